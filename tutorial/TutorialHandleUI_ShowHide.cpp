@@ -13,7 +13,8 @@ constexpr std::string_view kLockUp = "tutorial_Lock_up";
 
 }  // namespace
 
-TutorialHandleUI_ShowHide::TutorialHandleUI_ShowHide(framework::Context context) : m_context(std::move(context)) {
+TutorialHandleUI_ShowHide::TutorialHandleUI_ShowHide(framework::Context context)
+    : m_context(std::move(context)) {
     for (std::string_view name : {kActivityMask, kLockUp}) {
         m_specialUI.push_back(Module_Obj{.module = std::string(app::Modules::Home),
                                          .objName = std::string(name),
@@ -24,7 +25,8 @@ TutorialHandleUI_ShowHide::TutorialHandleUI_ShowHide(framework::Context context)
 }
 
 TutorialHandleUI_ShowHide::Module_Obj* TutorialHandleUI_ShowHide::IsSpecial(std::string_view moduleID,
-                                                                            std::string_view objName, bool show_hide) {
+                                                                            std::string_view objName,
+                                                                            bool show_hide) {
     for (Module_Obj& entry : m_specialUI) {
         if (entry.module == moduleID && entry.objName == objName) {
             entry.show_hide = show_hide;
@@ -38,7 +40,8 @@ void TutorialHandleUI_ShowHide::HandleSpecialUI() {
     const data::ITutorialMissions* missions = data::TutorialMissions(m_context.registryOrNull());
     const bool missionsDone = missions == nullptr || missions->isTutorialMissionDone();
     for (Module_Obj& entry : m_specialUI) {
-        if (entry.module != app::Modules::Home || (entry.objName != kActivityMask && entry.objName != kLockUp)) {
+        if (entry.module != app::Modules::Home ||
+            (entry.objName != kActivityMask && entry.objName != kLockUp)) {
             continue;
         }
         if (engine::GameObject* object = entry.gameObject.Get()) {
@@ -53,7 +56,8 @@ engine::GameObject* TutorialHandleUI_ShowHide::GetGameObjectByName(std::string_v
     return view != nullptr ? GetGameObjectByView(view, objName) : nullptr;
 }
 
-engine::GameObject* TutorialHandleUI_ShowHide::GetGameObjectByView(app::View* view, std::string_view objName) {
+engine::GameObject* TutorialHandleUI_ShowHide::GetGameObjectByView(app::View* view,
+                                                                   std::string_view objName) {
     // The finder's names are the ones the tutorial may address; a view's fields are not searched.
     return Helper::GetGameObjectInViewByName(view, objName);
 }

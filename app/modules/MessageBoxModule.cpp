@@ -284,7 +284,8 @@ void MessageBox::UpdateTexts(const event::MessageBox& request) {
 
 void MessageBox::TellTutorialPaused(bool paused) const {
     const MessageBoxView* owner = m_owner.Get();
-    if (ITutorialPause* tutorial = owner != nullptr ? TutorialPause(owner->context().registryOrNull()) : nullptr) {
+    if (ITutorialPause* tutorial =
+            owner != nullptr ? TutorialPause(owner->context().registryOrNull()) : nullptr) {
         tutorial->Pause_Resume_MessageBox(paused);
     }
 }

@@ -9,21 +9,21 @@ namespace kestrow::config {
 // hall screens do not open on their own (8013: texts of ranges "a-b" joined by "|"); scripts may
 // read the others. Each constant is read once from the constants table and then cached; a read
 // that fails is reported with its row and tried again on the next read.
-#define KESTROW_TUTORIAL_CONFIG(X)                  \
-    X(Vector3, tutorialStartPos, 8001)              \
-    X(Vector3, tutorialStartDir, 8002)              \
-    X(Vector3Array, tutorialDragPoints, 8003)       \
-    X(Vector3, tutorialMoveStartDir, 8004)          \
-    X(Vector3Array, tutorialMovePoints, 8005)       \
-    X(Vector3, tutorialFireStartDir, 8006)          \
-    X(Vector3, tutorialSprintStartDir, 8007)        \
-    X(Vector3, tutorialSprintPoint, 8008)           \
-    X(Vector3, tutorialSightStartDir, 8009)         \
-    X(Int, tutorialSightGunID, 8010)                \
-    X(IntArray, tutorialSelectProfessionID, 8011)   \
-    X(Int, tutorialBodyVanishTime, 8012)            \
-    X(StringArray, tutorialUIPriority, 8013)        \
-    X(Int, tutorialUIPassTeach, 8014)               \
+#define KESTROW_TUTORIAL_CONFIG(X)                \
+    X(Vector3, tutorialStartPos, 8001)            \
+    X(Vector3, tutorialStartDir, 8002)            \
+    X(Vector3Array, tutorialDragPoints, 8003)     \
+    X(Vector3, tutorialMoveStartDir, 8004)        \
+    X(Vector3Array, tutorialMovePoints, 8005)     \
+    X(Vector3, tutorialFireStartDir, 8006)        \
+    X(Vector3, tutorialSprintStartDir, 8007)      \
+    X(Vector3, tutorialSprintPoint, 8008)         \
+    X(Vector3, tutorialSightStartDir, 8009)       \
+    X(Int, tutorialSightGunID, 8010)              \
+    X(IntArray, tutorialSelectProfessionID, 8011) \
+    X(Int, tutorialBodyVanishTime, 8012)          \
+    X(StringArray, tutorialUIPriority, 8013)      \
+    X(Int, tutorialUIPassTeach, 8014)             \
     X(IntArray, tutorialfirstbattle, 8015)
 
 class TutorialConfig {

@@ -58,4 +58,22 @@ inline void SetTutorialRunningSteps(std::weak_ptr<const ITutorialRunningSteps> s
     app::SetFace<const ITutorialRunningSteps>(std::move(steps));
 }
 
+// The novice choice's sender, for the novice choice screen: true plays the teaching battle, false
+// skips it. The driver implements it; without one the answer goes nowhere.
+class ITutorialNoviceChoice {
+public:
+    virtual void SendNoviceState(bool yes_no) = 0;
+
+protected:
+    ~ITutorialNoviceChoice() = default;
+};
+
+inline ITutorialNoviceChoice* TutorialNoviceChoice(const framework::RegistryBase* registry) {
+    return app::FindFace<ITutorialNoviceChoice>(registry);
+}
+inline void SetTutorialNoviceChoice(framework::RegistryBase* registry,
+                                    std::weak_ptr<ITutorialNoviceChoice> sender) {
+    app::SetFace<ITutorialNoviceChoice>(registry, std::move(sender));
+}
+
 }  // namespace kestrow::data

@@ -53,7 +53,8 @@ protected:
 inline ITutorialMissions* TutorialMissions(const framework::RegistryBase* registry) {
     return app::FindFace<ITutorialMissions>(registry);
 }
-inline void SetTutorialMissions(framework::RegistryBase* registry, std::weak_ptr<ITutorialMissions> missions) {
+inline void SetTutorialMissions(framework::RegistryBase* registry,
+                                std::weak_ptr<ITutorialMissions> missions) {
     app::SetFace<ITutorialMissions>(registry, std::move(missions));
 }
 

@@ -8,6 +8,7 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
+#include "config/constants/TutorialConfig.h"
 #include "data/account/MainPlayerData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
@@ -21,7 +22,6 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ArsenalScreenParts.h"
-#include "config/constants/TutorialConfig.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "ui/Tips.h"
 
@@ -30,6 +30,14 @@ namespace {
 
 namespace names = app::event::names;
 
+// The tutorial driver sends the answer; the server's reply moves the profession choice on.
+void SendNoviceChoice(const framework::Context& context, bool playTeachingBattle) {
+    if (data::ITutorialNoviceChoice* sender = data::TutorialNoviceChoice(context.registryOrNull())) {
+        sender->SendNoviceState(playTeachingBattle);
+    } else {
+        engine::LogWarning("NoviceChoice: no tutorial driver to send the choice");
+    }
+}
 
 data::NoviceState ChoiceNoviceState() {
     const data::IOwnAccount* account = data::OwnAccount();
@@ -337,13 +345,12 @@ void NoviceChoiceModule::OnInit() {
 
 void NoviceChoiceModule::OnClickNewSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickNewSoldier);
-    // The tutorial driver sends the answer and reports the server's; it is not part of this build.
-    engine::LogInfo("NoviceChoice: new player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), true);
 }
 
 void NoviceChoiceModule::OnClickOldSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickOldSoldier);
-    engine::LogInfo("NoviceChoice: experienced player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), false);
 }
 
 }  // namespace kestrow::hall

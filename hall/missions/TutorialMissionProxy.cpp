@@ -40,7 +40,8 @@ void TutorialMissionProxy::OnInit() {
         ids::MainLineMissionInfoReply,
         [this](const message::MainLineMissionInfoReply& reply) { OnMainLineMissionInfoReply(&reply); });
     OnGateway<message::PushMainLineMissionInfo>(
-        ids::PushMainLineMissionInfo, [this](const message::PushMainLineMissionInfo& push) { OnPushMissions(push); });
+        ids::PushMainLineMissionInfo,
+        [this](const message::PushMainLineMissionInfo& push) { OnPushMissions(push); });
     data::SetTutorialMissions(context().registryOrNull(),
                               std::static_pointer_cast<data::ITutorialMissions>(
                                   std::static_pointer_cast<TutorialMissionProxy>(shared_from_this())));
@@ -109,7 +110,8 @@ TutorialMissionData* TutorialMissionProxy::Find(std::int32_t id) {
 
 void TutorialMissionProxy::SyncInfo_RefreshAllMissions(const message::SyncInfoReply& snapshot) {
     KESTROW_PATCHABLE(TutorialMissionProxy, SyncInfo_RefreshAllMissions, snapshot);
-    OnMainLineMissionInfoReply(snapshot.has_mainlinemissioninfo() ? &snapshot.mainlinemissioninfo() : nullptr);
+    OnMainLineMissionInfoReply(snapshot.has_mainlinemissioninfo() ? &snapshot.mainlinemissioninfo()
+                                                                  : nullptr);
 }
 
 void TutorialMissionProxy::OnMainLineMissionInfoReply(const message::MainLineMissionInfoReply* reply) {
@@ -166,7 +168,8 @@ void TutorialMissionProxy::SetMissionDatas(
         m_all.push_back(entry);
         rows.push_back(std::move(row));
     }
-    if (!m_all.empty() && rows.back()->completeType != static_cast<std::int32_t>(MissionCompleteType::Manual)) {
+    if (!m_all.empty() &&
+        rows.back()->completeType != static_cast<std::int32_t>(MissionCompleteType::Manual)) {
         const std::int32_t next = m_all.back()->ID + 1;
         if (auto row = config::TableDailyMission::Get(next); row && next > m_all.back()->ID) {
             TutorialMissionData* entry = Take();
@@ -175,7 +178,8 @@ void TutorialMissionProxy::SetMissionDatas(
             m_all.push_back(entry);
             rows.push_back(std::move(row));
         } else {
-            ReportMainLine(fmt::format("the mission after {} has no row: no reward row follows", m_all.back()->ID));
+            ReportMainLine(
+                fmt::format("the mission after {} has no row: no reward row follows", m_all.back()->ID));
         }
     }
     for (std::size_t i = 0; i < m_all.size(); ++i) {
@@ -201,7 +205,8 @@ void TutorialMissionProxy::OnPushMissions(const message::PushMainLineMissionInfo
     for (const message::MainLineMissionInfo& info : push.mainlinemissioninfo()) {
         TutorialMissionData* entry = Find(info.id());
         if (entry == nullptr) {
-            ReportMainLine(fmt::format("a push names mission {}, which the chain does not hold: skipped", info.id()));
+            ReportMainLine(
+                fmt::format("a push names mission {}, which the chain does not hold: skipped", info.id()));
             continue;
         }
         if (!message::Const_MissionStatus_IsValid(info.status())) {
@@ -218,7 +223,8 @@ void TutorialMissionProxy::GetMissionReward(std::int32_t id) {
     KESTROW_PATCHABLE(TutorialMissionProxy, GetMissionReward, id);
     // The request names no mission: the server pays the chain's finished one.
     Ask<message::MainLineMissionRewardReply>(
-        ids::MainLineMissionRewardRequest, message::MainLineMissionRewardRequest{}, ids::MainLineMissionRewardReply,
+        ids::MainLineMissionRewardRequest, message::MainLineMissionRewardRequest{},
+        ids::MainLineMissionRewardReply,
         [this, id](const message::MainLineMissionRewardReply& reply) { OnRewardReply(id, reply); });
 }
 
@@ -229,7 +235,8 @@ void TutorialMissionProxy::OnRewardReply(std::int32_t id, const message::MainLin
     received.SetData(reply.gains());
     data::GoodsDataCollection configured;
     if (auto row = config::TableDailyMission::Get(id)) {
-        if (row->rewardType.size() == row->rewardSupType.size() && row->rewardType.size() == row->rewardAmount.size()) {
+        if (row->rewardType.size() == row->rewardSupType.size() &&
+            row->rewardType.size() == row->rewardAmount.size()) {
             configured.SetData(row->rewardType, row->rewardSupType, row->rewardAmount);
         } else {
             ReportMainLine(fmt::format("mission {} lists rewards of unequal length", id));

@@ -17,8 +17,8 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/shell/OpenModuleChecker.h"
 #include "hall/shell/TutorialMissionItem.h"
-#include "ui/layouts/GridLayoutGroupNew.h"
 #include "scripting/PatchSlot.h"
+#include "ui/layouts/GridLayoutGroupNew.h"
 
 namespace kestrow::data {
 class ShopGoodsData;

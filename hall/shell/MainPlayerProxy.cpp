@@ -619,7 +619,8 @@ void MainPlayerProxy::ConnectHub(app::HallInfoProxy& hub) {
     });
 }
 
-void MainPlayerProxy::SetTutorStepFromServer(const google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments) {
+void MainPlayerProxy::SetTutorStepFromServer(
+    const google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments) {
     KESTROW_PATCHABLE(MainPlayerProxy, SetTutorStepFromServer, segments);
     m_data.SetTutorStepFromServer(&segments);
 }

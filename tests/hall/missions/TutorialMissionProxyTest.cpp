@@ -47,21 +47,21 @@ protected:
         LoadMissionRows(false);
         facade->RegisterProxy(std::make_shared<TutorialMissionProxy>());
         app::ConnectSnapshotOwners(*facade, Hub(), "TutorialMissionProxy");
-        for (std::string_view name : {names::TutorialMission::MISSION_REWARDED, names::TutorialMission::REFRESH_MISSION}) {
+        for (std::string_view name :
+             {names::TutorialMission::MISSION_REWARDED, names::TutorialMission::REFRESH_MISSION}) {
             bus().Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));
         }
     }
 
     static void LoadMissionRows(bool manual103) {
         namespace columns = data::testing::columns;
-        DataFixture::Load<config::TableDailyMission>(
-            columns::kTableDailyMission,
-            fmt::format(R"(
+        DataFixture::Load<config::TableDailyMission>(columns::kTableDailyMission,
+                                                     fmt::format(R"(
             {{"id": 101, "nameID": "M_FIRST", "icon": "i1", "iconBack": "b1"}},
             {{"id": 102, "nameID": "M_SECOND", "rewardType": [2, 1], "rewardSupType": [1, 3001], "rewardAmount": [300, 2]}},
             {{"id": 103, "nameID": "M_THIRD", "completeType": {}}},
             {{"id": 104, "nameID": "M_LAST", "completeType": 1, "rewardType": [4], "rewardSupType": [9], "rewardAmount": [1]}})",
-                        manual103 ? 1 : 0));
+                                                                 manual103 ? 1 : 0));
     }
 
     TutorialMissionProxy& Chain() { return *facade->GetProxy<TutorialMissionProxy>(); }
@@ -86,8 +86,8 @@ TEST_F(TutorialMissionProxyTest, TheChainEndsInItsRewardRowWithTheAutomaticSteps
                           Case{false, {101, 102, 103, 104}, {101, 102, 103}, 104, 1.0f / 3.0f},
                           Case{true, {101, 102, 103}, {101, 102}, 103, 0.5f}}) {
         LoadMissionRows(c.manual103);
-        Chain().OnMainLineMissionInfoReply(&ReplyOf(
-            {{101, Const::MissionRewarded}, {102, Const::MissionDone}, {103, Const::MissionDoIng}}));
+        Chain().OnMainLineMissionInfoReply(
+            &ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDone}, {103, Const::MissionDoIng}}));
         EXPECT_EQ(Ids(Chain().allMissionDatas()), c.all);
         EXPECT_EQ(Ids(Chain().missionDatasAuto()), c.automatic);
         ASSERT_NE(Chain().missionDataManual(), nullptr);
@@ -121,7 +121,8 @@ TEST_F(TutorialMissionProxyTest, NoChainIsDoneAndARewardRowAloneHasNoProgress) {
 
 TEST_F(TutorialMissionProxyTest, ThePlayersSnapshotBuildsTheChainAndOneWithoutItEmptiesIt) {
     message::SyncInfoReply snapshot;
-    *snapshot.mutable_mainlinemissioninfo() = ReplyOf({{101, Const::MissionRewarded}, {104, Const::MissionDone}});
+    *snapshot.mutable_mainlinemissioninfo() =
+        ReplyOf({{101, Const::MissionRewarded}, {104, Const::MissionDone}});
     Sync(snapshot);
     EXPECT_EQ(Ids(Chain().allMissionDatas()), (std::vector<std::int32_t>{101, 104}));
     Sync(message::SyncInfoReply{});
@@ -159,14 +160,16 @@ TEST_F(TutorialMissionProxyTest, ARewardedChainIsAnnouncedOnceThoughEveryRebuild
     // A new final mission that is rewarded later is news again.
     Chain().OnMainLineMissionInfoReply(&ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDone}}));
     LoadMissionRows(true);
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{101, Const::MissionRewarded}, {103, Const::MissionRewarded}}));
+    Chain().OnMainLineMissionInfoReply(
+        &ReplyOf({{101, Const::MissionRewarded}, {103, Const::MissionRewarded}}));
     EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::MISSION_REWARDED,
                                                names::TutorialMission::MISSION_REWARDED}));
 }
 
 TEST_F(TutorialMissionProxyTest, EntriesWithoutARowOrWithAnUnknownStateAreLeftOutOneByOne) {
     kestrow::testing::LogCapture log;
-    auto reply = ReplyOf({{101, Const::MissionRewarded}, {777, Const::MissionDoIng}, {102, Const::MissionDone}});
+    auto reply =
+        ReplyOf({{101, Const::MissionRewarded}, {777, Const::MissionDoIng}, {102, Const::MissionDone}});
     reply.add_mainlinemissioninfo()->set_id(103);
     reply.mutable_mainlinemissioninfo(3)->set_status(static_cast<Const::MissionStatus>(9));
     LoadMissionRows(true);
@@ -180,8 +183,8 @@ TEST_F(TutorialMissionProxyTest, EntriesWithoutARowOrWithAnUnknownStateAreLeftOu
 
 TEST_F(TutorialMissionProxyTest, TheRewardRowClaimsOnlyAFinishedMissionAndTheReplyRebuildsTheChain) {
     LoadMissionRows(true);
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDoIng},
-                                                 {103, Const::MissionDone}}));
+    Chain().OnMainLineMissionInfoReply(
+        &ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDoIng}, {103, Const::MissionDone}}));
     auto& object = engine::GameObject::Create("Row");
     auto& row = object.AddComponent<TutorialMissionItem>();
     for (const data::TutorialMissionData* mission : Chain().allMissionDatas()) {
@@ -205,6 +208,37 @@ TEST_F(TutorialMissionProxyTest, TheRewardRowClaimsOnlyAFinishedMissionAndTheRep
     EXPECT_EQ(facade->GetProxy<MainPlayerProxy>()->data().fund(), funds + 300);
     EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::MISSION_REWARDED,
                                                names::TutorialMission::REFRESH_MISSION}));
+}
+
+TEST_F(TutorialMissionProxyTest, ARowShowsItsMissionsStateTagAndTheRewardRowFillsUpwards) {
+    auto& object = engine::GameObject::Create("Row");
+    auto& row = object.AddComponent<TutorialMissionItem>();
+    auto& done = engine::GameObject::Create("Done");
+    auto& doing = engine::GameObject::Create("Doing");
+    row.doneTag = &done;
+    row.doingTag = &doing;
+    auto& bar = engine::GameObject::Create("Bar").AddComponent<ui::Image>();
+    row.progressBar = &bar;
+    struct Case {
+        State state;
+        bool done;
+        bool doing;
+    };
+    data::TutorialMissionData mission;
+    mission.ID = 101;
+    mission.order = 2;
+    for (const Case& c : {Case{State::None, false, false}, Case{State::InProgress, false, true},
+                          Case{State::Finish, false, true}, Case{State::Done, true, false}}) {
+        mission.missionState = c.state;
+        row.SetData(&mission);
+        EXPECT_EQ(done.activeSelf(), c.done) << static_cast<int>(c.state);
+        EXPECT_EQ(doing.activeSelf(), c.doing) << static_cast<int>(c.state);
+    }
+    row.SetProgress(1.0f / 3.0f);
+    EXPECT_EQ(bar.type(), engine::ui::Image::Type::Filled);
+    EXPECT_EQ(bar.fillMethod(), engine::ui::Image::FillMethod::Vertical);
+    EXPECT_EQ(bar.fillOrigin(), static_cast<int>(engine::ui::Image::OriginVertical::Bottom));
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f / 3.0f);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ message::SegmentMsg* SegmentOf(google::protobuf::RepeatedPtrField<message::Segme
 }
 
 // One change of a step report: the old step gives way to the new one; {s, -1, -1} ends s.
-void Apply(google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments, const message::SegmentChange& change) {
+void Apply(google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments,
+           const message::SegmentChange& change) {
     message::SegmentMsg* segment = SegmentOf(segments, change.segmentid());
     if (change.oldstepid() == kFinishedStep && change.newstepid() == kFinishedStep) {
         segment->clear_stepid();
