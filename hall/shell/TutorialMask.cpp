@@ -79,17 +79,27 @@ void TutorialMask::ClearAllPointer() {
     m_secondDragFinger = -1;
 }
 
-const engine::Camera* TutorialMask::camera() const {
-    if (cam) {
-        return cam.Get();
-    }
-    const engine::ui::Graphic* own = graphic();
-    engine::ui::Canvas* canvas = own != nullptr ? own->canvas() : nullptr;
-    if (canvas == nullptr ||
-        canvas->rootCanvas().renderMode() == engine::ui::RenderMode::ScreenSpaceOverlay) {
+namespace {
+
+// The camera a rect is drawn with: none on an overlay canvas, else its canvas's.
+const engine::Camera* DrawingCameraOf(const engine::Component& rect) {
+    engine::ui::Canvas* canvas = rect.gameObject().GetComponentInParent<engine::ui::Canvas>(true);
+    if (canvas == nullptr) {
         return nullptr;
     }
-    return canvas->rootCanvas().eventCamera();
+    engine::ui::Canvas& root = canvas->rootCanvas();
+    return root.renderMode() == engine::ui::RenderMode::ScreenSpaceOverlay ? nullptr : root.eventCamera();
+}
+
+}  // namespace
+
+const engine::Camera* TutorialMask::camera() const {
+    // The screens' camera only where the mask is drawn through one: an overlay canvas needs none.
+    const engine::Camera* drawing = DrawingCameraOf(*this);
+    if (drawing == nullptr) {
+        return nullptr;
+    }
+    return cam ? cam.Get() : drawing;
 }
 
 bool TutorialMask::MeasureLocal(const engine::ui::RectTransform& target, engine::Vector2& min,
@@ -105,12 +115,14 @@ bool TutorialMask::MeasureLocal(const engine::ui::RectTransform& target, engine:
         worldMin = engine::Vector3::Min(worldMin, c);
         worldMax = engine::Vector3::Max(worldMax, c);
     }
+    // The target may sit on another canvas: to the screen through its camera, back through the mask's.
+    const engine::Camera* targetCamera = DrawingCameraOf(target);
     const engine::Camera* camera = this->camera();
     using Utility = engine::ui::RectTransformUtility;
     const auto lMin = Utility::ScreenPointToLocalPointInRectangle(
-        *self, Utility::WorldToScreenPoint(camera, worldMin), camera);
+        *self, Utility::WorldToScreenPoint(targetCamera, worldMin), camera);
     const auto lMax = Utility::ScreenPointToLocalPointInRectangle(
-        *self, Utility::WorldToScreenPoint(camera, worldMax), camera);
+        *self, Utility::WorldToScreenPoint(targetCamera, worldMax), camera);
     if (!lMin || !lMax) {
         return false;
     }

@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/Engine.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tutorial/graph/TutorialDeserializer.h"
 
 namespace {
@@ -31,11 +32,13 @@ void RunGraph(kestrow::tutorial::GraphFile file, std::span<const std::uint8_t> b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
+    // The operations read the frame's time from the engine.
+    static kestrow::engine::Engine s_engine;
+    static const bool s_ready = [] {
+        kestrow::fuzz::SilenceLogs();
         return true;
     }();
-    (void)quiet;
+    (void)s_ready;
     const std::span<const std::uint8_t> bytes(data, size);
     RunGraph(kestrow::tutorial::GraphFile::Main, bytes);
     RunGraph(kestrow::tutorial::GraphFile::Tip, bytes);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 
 #include "tests/support/ExpectColor.h"
@@ -158,6 +160,65 @@ TEST(TutorialGraphFile, ColoursAreRgbaBytesOver255) {
         const auto& probe = dynamic_cast<const GraphFileColourProbe&>(*OnlyStep(*load.graph).allOps.at(0));
         kestrow::testing::ExpectColor(probe.color, c.r, c.g, c.b, c.a);
     }
+}
+
+// Each field has one encoding wherever it stands, and a class takes the same fields in both files:
+// every class with a reader, given each field of a file alone, stores it or refuses it as not
+// its own, and never reads it by another encoding.
+TEST(TutorialGraphFile, EveryClassReadsItsFieldsByTheirOneEncodingAndTheSameInBothFiles) {
+    const auto value = [](GraphEncoding encoding) {
+        switch (encoding) {
+            case GraphEncoding::Int32:
+                return I32(1);
+            case GraphEncoding::Float32:
+                return F32(1.0f);
+            case GraphEncoding::Bool:
+                return Bool(true);
+            case GraphEncoding::String:
+                return Str("x");
+            case GraphEncoding::Vector2:
+                return Cat({F32(1.0f), F32(2.0f)});
+            case GraphEncoding::Vector3:
+                return Cat({F32(1.0f), F32(2.0f), F32(3.0f)});
+            case GraphEncoding::Color:
+                return U32(0x11223344u);
+            case GraphEncoding::List:
+                return I32(0);
+        }
+        return Bytes{};
+    };
+    const GraphClassMakers makers = DefaultGraphClassMakers();
+    std::map<std::string_view, std::set<std::string_view>> accepted[2];
+    for (const GraphFile file : {GraphFile::Main, GraphFile::Tip}) {
+        GraphDeserializer reader(file, makers);
+        for (std::size_t c = 0; c < kGraphClasses.size(); ++c) {
+            const GraphClassRow& graphClass = kGraphClasses[c];
+            if (IdIn(file, graphClass) == 0 || makers[c] == nullptr) {
+                continue;
+            }
+            for (const GraphFieldRow& field : kGraphFields) {
+                if (IdIn(file, field) == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(graphClass.name) + "." + std::string(field.name));
+                const Bytes bytes =
+                    Obj(IdIn(file, graphClass), {Field(IdIn(file, field), value(field.encoding))});
+                config::ByteReader in(bytes);
+                try {
+                    reader.DeserializeObject(in);
+                    accepted[static_cast<int>(file)][graphClass.name].insert(field.name);
+                    EXPECT_TRUE(in.AtEnd()) << "read more or less than the field's value";
+                } catch (const config::ParamNotFoundException&) {
+                }
+            }
+        }
+    }
+    for (const GraphClassRow& graphClass : kGraphClasses) {
+        if (graphClass.mainId != 0 && graphClass.tipId != 0 && accepted[1].count(graphClass.name) != 0) {
+            EXPECT_EQ(accepted[0][graphClass.name], accepted[1][graphClass.name]) << graphClass.name;
+        }
+    }
+    EXPECT_EQ(accepted[0]["Condition"], (std::set<std::string_view>{"paramName", "compareType", "dest"}));
 }
 
 TEST(TutorialGraphFile, ABadFileLeavesNoGraphAndSaysWhere) {

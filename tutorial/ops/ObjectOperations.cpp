@@ -7,6 +7,7 @@
 #include "app/text/LT.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/HallTutorialModule.h"
 #include "hall/shell/TutorialMask.h"
 #include "tutorial/Helper.h"
@@ -499,6 +500,11 @@ hall::TutorialMask* ChangeMaskActive2Operation::FindMask() {
             Helper::GetViewFromModuleID(tutorialObj->context(), app::Modules::HallTutorial));
         if (view != nullptr) {
             mask = view->mask;
+            // The overlay is made with the hall but opens only when a mask is first wanted.
+            framework::GameFacade* registry = tutorialObj->context().registryOrNull();
+            if (isActive && registry != nullptr && !view->gameObject().activeSelf()) {
+                registry->ShowModule(std::string(app::Modules::HallTutorial));
+            }
         }
     }
     return mask.Get();

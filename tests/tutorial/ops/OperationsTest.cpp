@@ -689,6 +689,12 @@ TEST_F(TutorialMaskOperationTest, TheMaskOperationOpensTheHoleOverTheNamedContro
     EXPECT_FALSE(mask.gameObject().activeSelf());
 }
 
+TEST_F(TutorialMaskOperationTest, ShowingTheMaskOpensAClosedOverlay) {
+    overlay->gameObject().SetActive(false);
+    EXPECT_TRUE(Update(MaskOverRow()));
+    EXPECT_TRUE(overlay->gameObject().activeInHierarchy()) << "the hall tutorial overlay opened";
+}
+
 TEST_F(TutorialMaskOperationTest, TheMaskOperationWaitsForItsTargetToBeRegistered) {
     auto& op = MaskOverRow();
     op.targetObjectName = "NotYet";
