@@ -19,6 +19,7 @@
 #include "net/manager/NetworkManager.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 namespace {
@@ -146,6 +147,11 @@ void ChooseProfessionState::ObserveEvents(bool on) {
 }
 
 void ChooseProfessionState::SyncInfo() {
+    if (auto* facade = context().registryOrNull()) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->UpdateKeyStepFrom_Server();
+        }
+    }
     if (!BuildNamesProfession()) {
         return;
     }
@@ -185,6 +191,11 @@ void ChooseProfessionState::Leave() {
     }
     // Both handlers go: a novice answer arriving in the hall must not reload it.
     ObserveEvents(false);
+    if (auto* facade = context().registryOrNull()) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->Start();
+        }
+    }
 }
 
 void ChooseProfessionState::ReturnToLogin() {

@@ -11,6 +11,7 @@
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/LookupRewardModule.h"
 #include "hall/missions/MissionsSetup.h"
+#include "hall/missions/TutorialMissionProxy.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shop/ActivityProxy.h"
@@ -53,6 +54,8 @@ constexpr HallProxyRow kRows[] = {
     {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},
     {"DailyMissionProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::DailyMissionProxy>(registry); }},
+    {"TutorialMissionProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TutorialMissionProxy>(registry); }},
     {"FriendProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::FriendProxy>(registry); }},
     {"ActivityProxy",

@@ -11,6 +11,7 @@
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/SeasonProxy.h"
+#include "hall/missions/TutorialMissionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shop/ActivityProxy.h"
 #include "hall/shop/ItemProxy.h"
@@ -45,10 +46,11 @@ HallInfoProxy::Receiver MainPlayerRecord(framework::GameFacade& registry) {
     };
 }
 
-// In the hub's step order (HallInfoProxy::kSteps names each step's field). The main line's
-// missions (Step::MainLineMissions) have no owner yet; the function locks' step carries no field,
-// it resets them once per snapshot.
+// In the hub's step order (HallInfoProxy::kSteps names each step's field). The function locks'
+// step carries no field, it resets them once per snapshot.
 constexpr HallSnapshotOwnerRow kSnapshotOwners[] = {
+    {Step::MainLineMissions, "TutorialMissionProxy",
+     &OwnerPart<hall::TutorialMissionProxy, &hall::TutorialMissionProxy::SyncInfo_RefreshAllMissions>},
     {Step::TutorialSegments, "MainPlayerProxy",
      &OwnerPart<hall::MainPlayerProxy, &hall::MainPlayerProxy::OnSnapshotTutorialSegments>},
     {Step::BattleBuild, "MainPlayerProxy",

@@ -52,6 +52,7 @@
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 
@@ -68,6 +69,18 @@ namespace {
 
 framework::GameFacade* Registry() {
     return framework::GameFacade::instance();
+}
+
+tutorial::BattleTutorialProxy* HallTutorialDriver() {
+    framework::GameFacade* registry = Registry();
+    return registry != nullptr ? registry->GetProxy<tutorial::BattleTutorialProxy>() : nullptr;
+}
+
+// The shown-step lists go with the hall's screens.
+void ResetTutorialShowParams() {
+    if (auto* driver = HallTutorialDriver(); driver != nullptr && !driver->isOver()) {
+        driver->ResetShowParamList();
+    }
 }
 
 framework::Context HallContext() {
@@ -362,6 +375,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
 }
 
 void MainUILoadingState::Leave() {
+    ResetTutorialShowParams();
     if (auto* facade = Registry()) {
         facade->HideModule(std::string(Modules::Loading));
     }
@@ -386,6 +400,13 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
         account != nullptr && account->data().changeNameTimes < 1) {
         facade->ShowModule(std::string(Modules::ChangeName));
     }
+    // Over the rename screen, so a tutorial step can point at it.
+    if (auto* driver = HallTutorialDriver(); driver != nullptr && !driver->isOver()) {
+        driver->Start();
+        if (tutorial::TutorialObjectNode* graph = driver->tutorialObjNode()) {
+            graph->AddKeyStepsOnceFromServerSpecial(tutorial::ETutorialStepActionType::HasBattleResultView);
+        }
+    }
 }
 
 void MainUIState::Update() {
@@ -403,11 +424,16 @@ void MainUIState::Update() {
 }
 
 void MainUIState::ReturnToLogin() {
+    if (auto* driver = HallTutorialDriver()) {
+        driver->Stop(true);
+        driver->UpdateKeyStepFrom_Server();
+    }
     ClearState::ClearMainUI(this);
     ChangeTo<LoginState>();
 }
 
 void MainUIState::Leave() {
+    ResetTutorialShowParams();
     ClearState::ClearMainUI(this);
 }
 

@@ -79,6 +79,7 @@
 #include "shell/LoginState.h"
 #include "shell/PresentationSteps.h"
 #include "shell/Startup.h"
+#include "tutorial/BattleTutorialProxy.h"
 #include "ui/ShowcaseAssets.h"
 #include "ui/Tips.h"
 
@@ -692,6 +693,20 @@ TaskPtr Ready(StartupRun& run) {
 
 constexpr double kLoadTimeout = 30.0;
 
+// The driver reads its graphs through the asset loader and the switches that turn it off.
+TaskPtr TutorialDriver(StartupRun& run) {
+    const auto* settings = config::GameConfig::instance();
+    tutorial::BattleTutorialProxy::Setup setup{
+        .configCloseTutorial = settings != nullptr && settings->closeTutorial,
+        .closeTutorial = run.game().closeTutorial,
+        .closeTutorialTip = run.game().closeTutorialTip,
+        .loader = std::make_shared<LoaderTableSource>(run.services().loader),
+        .states = run.game().states()};
+    TheRegistry().RegisterProxy<tutorial::BattleTutorialProxy>(
+        std::make_shared<tutorial::BattleTutorialProxy>(std::move(setup)));
+    return nullptr;
+}
+
 // The message box shows sprites: the index must be read before its module registers.
 TaskPtr Sprites(StartupRun& run) {
     TheRegistry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
@@ -734,7 +749,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
     {Phase::Resources, "shader warm-up", 0, &ShaderWarmUp},
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
-    // BattleTutorialProxy.
+    {Phase::Resources, "tutorial driver", 0, &TutorialDriver},
     {Phase::Resources, "connection proxy", 0,
      [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
     {Phase::Resources, "remote images", 0,

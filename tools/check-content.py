@@ -3,7 +3,8 @@
 
 Four kinds of names are followed to where they must exist:
   - text keys, in the text table of every sample language (TableLanguage's files): the keys of
-    the tables' text columns, the keys templates give their texts (`textKey`), and the keys the
+    the tables' text columns, the keys templates give their texts (`textKey`), the texts the
+    tutorial graphs show (a text child's `content`, an `isText` operation's `description`), and the keys the
     code names (`LTKey::NAME`, and every literal that is a key of content/text/TextKeys.txt);
   - constant ids, in TableConst: every constant of the facades in config/constants/ that code
     outside them reads (`CommonConfig::hallAudio()`);
@@ -130,6 +131,29 @@ def template_names(content, needs):
                                     needs.add(needs.sprite, sprite, where)
 
 
+def walk_graph(node):
+    if isinstance(node, dict):
+        yield node
+        for value in node.values():
+            yield from walk_graph(value)
+    elif isinstance(node, list):
+        for value in node:
+            yield from walk_graph(value)
+
+
+def graph_names(content, needs):
+    for rel in ("Tutorial/newTutorial.json", "TutorialTip/TutorialTip.json"):
+        path = os.path.join(content, rel)
+        if not os.path.exists(path):
+            continue
+        for node in walk_graph(load_json(path)):
+            where = f"{rel} ({node.get('class')})"
+            if node.get("class") == "ChildSetting" and node.get("childType") == 2:
+                needs.add(needs.text, node.get("content", "").strip(), where)
+            elif node.get("isText") and node.get("description"):
+                needs.add(needs.text, node["description"], where)
+
+
 def row_names(content, needs):
     tables = os.path.join(content, "tables")
     for file in sorted(os.listdir(tables)):
@@ -251,6 +275,7 @@ def check(content):
     needs = Needs()
     template_names(content, needs)
     row_names(content, needs)
+    graph_names(content, needs)
     code_names(content, needs)
     problems = []
     langs = languages(content)

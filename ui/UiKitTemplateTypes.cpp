@@ -11,6 +11,7 @@
 #include "ui/SliderEffect.h"
 #include "ui/TextEffects.h"
 #include "ui/Toggles.h"
+#include "ui/TutorialGameObjectFinder.h"
 #include "ui/Tweener.h"
 #include "ui/UIAnimator.h"
 #include "ui/UIComponents.h"
@@ -378,6 +379,8 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<KeepSortingOrder>("KeepSortingOrder");
     ListenerFields(types.Add<UUIEventListener>("UUIEventListener"));
     ListenerFields(types.Add<UITouchListener>("UITouchListener"));
+    types.Add<TutorialGameObjectFinder>("TutorialGameObjectFinder")
+        .Field("pairs", &TutorialGameObjectFinder::pairs);
     RegisterImages(types);
     RegisterButtons(types);
     RegisterLayouts(types);

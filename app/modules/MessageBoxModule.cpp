@@ -1,5 +1,7 @@
 #include "app/modules/MessageBoxModule.h"
 
+#include "app/base/TutorialPause.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -280,6 +282,14 @@ void MessageBox::UpdateTexts(const event::MessageBox& request) {
     }
 }
 
+void MessageBox::TellTutorialPaused(bool paused) const {
+    const MessageBoxView* owner = m_owner.Get();
+    if (ITutorialPause* tutorial =
+            owner != nullptr ? TutorialPause(owner->context().registryOrNull()) : nullptr) {
+        tutorial->Pause_Resume_MessageBox(paused);
+    }
+}
+
 void MessageBox::Show() {
     AttachListeners();
     if (boxTrans) {
@@ -291,6 +301,7 @@ void MessageBox::Show() {
     gameObject().SetActive(true);
     if (m_isSystem) {
         SortAsSystemBox();
+        TellTutorialPaused(true);
     } else {
         DropOwnCanvas();
     }
@@ -313,6 +324,9 @@ void MessageBox::Hide() {
         engine::tween::Complete(boxTrans->transform());
     }
     m_isShowing = false;
+    if (m_isSystem) {
+        TellTutorialPaused(false);
+    }
     if (boxTrans) {
         engine::tween::Scale(boxTrans->transform(), 0.0f, showDuration).OnComplete([this] {
             onHide.Invoke();

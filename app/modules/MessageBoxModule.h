@@ -120,6 +120,8 @@ protected:
 
 private:
     void AttachListeners();
+    // A system box pauses the tutorial of its owner's client while it shows.
+    void TellTutorialPaused(bool paused) const;
     void ReleaseImage();
     void OnBuy();
     void OnBuyNotEnough(std::int32_t priceType);

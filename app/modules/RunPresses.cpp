@@ -1,5 +1,7 @@
 #include "app/modules/RunPresses.h"
 
+#include "engine/ui/Graphic.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -85,6 +87,24 @@ engine::GameObject* FindPressTarget(std::string_view path) {
     return nullptr;
 }
 
+namespace {
+
+bool PassesPressOn(const engine::GameObject* hit, engine::Vector2 at) {
+    if (hit == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < hit->componentCount(); ++i) {
+        engine::Component& c = hit->GetComponentAt(i);
+        const auto* passing = dynamic_cast<const engine::ui::IPointerPassThrough*>(&c);
+        if (passing != nullptr && c.isActiveAndEnabled() && passing->PassesPressAt(at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 PressCheck CheckPressTarget(std::string_view path) {
     const std::vector<std::string_view> names = SplitPressPath(path);
     bool named = false;
@@ -108,7 +128,12 @@ PressCheck CheckPressTarget(std::string_view path) {
             pointer.position = at;
             std::vector<engine::ui::RaycastResult> hits;
             events->RaycastAll(pointer, hits);
-            const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+            // A target in front that passes the press on (a mask's hole) does not cover.
+            auto it = hits.begin();
+            while (it != hits.end() && PassesPressOn(it->gameObject.Get(), at)) {
+                ++it;
+            }
+            const engine::GameObject* front = it == hits.end() ? nullptr : it->gameObject.Get();
             if (front != nullptr && !IsSelfOrBelow(*front, object)) {
                 return {&object, "covered by " + front->name()};
             }

@@ -13,6 +13,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableSkillBuff>();
     registry.Register<TableSkillEffect>();
     registry.Register<TableSkillEffectClampValue>();
+    registry.Register<TableBattleTutorialRequestCommand>();
 }
 
 }  // namespace kestrow::config

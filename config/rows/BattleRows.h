@@ -123,6 +123,25 @@ struct TableBattleModeTips : TableManager::Data<TableBattleModeTips> {
     }
 };
 
+// One teaching-battle command; the tutorial sends every row of one request type together.
+// `commandDataType` names the arguments' kind for the authors only.
+struct TableBattleTutorialRequestCommand : TableManager::Data<TableBattleTutorialRequestCommand> {
+    static constexpr std::string_view kName = "TableBattleTutorialRequestCommand";
+    static constexpr int kColumns = 5;
+
+    std::int32_t id = 0;
+    std::int32_t requestType = 0;
+    std::int32_t commandType = 0;
+    std::string commandDataType;
+    // Comma-separated numbers, sent as floats in text order.
+    std::string commandData;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, requestType, commandType, commandDataType, commandData);
+    }
+};
+
 // A battle map; `name` is its scene.
 struct TableMap : TableManager::Data<TableMap> {
     static constexpr std::string_view kName = "TableMap";

@@ -9,6 +9,8 @@ public:
     bool isOverTeachBattle() const override { return true; }
     bool IsOperationLocked() const override { return false; }
     bool canQuickAim() const override { return true; }
+    bool isFirstSegOver() const override { return true; }
+    bool isInLoginStep() const override { return false; }
 };
 
 // Stateless, so one shared answerer is no process-wide state.

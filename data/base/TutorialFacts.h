@@ -22,6 +22,10 @@ public:
     virtual bool IsOperationLocked() const = 0;
     // The tutorial allows quick aim.
     virtual bool canQuickAim() const = 0;
+    // A switch of the local configuration or the start scene turns the whole tutorial off.
+    virtual bool isFirstSegOver() const = 0;
+    // The login step (the segment that names the player) is running.
+    virtual bool isInLoginStep() const = 0;
 
 protected:
     ~ITutorialFacts() = default;
@@ -52,6 +56,24 @@ inline const ITutorialRunningSteps* TutorialRunningSteps() {
 }
 inline void SetTutorialRunningSteps(std::weak_ptr<const ITutorialRunningSteps> steps) {
     app::SetFace<const ITutorialRunningSteps>(std::move(steps));
+}
+
+// The novice choice's sender, for the novice choice screen: true plays the teaching battle, false
+// skips it. The driver implements it; without one the answer goes nowhere.
+class ITutorialNoviceChoice {
+public:
+    virtual void SendNoviceState(bool yes_no) = 0;
+
+protected:
+    ~ITutorialNoviceChoice() = default;
+};
+
+inline ITutorialNoviceChoice* TutorialNoviceChoice(const framework::RegistryBase* registry) {
+    return app::FindFace<ITutorialNoviceChoice>(registry);
+}
+inline void SetTutorialNoviceChoice(framework::RegistryBase* registry,
+                                    std::weak_ptr<ITutorialNoviceChoice> sender) {
+    app::SetFace<ITutorialNoviceChoice>(registry, std::move(sender));
 }
 
 }  // namespace kestrow::data

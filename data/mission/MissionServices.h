@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/base/FaceSlot.h"
 
@@ -26,6 +27,35 @@ const IDailyMissions* DailyMissions();
 
 inline void SetDailyMissions(std::weak_ptr<const IDailyMissions> missions) {
     app::SetFace<const IDailyMissions>(std::move(missions));
+}
+
+class TutorialMissionData;
+
+// The main-line beginner missions as the home screen shows them: the automatic steps, the final
+// reward row and the claim of its reward. The hall's main-line mission proxy implements it.
+class ITutorialMissions {
+public:
+    // Every mission of the chain is Done (so also with no chain).
+    virtual bool isTutorialMissionDone() const = 0;
+    // The share of automatic steps that are Done; 0 without automatic steps.
+    virtual float Progress() const = 0;
+    // Valid until the chain is rebuilt (every reply and snapshot).
+    virtual const std::vector<TutorialMissionData*>& missionDatasAuto() const = 0;
+    virtual const TutorialMissionData* missionDataManual() const = 0;
+    // Claims the reward of the finished mission `id`.
+    virtual void GetMissionReward(std::int32_t id) = 0;
+
+protected:
+    ~ITutorialMissions() = default;
+};
+
+// The implementer, or null while none is registered (the tutorial missions are then absent).
+inline ITutorialMissions* TutorialMissions(const framework::RegistryBase* registry) {
+    return app::FindFace<ITutorialMissions>(registry);
+}
+inline void SetTutorialMissions(framework::RegistryBase* registry,
+                                std::weak_ptr<ITutorialMissions> missions) {
+    app::SetFace<ITutorialMissions>(registry, std::move(missions));
 }
 
 // Whether the event-mode activity runs (its state is not 0), read by the shops that list the

@@ -39,6 +39,15 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
 };
 
+// A raycast target that takes the pointer's events itself and passes some of them on to what lies
+// below it (an input mask with a hole): whether a press and its click at a screen point go on to
+// the targets behind it.
+class IPointerPassThrough {
+public:
+    virtual ~IPointerPassThrough() = default;
+    virtual bool PassesPressAt(Vector2 screenPoint) const = 0;
+};
+
 // What would reach the screen: the rebuilt mesh, the final material, the tint that cross-fades
 // animate, and the rect clipping of RectMask2D parents.
 class CanvasRenderer {

@@ -18,6 +18,9 @@ struct Material {
     bool writesColor = true;
     // The material this one was derived from by a modifier, if any.
     std::shared_ptr<const Material> baseMaterial;
+    // The global shader vector (min x, min y, max x, max y in the graphic's local space) whose
+    // inscribed circle the material leaves out; empty for none.
+    std::string cutOutGlobal;
 };
 using MaterialPtr = std::shared_ptr<const Material>;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Device.h"
+#include "engine/rendering/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/DebugGui.h"
@@ -97,8 +98,12 @@ public:
         return rows;
     }
 
+    // Pixels inside the ellipse inscribed in `hole` are left alone until the hole is cleared.
+    void SetHole(const Box& hole) { m_hole = hole; }
+    void ClearHole() { m_hole = Box{0.0f, 0.0f, 0.0f, 0.0f}; }
+
     void Blend(int x, int y, const Color& c) {
-        if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height || InHole(x, y)) {
             return;
         }
         std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
@@ -110,9 +115,21 @@ public:
         }
     }
 
+    bool InHole(int x, int y) const {
+        if (m_hole.empty()) {
+            return false;
+        }
+        const float rx = (m_hole.x1 - m_hole.x0) * 0.5f;
+        const float ry = (m_hole.y1 - m_hole.y0) * 0.5f;
+        const float dx = (static_cast<float>(x) + 0.5f - (m_hole.x0 + rx)) / rx;
+        const float dy = (static_cast<float>(y) + 0.5f - (m_hole.y0 + ry)) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+    }
+
     int m_width;
     int m_height;
     std::vector<std::uint8_t> m_pixels;
+    Box m_hole{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Draws real glyphs with the debug font, each inside its glyph box; without the font (or when it
@@ -340,6 +357,17 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
         return;
     }
     const Box box = ScreenBox(g.rectTransform(), camera);
+    struct HoleScope {
+        Picture& picture;
+        ~HoleScope() { picture.ClearHole(); }
+    } holeScope{d.picture};
+    if (const MaterialPtr material = g.material(); material != nullptr && !material->cutOutGlobal.empty()) {
+        const Vector4 square = rendering::Shader::GetGlobalVector(material->cutOutGlobal);
+        if (square.z > square.x && square.w > square.y) {
+            d.picture.SetHole(
+                ScreenBoxOfLocal(g.transform(), camera, {square.x, square.y}, {square.z, square.w}));
+        }
+    }
     const auto* image = dynamic_cast<const Image*>(&g);
     const SpritePtr sprite = image != nullptr ? image->overrideSprite() : nullptr;
     const auto* raw = dynamic_cast<const RawImage*>(&g);

@@ -5,7 +5,10 @@
 //     and a cross, and its sprite name and box go into the PNG's text chunks ("sprite");
 //   - texts fill each glyph box of their mesh;
 //   - other graphics fill the bounds of their mesh;
-//   - masks and rect masks above a graphic clip it to their rects; culled graphics are skipped.
+//   - masks and rect masks above a graphic clip it to their rects; culled graphics are skipped;
+//   - a graphic whose material names a global cut-out vector leaves out the circle inscribed in
+//     that vector's square (min x, min y, max x, max y, in the graphic's local space); an empty
+//     square cuts nothing.
 // Screen-space canvases are drawn in screen pixels; a world canvas is drawn through its camera
 // when it has one, else in its own rect's units.
 

@@ -8,7 +8,7 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
-#include "config/constants/CachedConstant.h"
+#include "config/constants/TutorialConfig.h"
 #include "data/account/MainPlayerData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
@@ -30,10 +30,14 @@ namespace {
 
 namespace names = app::event::names;
 
-// Constants row 8011: the professions the tutorial offers a new account, in display order.
-const config::ConstantKey<config::constants::IntArray> kStartingProfessions("TutorialConfig",
-                                                                            "tutorialSelectProfessionID",
-                                                                            8011);
+// The tutorial driver sends the answer; the server's reply moves the profession choice on.
+void SendNoviceChoice(const framework::Context& context, bool playTeachingBattle) {
+    if (data::ITutorialNoviceChoice* sender = data::TutorialNoviceChoice(context.registryOrNull())) {
+        sender->SendNoviceState(playTeachingBattle);
+    } else {
+        engine::LogWarning("NoviceChoice: no tutorial driver to send the choice");
+    }
+}
 
 data::NoviceState ChoiceNoviceState() {
     const data::IOwnAccount* account = data::OwnAccount();
@@ -129,7 +133,7 @@ ChooseCharacterView::ChooseCharacterView(const ChooseCharacterView& other)
 
 std::vector<std::int32_t> ChooseCharacterView::StartingProfessionIDs() {
     KESTROW_PATCHABLE_STATIC(ChooseCharacterView, StartingProfessionIDs);
-    return kStartingProfessions.Get();
+    return config::TutorialConfig::tutorialSelectProfessionID();
 }
 
 const std::vector<std::int32_t>& ChooseCharacterView::professionIDs() const {
@@ -341,13 +345,12 @@ void NoviceChoiceModule::OnInit() {
 
 void NoviceChoiceModule::OnClickNewSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickNewSoldier);
-    // The tutorial driver sends the answer and reports the server's; it is not part of this build.
-    engine::LogInfo("NoviceChoice: new player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), true);
 }
 
 void NoviceChoiceModule::OnClickOldSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickOldSoldier);
-    engine::LogInfo("NoviceChoice: experienced player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), false);
 }
 
 }  // namespace kestrow::hall

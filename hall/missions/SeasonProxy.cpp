@@ -178,8 +178,8 @@ bool SeasonProxy::UpdateData(const message::SeasonInfoReply& reply) {
 
 void SeasonProxy::HandleBattleResult(const message::SeasonInfo& msg) {
     KESTROW_PATCHABLE(SeasonProxy, HandleBattleResult, msg);
-    // The teaching battle's result is the tutorial's own, not the season's.
-    if (!data::Tutorial().isOverTeachBattle()) {
+    // The results of the teaching battle and the login step are the tutorial's own, not the season's.
+    if (!data::Tutorial().isOverTeachBattle() || data::Tutorial().isInLoginStep()) {
         return;
     }
     m_season.SetData(&msg);

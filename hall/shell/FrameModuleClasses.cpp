@@ -2,6 +2,7 @@
 // tips, the hall tutorial overlay and the HUD layout screen.
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/shell/ArrowHole.h"
 #include "hall/shell/CustomUIModule.h"
 #include "hall/shell/GameplayTipsModule.h"
 #include "hall/shell/HallTutorialModule.h"
@@ -25,7 +26,16 @@ void RegisterFrameTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<TutorialMask>("TutorialMask")
         .Field("enableClick", &TutorialMask::enableClick)
         .Field("enableDrag", &TutorialMask::enableDrag)
-        .Field("followOnUpdate", &TutorialMask::followOnUpdate);
+        .Field("followOnUpdate", &TutorialMask::followOnUpdate)
+        .Field("changeMaterial", &TutorialMask::changeMaterial)
+        .Field("enableSecondDrag", &TutorialMask::enableSecondDrag);
+    types.Add<ArrowHole>("ArrowHole")
+        .Field("rect0", &ArrowHole::rect0)
+        .Field("rect1", &ArrowHole::rect1)
+        .Field("rect2", &ArrowHole::rect2)
+        .Field("rect3", &ArrowHole::rect3)
+        .Field("rects", &ArrowHole::rects)
+        .Field("arrowAnim", &ArrowHole::arrowAnim);
     types.Add<HallTutorialView>("HallTutorialView")
         .Field("mask", &HallTutorialView::mask)
         .Field("gesture", &HallTutorialView::gesture)

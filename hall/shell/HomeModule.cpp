@@ -15,6 +15,7 @@
 #include "data/account/MainPlayerLevelData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
+#include "data/base/TutorialFacts.h"
 #include "data/battle/BattleResultGains.h"
 #include "data/battle/MatchServices.h"
 #include "data/bonus/BonusData.h"
@@ -23,6 +24,7 @@
 #include "data/gun/GunData.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
+#include "data/mission/TutorialMissionData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
@@ -109,7 +111,9 @@ HomeView::HomeView(const HomeView& other)
       taskMenu(other.taskMenu),
       scrollRectTransform(other.scrollRectTransform),
       titleParent(other.titleParent),
-      tutorialMissionUnlockObjs(other.tutorialMissionUnlockObjs) {}
+      tutorialMissionUnlockObjs(other.tutorialMissionUnlockObjs),
+      tutorialMissionGroup(other.tutorialMissionGroup),
+      rewardItem(other.rewardItem) {}
 
 void HomeView::OnRefresh() {
     SetShown(missionObj, !data::LockFunctionData::isMissionLocked());
@@ -129,9 +133,8 @@ void HomeView::OnRefresh() {
 
 bool HomeView::ShowsTutorialMissions() const {
     KESTROW_PATCHABLE(HomeView, ShowsTutorialMissions);
-    // The tutorial missions come with the tutorial: until they exist none is left to do, and the
-    // entries that replace the panel once they are over show.
-    return false;
+    const data::ITutorialMissions* missions = data::TutorialMissions(context().registryOrNull());
+    return missions != nullptr && !missions->isTutorialMissionDone() && !data::Tutorial().isFirstSegOver();
 }
 
 void HomeView::OnRefreshTutorialMission() {
@@ -145,6 +148,41 @@ void HomeView::SetTutorialMissionGroup() {
     for (const auto& object : tutorialMissionUnlockObjs) {
         SetShown(object, !shown);
     }
+    if (!shown) {
+        return;
+    }
+    const data::ITutorialMissions* missions = data::TutorialMissions(context().registryOrNull());
+    if (ui::GridLayoutGroupNew* group = tutorialMissionGroup.Get()) {
+        group->SetData<TutorialMissionItem>(
+            missions->missionDatasAuto(),
+            [context = context()](int, TutorialMissionItem& item, data::TutorialMissionData* const& mission) {
+                item.SetData(mission, context);
+            },
+            [handle = engine::Handle<HomeView>(this)] {
+                if (HomeView* view = handle.Get()) {
+                    view->RefreshTutorialTitlePos();
+                }
+            });
+    }
+    if (TutorialMissionItem* reward = rewardItem.Get()) {
+        reward->SetData(missions->missionDataManual(), context());
+        reward->SetProgress(missions->Progress());
+    }
+}
+
+void HomeView::RefreshTutorialTitlePos() {
+    engine::ui::RectTransform* title = titleParent.Get();
+    const ui::GridLayoutGroupNew* group = tutorialMissionGroup.Get();
+    const engine::ui::RectTransform* viewport = scrollRectTransform.Get();
+    if (title == nullptr || group == nullptr || viewport == nullptr) {
+        return;
+    }
+    const auto* gridRect = group->gameObject().GetComponent<engine::ui::RectTransform>();
+    if (gridRect == nullptr) {
+        return;
+    }
+    const float width = std::min(gridRect->rect().width, viewport->rect().width);
+    title->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Horizontal, width);
 }
 
 // --- HomeModule

@@ -16,7 +16,9 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/shell/OpenModuleChecker.h"
+#include "hall/shell/TutorialMissionItem.h"
 #include "scripting/PatchSlot.h"
+#include "ui/layouts/GridLayoutGroupNew.h"
 
 namespace kestrow::data {
 class ShopGoodsData;
@@ -42,6 +44,9 @@ public:
     engine::Handle<engine::ui::RectTransform> scrollRectTransform;
     engine::Handle<engine::ui::RectTransform> titleParent;
     std::vector<engine::Handle<engine::GameObject>> tutorialMissionUnlockObjs;
+    engine::Handle<ui::GridLayoutGroupNew> tutorialMissionGroup;
+    // The final mission's row, with the chain's progress.
+    engine::Handle<TutorialMissionItem> rewardItem;
 
     // Rebuilds the tutorial mission panel alone.
     void OnRefreshTutorialMission();
@@ -53,6 +58,7 @@ protected:
 
 private:
     void SetTutorialMissionGroup();
+    void RefreshTutorialTitlePos();
 };
 
 class HomeModule final : public framework::StackMediator<HomeView> {

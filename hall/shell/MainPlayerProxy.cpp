@@ -619,6 +619,20 @@ void MainPlayerProxy::ConnectHub(app::HallInfoProxy& hub) {
     });
 }
 
+void MainPlayerProxy::SetTutorStepFromServer(
+    const google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments) {
+    KESTROW_PATCHABLE(MainPlayerProxy, SetTutorStepFromServer, segments);
+    m_data.SetTutorStepFromServer(&segments);
+}
+
+void MainPlayerProxy::SetNoviceState(data::NoviceState state) {
+    KESTROW_PATCHABLE(MainPlayerProxy, SetNoviceState, state);
+    m_data.noviceState = state;
+    if (state == data::NoviceState::Old) {
+        m_data.ResetTutorialFromOldNoviceState();
+    }
+}
+
 void MainPlayerProxy::OnSnapshotTutorialSegments(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotTutorialSegments, reply);
     m_data.SetTutorStepFromServer(&reply.segmentinfo());

@@ -88,6 +88,11 @@ public:
     void UpdateLevelChest(std::int32_t playerLevelID, std::span<const std::int32_t> received);
     void ResetLockFunctionOnce();
     void SendNewFunctionUnlock(std::int32_t id);
+    // The tutorial's progress as the server confirmed it (the tutorial driver's replies).
+    void SetTutorStepFromServer(const google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments);
+    // The novice choice the server confirmed; the experienced player's teaching battle reads as
+    // finished.
+    void SetNoviceState(data::NoviceState state);
     // Re-aims the level last shown (the level-up screen on closing, the battle result before its
     // exp); a later record above it announces the level-up again.
     void SetLastLevel(std::int32_t level);

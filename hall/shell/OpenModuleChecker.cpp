@@ -240,7 +240,9 @@ void OpenModuleChecker::CheckFunctionUnlock() {
 }
 
 void OpenModuleChecker::CheckChangeName() {
-    // The tutorial's segments come with the tutorial driver; until it exists no segment is current.
+    if (data::Tutorial().isInLoginStep()) {
+        Queue(Modules::ChangeName);
+    }
 }
 
 void OpenModuleChecker::Test() {

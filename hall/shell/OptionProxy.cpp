@@ -1,5 +1,7 @@
 #include "hall/shell/OptionProxy.h"
 
+#include "data/base/TutorialFacts.h"
+
 #include <array>
 #include <utility>
 
@@ -170,6 +172,11 @@ void Option::SetAssist(bool value) const {
     Store(&data::OptionData::assist, value);
 }
 bool Option::quickAim() const {
+    // The tutorial may forbid quick aim while it teaches the sight; the stored choice stays.
+    const auto* tutorial = app::FindFace<const data::ITutorialFacts>(m_context.registryOrNull());
+    if (tutorial != nullptr && !tutorial->canQuickAim()) {
+        return false;
+    }
     return Read(&data::OptionData::quickAim);
 }
 void Option::SetQuickAim(bool value) const {

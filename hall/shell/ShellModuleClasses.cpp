@@ -94,7 +94,17 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("scrollRectTransform", &HomeView::scrollRectTransform)
         .Field("titleParent", &HomeView::titleParent)
         .Field("tutorialMissionUnlockObjs", &HomeView::tutorialMissionUnlockObjs)
+        .Field("tutorialMissionGroup", &HomeView::tutorialMissionGroup)
+        .Field("rewardItem", &HomeView::rewardItem)
         .Field("invalidateOnOpenMode", &HomeView::invalidateOnOpenMode);
+    types.Add<TutorialMissionItem>("TutorialMissionItem")
+        .Field("icon", &TutorialMissionItem::icon)
+        .Field("bg", &TutorialMissionItem::bg)
+        .Field("progressBar", &TutorialMissionItem::progressBar)
+        .Field("doneTag", &TutorialMissionItem::doneTag)
+        .Field("doingTag", &TutorialMissionItem::doingTag)
+        .Field("descripText", &TutorialMissionItem::descripText)
+        .Field("idText", &TutorialMissionItem::idText);
     types.Add<NavigationView>("NavigationView")
         .Field("fadeGroup", &NavigationView::fadeGroup)
         .Field("backRadio", &NavigationView::backRadio)

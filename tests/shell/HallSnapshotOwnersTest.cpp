@@ -12,9 +12,9 @@ namespace {
 
 using Step = HallInfoProxy::Step;
 
-// One row for every step but the main line's (no owner yet), in the hub's order, so a part added to
-// the hub without an owner, or owned twice, shows here.
-TEST(HallSnapshotOwnersTest, EveryStepButTheMainLineHasOneOwnerInTheHubsOrder) {
+// One row for every step, in the hub's order, so a part added to the hub without an owner, or owned
+// twice, shows here.
+TEST(HallSnapshotOwnersTest, EveryStepHasOneOwnerInTheHubsOrder) {
     std::set<Step> owned;
     std::size_t previous = 0;
     bool first = true;
@@ -30,8 +30,7 @@ TEST(HallSnapshotOwnersTest, EveryStepButTheMainLineHasOneOwnerInTheHubsOrder) {
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(Step::Count); ++i) {
         const auto step = static_cast<Step>(i);
-        EXPECT_EQ(owned.count(step), step == Step::MainLineMissions ? 0u : 1u)
-            << HallInfoProxy::kSteps[i].name;
+        EXPECT_EQ(owned.count(step), 1u) << HallInfoProxy::kSteps[i].name;
     }
 }
 

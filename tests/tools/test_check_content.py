@@ -41,6 +41,10 @@ PLANTED = [
                 for lang in ("EN", "FR")],
      "check-content: text key CHEST_MATERIAL: missing in Text_EN, Text_FR "
      "(named by tables/TableChest.json row 501 nameID)"),
+    ("a text the tutorial graph shows, in one language",
+     lambda c: remove_table_row(os.path.join(c, "text", "Languages", "Text_FR.json"), "TUTORIAL_MISSION_REWARD_TIP"),
+     "check-content: text key TUTORIAL_MISSION_REWARD_TIP: missing in Text_FR "
+     "(named by Tutorial/newTutorial.json (ChildSetting))"),
     ("a constant the code reads",
      lambda c: remove_table_row(os.path.join(c, "tables", "TableConst.json"), 131),
      "check-content: constant 131: no row in tables/TableConst.json "

@@ -337,6 +337,8 @@ TEST_F(LoadingScreenTest, TheFacesAnswerForTheirImplementersAndDefaultWithoutThe
         bool isOverTeachBattle() const override { return false; }
         bool IsOperationLocked() const override { return false; }
         bool canQuickAim() const override { return true; }
+        bool isFirstSegOver() const override { return false; }
+        bool isInLoginStep() const override { return false; }
     };
     auto tutorial = std::make_shared<Tutorial>();
     data::SetTutorialFacts(tutorial);

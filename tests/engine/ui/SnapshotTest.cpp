@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/rendering/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
@@ -85,6 +87,29 @@ TEST_F(SnapshotTest, FillsGraphicsInDrawOrderWithAlphaAndClipsToMasks) {
     EXPECT_EQ(d.At(460, 540), Color32(0, 255, 0, 255));     // green inside the mask
     EXPECT_EQ(d.At(460, 700), Color32(40, 40, 40, 255));    // green outside the mask: clipped
     EXPECT_EQ(d.At(5, 5), Color32(40, 40, 40, 255));        // the screen
+}
+
+TEST_F(SnapshotTest, AMaterialWithACutOutLeavesTheCircleOfItsGlobalSquareClear) {
+    Image& shade = Box("Shade", {0, 0}, {1920, 1080}, Color::black());
+    auto material = std::make_shared<Material>();
+    material->cutOutGlobal = "_SnapshotHole";
+    shade.SetMaterial(material);
+    // A circle of radius 100 about the point 300 right of the centre, in the shade's own space.
+    rendering::Shader::SetGlobalVector("_SnapshotHole", {200, -100, 400, 100});
+    Update();
+    std::string error;
+    ASSERT_TRUE(WriteUiSnapshot(file, &error)) << error;
+    Decoded d = Read(file);
+    EXPECT_EQ(d.At(1260, 540), Color32(40, 40, 40, 255));  // the centre of the hole
+    EXPECT_EQ(d.At(1260, 630), Color32(40, 40, 40, 255));  // inside, near the edge
+    EXPECT_EQ(d.At(1345, 625), Color32(0, 0, 0, 255));     // the square's corner lies outside the circle
+    EXPECT_EQ(d.At(960, 540), Color32(0, 0, 0, 255));
+
+    // An empty square cuts nothing.
+    rendering::Shader::SetGlobalVector("_SnapshotHole", {0, 0, -1, -1});
+    ASSERT_TRUE(WriteUiSnapshot(file, &error)) << error;
+    d = Read(file);
+    EXPECT_EQ(d.At(1260, 540), Color32(0, 0, 0, 255));
 }
 
 TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {

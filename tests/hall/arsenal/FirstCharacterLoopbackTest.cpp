@@ -1,6 +1,7 @@
 // A new account in the whole client on the sample content against the loopback hall server: the
 // login enters the profession choice, the first hero is chosen and unlocked, and the client goes
-// on to hall loading and the hall. With no tutorial driver the tutorial counts as over.
+// on to hall loading and the hall. The fixture's account is past the sample tutorial, so it counts as
+// over.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "Player.pb.h"
 #include "Profession.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/events/EventNames.h"
@@ -36,12 +38,14 @@ namespace {
 namespace ids = protocol::ids;
 namespace names = app::event::names;
 
-// A tutorial still running, standing in for the driver this build does not have.
+// A tutorial still running, whatever the server says of the account.
 struct RunningTutorialFacts final : data::ITutorialFacts {
     bool isOverTeachBattle() const override { return false; }
     bool isOver() const override { return false; }
     bool IsOperationLocked() const override { return false; }
     bool canQuickAim() const override { return true; }
+    bool isFirstSegOver() const override { return false; }
+    bool isInLoginStep() const override { return false; }
 };
 
 class FirstCharacterLoopbackTest : public ::testing::Test {
@@ -148,12 +152,17 @@ TEST_F(FirstCharacterLoopbackTest, TheNovicePathIsTakenOnlyOnceTheHeroIsOwned) {
     facade().SendEventT<std::int32_t>(names::BattleTutorialEvent::NOVICE_CHOICE, 2);
     Frames(3);
     EXPECT_TRUE(InChoice());
-    // The novice buttons have no driver to send through: a log line, nothing on the wire.
+    // The novice buttons send through the tutorial driver; the server's answer still waits for a hero.
     facade().ShowModule("NoviceChoice");
     Frames(2);
     Picture("NoviceChoice");
     ASSERT_TRUE(Press("NoviceChoice/BtnOldSoldier"));
-    EXPECT_TRUE(log->Contains("no tutorial driver"));
+    ASSERT_TRUE(UntilServer([this] { return !loopback.Requests(ids::CSP_NoviceState).empty(); }));
+    EXPECT_EQ(
+        kestrow::testing::Parse<message::CSP_NoviceState>(loopback.Requests(ids::CSP_NoviceState).front())
+            .novicestate(),
+        2);
+    Frames(30);
     EXPECT_TRUE(InChoice());
 }
 

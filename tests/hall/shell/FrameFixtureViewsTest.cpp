@@ -211,6 +211,7 @@ TEST_F(FrameFixtureViews, HallTutorial) {
     p.rectTransform = &battle;
     p.isUseArrowMask = true;
     p.enableClick = true;
+    p.followOnUpdate = true;  // a mask remembers its target only while following it
     fx.bus().Send(app::event::names::BattleTutorialEvent::SET_ARROW, framework::Body(p));
     view.OnShowTopTip("Press Battle to start your first match");
     Draw("HallTutorial");

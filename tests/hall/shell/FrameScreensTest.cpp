@@ -225,19 +225,9 @@ TEST_F(HallTutorialTest, AnArrowSetsTheMaskFlagsTargetAndColour) {
     EXPECT_EQ(mask.transform().localScale().x, 0.0f);
     EXPECT_TRUE(mask.enableDrag);
     EXPECT_FALSE(mask.followOnUpdate);
-    EXPECT_EQ(mask.targetForTouch(), target);
+    EXPECT_TRUE(mask.hasTouchRect()) << "aimed, though not following";
+    EXPECT_EQ(mask.targetForShow(), nullptr) << "remembered only while following";
     EXPECT_EQ(MaskColor(), origin);
-}
-
-TEST_F(HallTutorialTest, TheMaskLetsTouchesThroughOnlyInsideItsTarget) {
-    target->SetSizeDelta({100, 100});
-    Arrow(true, false);
-    TutorialMask& mask = *view->mask;
-    EXPECT_FALSE(mask.IsRaycastLocationValid({0, 0}, nullptr)) << "inside: passed on";
-    EXPECT_TRUE(mask.IsRaycastLocationValid({400, 300}, nullptr)) << "outside: swallowed";
-    mask.enableClick = false;
-    mask.enableDrag = false;
-    EXPECT_TRUE(mask.IsRaycastLocationValid({0, 0}, nullptr)) << "nothing passes";
 }
 
 TEST_F(HallTutorialTest, ARewardEventOpensOneDialogPerRunningSegmentWithARewardedStep) {

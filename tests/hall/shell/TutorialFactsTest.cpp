@@ -15,6 +15,8 @@ struct RunningTutorial final : ITutorialFacts {
     bool isOverTeachBattle() const override { return false; }
     bool IsOperationLocked() const override { return true; }
     bool canQuickAim() const override { return false; }
+    bool isFirstSegOver() const override { return false; }
+    bool isInLoginStep() const override { return false; }
 };
 
 void ExpectAnswers(bool over, bool locked) {

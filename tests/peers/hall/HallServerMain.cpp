@@ -1,7 +1,9 @@
 // `kestrow_hall_server`: the loopback hall server as a program, for the run command. It prints
 // the port it listens on ("listening 127.0.0.1:<port>"), accepts every account and player login,
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
-// until it is stopped (SIGINT or SIGTERM), and then prints its tally: "loopback hall server: <n>
+// until it is stopped (SIGINT or SIGTERM), printing what the player does in the tutorial ("loopback
+// hall server: novice choice 2", "... tutorial segment 2 step 1 -> 2", "... tutorial segment 2
+// done", "... main-line reward claimed"), and then prints its tally: "loopback hall server: <n>
 // action tags, <m> exceptions" (the exception tags among them). Scripted refusals for the unattended-run
 // tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
@@ -9,7 +11,8 @@
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
-// profession yet, or "pending-match", whose player has a battle to rejoin; another name exits 2),
+// profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
+// or "pending-match", whose player has a battle to rejoin; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);
@@ -141,6 +144,11 @@ int main(int argc, char** argv) {
     }
     const auto served = kestrow::testing::HallTestServer::ParseSnapshotForm(form);
     const std::string& snapshot = served->name;
+    // Before the gateway serves: the server's thread tells the player's steps from the start.
+    server.SetNotes([](const std::string& line) {
+        std::printf("loopback hall server: %s\n", line.c_str());
+        std::fflush(stdout);
+    });
     server.ServeGateway(served->snapshot);
     server.LeaveOutOfLaterSnapshots(served->laterLeftOut);
     if (snapshot == "in-team") {

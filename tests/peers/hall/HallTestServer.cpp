@@ -164,9 +164,12 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
     FillMissionSnapshot(snapshot);
-    auto* segment = snapshot.add_segmentinfo();
-    segment->set_id(0);
-    segment->add_stepid(protocol::hall::kFinishedStep);
+    // The sample tutorial's segments, all finished: the fixture's player is past the tutorial.
+    for (const std::int32_t id : {0, 2}) {
+        auto* segment = snapshot.add_segmentinfo();
+        segment->set_id(id);
+        segment->add_stepid(protocol::hall::kFinishedStep);
+    }
     AddArsenalFixture(snapshot);
     FillShopFixture(snapshot);
     FillActivityFixture(snapshot);
@@ -201,6 +204,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         snapshot.clear_battlebuildinfo();
         snapshot.clear_professioninfo();
         return snapshot;
+    }
+    if (name == "first-steps") {
+        return FirstStepsSnapshot();
     }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
@@ -299,6 +305,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                        leftOut = m_laterLeftOut;
                    }
                }
+               ApplyTutorial(player, answer);
                for (const std::string& part : leftOut) {
                    LeaveOut(answer, part);
                }
@@ -308,6 +315,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
+    ServeTutorialRequests(snapshot.value_or(SnapshotFixture()));
     ServeSocialRequests();
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));

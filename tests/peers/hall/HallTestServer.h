@@ -27,6 +27,7 @@
 #include "Common.pb.h"
 #include "Friend.pb.h"
 #include "GameServerInfos.pb.h"
+#include "MainLineMission.pb.h"
 #include "Player.pb.h"
 #include "Reddot.pb.h"
 #include "Shop.pb.h"
@@ -34,6 +35,7 @@
 #include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/hall/PlayerStates.h"
 
 namespace kestrow::testing {
 
@@ -97,14 +99,14 @@ public:
     void ServeGateway(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
     // A snapshot with every single part present and a few entries: the own player "Loopback"
     // (level 3, exp 40, every currency), a build, the avatars 5, 2 and 9 (9 shown), a received
-    // level chest and the finished tutorial segment. The player's uid is filled in from the
+    // level chest and the sample tutorial's segments finished. The player's uid is filled in from the
     // player login.
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two); none for another name.
     // only; "shop-due": the fixture with a shop whose own refresh is due; "spare-guns": the fixture
     // with the guns of SpareGunsFixture; "new-account": the fixture without a profession in the
-    // build and none unlocked); none for another name.
+    // build and none unlocked; "first-steps": FirstStepsSnapshot); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // A named snapshot with parts left out, as a server may send it: "NAME:without=PART,PART"
     // leaves them out of every snapshot, "NAME:later-without=PART,PART" out of each player's
@@ -236,6 +238,26 @@ public:
     message::BattleStartInfoPush BattleStart();
     // "pending-match": the fixture with a battle still running for the player.
     static message::SyncInfoReply PendingMatchSnapshot();
+    // "first-steps": a new account's snapshot: no profession, no tutorial segment, novice state 0,
+    // and the main-line chain 101 (rewarded) and 102 (its reward waiting).
+    static message::SyncInfoReply FirstStepsSnapshot();
+    // The tutorial (part of ServeGateway), over each player's record made from the served
+    // snapshot, which later snapshots show: a novice choice is kept and answered (2 also ends the
+    // teaching battle, segment 0), a step report applies its changes and answers the segments as
+    // they stand, the main-line chain is answered, and a claim rewards the chain's finished
+    // mission with 300 funds (none finished: refused with result 1).
+    void ServeTutorialRequests(const message::SyncInfoReply& snapshot);
+    struct TutorialRecord {
+        std::mutex lock;
+        std::int32_t noviceState = 0;
+        message::PlayerTutorialStepUpdateReply segments;
+        message::MainLineMissionInfoReply chain;
+    };
+    std::shared_ptr<TutorialRecord> TutorialOf(std::int64_t player);
+    // Where the server tells what the player did ("novice choice 2", "tutorial segment 2 step 1 ->
+    // 2", "tutorial segment 2 done", "main-line reward claimed"); nowhere by default. Set before a
+    // client connects: the server's thread calls it.
+    void SetNotes(std::function<void(const std::string&)> note);
     // The order server's address that the server address request hands out (none by default).
     void SetOrderServerUrl(std::string url);
     // Any request kind refused with a status message carrying `resultCode`.
@@ -301,6 +323,11 @@ private:
                                             const LoginSuccess& success);
 
     void Note(std::string_view direction, int msgType, int requestId);
+    void Note(const std::string& line) const;
+    // The player's kept tutorial over a snapshot served to it.
+    void ApplyTutorial(std::int64_t player, message::SyncInfoReply& snapshot);
+    std::function<void(const std::string&)> m_notes;
+    std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;
 
     mutable std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
