@@ -1,18 +1,19 @@
 // One battle frame: the engine's frame on a test map (ground, a step, a ledge, a vault box) with
 // the local player's controller and its real machines (action, sight with the battle camera, the
 // gun model) taking a queued stick input, moving through its character controller in its physics
-// step and sending its move frame, and nine remote players given a move packet and walked by the
-// world; beside it the same engine and map with no players. The same frame with shots: the local
-// player holds the fire button on an automatic rifle (its shots resolved, reported after the move
-// frame) and the remote players' confirmed shots are played by their controllers. And one local
-// physics step alone: the queued input, the movement with its sweeps and the move frame. Reports
-// the heap allocations per frame.
+// step and sending its move frame, and nine network players built by the world, given a move
+// packet each frame and drawn between their samples; beside it the same engine and map with no
+// players. The same frame with shots: the local player holds the fire button on an automatic
+// rifle (its shots resolved, reported after the move frame) and the remote players' confirmed
+// shots are played by their controllers. And one local physics step alone: the queued input, the
+// movement with its sweeps and the move frame. Reports the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_FireSync.pb.h"
@@ -22,7 +23,9 @@
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/GamePlayProxy.h"
 #include "bench/BenchDropConnection.h"
@@ -48,13 +51,14 @@ namespace kb = ::kestrow::battle;
 namespace ke = ::kestrow::engine;
 
 constexpr int kRemotePlayers = 9;
-constexpr std::size_t kRemoteQueued = 8;
 // The rifle: ten shots a second, a magazine that does not run dry within a run.
 constexpr int kBenchGun = 1;
 constexpr int kBenchMagazine = 1 << 30;
 // Each remote player fires every third frame, a third of them in each frame.
 constexpr int kRemoteShotEvery = 3;
 constexpr int kFirePressFrame = 20;
+// Remote players are drawn this far behind the clock, seconds: a few frames of samples.
+constexpr float kRemoteDelay = 0.1f;
 
 enum class BenchMode { Bare, Players, Shots };
 
@@ -95,6 +99,58 @@ void BuildBenchMap() {
     AddBenchBox(ke::Vector3(10, 0.4f, 10), ke::Vector3(1, 0.8f, 2));
 }
 
+// A display that draws nothing and counts the shots it is told to play.
+class BenchDisplay final : public kb::PlayerDisplayObject {
+public:
+    explicit BenchDisplay(std::int64_t& fires) : m_fires(fires) {}
+    void PlayFire(float) override { ++m_fires; }
+    void SetIsReadyForBattle(bool) override {}
+    void SetVelocity(const ke::Vector3&) override {}
+    void PlayHurt(const ke::Vector3&) override {}
+    void PlayNeardeathNullForce() override {}
+    void PlayNeardeathStandUp() override {}
+    void PlayDie(bool, const ke::Vector3&, int, float) override {}
+    void PlayReload(float) override {}
+    void PlayRush(bool) override {}
+    void SetIsSquat(bool) override {}
+    void PlayJump(float) override {}
+    void PlayLand(float) override {}
+    void PlayFreeFall(int, float) override {}
+    void PlayShieldBroken() override {}
+    void PlayShieldInstall() override {}
+    void PlayShieldFull() override {}
+    void PlayBuffEffect(int, float) override {}
+    void StopBuffEffect(int) override {}
+    void StopAllBuffEffect() override {}
+    void BecomeOriginal() override {}
+    void BecomeInvisible() override {}
+    void BecomeVisible() override {}
+    void BecomeRebel() override {}
+    void ShowTacticalVisorEffect(bool) override {}
+    void ShowGrenadeCautionEffect(bool) override {}
+    void ShowIllusion(bool) override {}
+    void HideIllusion() override {}
+    void CacheAllMaterials() override {}
+    void SetHeroModel(const kb::PlayerResources&, bool) override {}
+    void DestroyAllWeapons() override {}
+    void SetWeapon(ke::GameObject&, int, int, int, bool) override {}
+    void TakeOutWeapon(int) override {}
+    void TakeBackWeapon(int) override {}
+    void ShowWeaponRender(int, bool) override {}
+    void DestroyWeapon(int) override {}
+    void ChangeAnimation(int, int, bool, bool) override {}
+    void PlayFireAudio(float) override {}
+    void PlayWeaponTakeOut(int, float) override {}
+    void SetAllowPlayerChangeWeapon(bool) override {}
+    std::optional<kb::PivotalPoints> PivotalWorldPoints() const override { return std::nullopt; }
+    ke::Vector3 HeadPosition() const override { return {}; }
+    ke::Vector3 PelvisPosition() const override { return {}; }
+    ke::Vector3 Position() const override { return {}; }
+
+private:
+    std::int64_t& m_fires;
+};
+
 class BattleBench {
 public:
     explicit BattleBench(BenchMode mode) : m_mode(mode), m_withPlayers(mode != BenchMode::Bare) {
@@ -115,60 +171,26 @@ public:
         if (!m_withPlayers) {
             return;
         }
-        JoinRemotes();
         m_f.network->Connections().RegisterConnection<BenchDropConnection>(
             kestrow::net::Kind(kestrow::net::EConnection::Gameplay),
             kestrow::net::Config::HAS_HEAD | kestrow::net::Config::MULTIPLE_SENDS);
         m_f.network->Connect(kestrow::net::EConnection::Gameplay, "127.0.0.1", 9001);
         kb::InputManager::CreateInstance();
-        auto values = m_registry->Add(1, kestrow::data::ECamp::TeamA, true);
-        kestrow::data::TGunInfo rifle = kb::testing::Gun(kBenchGun, kBenchMagazine, 0);
-        rifle.magazineCapacity = kBenchMagazine;
-        rifle.oneShotBulletNumber = 1;
-        rifle.weaponCreateType = kestrow::data::WeaponCreateType::priority;
-        values->SetCarriedWeaponsInfo({rifle}, kBenchGun);
-        values->SetIsAlive(true);
-        values->SetMaxHP(1000);
-        values->SetHp(1000);
-        values->SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
-        values->movePreset.moveFrictionAccleration = 10;
-        m_resources->AddGun(1);
-        auto services = std::make_shared<kb::PlayerServices>();
-        services->playerData = m_registry;
-        services->sharedPlayerData = [this](int id) -> std::shared_ptr<kestrow::data::PlayerData> {
-            auto it = m_registry->players.find(id);
-            return it != m_registry->players.end() ? it->second : nullptr;
+        m_resources->AddGun(kBenchGun);
+        m_services = MakePlayerServices();
+        // The world builds the remote players as the battle does: network players on the registry.
+        m_f.factory->build = [this](const kestrow::data::PlayerDataFace& face) -> kb::PlayerEntity* {
+            if (face.id == 1) {
+                return nullptr;
+            }
+            auto& remote = ke::GameObject::Create("Player" + std::to_string(face.id))
+                               .AddComponent<kb::NetPlayerCtrl>(m_services);
+            remote.Instantiate(face.id, nullptr);
+            m_resources->AnswerAll();
+            return &remote;
         };
-        services->resources = m_resources;
-        services->tables = std::make_shared<kb::testing::FakePlayerTables>();
-        services->battleEnded = [] { return false; };
-        services->serverTime = [this] { return m_time; };
-        m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>([this] { return m_time; }));
-        kb::Assist::MakeIn(*m_f.facade);
-        kb::Aim::MakeIn(*m_f.facade).Init();
-        kb::LocalPlayerMachines::Services machines;
-        machines.client = m_f.facade->context();
-        machines.senders = m_f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [] { return false; };
-        machines.serverTime = [this] { return m_time; };
-        machines.randomRange = [](float min, float max) { return (min + max) / 2; };
-        auto local = std::make_shared<kb::LocalPlayerServices>();
-        local->machines = std::make_shared<kb::LocalPlayerMachines>(std::move(machines));
-        local->senders = m_f.proxy;
-        local->world = std::make_shared<BenchWorld>();
-        local->client = m_f.facade->context();
-        m_physic = &ke::GameObject::Create("physic");
-        m_physic->SetLayer(kb::PlayerCtrlBase::kMainPlayerLayer);
-        auto& cc = m_physic->AddComponent<ke::physics::CharacterController>();
-        cc.radius = 0.5f;
-        cc.height = 1.8f;
-        cc.center = ke::Vector3(0, 0.9f, 0);
-        cc.collisionMask = 1;
-        m_local = &ke::GameObject::Create("Player1").AddComponent<kb::LocalPlayerCtrl>(services, local);
-        m_local->SetPhysicPlayer(*m_physic);
-        m_local->Instantiate(1, nullptr);
-        m_resources->AnswerAll();
+        JoinRemotes();
+        MakeLocalPlayer();
         m_attacks = std::make_unique<kb::SC_AttackSync>(m_f.facade->context());
     }
     ~BattleBench() {
@@ -184,11 +206,12 @@ public:
     int players() const { return m_withPlayers ? kRemotePlayers + 1 : 0; }
     // Shots of the local player so far: the rounds gone from its magazine.
     std::int64_t localShots() const {
-        const auto it = m_registry->players.find(1);
-        const auto* gun = it != m_registry->players.end() ? it->second->GetWeaponData(kBenchGun) : nullptr;
+        const auto own = m_f.players.SharedPlayerData(1);
+        const auto* gun = own ? own->GetWeaponData(kBenchGun) : nullptr;
         return gun != nullptr ? kBenchMagazine - gun->remainMagazineBullets() : 0;
     }
-    std::int64_t remoteShots() const { return m_remoteShots; }
+    // Shots the remote players' controllers played on their displays.
+    std::int64_t remoteShots() const { return m_remoteFires; }
     std::int64_t interpolations() const { return m_interpolations; }
 
     // One engine frame; with players: their packet, the local physics step, the walks, the camera.
@@ -205,9 +228,8 @@ public:
         ke::Engine::Current().Frame();
         if (m_withPlayers) {
             if (m_mode == BenchMode::Shots) {
-                // The fire button pressed anew every few frames once the gun's first cool-down is over.
-                if (m_frame >= kFirePressFrame && m_frame % kFirePressFrame == 0) {
-                    kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonRelease));
+                // The fire button goes down once the gun's first cool-down is over and stays down.
+                if (m_frame == kFirePressFrame) {
                     kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
                 }
                 RemoteShots();
@@ -240,6 +262,62 @@ public:
     void FirstFrameUpdate() { m_local->EntityUpdate(); }
 
 private:
+    std::shared_ptr<kb::PlayerServices> MakePlayerServices() {
+        auto services = std::make_shared<kb::PlayerServices>();
+        services->playerData = m_f.players.shared_from_this();
+        services->sharedPlayerData = [this](int id) { return m_f.players.SharedPlayerData(id); };
+        services->resources = m_resources;
+        services->tables = std::make_shared<kb::testing::FakePlayerTables>();
+        services->makeDisplay = [this](kb::PlayerCtrlBase& player, const kb::PlayerResources&) {
+            const bool local = player.data && player.data->id == 1;
+            return std::make_unique<BenchDisplay>(local ? m_localFires : m_remoteFires);
+        };
+        services->battleEnded = [] { return false; };
+        services->serverTime = [this] { return m_time; };
+        // Drawn a few frames behind the newest sample, so each remote player sits between two.
+        services->playerDelay = [](int) { return kRemoteDelay; };
+        return services;
+    }
+    void MakeLocalPlayer() {
+        auto& own = *m_f.players.mainPlayerData();
+        kestrow::data::TGunInfo rifle = kb::testing::Gun(kBenchGun, kBenchMagazine, 0);
+        rifle.magazineCapacity = kBenchMagazine;
+        rifle.oneShotBulletNumber = 1;
+        rifle.weaponCreateType = kestrow::data::WeaponCreateType::priority;
+        own.SetCarriedWeaponsInfo({rifle}, kBenchGun);
+        own.SetIsAlive(true);
+        own.SetCamp(kestrow::data::ECamp::TeamA);
+        own.SetMaxHP(1000);
+        own.SetHp(1000);
+        own.SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
+        own.movePreset.moveFrictionAccleration = 10;
+        m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>([this] { return m_time; }));
+        kb::Assist::MakeIn(*m_f.facade);
+        kb::Aim::MakeIn(*m_f.facade).Init();
+        kb::LocalPlayerMachines::Services machines;
+        machines.client = m_f.facade->context();
+        machines.senders = m_f.proxy;
+        machines.serverSync = [] { return true; };
+        machines.battleEnded = [] { return false; };
+        machines.serverTime = [this] { return m_time; };
+        machines.randomRange = [](float min, float max) { return (min + max) / 2; };
+        auto local = std::make_shared<kb::LocalPlayerServices>();
+        local->machines = std::make_shared<kb::LocalPlayerMachines>(std::move(machines));
+        local->senders = m_f.proxy;
+        local->world = std::make_shared<BenchWorld>();
+        local->client = m_f.facade->context();
+        m_physic = &ke::GameObject::Create("physic");
+        m_physic->SetLayer(kb::PlayerCtrlBase::kMainPlayerLayer);
+        auto& cc = m_physic->AddComponent<ke::physics::CharacterController>();
+        cc.radius = 0.5f;
+        cc.height = 1.8f;
+        cc.center = ke::Vector3(0, 0.9f, 0);
+        cc.collisionMask = 1;
+        m_local = &ke::GameObject::Create("Player1").AddComponent<kb::LocalPlayerCtrl>(m_services, local);
+        m_local->SetPhysicPlayer(*m_physic);
+        m_local->Instantiate(1, nullptr);
+        m_resources->AnswerAll();
+    }
     void JoinRemotes() {
         m_f.players.SetMainPlayerFromHall(1, "Me");
         message::SCP_PlayerJoinRoom reply;
@@ -266,9 +344,6 @@ private:
             }
             join.set_useweaponid(1);
             m_f.proxy->OnNetPlayerJoined(join);
-            if (auto* player = m_f.Player(id)) {
-                player->ListenToMoves(true, false, kRemoteQueued);
-            }
         }
     }
     // A third of the remote players fire: each shot the server confirmed, as its receiver plays it.
@@ -291,13 +366,12 @@ private:
                 hit->mutable_worldpos()->set_z(40);
             }
             m_attacks->ProcessMsgImmediately(m_shot);
-            ++m_remoteShots;
         }
     }
     // The remote players the walk moved this frame.
     void CountInterpolations() {
         for (int id = 2; id <= kRemotePlayers + 1; ++id) {
-            const auto* player = m_f.world->GetPlayer(id);
+            const auto* player = dynamic_cast<const kb::NetPlayerCtrl*>(m_f.world->GetPlayer(id));
             if (player == nullptr) {
                 continue;
             }
@@ -328,17 +402,17 @@ private:
     BenchMode m_mode;
     bool m_withPlayers;
     int m_frame = 0;
-    std::int64_t m_remoteShots = 0;
+    std::int64_t m_localFires = 0;
+    std::int64_t m_remoteFires = 0;
     std::int64_t m_interpolations = 0;
     std::array<ke::Vector3, kRemotePlayers + 2> m_lastSeen{};
     message::SCP_FireSync m_shot;
     std::unique_ptr<kb::SC_AttackSync> m_attacks;
     float m_time = 10;
     std::uint32_t m_frameId = 0;
-    std::shared_ptr<kb::testing::PlayerValuesRegistry> m_registry =
-        std::make_shared<kb::testing::PlayerValuesRegistry>();
     std::shared_ptr<kb::testing::FakePlayerResources> m_resources =
         std::make_shared<kb::testing::FakePlayerResources>();
+    std::shared_ptr<kb::PlayerServices> m_services;
     ke::GameObject* m_physic = nullptr;
     kb::LocalPlayerCtrl* m_local = nullptr;
 };

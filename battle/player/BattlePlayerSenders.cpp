@@ -73,8 +73,8 @@ void BattlePlayerProxy::SyncMove(const message::CSP_MoveSync& msg) {
     for (auto& fire : m_fireMsg) {
         SendNetworkMessage(EConnection::Gameplay, senderIds::CSP_FireSync, *fire);
     }
+    // The reports go back with their hit records: the next report rewrites them in place.
     for (auto& fire : m_fireMsg) {
-        ClearHitInfo(*fire);
         framework::CommonPool<message::CSP_FireSync>::Release(std::move(fire));
     }
     m_fireMsg.clear();
@@ -84,7 +84,6 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
                                  const engine::Vector3& firePos, std::int32_t attackType) {
     KESTROW_PATCHABLE(BattlePlayerProxy, SendFire, gunID, hits, count, firePos, attackType);
     std::unique_ptr<message::CSP_FireSync> msg = framework::CommonPool<message::CSP_FireSync>::Get();
-    ClearHitInfo(*msg);
     SetSentVector(*msg->mutable_firepos(), firePos);
     msg->set_servertime(m_services.serverTime ? m_services.serverTime() : 0.0f);
     msg->set_gunid(gunID);
@@ -92,8 +91,17 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
         static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(hits.size())));
     const BattleSceneProxy* world = World();
     const bool aimMode = m_services.mainPlayerAimMode && m_services.mainPlayerAimMode();
+    // A record's Clear frees its vectors, so the pooled report's records are rewritten field by
+    // field instead and only the ones past this shot's hits go.
+    auto& records = *msg->mutable_hitinfolist();
+    const int kept = std::min(records.size(), static_cast<int>(used));
+    records.DeleteSubrange(kept, records.size() - kept);
+    int next = 0;
     for (const THitInfo& hit : hits.first(used)) {
-        message::HitInfo& info = *msg->add_hitinfolist();
+        message::HitInfo& info = next < kept ? *records.Mutable(next) : *records.Add();
+        ++next;
+        info.clear_damageinfo();
+        info.clear_iscrit();
         info.set_ishit(hit.objectType != data::HitTypeEnum::hitNone);
         info.set_type(static_cast<message::CustomEnum::HitTypeEnum>(hit.objectType));
         info.set_objectuid(hit.hitObjectId);
@@ -103,6 +111,8 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
                                          : nullptr;
         if (target != nullptr) {
             SetSentVector(*info.mutable_localpos(), target->transform().InverseTransformPoint(hit.hitPos));
+        } else {
+            info.clear_localpos();
         }
         info.set_part(static_cast<std::int32_t>(hit.hitPart));
         SetSentVector(*info.mutable_normal(), hit.hitNormal);

@@ -165,6 +165,32 @@ TEST_F(MainPlayerSendersTest, FireReportsRideBehindTheNextMoveFrameInCallOrder) 
     EXPECT_EQ(DecodeSent<message::CSP_FireSync>(sent[3]).hitinfolist_size(), 3) << "a count past the hits";
 }
 
+// A report taken again from the pool rewrites its old hit records: nothing of the last shot stays.
+TEST_F(MainPlayerSendersTest, AReusedFireReportKeepsNothingOfTheLastShot) {
+    JoinSenderRoom();
+    ASSERT_NE(f.world->GetPlayer(8), nullptr);
+    f.mainPlayerAimMode = true;
+    const std::array<THitInfo, 2> onPlayer{HitOn(data::HitTypeEnum::player, 8, {10, 1, 0}),
+                                           HitOn(data::HitTypeEnum::player, 8, {10, 2, 0})};
+    f.proxy->SendFire(101, onPlayer, 2, {0, 1.5f, 0}, 0);
+    Move(1);
+    f.mainPlayerAimMode = false;
+    const std::array<THitInfo, 1> missed{HitOn(data::HitTypeEnum::hitNone, 0, {0, 0, 9})};
+    f.proxy->SendFire(101, missed, 1, {0, 1.5f, 0}, 0);
+    Move(2);
+
+    const auto sent = f.Sent();
+    ASSERT_EQ(sent.size(), 4u);
+    const auto second = DecodeSent<message::CSP_FireSync>(sent[3]);
+    ASSERT_EQ(second.hitinfolist_size(), 1);
+    const auto& hit = second.hitinfolist(0);
+    EXPECT_FALSE(hit.ishit());
+    EXPECT_FALSE(hit.isaimmode());
+    EXPECT_EQ(hit.objectuid(), 0);
+    EXPECT_FALSE(hit.has_localpos());
+    EXPECT_FLOAT_EQ(hit.worldpos().z(), 9);
+}
+
 TEST_F(MainPlayerSendersTest, RequestsGoOutWithTheirFields) {
     JoinSenderRoom();
     f.serverTime = 40;

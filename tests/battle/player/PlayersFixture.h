@@ -5,6 +5,7 @@
 // reference mode) and dispatched in the next frame, the world registry over the real player
 // data registry, and player doubles that record what the proxy and the player packets hand them.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,18 +83,25 @@ public:
     std::vector<PooledMoveFrame> kept;
 };
 
-// Builds at once, on the registry's data.
+// Builds at once, on the registry's data: the entity `build` makes, or a recording player where it
+// makes none.
 class RecordingFactory final : public IPlayerFactory {
 public:
     void LoadTemplate(std::function<void(bool)> loaded) override { loaded(true); }
     void Build(const data::PlayerDataFace& face,
                std::function<void(engine::Handle<PlayerEntity>)> done) override {
+        if (PlayerEntity* made = build ? build(face) : nullptr) {
+            built.push_back(face.id);
+            done(engine::Handle<PlayerEntity>(made));
+            return;
+        }
         auto& player =
             engine::GameObject::Create("Player" + std::to_string(face.id)).AddComponent<RecordingPlayer>();
         player.data = data::GameDataManager::instance()->SharedPlayerData(face.id);
         built.push_back(face.id);
         done(engine::Handle<PlayerEntity>(&player));
     }
+    std::function<PlayerEntity*(const data::PlayerDataFace&)> build;
     std::vector<int> built;
 };
 
