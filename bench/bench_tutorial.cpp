@@ -53,10 +53,10 @@ void BM_TutorialGraphUpdate(benchmark::State& state) {
         loopback.Start({.boot = LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    // The driver is registered by a start-up step, so it is looked up once the client is there.
+    const bool started = loopback.Until([&] { return loopback.Shown("ChooseCharacter"); });
     auto* driver = client.registry().GetProxy<tutorial::BattleTutorialProxy>();
-    const bool there = driver != nullptr &&
-                       loopback.Until([&] { return loopback.Shown("ChooseCharacter"); }) &&
-                       loopback.Press("ChooseCharacter/BtnSure") &&
+    const bool there = started && driver != nullptr && loopback.Press("ChooseCharacter/BtnSure") &&
                        loopback.Until([&] { return loopback.Shown("NoviceChoice"); }) &&
                        loopback.Press("NoviceChoice/BtnOldSoldier") &&
                        loopback.Until([&] { return loopback.InHall() && AtMaskStep(*driver); });
