@@ -102,7 +102,7 @@ TEST(AssetBundleTest, MalformedFilesAreRefusedWithAReason) {
     }
     // A damaged compressed body fails on its own load only.
     auto damaged = good;
-    damaged[damaged.size() - 5] ^= 0xFF;
+    damaged.at(damaged.size() - 5) ^= 0xFF;  // at(): g++ otherwise warns of a write before an empty copy
     auto bundle = AssetBundle::LoadFromMemory(damaged);
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->LoadAsset("a")->text(), "hello");
