@@ -5,11 +5,13 @@ namespace kestrow::battle::action_gun {
 namespace {
 
 using data::battle::EWeaponType;
+using data::battle::GunAttribute;
 using data::battle::GunData;
 
-// The gun's values as buffs left them; none without gun data.
-const data::battle::GunAttribute* ActionGunValues(const GunData* gun) {
-    return gun != nullptr ? &gun->currentGunAttribute() : nullptr;
+// One value of the gun as buffs left them; `fallback` without gun data.
+template <class Member, class T>
+T ValueOr(const GunData* gun, Member member, T fallback) {
+    return gun != nullptr ? static_cast<T>(gun->currentGunAttribute().*member) : fallback;
 }
 
 }  // namespace
@@ -19,58 +21,47 @@ std::int32_t WeaponType(const GunData* gun) {
 }
 
 float FireCdTime(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->fireCdTime : 0.0f;
+    return ValueOr(gun, &GunAttribute::fireCdTime, 0.0f);
 }
 
 float RechargeCd(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->rechargeCd : 0.0f;
+    return ValueOr(gun, &GunAttribute::rechargeCd, 0.0f);
 }
 
 float FireDelayTime(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->fireDelayTime : 0.0f;
+    return ValueOr(gun, &GunAttribute::fireDelayTime, 0.0f);
 }
 
 float FireReduceSpeedKeepTime(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->fireReduceSpeedKeepTime : 0.0f;
+    return ValueOr(gun, &GunAttribute::fireReduceSpeedKeepTime, 0.0f);
 }
 
 float FireReduceSpeedKeepTime2(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->fireReduceSpeedKeepTime2 : 0.0f;
+    return ValueOr(gun, &GunAttribute::fireReduceSpeedKeepTime2, 0.0f);
 }
 
 bool HasChambering(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr && values->hasChambering;
+    return ValueOr(gun, &GunAttribute::hasChambering, false);
 }
 
 std::int32_t LoadBulletNumOnce(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->loadBulletNumOnce : -1;
+    return ValueOr(gun, &GunAttribute::loadBulletNumOnce, std::int32_t{-1});
 }
 
 std::int32_t ShellDecalParticle(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->shellDecalParticle : 0;
+    return ValueOr(gun, &GunAttribute::shellDecalParticle, std::int32_t{0});
 }
 
 float ReduceSpeed(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->reduceSpeed : 0.0f;
+    return ValueOr(gun, &GunAttribute::reduceSpeed, 0.0f);
 }
 
 float PoundSpeed(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->poundSpeed : 0.0f;
+    return ValueOr(gun, &GunAttribute::poundSpeed, 0.0f);
 }
 
 float ReduceAccuracy(const GunData* gun) {
-    const auto* values = ActionGunValues(gun);
-    return values != nullptr ? values->reduceAccuracy : 0.0f;
+    return ValueOr(gun, &GunAttribute::reduceAccuracy, 0.0f);
 }
 
 bool IsSkillGun(const GunData* gun) {

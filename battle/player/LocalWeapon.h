@@ -10,7 +10,7 @@ class LocalWeapon : public WeaponBehaviour {
 public:
     // Reloads round by round (begin, normal, end phases).
     virtual bool isStepReload() const = 0;
-    // A spinning gun.
+    // A sniper gun (sniper or automatic sniper).
     virtual bool isSpiner() const = 0;
     virtual bool canReload() const = 0;
     // Takes a vertical turn against the accumulated recoil; returns the part the recoil did not
