@@ -9,7 +9,9 @@
 
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
+#include "CustomEnum.pb.h"
 #include "battle/player/PlayerSummoned.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
 
@@ -20,6 +22,8 @@ public:
     static constexpr const char* kHurtEvent = "Event.Battle.Item.Hurt";
 
     bool CanHit() override;
+    // The owner's own placement: each kind aims, places and reports itself.
+    void Throw() override {}
     // The positioned throw, then the object joins the world's summoned objects under its id (an
     // object already there under it is removed first).
     void Throw(const engine::Vector3& position, const engine::Vector3& velocity,
@@ -46,9 +50,21 @@ public:
     int slotID = -1;
     int skillID = 0;
 
+    // The owner's points the shield, the hook and its rope hold on to; the owner's own place
+    // while it shows no model.
+    static engine::Transform& LeftHand(PlayerCtrlBase& owner);
+    static engine::Transform& RightHand(PlayerCtrlBase& owner);
+    static engine::Vector3 ChestPosition(const PlayerCtrlBase& owner);
+
 protected:
     const std::optional<SummonedRow>& row() const override;
     void OnHit(const app::event::Battle::HitInfo& payload);
+    // The owner's entity while it is in the world.
+    PlayerCtrlBase* OwnerEntity() const;
+    // The owner's report of its placement: the motion record of this object (id, owner, uid,
+    // the object's pose, `velocity`), sent with the slot use.
+    void SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,
+                     bool withInstall, message::CustomEnum::MotionTypeEnum motionType);
 
 private:
     mutable std::optional<SummonedRow> m_tableSummoned;
