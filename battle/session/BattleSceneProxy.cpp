@@ -206,6 +206,12 @@ bool BattleSceneProxy::RemoveSummoned(int uuID) {
     return hadData || hadEntity;
 }
 
+void BattleSceneProxy::RemoveAllSummoned() {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemoveAllSummoned);
+    m_summonSubManager->Clear();
+    m_summonedData.clear();
+}
+
 std::unique_ptr<BattleSceneProxy::EntityList> BattleSceneProxy::GetAllEntityAlive(data::ECamp camp) const {
     KESTROW_PATCHABLE(BattleSceneProxy, GetAllEntityAlive, camp);
     auto list = framework::ListPool<engine::Handle<BattleEntity>>::Get();

@@ -201,6 +201,8 @@ public:
     data::battle::SummonedDataBase* GetSummonedData(int uuID) const;
     // The record goes, and the object's entity with it (destroyed); false when neither was there.
     bool RemoveSummoned(int uuID);
+    // Every summoned object goes, records and entities.
+    void RemoveAllSummoned();
     std::size_t summonedDataCount() const {
         KESTROW_PATCHABLE(BattleSceneProxy, summonedDataCount);
         return m_summonedData.size();
