@@ -9,6 +9,7 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
+#include "battle/combat/SkillInputHandlers.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -202,6 +203,11 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
     auto generator = std::make_shared<std::mt19937>(std::random_device{}());
     machines.randomRange = [generator](float min, float max) {
         return std::uniform_real_distribution<float>(min, max)(*generator);
+    };
+    machines.addInputHandlers = [client,
+                                 senders = links.senders](battle::MainPlayerInputHandlerController& c) {
+        battle::AddSkillInputHandlers(
+            c, {client, senders, [] { return net::GameTimer::Instance().ServerTime(); }});
     };
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
