@@ -99,9 +99,7 @@ public:
 
     // --- what the local player's skill states read and ask of the world's objects ---
     // The record of the object `uuID`; none when the world no longer holds it.
-    virtual std::shared_ptr<data::battle::SummonedDataBase> GetSummonedData(int /*uuID*/) const {
-        return nullptr;
-    }
+    virtual const data::battle::SummonedDataBase* GetSummonedData(int /*uuID*/) const { return nullptr; }
     // The object has its behaviour in the scene (not only its record).
     virtual bool HasSummonedBehaviour(int /*uuID*/) const { return false; }
     virtual void RemoveSummonedData(int /*uuID*/) {}
