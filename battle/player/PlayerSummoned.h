@@ -36,6 +36,24 @@ struct SummonedRow {
     // The motion row's model path, before the quality rule, and its second event time.
     std::string motionPrefabPath;
     int animationTimeEvent2 = 0;
+    // What the shields and the hook read: whether the object can be hit (1), the energy shield's
+    // radius, and the motion row's speed (m/s), work effect and share of gravity.
+    int injuredType = 0;
+    float workRadius = 0;
+    float throwSpeed = 0;
+    int workEffect = 0;
+    float gravityFactor = 0;
+};
+
+// A summoned object's riot-shield side, as the local player's action states drop it.
+class IRiotShield {
+public:
+    virtual ~IRiotShield() = default;
+    // Drops the shield once; `isClientCancle` sends the cancel request.
+    virtual void Drop(bool isClientCancle) = 0;
+    // Collider and body physics for the shield's current state.
+    virtual void ResetColliderState() = 0;
+    virtual bool isDropped() const = 0;
 };
 
 struct PlayerSummoned {
