@@ -9,6 +9,7 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
+#include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -29,6 +30,7 @@
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/OptionProxy.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::app {
@@ -300,14 +302,35 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     return world;
 }
 
+namespace {
+
+// The player's assist settings from the options; auto fire stays off as for the local player.
+class BattleAssistOptions final : public battle::IAssistOptions {
+public:
+    explicit BattleAssistOptions(framework::Context client) : m_client(std::move(client)) {}
+    bool assist() const override { return hall::Option(m_client).assist(); }
+    bool autoFire() const override { return false; }
+    float assistSensitivityValue() const override { return hall::Option(m_client).assistSensitivityValue(); }
+
+private:
+    framework::Context m_client;
+};
+
+}  // namespace
+
 void MakeBattleAim(framework::GameFacade& registry) {
-    battle::Assist::MakeIn(registry);
+    // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
+    battle::AssistServices services;
+    services.options = std::make_shared<BattleAssistOptions>(registry.context());
+    battle::Assist::MakeIn(registry, std::move(services));
+    battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
 }
 
 void RemoveBattleAim(framework::RegistryBase& registry) {
     // The aim's registrations live on the assist's observer: the aim goes first.
     battle::Aim::RemoveFrom(registry);
+    battle::SkillLockAssist::RemoveFrom(registry);
     battle::Assist::RemoveFrom(registry);
 }
 
