@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,8 @@ public:
         loads.push_back(path);
         pending.push_back(std::move(done));
     }
-    ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow&, std::shared_ptr<data::battle::SummonedDataBase>,
+    ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow&,
+                                             std::shared_ptr<data::battle::SummonedDataBase>,
                                              engine::GameObject&, const SummonedPlacement&, int) override {
         return nullptr;
     }
@@ -141,7 +142,8 @@ class SkillStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace cols = data::testing::columns;
-        data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 301, "maxMoveSpeed": 4})");
+        data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun,
+                                                           R"({"id": 301, "maxMoveSpeed": 4})");
         data::testing::DataFixture::Load<config::TableGunData>(
             cols::kTableGunData, R"({"id": 301, "gunTypeID": 1, "loadBulletNumOnce": -1})");
         // Times in milliseconds; "null" item models keep the gun in hand.
@@ -235,15 +237,16 @@ protected:
         machines.randomRange = [](float, float) { return 0.0f; };
         machines.assistShadows = guides;
         machines.addInputHandlers = [this](MainPlayerInputHandlerController& controller) {
-            AddSkillInputHandlers(controller, {f.facade->context(), f.proxy, [this] { return f.serverTime; }});
+            AddSkillInputHandlers(controller,
+                                  {f.facade->context(), f.proxy, [this] { return f.serverTime; }});
         };
         local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
         local->senders = f.proxy;
         local->client = f.facade->context();
 
         if (auto* events = f.facade->context().events()) {
-            events->RegisterT<std::int32_t>(framework::DispatchableKey(MessageDefine::mainPlayerUseSkillFailed),
-                                            m_onFailed);
+            events->RegisterT<std::int32_t>(
+                framework::DispatchableKey(MessageDefine::mainPlayerUseSkillFailed), m_onFailed);
             events->Register(framework::DispatchableKey(MessageDefine::playerCastSkillError), m_onDistance);
             events->Register(framework::DispatchableKey(MessageDefine::cancleHoldItem), m_onHoldEnded);
         }
@@ -280,7 +283,8 @@ protected:
         values.id = id;
         values.SetCamp(camp);
         values.SetIsAlive(true);
-        auto& other = engine::GameObject::Create("Player" + std::to_string(id)).AddComponent<NetPlayerCtrl>(services);
+        auto& other =
+            engine::GameObject::Create("Player" + std::to_string(id)).AddComponent<NetPlayerCtrl>(services);
         other.Instantiate(id, nullptr);
         resources->AnswerAll();
         const engine::Ray& ray = Aim::In(*f.facade)->aimScreenPointToRay();
@@ -317,10 +321,12 @@ protected:
         }
     }
     void Press(int slotID, int skillID) {
-        InputManager::instance()->Push(InputState(EInputType::SkillButtonPress, SlotUseInputParam{slotID, skillID}));
+        InputManager::instance()->Push(
+            InputState(EInputType::SkillButtonPress, SlotUseInputParam{slotID, skillID}));
     }
     void Release(int slotID, int skillID) {
-        InputManager::instance()->Push(InputState(EInputType::SkillButtonRelease, SlotUseInputParam{slotID, skillID}));
+        InputManager::instance()->Push(
+            InputState(EInputType::SkillButtonRelease, SlotUseInputParam{slotID, skillID}));
     }
     void Cancel() { InputManager::instance()->Push(InputState(EInputType::CancelHoldSkill)); }
     std::vector<message::CSP_UseSlot> Uses() const {
@@ -347,7 +353,8 @@ protected:
     std::vector<int> failed;
     int distanceErrors = 0;
     int holdsEnded = 0;
-    framework::Callback<const std::int32_t&> m_onFailed{[this](const std::int32_t& id) { failed.push_back(id); }};
+    framework::Callback<const std::int32_t&> m_onFailed{
+        [this](const std::int32_t& id) { failed.push_back(id); }};
     framework::Callback<> m_onDistance{[this] { ++distanceErrors; }};
     framework::Callback<> m_onHoldEnded{[this] { ++holdsEnded; }};
 };
@@ -485,8 +492,8 @@ TEST_F(SkillStatesTest, TheSkillButtonsRefuseWhatTheSlotOrThePlayerDoesNotAllow)
         {"a consumable without stock", [this] { own().GetSlotInfo(kAtOnceSlot)->SetNum(0); }, kAtOnceSlot,
          kAtOnceSkill},
         {"a silenced player", [this] { own().SetSilent(true); }, kAtOnceSlot, kAtOnceSkill},
-        {"a skill while another is in use", [this] { machine().SetCurrentUsingSlotID(kMineSlot, kMineSkill); },
-         kStrikeSlot, kStrikeSkill},
+        {"a skill while another is in use",
+         [this] { machine().SetCurrentUsingSlotID(kMineSlot, kMineSkill); }, kStrikeSlot, kStrikeSkill},
     };
     for (const Case& c : cases) {
         own().SetSlotInfo(SkillSlot(kAtOnceSlot, kAtOnceSkill, message::CustomEnum::slot_type_consume), 0);
@@ -567,7 +574,8 @@ TEST_F(SkillStatesTest, TheBackStabFindsTheSpotBehindAnEnemyWithRoomAndGround) {
     EXPECT_EQ(target, 8);
     const engine::Vector3 behind = enemy.transform().position() - enemy.transform().forward() * 1.2f;
     EXPECT_NEAR((spot - behind).magnitude(), 0, 1e-3f);
-    EXPECT_NEAR(engine::Quaternion::Angle(facing, enemy.transform().rotation()), 0, 0.5f) << "facing its back";
+    EXPECT_NEAR(engine::Quaternion::Angle(facing, enemy.transform().rotation()), 0, 0.5f)
+        << "facing its back";
 
     Release(kHuntSlot, kHuntSkill);
     EXPECT_EQ(Step(), EActionState::ChargeSkill);
@@ -610,8 +618,8 @@ TEST_F(SkillStatesTest, TheCutterNeedsTheLocalPlayersOwnKnifeMark) {
     namespace battleCols = data::testing::columns;
     data::testing::DataFixture::Load<config::TableSkillBuff>(battleCols::kTableSkillBuff,
                                                              R"({"id": 60, "effectID": [61]})");
-    data::testing::DataFixture::Load<config::TableSkillEffect>(battleCols::kTableSkillEffect,
-                                                               R"({"id": 61, "upAction": "wait_fly_knife_kill"})");
+    data::testing::DataFixture::Load<config::TableSkillEffect>(
+        battleCols::kTableSkillEffect, R"({"id": 61, "upAction": "wait_fly_knife_kill"})");
     auto& marks = f.players.GetPlayerData(static_cast<std::int64_t>(8))->skillBuffData();
     std::int32_t target = 0;
     EXPECT_FALSE(machine().CheckCutterPlayer(5, target)) << "no mark";
