@@ -31,6 +31,8 @@ struct SummonedRow {
     int installMaxFlyTime = 0;
     int stayTime = 0;
     float targetAreaCenterLength = 0;
+    // The path-finding mine's reach; its placement ghost is scaled by it.
+    float triggerRadius = 1;
     // The motion row's model path, before the quality rule, and its second event time.
     std::string motionPrefabPath;
     int animationTimeEvent2 = 0;
@@ -112,6 +114,16 @@ public:
                                                      std::shared_ptr<data::battle::SummonedDataBase> record,
                                                      engine::GameObject& model,
                                                      const SummonedPlacement& placement, int skillID) = 0;
+
+    // --- what the local player's skill states read and ask of the world's objects ---
+    // The record of the object `uuID`; none when the world no longer holds it.
+    virtual const data::battle::SummonedDataBase* GetSummonedData(int /*uuID*/) const { return nullptr; }
+    // The object has its behaviour in the scene (not only its record).
+    virtual bool HasSummonedBehaviour(int /*uuID*/) const { return false; }
+    virtual void RemoveSummonedData(int /*uuID*/) {}
+    // The riot shield `uuID` is dropped by its owner (the cancel goes to the server) and the
+    // object deactivated; nothing for an object that is no riot shield.
+    virtual void DropRiotShield(int /*uuID*/) {}
 };
 
 }  // namespace kestrow::battle

@@ -805,6 +805,10 @@ int BattleTestServer::ExitRequests() const {
     return m_impl->exitRequests;
 }
 
+int BattleTestServer::SlotUses() const {
+    return Count(ids::CSP_UseSlot);
+}
+
 std::string BattleTestServer::Tally() const {
     std::lock_guard guard(m_impl->lock);
     return fmt::format("{} packets in, {} move frames, {} shots, {} hits, {} exit requests",

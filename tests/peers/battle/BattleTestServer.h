@@ -107,6 +107,8 @@ public:
     int Shots() const;
     int Hits() const;
     int ExitRequests() const;
+    // The client's slot uses (held, cast and instant skills).
+    int SlotUses() const;
     // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests".
     std::string Tally() const;
     int Count(int msgType) const;
