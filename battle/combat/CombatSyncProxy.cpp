@@ -2,6 +2,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/combat/SC_AttackSync.h"
+#include "battle/combat/SC_BuffRemove.h"
 #include "battle/combat/SC_ChangeWeapon.h"
 #include "battle/session/HandlerTable.h"
 
@@ -18,12 +19,17 @@ void CombatSyncProxy::OnInit() {
     static const Row kHandlers[] = {
         {protocol::ids::SCP_FireSync, &CombatSyncProxy::MakeAttackSync},
         {protocol::ids::SCP_ChangeWeapon, &CombatSyncProxy::MakeChangeWeapon},
+        {protocol::ids::SCP_BuffRemove, &CombatSyncProxy::MakeBuffRemove},
     };
     RegisterHandlers(*this, kHandlers);
 }
 
 std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeAttackSync() {
     return std::make_shared<SC_AttackSync>(context());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeBuffRemove() {
+    return std::make_shared<SC_BuffRemove>(context());
 }
 
 std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeChangeWeapon() {

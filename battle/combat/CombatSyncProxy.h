@@ -1,6 +1,6 @@
 #pragma once
 // The combat packets' desk: registers the operators of the server's confirmed shots (8) and
-// weapon changes (7) on the battle connection for the battle's life.
+// weapon changes (7) and buff removals (64) on the battle connection for the battle's life.
 
 #include <memory>
 
@@ -26,6 +26,7 @@ public:
 private:
     std::shared_ptr<net::IPacketOP> MakeAttackSync();
     std::shared_ptr<net::IPacketOP> MakeChangeWeapon();
+    std::shared_ptr<net::IPacketOP> MakeBuffRemove();
 
     Services m_services;
 };

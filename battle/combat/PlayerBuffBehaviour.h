@@ -31,8 +31,8 @@ public:
         // The battle server time and the playback delay behind it, seconds.
         std::function<float()> serverTime;
         std::function<float()> delayTime;
-        // Whether the battle is the pick-weapon mode, and the buff level from which a player there
-        // keeps its highlight.
+        // Whether the battle is the pick-weapon mode (a player there keeps its highlight from its
+        // buff level on).
         std::function<bool()> pickWeaponMode;
         // The presentation events go to this client's bus.
         framework::Context client;
@@ -51,7 +51,10 @@ public:
     // The maker a player factory is handed: each entity gets its engine, bound to it.
     static PlayerBuffMaker Maker(Services services);
 
-    // Binds the engine to the entity and its data and registers its listeners on the entity.
+    // Binds the engine to the entity and its data and registers its listeners on the entity: its
+    // death clears; "refreshBuff" (a `TSkillInfoFull` body) runs BuffTriggerHandle;
+    // "mainPlayerUseSkillFailed" (a `std::int32_t` skill id) removes the main player's buffs of
+    // that skill, each as by RemoveBuff.
     void Init(PlayerCtrlBase& playerCtrl);
 
     // --- arrival ---
@@ -94,18 +97,19 @@ public:
 private:
     data::PlayerData* PlayerValues() const;
     bool IsMainPlayerID(std::int32_t playerID) const;
-    // Collects the instances `keep` selects, then removes each through RemoveBuff.
+    // Collects the instances `select` picks, then removes each through RemoveBuff.
     template <class Select>
     void RemoveCollected(Select select);
+    // Applies every working effect of the action, instance after instance.
+    void ApplyWorking(std::string_view action, data::PlayerData& playerData, std::int32_t scale);
     // The four speed actions share the speeds they write: restored together, then re-applied.
-    void RefreshSpeeds(data::PlayerData& playerData);
+    void RefreshSpeeds(data::PlayerData& playerData, std::int32_t scale);
     void UpdateHighlightAfterRemoval(data::PlayerData& playerData);
     void OnMainPlayerUseSkillFailed(const std::int32_t& skillID);
 
     Services m_services;
     engine::Handle<PlayerCtrlBase> m_playerCtrl;
     std::weak_ptr<data::PlayerData> m_playerData;
-    std::vector<BuffKey> m_collected;
 };
 
 }  // namespace kestrow::battle
