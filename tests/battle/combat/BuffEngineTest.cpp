@@ -18,6 +18,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
+#include "config/rows/SharedRows.h"
 #include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
 #include "tests/battle/BattleFakes.h"
@@ -79,6 +80,14 @@ protected:
                     "rushMaxMoveSpeed": 8})";
         }
         DataFixture::LoadBattleGuns(guns);
+        // The level formula's hit, crit and crit-damage constants, with the ratio bounds.
+        DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
+            [1004, "k", "float", "0.7"], [1005, "k", "float", "0.3"], [1006, "k", "float", "5"],
+            [1007, "k", "float", "50"], [1008, "k", "float", "1"], [1009, "k", "float", "0.5"],
+            [1010, "k", "float", "0.05"], [1011, "k", "float", "0.5"], [1012, "k", "float", "5"],
+            [1013, "k", "float", "50"], [1014, "k", "float", "0.8"], [1015, "k", "float", "0"],
+            [1016, "k", "float", "1.5"], [1017, "k", "float", "1"], [1018, "k", "float", "5"],
+            [1019, "k", "float", "50"], [1020, "k", "float", "3"], [1021, "k", "float", "1.5"])");
         DataFixture::Load<config::TableSkillEffect>(cols::kTableSkillEffect, kBuffEngineEffects);
         DataFixture::Load<config::TableSkillBuff>(cols::kTableSkillBuff, kBuffEngineBuffs);
         DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"({"id": 40, "coolDown": 10000})");
@@ -309,11 +318,15 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
     Arrive(6, 41, 116, 6);
     EXPECT_EQ(heard, (std::vector<std::string>{"turnOnTacticalVisor", "turnOffTacticalVisor", "invisible 6"}));
     EXPECT_EQ(f.display(5).Since(before), (std::vector<std::string>{"buff 30", "stopBuff 30"}));
-    Buffs(6).ClearNearDeathBuff();  // 116 survives near-death
+    // Near-death ends the visor; 116's row keeps it through near-death.
+    Buffs(6).ClearNearDeathBuff();
+    EXPECT_FALSE(f.values(6).usingTacticalVisor);
     EXPECT_TRUE(f.values(6).isInvisible);
+    const std::size_t cleared = f.display(6).calls.size();
     Buffs(6).ClearAll();
     EXPECT_FALSE(f.values(6).isInvisible);
-    EXPECT_EQ(f.display(6).calls.back(), "buff 31");
+    // Its end effect, then the look the removal event brings back.
+    EXPECT_EQ(f.display(6).Since(cleared), (std::vector<std::string>{"buff 31", "visible"}));
 }
 
 TEST_F(BuffEngineTest, BadRowsAndAbsentInstancesChangeNothingAndSayWhy) {
