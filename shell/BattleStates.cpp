@@ -15,8 +15,11 @@
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/actions/Aim.h"
+#include "battle/actions/Assist.h"
+#include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/ITouchPad.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -723,6 +726,9 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
         stack->Clear();
     }
+    if (auto* assist = BattleContext().get<battle::Assist>()) {
+        assist->Init();
+    }
     if (auto* aim = BattleContext().get<battle::Aim>()) {
         aim->Init();
     }
@@ -755,7 +761,19 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
 }
 
 void GameplayState::Update() {
-    if (auto* aim = BattleContext().get<battle::Aim>()) {
+    // The touch pad, the assist, the skill locks, then shot resolution.
+    const framework::Context client = BattleContext();
+    auto* assist = client.get<battle::Assist>();
+    if (battle::ITouchPad* pad = assist != nullptr ? assist->touchPad() : nullptr) {
+        pad->Update();
+    }
+    if (assist != nullptr) {
+        assist->Update();
+    }
+    if (auto* locks = client.get<battle::SkillLockAssist>()) {
+        locks->Update();
+    }
+    if (auto* aim = client.get<battle::Aim>()) {
         aim->Update();
     }
     if (auto world = m_world.lock()) {

@@ -9,7 +9,9 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
+#include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/SkillInputHandlers.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -29,6 +31,7 @@
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/OptionProxy.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::app {
@@ -204,6 +207,11 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
     machines.randomRange = [generator](float min, float max) {
         return std::uniform_real_distribution<float>(min, max)(*generator);
     };
+    machines.addInputHandlers = [client,
+                                 senders = links.senders](battle::MainPlayerInputHandlerController& c) {
+        battle::AddSkillInputHandlers(
+            c, {client, senders, [] { return net::GameTimer::Instance().ServerTime(); }});
+    };
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
 
@@ -304,14 +312,35 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     return world;
 }
 
+namespace {
+
+// The player's assist settings from the options; auto fire stays off as for the local player.
+class BattleAssistOptions final : public battle::IAssistOptions {
+public:
+    explicit BattleAssistOptions(framework::Context client) : m_client(std::move(client)) {}
+    bool assist() const override { return hall::Option(m_client).assist(); }
+    bool autoFire() const override { return false; }
+    float assistSensitivityValue() const override { return hall::Option(m_client).assistSensitivityValue(); }
+
+private:
+    framework::Context m_client;
+};
+
+}  // namespace
+
 void MakeBattleAim(framework::GameFacade& registry) {
-    battle::Assist::MakeIn(registry);
+    // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
+    battle::AssistServices services;
+    services.options = std::make_shared<BattleAssistOptions>(registry.context());
+    battle::Assist::MakeIn(registry, std::move(services));
+    battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
 }
 
 void RemoveBattleAim(framework::RegistryBase& registry) {
     // The aim's registrations live on the assist's observer: the aim goes first.
     battle::Aim::RemoveFrom(registry);
+    battle::SkillLockAssist::RemoveFrom(registry);
     battle::Assist::RemoveFrom(registry);
 }
 

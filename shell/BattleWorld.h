@@ -58,8 +58,8 @@ struct LocalPlayerLinks {
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
                                                           LocalPlayerLinks links);
 
-// The battle's shot resolution and the part of the aim assist it reads: services of the registry
-// for one battle, made with its world, found through the registry's context, ended at its clean-up.
+// The battle's aim assist, skill target locks and shot resolution: services of the registry for one
+// battle, made with its world, found through the registry's context, ended at its clean-up.
 void MakeBattleAim(framework::GameFacade& registry);
 void RemoveBattleAim(framework::RegistryBase& registry);
 

@@ -1,7 +1,12 @@
 #include "battle/actions/PlayerSightMachine.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Aim.h"
+#include "battle/actions/Assist.h"
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
@@ -11,6 +16,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
 #include "framework/registry/GameFacade.h"
@@ -20,8 +26,18 @@ namespace kestrow::battle {
 
 namespace {
 
+// Fade time without a gun or skill row to say, seconds.
+constexpr float kDefaultFadeTime = 0.1f;
+
 float SightBaseFov() {
     return presentation::CameraConfigExt::baseFOV();
+}
+
+std::string_view AimModeName(data::EAimMode mode) {
+    static constexpr std::string_view kNames[] = {"None",        "NormalMode", "NormalFadeIn",    "SightMode",
+                                                  "SightFadeIn", "Keep",       "NormalRecoverRot"};
+    const auto index = static_cast<std::size_t>(mode);
+    return index < std::size(kNames) ? kNames[index] : std::string_view("unknown");
 }
 
 }  // namespace
@@ -83,7 +99,14 @@ public:
         rotation = engine::Quaternion::identity();
         offset = engine::Vector3::zero();
     }
-    std::optional<CameraAssist> assist() const override { return std::nullopt; }
+    // The camera turns towards the lock while a gun is in hand and the assist is needed.
+    std::optional<CameraAssist> assist() const override {
+        const Assist* aid = m_owner.m_client.get<Assist>();
+        if (aid == nullptr || m_owner.weaponData() == nullptr || !aid->isNeedAssist()) {
+            return std::nullopt;
+        }
+        return CameraAssist{aid->lockTargetPoint(), aid->smoothRotateSpeed()};
+    }
 
 private:
     engine::Vector3 Head() const {
@@ -155,13 +178,6 @@ private:
     const PlayerSightMachine& m_owner;
 };
 
-PlayerSightStateBase::PlayerSightStateBase(data::EAimMode mode, PlayerSightMachine& machine)
-    : StateTemplate(mode, &machine), m_machine(machine) {}
-
-void PlayerSightStateBase::Enter() {
-    m_machine.AnnounceMode(m_state);
-}
-
 PlayerSightMachine::PlayerSightMachine(engine::Transform& root, framework::Context client)
     : PlayerSightBehaviour(&root), m_client(std::move(client)) {}
 
@@ -180,14 +196,14 @@ void PlayerSightMachine::Init() {
     m_sightData = SightData{};
     m_sightData.aimModeFov = SightBaseFov();
     m_cameraFollowCtrl = std::make_unique<PlayerCameraFollowCtrl>(*m_cameraCtrl, *m_followWorld);
-    m_normalState = std::make_unique<PlayerSightNormalState>(*this);
+    m_sightStateFactory = std::make_unique<PlayerSightStateFactory>(*this);
     LocalPlayerCtrl* p = player();
     if (p != nullptr && !m_registered) {
         p->RegisterEntityEventT<framework::Body>(
             PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
                                         [this](const framework::Body& body) { OnRevive(body); }));
     }
-    SetState(m_normalState.get());
+    SetState(m_sightStateFactory->CreateState(data::EAimMode::NormalMode));
     if (p != nullptr && !m_registered) {
         p->RegisterEntityEvent(MessageDefine::enterRushState,
                                framework::Callback<>([this] { OnEnterRush(); }));
@@ -212,11 +228,11 @@ void PlayerSightMachine::OnExistRush() {
 }
 
 void PlayerSightMachine::Reset() {
-    if (!m_normalState) {
+    if (!m_sightStateFactory) {
         return;
     }
-    useLocledPlayer = true;
-    SetState(m_normalState.get());
+    m_useLocledPlayer = true;
+    SetState(m_sightStateFactory->CreateState(data::EAimMode::NormalMode));
     m_sightData.aimModeFov = SightBaseFov();
     m_sightData.normalInLerp = 0;
     m_sightData.sightInLerp = 0;
@@ -246,8 +262,8 @@ void PlayerSightMachine::PlayerLateUpdate() {
     }
     m_cameraCtrl->SetCurrectFrameAimPos(GetAimPosition(ECustomLayerMask::CanHit));
     const float dt = engine::Time::deltaTime();
-    sightInCoolDown = std::max(0.0f, sightInCoolDown - dt);
-    sightOutCoolDown = std::max(0.0f, sightOutCoolDown - dt);
+    m_sightInCoolDown = std::max(0.0f, m_sightInCoolDown - dt);
+    m_sightOutCoolDown = std::max(0.0f, m_sightOutCoolDown - dt);
     if (m_currentState != nullptr) {
         m_currentState->Process();
     }
@@ -353,9 +369,8 @@ float PlayerSightMachine::GetAimModeFOV() const {
     if (p == nullptr || m_client.proxy<BattleSceneProxy>() == nullptr) {
         return currentFov();
     }
-    // A held skill's field of view comes with the skill actions.
     if (p->playerState().actionStateType() == EActionState::HoldSkill) {
-        return currentFov();
+        return SkillMotionFov().value_or(currentFov());
     }
     const data::battle::GunData* gun = weaponData();
     if (p->currentLocalWeapon() == nullptr || gun == nullptr) {
@@ -366,7 +381,7 @@ float PlayerSightMachine::GetAimModeFOV() const {
 }
 
 std::optional<engine::Ray> PlayerSightMachine::GetCameraRay() const {
-    if (useLocledPlayer) {
+    if (m_useLocledPlayer) {
         const framework::GameFacade* registry = m_client.registryOrNull();
         if (const Aim* aim = registry != nullptr ? Aim::In(*registry) : nullptr) {
             return aim->aimScreenPointToRay();
@@ -396,15 +411,128 @@ float PlayerSightMachine::cameraCurrentDistance() const {
 }
 
 void PlayerSightMachine::AnnounceMode(data::EAimMode mode) const {
+    engine::LogInfo(std::string("Battle: sight mode ").append(AimModeName(mode)));
     if (framework::GameFacade* registry = m_client.registryOrNull()) {
         registry->SendEvent(MessageDefine::sightModeChanged, framework::Body(mode));
     }
 }
 
-void PlayerSightMachine::LerptoFov(float targetFov, float duration) {
+void PlayerSightMachine::LerptoFov(float targetFov, float duration, engine::tween::Ease curve) {
     if (m_cameraCtrl) {
-        m_cameraCtrl->LerpFov(targetFov, duration, engine::tween::Ease::Linear);
+        m_cameraCtrl->LerpFov(targetFov, duration, curve);
     }
+}
+
+void PlayerSightMachine::CameraAdvance(float duration, float aimFov) {
+    if (m_cameraCtrl) {
+        m_cameraCtrl->ChangeToAim(duration, engine::tween::Ease::InQuint, aimFov);
+    }
+}
+
+void PlayerSightMachine::CameraBackNormal(float duration) {
+    if (m_cameraCtrl) {
+        m_cameraCtrl->ChangeToNormal(duration, engine::tween::Ease::InQuint);
+    }
+}
+
+float PlayerSightMachine::baseFov() {
+    return SightBaseFov();
+}
+
+// --- transitions ---
+
+bool PlayerSightMachine::CheckEnterState(data::EAimMode mode) {
+    switch (mode) {
+        case data::EAimMode::SightFadeIn:
+            return std::exchange(m_tryEnterSight, false);
+        case data::EAimMode::Keep:
+            return std::exchange(m_tryExistSight, false);
+        case data::EAimMode::NormalFadeIn: {
+            const auto* keep = dynamic_cast<const PlayerSightKeepState*>(m_currentState);
+            return keep != nullptr && keep->IsProcessFinished() && CanLeaveKeep();
+        }
+        case data::EAimMode::NormalMode:
+        case data::EAimMode::SightMode:
+        case data::EAimMode::NormalRecoverRot:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PlayerSightMachine::ChangeState(data::EAimMode mode) {
+    PlayerSightStateBase* next = m_sightStateFactory ? m_sightStateFactory->CreateState(mode) : nullptr;
+    if (next == nullptr) {
+        return;
+    }
+    if (m_currentState != nullptr) {
+        m_currentState->Exist();
+    }
+    SetState(next);
+}
+
+void PlayerSightMachine::ExitSightMode() {
+    const LocalPlayerCtrl* p = player();
+    const data::battle::GunData* gun = weaponData();
+    if (p != nullptr && p->currentLocalWeapon() != nullptr && gun != nullptr) {
+        const data::battle::GunAttribute& values = gun->currentGunAttribute();
+        m_sightOutCoolDown = isAimMode() ? values.sightOutTime2 : values.sightOutTime;
+    } else {
+        m_sightOutCoolDown = 0;
+    }
+    m_sightData.normalInLerp = 0;
+}
+
+EActionState PlayerSightMachine::actionState() const {
+    const LocalPlayerCtrl* p = player();
+    return p != nullptr ? p->playerState().actionStateType() : EActionState::None;
+}
+
+bool PlayerSightMachine::CanLeaveKeep() const {
+    const EActionState state = actionState();
+    return action_gun::IsSpiner(weaponData()) ||
+           (state != EActionState::HoldSkill && state != EActionState::CastSkill);
+}
+
+bool PlayerSightMachine::holdsAutoSniper() const {
+    return action_gun::WeaponType(weaponData()) == action_gun::kAutoSniper;
+}
+
+float PlayerSightMachine::KeepTime() const {
+    const LocalPlayerCtrl* p = player();
+    const data::battle::GunData* gun = weaponData();
+    if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
+        return PlayerSightStateFactory::kDefaultKeepTime;
+    }
+    return gun->currentGunAttribute().sightKeepTime;
+}
+
+float PlayerSightMachine::GetFovLerpTime(bool isLerpIn) const {
+    const EActionState state = actionState();
+    if (state == EActionState::HoldSkill || state == EActionState::CastSkill) {
+        return SkillMotionFovTime().value_or(kDefaultFadeTime);
+    }
+    const LocalPlayerCtrl* p = player();
+    const data::battle::GunData* gun = weaponData();
+    if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
+        return kDefaultFadeTime;
+    }
+    const data::battle::GunAttribute& values = gun->currentGunAttribute();
+    const bool aim = isAimMode();
+    if (isLerpIn) {
+        return aim ? values.sightInTime2 : values.sightInTime;
+    }
+    return aim ? values.sightOutTime2 : values.sightOutTime;
+}
+
+// The skill's summoned object and its motion row come with the summoned objects' tables; until
+// the content has them a skill fades in the default time and keeps the view where it is.
+std::optional<float> PlayerSightMachine::SkillMotionFovTime() const {
+    return std::nullopt;
+}
+
+std::optional<float> PlayerSightMachine::SkillMotionFov() const {
+    return std::nullopt;
 }
 
 }  // namespace kestrow::battle

@@ -64,6 +64,11 @@ struct SkillLook {
     float castAnimationTime = 0;
     int buttonType = 0;
     int summonedId = 0;
+    // Seconds into the cast at which the item acts (a dropped riot shield's wait); the cast's
+    // effect and sound ids (0: none).
+    float castAnimationTimeEvent = 0;
+    int castEffect = 0;
+    int sound = 0;
 };
 
 // What the player reads of the configuration tables.
@@ -318,6 +323,8 @@ public:
     virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
     // The local player's placement preview goes once its object is made.
     virtual void ClearSummonedAssistShadow() {}
+    // Cleared while a riot shield is held in the left hand, set once it has fallen away.
+    bool riotShieldDroped = true;
 
     // --- looks ---
     void AddHighlight(bool yes_no);

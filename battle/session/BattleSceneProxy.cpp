@@ -93,6 +93,7 @@ void BattleSceneProxy::OnDestroy() {
         }
     }
     m_entityDict.clear();
+    m_summonedData.clear();
     m_suppliesManager->ReleaseForDestroy();
     m_playerSubManager->ReleaseForDestroy();
     m_summonSubManager->ReleaseForDestroy();
@@ -176,6 +177,33 @@ PlayerEntity* BattleSceneProxy::GetPlayer(int guid) const {
 SummonedEntity* BattleSceneProxy::GetSummonedController(int uuID) const {
     KESTROW_PATCHABLE(BattleSceneProxy, GetSummonedController, uuID);
     return dynamic_cast<SummonedEntity*>(GetEntity(uuID));
+}
+
+// --- summoned objects' records ---
+
+bool BattleSceneProxy::AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) {
+    KESTROW_PATCHABLE(BattleSceneProxy, AddSummonedData, record);
+    if (!record) {
+        return false;
+    }
+    auto [it, added] = m_summonedData.try_emplace(record->id, record);
+    if (!added) {
+        it->second = std::move(record);
+    }
+    return added;
+}
+
+data::battle::SummonedDataBase* BattleSceneProxy::GetSummonedData(int uuID) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetSummonedData, uuID);
+    auto it = m_summonedData.find(uuID);
+    return it != m_summonedData.end() ? it->second.get() : nullptr;
+}
+
+bool BattleSceneProxy::RemoveSummoned(int uuID) {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemoveSummoned, uuID);
+    const bool hadData = m_summonedData.erase(uuID) > 0;
+    const bool hadEntity = m_summonSubManager->Remove(uuID);
+    return hadData || hadEntity;
 }
 
 std::unique_ptr<BattleSceneProxy::EntityList> BattleSceneProxy::GetAllEntityAlive(data::ECamp camp) const {

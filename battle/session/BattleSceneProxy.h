@@ -16,6 +16,7 @@
 #include "battle/session/BattleEntity.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerDataFace.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Frustum.h"
 #include "engine/Handle.h"
 #include "framework/log/LogComponent.h"
@@ -188,6 +189,17 @@ public:
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
 
+    // --- summoned objects' records ---
+    // False when a record of that id was there: it is replaced.
+    bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record);
+    data::battle::SummonedDataBase* GetSummonedData(int uuID) const;
+    // The record goes, and the object's entity with it (destroyed); false when neither was there.
+    bool RemoveSummoned(int uuID);
+    std::size_t summonedDataCount() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, summonedDataCount);
+        return m_summonedData.size();
+    }
+
     // --- models and the attach table ---
     const AttachInfo& attachInfo() const {
         KESTROW_PATCHABLE(BattleSceneProxy, attachInfo);
@@ -223,6 +235,7 @@ private:
     engine::Handle<engine::GameObject> m_preloadParent;
     std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> m_preloadUseItem;
     engine::Handle<PlayerEntity> m_mainPlayer;
+    std::unordered_map<int, std::shared_ptr<data::battle::SummonedDataBase>> m_summonedData;
     std::unordered_map<int, LoadingPlayerItem> m_loadingPlayerList;
     engine::Vector3 m_mainPlayerPosition = engine::Vector3::zero();
     float m_clearPlayerStateTime = 0;

@@ -14,17 +14,22 @@ class PlayerEntity;
 struct SkillLockTarget {
     SkillLockTarget() = default;
     SkillLockTarget(std::int32_t id, float time) : targetId(id), triggerTime(time) {}
+    SkillLockTarget(std::int32_t id, float time, float duration)
+        : targetId(id), triggerTime(time), m_triggerDuration(duration) {}
     SkillLockTarget(const SkillLockTarget&) = default;
     SkillLockTarget& operator=(const SkillLockTarget&) = default;
     virtual ~SkillLockTarget() = default;
 
     // Seconds the lock lasts.
-    virtual float triggerDuration() const { return 0; }
+    virtual float triggerDuration() const { return m_triggerDuration; }
     float elapse(float gameTime) const { return gameTime - triggerTime; }
     float triggerCD(float gameTime) const;
 
     std::int32_t targetId = 0;
     float triggerTime = 0;
+
+private:
+    float m_triggerDuration = 0;
 };
 
 // A lock of the tactical visor; it lasts the room rule's visor lock time.
