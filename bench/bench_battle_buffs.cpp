@@ -11,6 +11,7 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/BattleRows.h"
+#include "config/rows/SharedRows.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/player/PlayerFixture.h"
@@ -49,6 +50,14 @@ public:
             {"id": 4, "upAction": "Hit", "effectValue": 5, "effectPer": 1})");
         DataFixture::Load<kestrow::config::TableSkillBuff>(kd::testing::columns::kTableSkillBuff,
                                                            R"({"id": 101, "effectID": [1, 2, 3, 4]})");
+        // The level formula's constants the hit ratio is computed with.
+        DataFixture::Load<kestrow::config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
+            [1004, "k", "float", "0.7"], [1005, "k", "float", "0.3"], [1006, "k", "float", "5"],
+            [1007, "k", "float", "50"], [1008, "k", "float", "1"], [1009, "k", "float", "0.5"],
+            [1010, "k", "float", "0.05"], [1011, "k", "float", "0.5"], [1012, "k", "float", "5"],
+            [1013, "k", "float", "50"], [1014, "k", "float", "0.8"], [1015, "k", "float", "0"],
+            [1016, "k", "float", "1.5"], [1017, "k", "float", "1"], [1018, "k", "float", "5"],
+            [1019, "k", "float", "50"], [1020, "k", "float", "3"], [1021, "k", "float", "1.5"])");
         kb::PlayerBuffBehaviour::Services buffs;
         buffs.serverTime = [this] { return m_f.serverTime; };
         buffs.delayTime = [] { return 0.1f; };
@@ -90,15 +99,16 @@ private:
     kb::NetPlayerCtrl* m_player = nullptr;
 };
 
-// The lines go nowhere: the measure is the engine's, not the terminal's.
+// The lines go nowhere once the scene is built (its logger installs a sink of its own): the measure
+// is the engine's, not the terminal's.
 struct QuietBenchLog {
     QuietBenchLog() { kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {}); }
     ~QuietBenchLog() { kestrow::engine::SetLogSink({}); }
 };
 
 void BM_BareEngineFrame(benchmark::State& state) {
-    QuietBenchLog quiet;
     BuffBench bench;
+    QuietBenchLog quiet;
     for (int i = 0; i < 60; ++i) {
         bench.harness().Step();
     }
@@ -112,8 +122,8 @@ void BM_BareEngineFrame(benchmark::State& state) {
 BENCHMARK(BM_BareEngineFrame);
 
 void BM_BuffRecompute(benchmark::State& state) {
-    QuietBenchLog quiet;
     BuffBench bench;
+    QuietBenchLog quiet;
     for (int i = 0; i < 60; ++i) {
         bench.ArriveAndExpire();  // the pools and the slot maps grow once
     }
