@@ -12,10 +12,12 @@
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
+#include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
+#include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -25,6 +27,7 @@
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -215,6 +218,43 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
 
+// The summoned objects the players make: records in the world, models from its pools or the
+// loader, the shields' and the hook's behaviours.
+std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
+    const framework::Context& client, std::shared_ptr<const battle::IPlayerTables> tables,
+    std::shared_ptr<battle::IBattleAssets> assets, std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::weak_ptr<battle::ReplayManager> replay) {
+    auto services = std::make_shared<battle::SummonedServices>();
+    services->client = client;
+    services->tables = std::move(tables);
+    services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
+    services->battleEnded = [client] {
+        const auto* info = client.proxy<battle::BattleInfoProxy>();
+        return info != nullptr && info->isBattleEnd();
+    };
+    services->replayPlaying = [replay] {
+        auto live = replay.lock();
+        return live != nullptr && live->IsPlay();
+    };
+    // The crosshair sits at the screen's centre.
+    services->crosshairRay = []() -> std::optional<engine::Ray> {
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera == nullptr) {
+            return std::nullopt;
+        }
+        return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
+                                                        static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+    };
+    return std::make_shared<battle::SummonedWorld>(
+        [world = std::move(world)]() -> battle::BattleSceneProxy* {
+            auto live = world->lock();
+            // The registry holds the world for the battle's life.
+            return live.get();
+        },
+        std::move(assets), std::move(services));
+}
+
 }  // namespace
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
@@ -280,6 +320,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
+    players->tables = std::make_shared<battle::PlayerTables>(nullptr);
+    players->summoned = MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
     local->ping = std::move(links.ping);

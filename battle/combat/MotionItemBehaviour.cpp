@@ -2,7 +2,6 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 
@@ -177,9 +176,10 @@ void MotionItemBehaviour::HandleDelete() {
 
 void MotionItemBehaviour::ChangeLayer() {
     bool friendly = false;
-    if (const auto* record = itemData(); record != nullptr && m_services) {
-        const auto* players = m_services->client.get<data::GameDataManager>();
-        const auto* owner = players != nullptr ? players->GetPlayerData(std::int64_t{record->ownerPlayerID}) : nullptr;
+    BattleSceneProxy* world = World();
+    if (const auto* record = itemData(); record != nullptr && world != nullptr) {
+        const auto* players = world->playerDataRegistry();
+        const auto* owner = players != nullptr ? players->GetPlayerData(record->ownerPlayerID) : nullptr;
         const auto* main = players != nullptr ? players->mainPlayerData() : nullptr;
         friendly = owner != nullptr && main != nullptr && owner->camp() == main->camp();
     }

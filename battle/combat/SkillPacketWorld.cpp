@@ -5,7 +5,7 @@
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
-#include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
 
 namespace kestrow::battle {
 
@@ -14,8 +14,9 @@ BattleSceneProxy* SkillPacketWorld::world() const {
 }
 
 data::PlayerData* SkillPacketWorld::mainPlayerData() const {
-    const auto* players = m_client.get<data::GameDataManager>();
-    return players != nullptr ? players->mainPlayerData() : nullptr;
+    auto* live = world();
+    auto* players = live != nullptr ? live->playerDataRegistry() : nullptr;
+    return players != nullptr ? dynamic_cast<data::PlayerData*>(players->mainPlayerData()) : nullptr;
 }
 
 LocalPlayerCtrl* SkillPacketWorld::mainPlayer() const {
@@ -34,8 +35,9 @@ PlayerCtrlBase* SkillPacketWorld::Player(std::int32_t playerID) const {
 }
 
 data::PlayerData* SkillPacketWorld::PlayerData(std::int32_t playerID) const {
-    const auto* players = m_client.get<data::GameDataManager>();
-    return players != nullptr ? players->GetPlayerData(std::int64_t{playerID}) : nullptr;
+    auto* live = world();
+    auto* players = live != nullptr ? live->playerDataRegistry() : nullptr;
+    return players != nullptr ? dynamic_cast<data::PlayerData*>(players->GetPlayerData(playerID)) : nullptr;
 }
 
 bool SkillPacketWorld::ReplayPlaying() const {

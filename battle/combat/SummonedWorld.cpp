@@ -5,6 +5,7 @@
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Object.h"
+#include "engine/rendering/Renderer.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
@@ -21,13 +22,15 @@ SummonedBehaviourBase& AddKind(engine::GameObject& model) {
 struct SummonedKind {
     ESummoned itemType;
     SummonedBehaviourBase& (*make)(engine::GameObject&);
+    // Made unseen: the shield shows itself once it is in its owner's hand.
+    bool hidden;
 };
 
 // The kinds this client builds a behaviour for.
 constexpr SummonedKind kSummonedKinds[] = {
-    {ESummoned::RiotShield, &AddKind<RiotShieldBehaviour>},
-    {ESummoned::EnergyShield, &AddKind<EnergyShieldBehaviour>},
-    {ESummoned::Hook, &AddKind<HookBehaviour>},
+    {ESummoned::RiotShield, &AddKind<RiotShieldBehaviour>, true},
+    {ESummoned::EnergyShield, &AddKind<EnergyShieldBehaviour>, false},
+    {ESummoned::Hook, &AddKind<HookBehaviour>, false},
 };
 
 }  // namespace
@@ -72,6 +75,11 @@ ISummonedBehaviour* SummonedWorld::GetSummonedBehaviour(const SummonedRow& row,
                                                         const SummonedPlacement& /*placement*/, int skillID) {
     for (const SummonedKind& kind : kSummonedKinds) {
         if (kind.itemType == row.itemType) {
+            if (kind.hidden) {
+                for (auto* renderer : model.GetComponentsInChildren<engine::rendering::Renderer>(true)) {
+                    renderer->SetEnabled(false);
+                }
+            }
             SummonedBehaviourBase& behaviour = kind.make(model);
             behaviour.SetServices(m_services);
             behaviour.skillID = skillID;

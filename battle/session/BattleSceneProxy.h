@@ -189,6 +189,12 @@ public:
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
 
+    // Every player's battle data, as the world was handed it; none once it is gone.
+    data::IPlayerDataRegistry* playerDataRegistry() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, playerDataRegistry);
+        return PlayerData();
+    }
+
     // --- summoned objects' records ---
     // False when a record of that id was there: it is replaced.
     bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record);

@@ -14,6 +14,8 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableSkillEffect>();
     registry.Register<TableSkillEffectClampValue>();
     registry.Register<TableBattleTutorialRequestCommand>();
+    registry.Register<TableSummoned>();
+    registry.Register<TableMotion>();
 }
 
 }  // namespace kestrow::config

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/rendering/CameraEffects.h"
@@ -68,6 +69,13 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
     types.Add<MeshCollider>("MeshCollider").Field("isTrigger", &MeshCollider::isTrigger);
+    types.Add<Rigidbody>("Rigidbody")
+        .Property<bool>(
+            "isKinematic", [](const Rigidbody& b) { return b.isKinematic(); },
+            [](Rigidbody& b, const bool& value) { b.SetIsKinematic(value); })
+        .Property<bool>(
+            "useGravity", [](const Rigidbody& b) { return b.useGravity(); },
+            [](Rigidbody& b, const bool& value) { b.SetUseGravity(value); });
 
     types.Add<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
