@@ -10,6 +10,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -307,6 +308,15 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    battle::PlayerBuffBehaviour::Services buffs;
+    buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    buffs.pickWeaponMode = [client] {
+        const auto* selection = client.get<data::BattleSelection>();
+        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+    };
+    buffs.client = client;
+    players->makeBuffs = battle::PlayerBuffBehaviour::Maker(std::move(buffs));
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();

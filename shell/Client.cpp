@@ -191,6 +191,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         auto& quick = entry.AddComponent<PlayQuick>();
         quick.SetBattleFrames(*m_startup->settings.playQuick);
         quick.SetFight(m_startup->settings.playFight);
+        quick.SetSkills(m_startup->settings.playSkills);
         quick.SetContext(m_registry->context());
         std::weak_ptr<StartupServices> services = m_startup;
         quick.SetReport([services](std::string_view line) {
