@@ -38,9 +38,9 @@ struct PlayerStateForAnimation {
     bool stagger = false;
 };
 
-class PlayerDisplayObject {
+class IPlayerDisplayObject {
 public:
-    virtual ~PlayerDisplayObject() = default;
+    virtual ~IPlayerDisplayObject() = default;
 
     virtual PlayerViewType viewType() const { return PlayerViewType::PVT_3P; }
     virtual void SetViewType(PlayerViewType) {}
