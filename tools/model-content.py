@@ -8,6 +8,18 @@ rigid bodies held by character joints. The guns carry the gun holder, muzzle, sh
 cartridge bone and left-hand grips, and their reload and chambering clips move the cartridge bone.
 Clip curves name their bone by its path from the animated object ("Bip003/Bip003 Pelvis/...").
 
+Fields beyond the plain template form that these files use:
+  - a clip (in an Animation's "clips", an Animator controller's "clips"): "curves", each
+    {"path": bone path, "property": "localPosition" | "localRotation", "keys": [[t, x, y, z(, w)], ...]},
+    and "floatCurves", each {"name": parameter, "keys": [[t, v], ...]}; keys sorted by time;
+  - "Animator"."controller": {"name", "parameters": [{"name", "type": "Float" | "Int" | "Bool" |
+    "Trigger", "default"}], "layers": [{"name", "defaultWeight", "states": [{"name", "tag", "clip",
+    "speed"}]}], "clips": [clip, ...]}; a state's "clip" names one of the controller's clips, and the
+    first state of a layer is its default;
+  - "Rigidbody" {"mass", "drag", "angularDrag", "isKinematic", "useGravity"}, "CharacterJoint"
+    {"connectedBody": {"ref": rigid body id}, "lowTwistLimit", "highTwistLimit", "swing1Limit",
+    "swing2Limit"} (degrees), "Light" {"intensity", "range"}.
+
 The output is committed; run this again after changing it (`--check` only compares and lists the
 files that differ).
 """
