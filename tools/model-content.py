@@ -8,17 +8,10 @@ rigid bodies held by character joints. The guns carry the gun holder, muzzle, sh
 cartridge bone and left-hand grips, and their reload and chambering clips move the cartridge bone.
 Clip curves name their bone by its path from the animated object ("Bip003/Bip003 Pelvis/...").
 
-Fields beyond the plain template form that these files use:
-  - a clip (in an Animation's "clips", an Animator controller's "clips"): "curves", each
-    {"path": bone path, "property": "localPosition" | "localRotation", "keys": [[t, x, y, z(, w)], ...]},
-    and "floatCurves", each {"name": parameter, "keys": [[t, v], ...]}; keys sorted by time;
-  - "Animator"."controller": {"name", "parameters": [{"name", "type": "Float" | "Int" | "Bool" |
-    "Trigger", "default"}], "layers": [{"name", "defaultWeight", "states": [{"name", "tag", "clip",
-    "speed"}]}], "clips": [clip, ...]}; a state's "clip" names one of the controller's clips, and the
-    first state of a layer is its default;
-  - "Rigidbody" {"mass", "drag", "angularDrag", "isKinematic", "useGravity"}, "CharacterJoint"
-    {"connectedBody": {"ref": rigid body id}, "lowTwistLimit", "highTwistLimit", "swing1Limit",
-    "swing2Limit"} (degrees), "Light" {"intensity", "range"}.
+The clip and controller forms are the template reader's (engine/templates/TemplateTypes.h); the
+rigid bodies, joints and lights use "Rigidbody" {"mass", "drag", "angularDrag", "isKinematic",
+"useGravity"}, "CharacterJoint" {"connectedBody": {"ref": rigid body id}, "lowTwistLimit",
+"highTwistLimit", "swing1Limit", "swing2Limit"} (degrees) and "Light" {"intensity"}.
 
 The output is committed; run this again after changing it (`--check` only compares and lists the
 files that differ).
@@ -222,11 +215,12 @@ def ragdoll():
 # --- clips --------------------------------------------------------------------------------------
 
 def pos_curve(path, keys):
-    return {"path": path, "property": "localPosition", "keys": [[t, *[round(v, 6) for v in p]] for t, p in keys]}
+    return {"path": path, "position": [[t, *[round(v, 6) for v in p]] for t, p in keys]}
 
 
 def rot_curve(path, keys):
-    return {"path": path, "property": "localRotation", "keys": [[t, *euler(*e)] for t, e in keys]}
+    """Keys of local Euler angles in degrees."""
+    return {"path": path, "rotation": [[t, *e] for t, e in keys]}
 
 
 def float_curve(name, keys):
@@ -234,9 +228,12 @@ def float_curve(name, keys):
 
 
 def clip(name, length, loop, curves, floats=()):
-    c = {"name": name, "length": length, "loop": loop, "curves": curves}
+    bones = {}
+    for curve in curves:
+        bones.setdefault(curve["path"], {"path": curve["path"]}).update(curve)
+    c = {"name": name, "length": length, "loop": loop, "bones": list(bones.values())}
     if floats:
-        c["floatCurves"] = list(floats)
+        c["floats"] = list(floats)
     return c
 
 
@@ -330,44 +327,69 @@ FLOAT_DEFAULTS = {"runSpeedModify": 1, "fireAnimationSpeed": 1, "reloadAnimation
                   "leftHandCurve": 1, "rollSpeedFactor": 1}
 
 
-def state(name, clip_name, tag="", speed=1.0):
+def state(name, clip_name, tag="", speed=1.0, next_state=""):
     s = {"name": name, "clip": clip_name}
     if tag:
         s["tag"] = tag
     if speed != 1.0:
         s["speed"] = speed
+    if next_state:
+        s["next"] = next_state
+        s["exitDuration"] = 0.1
     return s
 
 
+def on(trigger, to, duration=0.1):
+    """A transition from any state of the layer when the trigger is set."""
+    return {"from": "", "to": to, "parameter": trigger, "duration": duration}
+
+
+def layer(name, states, transitions=(), weight=1, ik=False):
+    out = {"name": name, "weight": weight, "states": states}
+    if ik:
+        out["ikPass"] = True
+    if transitions:
+        out["transitions"] = list(transitions)
+    return out
+
+
 def controller_layers():
+    """Layers 0 to 10: locomotion, upper body, reload and chambering, fire, skills, weapon take-out,
+    hurt, leans, shield, death and the left hand's grip (the layer a shotgun's reload silences)."""
     return [
-        {"name": "Base", "defaultWeight": 1, "states": [
-            state("NormalMotion", "NormalRun"), state("Idle", "NormalIdle"), state("Walk", "Walk"),
-            state("Sprint", "Sprint"), state("Crouch", "CrouchIdle"), state("Roll", "Roll")]},
-        {"name": "UpperBody", "defaultWeight": 1, "states": [
-            state("Idle", "NormalIdle"), state("Aim", "AimCenterCenter"), state("Fire", "AimShooting"),
-            state("FirePose", "NormalFirePoseCenter")]},
-        {"name": "Reload", "defaultWeight": 1, "states": [
-            state("Empty", "NormalIdle"), state("Reload", "AimReload", "Reload"),
-            state("ReloadRun", "AimReloadRun", "Reload"), state("ReloadBegin", "ReloadBegin", "Reload"),
-            state("ReloadNormal", "ReloadNormal", "Reload"), state("ReloadEnd", "ReloadEnd", "Reload"),
-            state("Chambering", "Chambering", "Chambering"), state("ChamberingRun", "ChamberingRun", "Chambering")]},
-        {"name": "Fire", "defaultWeight": 1, "states": [state("Empty", "NormalIdle"), state("Fire", "AimShooting")]},
-        {"name": "Skill", "defaultWeight": 1, "states": [
-            state("Empty", "NormalIdle"), state("TakeOutSkill", "TakeOutSkill"), state("HoldSkill", "HoldSkill"),
-            state("HoldSkillMove", "HoldSkillMove"), state("FireSkill", "FireSkill"),
-            state("FireSkillLow", "FireSkillLow"), state("FireSkillHigh", "FireSkillHigh")]},
-        {"name": "WeaponTake", "defaultWeight": 1, "states": [state("Empty", "NormalIdle"),
-                                                              state("TakeOut", "NormalIdle")]},
-        {"name": "Hurt", "defaultWeight": 1, "states": [state("Empty", "NormalIdle"), state("Hurt", "NormalIdle")]},
-        {"name": "Lean", "defaultWeight": 1, "states": [
-            state("Empty", "NormalIdle"), state("WalkLeanLeft", "WalkLeanLeft"),
-            state("WalkLeanRight", "WalkLeanRight"), state("NormalRunLeanLeft", "NormalRunLeanLeft"),
-            state("NormalRunLeanRight", "NormalRunLeanRight")]},
-        {"name": "Shield", "defaultWeight": 0, "states": [state("Empty", "NormalIdle")]},
-        {"name": "Death", "defaultWeight": 1, "states": [state("Idle", "NormalIdle")] +
-            [state(d, d) for d in DEATH_STATES]},
-        {"name": "LeftHand", "defaultWeight": 1, "states": [state("Grip", "AimCenterCenter")]},
+        layer("Base", [state("NormalMotion", "NormalRun"), state("Idle", "NormalIdle"), state("Walk", "Walk"),
+                       state("Sprint", "Sprint"), state("Crouch", "CrouchIdle"),
+                       state("Roll", "Roll", next_state="NormalMotion")], [on("Roll", "Roll"), on("rollRun", "Roll")]),
+        layer("UpperBody", [state("Idle", "NormalIdle"), state("Aim", "AimCenterCenter"),
+                            state("Fire", "AimShooting", speed=1.0, next_state="Idle"),
+                            state("FirePose", "NormalFirePoseCenter")], [on("fire", "Fire", 0.05)], ik=True),
+        layer("Reload", [state("Empty", "NormalIdle"), state("Reload", "AimReload", "Reload", next_state="Empty"),
+                         state("ReloadRun", "AimReloadRun", "Reload", next_state="Empty"),
+                         state("ReloadBegin", "ReloadBegin", "Reload", next_state="ReloadNormal"),
+                         state("ReloadNormal", "ReloadNormal", "Reload", next_state="Empty"),
+                         state("ReloadEnd", "ReloadEnd", "Reload", next_state="Empty"),
+                         state("Chambering", "Chambering", "Chambering", next_state="Empty"),
+                         state("ChamberingRun", "ChamberingRun", "Chambering", next_state="Empty")],
+              [on("reload", "Reload"), on("reloadNormal", "ReloadNormal"), on("reloadEnd", "ReloadEnd"),
+               on("chambering", "Chambering")]),
+        layer("Fire", [state("Empty", "NormalIdle"), state("Fire", "AimShooting", next_state="Empty")],
+              [on("fireRocket", "Fire", 0.05)]),
+        layer("Skill", [state("Empty", "NormalIdle"), state("TakeOutSkill", "TakeOutSkill", next_state="HoldSkill"),
+                        state("HoldSkill", "HoldSkill"), state("HoldSkillMove", "HoldSkillMove"),
+                        state("FireSkill", "FireSkill", next_state="Empty"),
+                        state("FireSkillLow", "FireSkillLow", next_state="Empty"),
+                        state("FireSkillHigh", "FireSkillHigh", next_state="Empty")],
+              [on("takeOutSkill", "TakeOutSkill"), on("holdSkill", "HoldSkill"), on("fireSkill", "FireSkill")]),
+        layer("WeaponTake", [state("Empty", "NormalIdle"), state("TakeOut", "NormalIdle", next_state="Empty")],
+              [on("weaponTakeOut", "TakeOut"), on("changeGun", "TakeOut")]),
+        layer("Hurt", [state("Empty", "NormalIdle"), state("Hurt", "NormalIdle", next_state="Empty")],
+              [on("hurt", "Hurt", 0.05)]),
+        layer("Lean", [state("Empty", "NormalIdle"), state("WalkLeanLeft", "WalkLeanLeft"),
+                       state("WalkLeanRight", "WalkLeanRight"), state("NormalRunLeanLeft", "NormalRunLeanLeft"),
+                       state("NormalRunLeanRight", "NormalRunLeanRight")]),
+        layer("Shield", [state("Empty", "NormalIdle")], weight=0),
+        layer("Death", [state("Idle", "NormalIdle")] + [state(d, d) for d in DEATH_STATES], [on("die", "Level1DeadB")]),
+        layer("LeftHand", [state("Grip", "AimCenterCenter")]),
     ]
 
 
@@ -394,8 +416,9 @@ def controller():
                   [{"name": n, "type": "Int", "default": 0} for n in INTS] +
                   [{"name": n, "type": "Bool", "default": n == "alive"} for n in BOOLS] +
                   [{"name": n, "type": "Trigger"} for n in TRIGGERS])
+    arm = [HERO_PATHS["Bip003 L UpperArm"], HERO_PATHS["Bip003 L Forearm"], HERO_PATHS["Bip003 L Hand"]]
     body = {"name": "MalePlayerAniRunTimeCtrl", "parameters": parameters, "layers": controller_layers(),
-            "clips": base_clips()}
+            "ikChains": [{"goal": "LeftHand", "bones": arm}], "clips": base_clips()}
     return template(node("MalePlayerAniRunTimeCtrl", components=[
         component("Animator", alwaysAnimate=False, controller=body)]))
 
@@ -503,11 +526,10 @@ def player_shadow():
 def fire_light():
     clips = [clip("FireLightAnimation", 0.1, False, [])]
     fire = {"name": "FireLight", "parameters": [],
-            "layers": [{"name": "Base", "defaultWeight": 1, "states": [state("FireLightAnimation",
-                                                                             "FireLightAnimation")]}],
+            "layers": [layer("Base", [state("FireLightAnimation", "FireLightAnimation")])],
             "clips": clips}
     return template(node("FireLight", components=[
-        component("Light", intensity=0, range=4),
+        {"type": "Light", "enabled": False, "fields": {"intensity": 2}},
         component("Animator", alwaysAnimate=True, controller=fire)]))
 
 
@@ -598,7 +620,7 @@ def animation_tables():
 
 def outputs():
     files = {}
-    for name, scale in (("hero1", 1.0), ("hero2", 0.94)):
+    for name, scale in (("hero1", 1.0), ("hero2", 1.0)):
         files["Battle/Heroes/%s.json" % name] = hero(name, scale, True)
         files["Hall/Heroes/%s.json" % name] = hero(name, scale, False)
     files["Battle/Heroes/Ragdoll.json"] = ragdoll()
