@@ -54,10 +54,6 @@ public:
     static constexpr float beginLerpRunSpeed = 2.3f;
     static constexpr float endLerpRunSpeed = 2.5f;
 
-    // The slots, in load order.
-    static const std::array<const char*, 45> kWeaponSlots;
-    static const std::array<const char*, 6> kSkillSlots;
-
     PlayerAnimationController(PlayerViewBase& playerView, PlayerAnimationServices services);
     virtual ~PlayerAnimationController();
     PlayerAnimationController(const PlayerAnimationController&) = delete;
@@ -197,7 +193,7 @@ private:
     bool ModelActive() const;
     static float TimedSpeed(float length, float playTime);
 
-    void DoChangeAnimation(int gunID, const config::TablePlayerAnimation& row, bool applyAnimation);
+    void DoChangeAnimation(int gunID, int playerAnimationID, bool applyAnimation);
     void LoadAnimations(const config::TablePlayerAnimation& row, const PlayerResources* loaded);
     void LoadAnimation(std::string_view clipName, std::string_view animationPath, ClipMap& animationOverride,
                        const PlayerResources* loadAssets);
@@ -205,13 +201,13 @@ private:
     void ChangeAnimation(const ClipMap& animationInfo);
     void GetAllAnimLength();
     void OnAnimationLoaded(int gunID);
+    void LoadSkillSet(int skillID, std::function<void()> then);
     void LoadSkillAnimations(std::string_view preCastPath, std::string_view holdPath, std::string_view castPath,
                              const PlayerResources* loaded);
     void LoadFireSkill(std::string_view castPath, const PlayerResources* loaded);
-    void LoadModelOverridAnimations(const config::TableProfessionModel& row);
+    void LoadModelOverridAnimations(int professionModelID);
     // Appends the path when it is not empty and not cached.
     void GetUnloadAnimationPaths(std::vector<std::string>& paths, std::string_view animationPath) const;
-    void CachedAnimation(const PlayerResources& animations);
     // Loads the paths as one group (at once when none is missing) and runs `then` with what came,
     // unless a newer request of the same kind was made in between.
     void LoadThen(SetKind kind, std::vector<std::string> paths, std::function<void(const PlayerResources*)> then);
