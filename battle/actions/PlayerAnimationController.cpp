@@ -9,6 +9,7 @@
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 
 namespace kestrow::battle {
 
@@ -217,7 +218,7 @@ void PlayerAnimationController::Init(
         animator->SetInteger(m_ids.professionType, playerView.professionType);
     }
     if (playerView.isMain) {
-        animator->alwaysAnimate = true;
+        animator->cullingMode = engine::animation::AnimatorCullingMode::AlwaysAnimate;
     }
 }
 
@@ -286,7 +287,7 @@ void PlayerAnimationController::SetSpeed(float moveSpeed, bool isCrouch) {
 
 void PlayerAnimationController::SetMoveDir(float moveDirX, float moveDirZ, float moveSpeed) {
     if (Animator* animator = Ready()) {
-        const float dt = m_services.deltaTime ? m_services.deltaTime() : 0.0f;
+        const float dt = engine::Time::deltaTime();
         animator->SetFloat("moveDirectionX", moveDirX, kMoveDirDampTime, dt);
         animator->SetFloat("moveDirectionZ", moveDirZ, kMoveDirDampTime, dt);
         animator->SetFloat(m_ids.moveSpeed, moveSpeed);
@@ -837,8 +838,9 @@ void PlayerAnimationController::OnAnimationLoaded(int gunID) {
                 SetWeaponType(gunData->gunTypeID);
             }
         }
-        animator->Play(locomotion.fullPathHash, kLocomotionLayer, locomotion.normalizedTime);
-        animator->Play(upper.fullPathHash, kUpperBodyLayer, upper.normalizedTime);
+        // A state's short name is unique on its layer, so it finds the state again.
+        animator->Play(locomotion.shortNameHash, kLocomotionLayer, locomotion.normalizedTime);
+        animator->Play(upper.shortNameHash, kUpperBodyLayer, upper.normalizedTime);
     }
     const IPlayerViewOwner& owner = m_playerView->playerDisplayObject();
     if (!owner.IsAlive() && owner.PlayerID() != 0) {

@@ -39,9 +39,8 @@ class PlayerViewBase;
 struct PlayerAnimationServices {
     std::weak_ptr<AnimationClipCache> clipCache;
     std::shared_ptr<IPlayerResourceLoader> loader;
+    // The death replay is playing (a weapon clip swap then keeps the weapon type).
     std::function<bool()> replayPlaying;
-    // Game seconds of the frame, for the damped direction writes.
-    std::function<float()> deltaTime;
 };
 
 class PlayerAnimationController {

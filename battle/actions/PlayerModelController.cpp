@@ -4,7 +4,7 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "battle/actions/PlayerViewBase.h"
-#include "battle/actions/WeaponDisplayBase.h"
+#include "battle/actions/WeaponDisplay3P.h"
 #include "engine/Object.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Renderer.h"
@@ -47,8 +47,8 @@ const std::array<const char*, 8> PlayerModelController::kHitBoxNames = {
 const std::array<const char*, PlayerModelController::kAimLockBoneCount> PlayerModelController::kAimLockBoneNames = {
     "Bip003 Head", "Bip003 Head", "Bip003 Neck", "Bip003 Spine1", "Bip003 Spine1", "Bip003 Spine", "Bip003 Pelvis"};
 
-PlayerModelController::PlayerModelController(WeaponDisplayMaker makeWeaponDisplay)
-    : m_makeWeaponDisplay(std::move(makeWeaponDisplay)) {}
+PlayerModelController::PlayerModelController(WeaponDisplayServices weaponServices)
+    : m_weaponServices(std::move(weaponServices)) {}
 
 PlayerModelController::~PlayerModelController() = default;
 
@@ -118,7 +118,7 @@ std::string PlayerModelController::InitPlayerModelInfo(GameObject& player, bool 
 }
 
 void PlayerModelController::LetModelGo() {
-    m_playerObject.Reset();
+    Destroy();
     m_skinedMeshs.clear();
     for (auto* field : {&m_playerRightHand, &m_playerLeftHand, &m_boxChestTransform, &m_pelvisTransform,
                         &m_neckTransform, &m_playerHead, &m_secondWeaponAttach, &m_weaponAttachPoint}) {
@@ -143,14 +143,11 @@ WeaponDisplayBase* PlayerModelController::SetWeapon(GameObject& weapon, int slot
     auto& display = m_weaponSlot[static_cast<std::size_t>(slot)];
     if (display) {
         display->DestroyModels();
-        display->ChangeModel(weapon, attachPoint);
+        display->ChangeModel(&weapon, attachPoint);
     } else {
-        display = m_makeWeaponDisplay(weapon, attachPoint);
-        if (!display) {
-            return nullptr;
-        }
+        display = std::make_unique<WeaponDisplay3P>(&weapon, attachPoint, m_playerView->isMain, m_weaponServices);
     }
-    display->Init(*m_playerView, weaponID, weaponModelID, m_playerView->isFemale, isItem);
+    display->Init(m_playerObject.Get(), weaponID, weaponModelID, m_playerView->isFemale, isItem);
     display->SetCurrentBlendWeightsQuality(m_playerView->isMain ? kMainPlayerSkinBones : kRemotePlayerSkinBones);
     return display.get();
 }
@@ -180,7 +177,7 @@ void PlayerModelController::AttachUnuseWeapon(int slot) {
     const auto& attach = weapon->attachInfo();
     const bool second = (attach && attach->T == kHandGunAttach) || isEnginner();
     if (Transform* point = second ? m_secondWeaponAttach.Get() : m_weaponAttachPoint.Get()) {
-        weapon->AttachToPoint(*point);
+        weapon->AttachToPoint(point);
     }
 }
 
@@ -204,7 +201,10 @@ Transform* PlayerModelController::playerTransfrom() const {
 }
 
 void PlayerModelController::SetCastShadow(bool cast) {
-    ForEachActiveRenderer(m_playerObject.Get(), [cast](Renderer& renderer) { renderer.SetCastShadows(cast); });
+    ForEachActiveRenderer(m_playerObject.Get(), [cast](Renderer& renderer) {
+        renderer.shadowCastingMode =
+            cast ? engine::rendering::ShadowCastingMode::On : engine::rendering::ShadowCastingMode::Off;
+    });
     m_castShadow = cast;
 }
 
@@ -233,7 +233,7 @@ void PlayerModelController::SetCurrentBlendWeightsQuality(int bones) {
     if (bones != m_currentBlendWeightsQuality) {
         for (const auto& renderer : m_skinedMeshs) {
             if (SkinnedMeshRenderer* live = renderer.Get()) {
-                live->SetBonesPerVertex(bones);
+                live->quality = static_cast<engine::rendering::SkinQuality>(bones);
             }
         }
     }

@@ -4,8 +4,8 @@
 // model's renderers, shadows and skinning quality. Made and driven by the player's view.
 //
 // A model that lacks one of the named nodes, or a hit-box node without its box collider, cannot be
-// aimed at or hold weapons: it is refused with one log line naming what is missing, and the
-// controller then acts as if it had no model. Slots outside 0-11 change nothing.
+// aimed at or hold weapons: it is refused with one log line naming what is missing and destroyed,
+// and the controller then acts as if it had no model. Slots outside 0-11 change nothing.
 
 #include <array>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/actions/HitBoxTransform.h"
+#include "battle/actions/WeaponDisplayBase.h"
 #include "battle/session/AttachInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -28,11 +29,6 @@ class SkinnedMeshRenderer;
 namespace kestrow::battle {
 
 class PlayerViewBase;
-class WeaponDisplayBase;
-
-// Makes the display of a weapon model put into an empty slot.
-using WeaponDisplayMaker = std::function<std::unique_ptr<WeaponDisplayBase>(
-    engine::GameObject& weapon, const std::optional<AttachInfo::Item>& attachPoint)>;
 
 class PlayerModelController {
 public:
@@ -51,7 +47,8 @@ public:
     using HitBoxes = std::array<std::optional<HitBoxTransform>, kHitBoxCount>;
     using AimLockBones = std::array<engine::Handle<engine::Transform>, kAimLockBoneCount>;
 
-    explicit PlayerModelController(WeaponDisplayMaker makeWeaponDisplay);
+    // The weapon displays of the slots are made with `weaponServices`.
+    explicit PlayerModelController(WeaponDisplayServices weaponServices);
     ~PlayerModelController();
     PlayerModelController(const PlayerModelController&) = delete;
     PlayerModelController& operator=(const PlayerModelController&) = delete;
@@ -60,7 +57,7 @@ public:
     void Init(PlayerViewBase& playerview, engine::GameObject& player);
     // Finds the nodes, sets the model's layer, switches its lights off, sets the skinning quality and
     // builds the aim-lock bones and hit boxes. Empty on success, else the refusal's reason (also
-    // logged once); a refused model is let go.
+    // logged once); a refused model is destroyed.
     std::string InitPlayerModelInfo(engine::GameObject& player, bool isMain);
     static std::optional<HitBoxTransform> GetHitBoxTransform(engine::GameObject& player,
                                                              std::string_view hitboxName);
@@ -90,7 +87,7 @@ public:
     void Update();
     void DestroyWeapon(int slot);
     void DestroyAllWeapon();
-    // Destroys the model at once.
+    // Destroys the model at once (a model whose set-up is wrong goes the same way).
     void Destroy();
     void Reset() {}
     bool isEnginner() const;
@@ -114,7 +111,7 @@ private:
     std::string FindNodes(engine::GameObject& player);
     void LetModelGo();
 
-    WeaponDisplayMaker m_makeWeaponDisplay;
+    WeaponDisplayServices m_weaponServices;
     PlayerViewBase* m_playerView = nullptr;  // the owner
     engine::Handle<engine::GameObject> m_playerObject;
     Weapons m_weaponSlot;

@@ -15,6 +15,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/animation/Animator.h"
+#include "framework/base/LifetimeToken.h"
 
 namespace kestrow::battle {
 
@@ -30,16 +31,11 @@ public:
     virtual bool CastSkillNeedsAimPose() const { return false; }
     // The local player's: it holds a gun in use and its action state is not the put-up one.
     virtual bool HoldsGunOutsidePutUp() const { return false; }
-    // The gun's weapon type (0 without its rows), for the fire animation.
-    virtual int WeaponTypeOfGun(int gunID) const = 0;
 };
 
 struct PlayerViewServices {
     PlayerAnimationServices animation;
-    // Makes the display of a weapon model; the third-person display when empty.
-    WeaponDisplayMaker makeWeaponDisplay;
-    // Game seconds since start, for the death push.
-    std::function<float()> time;
+    WeaponDisplayServices weapons;
 };
 
 class PlayerViewBase {
@@ -216,6 +212,7 @@ private:
     float m_startFlyTime = 0;
     float m_flySpeed = 0;
     bool m_handleIK = true;
+    framework::LifetimeToken m_lifetime;
 };
 
 }  // namespace kestrow::battle
