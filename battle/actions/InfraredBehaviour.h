@@ -22,9 +22,6 @@ class Animator;
 
 namespace kestrow::battle {
 
-class IPlayerDisplayObject;
-class PlayerData;
-
 class InfraredBehaviour final : public engine::Cloneable<InfraredBehaviour> {
 public:
     static constexpr const char* kLaserPath = "Prefabs/Effect/laserLiner";

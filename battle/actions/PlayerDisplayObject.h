@@ -21,6 +21,7 @@
 #include "battle/actions/PlayerViewBase.h"
 #include "battle/actions/WeaponDisplayBase.h"
 #include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/PlayerSummoned.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"
 #include "engine/GameObject.h"
@@ -66,8 +67,8 @@ struct PlayerDisplayServices {
     std::shared_ptr<IBattleAssets> assets;
     std::shared_ptr<PlayerDisplayShared> shared;
     PlayerViewServices view;
-    // The attach entry of a gun model (the weapon's animation row through the attach table).
-    std::function<std::optional<AttachInfo::Item>(int weaponID, bool engineer)> attachPoint;
+    // The attach table's entry of an attach name (the battle world's table).
+    std::function<std::optional<AttachInfo::Item>(const std::string& name)> attachPoint;
     // Whether the engine draws real-time shadows (else every player gets a blob shadow).
     std::function<bool()> realtimeShadows;
     // The local player's camera, for the aim direction, skinning distance and anchors.
@@ -335,7 +336,7 @@ public:
     float AimAngleForAnimation() const override { return m_aimDirectionForAinmation; }
     bool CastSkillNeedsAimPose() const override;
     bool HoldsGunOutsidePutUp() const override;
-    int WeaponTypeOfGun(int gunID) const override;
+    int WeaponTypeOfGun(int gunID) const;
 
 private:
     bool IsMain() const;
@@ -364,6 +365,8 @@ private:
     bool Squatting() const;
     bool ReviveProtect() const;
     float FrameTime() const;
+    // The summoned object a skill makes, when it makes one.
+    std::optional<SummonedRow> SkillSummoned(int skillID) const;
 
     PlayerDisplayServices m_services;
     std::unique_ptr<PlayerViewBase> m_3PPlayer;
