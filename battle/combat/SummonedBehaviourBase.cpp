@@ -5,6 +5,7 @@
 #include "BattleServerMessageInfos.pb.h"
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
 
 namespace kestrow::battle {
@@ -101,15 +102,21 @@ PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
-    return owner.transform();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
 }
 
 engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
-    return owner.transform();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->HookRopeHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
 }
 
 engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
-    return owner.transform().position();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const std::optional<engine::Vector3> chest = display != nullptr ? display->HookedChestPosition() : std::nullopt;
+    return chest ? *chest : owner.transform().position();
 }
 
 void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,

@@ -11,7 +11,10 @@
 #include "SCP_CancelSkill.pb.h"
 #include "SCP_SkillSynchronization.pb.h"
 #include "SCP_UseSlot.pb.h"
+#include "SCP_SkillContinuousEnd.pb.h"
 #include "battle/combat/SC_CancleUseSkill.h"
+#include "battle/combat/SC_SkillContinuousEnd.h"
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/combat/SC_UseSlot.h"
 #include "battle/combat/SummonedWorld.h"
@@ -323,6 +326,32 @@ TEST_F(SkillPacketsTest, ACancelRemovesAnotherPlayersRecordButNotTheLocalPlayers
     Arrive<SC_CancleUseSkill>(CancelReply(4242, message::CustomEnum::sucess), true);
     EXPECT_EQ(f.fixture.log().CountContaining("no object 4242"), 1u);
     EXPECT_EQ(world->summonedDataCount(), 2u);
+}
+
+TEST_F(SkillPacketsTest, AContinuousEndReturnsTheLocalPlayersSlotToItsFirstSkillOnArrival) {
+    auto local = std::make_shared<LocalPlayerServices>();
+    local->client = Client();
+    auto& main = engine::GameObject::Create("Local").AddComponent<LocalPlayerCtrl>(f.services, local);
+    main.Instantiate(kPacketOwnId, nullptr);
+    f.resources->AnswerAll();
+    world->AddPlayer(kPacketOwnId, &main);
+    auto continuous = PacketSlotRecord(kPacketSummonSkill, 2);
+    continuous.set_skillcasttype(message::CustomEnum::skill_continuous);
+    f.values(kPacketOwnId).SetSlotInfo(continuous, 0);
+
+    message::SCP_SkillContinuousEnd end;
+    end.set_slotid(kPacketSlot);
+    end.set_lastcasttime(31);
+    end.set_continuouslastcasttime(32);
+    end.set_servertime(1000);
+    // Not queued: a server time far ahead does not hold it back.
+    Arrive<SC_SkillContinuousEnd>(end);
+    EXPECT_EQ(OwnSlot().skillCastType(), data::battle::SkillCastType::skill_normal);
+    EXPECT_FLOAT_EQ(OwnSlot().lastUsedTime(), 31);
+
+    end.set_slotid(9);
+    Arrive<SC_SkillContinuousEnd>(end);
+    EXPECT_EQ(f.fixture.log().CountContaining("no slot 9"), 1u);
 }
 
 }  // namespace
