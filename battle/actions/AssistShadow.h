@@ -57,8 +57,8 @@ class IAssistShadowMaker {
 public:
     virtual ~IAssistShadowMaker() = default;
     // `ghost` is both the guide's item and its preview object; `row` is the summoned row.
-    virtual std::unique_ptr<AssistShadow> Make(const AssistShadowSettings& settings, engine::GameObject& ghost,
-                                               const SummonedRow& row) = 0;
+    virtual std::unique_ptr<AssistShadow> Make(const AssistShadowSettings& settings,
+                                               engine::GameObject& ghost, const SummonedRow& row) = 0;
 };
 
 }  // namespace kestrow::battle

@@ -206,7 +206,8 @@ std::optional<SkillSummoned> PlayerActionMachine::BoundItemType(const data::batt
 
 bool PlayerActionMachine::SkillHasItemModel(const config::TableSkill& row) const {
     const IPlayerTables* rows = tables();
-    const std::string path = rows != nullptr ? rows->NonWeaponPath(row.animationModelPath) : row.animationModelPath;
+    const std::string path =
+        rows != nullptr ? rows->NonWeaponPath(row.animationModelPath) : row.animationModelPath;
     return path != "null";
 }
 
@@ -225,8 +226,9 @@ bool PlayerActionMachine::inNormalMode() const {
 }
 
 CameraController* PlayerActionMachine::camera() const {
-    const auto* sight =
-        m_mainPlayer != nullptr ? dynamic_cast<const PlayerSightMachine*>(m_mainPlayer->sightBehaviour()) : nullptr;
+    const auto* sight = m_mainPlayer != nullptr
+                            ? dynamic_cast<const PlayerSightMachine*>(m_mainPlayer->sightBehaviour())
+                            : nullptr;
     return sight != nullptr ? sight->cameraCtrl() : nullptr;
 }
 
@@ -254,7 +256,8 @@ void PlayerActionMachine::SendSkillEvent(const char* name, std::int32_t skillID)
     }
 }
 
-void PlayerActionMachine::SendUseSlot(message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID) const {
+void PlayerActionMachine::SendUseSlot(message::CustomEnum::SkillCastType castType,
+                                      std::int32_t targetPlayerID) const {
     if (auto senders = m_services.senders.lock()) {
         senders->SendUseSkill(serverTime(), m_currentUsingSlotID, m_currentUsingSkillID, nullptr, nullptr,
                               castType, targetPlayerID);
@@ -263,7 +266,8 @@ void PlayerActionMachine::SendUseSlot(message::CustomEnum::SkillCastType castTyp
 
 void PlayerActionMachine::ThrowAfter(float delay) {
     if (m_mainPlayer != nullptr) {
-        StartCoroutine(m_mainPlayer->weapons().ThrowExplode(m_currentUsingSkillID, m_currentUsingSlotID, delay));
+        StartCoroutine(
+            m_mainPlayer->weapons().ThrowExplode(m_currentUsingSkillID, m_currentUsingSlotID, delay));
     }
 }
 
@@ -332,19 +336,20 @@ void PlayerActionMachine::LoadAssistShadow(const SummonedRow& tableSummoned,
                                            std::function<void(engine::GameObject&)> callBack) {
     ISummonedWorld* world = summonedWorld();
     if (world == nullptr) {
-        SkillLog::LogException(nullptr, "Battle: no ghost for summoned {0}: no summoned world", tableSummoned.id);
+        SkillLog::LogException(nullptr, "Battle: no ghost for summoned {0}: no summoned world",
+                               tableSummoned.id);
         m_assistShadowFailed = true;
         return;
     }
     const bool pathFinding = tableSummoned.itemType == SkillSummoned::PathfindingMine;
     const IPlayerTables* rows = tables();
-    const std::string path = pathFinding ? std::string(kPathfindingAssistPath)
+    const std::string path = pathFinding       ? std::string(kPathfindingAssistPath)
                              : rows != nullptr ? rows->NonWeaponPath(tableSummoned.motionPrefabPath)
                                                : tableSummoned.motionPrefabPath;
     const int load = m_assistShadowLoad;
     const float scale = tableSummoned.triggerRadius;
-    world->LoadModel(path, [this, load, pathFinding, scale, path, callBack = std::move(callBack)](
-                               engine::GameObject* ghost) {
+    world->LoadModel(path, [this, load, pathFinding, scale, path,
+                            callBack = std::move(callBack)](engine::GameObject* ghost) {
         if (load != m_assistShadowLoad) {
             if (ghost != nullptr) {
                 engine::Object::Destroy(ghost);
@@ -435,7 +440,8 @@ bool PlayerActionMachine::SearchAimPlayerInRange(float range, std::int32_t& play
     return offset.magnitude() <= range;
 }
 
-bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID, engine::Vector3& castSkillPosition,
+bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID,
+                                          engine::Vector3& castSkillPosition,
                                           engine::Quaternion& castSkillRotataion) const {
     castSkillPosition = engine::Vector3::zero();
     castSkillRotataion = engine::Quaternion::identity();
@@ -452,8 +458,9 @@ bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID, e
     const engine::Transform& body = target->transform();
     const engine::Vector3 spot = body.position() - body.forward() * kHuntBehindDistance;
     const engine::Vector3 boxCentre = spot + engine::Vector3::up() * PlayerConfig::playerExtend.y;
-    if (!skill_physics::Physics::OverlapBox(boxCentre, PlayerConfig::playerExtend, engine::Quaternion::identity(),
-                                            kHuntSpotMask, skill_physics::QueryTriggerInteraction::Collide)
+    if (!skill_physics::Physics::OverlapBox(boxCentre, PlayerConfig::playerExtend,
+                                            engine::Quaternion::identity(), kHuntSpotMask,
+                                            skill_physics::QueryTriggerInteraction::Collide)
              .empty()) {
         return false;
     }

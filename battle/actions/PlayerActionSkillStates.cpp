@@ -53,7 +53,8 @@ bool HookInFlight(const PlayerActionMachine& machine, const data::battle::SlotDa
 }
 
 void KeepNextWeapon(const PlayerActionMachine& machine) {
-    if (LocalPlayerCtrl* player = machine.mainPlayer(); player != nullptr && player->weapons().nextWeaponKey < 1) {
+    if (LocalPlayerCtrl* player = machine.mainPlayer();
+        player != nullptr && player->weapons().nextWeaponKey < 1) {
         player->weapons().nextWeaponKey = machine.NextWeaponAfterSkill();
     }
 }
@@ -220,7 +221,8 @@ void PlayerActionCastSkillState::Enter() {
     if (slotData != nullptr) {
         slotData->CostOne();
         if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal &&
-            slotData->costType() == data::battle::SlotCostType::energy && player != nullptr && m.playerData()) {
+            slotData->costType() == data::battle::SlotCostType::energy && player != nullptr &&
+            m.playerData()) {
             player->EnergyChange(m.playerData()->currentEnergy() - tableSkill->powerCos);
         }
     }
@@ -337,8 +339,8 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     }
     engine::Vector3 toTarget = target->transform().position() - m.skillCastPosition;
     toTarget.y = 0;
-    const engine::Quaternion facing =
-        toTarget.sqrMagnitude() > 0 ? engine::Quaternion::LookRotation(toTarget) : engine::Quaternion::identity();
+    const engine::Quaternion facing = toTarget.sqrMagnitude() > 0 ? engine::Quaternion::LookRotation(toTarget)
+                                                                  : engine::Quaternion::identity();
     const engine::GameObject* body = player->physicPlayer();
     const engine::Transform& placed = body != nullptr ? body->transform() : player->transform();
     if ((placed.position() - m.skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||

@@ -142,7 +142,8 @@ private:
             return false;
         }
         const EActionState state = action.actionState();
-        if (state == EActionState::Fire || state == EActionState::PutupGun || state == EActionState::AimRotate) {
+        if (state == EActionState::Fire || state == EActionState::PutupGun ||
+            state == EActionState::AimRotate) {
             action.TryCancelHoldSkillInput();
             return false;
         }
@@ -206,7 +207,8 @@ bool SkillInputHandlerBase::CheckSkillPrecondition(const config::TableSkill& tab
 
 void SkillInputHandlerBase::SendUseSkillFailed(std::int32_t skillID) const {
     if (auto* events = m_services.client.events()) {
-        events->SendT<std::int32_t>(framework::DispatchableKeyView(MessageDefine::mainPlayerUseSkillFailed), skillID);
+        events->SendT<std::int32_t>(framework::DispatchableKeyView(MessageDefine::mainPlayerUseSkillFailed),
+                                    skillID);
     }
 }
 
@@ -233,7 +235,8 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
 
 void AddSkillInputHandlers(MainPlayerInputHandlerController& controller, SkillInputServices services) {
     InputHandlerFactory& factory = controller.factory();
-    factory.Register(EInputType::SkillButtonPress, std::make_unique<SkillButtonPressHandler>(controller, services));
+    factory.Register(EInputType::SkillButtonPress,
+                     std::make_unique<SkillButtonPressHandler>(controller, services));
     factory.Register(EInputType::SkillButtonRelease,
                      std::make_unique<SkillButtonReleaseHandler>(controller, services));
     factory.Register(EInputType::CancelHoldSkill, std::make_unique<CancelHoldSkillHandler>(controller));

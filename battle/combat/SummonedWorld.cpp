@@ -69,10 +69,9 @@ void SummonedWorld::LoadModel(const std::string& motionPath, std::function<void(
     });
 }
 
-ISummonedBehaviour* SummonedWorld::GetSummonedBehaviour(const SummonedRow& row,
-                                                        std::shared_ptr<data::battle::SummonedDataBase> /*record*/,
-                                                        engine::GameObject& model,
-                                                        const SummonedPlacement& /*placement*/, int skillID) {
+ISummonedBehaviour* SummonedWorld::GetSummonedBehaviour(
+    const SummonedRow& row, std::shared_ptr<data::battle::SummonedDataBase> /*record*/,
+    engine::GameObject& model, const SummonedPlacement& /*placement*/, int skillID) {
     for (const SummonedKind& kind : kSummonedKinds) {
         if (kind.itemType == row.itemType) {
             if (kind.hidden) {
@@ -87,11 +86,38 @@ ISummonedBehaviour* SummonedWorld::GetSummonedBehaviour(const SummonedRow& row,
         }
     }
     if (m_unbuiltKinds.insert(static_cast<int>(row.itemType)).second) {
-        framework::LogComponent::LogException(nullptr, "Summoned objects of item type {0} are kept as records only",
+        framework::LogComponent::LogException(nullptr,
+                                              "Summoned objects of item type {0} are kept as records only",
                                               static_cast<int>(row.itemType));
     }
     model.SetActive(false);
     return nullptr;
+}
+
+// --- the local player's skill states ---
+
+const data::battle::SummonedDataBase* SummonedWorld::GetSummonedData(int uuID) const {
+    const BattleSceneProxy* world = m_world ? m_world() : nullptr;
+    return world != nullptr ? world->GetSummonedData(uuID) : nullptr;
+}
+
+bool SummonedWorld::HasSummonedBehaviour(int uuID) const {
+    const BattleSceneProxy* world = m_world ? m_world() : nullptr;
+    return world != nullptr && world->GetSummonedController(uuID) != nullptr;
+}
+
+void SummonedWorld::RemoveSummonedData(int uuID) {
+    if (BattleSceneProxy* world = m_world ? m_world() : nullptr) {
+        world->RemoveSummoned(uuID);
+    }
+}
+
+void SummonedWorld::DropRiotShield(int uuID) {
+    BattleSceneProxy* world = m_world ? m_world() : nullptr;
+    if (auto* shield =
+            world != nullptr ? dynamic_cast<IRiotShield*>(world->GetSummonedController(uuID)) : nullptr) {
+        shield->Drop(true);
+    }
 }
 
 }  // namespace kestrow::battle

@@ -33,6 +33,12 @@ public:
                                              engine::GameObject& model, const SummonedPlacement& placement,
                                              int skillID) override;
 
+    // --- the local player's skill states ---
+    const data::battle::SummonedDataBase* GetSummonedData(int uuID) const override;
+    bool HasSummonedBehaviour(int uuID) const override;
+    void RemoveSummonedData(int uuID) override;
+    void DropRiotShield(int uuID) override;
+
 private:
     std::function<BattleSceneProxy*()> m_world;
     std::shared_ptr<IBattleAssets> m_assets;
