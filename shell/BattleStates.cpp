@@ -174,16 +174,16 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.gameStates = states;
     // A joining player's buffs run through a buff packet operator of their own, queued as the
     // server's buff packets are.
-    players.queueBuff = [buffs = std::make_shared<battle::SC_SkillSynchronization>(facade->context(),
-                                                                                   run.session->replay())](
-                            const message::SCP_SkillSynchronization& buff) {
-        if (auto* network = net::NetworkManager::instance()) {
-            buffs->SetNetwork(network->weak_from_this());
-        }
-        buffs->setProto(protocol::ids::SCP_SkillSynchronization);
-        buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
-        buffs->ProcessMsg();
-    };
+    players.queueBuff =
+        [buffs = std::make_shared<battle::SC_SkillSynchronization>(facade->context(), run.session->replay())](
+            const message::SCP_SkillSynchronization& buff) {
+            if (auto* network = net::NetworkManager::instance()) {
+                buffs->SetNetwork(network->weak_from_this());
+            }
+            buffs->setProto(protocol::ids::SCP_SkillSynchronization);
+            buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
+            buffs->ProcessMsg();
+        };
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
