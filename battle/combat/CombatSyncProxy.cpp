@@ -2,6 +2,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/combat/SC_AttackSync.h"
+#include "battle/combat/SC_BuffRemove.h"
 #include "battle/combat/SC_CancleUseSkill.h"
 #include "battle/combat/SC_ChangeWeapon.h"
 #include "battle/combat/SC_SkillContinuousEnd.h"
@@ -26,12 +27,17 @@ void CombatSyncProxy::OnInit() {
         {protocol::ids::SCP_SkillSynchronization, &CombatSyncProxy::MakeSkillSynchronization},
         {protocol::ids::SCP_CancelSkill, &CombatSyncProxy::MakeCancleUseSkill},
         {protocol::ids::SCP_SkillContinuousEnd, &CombatSyncProxy::MakeSkillContinuousEnd},
+        {protocol::ids::SCP_BuffRemove, &CombatSyncProxy::MakeBuffRemove},
     };
     RegisterHandlers(*this, kHandlers);
 }
 
 std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeAttackSync() {
     return std::make_shared<SC_AttackSync>(context());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeBuffRemove() {
+    return std::make_shared<SC_BuffRemove>(context());
 }
 
 std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeChangeWeapon() {

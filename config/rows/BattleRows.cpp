@@ -10,6 +10,9 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableDestructibleItem>();
     registry.Register<TableBattleDrop>();
     registry.Register<TableAnimationCfg>();
+    registry.Register<TablePlayerAnimation>();
+    registry.Register<TableFemaleAnimationCfg>();
+    registry.Register<TableAnimationEvents>();
     registry.Register<TableSkillBuff>();
     registry.Register<TableSkillEffect>();
     registry.Register<TableSkillEffectClampValue>();

@@ -238,22 +238,146 @@ struct TableBattleDrop : TableManager::Data<TableBattleDrop> {
     }
 };
 
-// The animation set of a gun: its attach points and the clips of its model.
+// The animation set of a gun: its attach points, the hero clip set and the clips of its model.
 struct TableAnimationCfg : TableManager::Data<TableAnimationCfg> {
     static constexpr std::string_view kName = "TableAnimationCfg";
     // The set a gun without its own row uses.
     static constexpr std::int32_t kFallbackID = 1027;
+    static constexpr int kColumns = 9;
 
     std::int32_t id = 0;
+    std::string name;
     std::string attachPoint;
     std::string attachPointEngineer;
+    std::int32_t playerAnimationID = 0;  // the TablePlayerAnimation row
+    std::string weaponIdle;
     std::string weaponReload;
     std::string weaponFire;
     std::string weaponChambering;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, attachPoint, attachPointEngineer, weaponReload, weaponFire,
-                              weaponChambering);
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, attachPoint, attachPointEngineer, playerAnimationID,
+                              weaponIdle, weaponReload, weaponFire, weaponChambering);
+    }
+};
+
+// One hero clip set: the asset paths of the clips a weapon style puts into the base controller's
+// slots (an empty path gives the slot back to the base clip).
+struct TablePlayerAnimation : TableManager::Data<TablePlayerAnimation> {
+    static constexpr std::string_view kName = "TablePlayerAnimation";
+    static constexpr int kColumns = 48;
+
+    std::int32_t id = 0;
+    std::string aimCenterDownPath;
+    std::string aimCenterCenterPath;
+    std::string aimCenterUpPath;
+    std::string NormalFirePoseDownPath;
+    std::string NormalFirePoseCenterPath;
+    std::string NormalFirePoseUpPath;
+    std::string reloadBeginPath;
+    std::string reloadNormalPath;
+    std::string reloadEndPath;
+    std::string aimReloadPath;
+    std::string reloadBeginRunPath;
+    std::string reloadNormalRunPath;
+    std::string reloadEndRunPath;
+    std::string aimReloadRunPath;
+    std::string normalShootPath;
+    std::string normalIdle;
+    std::string normalIdleSpecial;
+    std::string normalRun;
+    std::string normalRunBack;
+    std::string normalRunLeft;
+    std::string normalRunRight;
+    std::string normalRunBackRight;
+    std::string normalRunBackLeft;
+    std::string walk;
+    std::string walkBack;
+    std::string walkLeft;
+    std::string walkRight;
+    std::string walkBackLeft;
+    std::string walkBackRight;
+    std::string chambering;
+    std::string chamberingRun;
+    std::string aimWalkFrontDown;
+    std::string aimWalkLeftDown;
+    std::string aimWalkRightDown;
+    std::string aimWalkBackDown;
+    std::string sprint;
+    std::string CrouchAimAddPose;
+    std::string CrouchIdle;
+    std::string CrouchLeft;
+    std::string CrouchRight;
+    std::string CrouchForward;
+    std::string CrouchBack;
+    std::string CrouchBackLeft;
+    std::string CrouchBackRight;
+    std::string CrouchForwardLeft;
+    std::string CrouchForwardRight;
+    std::string Roll;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath,
+                              NormalFirePoseDownPath, NormalFirePoseCenterPath, NormalFirePoseUpPath,
+                              reloadBeginPath, reloadNormalPath, reloadEndPath, aimReloadPath, reloadBeginRunPath,
+                              reloadNormalRunPath, reloadEndRunPath, aimReloadRunPath, normalShootPath, normalIdle,
+                              normalIdleSpecial, normalRun, normalRunBack, normalRunLeft, normalRunRight,
+                              normalRunBackRight, normalRunBackLeft, walk, walkBack, walkLeft, walkRight,
+                              walkBackLeft, walkBackRight, chambering, chamberingRun, aimWalkFrontDown,
+                              aimWalkLeftDown, aimWalkRightDown, aimWalkBackDown, sprint, CrouchAimAddPose,
+                              CrouchIdle, CrouchLeft, CrouchRight, CrouchForward, CrouchBack, CrouchBackLeft,
+                              CrouchBackRight, CrouchForwardLeft, CrouchForwardRight, Roll);
+    }
+};
+
+// A female hero's upper-body clips of one weapon style (loaded with the others; nothing reads it).
+struct TableFemaleAnimationCfg : TableManager::Data<TableFemaleAnimationCfg> {
+    static constexpr std::string_view kName = "TableFemaleAnimationCfg";
+    static constexpr int kColumns = 18;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t weaponAnimatonType = 0;
+    std::string attachPoint;
+    Vector3 ikDirection;
+    std::string aimCenterDownPath;
+    std::string aimCenterCenterPath;
+    std::string aimCenterUpPath;
+    std::string reloadBeginPath;
+    std::string reloadNormalPath;
+    std::string reloadEndPath;
+    std::string aimReloadPath;
+    std::string normalShootPath;
+    std::string normalIdleUpperPath;
+    std::string normalRunUpperPath;
+    std::string hallIdle;
+    std::string walkUpper;
+    std::string chambering;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, weaponAnimatonType, attachPoint, ikDirection,
+                              aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath, reloadBeginPath,
+                              reloadNormalPath, reloadEndPath, aimReloadPath, normalShootPath, normalIdleUpperPath,
+                              normalRunUpperPath, hallIdle, walkUpper, chambering);
+    }
+};
+
+// Named calls at frames of a clip, by key (loaded with the others; nothing reads it).
+struct TableAnimationEvents : TableManager::Data<TableAnimationEvents> {
+    static constexpr std::string_view kName = "TableAnimationEvents";
+    static constexpr int kColumns = 4;
+
+    std::int32_t id = 0;
+    std::vector<std::string> keys;
+    std::vector<std::string> eventsName;
+    std::vector<std::int32_t> framesIndex;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, keys, eventsName, framesIndex);
     }
 };
 

@@ -29,28 +29,28 @@
 namespace kestrow::battle::testing {
 namespace {
 
-constexpr int kOwnId = 7;
-constexpr int kOtherId = 8;
-constexpr int kSlot = 3;
+constexpr int kPacketOwnId = 7;
+constexpr int kPacketOtherId = 8;
+constexpr int kPacketSlot = 3;
 // Skill 500 makes summoned object 80 (a riot shield); skill 600 makes nothing.
-constexpr int kSummonSkill = 500;
-constexpr int kPlainSkill = 600;
-constexpr int kShieldRow = 80;
+constexpr int kPacketSummonSkill = 500;
+constexpr int kPacketPlainSkill = 600;
+constexpr int kPacketShieldRow = 80;
 
-message::SlotInfo SlotOf(int skill, int num) {
+message::SlotInfo PacketSlotRecord(int skill, int num) {
     message::SlotInfo slot;
-    slot.set_slotid(kSlot);
+    slot.set_slotid(kPacketSlot);
     slot.set_skillid(skill);
     slot.set_num(num);
     slot.set_state(message::CustomEnum::slot_state_normal);
     return slot;
 }
 
-message::SCP_UseSlot Use(int player, message::CustomEnum::ResultEnum result, int skill) {
+message::SCP_UseSlot UseSlotReply(int player, message::CustomEnum::ResultEnum result, int skill) {
     message::SCP_UseSlot use;
     use.set_result(result);
     use.set_playeruid(player);
-    use.set_slotid(kSlot);
+    use.set_slotid(kPacketSlot);
     use.set_skillid(skill);
     use.set_servertime(10);
     use.set_lastcasttime(11);
@@ -62,11 +62,11 @@ message::SCP_UseSlot Use(int player, message::CustomEnum::ResultEnum result, int
     return use;
 }
 
-message::MotionInfo Motion(int uid) {
+message::MotionInfo ShieldMotion(int uid) {
     message::MotionInfo motion;
-    motion.set_id(kShieldRow);
+    motion.set_id(kPacketShieldRow);
     motion.set_uid(uid);
-    motion.set_ownerplayeruid(kOtherId);
+    motion.set_ownerplayeruid(kPacketOtherId);
     motion.set_hp(250000);
     motion.mutable_startposition()->set_x(2);
     return motion;
@@ -83,14 +83,14 @@ protected:
             data::testing::columns::kTableSkillBuff,
             R"({"id": 1, "buffDisplayRule": 0}, {"id": 2, "buffDisplayRule": 1}, {"id": 3, "buffDisplayRule": 2})");
         SummonedRow shield;
-        shield.id = kShieldRow;
+        shield.id = kPacketShieldRow;
         shield.itemType = data::battle::ESummoned::RiotShield;
         shield.motionPrefabPath = "summoned/shield";
-        f.tables->summoned[kShieldRow] = shield;
+        f.tables->summoned[kPacketShieldRow] = shield;
         SkillLook look;
-        look.id = kSummonSkill;
-        look.summonedId = kShieldRow;
-        f.tables->skills[kSummonSkill] = look;
+        look.id = kPacketSummonSkill;
+        look.summonedId = kPacketShieldRow;
+        f.tables->skills[kPacketSummonSkill] = look;
         assets->AddTemplate("summoned/shield").AddComponent<engine::physics::Rigidbody>();
 
         auto summonedServices = std::make_shared<SummonedServices>();
@@ -105,9 +105,9 @@ protected:
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         framework::GameFacade::instance()->RegisterProxy(world);
 
-        f.registry->Add(kOwnId, data::ECamp::TeamA, true)->SetSlotInfo(SlotOf(kSummonSkill, 2), 0);
-        world->AddPlayer(kOtherId, &f.Make(kOtherId, data::ECamp::TeamB));
-        f.values(kOtherId).SetSlotInfo(SlotOf(kSummonSkill, 2), 0);
+        f.registry->Add(kPacketOwnId, data::ECamp::TeamA, true)->SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
+        world->AddPlayer(kPacketOtherId, &f.Make(kPacketOtherId, data::ECamp::TeamB));
+        f.values(kPacketOtherId).SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
         replies.RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::consumableItemUsed),
                                            framework::Callback<const framework::Body&>([this](const framework::Body& b) {
                                                replyResults.push_back(std::any_cast<TThrowGrenadeReply>(b).isSucceed);
@@ -132,14 +132,14 @@ protected:
             op.DoExecute(held);
         }
     }
-    data::battle::SlotData& OwnSlot() { return *f.values(kOwnId).GetSlotInfo(kSlot); }
-    data::battle::SlotData& OtherSlot() { return *f.values(kOtherId).GetSlotInfo(kSlot); }
+    data::battle::SlotData& OwnSlot() { return *f.values(kPacketOwnId).GetSlotInfo(kPacketSlot); }
+    data::battle::SlotData& OtherSlot() { return *f.values(kPacketOtherId).GetSlotInfo(kPacketSlot); }
     // A record of the world (a predicted or a server object), without a model.
     void AddRecord(int uid, int owner) {
         auto record = std::make_shared<data::battle::SummonedDataBase>();
         record->id = uid;
         record->ownerPlayerID = owner;
-        record->summonedTableID = kShieldRow;
+        record->summonedTableID = kPacketShieldRow;
         world->AddSummonedData(record);
     }
 
@@ -154,9 +154,9 @@ protected:
 };
 
 TEST_F(SkillPacketsTest, AnOwnFailedUseTakesItsTimesAndRemovesThePredictedObject) {
-    AddRecord(1701, kOwnId);
-    auto use = Use(kOwnId, message::CustomEnum::failed, kSummonSkill);
-    *use.mutable_motioninfo() = Motion(1701);
+    AddRecord(1701, kPacketOwnId);
+    auto use = UseSlotReply(kPacketOwnId, message::CustomEnum::failed, kPacketSummonSkill);
+    *use.mutable_motioninfo() = ShieldMotion(1701);
     Arrive<SC_UseSlot>(use);
 
     EXPECT_EQ(world->GetSummonedData(1701), nullptr);
@@ -169,13 +169,13 @@ TEST_F(SkillPacketsTest, AnOwnFailedUseTakesItsTimesAndRemovesThePredictedObject
 }
 
 TEST_F(SkillPacketsTest, AnOwnSuccessSetsTheCastTypeAndCountExceptDuringTheReplay) {
-    Arrive<SC_UseSlot>(Use(kOwnId, message::CustomEnum::sucess, kSummonSkill));
+    Arrive<SC_UseSlot>(UseSlotReply(kPacketOwnId, message::CustomEnum::sucess, kPacketSummonSkill));
     EXPECT_EQ(OwnSlot().skillCastType(), data::battle::SkillCastType::skill_continuous);
     EXPECT_EQ(OwnSlot().num(), 1);
 
-    f.values(kOwnId).SetSlotInfo(SlotOf(kSummonSkill, 2), 0);
+    f.values(kPacketOwnId).SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
     replay->Play();
-    auto late = Use(kOwnId, message::CustomEnum::sucess, kSummonSkill);
+    auto late = UseSlotReply(kPacketOwnId, message::CustomEnum::sucess, kPacketSummonSkill);
     late.set_lastcasttime(21);
     Arrive<SC_UseSlot>(late);
     EXPECT_FLOAT_EQ(OwnSlot().lastUsedTime(), 21);
@@ -185,7 +185,7 @@ TEST_F(SkillPacketsTest, AnOwnSuccessSetsTheCastTypeAndCountExceptDuringTheRepla
 }
 
 TEST_F(SkillPacketsTest, AnOwnUseOfASlotTheClientLacksIsIgnoredWithOneLine) {
-    auto use = Use(kOwnId, message::CustomEnum::sucess, kSummonSkill);
+    auto use = UseSlotReply(kPacketOwnId, message::CustomEnum::sucess, kPacketSummonSkill);
     use.set_slotid(9);
     Arrive<SC_UseSlot>(use);
     EXPECT_TRUE(replyResults.empty());
@@ -194,8 +194,8 @@ TEST_F(SkillPacketsTest, AnOwnUseOfASlotTheClientLacksIsIgnoredWithOneLine) {
 }
 
 TEST_F(SkillPacketsTest, AnotherPlayersUseWaitsForItsTimeThenCastsAndMakesItsObject) {
-    auto use = Use(kOtherId, message::CustomEnum::sucess, kSummonSkill);
-    *use.mutable_motioninfo() = Motion(1801);
+    auto use = UseSlotReply(kPacketOtherId, message::CustomEnum::sucess, kPacketSummonSkill);
+    *use.mutable_motioninfo() = ShieldMotion(1801);
     // Without the queue's turn nothing happens.
     Arrive<SC_UseSlot>(use);
     EXPECT_TRUE(f.effects.empty());
@@ -205,22 +205,22 @@ TEST_F(SkillPacketsTest, AnotherPlayersUseWaitsForItsTimeThenCastsAndMakesItsObj
     EXPECT_EQ(f.effects, std::vector<int>{41});
     const auto* record = world->GetSummonedData(1801);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->ownerPlayerID, kOtherId);
+    EXPECT_EQ(record->ownerPlayerID, kPacketOtherId);
     EXPECT_FLOAT_EQ(record->hp(), 250);
     EXPECT_TRUE(replyResults.empty());
 }
 
 TEST_F(SkillPacketsTest, AnotherPlayersFailedUseRestoresTheCountAndCastsNothing) {
-    AddRecord(1802, kOtherId);
-    auto withObject = Use(kOtherId, message::CustomEnum::failed, kSummonSkill);
+    AddRecord(1802, kPacketOtherId);
+    auto withObject = UseSlotReply(kPacketOtherId, message::CustomEnum::failed, kPacketSummonSkill);
     withObject.set_itemnum(5);
-    *withObject.mutable_motioninfo() = Motion(1802);
+    *withObject.mutable_motioninfo() = ShieldMotion(1802);
     Arrive<SC_UseSlot>(withObject, true);
     EXPECT_EQ(OtherSlot().num(), 5);
     EXPECT_EQ(world->GetSummonedData(1802), nullptr);
 
     // Without a motion record there is nothing to make: no cast, no object.
-    auto bare = Use(kOtherId, message::CustomEnum::failed, kSummonSkill);
+    auto bare = UseSlotReply(kPacketOtherId, message::CustomEnum::failed, kPacketSummonSkill);
     bare.set_itemnum(4);
     Arrive<SC_UseSlot>(bare, true);
     EXPECT_EQ(OtherSlot().num(), 4);
@@ -234,16 +234,16 @@ TEST_F(SkillPacketsTest, AnotherPlayersFailedUseRestoresTheCountAndCastsNothing)
 }
 
 TEST_F(SkillPacketsTest, AUseOfAnUnknownSkillOrPlayerChangesNothing) {
-    Arrive<SC_UseSlot>(Use(kOtherId, message::CustomEnum::sucess, 999), true);
+    Arrive<SC_UseSlot>(UseSlotReply(kPacketOtherId, message::CustomEnum::sucess, 999), true);
     EXPECT_EQ(f.fixture.log().CountContaining("skill 999"), 1u);
-    Arrive<SC_UseSlot>(Use(42, message::CustomEnum::sucess, kPlainSkill), true);
+    Arrive<SC_UseSlot>(UseSlotReply(42, message::CustomEnum::sucess, kPacketPlainSkill), true);
     EXPECT_TRUE(f.effects.empty());
     EXPECT_EQ(world->summonedDataCount(), 0u);
 }
 
-message::SCP_SkillSynchronization Buff(int target, int caster, int buff) {
+message::SCP_SkillSynchronization BuffSync(int target, int caster, int buff) {
     message::SCP_SkillSynchronization sync;
-    sync.set_skillid(kPlainSkill);
+    sync.set_skillid(kPacketPlainSkill);
     sync.set_buffid(buff);
     sync.set_targetplayerid(target);
     sync.set_castplayerid(caster);
@@ -261,17 +261,17 @@ TEST_F(SkillPacketsTest, ABuffIsRecordedByItsDisplayRuleAndTold) {
         bool recorded;
     };
     const Case cases[] = {
-        {kOtherId, kOtherId, 1, true},  // rule 0: every buff
-        {kOtherId, 9, 2, false},        // rule 1 by a teammate on another player
-        {kOtherId, kOwnId, 2, true},    // rule 1 by the local player
-        {kOtherId, kOwnId, 3, false},   // any other rule: never on another player
-        {kOwnId, 9, 3, true},           // the local player's own: whatever the rule
+        {kPacketOtherId, kPacketOtherId, 1, true},  // rule 0: every buff
+        {kPacketOtherId, 9, 2, false},        // rule 1 by a teammate on another player
+        {kPacketOtherId, kPacketOwnId, 2, true},    // rule 1 by the local player
+        {kPacketOtherId, kPacketOwnId, 3, false},   // any other rule: never on another player
+        {kPacketOwnId, 9, 3, true},           // the local player's own: whatever the rule
     };
     for (const Case& c : cases) {
         refreshed.clear();
-        Arrive<SC_SkillSynchronization>(Buff(c.target, c.caster, c.buff), true);
+        Arrive<SC_SkillSynchronization>(BuffSync(c.target, c.caster, c.buff), true);
         const auto& records = f.values(c.target).skillBuffData();
-        EXPECT_EQ(records.GetBuff(kPlainSkill, c.buff, c.caster) != nullptr, c.recorded) << c.buff << " " << c.caster;
+        EXPECT_EQ(records.GetBuff(kPacketPlainSkill, c.buff, c.caster) != nullptr, c.recorded) << c.buff << " " << c.caster;
         ASSERT_EQ(refreshed.size(), c.recorded ? 1u : 0u);
         if (c.recorded) {
             EXPECT_EQ(refreshed[0].targetPlayerUID, c.target);
@@ -284,25 +284,25 @@ TEST_F(SkillPacketsTest, ABuffIsRecordedByItsDisplayRuleAndTold) {
 
 TEST_F(SkillPacketsTest, DuringTheReplayABuffIsRecordedForNobodysEngine) {
     replay->Play();
-    Arrive<SC_SkillSynchronization>(Buff(kOtherId, kOtherId, 1), true);
-    EXPECT_NE(f.values(kOtherId).skillBuffData().GetBuff(kPlainSkill, 1, kOtherId), nullptr);
+    Arrive<SC_SkillSynchronization>(BuffSync(kPacketOtherId, kPacketOtherId, 1), true);
+    EXPECT_NE(f.values(kPacketOtherId).skillBuffData().GetBuff(kPacketPlainSkill, 1, kPacketOtherId), nullptr);
     ASSERT_EQ(refreshed.size(), 1u);
     EXPECT_EQ(refreshed[0].targetPlayerUID, 0);
     EXPECT_EQ(refreshed[0].castPlayerID(), 0);
 }
 
 TEST_F(SkillPacketsTest, ABuffForNobodyOrOfNoRowOrBeyondADayIsDroppedWithALine) {
-    auto huge = Buff(kOtherId, kOtherId, 1);
+    auto huge = BuffSync(kPacketOtherId, kPacketOtherId, 1);
     huge.set_lasttime(100000000);
-    for (const auto& sync : {Buff(42, kOtherId, 1), Buff(kOtherId, kOtherId, 77), huge}) {
+    for (const auto& sync : {BuffSync(42, kPacketOtherId, 1), BuffSync(kPacketOtherId, kPacketOtherId, 77), huge}) {
         Arrive<SC_SkillSynchronization>(sync, true);
     }
     EXPECT_TRUE(refreshed.empty());
-    EXPECT_TRUE(f.values(kOtherId).skillBuffData().GetWorkingSkills().empty());
+    EXPECT_TRUE(f.values(kPacketOtherId).skillBuffData().GetWorkingSkills().Empty());
     EXPECT_EQ(f.fixture.log().CountContaining("SCP_SkillSynchronization"), 3u);
 }
 
-message::SCP_CancelSkill Cancel(int uid, message::CustomEnum::ResultEnum result) {
+message::SCP_CancelSkill CancelReply(int uid, message::CustomEnum::ResultEnum result) {
     message::SCP_CancelSkill cancel;
     cancel.set_motionuid(uid);
     cancel.set_result(result);
@@ -310,17 +310,17 @@ message::SCP_CancelSkill Cancel(int uid, message::CustomEnum::ResultEnum result)
 }
 
 TEST_F(SkillPacketsTest, ACancelRemovesAnotherPlayersRecordButNotTheLocalPlayersOrAFailedOne) {
-    AddRecord(1901, kOtherId);
-    AddRecord(1902, kOwnId);
-    AddRecord(1903, kOtherId);
-    Arrive<SC_CancleUseSkill>(Cancel(1901, message::CustomEnum::sucess), true);
-    Arrive<SC_CancleUseSkill>(Cancel(1902, message::CustomEnum::sucess), true);
-    Arrive<SC_CancleUseSkill>(Cancel(1903, message::CustomEnum::failed), true);
+    AddRecord(1901, kPacketOtherId);
+    AddRecord(1902, kPacketOwnId);
+    AddRecord(1903, kPacketOtherId);
+    Arrive<SC_CancleUseSkill>(CancelReply(1901, message::CustomEnum::sucess), true);
+    Arrive<SC_CancleUseSkill>(CancelReply(1902, message::CustomEnum::sucess), true);
+    Arrive<SC_CancleUseSkill>(CancelReply(1903, message::CustomEnum::failed), true);
     EXPECT_EQ(world->GetSummonedData(1901), nullptr);
     EXPECT_NE(world->GetSummonedData(1902), nullptr);
     EXPECT_NE(world->GetSummonedData(1903), nullptr);
 
-    Arrive<SC_CancleUseSkill>(Cancel(4242, message::CustomEnum::sucess), true);
+    Arrive<SC_CancleUseSkill>(CancelReply(4242, message::CustomEnum::sucess), true);
     EXPECT_EQ(f.fixture.log().CountContaining("no object 4242"), 1u);
     EXPECT_EQ(world->summonedDataCount(), 2u);
 }
