@@ -25,11 +25,13 @@
 
 namespace kestrow::battle::testing {
 
-// An enemy model that shots may hit.
+// An enemy model that shots may hit; the assist locks onto its neck.
 class AimWorldTarget final : public PlayerEntity {
 public:
     bool CanHit() override { return hittable; }
+    engine::Transform* lockTransform() override { return neck.Get(); }
     bool hittable = true;
+    engine::Handle<engine::Transform> neck;
 };
 
 // The local player as the aim reads it: its gun in hand and its state facade.
@@ -39,6 +41,7 @@ public:
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
     PlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
+    engine::Transform* lockTransform() override { return neck.Get(); }
     void UIJump() override {}
     void ChangeStandStype() override {}
     void UIChangeAimMode(data::EAimMode) override {}
@@ -47,7 +50,11 @@ public:
 
     MainPlayerRig rig;
     std::unique_ptr<LocalWeaponModel> weapon;
+    engine::Handle<engine::Transform> neck;
 };
+
+// Where the assist measures from and locks onto: a node at neck height.
+inline constexpr float kAimWorldNeckHeight = 1.5f;
 
 // Where the sample template places its hit boxes on a model 1.8 m tall.
 struct AimWorldHitBox {
@@ -81,6 +88,7 @@ public:
             services.client = kestrow::testing::CurrentContext();
             services.randomRange = [](float min, float) { return min; };
             main.weapon = std::make_unique<LocalWeaponModel>(std::move(services));
+            main.neck = engine::Handle<engine::Transform>(&AddNeck(model));
             player = &main;
         } else {
             model.SetLayer(9);
@@ -91,10 +99,19 @@ public:
                 node.transform().SetLocalPosition(box.position);
                 node.AddComponent<engine::physics::BoxCollider>().size = box.size;
             }
-            player = &model.AddComponent<AimWorldTarget>();
+            auto& target = model.AddComponent<AimWorldTarget>();
+            target.neck = engine::Handle<engine::Transform>(&AddNeck(model));
+            player = &target;
         }
         player->data = shared;
         done(engine::Handle<PlayerEntity>(player));
+    }
+
+private:
+    static engine::Transform& AddNeck(engine::GameObject& model) {
+        engine::GameObject& neck = engine::GameObject::Create("Neck", &model.transform());
+        neck.transform().SetLocalPosition({0, kAimWorldNeckHeight, 0});
+        return neck.transform();
     }
 };
 

@@ -173,6 +173,11 @@ struct BattleTestServer::Impl {
     int shots = 0;
     int hits = 0;
     int exitRequests = 0;
+    // The client's skill-lock reports (precise strike and visor), and its sniper lock-crits with
+    // their ends.
+    int lockReports = 0;
+    int lockCrits = 0;
+    int lockCritEnds = 0;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -546,6 +551,15 @@ struct BattleTestServer::Impl {
                     FightShotReport(in, out);
                 }
                 break;
+            case ids::CSP_SkillLock:
+                ++lockReports;
+                break;
+            case ids::CSP_AimLockCrit:
+                ++lockCrits;
+                break;
+            case ids::CSP_AimLockCritEnd:
+                ++lockCritEnds;
+                break;
             case ids::CSP_PlayerExitRequest:
                 ++exitRequests;
                 out.push_back(Answer::Of(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply()));
@@ -803,6 +817,21 @@ int BattleTestServer::Hits() const {
 int BattleTestServer::ExitRequests() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->exitRequests;
+}
+
+int BattleTestServer::LockReports() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->lockReports;
+}
+
+int BattleTestServer::LockCrits() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->lockCrits;
+}
+
+int BattleTestServer::LockCritEnds() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->lockCritEnds;
 }
 
 std::string BattleTestServer::Tally() const {

@@ -107,6 +107,10 @@ public:
     int Shots() const;
     int Hits() const;
     int ExitRequests() const;
+    // Skill-lock reports (111), sniper lock-crits (101) and their ends (102).
+    int LockReports() const;
+    int LockCrits() const;
+    int LockCritEnds() const;
     // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests".
     std::string Tally() const;
     int Count(int msgType) const;
