@@ -165,6 +165,11 @@ public:
     virtual engine::Vector3 HeadPosition() const = 0;
     virtual engine::Vector3 PelvisPosition() const = 0;
     virtual engine::Vector3 Position() const = 0;
+
+    // --- the aim assist ---
+    // The node the assist locks onto and measures its line of sight from (the model's neck); none
+    // while the model has none.
+    virtual engine::Transform* LockTransform() const { return nullptr; }
 };
 
 }  // namespace kestrow::battle

@@ -9,23 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "battle/actions/Aim.h"
-#include "battle/actions/Assist.h"
-#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerSightMachine.h"
-#include "battle/player/InputManager.h"
-#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/session/GamePlayProxy.h"
-#include "config/rows/SharedRows.h"
-#include "data/battle/BattleProfessionData.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/physics/CharacterController.h"
-#include "tests/battle/player/PlayerFixture.h"
-#include "tests/battle/player/PlayersFixture.h"
-#include "tests/data/ArsenalColumns.h"
+#include "tests/battle/actions/SightRig.h"
 #include "tests/support/LogCapture.h"
 
 namespace kestrow::battle::testing {
@@ -33,123 +20,25 @@ namespace {
 
 using data::EAimMode;
 
-constexpr int kSightPlayerID = 7;
-constexpr int kSightRifle = 311;
-constexpr int kSightAutoSniper = 312;
-constexpr float kSightStep = 0.02f;
-// The guns' fades in the sight machine's own (aim-mode) values.
-constexpr float kSightIn = 0.2f;
-constexpr float kSightOut = 0.3f;
-constexpr float kSightKeep = 0.1f;
+constexpr int kSightAutoSniper = SightRig::kAutoSniper;
+constexpr float kSightStep = SightRig::kStep;
+constexpr float kSightIn = SightRig::kSightIn;
+constexpr float kSightOut = SightRig::kSightOut;
+constexpr float kSightKeep = SightRig::kSightKeep;
 
-data::TGunInfo SightGun(int gunID) {
-    data::TGunInfo info = Gun(gunID, 30, 90);
-    info.oneShotBulletNumber = 1;
-    info.rechargeCd = 1;
-    info.weaponCreateType = data::WeaponCreateType::priority;
-    return info;
-}
-
-// The local player 7 with a rifle and an automatic sniper of the same fades, in a world with the
-// battle's aim and assist; every "sightModeChanged" is recorded.
-class SightMachineTest : public ::testing::Test {
+// The sight rig with every "sightModeChanged" recorded.
+class SightMachineTest : public ::testing::Test, protected SightRig {
 protected:
     void SetUp() override {
-        namespace cols = data::testing::columns;
-        const std::string fades = R"("aimFovFactor": 1.5, "aimFovFactor2": 2, "sightInTime": 0.5,)"
-                                  R"( "sightInTime2": 0.2, "sightOutTime": 0.5, "sightOutTime2": 0.3,)"
-                                  R"( "sightKeepTime": 0.1, "maxMoveSpeed": 4)";
-        data::testing::DataFixture::Load<config::TableGun>(
-            cols::kTableGun, "{\"id\": 311, " + fades + "}, {\"id\": 312, " + fades + "}");
-        data::testing::DataFixture::Load<config::TableGunData>(
-            cols::kTableGunData, R"({"id": 311, "gunTypeID": 1, "loadBulletNumOnce": -1},)"
-                                 R"({"id": 312, "gunTypeID": 8, "loadBulletNumOnce": -1})");
-        config::TableManager::LoadOneTableByContent<config::TableConst>(tools::WriteTableText(
-            R"({"columns": ["id:int", "key:string", "type:string", "value:string"], "rows": [
-                [14036, "baseFOV", "float", "60"], [14029, "distanceBase", "float", "2"],
-                [14033, "aimDistanceBase", "float", "1"]]})"));
-        InputManager::CreateInstance();
-        f.players.SetMainPlayerFromHall(1, "me");
-        f.players.MoveMainPlayerTo(kSightPlayerID);
-        own().SetIsAlive(true);
-        own().SetCamp(data::ECamp::TeamA);
-        own().SetMaxHP(1000);
-        own().SetHp(1000);
-        own().SetProfessionData(std::make_unique<data::battle::ProfessionData>());
-        resources->AddGun(kSightRifle);
-        resources->AddGun(kSightAutoSniper);
-
-        engine::GameObject& cam = engine::GameObject::Create("camera");
-        cam.SetTag("MainCamera");
-        cam.AddComponent<engine::Camera>();
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
-        Assist::MakeIn(*f.facade);
-        Aim::MakeIn(*f.facade).Init();
-
         if (auto* events = f.facade->context().events()) {
             events->Register(framework::DispatchableKey(MessageDefine::sightModeChanged), m_onMode);
         }
     }
-    void TearDown() override {
-        Aim::RemoveFrom(*f.facade);
-        Assist::RemoveFrom(*f.facade);
-        f.facade->UnRegisterProxy<GamePlayProxy>();
-    }
-
-    // The local player with `gun` in hand, one frame on.
-    void Make(int gun = kSightRifle) {
-        own().SetCarriedWeaponsInfo({SightGun(kSightRifle), SightGun(kSightAutoSniper)}, gun);
-        auto made = std::make_shared<PlayerServices>();
-        made->playerData = f.players.shared_from_this();
-        made->sharedPlayerData = [this](int id) { return f.players.SharedPlayerData(id); };
-        made->resources = resources;
-        made->tables = std::make_shared<FakePlayerTables>();
-        made->makeDisplay = [](PlayerCtrlBase&, const PlayerResources&) {
-            return std::make_unique<RecordingDisplay>();
-        };
-        made->battleEnded = [] { return false; };
-        made->serverTime = [this] { return f.serverTime; };
-        LocalPlayerMachines::Services machines;
-        machines.client = f.facade->context();
-        machines.senders = f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [] { return false; };
-        machines.serverTime = [this] { return f.serverTime; };
-        machines.randomRange = [](float, float) { return 0.0f; };
-        auto local = std::make_shared<LocalPlayerServices>();
-        local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
-        local->senders = f.proxy;
-        local->client = f.facade->context();
-
-        engine::GameObject& physic = engine::GameObject::Create("physic");
-        physic.SetLayer(PlayerCtrlBase::kMainPlayerLayer);
-        auto& capsule = physic.AddComponent<engine::physics::CharacterController>();
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
-        player = &engine::GameObject::Create("Player7").AddComponent<LocalPlayerCtrl>(made, local);
-        player->SetPhysicPlayer(physic);
-        player->Instantiate(kSightPlayerID, nullptr);
-        resources->AnswerAll();
-        f.world->AddPlayer(kSightPlayerID, player);
-        sight = dynamic_cast<PlayerSightMachine*>(player->sightBehaviour());
-        ASSERT_NE(sight, nullptr);
-        Step();
+    void Make(int gun = SightRig::kRifle) {
+        SightRig::Make(gun);
         announced.clear();
     }
 
-    data::PlayerData& own() { return *f.players.mainPlayerData(); }
-    EAimMode mode() const { return sight->currentAimMode(); }
-    void Step() {
-        f.clock.Advance(kSightStep);
-        engine::Engine::Current().Frame();
-        player->EntityUpdate();
-        player->EntityLateUpdate();
-    }
-    void StepFor(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += kSightStep) {
-            Step();
-        }
-    }
     // Steps until `until` is current (at most `limit` steps); the modes passed through, in order.
     std::vector<EAimMode> StepUntil(EAimMode until, int limit = 100) {
         std::vector<EAimMode> seen{mode()};
@@ -161,12 +50,6 @@ protected:
         }
         return seen;
     }
-    float cameraFov() const { return sight->cameraCtrl()->mainCamera()->fieldOfView; }
-
-    PlayersFixture f;
-    std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
-    LocalPlayerCtrl* player = nullptr;
-    PlayerSightMachine* sight = nullptr;
     std::vector<EAimMode> announced;
     framework::Callback<const framework::Body&> m_onMode{[this](const framework::Body& body) {
         if (const auto* m = std::any_cast<EAimMode>(&body)) {
