@@ -5,8 +5,10 @@
 // packet each frame and drawn between their samples; beside it the same engine and map with no
 // players. The same frame with shots: the local player holds the fire button on an automatic
 // rifle (its shots resolved, reported after the move frame) and the remote players' confirmed
-// shots are played by their controllers. And one local physics step alone: the queued input, the
-// movement with its sweeps and the move frame. Reports the heap allocations per frame.
+// shots are played by their controllers; every player carries its buff engine with a working buff
+// and the local player wears the tactical visor, so the skill locks run beside the assist and the
+// aim. And one local physics step alone: the queued input, the movement with its sweeps and the
+// move frame. Reports the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,8 @@
 #include "SCP_FireSync.pb.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/player/InputManager.h"
@@ -29,6 +33,7 @@
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/GamePlayProxy.h"
 #include "bench/BenchDropConnection.h"
+#include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "engine/Camera.h"
@@ -43,6 +48,7 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleColumns.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace {
@@ -100,7 +106,7 @@ void BuildBenchMap() {
 }
 
 // A display that draws nothing and counts the shots it is told to play.
-class BenchDisplay final : public kb::PlayerDisplayObject {
+class BenchDisplay final : public kb::IPlayerDisplayObject {
 public:
     explicit BenchDisplay(std::int64_t& fires) : m_fires(fires) {}
     void PlayFire(float) override { ++m_fires; }
@@ -192,10 +198,14 @@ public:
         JoinRemotes();
         MakeLocalPlayer();
         m_attacks = std::make_unique<kb::SC_AttackSync>(m_f.facade->context());
+        if (m_mode == BenchMode::Shots) {
+            BuffEveryPlayer();
+        }
     }
     ~BattleBench() {
         if (m_withPlayers) {
             kb::Aim::RemoveFrom(*m_f.facade);
+            kb::SkillLockAssist::RemoveFrom(*m_f.facade);
             kb::Assist::RemoveFrom(*m_f.facade);
             m_f.facade->UnRegisterProxy<kb::GamePlayProxy>();
         }
@@ -234,6 +244,13 @@ public:
                 }
                 RemoteShots();
             }
+            // The battle state's order: the assist, the skill locks, then shot resolution.
+            if (kb::Assist* assist = kb::Assist::In(*m_f.facade)) {
+                assist->Update();
+            }
+            if (kb::SkillLockAssist* locks = kb::SkillLockAssist::In(*m_f.facade)) {
+                locks->Update();
+            }
             if (kb::Aim* aim = kb::Aim::In(*m_f.facade)) {
                 aim->Update();
             }
@@ -262,8 +279,41 @@ public:
     void FirstFrameUpdate() { m_local->EntityUpdate(); }
 
 private:
+    // A permanent attack buff on every player, and the tactical visor on the local one: each
+    // frame walks them for expiry, and the visor's locks run.
+    void BuffEveryPlayer() {
+        kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillEffect>(
+            kestrow::data::testing::columns::kTableSkillEffect,
+            R"({"id": 1, "upAction": "Att", "effectValue": 10, "effectPer": 100},
+               {"id": 2, "upAction": "Tactical_Visor", "effectValue": 1, "effectPer": 1})");
+        kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillBuff>(
+            kestrow::data::testing::columns::kTableSkillBuff,
+            R"({"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]})");
+        for (int id = 1; id <= kRemotePlayers + 1; ++id) {
+            AnnounceBenchBuff(id, 101);
+        }
+        AnnounceBenchBuff(1, 102);
+    }
+    void AnnounceBenchBuff(int player, int buff) {
+        const auto values = m_f.players.SharedPlayerData(player);
+        if (!values) {
+            return;
+        }
+        values->skillBuffData().AddBuff(40 + buff, buff, player, m_time, -1);
+        kestrow::data::battle::TSkillInfoFull info;
+        info.targetPlayerUID = player;
+        info.skillInfo = {40 + buff, buff, 1, -1, player};
+        m_f.facade->SendEventT(kb::MessageDefine::refreshBuff, info);
+    }
+
     std::shared_ptr<kb::PlayerServices> MakePlayerServices() {
         auto services = std::make_shared<kb::PlayerServices>();
+        kb::PlayerBuffBehaviour::Services buffs;
+        buffs.serverTime = [this] { return m_time; };
+        buffs.delayTime = [] { return 0.1f; };
+        buffs.pickWeaponMode = [] { return false; };
+        buffs.client = m_f.facade->context();
+        services->makeBuffs = kb::PlayerBuffBehaviour::Maker(std::move(buffs));
         services->playerData = m_f.players.shared_from_this();
         services->sharedPlayerData = [this](int id) { return m_f.players.SharedPlayerData(id); };
         services->resources = m_resources;
@@ -293,6 +343,7 @@ private:
         own.movePreset.moveFrictionAccleration = 10;
         m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>([this] { return m_time; }));
         kb::Assist::MakeIn(*m_f.facade);
+        kb::SkillLockAssist::MakeIn(*m_f.facade);
         kb::Aim::MakeIn(*m_f.facade).Init();
         kb::LocalPlayerMachines::Services machines;
         machines.client = m_f.facade->context();

@@ -1,5 +1,7 @@
 #include "engine/AnimationCurve.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,6 +55,35 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     return AnimationCurve{{timeStart, valueStart, 0.0f, 0.0f}, {timeEnd, valueEnd, 0.0f, 0.0f}};
+}
+
+AnimationCurve AnimationCurve::PiecewiseLinear(std::vector<Keyframe> keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i].inTangent = 0.0f;
+        keys[i].outTangent = 0.0f;
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float slope = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
+        keys[i].outTangent = slope;
+        keys[i + 1].inTangent = slope;
+    }
+    AnimationCurve curve;
+    curve.m_keys = std::move(keys);
+    return curve;
+}
+
+std::string AnimationCurve::CheckKeys(const std::vector<Keyframe>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Keyframe& k = keys[i];
+        if (!std::isfinite(k.time) || !std::isfinite(k.value)) {
+            return fmt::format("key {} is not a finite number", i);
+        }
+        if (i > 0 && !(k.time > keys[i - 1].time)) {
+            return fmt::format("key {} at {} s does not come after the key before it ({} s)", i, k.time,
+                               keys[i - 1].time);
+        }
+    }
+    return {};
 }
 
 }  // namespace kestrow::engine

@@ -3,6 +3,7 @@
 // neighbouring keys. Before the first key and after the last the curve holds the end value.
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace kestrow::engine {
@@ -36,6 +37,13 @@ public:
     static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
     // Smooth start and end (zero tangents at both keys).
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    // Straight lines between the keys (each key's tangents point at its neighbours); the keys
+    // must already pass CheckKeys.
+    static AnimationCurve PiecewiseLinear(std::vector<Keyframe> keys);
+
+    // Why keys cannot make a curve from outside input: a time or value that is not finite, or a
+    // time not after the one before it (unsorted or duplicate). Empty when they can.
+    static std::string CheckKeys(const std::vector<Keyframe>& keys);
 
 private:
     std::vector<Keyframe> m_keys;

@@ -168,6 +168,9 @@ void Engine::Frame() {
     world.FlushStarts();
     while (m_time.BeginFixedStep()) {
         world.RunFixedUpdate();
+        if (m_physics->autoSimulation) {
+            m_physics->StepBodies(m_time.fixedDeltaTime());
+        }
         m_time.EndFixedStep();
     }
     world.FlushStarts();

@@ -80,6 +80,15 @@ public:
         }
         return nullptr;
     }
+    // Calls f(Component&) for each component in order, without a list (per-frame callers).
+    template <class F>
+    void ForEachComponent(F&& f) const {
+        for (std::size_t i = 0; i < m_components.size(); ++i) {
+            if (m_components[i]) {
+                f(*m_components[i]);
+            }
+        }
+    }
     template <class T>
     bool TryGetComponent(T*& out) const {
         out = GetComponent<T>();

@@ -48,6 +48,42 @@ void PlayQuick::Fire() {
     input->Push(battle::InputState(battle::EInputType::FireButtonPress));
 }
 
+void PlayQuick::UseSkills() {
+    auto* input = m_context.get<battle::InputManager>();
+    if (input == nullptr) {
+        return;
+    }
+    using battle::EInputType;
+    using battle::SlotUseInputParam;
+    // The loopback server's skills script: slot 1 the battle cry, 2 the riot shield, 3 refused.
+    struct SkillStep {
+        int frame;
+        EInputType input;
+        SlotUseInputParam slot;
+    };
+    static constexpr SkillStep kSkillSteps[] = {
+        {30, EInputType::EnterAim, {}},
+        {70, EInputType::CancelAim, {}},
+        {100, EInputType::SkillButtonPress, {1, 7301}},
+        {102, EInputType::SkillButtonRelease, {1, 7301}},
+        {160, EInputType::SkillButtonPress, {3, 7303}},
+        {162, EInputType::SkillButtonRelease, {3, 7303}},
+        {220, EInputType::SkillButtonPress, {2, 7302}},
+        {222, EInputType::SkillButtonRelease, {2, 7302}},
+        {320, EInputType::CancelHoldSkill, {}},
+    };
+    for (const SkillStep& step : kSkillSteps) {
+        if (step.frame != m_frames) {
+            continue;
+        }
+        if (step.slot.slotID != 0) {
+            input->Push(battle::InputState(step.input, step.slot));
+        } else {
+            input->Push(battle::InputState(step.input));
+        }
+    }
+}
+
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
@@ -69,8 +105,9 @@ void PlayQuick::Update() {
             break;
         case Phase::Battle:
             if (!QuickIn<GameplayState>(m_context)) {
-                if (m_fight) {
-                    Report(fmt::format("fight: the battle ended after {} frames", m_frames));
+                if (m_fight || m_skills) {
+                    Report(fmt::format("{}: the battle ended after {} frames", m_fight ? "fight" : "skills",
+                                       m_frames));
                 }
                 m_phase = Phase::Leaving;
                 break;
@@ -78,6 +115,11 @@ void PlayQuick::Update() {
             if (m_fight) {
                 ++m_frames;
                 Fire();
+                break;
+            }
+            if (m_skills) {
+                ++m_frames;
+                UseSkills();
                 break;
             }
             if (++m_frames >= m_battleFrames) {

@@ -3,7 +3,9 @@
 // home's quick-battle button, stays the given number of frames in the battle, leaves it and ends
 // the run when the hall is back. A failure box on the way ends the run through the unattended
 // boxes. `--play fight` holds the fire button in the battle instead of leaving, and ends the run
-// once the battle's end has brought the client back to the hall.
+// once the battle's end has brought the client back to the hall; `--play skills` does the same
+// with the sight and the skill buttons: the sight raised and lowered, the battle cry used, the
+// refused slot pressed, the riot shield held and put down.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +28,7 @@ public:
 
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
     void SetFight(bool fight) { m_fight = fight; }
+    void SetSkills(bool skills) { m_skills = skills; }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // The client it drives.
     void SetContext(framework::Context context) { m_context = std::move(context); }
@@ -38,11 +41,14 @@ private:
     void Report(std::string_view line) const;
     // The fire button pressed anew every few frames: a fight's shots.
     void Fire();
+    // The skill inputs, each at its frame of the battle.
+    void UseSkills();
 
     Phase m_phase = Phase::Hall;
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
     bool m_fight = false;
+    bool m_skills = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
 };

@@ -80,6 +80,9 @@ struct StartupSettings {
     std::optional<int> playQuick;
     // The quick battle is a fight: fire held until the server ends the battle.
     bool playFight = false;
+    // The quick battle plays the skills: the sight raised, the skill buttons pressed, the riot
+    // shield held and put down, until the server ends the battle.
+    bool playSkills = false;
     // Timed keys for the keyboard test harness (developer builds place it only when some are
     // given): each key code is pressed at its run time.
     std::vector<std::pair<engine::KeyCode, double>> keys;

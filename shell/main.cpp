@@ -52,6 +52,7 @@ struct Options {
     std::vector<app::TimedPress> presses;
     std::optional<int> playQuick;
     bool playFight = false;
+    bool playSkills = false;
     std::vector<std::pair<engine::KeyCode, double>> keys;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
@@ -161,14 +162,20 @@ constexpr Option kOptions[] = {
          }
          return press.has_value();
      }},
-    {"--play", "", "quick[:N]|fight",
+    {"--play", "", "quick[:N]|fight|skills",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
      "the hall; fight: hold the fire button in the battle until the server ends it, and end the run "
-     "back in the hall; a failure box on the way ends the run with exit code 1",
+     "back in the hall; skills: raise the sight, press the skill buttons and hold and put down the riot "
+     "shield until the server ends the battle; a failure box on the way ends the run with exit code 1",
      [](Options& o, std::string_view v) {
          if (v == "fight") {
              o.playQuick = app::PlayQuick::kDefaultBattleFrames;
              o.playFight = true;
+             return true;
+         }
+         if (v == "skills") {
+             o.playQuick = app::PlayQuick::kDefaultBattleFrames;
+             o.playSkills = true;
              return true;
          }
          if (v == "quick") {
@@ -476,6 +483,7 @@ int main(int argc, char** argv) {
     settings.presses = options->presses;
     settings.playQuick = options->playQuick;
     settings.playFight = options->playFight;
+    settings.playSkills = options->playSkills;
     settings.keys = options->keys;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.

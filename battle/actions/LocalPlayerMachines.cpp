@@ -15,6 +15,7 @@ std::unique_ptr<PlayerActionBehaviour> LocalPlayerMachines::MakeActionBehaviour(
     action.serverSync = m_services.serverSync;
     action.battleEnded = m_services.battleEnded;
     action.serverTime = m_services.serverTime;
+    action.assistShadows = m_services.assistShadows;
     return std::make_unique<PlayerActionMachine>(root, std::move(action));
 }
 
@@ -32,6 +33,9 @@ std::unique_ptr<LocalWeapon> LocalPlayerMachines::MakeWeapon() {
 
 void LocalPlayerMachines::AddInputHandlers(MainPlayerInputHandlerController& controller) {
     AddWeaponInputHandlers(controller, m_services.client);
+    if (m_services.addInputHandlers) {
+        m_services.addInputHandlers(controller);
+    }
 }
 
 }  // namespace kestrow::battle

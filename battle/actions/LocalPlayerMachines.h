@@ -25,6 +25,10 @@ public:
         std::function<float()> serverTime;
         // The guns' horizontal kick, uniform in [min, max].
         std::function<float(float min, float max)> randomRange;
+        // The handlers of the layers above (the skill buttons'), added after the weapon ones.
+        std::function<void(MainPlayerInputHandlerController&)> addInputHandlers;
+        // Who makes the placement guides of held skills.
+        std::shared_ptr<IAssistShadowMaker> assistShadows;
     };
 
     explicit LocalPlayerMachines(Services services);

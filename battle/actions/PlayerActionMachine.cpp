@@ -26,7 +26,7 @@ PlayerActionMachine::~PlayerActionMachine() {
 
 // --- life cycle ---
 
-void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                                LocalWeapon* /*currentWeapon*/) {
     m_stateFactory = std::make_unique<PlayerActionStateFactory>(*this);
     m_playerData = std::move(playerData);
@@ -81,9 +81,13 @@ void PlayerActionMachine::UpdateAction() {
             if (m_currentState != nullptr) {
                 m_currentState->Process();
             }
+            if (m_riotState != nullptr) {
+                m_riotState->Process();
+            }
         }
     }
     currentStateForDebug = actionState();
+    currentRiotStateForDebug = riotActionState();
 }
 
 void PlayerActionMachine::Reset() {
@@ -98,6 +102,9 @@ void PlayerActionMachine::Reset() {
         m_currentState->Exist();
     }
     EnterState(EActionState::Idle);
+    if (m_riotState == nullptr) {
+        SetRiotState(EActionState::RiotIdle);
+    }
     firingFlag = false;
     holdSkillTrigger = false;
     castSkillTrigger = false;
@@ -195,14 +202,6 @@ void PlayerActionMachine::ForceChangeState(EActionState state) {
     }
     EnterState(state);
 }
-
-// The riot-shield slot's states come with the skill actions; the shield in use is remembered.
-void PlayerActionMachine::ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) {
-    SetCurrentUsingSlotID(slotID, skillID);
-    m_currentUsedSummonedUID = riotUID;
-}
-
-void PlayerActionMachine::ChangeToRiotIdle() {}
 
 void PlayerActionMachine::BeginFreeFall() {
     if (m_stateFactory == nullptr) {
@@ -322,6 +321,24 @@ bool PlayerActionMachine::CheckIdleAndConsume() {
             !isUsingRiot()) {
             m_existHoldSkillState = false;
         }
+    }
+    return passes;
+}
+
+bool PlayerActionMachine::CheckHoldRiot() {
+    const bool aimFiring = m_mainPlayer != nullptr && m_mainPlayer->playerState().isAimFiring();
+    if (aimFiring || isUsingRiot() || isUsingSkill()) {
+        return false;
+    }
+    const bool asked = m_holdRiotTrigger;
+    m_holdRiotTrigger = false;
+    const auto row = config::TableSkill::Get(m_currentUsingSkillID);
+    const data::battle::SlotData* slot = currentUsingSlot();
+    const bool passes = row != nullptr && row->buttonType == 3 && m_canAction &&
+                        actionState() == EActionState::Idle && asked && slot != nullptr &&
+                        serverTime() - slot->lastUsedTime() > static_cast<float>(row->coolDown) * 0.001f;
+    if (!passes && asked) {
+        ClearCurrentUsingSlotID();
     }
     return passes;
 }
@@ -449,7 +466,8 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
             return passes;
         }
         case EActionState::ChargeSkill: {
-            if (!m_canAction || m_currentUsingSkillID != 0 || !skillTrigger) {
+            // The request itself names the skill: "in use" is a skill state running.
+            if (!m_canAction || isUsingSkill() || !skillTrigger) {
                 return false;
             }
             skillTrigger = false;
@@ -464,7 +482,8 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
         }
         case EActionState::RiotIdle:
             return true;
-        // The riot shield's hold waits for the skill actions with its slot's rule.
+        case EActionState::HoldRiot:
+            return CheckHoldRiot();
         default:
             return false;
     }

@@ -9,17 +9,24 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
+#include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/PlayerRecords.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
 class BattlePlayerProxy;
+class CameraController;
+class IPlayerTables;
+class ISummonedWorld;
+struct SummonedRow;
 class GamePlayProxy;
 class LocalPlayerCtrl;
 class LocalWeapon;
@@ -37,6 +44,9 @@ struct PlayerActionServices {
     std::function<bool()> serverSync;
     std::function<bool()> battleEnded;
     std::function<float()> serverTime;
+    // Who makes the placement guides (the ghosts load through the player's summoned world);
+    // without one a held skill that places an item ends as a failed use.
+    std::shared_ptr<IAssistShadowMaker> assistShadows;
 };
 
 class PlayerActionMachine final : public PlayerActionBehaviour {
@@ -45,7 +55,7 @@ public:
     ~PlayerActionMachine() override;
 
     // --- life cycle ---
-    void Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+    void Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
               LocalWeapon* currentWeapon) override;
     void UpdateAction() override;
     void Reset() override;
@@ -71,11 +81,19 @@ public:
     void TryCancleHoldRiot() override;
     void SetAutoFire(bool autoFire) override { isAutoFire = autoFire; }
     void SetSkillTargetPlayerID(std::int32_t playerID) override { skillTargetPlayerID = playerID; }
+    void TryUseSkill(std::int32_t slotID, std::int32_t skillID) override;
+    void TryHoldSkill(std::int32_t slotID, std::int32_t skillID) override;
+    void TryHoldRiot(std::int32_t slotID, std::int32_t skillID) override;
+    void TryCancelHoldSkillInput() override;
+    void TryCastSkill() override { castSkillTrigger = true; }
+    void TryPressRemote() override { pressRemoteTrigger = true; }
 
     // --- commands ---
     void ForceChangeState(EActionState state) override;
     void ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) override;
     void ChangeToRiotIdle() override;
+    // Leaves the riot slot's state (when there is one) and enters `state` there.
+    void SetRiotState(EActionState state);
     void BeginFreeFall();
     void ActionStateControllerSleep() { m_isActionStateSuspend = true; }
     void ActionStateControllerWakeUp() { m_isActionStateSuspend = false; }
@@ -122,25 +140,46 @@ public:
     bool isInExistFire() const override { return m_existFireState != nullptr; }
     float existFirePercent() const override;
     float processPercent() const override;
-    bool isRiotPreCast() const override { return false; }
-    bool isRiotHold() const override { return false; }
-    bool isRiotDrop() const override { return false; }
+    bool isRiotPreCast() const override;
+    bool isRiotHold() const override;
+    bool isRiotDrop() const override;
     bool isReloading() const override { return actionState() == EActionState::Reload; }
     bool isChambering() const override { return actionState() == EActionState::Chambering; }
     std::int32_t currentUsingSkillID() const override { return m_currentUsingSkillID; }
     std::int32_t currentUsingSlotID() const override { return m_currentUsingSlotID; }
     std::int32_t currentUsedSummonedUID() const override { return m_currentUsedSummonedUID; }
-    EHoldSkillSubState holdSkillSubState() const override { return EHoldSkillSubState::preCast; }
+    EHoldSkillSubState holdSkillSubState() const override;
     EStepReload reloadSubState() const override;
     bool speedVaultBeginTrigger() const override;
     bool isParallelFreeFalling() const override;
 
-    // The placement preview comes with the skill actions: nothing to show yet.
-    void UpdateAssistShadow() override {}
-    void HideAssistShadow() override {}
-    void ClearAssistShadow() override {}
+    // --- the placement preview ---
+    // Whether the item needs a preview; when it does its ghost starts loading.
+    void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned);
+    // Loads and places the item's ghost; `callBack` runs with it once it is there.
+    void LoadAssistShadow(const SummonedRow& tableSummoned,
+                          std::function<void(engine::GameObject&)> callBack);
+    void UpdateAssistShadow() override;
+    void HideAssistShadow() override;
+    void ClearAssistShadow() override;
     engine::Vector3 assistShadowPosition() const override { return assistShadowPosition_; }
     engine::Quaternion assistShadowRotataion() const override { return assistShadowRotataion_; }
+    bool m_needAssistShadow() const { return needAssistShadow; }
+    AssistShadow* m_assistShadow() const { return assistShadow.get(); }
+    engine::GameObject* summonedAssistShadow() const { return summonedAssistShadow_.Get(); }
+    // The ghost never arrived or no guide could be made for it: the hold cannot be cast.
+    bool assistShadowFailed() const { return m_assistShadowFailed; }
+
+    // --- the skill-target checks ---
+    // A player body under the crosshair within `range`.
+    bool SearchAimPlayerInRange(float range, std::int32_t& playerID) const;
+    // An enemy with room behind it and ground below: the spot and facing of the back-stab.
+    bool CheckHuntPlayer(float range, std::int32_t& playerID, engine::Vector3& castSkillPosition,
+                         engine::Quaternion& castSkillRotataion) const;
+    // The face's form: the target, spot and facing become the skill's.
+    bool CheckHuntPlayer(float range, std::int32_t& playerID) override;
+    // A player under the crosshair carrying this player's flying-knife mark.
+    bool CheckCutterPlayer(float range, std::int32_t& playerID) override;
 
     // --- what the states read ---
     bool canPressFire() const;
@@ -150,7 +189,7 @@ public:
     LocalWeaponModel* currentWeapon() const;
     data::battle::GunData* currentWeaponData() const;
     data::PlayerData* playerData() const { return m_playerData.get(); }
-    PlayerDisplayObject* displayObject() const { return m_displayObject; }
+    IPlayerDisplayObject* displayObject() const { return m_displayObject; }
     LocalPlayerCtrl* mainPlayer() const { return m_mainPlayer; }
     PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
     const PlayerActionServices& services() const { return m_services; }
@@ -161,6 +200,44 @@ public:
     bool magazineEmpty() const;
     // The state currently in the main slot, as its object.
     PlayerActionStateBase* currentActionState() const;
+    // The riot slot's state; none before the first reset.
+    PlayerActionStateBase* riotState() const { return m_riotState; }
+    EActionState riotActionState() const;
+    // The slot of the skill in use; none without one.
+    data::battle::SlotData* currentUsingSlot() const;
+    // The gun in hand carries the skill's slot (the skill belongs to the gun).
+    bool SkillBelongsToGun() const;
+    // --- what the skill states use ---
+    ISummonedWorld* summonedWorld() const;
+    const IPlayerTables* tables() const;
+    data::battle::ESummoned SummonedItemType(std::int32_t summonedTableID) const;
+    // The item type of the object the slot's last cast made, while the world holds its record.
+    std::optional<data::battle::ESummoned> BoundItemType(const data::battle::SlotData* slot) const;
+    // The skill's item model path, through the quality rule, is not "null".
+    bool SkillHasItemModel(const config::TableSkill& row) const;
+    void AskAimMode(data::EAimMode mode) const;
+    bool inSightMode() const;
+    bool inNormalMode() const;
+    CameraController* camera() const;
+    void SetCameraLimits(float minAngle, float maxAngle) const;
+    void RestoreCameraLimits() const;
+    void SendSkillEvent(const char* name) const;
+    void SendSkillEvent(const char* name, std::int32_t skillID) const;
+    // CSP_UseSlot for the skill in use: no object, no target point.
+    void SendUseSlot(message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID) const;
+    // The controller's throw of the skill's object after `delay` seconds.
+    void ThrowAfter(float delay);
+    // The row's cast effect on the player, facing forward.
+    void PlaySkillLooks(const config::TableSkill& row) const;
+    // The gun to draw after a skill: the one in use, else the last used.
+    int NextWeaponAfterSkill() const;
+    // A preview is needed and its ghost or guide is still on the way (not failed).
+    bool assistShadowPending() const;
+    // A new hold starts without a preview until its item asks for one.
+    void ClearAssistShadowNeed() {
+        needAssistShadow = false;
+        m_assistShadowFailed = false;
+    }
     EActionState currentStateForDebug = EActionState::None;
 
     // --- triggers, as the states consume them ---
@@ -190,11 +267,16 @@ public:
     bool m_holdRiotTrigger = false;
     bool m_existHoldSkillState = false;
     bool m_cancleHoldRiotTrigger = false;
+    engine::Vector3 skillCastPosition;
+    engine::Quaternion skillCastRotation = engine::Quaternion::identity();
+    bool currentItemIsRemoteControl = false;
+    EActionState currentRiotStateForDebug = EActionState::None;
 
 private:
     bool CheckIdle() const;
     bool CheckIdleAndConsume();
     bool CheckAimRotate();
+    bool CheckHoldRiot();
     bool sniperOrAutoSniper() const;
     void OnTurnOffAdrenaline();
 
@@ -204,7 +286,7 @@ private:
     std::shared_ptr<data::PlayerData> m_playerData;
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
-    PlayerDisplayObject* m_displayObject = nullptr;
+    IPlayerDisplayObject* m_displayObject = nullptr;
     LocalPlayerCtrl* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
@@ -212,6 +294,13 @@ private:
     PlayerActionFreeFall* freeFallState = nullptr;
     std::int32_t m_currentUsingSkillID = 0;
     std::int32_t m_currentUsingSlotID = -1;
+    PlayerActionStateBase* m_riotState = nullptr;
+    bool needAssistShadow = false;
+    std::unique_ptr<AssistShadow> assistShadow;
+    engine::Handle<engine::GameObject> summonedAssistShadow_;
+    bool m_assistShadowFailed = false;
+    // Each load carries the count it was asked under; a later ask or a hide makes it stale.
+    int m_assistShadowLoad = 0;
     engine::Vector3 assistShadowPosition_;
     engine::Quaternion assistShadowRotataion_ = engine::Quaternion::identity();
     std::weak_ptr<framework::EventManager> m_events;

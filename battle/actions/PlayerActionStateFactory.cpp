@@ -4,6 +4,7 @@
 
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionSkillStates.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/PlayerConfig.h"
 
@@ -44,10 +45,20 @@ std::optional<float> ExitFireDuration(const PlayerActionMachine& machine) {
 std::optional<float> RollDuration(const PlayerActionMachine&) {
     return PlayerConfig::playerRollTime;
 }
+std::optional<float> CastSkillDuration(const PlayerActionMachine& machine) {
+    const auto row = config::TableSkill::Get(machine.currentUsingSkillID());
+    return row ? row->castAnimationTime * 0.001f : 0.0f;
+}
+std::optional<float> DetonateC4Duration(const PlayerActionMachine& machine) {
+    return machine.actionPreset().pressC4Time;
+}
+std::optional<float> CancelUseRiotDuration(const PlayerActionMachine&) {
+    return 0.5f;
+}
 
 struct StateRow {
     EActionState state;
-    // None: the state is another action's (skills and the riot shield) or has no object (Jump).
+    // None: the state has no object (Jump).
     StateMaker make;
     StateDuration duration;
 };
@@ -59,18 +70,18 @@ constexpr StateRow kActionStateRows[] = {
     {EActionState::Drawout, &MakeActionState<PlayerActionDrawoutState>, &DrawoutDuration},
     {EActionState::Reload, &MakeActionState<PlayerActionReloadState>, &ReloadDuration},
     {EActionState::Chambering, &MakeActionState<PlayerActionChamBeringState>, &ChamberingDuration},
-    {EActionState::HoldSkill, nullptr, &NoFactoryDuration},
-    {EActionState::CastSkill, nullptr, &NoFactoryDuration},
-    {EActionState::DetonateC4, nullptr, &NoFactoryDuration},
+    {EActionState::HoldSkill, &MakeActionState<PlayerActionHoldSkillState>, &NoFactoryDuration},
+    {EActionState::CastSkill, &MakeActionState<PlayerActionCastSkillState>, &CastSkillDuration},
+    {EActionState::DetonateC4, &MakeActionState<PlayerActionDetonateC4State>, &DetonateC4Duration},
     {EActionState::PutupGun, &MakeActionState<PlayerActionPutUpGunState>, &PutupGunDuration},
     {EActionState::Jump, nullptr, &NoFactoryDuration},
     {EActionState::FreeFall, &MakeActionState<PlayerActionFreeFall>, &FreeFallDuration},
     {EActionState::SpeedVault, &MakeActionState<PlayerActionSpeedVault>, &NoFactoryDuration},
     {EActionState::ExitFire, &MakeActionState<PlayerActionExitFireState>, &ExitFireDuration},
-    {EActionState::ChargeSkill, nullptr, &NoFactoryDuration},
-    {EActionState::CancelUseRiot, nullptr, &NoFactoryDuration},
-    {EActionState::HoldRiot, nullptr, &NoFactoryDuration},
-    {EActionState::RiotIdle, nullptr, &NoFactoryDuration},
+    {EActionState::ChargeSkill, &MakeActionState<PlayerActionChargeSkillState>, &NoFactoryDuration},
+    {EActionState::CancelUseRiot, &MakeActionState<PlayerActionCancleUseRiot>, &CancelUseRiotDuration},
+    {EActionState::HoldRiot, &MakeActionState<PlayerActionHoldRiot>, &NoFactoryDuration},
+    {EActionState::RiotIdle, &MakeActionState<PlayerActionRiotIdleState>, &NoFactoryDuration},
     {EActionState::AimRotate, &MakeActionState<PlayerActionAimRotate>, &NoFactoryDuration},
     {EActionState::Rush, &MakeActionState<PlayerActionRushState>, &NoFactoryDuration},
     {EActionState::Aim, &MakeActionState<PlayerActionAim>, &NoFactoryDuration},

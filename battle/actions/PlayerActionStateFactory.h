@@ -21,8 +21,7 @@ public:
     PlayerActionStateFactory(const PlayerActionStateFactory&) = delete;
     PlayerActionStateFactory& operator=(const PlayerActionStateFactory&) = delete;
 
-    // None for Jump, for a value outside the states and for a state no action of this client
-    // makes yet (the skill and riot-shield states).
+    // None for Jump and for a value outside the states.
     PlayerActionStateBase* GetState(EActionState state);
     // The state's object as it is, made or not, without touching its clock.
     PlayerActionStateBase* Find(EActionState state) const;

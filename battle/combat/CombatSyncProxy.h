@@ -1,6 +1,7 @@
 #pragma once
-// The combat packets' desk: registers the operators of the server's confirmed shots (8) and
-// weapon changes (7) on the battle connection for the battle's life.
+// The combat packets' desk: registers the operators of the server's confirmed shots (8), weapon
+// changes (7), skill packets (124, 53, 86, 100) and buff removals (64) on the battle connection
+// for the battle's life.
 
 #include <memory>
 
@@ -26,6 +27,12 @@ public:
 private:
     std::shared_ptr<net::IPacketOP> MakeAttackSync();
     std::shared_ptr<net::IPacketOP> MakeChangeWeapon();
+    // The skill packets: slot uses, buffs, cancelled objects and continuous ends.
+    std::shared_ptr<net::IPacketOP> MakeUseSlot();
+    std::shared_ptr<net::IPacketOP> MakeSkillSynchronization();
+    std::shared_ptr<net::IPacketOP> MakeCancleUseSkill();
+    std::shared_ptr<net::IPacketOP> MakeSkillContinuousEnd();
+    std::shared_ptr<net::IPacketOP> MakeBuffRemove();
 
     Services m_services;
 };

@@ -506,7 +506,13 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
     data.SetCurrentRushPower(RoundThousandths(info.currentrushpower()));
     data.SetMaxRushPower(RoundThousandths(info.maxrushpower()));
     data.SetReviveTime(info.revivetime() * 0.001f);
-    // The snapshot's buffs run through the buff operator of the weapons area once it is there.
+    // The snapshot's buffs are queued as the buff packets are; the clearing below comes first, so
+    // they land on a player without the buffs it had.
+    if (m_services.queueBuff) {
+        for (const auto& buff : info.bufflist()) {
+            m_services.queueBuff(buff);
+        }
+    }
     const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
     SetPlayerSlots(id, info.slotinfo(), now);
 

@@ -34,6 +34,7 @@
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
@@ -80,6 +81,9 @@ public:
         app::GameStatesHandle gameStates;
         // Whether the local player aims down the sight now (stamped on its fire reports).
         std::function<bool()> mainPlayerAimMode;
+        // Runs one buff of a joining player's snapshot as the buff packet runs; without it the
+        // snapshot's buffs are dropped.
+        std::function<void(const message::SCP_SkillSynchronization&)> queueBuff;
     };
 
     explicit BattlePlayerProxy(Services services);

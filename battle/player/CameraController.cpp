@@ -57,6 +57,24 @@ CameraConfig CameraController::Limits() const {
     return *m_limitsBeforeInit;
 }
 
+void CameraController::SetVerticalLimits(float minAngle, float maxAngle) {
+    if (CameraConfigRuntime* runtime = m_runtime.Get()) {
+        runtime->limits.SetVerticalLimits(minAngle, maxAngle);
+        return;
+    }
+    Limits();
+    m_limitsBeforeInit->SetVerticalLimits(minAngle, maxAngle);
+}
+
+void CameraController::RestoreVerticalLimits() {
+    if (CameraConfigRuntime* runtime = m_runtime.Get()) {
+        runtime->limits.RestoreVerticalLimits();
+        return;
+    }
+    Limits();
+    m_limitsBeforeInit->RestoreVerticalLimits();
+}
+
 float CameraController::Now() const {
     return engine::Time::time();
 }

@@ -82,6 +82,9 @@ public:
     void UpdatePlayerDead();
     void RefreshCones();
     void OnBeHeadShot() {}
+    // A held skill's pitch range, and back to the defaults.
+    void SetVerticalLimits(float minAngle, float maxAngle);
+    void RestoreVerticalLimits();
 
     static float ClampAngle(float angle);
     static float ClampDifferanceAngle(float differance);

@@ -15,7 +15,7 @@
 namespace kestrow::battle {
 
 class LocalWeapon;
-class PlayerDisplayObject;
+class IPlayerDisplayObject;
 
 enum class EActionState : std::int32_t {
     None = 0,
@@ -120,9 +120,28 @@ public:
     // The target of a skill cast against one player; written by the skill handlers.
     virtual void SetSkillTargetPlayerID(std::int32_t playerID) = 0;
 
+    // --- the skill triggers the skill buttons set ---
+    // An instant skill; ignored while one is already asked for.
+    virtual void TryUseSkill(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
+    virtual void TryHoldSkill(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
+    virtual void TryHoldRiot(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
+    // Drops a pending hold request with its skill and slot.
+    virtual void TryCancelHoldSkillInput() {}
+    virtual void TryCastSkill() {}
+    virtual void TryPressRemote() {}
+    // The skill-target checks of the targeted skills; each found target becomes the skill's.
+    virtual bool CheckHuntPlayer(float /*range*/, std::int32_t& playerID) {
+        playerID = -1;
+        return false;
+    }
+    virtual bool CheckCutterPlayer(float /*range*/, std::int32_t& playerID) {
+        playerID = -1;
+        return false;
+    }
+
     // --- what the local player's controller drives ---
     // The machine's links; the controller that owns it owns the display and the weapon too.
-    virtual void Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+    virtual void Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                       LocalWeapon* currentWeapon) = 0;
     // One step of the states (fire reports are queued here); once per physics step.
     virtual void UpdateAction() = 0;

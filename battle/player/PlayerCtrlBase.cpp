@@ -96,6 +96,11 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
         self.SetForward(bound->startDirection);
     }
     SetTag(CampTools::GetCampTag(bound->camp()));
+    // Buffs change values before the model is ready: the engine comes with the data.
+    if (!m_buffs && m_services->makeBuffs) {
+        m_buffs = m_services->makeBuffs(*this);
+        AddComponent(m_buffs);
+    }
 
     if (!m_services->resources) {
         return false;
@@ -240,7 +245,7 @@ void PlayerCtrlBase::RegisterHandlers() {
         }
         return std::nullopt;
     };
-    const auto look = [this, ownIdOf](void (PlayerDisplayObject::*change)()) {
+    const auto look = [this, ownIdOf](void (IPlayerDisplayObject::*change)()) {
         return BodyCallback([this, ownIdOf, change](const framework::Body& body) {
             if (ownIdOf(body) == (data ? data->id : 0) && m_playerDisplayObject) {
                 (m_playerDisplayObject.get()->*change)();
@@ -248,13 +253,13 @@ void PlayerCtrlBase::RegisterHandlers() {
         });
     };
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeInvisible,
-                                          look(&PlayerDisplayObject::BecomeInvisible));
+                                          look(&IPlayerDisplayObject::BecomeInvisible));
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeVisible,
-                                          look(&PlayerDisplayObject::BecomeVisible));
+                                          look(&IPlayerDisplayObject::BecomeVisible));
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeRebel,
-                                          look(&PlayerDisplayObject::BecomeRebel));
+                                          look(&IPlayerDisplayObject::BecomeRebel));
     RegisterCommonEventT<framework::Body>(MessageDefine::cancleRebel,
-                                          look(&PlayerDisplayObject::BecomeOriginal));
+                                          look(&IPlayerDisplayObject::BecomeOriginal));
 
     const data::PlayerDataFace* main = MainPlayerData();
     const bool enemyOfMain =
@@ -460,6 +465,9 @@ void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate
 
 void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
     auto* own = playerData();
+    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect && newState != own->playerState) {
+        m_buffs->Clear();
+    }
     if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {
         return;
     }
@@ -600,7 +608,16 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
         own->ClearOwnResources();
         own->playerState = EPlayerState::dead;
     }
-    if (m_services->pickWeaponMode && m_services->pickWeaponMode() && !IsMainPlayer()) {
+    const bool pickWeapon = m_services->pickWeaponMode && m_services->pickWeaponMode();
+    if (m_buffs) {
+        // In the pick-weapon mode a death ends the permanent buffs too.
+        if (pickWeapon) {
+            m_buffs->ClearAll();
+        } else {
+            m_buffs->Clear();
+        }
+    }
+    if (pickWeapon && !IsMainPlayer()) {
         AddHighlight(false);
     }
     PlayerDeadInfo info;
@@ -652,6 +669,9 @@ void PlayerCtrlBase::SubmitResource(bool submitResource) {
 }
 
 void PlayerCtrlBase::ClearBuffParticles() {
+    if (m_buffs) {
+        m_buffs->Clear();
+    }
     if (m_playerDisplayObject) {
         m_playerDisplayObject->StopAllBuffEffect();
     }

@@ -17,6 +17,7 @@
 #include "SCP_RpgFire.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/player/PlayerAsset.h"
+#include "battle/player/PlayerBuffs.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
@@ -63,6 +64,11 @@ struct SkillLook {
     float castAnimationTime = 0;
     int buttonType = 0;
     int summonedId = 0;
+    // Seconds into the cast at which the item acts (a dropped riot shield's wait); the cast's
+    // effect and sound ids (0: none).
+    float castAnimationTimeEvent = 0;
+    int castEffect = 0;
+    int sound = 0;
 };
 
 // What the player reads of the configuration tables.
@@ -118,7 +124,7 @@ struct PlayerServices {
     std::shared_ptr<IPlayerResourceLoader> resources;
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
-    std::function<std::unique_ptr<PlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
+    std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
     std::function<bool()> replayPlaying;
     std::function<bool()> replayStarted;
     // How far the running replay shows behind the clock, seconds.
@@ -164,6 +170,8 @@ struct PlayerServices {
     engine::Color highlightFriendColor;
     engine::Color highlightEnemyColor;
     std::shared_ptr<OutlineCount> outlineCount = std::make_shared<OutlineCount>();
+    // The buff engine of each player; without one buffs are recorded and change nothing.
+    PlayerBuffMaker makeBuffs;
 };
 
 class PlayerCtrlBase : public PlayerEntity {
@@ -195,7 +203,7 @@ public:
     engine::Vector3 GetPosition() const override;
 
     PlayerData* playerData() const { return dynamic_cast<PlayerData*>(data.get()); }
-    PlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
+    IPlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
     bool isInit() const { return m_isInit; }
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string tag);
@@ -204,6 +212,8 @@ public:
     bool isReadyForBattle() const { return m_isRedayForBattle; }
     bool IsMainPlayer() const;
     const PlayerServices& services() const { return *m_services; }
+    // Empty in a world built without buff engines.
+    IPlayerBuffBehaviour* buffBehaviour() const { return m_buffs.get(); }
 
     // --- creation ---
     // Step 1: binds the data of `clientID`, places and tags the object, asks for the resources.
@@ -313,6 +323,8 @@ public:
     virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
     // The local player's placement preview goes once its object is made.
     virtual void ClearSummonedAssistShadow() {}
+    // Cleared while a riot shield is held in the left hand, set once it has fallen away.
+    bool riotShieldDroped = true;
 
     // --- looks ---
     void AddHighlight(bool yes_no);
@@ -356,8 +368,10 @@ protected:
     data::PlayerDataFace* MainPlayerData() const;
     void SendPlayerEvent(PlayerInternal evt) const;
 
-    std::unique_ptr<PlayerDisplayObject> m_playerDisplayObject;
+    std::unique_ptr<IPlayerDisplayObject> m_playerDisplayObject;
     std::vector<std::unique_ptr<WeaponBehaviour>> m_weapons;
+    // Shared with the entity's component list, which steps it before the entity's frame.
+    std::shared_ptr<IPlayerBuffBehaviour> m_buffs;
 
 private:
     void RegisterHandlers();

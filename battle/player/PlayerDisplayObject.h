@@ -36,11 +36,14 @@ struct PlayerStateForAnimation {
     int sheldAim = 0;
     bool isRotating = false;
     bool stagger = false;
+    // The aim pose a remote player shows (-1 to 1 across the screen each way).
+    float aimX = 0;
+    float aimY = 0;
 };
 
-class PlayerDisplayObject {
+class IPlayerDisplayObject {
 public:
-    virtual ~PlayerDisplayObject() = default;
+    virtual ~IPlayerDisplayObject() = default;
 
     virtual PlayerViewType viewType() const { return PlayerViewType::PVT_3P; }
     virtual void SetViewType(PlayerViewType) {}
@@ -165,6 +168,12 @@ public:
     virtual engine::Vector3 HeadPosition() const = 0;
     virtual engine::Vector3 PelvisPosition() const = 0;
     virtual engine::Vector3 Position() const = 0;
+
+    // --- summoned objects: where the riot shield is held, the hook's rope starts and a caught
+    // player is hooked; none while the model has no such node ---
+    virtual engine::Transform* RiotShieldHandNode() const { return nullptr; }
+    virtual engine::Transform* HookRopeHandNode() const { return nullptr; }
+    virtual std::optional<engine::Vector3> HookedChestPosition() const { return std::nullopt; }
 
     // --- the aim assist ---
     // The node the assist locks onto and measures its line of sight from (the model's neck); none

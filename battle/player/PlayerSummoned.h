@@ -31,9 +31,29 @@ struct SummonedRow {
     int installMaxFlyTime = 0;
     int stayTime = 0;
     float targetAreaCenterLength = 0;
+    // The path-finding mine's reach; its placement ghost is scaled by it.
+    float triggerRadius = 1;
     // The motion row's model path, before the quality rule, and its second event time.
     std::string motionPrefabPath;
     int animationTimeEvent2 = 0;
+    // What the shields and the hook read: whether the object can be hit (1), the energy shield's
+    // radius, and the motion row's speed (m/s), work effect and share of gravity.
+    int injuredType = 0;
+    float workRadius = 0;
+    float throwSpeed = 0;
+    int workEffect = 0;
+    float gravityFactor = 0;
+};
+
+// A summoned object's riot-shield side, as the local player's action states drop it.
+class IRiotShield {
+public:
+    virtual ~IRiotShield() = default;
+    // Drops the shield once; `isClientCancle` sends the cancel request.
+    virtual void Drop(bool isClientCancle) = 0;
+    // Collider and body physics for the shield's current state.
+    virtual void ResetColliderState() = 0;
+    virtual bool isDropped() const = 0;
 };
 
 struct PlayerSummoned {
@@ -94,6 +114,16 @@ public:
                                                      std::shared_ptr<data::battle::SummonedDataBase> record,
                                                      engine::GameObject& model,
                                                      const SummonedPlacement& placement, int skillID) = 0;
+
+    // --- what the local player's skill states read and ask of the world's objects ---
+    // The record of the object `uuID`; none when the world no longer holds it.
+    virtual const data::battle::SummonedDataBase* GetSummonedData(int /*uuID*/) const { return nullptr; }
+    // The object has its behaviour in the scene (not only its record).
+    virtual bool HasSummonedBehaviour(int /*uuID*/) const { return false; }
+    virtual void RemoveSummonedData(int /*uuID*/) {}
+    // The riot shield `uuID` is dropped by its owner (the cancel goes to the server) and the
+    // object deactivated; nothing for an object that is no riot shield.
+    virtual void DropRiotShield(int /*uuID*/) {}
 };
 
 }  // namespace kestrow::battle

@@ -68,7 +68,39 @@ std::optional<SkillLook> PlayerTables::Skill(int skillID) const {
     look.castAnimationTime = row->castAnimationTime / 1000.0f;
     look.buttonType = row->buttonType;
     look.summonedId = row->summonedId;
+    look.castAnimationTimeEvent = row->castAnimationTimeEvent / 1000.0f;
+    look.castEffect = row->castEffect;
+    look.sound = row->sound;
     return look;
+}
+
+std::optional<SummonedRow> PlayerTables::Summoned(int summonedID) const {
+    const auto summoned = config::TableSummoned::Get(summonedID);
+    const auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
+    if (!summoned || !motion) {
+        return std::nullopt;
+    }
+    SummonedRow row;
+    row.id = summoned->id;
+    row.itemType = static_cast<data::battle::ESummoned>(summoned->itemType);
+    row.motionId = summoned->motionId;
+    row.maxHpMultiplier = summoned->maxHpMultiplier;
+    row.maxHpFixed = summoned->maxHpFixed;
+    row.maxHpBaseAttribute = summoned->maxHpBaseAttribute;
+    row.createPosOffset = summoned->createPosOffset;
+    row.createPosOffsetForSquat = summoned->createPosOffsetForSquat;
+    row.installMinFlyTime = summoned->installMinFlyTime;
+    row.installMaxFlyTime = summoned->installMaxFlyTime;
+    row.stayTime = summoned->stayTime;
+    row.targetAreaCenterLength = summoned->targetAreaCenterLength;
+    row.motionPrefabPath = motion->prefabPath;
+    row.animationTimeEvent2 = static_cast<int>(motion->animationTimeEvent2);
+    row.injuredType = summoned->injuredType;
+    row.workRadius = summoned->workRadius;
+    row.throwSpeed = motion->throwSpeed;
+    row.workEffect = motion->workEffect;
+    row.gravityFactor = motion->gravityFactor;
+    return row;
 }
 
 int PlayerTables::WeaponType(int gunID) const {

@@ -22,6 +22,7 @@ public:
     float EffectKeepTime(int effectID) const override;
     int PickWeaponBuffParticleID() const override;
     std::optional<SkillLook> Skill(int skillID) const override;
+    std::optional<SummonedRow> Summoned(int summonedID) const override;
     int WeaponType(int gunID) const override;
     int GunSummonedID(int gunID) const override;
     int ShellDecalParticle(int gunID) const override;

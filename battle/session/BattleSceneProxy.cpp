@@ -1,7 +1,11 @@
 #include "battle/session/BattleSceneProxy.h"
 
+#include <algorithm>
+
 #include "battle/session/RoomFrameMgr.h"
 #include "battle/session/SuppliesItem.h"
+#include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -93,6 +97,7 @@ void BattleSceneProxy::OnDestroy() {
         }
     }
     m_entityDict.clear();
+    m_summonedData.clear();
     m_suppliesManager->ReleaseForDestroy();
     m_playerSubManager->ReleaseForDestroy();
     m_summonSubManager->ReleaseForDestroy();
@@ -176,6 +181,39 @@ PlayerEntity* BattleSceneProxy::GetPlayer(int guid) const {
 SummonedEntity* BattleSceneProxy::GetSummonedController(int uuID) const {
     KESTROW_PATCHABLE(BattleSceneProxy, GetSummonedController, uuID);
     return dynamic_cast<SummonedEntity*>(GetEntity(uuID));
+}
+
+// --- summoned objects' records ---
+
+bool BattleSceneProxy::AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) {
+    KESTROW_PATCHABLE(BattleSceneProxy, AddSummonedData, record);
+    if (!record) {
+        return false;
+    }
+    auto [it, added] = m_summonedData.try_emplace(record->id, record);
+    if (!added) {
+        it->second = std::move(record);
+    }
+    return added;
+}
+
+data::battle::SummonedDataBase* BattleSceneProxy::GetSummonedData(int uuID) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetSummonedData, uuID);
+    auto it = m_summonedData.find(uuID);
+    return it != m_summonedData.end() ? it->second.get() : nullptr;
+}
+
+bool BattleSceneProxy::RemoveSummoned(int uuID) {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemoveSummoned, uuID);
+    const bool hadData = m_summonedData.erase(uuID) > 0;
+    const bool hadEntity = m_summonSubManager->Remove(uuID);
+    return hadData || hadEntity;
+}
+
+void BattleSceneProxy::RemoveAllSummoned() {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemoveAllSummoned);
+    m_summonSubManager->Clear();
+    m_summonedData.clear();
 }
 
 std::unique_ptr<BattleSceneProxy::EntityList> BattleSceneProxy::GetAllEntityAlive(data::ECamp camp) const {
@@ -539,6 +577,44 @@ void BattleSceneProxy::PreloadMotionModels(const std::vector<std::string>& paths
             done();
         }
     });
+}
+
+std::vector<std::string> BattleSceneProxy::PreloadPlayerModels(std::function<void()> done) {
+    KESTROW_PATCHABLE(BattleSceneProxy, PreloadPlayerModels, done);
+    std::vector<std::string> paths;
+    const auto add = [&paths](std::string path) {
+        if (!path.empty() && path != "null" && std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(std::move(path));
+        }
+    };
+    if (const auto* heroes = config::TableProfessionModel::GetIntAll()) {
+        for (const auto& [id, row] : *heroes) {
+            add(m_services.qualityPath ? m_services.qualityPath(row->battleModelPath3P)
+                                       : row->battleModelPath3P);
+        }
+    }
+    // The attach columns name points on a model, not assets: they are left out.
+    if (const auto* sets = config::TableAnimationCfg::GetIntAll()) {
+        for (const auto& [id, row] : *sets) {
+            for (const std::string* column :
+                 {&row->weaponIdle, &row->weaponReload, &row->weaponFire, &row->weaponChambering}) {
+                add(*column);
+            }
+        }
+    }
+    if (!m_services.assets || paths.empty()) {
+        if (done) {
+            done();
+        }
+        return paths;
+    }
+    m_services.assets->LoadTemplates(
+        paths, [alive = m_lifetime.Watch(), done = std::move(done)](const IBattleAssets::Templates&) {
+            if (alive && done) {
+                done();
+            }
+        });
+    return paths;
 }
 
 engine::GameObject* BattleSceneProxy::GetFreeMotionModel(const std::string& motionPath) {

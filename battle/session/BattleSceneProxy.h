@@ -16,6 +16,7 @@
 #include "battle/session/BattleEntity.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerDataFace.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Frustum.h"
 #include "engine/Handle.h"
 #include "framework/log/LogComponent.h"
@@ -81,6 +82,8 @@ struct BattleSceneServices {
     std::function<float()> deltaTime;
     std::function<float()> fixedDeltaTime;
     std::function<float()> battleElapsed;
+    // The quality rule's path of a model for other players (the hero models' preload).
+    std::function<std::string(std::string_view path)> qualityPath;
 };
 
 // A player whose template is being loaded, with every caller waiting for it.
@@ -188,7 +191,31 @@ public:
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
 
+    // Every player's battle data, as the world was handed it; none once it is gone.
+    data::IPlayerDataRegistry* playerDataRegistry() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, playerDataRegistry);
+        return PlayerData();
+    }
+
+    // --- summoned objects' records ---
+    // False when a record of that id was there: it is replaced.
+    bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record);
+    data::battle::SummonedDataBase* GetSummonedData(int uuID) const;
+    // The record goes, and the object's entity with it (destroyed); false when neither was there.
+    bool RemoveSummoned(int uuID);
+    // Every summoned object goes, records and entities.
+    void RemoveAllSummoned();
+    std::size_t summonedDataCount() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, summonedDataCount);
+        return m_summonedData.size();
+    }
+
     // --- models and the attach table ---
+    // The battle's template loader, for the components content places on models.
+    const std::shared_ptr<IBattleAssets>& assets() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, assets);
+        return m_services.assets;
+    }
     const AttachInfo& attachInfo() const {
         KESTROW_PATCHABLE(BattleSceneProxy, attachInfo);
         return m_attachInfo;
@@ -198,6 +225,9 @@ public:
     // Makes PRELOAD_COUNT inactive copies under the cache for each arrived model path (a path
     // gets one pool however often it is listed).
     void PreloadMotionModels(const std::vector<std::string>& paths, std::function<void()> done);
+    // Brings every hero's battle model and the guns' animation assets into the loader's cache
+    // before the players are made; `done` runs once the group has arrived. Returns the paths asked.
+    std::vector<std::string> PreloadPlayerModels(std::function<void()> done);
     engine::GameObject* GetFreeMotionModel(const std::string& motionPath);
     void FreeMotionModel(const std::string& motionPath, engine::GameObject* inst);
     void ClearPreload();
@@ -223,6 +253,7 @@ private:
     engine::Handle<engine::GameObject> m_preloadParent;
     std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> m_preloadUseItem;
     engine::Handle<PlayerEntity> m_mainPlayer;
+    std::unordered_map<int, std::shared_ptr<data::battle::SummonedDataBase>> m_summonedData;
     std::unordered_map<int, LoadingPlayerItem> m_loadingPlayerList;
     engine::Vector3 m_mainPlayerPosition = engine::Vector3::zero();
     float m_clearPlayerStateTime = 0;

@@ -10,10 +10,15 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableDestructibleItem>();
     registry.Register<TableBattleDrop>();
     registry.Register<TableAnimationCfg>();
+    registry.Register<TablePlayerAnimation>();
+    registry.Register<TableFemaleAnimationCfg>();
+    registry.Register<TableAnimationEvents>();
     registry.Register<TableSkillBuff>();
     registry.Register<TableSkillEffect>();
     registry.Register<TableSkillEffectClampValue>();
     registry.Register<TableBattleTutorialRequestCommand>();
+    registry.Register<TableSummoned>();
+    registry.Register<TableMotion>();
 }
 
 }  // namespace kestrow::config

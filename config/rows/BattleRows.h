@@ -238,22 +238,146 @@ struct TableBattleDrop : TableManager::Data<TableBattleDrop> {
     }
 };
 
-// The animation set of a gun: its attach points and the clips of its model.
+// The animation set of a gun: its attach points, the hero clip set and the clips of its model.
 struct TableAnimationCfg : TableManager::Data<TableAnimationCfg> {
     static constexpr std::string_view kName = "TableAnimationCfg";
     // The set a gun without its own row uses.
     static constexpr std::int32_t kFallbackID = 1027;
+    static constexpr int kColumns = 9;
 
     std::int32_t id = 0;
+    std::string name;
     std::string attachPoint;
     std::string attachPointEngineer;
+    std::int32_t playerAnimationID = 0;  // the TablePlayerAnimation row
+    std::string weaponIdle;
     std::string weaponReload;
     std::string weaponFire;
     std::string weaponChambering;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, attachPoint, attachPointEngineer, weaponReload, weaponFire,
-                              weaponChambering);
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, attachPoint, attachPointEngineer, playerAnimationID,
+                              weaponIdle, weaponReload, weaponFire, weaponChambering);
+    }
+};
+
+// One hero clip set: the asset paths of the clips a weapon style puts into the base controller's
+// slots (an empty path gives the slot back to the base clip).
+struct TablePlayerAnimation : TableManager::Data<TablePlayerAnimation> {
+    static constexpr std::string_view kName = "TablePlayerAnimation";
+    static constexpr int kColumns = 48;
+
+    std::int32_t id = 0;
+    std::string aimCenterDownPath;
+    std::string aimCenterCenterPath;
+    std::string aimCenterUpPath;
+    std::string NormalFirePoseDownPath;
+    std::string NormalFirePoseCenterPath;
+    std::string NormalFirePoseUpPath;
+    std::string reloadBeginPath;
+    std::string reloadNormalPath;
+    std::string reloadEndPath;
+    std::string aimReloadPath;
+    std::string reloadBeginRunPath;
+    std::string reloadNormalRunPath;
+    std::string reloadEndRunPath;
+    std::string aimReloadRunPath;
+    std::string normalShootPath;
+    std::string normalIdle;
+    std::string normalIdleSpecial;
+    std::string normalRun;
+    std::string normalRunBack;
+    std::string normalRunLeft;
+    std::string normalRunRight;
+    std::string normalRunBackRight;
+    std::string normalRunBackLeft;
+    std::string walk;
+    std::string walkBack;
+    std::string walkLeft;
+    std::string walkRight;
+    std::string walkBackLeft;
+    std::string walkBackRight;
+    std::string chambering;
+    std::string chamberingRun;
+    std::string aimWalkFrontDown;
+    std::string aimWalkLeftDown;
+    std::string aimWalkRightDown;
+    std::string aimWalkBackDown;
+    std::string sprint;
+    std::string CrouchAimAddPose;
+    std::string CrouchIdle;
+    std::string CrouchLeft;
+    std::string CrouchRight;
+    std::string CrouchForward;
+    std::string CrouchBack;
+    std::string CrouchBackLeft;
+    std::string CrouchBackRight;
+    std::string CrouchForwardLeft;
+    std::string CrouchForwardRight;
+    std::string Roll;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath,
+                              NormalFirePoseDownPath, NormalFirePoseCenterPath, NormalFirePoseUpPath,
+                              reloadBeginPath, reloadNormalPath, reloadEndPath, aimReloadPath, reloadBeginRunPath,
+                              reloadNormalRunPath, reloadEndRunPath, aimReloadRunPath, normalShootPath, normalIdle,
+                              normalIdleSpecial, normalRun, normalRunBack, normalRunLeft, normalRunRight,
+                              normalRunBackRight, normalRunBackLeft, walk, walkBack, walkLeft, walkRight,
+                              walkBackLeft, walkBackRight, chambering, chamberingRun, aimWalkFrontDown,
+                              aimWalkLeftDown, aimWalkRightDown, aimWalkBackDown, sprint, CrouchAimAddPose,
+                              CrouchIdle, CrouchLeft, CrouchRight, CrouchForward, CrouchBack, CrouchBackLeft,
+                              CrouchBackRight, CrouchForwardLeft, CrouchForwardRight, Roll);
+    }
+};
+
+// A female hero's upper-body clips of one weapon style (loaded with the others; nothing reads it).
+struct TableFemaleAnimationCfg : TableManager::Data<TableFemaleAnimationCfg> {
+    static constexpr std::string_view kName = "TableFemaleAnimationCfg";
+    static constexpr int kColumns = 18;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t weaponAnimatonType = 0;
+    std::string attachPoint;
+    Vector3 ikDirection;
+    std::string aimCenterDownPath;
+    std::string aimCenterCenterPath;
+    std::string aimCenterUpPath;
+    std::string reloadBeginPath;
+    std::string reloadNormalPath;
+    std::string reloadEndPath;
+    std::string aimReloadPath;
+    std::string normalShootPath;
+    std::string normalIdleUpperPath;
+    std::string normalRunUpperPath;
+    std::string hallIdle;
+    std::string walkUpper;
+    std::string chambering;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, weaponAnimatonType, attachPoint, ikDirection,
+                              aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath, reloadBeginPath,
+                              reloadNormalPath, reloadEndPath, aimReloadPath, normalShootPath, normalIdleUpperPath,
+                              normalRunUpperPath, hallIdle, walkUpper, chambering);
+    }
+};
+
+// Named calls at frames of a clip, by key (loaded with the others; nothing reads it).
+struct TableAnimationEvents : TableManager::Data<TableAnimationEvents> {
+    static constexpr std::string_view kName = "TableAnimationEvents";
+    static constexpr int kColumns = 4;
+
+    std::int32_t id = 0;
+    std::vector<std::string> keys;
+    std::vector<std::string> eventsName;
+    std::vector<std::int32_t> framesIndex;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, keys, eventsName, framesIndex);
     }
 };
 
@@ -343,5 +467,126 @@ struct TableSkillEffectClampValue : TableManager::Data<TableSkillEffectClampValu
 
 // Registers every row class above.
 void RegisterBattleRows(TableRowRegistry& registry);
+
+// One kind of summoned object: what it is and does. Times are milliseconds, lengths metres.
+struct TableSummoned : TableManager::Data<TableSummoned> {
+    static constexpr std::string_view kName = "TableSummoned";
+    static constexpr int kColumns = 39;
+
+    std::int32_t id = 0;
+    std::string nameID;
+    std::int32_t itemType = 0;
+    std::int32_t motionId = 0;
+    std::int32_t workType = 0;
+    std::int32_t injuredType = 0;
+    std::string maxHpBaseAttribute;
+    float maxHpMultiplier = 0.0f;
+    float maxHpFixed = 0.0f;
+    std::int32_t installType = 0;
+    std::int32_t installMinFlyTime = 0;
+    std::int32_t installMaxFlyTime = 0;
+    std::int32_t installAnimTime = 0;
+    std::int32_t stayTime = 0;
+    std::int32_t stayIntervalTime = 0;
+    float stayHpReducePer = 0.0f;
+    std::int32_t workTarget = 0;
+    std::int32_t workSkillId = 0;
+    std::int32_t workIntervalSkillId = 0;
+    std::int32_t workIntervalTime = 0;
+    float triggerRadius = 0.0f;
+    std::int32_t triggerTime = 0;
+    float workRadius = 0.0f;
+    float perceptionRadius = 0.0f;
+    std::int32_t traceLineType = 0;
+    std::string attackBaseAttribute;
+    float attackMultiplier = 0.0f;
+    float attackFixed = 0.0f;
+    float fireRate = 0.0f;
+    std::int32_t scanRate = 0;
+    std::int32_t fireParticle = 0;
+    std::int32_t maxAmount = 0;
+    float targetAreaCenterLength = 0.0f;
+    float targetAreaRadius = 0.0f;
+    Vector3 createPosOffset;
+    Vector3 createPosOffsetForSquat;
+    float flyHeight = 0.0f;
+    float flySpeed = 0.0f;
+    std::int32_t maxShootRange = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, nameID, itemType, motionId, workType, injuredType,
+                              maxHpBaseAttribute, maxHpMultiplier, maxHpFixed, installType, installMinFlyTime,
+                              installMaxFlyTime, installAnimTime, stayTime, stayIntervalTime, stayHpReducePer,
+                              workTarget, workSkillId, workIntervalSkillId, workIntervalTime, triggerRadius,
+                              triggerTime, workRadius, perceptionRadius, traceLineType, attackBaseAttribute,
+                              attackMultiplier, attackFixed, fireRate, scanRate, fireParticle, maxAmount,
+                              targetAreaCenterLength, targetAreaRadius, createPosOffset,
+                              createPosOffsetForSquat, flyHeight, flySpeed, maxShootRange);
+    }
+};
+
+// How a summoned object moves and looks: its throw, model path, effects and gravity.
+struct TableMotion : TableManager::Data<TableMotion> {
+    static constexpr std::string_view kName = "TableMotion";
+    static constexpr int kColumns = 43;
+
+    std::int32_t id = 0;
+    std::int32_t type = 0;
+    std::int32_t motionType = 0;
+    Vector3 triggerPosOffset;
+    float throwAngle = 0.0f;
+    float throwSpeed = 0.0f;
+    float workSpeed = 0.0f;
+    float speedReduceFactorHitPlayer = 0.0f;
+    float speedReduceFactorHitOther = 0.0f;
+    float colliderSphereRadius = 0.0f;
+    Vector3 colliderCubeSize;
+    Vector2 colliderCylinderSize;
+    float animationTime = 0.0f;
+    float animationTimeEvent = 0.0f;
+    std::string prefabPath;
+    std::string prefabPath2;
+    float animationTime2 = 0.0f;
+    float animationTimeEvent2 = 0.0f;
+    std::string takeOutAnimationPath;
+    std::string holdAnimationPath;
+    std::string fireAnimation3PPath;
+    std::string uiPerceptionImage;
+    std::int32_t workEffect = 0;
+    std::int32_t deadEffect = 0;
+    std::int32_t explosionEffect = 0;
+    std::int32_t holeEffect = 0;
+    std::int32_t explosionSound = 0;
+    std::int32_t fireEffect = 0;
+    float moveSpeed = 0.0f;
+    float fov = 0.0f;
+    float fovTime = 0.0f;
+    float maxFixAngle = 0.0f;
+    float fixAngleTriggerDistance = 0.0f;
+    float maxShakeRatio = 0.0f;
+    float minShakeRatio = 0.0f;
+    float maxShakeRange = 0.0f;
+    std::string attachPoint;
+    float maxAngleUp = 0.0f;
+    float maxAngleDown = 0.0f;
+    float maxThrowSpeedUp = 0.0f;
+    float maxThrowSpeedDown = 0.0f;
+    float gravityFactor = 0.0f;
+    float deadDropSpeed = 0.0f;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(
+            mask, reader, id, type, motionType, triggerPosOffset, throwAngle, throwSpeed, workSpeed,
+            speedReduceFactorHitPlayer, speedReduceFactorHitOther, colliderSphereRadius, colliderCubeSize,
+            colliderCylinderSize, animationTime, animationTimeEvent, prefabPath, prefabPath2, animationTime2,
+            animationTimeEvent2, takeOutAnimationPath, holdAnimationPath, fireAnimation3PPath,
+            uiPerceptionImage, workEffect, deadEffect, explosionEffect, holeEffect, explosionSound,
+            fireEffect, moveSpeed, fov, fovTime, maxFixAngle, fixAngleTriggerDistance, maxShakeRatio,
+            minShakeRatio, maxShakeRange, attachPoint, maxAngleUp, maxAngleDown, maxThrowSpeedUp,
+            maxThrowSpeedDown, gravityFactor, deadDropSpeed);
+    }
+};
 
 }  // namespace kestrow::config

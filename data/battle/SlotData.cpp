@@ -8,6 +8,8 @@ namespace {
 constexpr float kMillisecond = 0.001f;
 constexpr std::string_view kNoModel = "null";
 constexpr std::string_view kHuntPrecondition = "Hunt";
+// The riot shield's button: held down and released, never cast as an active stage.
+constexpr std::int32_t kRiotButtonType = 3;
 }  // namespace
 
 SlotData::SlotData(const message::SlotInfo& slotInfo, float serverTime, std::int32_t modelSlot)
@@ -79,6 +81,38 @@ void SlotData::SetCdSkillCastType(SkillCastType castType) {
 
 void SlotData::CostOne() {
     m_slotInfo.set_num(std::max(0, num() - 1));
+}
+
+bool SlotData::ContinuousCanUse(float serverTime, const BoundObjectState& boundObject) const {
+    if (skillCastType() != SkillCastType::skill_continuous) {
+        return false;
+    }
+    const std::optional<ESummonedState> bound = boundObject ? boundObject(bindSummoned()) : std::nullopt;
+    if (bound && *bound < ESummonedState::standby) {
+        return false;
+    }
+    return costType() != SlotCostType::CD || RemainingCoolDown(serverTime) <= 0.0f;
+}
+
+bool SlotData::CanUse(float serverTime, float energyPercent) const {
+    if (state() == message::CustomEnum::slot_state_null) {
+        return false;
+    }
+    if (skillCastType() == SkillCastType::skill_active) {
+        return !m_tableSkill || m_tableSkill->buttonType != kRiotButtonType;
+    }
+    if (NeedShowNum() && num() < 1) {
+        return false;
+    }
+    switch (costType()) {
+        case SlotCostType::None:
+            return true;
+        case SlotCostType::CD:
+            return RemainingCoolDown(serverTime) <= 0.0f;
+        case SlotCostType::energy:
+            return energyPercent >= 1.0f;
+    }
+    return false;
 }
 
 float SlotData::RemainingCoolDown(float serverTime) const {

@@ -3,9 +3,12 @@
 // skill table and the last-use times on the battle clock.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "BattleServerMessageInfos.pb.h"
 #include "config/rows/ArsenalRows.h"
+#include "data/battle/SummonedData.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::data::battle {
@@ -49,6 +52,16 @@ public:
     void SetCdSkillCastType(SkillCastType castType);
     // One use spent; never below 0.
     void CostOne();
+
+    // The state of the object the slot's last cast made; none when the world no longer holds it.
+    using BoundObjectState = std::function<std::optional<ESummonedState>(std::int32_t uid)>;
+    // A continuous slot may be used again once its object is gone or stands by (or later), and,
+    // for a cool-down slot, once the continuous cool-down has run.
+    bool ContinuousCanUse(float serverTime, const BoundObjectState& boundObject) const;
+    // An empty slot never; an active-cast slot always but for a riot-shield button; a slot that
+    // shows a stock only while it holds one; otherwise by its cost: the cool-down run, or the
+    // energy (0..1 of the maximum) full.
+    bool CanUse(float serverTime, float energyPercent) const;
 
     // The cooldown left at `serverTime`, by the pair the cast type selects.
     float RemainingCoolDown(float serverTime) const;

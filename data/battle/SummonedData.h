@@ -54,11 +54,25 @@ public:
     // Seconds.
     float lifeTime = 0;
     bool isVisible = true;
+    // The object's current target: `targetType` 1 a player, 2 a summoned object, 0 none.
+    std::int32_t targetID = 0;
+    std::int32_t targetType = 0;
+    // The life time is running down from `createTime`.
+    bool isLastTimeCosting = false;
     // A state update that came while the object had no behaviour yet.
     struct PendingUpdate {
         bool pending = false;
         ESummonedState state = ESummonedState::notActive;
     } updateInfo;
+
+    // Remaining life in seconds at `serverTime`.
+    float GetLastTime(float serverTime) const {
+        if (!isLastTimeCosting) {
+            return lifeTime;
+        }
+        const float left = createTime + lifeTime - serverTime;
+        return left > 0 ? left : 0.0f;
+    }
 };
 
 class BatteryRobotData : public SummonedDataBase {};

@@ -1,13 +1,35 @@
 #include "engine/animation/Animation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace kestrow::engine::animation {
 
+Animation::Animation(const Animation& other)
+    : Cloneable<Animation>(other),
+      clip(other.clip),
+      wrapMode(other.wrapMode),
+      playAutomatically(other.playAutomatically),
+      m_states(other.m_states),
+      m_fades(other.m_fades) {}
+// The nodes are the original's: the copy finds its own.
+
 void Animation::AddClip(std::shared_ptr<const AnimationClip> added, std::string name) {
+    if (added) {
+        if (std::string why = CheckAnimationClip(*added); !why.empty()) {
+            LogError(fmt::format("Animation on \"{}\": {}; the clip is refused", gameObject().name(), why));
+            return;
+        }
+    }
+    m_boneOf.clear();  // found again at the next sample
     if (AnimationState* existing = Find(name)) {
         existing->clip = std::move(added);
         return;
@@ -39,10 +61,16 @@ bool Animation::Play(std::string_view name) {
     }
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = m_states[i];
-        const bool chosen = &state == played;
-        state.enabled = chosen;
-        state.weight = chosen ? 1.0f : 0.0f;
-        m_fades[i] = {};
+        if (&state == played) {
+            state.enabled = true;
+            state.weight = 1.0f;
+            m_fades[i] = {};
+        } else if (state.layer == played->layer) {
+            state.enabled = false;
+            state.weight = 0.0f;
+            state.time = 0.0f;
+            m_fades[i] = {};
+        }
     }
     played->time = 0.0f;
     return true;
@@ -63,11 +91,14 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
     if (faded == nullptr) {
         return;
     }
+    // A weight given to a state that is not playing is the weight it comes in at.
+    const float target = !faded->enabled && faded->weight > 0.0f ? std::min(faded->weight, 1.0f) : 1.0f;
     if (fadeLength <= 0.0f) {
         Play(name);
+        faded->weight = target;
         return;
     }
-    const float rate = 1.0f / fadeLength;
+    const float rate = target / fadeLength;
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = m_states[i];
         if (&state == faded) {
@@ -76,9 +107,9 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
                 state.time = 0.0f;
                 state.weight = 0.0f;
             }
-            m_fades[i] = {1.0f, rate};
-        } else if (state.enabled) {
-            m_fades[i] = {0.0f, rate};
+            m_fades[i] = {target, rate};
+        } else if (state.enabled && state.layer == faded->layer) {
+            m_fades[i] = {0.0f, 1.0f / fadeLength};
         }
     }
 }
@@ -111,6 +142,21 @@ WrapMode Animation::EffectiveWrap(const AnimationState& state) const {
     return state.clip != nullptr && state.clip->loop ? WrapMode::Loop : WrapMode::Once;
 }
 
+float Animation::SampleTime(const AnimationState& state) const {
+    const float length = state.length();
+    if (length <= 0.0f) {
+        return 0.0f;
+    }
+    switch (EffectiveWrap(state)) {
+        case WrapMode::Loop:
+            return Mathf::Repeat(state.time, length);
+        case WrapMode::PingPong:
+            return Mathf::PingPong(state.time, length);
+        default:
+            return Mathf::Clamp(state.time, 0.0f, length);
+    }
+}
+
 void Animation::Start() {
     if (playAutomatically) {
         Play();
@@ -118,7 +164,11 @@ void Animation::Start() {
 }
 
 void Animation::Update() {
-    const float dt = Time::deltaTime();
+    Update(Time::deltaTime());
+}
+
+void Animation::Update(float deltaTime) {
+    const float dt = deltaTime;
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = m_states[i];
         if (!state.enabled) {
@@ -140,13 +190,107 @@ void Animation::Update() {
         }
         state.time += dt * state.speed;
         const float length = state.length();
-        // Once stops at the end; the forever modes keep running past it (ping-pong and loop
-        // read the time modulo the length).
+        // Once stops at the end, once its last pose is written; the forever modes keep running
+        // past it (ping-pong and loop read the time modulo the length, clamp-forever holds the
+        // last pose).
         if (EffectiveWrap(state) == WrapMode::Once && length > 0.0f && state.time >= length) {
-            state.enabled = false;
-            state.time = 0.0f;
-            state.weight = 0.0f;
-            fade = {};
+            state.time = length;
+            fade.ending = true;
+        }
+    }
+    Sample();
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        if (m_fades[i].ending) {
+            m_states[i].enabled = false;
+            m_states[i].time = 0.0f;
+            m_states[i].weight = 0.0f;
+            m_fades[i] = {};
+        }
+    }
+}
+
+int Animation::BoneIndex(std::string_view path) {
+    Transform* t = transform().Find(path);
+    if (t == nullptr) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+        if (m_bones[i].transform.Get() == t) {
+            return static_cast<int>(i);
+        }
+    }
+    m_bones.push_back(
+        {Handle<Transform>(t), t->localPosition(), t->localRotation(), {}, Quaternion::identity(), false});
+    return static_cast<int>(m_bones.size()) - 1;
+}
+
+void Animation::Sample() {
+    if (m_boneOf.size() != m_states.size()) {
+        m_boneOf.assign(m_states.size(), {});
+        for (std::size_t s = 0; s < m_states.size(); ++s) {
+            if (!m_states[s].clip) {
+                continue;
+            }
+            for (const BoneCurve& curve : m_states[s].clip->bones) {
+                const int index = BoneIndex(curve.path);
+                if (index < 0) {
+                    LogWarning(
+                        fmt::format("Animation on \"{}\": clip \"{}\" names \"{}\", which is not there",
+                                    gameObject().name(), m_states[s].clip->name, curve.path));
+                }
+                m_boneOf[s].push_back(index);
+            }
+        }
+    }
+    for (Bone& bone : m_bones) {
+        bone.position = bone.restPosition;
+        bone.rotation = bone.restRotation;
+        bone.touched = false;
+    }
+    // Lower layers first: each state lies over what is below it by its weight.
+    bool more = !m_states.empty();
+    int layer = std::numeric_limits<int>::max();
+    for (const AnimationState& state : m_states) {
+        layer = std::min(layer, state.layer);
+    }
+    while (more) {
+        for (std::size_t s = 0; s < m_states.size(); ++s) {
+            const AnimationState& state = m_states[s];
+            if (!state.enabled || state.layer != layer || !state.clip) {
+                continue;
+            }
+            const float weight = Mathf::Clamp01(state.weight);
+            const float t = SampleTime(state);
+            const auto& curves = state.clip->bones;
+            for (std::size_t c = 0; c < curves.size(); ++c) {
+                const int index = m_boneOf[s][c];
+                if (index < 0) {
+                    continue;
+                }
+                Bone& bone = m_bones[static_cast<std::size_t>(index)];
+                bone.touched = true;
+                if (curves[c].hasPosition) {
+                    bone.position = Vector3::Lerp(bone.position, curves[c].SamplePosition(t), weight);
+                }
+                if (curves[c].hasRotation) {
+                    bone.rotation = Quaternion::Slerp(bone.rotation, curves[c].SampleRotation(t), weight);
+                }
+            }
+        }
+        // The next layer up, if any.
+        more = false;
+        int next = std::numeric_limits<int>::max();
+        for (const AnimationState& state : m_states) {
+            if (state.layer > layer && state.layer <= next) {
+                next = state.layer;
+                more = true;
+            }
+        }
+        layer = next;
+    }
+    for (Bone& bone : m_bones) {
+        if (Transform* t = bone.transform.Get(); t != nullptr && bone.touched) {
+            t->SetLocalPositionAndRotation(bone.position, bone.rotation);
         }
     }
 }

@@ -6,13 +6,94 @@
 #include <cmath>
 
 #include "engine/CallLog.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/NameHash.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace kestrow::engine::animation {
+
+// ---------------------------------------------------------------- clips
+
+Vector3 BoneCurve::SamplePosition(float time) const {
+    return {position[0].Evaluate(time), position[1].Evaluate(time), position[2].Evaluate(time)};
+}
+
+Quaternion BoneCurve::SampleRotation(float time) const {
+    const auto& xs = rotation[0].keys();
+    const std::size_t n = xs.size();
+    const bool shared = n > 0 && rotation[1].keys().size() == n && rotation[2].keys().size() == n &&
+                        rotation[3].keys().size() == n;
+    if (!shared) {
+        return Quaternion::Normalize({rotation[0].Evaluate(time), rotation[1].Evaluate(time),
+                                      rotation[2].Evaluate(time), rotation[3].Evaluate(time)});
+    }
+    // Keys on shared times turn at an even rate between them (a straight blend of the four
+    // numbers would not).
+    auto key = [this](std::size_t i) {
+        return Quaternion{rotation[0].keys()[i].value, rotation[1].keys()[i].value,
+                          rotation[2].keys()[i].value, rotation[3].keys()[i].value};
+    };
+    if (time <= xs.front().time || n == 1) {
+        return Quaternion::Normalize(key(0));
+    }
+    if (time >= xs.back().time) {
+        return Quaternion::Normalize(key(n - 1));
+    }
+    std::size_t i = 1;
+    while (xs[i].time < time) {
+        ++i;
+    }
+    const float s = (time - xs[i - 1].time) / (xs[i].time - xs[i - 1].time);
+    return Quaternion::Slerp(Quaternion::Normalize(key(i - 1)), Quaternion::Normalize(key(i)), s);
+}
+
+std::optional<float> AnimationClip::SampleFloat(std::string_view curveName, float time) const {
+    for (const FloatCurve& f : floats) {
+        if (f.name == curveName) {
+            return f.curve.Evaluate(time);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CheckAnimationClip(const AnimationClip& clip) {
+    if (!std::isfinite(clip.length) || clip.length < 0.0f) {
+        return fmt::format("clip \"{}\": the length must be a finite number of seconds, 0 or more",
+                           clip.name);
+    }
+    auto check = [&](const AnimationCurve& curve, std::string_view what) -> std::string {
+        std::string why = AnimationCurve::CheckKeys(curve.keys());
+        return why.empty() ? why : fmt::format("clip \"{}\", {}: {}", clip.name, what, why);
+    };
+    for (const BoneCurve& bone : clip.bones) {
+        if (bone.path.empty()) {
+            return fmt::format("clip \"{}\": a bone curve needs a path", clip.name);
+        }
+        for (const AnimationCurve& c : bone.position) {
+            if (auto why = check(c, bone.path + " position"); !why.empty()) {
+                return why;
+            }
+        }
+        for (const AnimationCurve& c : bone.rotation) {
+            if (auto why = check(c, bone.path + " rotation"); !why.empty()) {
+                return why;
+            }
+        }
+    }
+    for (const FloatCurve& f : clip.floats) {
+        if (f.name.empty()) {
+            return fmt::format("clip \"{}\": a float curve needs a name", clip.name);
+        }
+        if (auto why = check(f.curve, f.name); !why.empty()) {
+            return why;
+        }
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------- controllers
 
@@ -33,6 +114,7 @@ AnimatorOverrideController::AnimatorOverrideController(
 void AnimatorOverrideController::SetRuntimeAnimatorController(
     std::shared_ptr<const RuntimeAnimatorController> base) {
     m_base = std::move(base);
+    ++revision;
     m_overrides.clear();
     parameters.clear();
     layers.clear();
@@ -44,6 +126,7 @@ void AnimatorOverrideController::SetRuntimeAnimatorController(
     parameters = m_base->parameters;
     layers = m_base->layers;
     clips = m_base->animationClips();
+    ikChains = m_base->ikChains;
     for (const auto& clip : clips) {
         m_overrides.emplace_back(clip, nullptr);
     }
@@ -73,7 +156,10 @@ std::shared_ptr<const AnimationClip> AnimatorOverrideController::Get(std::string
 void AnimatorOverrideController::Set(std::string_view clipName, std::shared_ptr<const AnimationClip> clip) {
     for (auto& [original, replacement] : m_overrides) {
         if (original && original->name == clipName) {
-            replacement = std::move(clip);
+            if (replacement != clip) {
+                replacement = std::move(clip);
+                ++revision;
+            }
             return;
         }
     }
@@ -104,11 +190,15 @@ int Animator::StringToHash(std::string_view name) {
 
 Animator::Animator(const Animator& other)
     : Cloneable<Animator>(other),
-      alwaysAnimate(other.alwaysAnimate),
+      cullingMode(other.cullingMode),
       m_controller(other.m_controller),
       m_parameters(other.m_parameters),
       m_layers(other.m_layers),
+      m_stateCache(other.m_stateCache.size()),
+      m_layerStateOffset(other.m_layerStateOffset),
+      m_ik(other.m_ik),
       m_speed(other.m_speed) {}
+// Bindings are not copied: they point at the original's nodes; the copy binds its own.
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {
     m_controller = std::move(controller);
@@ -119,6 +209,9 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorContr
 void Animator::Rebind() {
     m_parameters.clear();
     m_layers.clear();
+    m_bindings.clear();
+    m_stateCache.clear();
+    m_layerStateOffset.clear();
     if (!m_controller) {
         return;
     }
@@ -129,13 +222,26 @@ void Animator::Rebind() {
         } else if (p.type != AnimatorControllerParameterType::Float) {
             value = p.defaultBool ? 1.0f : 0.0f;
         }
-        m_parameters.push_back({StringToHash(p.name), p.type, value});
+        m_parameters.push_back({StringToHash(p.name), p.type, value, false, value});
     }
+    std::size_t states = 0;
     for (const auto& layer : m_controller->layers) {
-        m_layers.push_back({layer.states.empty() ? -1 : 0, 0.0f, layer.defaultWeight});
+        Layer l;
+        l.state = layer.states.empty() ? -1 : 0;
+        l.weight = layer.defaultWeight;
+        m_layers.push_back(l);
+        m_layerStateOffset.push_back(static_cast<int>(states));
+        states += layer.states.size();
     }
+    m_stateCache.assign(states, {});
     if (!m_layers.empty()) {
         m_layers[0].weight = 1.0f;  // the base layer always counts fully
+    }
+    // Bones go back to their rest pose so the new controller starts from it.
+    for (Bone& bone : m_bones) {
+        if (Transform* t = bone.transform.Get()) {
+            t->SetLocalPositionAndRotation(bone.restPosition, bone.restRotation);
+        }
     }
 }
 
@@ -184,10 +290,10 @@ void Animator::Set(int id, float value, const char* what, std::string_view label
         p->value = value;
         if (p->type == AnimatorControllerParameterType::Trigger) {
             RecordCall(this, "Animator.{}({})", what, label);
+        } else if (p->type == AnimatorControllerParameterType::Bool) {
+            RecordCall(this, "Animator.{}({}, {})", what, label, value != 0.0f);
         } else {
-            RecordCall(this, "Animator.{}({}, {})", what, label,
-                       p->type == AnimatorControllerParameterType::Bool ? (value != 0.0f ? "true" : "false")
-                                                                        : fmt::format("{}", value));
+            RecordCall(this, "Animator.{}({}, {})", what, label, value);
         }
     }
 }
@@ -232,27 +338,66 @@ std::shared_ptr<const AnimationClip> Animator::GetCurrentClip(int layer) const {
     return state != nullptr ? m_controller->ResolveClip(state->clip) : nullptr;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+namespace {
+AnimatorStateInfo InfoOf(const AnimatorControllerLayer& layerDef, const AnimatorState& state,
+                         const AnimationClip* clip, float time) {
     AnimatorStateInfo info;
-    const AnimatorState* state = StateOf(layer);
-    if (state == nullptr) {
-        return info;
-    }
-    const auto& layerDef = m_controller->layers[static_cast<std::size_t>(layer)];
-    auto clip = m_controller->ResolveClip(state->clip);
-    info.shortNameHash = StringToHash(state->name);
-    info.fullPathHash = StringToHash(layerDef.name + "." + state->name);
-    info.tagHash = StringToHash(state->tag);
-    info.length = clip ? clip->length : 0.0f;
-    info.loop = clip && clip->loop;
-    info.speed = state->speed;
-    const float time = m_layers[static_cast<std::size_t>(layer)].time;
+    info.shortNameHash = Animator::StringToHash(state.name);
+    info.fullPathHash = NameHash({layerDef.name, ".", state.name});
+    info.tagHash = Animator::StringToHash(state.tag);
+    info.length = clip != nullptr ? clip->length : 0.0f;
+    info.loop = clip != nullptr && clip->loop;
+    info.speed = state.speed;
     info.normalizedTime = info.length > 0.0f ? time / info.length : 0.0f;
     return info;
 }
+}  // namespace
 
-int Animator::Enter(int stateHash, int layer, float normalizedTime, std::string_view call,
-                    std::string_view label) {
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    const AnimatorState* state = StateOf(layer);
+    if (state == nullptr) {
+        return {};
+    }
+    const auto& layerDef = m_controller->layers[static_cast<std::size_t>(layer)];
+    auto clip = m_controller->ResolveClip(state->clip);
+    return InfoOf(layerDef, *state, clip.get(), m_layers[static_cast<std::size_t>(layer)].time);
+}
+
+AnimatorStateInfo Animator::GetPreviousAnimatorStateInfo(int layer) const {
+    if (!IsInTransition(layer)) {
+        return {};
+    }
+    const Layer& l = m_layers[static_cast<std::size_t>(layer)];
+    const auto& layerDef = m_controller->layers[static_cast<std::size_t>(layer)];
+    const AnimatorState& state = layerDef.states[static_cast<std::size_t>(l.fromState)];
+    auto clip = m_controller->ResolveClip(state.clip);
+    return InfoOf(layerDef, state, clip.get(), l.fromTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    if (!m_controller || layer < 0 || layer >= layerCount()) {
+        return false;
+    }
+    const Layer& l = m_layers[static_cast<std::size_t>(layer)];
+    return l.fromState >= 0 && l.fadeLength > 0.0f;
+}
+
+void Animator::EnterState(int layer, int state, float fadeLength) {
+    Layer& l = m_layers[static_cast<std::size_t>(layer)];
+    if (fadeLength > 0.0f && l.state >= 0 && l.state != state) {
+        l.fromState = l.state;
+        l.fromTime = l.time;
+        l.fade = 0.0f;
+        l.fadeLength = fadeLength;
+    } else {
+        l.fromState = -1;
+        l.fadeLength = 0.0f;
+    }
+    l.state = state;
+}
+
+int Animator::Enter(int stateHash, int layer, float normalizedTime, float fade, bool fixedFade,
+                    const char* call, std::string_view label, float shownFade) {
     if (!m_controller) {
         return -1;
     }
@@ -266,13 +411,18 @@ int Animator::Enter(int stateHash, int layer, float normalizedTime, std::string_
             }
             Layer& current = m_layers[static_cast<std::size_t>(l)];
             const bool same = current.state == static_cast<int>(s);
-            current.state = static_cast<int>(s);
+            const float length = LengthOf(states[s]);
+            EnterState(l, static_cast<int>(s), fixedFade ? fade : fade * length);
             if (normalizedTime != kKeepTime) {
-                current.time = normalizedTime * LengthOf(states[s]);
+                current.time = normalizedTime * length;
             } else if (!same) {
                 current.time = 0.0f;
             }
-            RecordCall(this, "Animator.{} -> layer {}", call, l);
+            if (std::isnan(shownFade)) {
+                RecordCall(this, "Animator.{}({}) -> layer {}", call, label, l);
+            } else {
+                RecordCall(this, "Animator.{}({}, {}) -> layer {}", call, label, shownFade, l);
+            }
             return l;
         }
     }
@@ -281,25 +431,28 @@ int Animator::Enter(int stateHash, int layer, float normalizedTime, std::string_
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    Enter(StringToHash(stateName), layer, normalizedTime, fmt::format("Play({})", stateName), stateName);
+    Enter(StringToHash(stateName), layer, normalizedTime, 0.0f, true, "Play", stateName);
 }
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
-    const std::string label = std::to_string(stateNameHash);
-    Enter(stateNameHash, layer, normalizedTime, fmt::format("Play({})", label), label);
+    // Formatted into a fixed buffer: playing by id is a per-frame path.
+    char label[16];
+    const auto end = fmt::format_to_n(label, sizeof label, "{}", stateNameHash);
+    Enter(stateNameHash, layer, normalizedTime, 0.0f, true, "Play",
+          std::string_view(label, std::min(end.size, sizeof label)));
 }
 
 void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
                          float normalizedTimeOffset) {
-    Enter(StringToHash(stateName), layer, normalizedTimeOffset,
-          fmt::format("CrossFade({}, {})", stateName, normalizedTransitionDuration), stateName);
+    Enter(StringToHash(stateName), layer, normalizedTimeOffset, std::max(0.0f, normalizedTransitionDuration),
+          false, "CrossFade", stateName, normalizedTransitionDuration);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer,
                                     float fixedTimeOffset) {
     const int entered =
-        Enter(StringToHash(stateName), layer, kKeepTime,
-              fmt::format("CrossFadeInFixedTime({}, {})", stateName, fixedTransitionDuration), stateName);
+        Enter(StringToHash(stateName), layer, kKeepTime, std::max(0.0f, fixedTransitionDuration), true,
+              "CrossFadeInFixedTime", stateName, fixedTransitionDuration);
     if (entered >= 0) {
         m_layers[static_cast<std::size_t>(entered)].time = fixedTimeOffset;
     }
@@ -316,15 +469,358 @@ void Animator::SetPlaybackTime(float seconds) {
     RecordCall(this, "Animator.playbackTime={}", seconds);
 }
 
+// ---------------------------------------------------------------- IK goals
+
+namespace {
+std::size_t GoalIndex(AvatarIKGoal goal) {
+    return std::min<std::size_t>(static_cast<std::size_t>(goal), 3);
+}
+}  // namespace
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    m_ik[GoalIndex(goal)].positionWeight = Mathf::Clamp01(weight);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    m_ik[GoalIndex(goal)].rotationWeight = Mathf::Clamp01(weight);
+}
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+    m_ik[GoalIndex(goal)].position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    m_ik[GoalIndex(goal)].rotation = rotation;
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return m_ik[GoalIndex(goal)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return m_ik[GoalIndex(goal)].rotationWeight;
+}
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    return m_ik[GoalIndex(goal)].position;
+}
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+    return m_ik[GoalIndex(goal)].rotation;
+}
+
+// ---------------------------------------------------------------- stepping and sampling
+
+bool Animator::IsCulled() const {
+    auto* self = const_cast<Animator*>(this);
+    auto* camera = static_cast<Camera*>(self->m_camera.Get());
+    if (camera == nullptr || !camera->isActiveAndEnabled()) {
+        camera = Camera::main();
+        self->m_camera = Handle<Component>(camera);
+    }
+    if (camera == nullptr) {
+        return false;
+    }
+    const Vector3 v = camera->WorldToViewportPoint(transform().position());
+    // A body around the root point (1 m in view at 10 m) so a model at the edge still animates.
+    const float margin = v.z > 0.0f ? 1.0f / std::max(v.z, 1.0f) : 0.0f;
+    return !(v.z > 0.0f && v.x >= -margin && v.x <= 1.0f + margin && v.y >= -margin && v.y <= 1.0f + margin);
+}
+
 void Animator::Update() {
-    if (!m_controller) {
+    Update(Time::deltaTime());
+}
+
+void Animator::Update(float deltaTime) {
+    if (!m_controller || m_layers.empty()) {
         return;
     }
-    const float dt = Time::deltaTime() * m_speed;
+    const bool culled = cullingMode != AnimatorCullingMode::AlwaysAnimate && IsCulled();
+    if (culled && cullingMode == AnimatorCullingMode::CullCompletely) {
+        return;
+    }
+    TakeTransitions();
+    const float dt = deltaTime * m_speed;
     for (int l = 0; l < layerCount(); ++l) {
-        if (const AnimatorState* state = StateOf(l)) {
-            m_layers[static_cast<std::size_t>(l)].time += dt * state->speed;
+        Layer& layer = m_layers[static_cast<std::size_t>(l)];
+        const AnimatorState* state = StateOf(l);
+        if (state == nullptr) {
+            continue;
         }
+        layer.time += dt * state->speed;
+        if (layer.fadeLength > 0.0f) {
+            const auto& from = m_controller->layers[static_cast<std::size_t>(l)]
+                                   .states[static_cast<std::size_t>(layer.fromState)];
+            layer.fromTime += dt * from.speed;
+            layer.fade += std::fabs(dt);
+            if (layer.fade >= layer.fadeLength) {
+                layer.fromState = -1;
+                layer.fadeLength = 0.0f;
+            }
+        }
+    }
+    Sample(!culled);
+}
+
+void Animator::TakeTransitions() {
+    for (int l = 0; l < layerCount(); ++l) {
+        const auto& layerDef = m_controller->layers[static_cast<std::size_t>(l)];
+        Layer& layer = m_layers[static_cast<std::size_t>(l)];
+        const AnimatorState* current = StateOf(l);
+        bool taken = false;
+        for (const AnimatorTransition& t : layerDef.transitions) {
+            if (current == nullptr || (!t.from.empty() && t.from != current->name) ||
+                (t.from.empty() && t.to == current->name)) {
+                continue;
+            }
+            Parameter* p = nullptr;
+            const int id = StringToHash(t.parameter);
+            for (Parameter& q : m_parameters) {
+                if (q.id == id) {
+                    p = &q;
+                }
+            }
+            if (p == nullptr || p->value == 0.0f) {
+                continue;
+            }
+            for (std::size_t s = 0; s < layerDef.states.size(); ++s) {
+                if (layerDef.states[s].name == t.to) {
+                    if (p->type == AnimatorControllerParameterType::Trigger) {
+                        p->value = 0.0f;  // spent
+                    }
+                    EnterState(l, static_cast<int>(s), t.duration * LengthOf(layerDef.states[s]));
+                    layer.time = 0.0f;
+                    taken = true;
+                    break;
+                }
+            }
+            if (taken) {
+                break;
+            }
+        }
+        if (taken || current == nullptr || current->next.empty()) {
+            continue;
+        }
+        const float length = LengthOf(*current);
+        auto clip = m_controller->ResolveClip(current->clip);
+        if ((clip && clip->loop) || layer.time < length) {
+            continue;
+        }
+        for (std::size_t s = 0; s < layerDef.states.size(); ++s) {
+            if (layerDef.states[s].name == current->next) {
+                EnterState(l, static_cast<int>(s), current->exitDuration * LengthOf(layerDef.states[s]));
+                layer.time = 0.0f;
+                break;
+            }
+        }
+    }
+}
+
+int Animator::BoneIndex(std::string_view path) {
+    Transform* t = transform().Find(path);
+    if (t == nullptr) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+        if (m_bones[i].transform.Get() == t) {
+            return static_cast<int>(i);
+        }
+    }
+    Bone bone;
+    bone.transform = Handle<Transform>(t);
+    bone.restPosition = t->localPosition();
+    bone.restRotation = t->localRotation();
+    m_bones.push_back(bone);
+    return static_cast<int>(m_bones.size()) - 1;
+}
+
+const Animator::Binding* Animator::Bind(const std::shared_ptr<const AnimationClip>& clip) {
+    for (const Binding& b : m_bindings) {
+        if (b.clip == clip) {
+            return &b;
+        }
+    }
+    Binding binding;
+    binding.clip = clip;
+    if (std::string why = CheckAnimationClip(*clip); !why.empty()) {
+        LogError(fmt::format("Animator on \"{}\": {}; the clip is refused", gameObject().name(), why));
+        binding.refused = true;
+    }
+    for (const BoneCurve& bone : clip->bones) {
+        if (binding.refused) {
+            break;
+        }
+        const int index = BoneIndex(bone.path);
+        if (index < 0) {
+            LogError(
+                fmt::format("Animator on \"{}\": clip \"{}\" names \"{}\", which the model does not have; "
+                            "the clip is refused",
+                            gameObject().name(), clip->name, bone.path));
+            binding.refused = true;
+        }
+        binding.bones.push_back(index);
+    }
+    for (const FloatCurve& f : clip->floats) {
+        int index = -1;
+        const int id = StringToHash(f.name);
+        for (std::size_t i = 0; i < m_parameters.size(); ++i) {
+            if (m_parameters[i].id == id && m_parameters[i].type == AnimatorControllerParameterType::Float) {
+                index = static_cast<int>(i);
+                m_parameters[i].curveDriven = true;
+            }
+        }
+        binding.floats.push_back(index);
+    }
+    m_bindings.push_back(std::move(binding));
+    return &m_bindings.back();
+}
+
+const Animator::Binding* Animator::BindingOf(int layer, int state) {
+    StateCache& cache =
+        m_stateCache[static_cast<std::size_t>(m_layerStateOffset[static_cast<std::size_t>(layer)] + state)];
+    if (!cache.valid || cache.revision != m_controller->revision) {
+        const AnimatorState& def =
+            m_controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+        cache.valid = true;
+        cache.revision = m_controller->revision;
+        cache.binding = -1;
+        std::shared_ptr<const AnimationClip> clip = m_controller->ResolveClip(def.clip);
+        const Binding* bound = clip ? Bind(clip) : nullptr;
+        if (bound != nullptr && bound->refused) {
+            // A refused override: the slot plays its base clip.
+            clip = m_controller->RuntimeAnimatorController::ResolveClip(def.clip);
+            bound = clip ? Bind(clip) : nullptr;
+        }
+        if (bound != nullptr && !bound->refused) {
+            cache.binding = static_cast<int>(bound - m_bindings.data());
+        }
+    }
+    return cache.binding >= 0 ? &m_bindings[static_cast<std::size_t>(cache.binding)] : nullptr;
+}
+
+namespace {
+float ClipTime(const AnimationClip& clip, float time) {
+    if (clip.length <= 0.0f) {
+        return 0.0f;
+    }
+    return clip.loop ? Mathf::Repeat(time, clip.length) : Mathf::Clamp(time, 0.0f, clip.length);
+}
+}  // namespace
+
+void Animator::SampleClip(const Binding& binding, float time, float weight) {
+    const AnimationClip& clip = *binding.clip;
+    const float t = ClipTime(clip, time);
+    for (std::size_t i = 0; i < clip.bones.size(); ++i) {
+        Bone& bone = m_bones[static_cast<std::size_t>(binding.bones[i])];
+        const BoneCurve& curve = clip.bones[i];
+        if (curve.hasPosition) {
+            bone.position = Vector3::Lerp(bone.position, curve.SamplePosition(t), weight);
+            bone.touched = true;
+        }
+        if (curve.hasRotation) {
+            bone.rotation = Quaternion::Slerp(bone.rotation, curve.SampleRotation(t), weight);
+            bone.touched = true;
+        }
+    }
+    for (std::size_t i = 0; i < clip.floats.size(); ++i) {
+        if (const int p = binding.floats[i]; p >= 0) {
+            float& value = m_parameters[static_cast<std::size_t>(p)].value;
+            value = Mathf::Lerp(value, clip.floats[i].curve.Evaluate(t), weight);
+        }
+    }
+}
+
+void Animator::Sample(bool writeBones) {
+    for (Bone& bone : m_bones) {
+        bone.position = bone.restPosition;
+        bone.rotation = bone.restRotation;
+        bone.touched = false;
+    }
+    for (Parameter& p : m_parameters) {
+        if (p.curveDriven) {
+            p.value = p.defaultValue;
+        }
+    }
+    for (int l = 0; l < layerCount(); ++l) {
+        Layer& layer = m_layers[static_cast<std::size_t>(l)];
+        const float weight = Mathf::Clamp01(layer.weight);
+        if (layer.state < 0 || weight <= 0.0f) {
+            continue;
+        }
+        if (layer.fadeLength > 0.0f) {
+            if (const Binding* from = BindingOf(l, layer.fromState)) {
+                SampleClip(*from, layer.fromTime, weight);
+            }
+        }
+        if (const Binding* to = BindingOf(l, layer.state)) {
+            const float blend =
+                layer.fadeLength > 0.0f ? Mathf::Clamp01(layer.fade / layer.fadeLength) : 1.0f;
+            SampleClip(*to, layer.time, weight * blend);
+        }
+    }
+    if (!writeBones) {
+        return;
+    }
+    for (Bone& bone : m_bones) {
+        if (Transform* t = bone.transform.Get(); t != nullptr && bone.touched) {
+            t->SetLocalPositionAndRotation(bone.position, bone.rotation);
+        }
+    }
+    for (int l = 0; l < layerCount(); ++l) {
+        if (m_controller->layers[static_cast<std::size_t>(l)].ikPass) {
+            RunIKPass(l);
+        }
+    }
+}
+
+void Animator::RunIKPass(int layer) {
+    gameObject().ForEachComponent([layer](Component& c) {
+        if (auto* receiver = dynamic_cast<IAnimatorIKReceiver*>(&c)) {
+            receiver->OnAnimatorIK(layer);
+        }
+    });
+    for (const AnimatorIKChain& chain : m_controller->ikChains) {
+        SolveChain(chain);
+    }
+}
+
+void Animator::SolveChain(const AnimatorIKChain& chain) {
+    const IKGoal& goal = m_ik[GoalIndex(chain.goal)];
+    if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
+        return;
+    }
+    Transform* upper = transform().Find(chain.bones[0]);
+    Transform* lower = transform().Find(chain.bones[1]);
+    Transform* end = transform().Find(chain.bones[2]);
+    if (upper == nullptr || lower == nullptr || end == nullptr) {
+        return;
+    }
+    if (goal.positionWeight > 0.0f) {
+        const Vector3 a = upper->position();
+        const Vector3 b = lower->position();
+        const Vector3 c = end->position();
+        const Vector3 target = Vector3::Lerp(c, goal.position, goal.positionWeight);
+        const float upperLength = (b - a).magnitude();
+        const float lowerLength = (c - b).magnitude();
+        const Vector3 toTarget = target - a;
+        const float reach = Mathf::Clamp(toTarget.magnitude(), std::fabs(upperLength - lowerLength) + 1e-4f,
+                                         upperLength + lowerLength - 1e-4f);
+        if (upperLength > 0.0f && lowerLength > 0.0f && toTarget.sqrMagnitude() > 0.0f) {
+            // The bend keeps the plane the arm bends in now.
+            Vector3 bendNormal = Vector3::Cross(b - a, c - b);
+            if (bendNormal.sqrMagnitude() < 1e-10f) {
+                bendNormal = Vector3::Cross(toTarget, Vector3::up());
+            }
+            const float cosUpper =
+                Mathf::Clamp((upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
+                                 (2.0f * upperLength * reach),
+                             -1.0f, 1.0f);
+            const Vector3 dir = toTarget.normalized();
+            const Vector3 bendDir = Vector3::Cross(bendNormal, dir).normalized();
+            const float angle = std::acos(cosUpper);
+            const Vector3 elbow = a + (dir * std::cos(angle) + bendDir * std::sin(angle)) * upperLength;
+            upper->SetRotation(Quaternion::FromToRotation(b - a, elbow - a) * upper->rotation());
+            const Vector3 cNow = end->position();
+            const Vector3 bNow = lower->position();
+            lower->SetRotation(Quaternion::FromToRotation(cNow - bNow, a + dir * reach - bNow) *
+                               lower->rotation());
+        }
+    }
+    if (goal.rotationWeight > 0.0f) {
+        end->SetRotation(Quaternion::Slerp(end->rotation(), goal.rotation, goal.rotationWeight));
     }
 }
 

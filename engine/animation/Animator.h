@@ -1,10 +1,24 @@
 #pragma once
-// A headless skeletal-animation stand-in. A controller names parameters (float, int, bool,
-// trigger) and layers of states with their clips; the animator keeps the parameter values, each
-// layer's current state and its normalised time, which advances with the game time at the
-// animator's and the state's speed. No pose is computed and no transition graph runs: tests assert
-// what was asked (through the values and the engine's call journal).
+// A headless skeletal animator. A controller names parameters (float, int, bool, trigger), layers
+// of states with their clips, transitions between states and hand IK chains; the animator keeps
+// the parameter values and each layer's current state and normalised time, which advances with
+// the game time at the animator's and the state's speed.
+//
+// Sampling, once per Update(dt), in this order: transitions are taken (a set trigger is spent);
+// times advance; every layer, from 0 up, samples its state's clip (and, while cross-fading, the
+// state it leaves) into the bones that the clip animates, blended over the layers below by the
+// layer's weight (a bone no layer animates keeps its transform); the clips' float curves drive
+// the float parameters of their names (a "leftHandCurve" curve sets "leftHandCurve"); then, for
+// each layer whose IK pass is on, every component of the animator's object that is an
+// IAnimatorIKReceiver gets OnAnimatorIK(layer) and the hand goals it set are solved on the
+// controller's IK chains. A culled animator (cullingMode, judged against the main camera) does
+// nothing of this.
+//
+// Clips come from content: a clip whose keys are not finite, not sorted or doubled is refused
+// when it is read; one whose curves name a node the model lacks is refused when bound (logged
+// once), and the slot then plays its base clip.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -14,16 +28,50 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace kestrow::engine {
+class Transform;
+}
 
 namespace kestrow::engine::animation {
+
+// Keys of one node's local position and rotation along a clip.
+struct BoneCurve {
+    std::string path;  // from the animated object down, node names joined by "/"
+    bool hasPosition = false;
+    std::array<AnimationCurve, 3> position;  // x, y, z
+    bool hasRotation = false;
+    std::array<AnimationCurve, 4> rotation;  // quaternion x, y, z, w: sampled, then normalised
+
+    Vector3 SamplePosition(float time) const;
+    Quaternion SampleRotation(float time) const;
+};
+
+// A clip curve that drives the float parameter of the same name.
+struct FloatCurve {
+    std::string name;
+    AnimationCurve curve;
+};
 
 struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
+    std::vector<BoneCurve> bones{};
+    std::vector<FloatCurve> floats{};
+
+    // The value of the float curve called `name` at `time`, or nullopt.
+    std::optional<float> SampleFloat(std::string_view curveName, float time) const;
 };
+
+// Why a clip from outside input cannot be used (non-finite length or keys, unsorted or doubled
+// key times, a bone curve without a path); empty when it can.
+std::string CheckAnimationClip(const AnimationClip& clip);
 
 // A call an animation clip makes at `time` seconds: the component method named `functionName`.
 struct AnimationEvent {
@@ -44,14 +92,53 @@ struct AnimatorControllerParameter {
 struct AnimatorState {
     std::string name;
     std::string tag;
-    std::string clip;  // the clip's name in the controller's clip list
+    std::string clip;  // the clip's name in the controller's clip list (its slot)
     float speed = 1.0f;
+    // A clip that does not loop cross-fades into this state of its layer when it ends (empty:
+    // it holds its last pose), over `exitDuration` of the next state's length.
+    std::string next{};
+    float exitDuration = 0.1f;
+};
+
+// Taken when the layer's current state is `from` (empty: any state but `to`) and the bool or
+// trigger `parameter` is set (a trigger is spent by it); cross-fades over `duration`, a fraction
+// of the length of `to`.
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::string parameter;
+    float duration = 0.1f;
 };
 
 struct AnimatorControllerLayer {
     std::string name;
     std::vector<AnimatorState> states;  // the first is the default state
     float defaultWeight = 1.0f;
+    bool ikPass = false;
+    std::vector<AnimatorTransition> transitions{};  // the first that applies wins
+};
+
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+
+// The three nodes (upper, lower, end; paths as in BoneCurve) a goal's two-bone IK moves.
+struct AnimatorIKChain {
+    AvatarIKGoal goal = AvatarIKGoal::LeftHand;
+    std::array<std::string, 3> bones;
+};
+
+// The IK pass's callee: a component on the animator's object that sets the goals for a layer.
+class IAnimatorIKReceiver {
+public:
+    virtual ~IAnimatorIKReceiver() = default;
+    virtual void OnAnimatorIK(int layerIndex) = 0;
+};
+
+enum class AnimatorCullingMode {
+    AlwaysAnimate = 0,
+    // Outside the main camera's view: time and parameters go on, the bones are not written.
+    CullUpdateTransforms = 1,
+    // Outside the main camera's view: nothing runs.
+    CullCompletely = 2,
 };
 
 class RuntimeAnimatorController {
@@ -61,6 +148,9 @@ public:
     std::vector<AnimatorControllerParameter> parameters;
     std::vector<AnimatorControllerLayer> layers;
     std::vector<std::shared_ptr<const AnimationClip>> clips;
+    std::vector<AnimatorIKChain> ikChains;
+    // Counts the changes of the clips states play (an override set), so animators know to look again.
+    std::uint32_t revision = 0;
 
     // The clip a state plays: the controller's own, or the override an override controller has.
     virtual std::shared_ptr<const AnimationClip> ResolveClip(std::string_view clipName) const;
@@ -123,10 +213,27 @@ public:
     // Resets parameters to their defaults and every layer to its default state at time 0.
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
     bool isInitialized() const { return m_controller != nullptr && gameObject().activeInHierarchy(); }
+    // The playback speed of every layer.
     float speed() const { return m_speed; }
     void SetSpeed(float speed);
-    // Animates even when the object is not seen (kept only as a setting here).
-    bool alwaysAnimate = false;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    // Whether the object lies outside the main camera's view (no camera: never culled).
+    bool IsCulled() const;
+
+    // One step of `deltaTime` seconds (before the animator's speed): what the component's own
+    // Update does each frame with the frame time; callers step it by hand (0 samples the pose
+    // at the present times).
+    void Update(float deltaTime);
+
+    // Hand and foot goals, in world space, read by the IK pass after each OnAnimatorIK.
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
+    void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
+    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    Vector3 GetIKPosition(AvatarIKGoal goal) const;
+    Quaternion GetIKRotation(AvatarIKGoal goal) const;
 
     // Parameters by name or by StringToHash id; the journal shows what the caller gave.
     float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
@@ -160,6 +267,9 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The state the layer is cross-fading from, while it is (else an empty info).
+    AnimatorStateInfo GetPreviousAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
     // The clip of the layer's current state, or null.
     std::shared_ptr<const AnimationClip> GetCurrentClip(int layer) const;
 
@@ -167,7 +277,8 @@ public:
     // NaN keeps the time when the state is already current, else starts it at 0.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
-    // Blends into the state over a fraction of its length (recorded; the state becomes current at once).
+    // Blends into the state over a fraction of its length: the state becomes current at once and
+    // the one left fades out under it.
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = kKeepTime);
     void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1,
@@ -188,12 +299,51 @@ private:
         int id;
         AnimatorControllerParameterType type;
         float value;
+        bool curveDriven = false;  // a bound clip has a float curve of this name
+        float defaultValue = 0.0f;
     };
     struct Layer {
         int state = -1;  // index in the controller's layer states
         float time = 0.0f;
         float weight = 1.0f;
+        int fromState = -1;  // while cross-fading: the state left
+        float fromTime = 0.0f;
+        float fade = 0.0f;        // seconds into the cross-fade
+        float fadeLength = 0.0f;  // 0: none
     };
+    // A clip's curves tied to this model's nodes and parameters.
+    struct Binding {
+        std::shared_ptr<const AnimationClip> clip;
+        std::vector<int> bones;   // per bone curve: index in m_bones
+        std::vector<int> floats;  // per float curve: index in m_parameters, or -1
+        bool refused = false;
+    };
+    struct Bone {
+        Handle<Transform> transform;
+        Vector3 restPosition;
+        Quaternion restRotation;
+        Vector3 position;  // this sample's blend
+        Quaternion rotation;
+        bool touched = false;
+    };
+    struct IKGoal {
+        float positionWeight = 0.0f;
+        float rotationWeight = 0.0f;
+        Vector3 position;
+        Quaternion rotation = Quaternion::identity();
+    };
+
+    void Sample(bool writeBones);
+    void SampleClip(const Binding& binding, float time, float weight);
+    // The binding of a layer's state's present clip (cached per state until the controller's
+    // revision changes), or null when the state plays nothing usable.
+    const Binding* BindingOf(int layer, int state);
+    const Binding* Bind(const std::shared_ptr<const AnimationClip>& clip);
+    int BoneIndex(std::string_view path);
+    void TakeTransitions();
+    void EnterState(int layer, int state, float fadeLength);
+    void RunIKPass(int layer);
+    void SolveChain(const AnimatorIKChain& chain);
 
     Parameter* FindParameter(int id, const char* what);
     void Set(int id, float value, const char* what, std::string_view label);
@@ -201,11 +351,24 @@ private:
     const AnimatorState* StateOf(int layer) const;
     float LengthOf(const AnimatorState& state) const;
     // The layer that entered the state, or -1.
-    int Enter(int stateHash, int layer, float normalizedTime, std::string_view call, std::string_view label);
+    // `shownFade` goes into the journal (NaN: none).
+    int Enter(int stateHash, int layer, float normalizedTime, float fade, bool fixedFade, const char* call,
+              std::string_view label, float shownFade = std::numeric_limits<float>::quiet_NaN());
 
     std::shared_ptr<RuntimeAnimatorController> m_controller;
     std::vector<Parameter> m_parameters;
     std::vector<Layer> m_layers;
+    std::vector<Binding> m_bindings;
+    std::vector<Bone> m_bones;
+    struct StateCache {
+        int binding = -1;  // -1: nothing usable
+        std::uint32_t revision = 0;
+        bool valid = false;
+    };
+    std::vector<StateCache> m_stateCache;  // per state of every layer
+    std::vector<int> m_layerStateOffset;   // where a layer's states start in m_stateCache
+    Handle<Component> m_camera;            // the main camera culling was last judged against
+    std::array<IKGoal, 4> m_ik{};
     float m_speed = 1.0f;
 };
 

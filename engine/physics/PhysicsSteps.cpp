@@ -27,9 +27,9 @@ void Physics::SetAutoSyncTransforms(bool on) {
 }
 
 void Physics::Simulate(float step) {
-    // No bodies move by themselves here: a step only counts.
     if (step > 0.0f) {
         ++StepWorld().simulatedSteps;
+        StepWorld().StepBodies(step);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/CharacterController.h"
 
 namespace kestrow::engine::physics {
@@ -30,22 +29,11 @@ float Clamped(float maxDistance) {
     return std::isfinite(maxDistance) ? maxDistance : Physics::kMaxQueryDistance;
 }
 
-// What a collider's shape is made from, in world units: rebuilt when any of it changes.
-struct ShapeSpec {
-    enum Kind { Box, Sphere, Capsule, Mesh } kind = Box;
-    std::array<float, 4> size{};  // box half extents; sphere radius; capsule radius, height, axis
-    Vector3 offset;               // centre in the object's rotated frame, scaled
-    Vector3 scale;                // mesh vertices
-    const physics::Mesh* mesh = nullptr;
-
-    bool operator==(const ShapeSpec& o) const {
-        return kind == o.kind && size == o.size && scale == o.scale && mesh == o.mesh;
-    }
-};
-
 Vector3 Abs(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
+
+}  // namespace
 
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
     const Vector3 scale = Abs(lossyScale);
@@ -83,87 +71,122 @@ ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
     return spec;
 }
 
-}  // namespace
-
-// A collider's part of the Bullet world: its shape and its collision object.
-struct ColliderBody {
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> triangles;
-    std::shared_ptr<const Mesh> meshKeptAlive;  // the mesh the triangles were copied from
-    ShapeSpec built;
-    bool hasShape = false;
-    bool inWorld = false;
-
-    // False when the shape is empty (a mesh collider without triangles): not in the world then.
-    bool Build(const ShapeSpec& spec, const Collider& collider) {
-        triangles.reset();
-        shape.reset();
-        switch (spec.kind) {
-            case ShapeSpec::Box:
-                shape = std::make_unique<btBoxShape>(btVector3(spec.size[0], spec.size[1], spec.size[2]));
-                break;
-            case ShapeSpec::Sphere:
-                shape = std::make_unique<btSphereShape>(spec.size[0]);
-                break;
-            case ShapeSpec::Capsule: {
-                const float radius = spec.size[0];
-                const float cylinder = spec.size[1] - 2.0f * radius;
-                const int axis = static_cast<int>(spec.size[2]);
-                if (axis == 0) {
-                    shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-                } else if (axis == 2) {
-                    shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-                } else {
-                    shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-                }
+bool ColliderBody::Build(const ShapeSpec& spec, const Collider& collider) {
+    triangles.reset();
+    shape.reset();
+    switch (spec.kind) {
+        case ShapeSpec::Box:
+            shape = std::make_unique<btBoxShape>(btVector3(spec.size[0], spec.size[1], spec.size[2]));
+            break;
+        case ShapeSpec::Sphere:
+            shape = std::make_unique<btSphereShape>(spec.size[0]);
+            break;
+        case ShapeSpec::Capsule: {
+            const float radius = spec.size[0];
+            const float cylinder = spec.size[1] - 2.0f * radius;
+            const int axis = static_cast<int>(spec.size[2]);
+            if (axis == 0) {
+                shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            } else if (axis == 2) {
+                shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            } else {
+                shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            }
+            break;
+        }
+        case ShapeSpec::Mesh: {
+            const auto* meshCollider = static_cast<const MeshCollider*>(&collider);
+            meshKeptAlive = meshCollider->sharedMesh;
+            if (!meshKeptAlive) {
                 break;
             }
-            case ShapeSpec::Mesh: {
-                const auto* meshCollider = static_cast<const MeshCollider*>(&collider);
-                meshKeptAlive = meshCollider->sharedMesh;
-                if (!meshKeptAlive) {
-                    break;
+            const Mesh& mesh = *meshKeptAlive;
+            const int count = static_cast<int>(mesh.vertices.size());
+            triangles = std::make_unique<btTriangleMesh>();
+            for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+                const int a = mesh.triangles[i];
+                const int b = mesh.triangles[i + 1];
+                const int c = mesh.triangles[i + 2];
+                if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+                    continue;  // a broken index drops its triangle, not the mesh
                 }
-                const Mesh& mesh = *meshKeptAlive;
-                const int count = static_cast<int>(mesh.vertices.size());
-                triangles = std::make_unique<btTriangleMesh>();
-                for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-                    const int a = mesh.triangles[i];
-                    const int b = mesh.triangles[i + 1];
-                    const int c = mesh.triangles[i + 2];
-                    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-                        continue;  // a broken index drops its triangle, not the mesh
-                    }
-                    auto at = [&](int k) {
-                        return ToBullet(
-                            Vector3::Scale(mesh.vertices[static_cast<std::size_t>(k)], spec.scale));
-                    };
-                    triangles->addTriangle(at(a), at(b), at(c));
-                }
-                if (triangles->getNumTriangles() == 0) {
-                    triangles.reset();
-                    break;
-                }
-                shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+                auto at = [&](int k) {
+                    return ToBullet(Vector3::Scale(mesh.vertices[static_cast<std::size_t>(k)], spec.scale));
+                };
+                triangles->addTriangle(at(a), at(b), at(c));
+            }
+            if (triangles->getNumTriangles() == 0) {
+                triangles.reset();
                 break;
             }
+            shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+            break;
         }
-        built = spec;
-        hasShape = shape != nullptr;
-        if (hasShape) {
-            object.setCollisionShape(shape.get());
+    }
+    built = spec;
+    hasShape = shape != nullptr;
+    if (hasShape) {
+        object.setCollisionShape(shape.get());
+    }
+    return hasShape;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale,
+                                            Vector3& offset) {
+    const ShapeSpec spec = SpecOf(collider, lossyScale);
+    offset = spec.offset;
+    switch (spec.kind) {
+        case ShapeSpec::Box:
+            return std::make_unique<btBoxShape>(btVector3(spec.size[0], spec.size[1], spec.size[2]));
+        case ShapeSpec::Sphere:
+            return std::make_unique<btSphereShape>(spec.size[0]);
+        case ShapeSpec::Capsule: {
+            const float cylinder = spec.size[1] - 2.0f * spec.size[0];
+            const int axis = static_cast<int>(spec.size[2]);
+            if (axis == 0) {
+                return std::make_unique<btCapsuleShapeX>(spec.size[0], cylinder);
+            }
+            if (axis == 2) {
+                return std::make_unique<btCapsuleShapeZ>(spec.size[0], cylinder);
+            }
+            return std::make_unique<btCapsuleShape>(spec.size[0], cylinder);
         }
-        return hasShape;
+        case ShapeSpec::Mesh:
+            break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Dynamic bodies meet nothing of their own hierarchy but other dynamic bodies: a ragdoll lies
+// inside its model's hit boxes and its player's controller.
+struct HierarchyPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const bool dynamicA = btRigidBody::upcast(objectA) != nullptr;
+        const bool dynamicB = btRigidBody::upcast(objectB) != nullptr;
+        if (dynamicA == dynamicB) {
+            return true;  // two colliders never meet; two bodies always may
+        }
+        const auto* colliderA = static_cast<const Collider*>(objectA->getUserPointer());
+        const auto* colliderB = static_cast<const Collider*>(objectB->getUserPointer());
+        if (colliderA == nullptr || colliderB == nullptr) {
+            return colliderA != nullptr || colliderB != nullptr;
+        }
+        if (colliderA->isTrigger || colliderB->isTrigger) {
+            return false;
+        }
+        return &colliderA->transform().root() != &colliderB->transform().root();
     }
 };
 
-struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-};
+}  // namespace
 
 namespace {
 
@@ -275,9 +298,21 @@ struct PenetrationContacts : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {
+    m_bullet->pairFilter = std::make_unique<HierarchyPairFilter>();
+    m_bullet->world.getPairCache()->setOverlapFilterCallback(m_bullet->pairFilter.get());
+    m_bullet->world.setGravity(btVector3(0, 0, 0));  // each body carries its own
+}
 
 PhysicsWorld::~PhysicsWorld() {
+    for (CharacterJoint* joint : m_joints) {
+        DropJoint(*joint);
+        joint->m_world = nullptr;
+    }
+    for (Rigidbody* body : m_bodies) {
+        DropBody(*body);
+        body->m_world = nullptr;
+    }
     for (Collider* collider : m_colliders) {
         if (collider->m_body && collider->m_body->inWorld) {
             m_bullet->world.removeCollisionObject(&collider->m_body->object);
@@ -296,11 +331,25 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     collider.m_world = this;
     m_colliders.push_back(&collider);
+    m_dirty = m_dirty || !m_bodies.empty();
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.m_world != this) {
         return;
+    }
+    if (collider.m_body->standsInBody) {
+        // The body goes with its collider: nothing may reach the collider through it later.
+        for (CharacterJoint* joint : m_joints) {
+            DropJoint(*joint);
+        }
+        for (std::size_t i = 0; i < m_simulated.size(); ++i) {
+            if (m_simulated[i]->m_body->collider == &collider) {
+                DropBody(*m_simulated[i]);
+                break;
+            }
+        }
+        m_dirty = true;
     }
     if (collider.m_body->inWorld) {
         m_bullet->world.removeCollisionObject(&collider.m_body->object);
@@ -309,11 +358,15 @@ void PhysicsWorld::Remove(Collider& collider) {
     collider.m_body->hasShape = false;
     collider.m_world = nullptr;
     std::erase(m_colliders, &collider);
+    m_dirty = m_dirty || !m_bodies.empty();
 }
 
 void PhysicsWorld::Sync() {
     for (Collider* collider : m_colliders) {
         ColliderBody& body = *collider->m_body;
+        if (body.standsInBody) {
+            continue;
+        }
         const Transform& transform = collider->transform();
         const ShapeSpec spec = SpecOf(*collider, transform.lossyScale());
         if (!body.hasShape || !(spec == body.built)) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -23,7 +25,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     bool queriesHitTriggers = true;
-    // The acceleration the game's own movers integrate; nothing here simulates it.
+    // The acceleration of the dynamic bodies, and the one the game's own movers integrate.
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     // One overlap the contact test found: move the query shape by normal × depth to leave it.
@@ -35,6 +37,20 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+
+    // Rigid bodies and joints while enabled on active objects; a body is simulated while it is
+    // dynamic, a joint holds while its body is simulated (both taken up at the next step).
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(CharacterJoint& joint);
+    void Remove(CharacterJoint& joint);
+    // Marks the bodies and joints for a look at the next step (a body turned dynamic or
+    // kinematic, a collider switched).
+    void Touch() { m_dirty = true; }
+    // One step of the dynamic bodies: forces, gravity, contacts and joints, then their
+    // transforms. Allocation-free while no body or joint changes.
+    void StepBodies(float step);
+    int simulatedBodyCount() const;
 
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  int layerMask, QueryTriggerInteraction triggers);
@@ -56,8 +72,19 @@ private:
     // Brings every collider's shape and placement up to date with its component and transform.
     void Sync();
 
+    void Refresh();
+    void MakeBody(Rigidbody& body);
+    void DropBody(Rigidbody& body);
+    void MakeJoint(CharacterJoint& joint);
+    void DropJoint(CharacterJoint& joint);
+    bool IsBodyCollider(const Collider& collider) const;
+
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;  // in the order they joined
+    std::vector<Rigidbody*> m_bodies;
+    std::vector<CharacterJoint*> m_joints;
+    std::vector<Rigidbody*> m_simulated;  // parents before children, for the write-back
+    bool m_dirty = false;
 
 public:
     // The game's switches of the physics step (Physics::SetAutoSimulation, SetAutoSyncTransforms)

@@ -13,10 +13,12 @@ namespace kestrow::engine::rendering {
 
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
+// Switched on and off through its enabled flag (a muzzle flash).
 class Light final : public Cloneable<Light> {
 public:
     Color color = Color::white();
     float intensity = 1.0f;
+    float range = 10.0f;
     float bounceIntensity = 1.0f;
     int cullingMask = -1;
     LightShadows shadows = LightShadows::None;

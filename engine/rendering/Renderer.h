@@ -12,6 +12,10 @@
 
 namespace kestrow::engine::rendering {
 
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+// Bones that move one vertex of a skinned mesh (Auto: the quality settings').
+enum class SkinQuality { Auto = 0, Bone1 = 1, Bone2 = 2, Bone4 = 4 };
+
 class Renderer : public Component {
 public:
     ~Renderer() override;
@@ -22,6 +26,7 @@ public:
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     bool receiveShadows = true;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     // Enabled on an active object (the headless renderer sees everything it draws).
     bool isVisible() const { return isActiveAndEnabled(); }
 
@@ -50,7 +55,10 @@ private:
 };
 
 class MeshRenderer final : public Cloneable<MeshRenderer, Renderer> {};
-class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {};
+class SkinnedMeshRenderer final : public Cloneable<SkinnedMeshRenderer, Renderer> {
+public:
+    SkinQuality quality = SkinQuality::Auto;
+};
 
 class LineRenderer final : public Cloneable<LineRenderer, Renderer> {
 public:

@@ -8,9 +8,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rendering/CameraEffects.h"
 #include "engine/rendering/CameraShake.h"
+#include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateTypes.h"
@@ -28,6 +31,7 @@ TypeBuilder<R> RendererFields(TypeBuilder<R> type) {
         .Field("lightmapIndex", &Renderer::lightmapIndex)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
         .Field("receiveShadows", &Renderer::receiveShadows)
+        .Field("shadowCastingMode", &Renderer::shadowCastingMode)
         .template Property<std::vector<std::shared_ptr<rendering::Material>>>(
             "sharedMaterials", [](const R& r) { return r.sharedMaterials(); },
             [](R& r, const std::vector<std::shared_ptr<rendering::Material>>& m) {
@@ -68,6 +72,26 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
     types.Add<MeshCollider>("MeshCollider").Field("isTrigger", &MeshCollider::isTrigger);
+    types.Add<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Property<bool>(
+            "isKinematic", [](const Rigidbody& r) { return r.isKinematic(); },
+            [](Rigidbody& r, const bool& k) { r.SetIsKinematic(k); })
+        .Property<bool>(
+            "useGravity", [](const Rigidbody& r) { return r.useGravity(); },
+            [](Rigidbody& r, const bool& g) { r.SetUseGravity(g); });
+    types.Add<CharacterJoint>("CharacterJoint")
+        .Field("connectedBody", &CharacterJoint::connectedBody)
+        .Field("anchor", &CharacterJoint::anchor)
+        .Field("axis", &CharacterJoint::axis)
+        .Field("swingAxis", &CharacterJoint::swingAxis)
+        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit)
+        .Field("highTwistLimit", &CharacterJoint::highTwistLimit)
+        .Field("swing1Limit", &CharacterJoint::swing1Limit)
+        .Field("swing2Limit", &CharacterJoint::swing2Limit)
+        .Field("enableCollision", &CharacterJoint::enableCollision);
 
     types.Add<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
@@ -98,7 +122,14 @@ void RegisterEngineTypes(TemplateTypes& types) {
 
     using namespace rendering;
     RendererFields(types.Add<MeshRenderer>("MeshRenderer"));
-    RendererFields(types.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer"));
+    RendererFields(types.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer"))
+        .Field("quality", &SkinnedMeshRenderer::quality);
+    types.Add<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("cullingMask", &Light::cullingMask)
+        .Field("shadows", &Light::shadows);
     RendererFields(types.Add<LineRenderer>("LineRenderer"))
         .Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth)
@@ -171,7 +202,12 @@ void RegisterEngineTypes(TemplateTypes& types) {
 
     using animation::Animator;
     types.Add<Animator>("Animator")
-        .Field("alwaysAnimate", &Animator::alwaysAnimate)
+        .Field("cullingMode", &Animator::cullingMode)
+        .Property<std::shared_ptr<animation::RuntimeAnimatorController>>(
+            "controller", [](const Animator& a) { return a.runtimeAnimatorController(); },
+            [](Animator& a, const std::shared_ptr<animation::RuntimeAnimatorController>& c) {
+                a.SetRuntimeAnimatorController(c);
+            })
         .Property<float>(
             "speed", [](const Animator& a) { return a.speed(); },
             [](Animator& a, const float& s) { a.SetSpeed(s); });

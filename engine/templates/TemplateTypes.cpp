@@ -154,38 +154,6 @@ void FieldCodec<std::shared_ptr<const audio::AudioClip>>::Read(const Json& j,
     v = std::move(clip);
 }
 
-Json FieldCodec<std::shared_ptr<const animation::AnimationClip>>::Write(
-    const std::shared_ptr<const animation::AnimationClip>& v, WriteContext&) {
-    if (!v) {
-        return nullptr;
-    }
-    return Json{{"name", v->name}, {"length", v->length}, {"loop", v->loop}};
-}
-
-void FieldCodec<std::shared_ptr<const animation::AnimationClip>>::Read(
-    const Json& j, std::shared_ptr<const animation::AnimationClip>& v, ReadContext& c) {
-    v = nullptr;
-    if (j.is_null()) {
-        return;
-    }
-    ExpectObject(j, c, "clip");
-    auto clip = std::make_shared<animation::AnimationClip>();
-    clip->name = StringMember(j, "name", c);
-    if (const auto length = j.find("length"); length != j.end()) {
-        if (!length->is_number() || !(length->get<float>() >= 0.0f)) {
-            c.Fail("\"length\" must be a number of seconds, 0 or more");
-        }
-        clip->length = length->get<float>();
-    }
-    if (const auto loop = j.find("loop"); loop != j.end()) {
-        if (!loop->is_boolean()) {
-            c.Fail("\"loop\" must be true or false");
-        }
-        clip->loop = loop->get<bool>();
-    }
-    v = std::move(clip);
-}
-
 Json FieldCodec<std::shared_ptr<rendering::Material>>::Write(const std::shared_ptr<rendering::Material>& v,
                                                              WriteContext&) {
     if (!v) {

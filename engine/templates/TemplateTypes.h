@@ -310,17 +310,37 @@ struct AudioClip;
 }
 namespace kestrow::engine::animation {
 struct AnimationClip;
-}
+class RuntimeAnimatorController;
+}  // namespace kestrow::engine::animation
 namespace kestrow::engine::rendering {
 class Material;
 }
 
 namespace kestrow::engine::templates {
 
-// Clips and materials are written inline; copies of a template share them. An audio clip is
-// null or {"name", "length" (> 0), "frequency", "channels"} (nothing is heard: the header is the
-// clip); an animation clip null or {"name", "length" (>= 0), "loop"}; a material null or
-// {"name", "shader"}.
+// Clips, controllers and materials are written inline; copies of a template share them. An audio
+// clip is null or {"name", "length" (> 0), "frequency", "channels"} (nothing is heard: the header
+// is the clip); a material null or {"name", "shader"}. An animation clip is null or
+//   {"name": "Run", "length": 0.8, "loop": true,
+//    "bones": [{"path": "Bip003/Bip003 Pelvis",              node path from the animated object
+//               "position": [[0, 0, 1, 0], [0.4, 0, 1.05, 0]],     [time, x, y, z] local
+//               "rotation": [[0, 0, 0, 0], [0.4, 10, 0, 0]]}],     [time, x°, y°, z°] local Euler
+//    "floats": [{"name": "leftHandCurve", "keys": [[0, 1], [0.8, 0]]}]}   [time, value]
+// where each list of keys runs straight from key to key, has finite numbers and strictly rising
+// times (within 0 and beyond the length both hold their end value); either of "position" and
+// "rotation" may be left out. An animator controller (the Animator's "controller") is null or
+//   {"name": "MalePlayerAniRunTimeCtrl",
+//    "parameters": [{"name": "moveSpeed", "type": "Float", "default": 0},   Float, Int, Bool,
+//                   {"name": "fire", "type": "Trigger"}],                     Trigger
+//    "layers": [{"name": "Base", "weight": 1, "ikPass": false,
+//                "states": [{"name": "NormalMotion", "tag": "", "clip": "NormalIdle", "speed": 1,
+//                            "next": "", "exitDuration": 0.1}],              the first: default
+//                "transitions": [{"from": "", "to": "Fire", "parameter": "fire",
+//                                 "duration": 0.1}]}],
+//    "ikChains": [{"goal": "LeftHand", "bones": [upper path, lower path, hand path]}],
+//    "clips": [clips as above: the slots; a state's "clip" names one]}
+// where a state names a clip of "clips", a transition states of its layer and a parameter of the
+// list, and goals are LeftFoot, RightFoot, LeftHand, RightHand.
 template <>
 struct FieldCodec<std::shared_ptr<const audio::AudioClip>> {
     static Json Write(const std::shared_ptr<const audio::AudioClip>& v, WriteContext&);
@@ -330,6 +350,11 @@ template <>
 struct FieldCodec<std::shared_ptr<const animation::AnimationClip>> {
     static Json Write(const std::shared_ptr<const animation::AnimationClip>& v, WriteContext&);
     static void Read(const Json& j, std::shared_ptr<const animation::AnimationClip>& v, ReadContext& c);
+};
+template <>
+struct FieldCodec<std::shared_ptr<animation::RuntimeAnimatorController>> {
+    static Json Write(const std::shared_ptr<animation::RuntimeAnimatorController>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<animation::RuntimeAnimatorController>& v, ReadContext& c);
 };
 template <>
 struct FieldCodec<std::shared_ptr<rendering::Material>> {

@@ -47,6 +47,6 @@ case "$tally" in
   *" 0 shots,"* | *" 0 hits,"*) echo "the fight had no shot or no hit"; exit 1 ;;
 esac
 case "$tally" in
-  *", 0 exit requests") ;;
+  *", 0 exit requests,"*) ;;
   *) echo "the client asked to leave"; exit 1 ;;
 esac

@@ -158,5 +158,72 @@ TEST_F(SlotDataTest, AHuntsSecondTriggerMovesTheBeginOfItsUse) {
     EXPECT_FLOAT_EQ(plain.lastBeginUseTime, 10.0f);
 }
 
+// Whether a slot may be used now: empty slots never, stock and cool-down gates, the energy
+// charge, the active stage and the riot button's exception.
+TEST_F(SlotDataTest, TheUseGatesFollowTheSlotsKindStockCostAndStage) {
+    DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"(
+        {"id": 10, "coolDown": 10000, "skillType": 4, "animationModelPath": "null"},
+        {"id": 30, "skillType": 5, "animationModelPath": "null"},
+        {"id": 60, "coolDown": 1000, "skillType": 4, "buttonType": 3, "animationModelPath": "null"},
+        {"id": 70, "skillType": 4, "animationModelPath": "null"})");
+    struct Case {
+        const char* what;
+        int skill;
+        ce::CustomEnum::SlotType type;
+        ce::CustomEnum::SlotState state;
+        ce::CustomEnum::SkillCastType cast;
+        int num;
+        std::int64_t coolDownLeftMs;
+        float energy;
+        bool usable;
+    };
+    constexpr auto skillSlot = ce::CustomEnum::slot_type_skill;
+    constexpr auto consume = ce::CustomEnum::slot_type_consume;
+    constexpr auto normal = ce::CustomEnum::slot_state_normal;
+    constexpr auto empty = ce::CustomEnum::slot_state_null;
+    constexpr auto once = ce::CustomEnum::skill_normal;
+    constexpr auto active = ce::CustomEnum::skill_active;
+    const Case cases[] = {
+        {"cool-down run", 10, skillSlot, normal, once, 0, 0, 0, true},
+        {"cool-down running", 10, skillSlot, normal, once, 0, 500, 0, false},
+        {"empty slot", 10, skillSlot, empty, once, 1, 0, 1, false},
+        {"consumable with stock", 70, consume, normal, once, 1, 0, 0, true},
+        {"consumable without stock", 70, consume, normal, once, 0, 0, 0, false},
+        {"energy full", 30, skillSlot, normal, once, 0, 0, 1, true},
+        {"energy short", 30, skillSlot, normal, once, 0, 0, 0.99f, false},
+        {"active stage, cool-down running", 10, skillSlot, normal, active, 0, 500, 0, true},
+        {"active stage of a riot button", 60, skillSlot, normal, active, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        message::SlotInfo info = Slot(c.skill, c.type, c.state);
+        info.set_skillcasttype(c.cast);
+        info.set_num(c.num);
+        SlotData slot(info, 0, 4);
+        slot.SetLastUsedTime(100, static_cast<float>(c.coolDownLeftMs) * 0.001f);
+        EXPECT_EQ(slot.CanUse(100, c.energy), c.usable) << c.what;
+    }
+}
+
+TEST_F(SlotDataTest, AContinuousSlotIsUsedAgainOnlyOnceItsObjectStandsByOrIsGone) {
+    message::SlotInfo info = Slot(20);
+    info.set_skillcasttype(ce::CustomEnum::skill_continuous);
+    info.set_bindsummoneduid(77);
+    SlotData slot(info, 0, 4);
+    slot.SetContinusLastUsedTime(0.0f);
+    std::optional<ESummonedState> bound;
+    const SlotData::BoundObjectState world = [&bound](std::int32_t uid) {
+        EXPECT_EQ(uid, 77);
+        return bound;
+    };
+    EXPECT_TRUE(slot.ContinuousCanUse(10, world)) << "the object is gone";
+    bound = ESummonedState::installing;
+    EXPECT_FALSE(slot.ContinuousCanUse(10, world));
+    bound = ESummonedState::standby;
+    EXPECT_TRUE(slot.ContinuousCanUse(10, world));
+    EXPECT_FALSE(slot.ContinuousCanUse(2, world)) << "the continuous cool-down of 4 s still runs";
+    slot.SetCdSkillCastType(SkillCastType::skill_normal);
+    EXPECT_FALSE(slot.ContinuousCanUse(10, world)) << "only a continuous stage";
+}
+
 }  // namespace
 }  // namespace kestrow::data::battle

@@ -2,8 +2,9 @@
 // its three ports ("listening kcp 127.0.0.1:<port>", then udp and tcp), serves one room with one
 // scripted remote player until it is stopped (SIGINT or SIGTERM), and then prints its tally:
 // "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
-// requests". "--transcript FILE" writes one tab-separated line per packet (seconds since start,
-// "in" or "out", transport, message id); "--script fight" plays the fight (see BattleTestServer.h).
+// requests, <u> slot uses, <l> lock reports, <c> skill cancels". "--transcript FILE" writes one
+// tab-separated line per packet (seconds since start, "in" or "out", transport, message id);
+// "--script fight" plays the fight and "--script skills" the skills (see BattleTestServer.h).
 
 #include <atomic>
 #include <chrono>
@@ -32,11 +33,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (std::string_view(argv[i]) == "--script") {
-            if (std::string_view(argv[i + 1]) != "fight") {
+            const std::string_view script(argv[i + 1]);
+            if (script == "fight") {
+                server.SetScript(Server::Script::Fight);
+            } else if (script == "skills") {
+                server.SetScript(Server::Script::Skills);
+            } else {
                 std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
                 return 2;
             }
-            server.SetScript(Server::Script::Fight);
         }
     }
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));

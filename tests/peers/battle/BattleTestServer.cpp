@@ -7,16 +7,21 @@
 
 #include <fmt/format.h>
 
+#include "CSP_CancelSkill.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "CSP_SyncTime.pb.h"
+#include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleHeartbeat.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
+#include "SCP_BuffRemove.pb.h"
+#include "SCP_CancelSkill.pb.h"
+#include "SCP_ChangeWeapon.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_MultiKill.pb.h"
@@ -34,7 +39,11 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
+#include "SCP_SkillContinuousEnd.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
 #include "SCP_SyncTime.pb.h"
+#include "SCP_UpdateSlotInfo.pb.h"
+#include "SCP_UseSlot.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/KCPConnection.h"
@@ -98,6 +107,59 @@ void FightWeapon(message::SCP_PlayerWeaponInfo& gun) {
     gun.set_level(1);
     gun.set_maxaimlength(100);
     gun.set_rechargecd(2);
+}
+
+// The sidearm the skills script adds beside the rifle.
+void SkillsSidearm(message::SCP_PlayerWeaponInfo& gun) {
+    FightWeapon(gun);
+    gun.set_weaponid(BattleTestServer::kSkillsSidearm);
+    gun.set_weaponbulletnum(12);
+    gun.set_magazinecapacity(12);
+    gun.set_firerate(4);
+}
+
+// One slot of the own player in the skills script, ready to use.
+void SkillsSlot(message::SlotInfo& slot, std::int32_t slotId, std::int32_t skillId) {
+    slot.set_slotid(slotId);
+    slot.set_skillid(skillId);
+    slot.set_type(message::CustomEnum::slot_type_skill);
+    slot.set_state(message::CustomEnum::slot_state_normal);
+}
+
+// A buff of the skills script: `lastTime` milliseconds from `now` on `target`, cast by `caster`.
+message::SCP_SkillSynchronization SkillsBuff(float now, std::int32_t skill, std::int32_t buff,
+                                             std::int32_t target, std::int32_t caster, std::int32_t lastTime) {
+    message::SCP_SkillSynchronization sync;
+    sync.set_skillid(skill);
+    sync.set_buffid(buff);
+    sync.set_servertime(now);
+    sync.set_targetplayerid(target);
+    sync.set_castplayerid(caster);
+    sync.set_effectscale(1);
+    sync.set_lasttime(lastTime);
+    sync.set_buffcreatetime(now);
+    return sync;
+}
+
+message::SCP_BuffRemove SkillsBuffRemoval(float now, std::int32_t skill, std::int32_t buff, std::int32_t player,
+                                          std::int32_t caster) {
+    message::SCP_BuffRemove removal;
+    removal.set_skillid(skill);
+    removal.set_buffid(buff);
+    removal.set_playeruid(player);
+    removal.set_servertime(now);
+    removal.set_castplayeruid(caster);
+    return removal;
+}
+
+message::SCP_ChangeWeapon SkillsWeaponChange(message::CustomEnum::ChangeWeaponType type, std::int32_t use,
+                                             std::int32_t other) {
+    message::SCP_ChangeWeapon change;
+    change.set_playerid(BattleTestServer::kOwnPlayerId);
+    change.set_changetype(type);
+    change.set_useweaponkey(use);
+    change.set_otherweaponkey(other);
+    return change;
 }
 
 struct FightPoint {
@@ -173,11 +235,6 @@ struct BattleTestServer::Impl {
     int shots = 0;
     int hits = 0;
     int exitRequests = 0;
-    // The client's skill-lock reports (precise strike and visor), and its sniper lock-crits with
-    // their ends.
-    int lockReports = 0;
-    int lockCrits = 0;
-    int lockCritEnds = 0;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -188,6 +245,11 @@ struct BattleTestServer::Impl {
     };
     std::map<std::int32_t, Fighter> fighters;
     bool fightOver = false;
+    // The skills: what is due when on the fight's clock, and what the own player has done.
+    std::vector<std::pair<float, Answer>> skillsDue;
+    std::optional<float> skillsStart;
+    bool battleCryUsed = false;
+    bool riotShieldDown = false;
     std::optional<float> clientClock;
     std::chrono::steady_clock::time_point clientClockAt;
     // Pushes the test asked for, sent with the timed ones.
@@ -239,9 +301,17 @@ struct BattleTestServer::Impl {
         other.set_playename(player.name);
         other.set_currenthp(100000);
         other.set_maxhp(100000);
-        if (script == BattleTestServer::Script::Fight) {
+        if (script != BattleTestServer::Script::Plain) {
             const bool own = player.playerId == kOwnPlayerId;
             FightWeapon(*other.add_weaponinfo());
+            if (script == BattleTestServer::Script::Skills) {
+                SkillsSidearm(*other.add_weaponinfo());
+                if (own) {
+                    SkillsSlot(*other.add_slotinfo(), kBattleCrySlot, kBattleCrySkill);
+                    SkillsSlot(*other.add_slotinfo(), kRiotShieldSlot, kRiotShieldSkill);
+                    SkillsSlot(*other.add_slotinfo(), kRefusedSlot, kRefusedSkill);
+                }
+            }
             other.set_useweaponid(BattleTestServer::kFightGun);
             const auto fighter = fighters.find(player.playerId);
             other.set_currenthp(fighter != fighters.end() ? fighter->second.life
@@ -407,6 +477,141 @@ struct BattleTestServer::Impl {
         return out;
     }
 
+    // --- the skills script ---
+
+    // The room's buffs a second after the load end: an attack buff on the remote player, taken off
+    // later; a tactical visor and a precise strike on the own player.
+    void StartSkills() {
+        const float now = FightSeconds();
+        skillsStart = now;
+        const float at = now + 1.0f;
+        const auto remote = kRemotePlayerId;
+        skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
+                                              SkillsBuff(at, kBattleCrySkill, kBattleCryBuff, remote, remote, 4000)));
+        skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
+                                              SkillsBuff(at, kVisorSkill, kVisorBuff, kOwnPlayerId, kOwnPlayerId, 4000)));
+        skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
+                                              SkillsBuff(at, kPreciseStrikeSkill, kPreciseStrikeBuff, kOwnPlayerId,
+                                                         kOwnPlayerId, 3000)));
+        const float off = at + 2.0f;
+        skillsDue.emplace_back(off, Answer::Of(ids::SCP_BuffRemove,
+                                               SkillsBuffRemoval(off, kBattleCrySkill, kBattleCryBuff, remote, remote)));
+    }
+
+    // A slot use: refused for the refused slot; otherwise its result, the slot's state, and what
+    // the skill brings.
+    void SkillsSlotUse(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_UseSlot use;
+        if (!use.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        ReportedClock(use.servertime());
+        const float now = FightSeconds();
+        const bool refused = use.slotid() == kRefusedSlot;
+        const bool battleCry = use.slotid() == kBattleCrySlot;
+        message::SCP_UseSlot reply;
+        reply.set_result(refused ? message::CustomEnum::failed : message::CustomEnum::sucess);
+        reply.set_servertime(now);
+        reply.set_slotid(use.slotid());
+        reply.set_playeruid(kOwnPlayerId);
+        reply.set_skillid(use.skillid());
+        reply.set_lastcasttime(refused ? 0.0f : now);
+        if (use.has_motioninfo()) {
+            *reply.mutable_motioninfo() = use.motioninfo();
+        }
+        if (battleCry && !refused) {
+            // The cry works in a continuous stage of its own, which the server ends.
+            reply.set_casttype(message::CustomEnum::skill_continuous);
+            reply.set_continuoustime(1.5f);
+            reply.set_continuouslastcasttime(now);
+        }
+        out.push_back(Answer::Of(ids::SCP_UseSlot, reply));
+        message::SCP_UpdateSlotInfo slot;
+        slot.set_servertime(now);
+        slot.set_playerid(kOwnPlayerId);
+        SkillsSlot(*slot.mutable_slotinfo(), use.slotid(), use.skillid());
+        slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        out.push_back(Answer::Of(ids::SCP_UpdateSlotInfo, slot));
+        if (refused) {
+            return;
+        }
+        if (battleCry) {
+            battleCryUsed = true;
+            out.push_back(Answer::Of(ids::SCP_SkillSynchronization,
+                                     SkillsBuff(now, kBattleCrySkill, kBattleCryBuff, kOwnPlayerId, kOwnPlayerId, 3000)));
+            message::SCP_SkillContinuousEnd end;
+            end.set_servertime(now + 1.5f);
+            end.set_skillid(use.skillid());
+            end.set_lastcasttime(now + 1.5f);
+            end.set_slotid(use.slotid());
+            end.set_continuouslastcasttime(now);
+            skillsDue.emplace_back(now + 1.5f, Answer::Of(ids::SCP_SkillContinuousEnd, end));
+            skillsDue.emplace_back(now + 2.0f, Answer::Of(ids::SCP_BuffRemove,
+                                                          SkillsBuffRemoval(now + 2.0f, kBattleCrySkill, kBattleCryBuff,
+                                                                            kOwnPlayerId, kOwnPlayerId)));
+        } else if (use.slotid() == kRiotShieldSlot) {
+            out.push_back(Answer::Of(ids::SCP_ChangeWeapon,
+                                     SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield,
+                                                        kSkillsSidearm, 0)));
+        }
+    }
+
+    // The riot shield put down: gone, and the rifle back in hand.
+    void SkillsCancel(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_CancelSkill cancel;
+        if (!cancel.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        ReportedClock(cancel.servertime());
+        message::SCP_CancelSkill reply;
+        reply.set_result(message::CustomEnum::sucess);
+        reply.set_servertime(FightSeconds());
+        reply.set_skillid(cancel.skillid());
+        reply.set_motionuid(cancel.motionuid());
+        reply.set_slotid(cancel.slotid());
+        out.push_back(Answer::Of(ids::SCP_CancelSkill, reply));
+        out.push_back(Answer::Of(ids::SCP_ChangeWeapon,
+                                 SkillsWeaponChange(message::CustomEnum::weapon_delete_and_change_by_riotShield,
+                                                    BattleTestServer::kFightGun, kSkillsSidearm)));
+        riotShieldDown = true;
+    }
+
+    // What the clock brings in the skills script, and the room's end once the skills were used.
+    void SkillsClock(std::vector<Answer>& out) {
+        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
+            return;
+        }
+        const float now = FightSeconds();
+        for (auto it = skillsDue.begin(); it != skillsDue.end();) {
+            if (now >= it->first) {
+                out.push_back(it->second);
+                it = skillsDue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
+                          now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
+        // A client that never gets there still sees the room end.
+        if (used || now >= *skillsStart + BattleTestServer::kSkillsMaxSeconds) {
+            fightOver = true;
+            message::SCP_RoomOver over;
+            over.set_servertime(now);
+            over.set_winteamid(1);
+            out.push_back(Answer::Of(ids::SCP_RoomOver, over));
+            message::SCP_BattleResult result;
+            result.set_resulttype(2);
+            result.set_winteam(1);
+            result.set_duration(now);
+            out.push_back(Answer::Of(ids::SCP_BattleResult, result));
+        }
+    }
+
+    int CountOf(int msgType) const {
+        const auto it = bodies.find(msgType);
+        return it == bodies.end() ? 0 : static_cast<int>(it->second.size());
+    }
+
     // The script, under the lock: what one packet of the client is answered with.
     std::vector<Answer> Answers(Transport transport, const BattleInPacket& in) {
         ++packetsIn;
@@ -506,6 +711,9 @@ struct BattleTestServer::Impl {
                         fighters[player.playerId] = Fighter{};
                     }
                 }
+                if (script == BattleTestServer::Script::Skills && !skillsStart) {
+                    StartSkills();
+                }
                 break;
             }
             case ids::CSP_MoveSync: {
@@ -517,7 +725,7 @@ struct BattleTestServer::Impl {
                 if (message::CSP_MoveSync sent;
                     sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
                     lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
-                    if (script == BattleTestServer::Script::Fight) {
+                    if (script != BattleTestServer::Script::Plain) {
                         ReportedClock(sent.cliientservertime());
                     }
                 }
@@ -528,9 +736,9 @@ struct BattleTestServer::Impl {
                         move->set_playerid(player.playerId);
                         move->set_clientframeid(static_cast<std::uint32_t>(moveFrames));
                         move->set_clientservertime(
-                            script == BattleTestServer::Script::Fight ? FightSeconds() : ServerSeconds());
+                            script != BattleTestServer::Script::Plain ? FightSeconds() : ServerSeconds());
                         auto* position = move->mutable_position();
-                        if (script == BattleTestServer::Script::Fight) {
+                        if (script != BattleTestServer::Script::Plain) {
                             // A short sway across the line of fire, so that two samples differ.
                             const FightPoint at = FightSpot(player.playerId);
                             FightVector(*position, at.x + 0.002f * static_cast<float>(moveFrames % 100), at.y,
@@ -551,14 +759,15 @@ struct BattleTestServer::Impl {
                     FightShotReport(in, out);
                 }
                 break;
-            case ids::CSP_SkillLock:
-                ++lockReports;
+            case ids::CSP_UseSlot:
+                if (script == BattleTestServer::Script::Skills) {
+                    SkillsSlotUse(in, out);
+                }
                 break;
-            case ids::CSP_AimLockCrit:
-                ++lockCrits;
-                break;
-            case ids::CSP_AimLockCritEnd:
-                ++lockCritEnds;
+            case ids::CSP_CancelSkill:
+                if (script == BattleTestServer::Script::Skills) {
+                    SkillsCancel(in, out);
+                }
                 break;
             case ids::CSP_PlayerExitRequest:
                 ++exitRequests;
@@ -631,6 +840,7 @@ struct BattleTestServer::Impl {
         {
             std::lock_guard guard(lock);
             due = FightDue();
+            SkillsClock(due);
             due.insert(due.end(), pushes.begin(), pushes.end());
             if (!due.empty() && last) {
                 pushes.clear();
@@ -819,26 +1029,31 @@ int BattleTestServer::ExitRequests() const {
     return m_impl->exitRequests;
 }
 
+int BattleTestServer::SlotUses() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->CountOf(ids::CSP_UseSlot);
+}
+
 int BattleTestServer::LockReports() const {
     std::lock_guard guard(m_impl->lock);
-    return m_impl->lockReports;
+    return m_impl->CountOf(ids::CSP_AimLockCrit) + m_impl->CountOf(ids::CSP_AimLockCritEnd) +
+           m_impl->CountOf(ids::CSP_SkillLock);
 }
 
-int BattleTestServer::LockCrits() const {
+int BattleTestServer::SkillCancels() const {
     std::lock_guard guard(m_impl->lock);
-    return m_impl->lockCrits;
-}
-
-int BattleTestServer::LockCritEnds() const {
-    std::lock_guard guard(m_impl->lock);
-    return m_impl->lockCritEnds;
+    return m_impl->CountOf(ids::CSP_CancelSkill);
 }
 
 std::string BattleTestServer::Tally() const {
     std::lock_guard guard(m_impl->lock);
-    return fmt::format("{} packets in, {} move frames, {} shots, {} hits, {} exit requests",
-                       m_impl->packetsIn, m_impl->moveFrames, m_impl->shots, m_impl->hits,
-                       m_impl->exitRequests);
+    const Impl& impl = *m_impl;
+    return fmt::format(
+        "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, {} "
+        "skill cancels",
+        impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests, impl.CountOf(ids::CSP_UseSlot),
+        impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) + impl.CountOf(ids::CSP_SkillLock),
+        impl.CountOf(ids::CSP_CancelSkill));
 }
 
 int BattleTestServer::Count(int msgType) const {

@@ -16,6 +16,18 @@
 // a player at 0 dies (71, with 705, 510, 36 for the own kills and 54) and revives 3 s later (15).
 // Once each has died and come back the room ends (128) and the result follows (28, type 2, the
 // own camp winning).
+//
+// The skills script (`SetScript(Script::Skills)`) arms both players with the rifle and the pistol
+// and gives the own player three slots: a battle cry (an attack buff), a riot shield and an energy
+// shield whose uses the server refuses. Each slot use (123) is answered by its result (124) and
+// the slot's new state (125); the battle cry's buff lands on the own player (53) in a continuous
+// stage that ends (100) before the buff is taken off (64); the riot shield's use puts the pistol
+// in hand behind the shield (7, type 5), and its cancel (85) is answered (86) with the rifle back
+// (7, type 6). A second after the load end the remote player gets an attack buff, taken off (64)
+// a while later, and the own player a tactical visor and a precise strike (53). Sniper lock
+// reports (101, 102) and skill locks (111) are counted. Once the own player has used the battle
+// cry and put the riot shield down, and a few seconds have run, the room ends (128, 28) as in the
+// fight; 40 s after the load end it ends all the same.
 
 #include <atomic>
 #include <chrono>
@@ -53,7 +65,7 @@ public:
         bool silent = false;  // no answer at all
     };
 
-    enum class Script { Plain, Fight };
+    enum class Script { Plain, Fight, Skills };
 
     static constexpr std::int64_t kRoomId = 7001;
     static constexpr std::int32_t kRemotePlayerId = 2;
@@ -65,6 +77,22 @@ public:
     static constexpr std::int32_t kOwnHitDamage = 34000;
     static constexpr std::int32_t kRemoteHitDamage = 25000;
     static constexpr float kReviveSeconds = 3.0f;
+    // The skills: the own player's slots, the refused one, the buffs the server hands out, and how
+    // long the room runs at least once the skills were used.
+    static constexpr std::int32_t kSkillsSidearm = 201;
+    static constexpr std::int32_t kBattleCrySlot = 1;
+    static constexpr std::int32_t kBattleCrySkill = 7301;
+    static constexpr std::int32_t kBattleCryBuff = 73011;
+    static constexpr std::int32_t kRiotShieldSlot = 2;
+    static constexpr std::int32_t kRiotShieldSkill = 7302;
+    static constexpr std::int32_t kRefusedSlot = 3;
+    static constexpr std::int32_t kRefusedSkill = 7303;
+    static constexpr std::int32_t kVisorSkill = 7201;
+    static constexpr std::int32_t kVisorBuff = 72011;
+    static constexpr std::int32_t kPreciseStrikeSkill = 7305;
+    static constexpr std::int32_t kPreciseStrikeBuff = 73051;
+    static constexpr float kSkillsMinSeconds = 6.0f;
+    static constexpr float kSkillsMaxSeconds = 40.0f;
     static constexpr const char* kSessionId = "loopback-room";
     static constexpr std::int32_t kOwnPlayerId = 1;
 
@@ -107,11 +135,12 @@ public:
     int Shots() const;
     int Hits() const;
     int ExitRequests() const;
-    // Skill-lock reports (111), sniper lock-crits (101) and their ends (102).
+    // Slot uses (123), lock reports (101, 102, 111) and skill cancels (85).
+    int SlotUses() const;
     int LockReports() const;
-    int LockCrits() const;
-    int LockCritEnds() const;
-    // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests".
+    int SkillCancels() const;
+    // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests,
+    // <u> slot uses, <l> lock reports, <c> skill cancels".
     std::string Tally() const;
     int Count(int msgType) const;
     // The messages of one kind in arrival order, as their bodies.

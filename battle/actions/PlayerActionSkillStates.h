@@ -1,0 +1,128 @@
+#pragma once
+// The local player's skill and riot-shield states: a held skill pre-cast, held (with its placement
+// preview) and cast or cancelled; an instant skill fired at once (the back-stab teleport and the
+// hook among them); the remote detonator pressed; and the riot shield raised, held and dropped in
+// the machine's second slot beside whatever the main slot does.
+
+#include <cstdint>
+#include <string>
+
+#include "battle/actions/PlayerActionStateBase.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "config/rows/ArsenalRows.h"
+
+namespace kestrow::data::battle {
+class SlotData;
+}  // namespace kestrow::data::battle
+
+namespace kestrow::battle {
+
+class LocalPlayerCtrl;
+
+class PlayerActionHoldSkillState final : public PlayerActionStateBase {
+public:
+    explicit PlayerActionHoldSkillState(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::HoldSkill, machine) {}
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+
+    // One step of the pre-cast and hold phases; a pending cast becomes the successor when canCast.
+    void UpdateSubState(bool canCast);
+    EHoldSkillSubState holdSubState() const { return subState; }
+
+private:
+    EActionState m_nextState = EActionState::None;
+    EHoldSkillSubState subState = EHoldSkillSubState::preCast;
+    bool m_isSubStateEnter = false;
+    float m_preCastBeginTime = 0;
+    float m_preCastKeepTime = 0;
+    config::TableSkill::RowPtr m_tableSkill;
+};
+
+class PlayerActionCastSkillState final : public PlayerActionTimeStateBase {
+public:
+    explicit PlayerActionCastSkillState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::CastSkill, machine) {}
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+
+private:
+    EActionState nextState = EActionState::None;
+    data::battle::SlotData* slotData = nullptr;
+    config::TableSkill::RowPtr tableSkill;
+};
+
+class PlayerActionChargeSkillState final : public PlayerActionTimeStateBase {
+public:
+    explicit PlayerActionChargeSkillState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::ChargeSkill, machine) {}
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+
+    // The back-stab: puts the player on the spot behind its target, facing it, when it is off.
+    void UpdateMainPlayerPosition();
+
+private:
+    EActionState m_nextState = EActionState::None;
+    std::int32_t targetPlayerID = 0;
+    std::string precondition;
+    data::battle::SlotData* slotData = nullptr;
+};
+
+class PlayerActionDetonateC4State final : public PlayerActionTimeStateBase {
+public:
+    explicit PlayerActionDetonateC4State(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::DetonateC4, machine) {}
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+};
+
+// --- the riot-shield slot ---
+
+class PlayerActionHoldRiot final : public PlayerActionStateBase {
+public:
+    explicit PlayerActionHoldRiot(PlayerActionMachine& machine);
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+
+    void UpdateSubState();
+    EHoldSkillSubState holdSubState() const { return subState; }
+    // The state the riot slot switched to from here (Exist reads it).
+    EActionState nextState() const { return m_nextState; }
+    // The local player the shield belongs to, as it was when the state was made.
+    LocalPlayerCtrl* player() const { return mainPlayer; }
+
+private:
+    EActionState m_nextState = EActionState::None;
+    EHoldSkillSubState subState = EHoldSkillSubState::preCast;
+    bool m_isSubStateEnter = false;
+    float m_preCastBeginTime = 0;
+    float m_preCastKeepTime = 0;
+    config::TableSkill::RowPtr m_tableSkill;
+    LocalPlayerCtrl* mainPlayer = nullptr;
+};
+
+class PlayerActionRiotIdleState final : public PlayerActionStateBase {
+public:
+    explicit PlayerActionRiotIdleState(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::RiotIdle, machine) {}
+    void Enter() override {}
+    void Exist() override {}
+    void Process() override;
+};
+
+class PlayerActionCancleUseRiot final : public PlayerActionTimeStateBase {
+public:
+    explicit PlayerActionCancleUseRiot(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::CancelUseRiot, machine) {}
+    void Enter() override;
+    void Exist() override;
+    void Process() override;
+};
+
+}  // namespace kestrow::battle

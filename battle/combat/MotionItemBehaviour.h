@@ -1,0 +1,108 @@
+#pragma once
+// The entity of every summoned object (grenades, mines, shields, hooks…): its data record, its
+// rows, its body, the server's states with the entry operation of each, and its removal. The
+// kinds derive from SummonedBehaviourBase below it; the battle server owns every state change.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerSummoned.h"
+#include "battle/session/PlayerEntity.h"
+#include "data/battle/SummonedData.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/registry/Context.h"
+
+namespace kestrow::battle {
+
+class BattleSceneProxy;
+
+// What every summoned object of a battle reaches of it, handed by the world that makes them.
+struct SummonedServices {
+    // The battle's registry: the world, the players' proxy and the bus.
+    framework::Context client;
+    std::shared_ptr<const IPlayerTables> tables;
+    // The battle clock, and seconds of real time since start-up.
+    std::function<float()> serverTime;
+    std::function<float()> realtime;
+    std::function<bool()> battleEnded;
+    std::function<bool()> replayPlaying;
+    // The crosshair's ray from the main camera; empty without a camera.
+    std::function<std::optional<engine::Ray>()> crosshairRay;
+    // A pooled effect attached under `parent`, handed back once delivered (maybe never); and its
+    // return to the pool.
+    std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
+        playEffect;
+    std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
+};
+
+class MotionItemBehaviour : public SummonedEntity {
+public:
+    static constexpr int kFriendLayer = 18;
+    static constexpr int kEnemyLayer = 19;
+    static constexpr int kEnvironmentMask = 273;
+    static constexpr const char* kLockNode = "Lock_Pos";
+
+    // --- the entity ---
+    // Hands the model back to the world's pool (or destroys it) and stops the object's timers.
+    void Destroy() override;
+    // Lets only the row's share of gravity act on a free body.
+    void OnFixedUpdate() override;
+    engine::Transform* lockTransform() override { return m_lockTransform.Get(); }
+
+    // --- the object's life ---
+    virtual void Init();
+    virtual void Hide();
+    // The owner's own placement: each kind aims, places and reports itself.
+    virtual void Throw() {}
+    virtual void Throw(const engine::Vector3& position, const engine::Vector3& velocity,
+                       data::battle::EMotionType motionType);
+    // A server status: hit points and life in thousandths and milliseconds.
+    virtual void UpdateState(float serverTime, bool isVisible, int lifeTimeMs,
+                             const engine::Vector3& position, const engine::Quaternion& rotation,
+                             data::battle::ESummonedState state, int hpServer, int maxHpServer, int targetID,
+                             int targetType, bool isLifeTimeCosting, bool forceEnter);
+    virtual void BeginWorking();
+    virtual void BeginInstall() {}
+    virtual void BeginStandby() {}
+    virtual void BeginShow() {}
+    virtual void ExistShow() {}
+    virtual void ExplosionMainPlayer() { Hide(); }
+    // Releases the work effect and leaves the world, which destroys the object.
+    virtual void HandleDelete();
+    virtual void ChangeLayer();
+    void ChangeStateEffect(data::battle::ESummonedState state, data::battle::ESummoned itemType,
+                           const engine::Vector3& position, const engine::Quaternion& rotation);
+
+    data::battle::SummonedDataBase* itemData() const;
+    void SetServices(std::shared_ptr<const SummonedServices> services) { m_services = std::move(services); }
+
+    bool isShow = true;
+    bool isMainPlayer = false;
+    float throwTime = 0;
+    float flyTime = 0;
+    float currentStateBeginServerTime = 0;
+    float centerOffset = 0;
+    std::string realPath;
+
+protected:
+    const SummonedServices* services() const { return m_services.get(); }
+    BattleSceneProxy* World() const;
+    engine::physics::Rigidbody* body() const { return m_rigidbody.Get(); }
+    // The summoned row with its motion row's values; empty without either.
+    virtual const std::optional<SummonedRow>& row() const = 0;
+    float Now() const;
+
+    engine::Handle<engine::GameObject> m_installParticles;
+
+private:
+    std::shared_ptr<const SummonedServices> m_services;
+    engine::Handle<engine::physics::Rigidbody> m_rigidbody;
+    engine::Handle<engine::Transform> m_lockTransform;
+};
+
+}  // namespace kestrow::battle

@@ -1,0 +1,149 @@
+#include "battle/combat/SummonedBehaviourBase.h"
+
+#include <algorithm>
+
+#include "BattleServerMessageInfos.pb.h"
+#include "app/util/Utility.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerDisplayObject.h"
+#include "battle/session/BattleSceneProxy.h"
+
+namespace kestrow::battle {
+
+const std::optional<SummonedRow>& SummonedBehaviourBase::row() const {
+    if (!m_rowRead) {
+        const auto* record = itemData();
+        const SummonedServices* live = services();
+        if (record != nullptr && live != nullptr && live->tables) {
+            m_tableSummoned = live->tables->Summoned(record->summonedTableID);
+            m_rowRead = true;
+        }
+    }
+    return m_tableSummoned;
+}
+
+bool SummonedBehaviourBase::CanHit() {
+    const auto& summoned = row();
+    return summoned && summoned->injuredType == CAN_HIT_INJURE_TYPE;
+}
+
+void SummonedBehaviourBase::Init(const std::string& path,
+                                 std::shared_ptr<data::battle::SummonedDataBase> record) {
+    data = std::move(record);
+    m_rowRead = false;
+    m_tableSummoned.reset();
+    realPath = path;
+    Init();
+    OnInit();
+}
+
+void SummonedBehaviourBase::OnInit() {
+    RegisterEntityEventT<app::event::Battle::HitInfo>(
+        kHitInfoEvent,
+        framework::Callback<const app::event::Battle::HitInfo&>::Bind<&SummonedBehaviourBase::OnHit>(this));
+    RegisterEntityEventT<float>(
+        kHurtEvent, framework::Callback<const float&>([this](const float& damage) { DoHurt(damage); }));
+}
+
+void SummonedBehaviourBase::OnHit(const app::event::Battle::HitInfo& payload) {
+    for (const message::HitInfo* hit : payload.hitMsg) {
+        if (hit != nullptr && hit->ishit() && hit->has_damageinfo()) {
+            DoHurt(static_cast<float>(hit->damageinfo().damagehp()) * 0.001f);
+        }
+    }
+}
+
+void SummonedBehaviourBase::DoHurt(float damage) {
+    if (auto* record = itemData()) {
+        record->SetHp(std::max(0.0f, record->hp() - damage));
+    }
+}
+
+void SummonedBehaviourBase::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
+                                  data::battle::EMotionType motionType) {
+    MotionItemBehaviour::Throw(position, velocity, motionType);
+    if (BattleSceneProxy* world = World(); world != nullptr && data) {
+        world->summonSubManager().Add(data->id, *this, true);
+    }
+}
+
+void SummonedBehaviourBase::Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
+                                  const engine::Vector3& velocity, data::battle::EMotionType motionType) {
+    transform().SetRotation(rotation);
+    Throw(startPosition, velocity, motionType);
+}
+
+void SummonedBehaviourBase::ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) {
+    const auto* record = itemData();
+    if (record == nullptr || !update.pending || update.state == record->summonedState) {
+        return;
+    }
+    UpdateState(Now(), record->isVisible, static_cast<int>(record->lifeTime * 1000.0f),
+                transform().position(), transform().rotation(), update.state,
+                static_cast<int>(record->hp() * 1000.0f), static_cast<int>(record->maxHP() * 1000.0f),
+                record->targetID, record->targetType, record->isLastTimeCosting, true);
+}
+
+void SummonedBehaviourBase::CheckUpdateByCached() {
+    auto* record = itemData();
+    if (record == nullptr) {
+        return;
+    }
+    if (record->updateInfo.pending && record->updateInfo.state != record->summonedState) {
+        ApplyPendingUpdate(record->updateInfo);
+        record->updateInfo.pending = false;
+    }
+}
+
+PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
+    const auto* record = itemData();
+    BattleSceneProxy* world = World();
+    return record != nullptr && world != nullptr
+               ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->ownerPlayerID))
+               : nullptr;
+}
+
+engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
+}
+
+engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->HookRopeHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
+}
+
+engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const std::optional<engine::Vector3> chest =
+        display != nullptr ? display->HookedChestPosition() : std::nullopt;
+    return chest ? *chest : owner.transform().position();
+}
+
+void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
+                                        message::CustomEnum::SkillCastType castType, bool withInstall,
+                                        message::CustomEnum::MotionTypeEnum motionType) {
+    const auto* record = itemData();
+    const SummonedServices* live = services();
+    auto* players = live != nullptr ? live->client.proxy<BattlePlayerProxy>() : nullptr;
+    if (record == nullptr || players == nullptr) {
+        return;
+    }
+    message::MotionInfo motion;
+    motion.set_id(record->summonedTableID);
+    motion.set_ownerplayeruid(record->ownerPlayerID);
+    motion.set_uid(record->id);
+    motion.set_type(motionType);
+    *motion.mutable_startposition() = app::Utility::ToMessageVector3(transform().position());
+    *motion.mutable_startrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    *motion.mutable_startvelocity() = app::Utility::ToMessageVector3(velocity);
+    if (withInstall) {
+        *motion.mutable_installposition() = app::Utility::ToMessageVector3(transform().position());
+        *motion.mutable_installrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    }
+    players->SendUseSkill(Now(), slotID, skillID, &motion, nullptr, castType, 0);
+}
+
+}  // namespace kestrow::battle

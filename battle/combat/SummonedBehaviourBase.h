@@ -1,0 +1,74 @@
+#pragma once
+// The base of every summoned object kind: its one set-up call, its cached rows, the server's
+// hits and hurts lowering its hit points, and its registration in the world once thrown. It is
+// also the face the owner's creation starts an object through.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CustomEnum.pb.h"
+#include "app/events/Payloads.h"
+#include "battle/combat/MotionItemBehaviour.h"
+#include "battle/player/PlayerSummoned.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::battle {
+
+class SummonedBehaviourBase : public MotionItemBehaviour, public ISummonedBehaviour {
+public:
+    static constexpr int CAN_HIT_INJURE_TYPE = 1;
+    static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
+    static constexpr const char* kHurtEvent = "Event.Battle.Item.Hurt";
+
+    bool CanHit() override;
+    // The owner's own placement: each kind aims, places and reports itself.
+    void Throw() override {}
+    // The positioned throw, then the object joins the world's summoned objects under its id (an
+    // object already there under it is removed first).
+    void Throw(const engine::Vector3& position, const engine::Vector3& velocity,
+               data::battle::EMotionType motionType) override;
+    using MotionItemBehaviour::Throw;
+    virtual void OnInit();
+    // Hit points go down by `damage`, never below 0; the server ends the object, not the client.
+    virtual void DoHurt(float damage);
+    // Applies a status that came while the object had no behaviour, when its state differs.
+    void CheckUpdateByCached();
+
+    // The set-up: the record, the rows, the model's pool path, then Init and OnInit.
+    void Init(const std::string& path, std::shared_ptr<data::battle::SummonedDataBase> record) override;
+    using MotionItemBehaviour::Init;
+
+    // --- as the owner's creation starts it ---
+    void SetSlotID(int slot) override { slotID = slot; }
+    void Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
+               const engine::Vector3& velocity, data::battle::EMotionType motionType) override;
+    void ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) override;
+
+    const std::optional<SummonedRow>& tableData() const { return row(); }
+
+    int slotID = -1;
+    int skillID = 0;
+
+    // The owner's points the shield, the hook and its rope hold on to; the owner's own place
+    // while it shows no model.
+    static engine::Transform& LeftHand(PlayerCtrlBase& owner);
+    static engine::Transform& RightHand(PlayerCtrlBase& owner);
+    static engine::Vector3 ChestPosition(const PlayerCtrlBase& owner);
+
+protected:
+    const std::optional<SummonedRow>& row() const override;
+    void OnHit(const app::event::Battle::HitInfo& payload);
+    // The owner's entity while it is in the world.
+    PlayerCtrlBase* OwnerEntity() const;
+    // The owner's report of its placement: the motion record of this object (id, owner, uid,
+    // the object's pose, `velocity`), sent with the slot use.
+    void SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,
+                     bool withInstall, message::CustomEnum::MotionTypeEnum motionType);
+
+private:
+    mutable std::optional<SummonedRow> m_tableSummoned;
+    mutable bool m_rowRead = false;
+};
+
+}  // namespace kestrow::battle

@@ -1,0 +1,58 @@
+#pragma once
+// The physics world's Bullet half, shared by its collision (PhysicsWorld.cpp) and dynamics
+// (Bodies.cpp) files: a collider's shape and collision object, and the world they live in.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace kestrow::engine::physics {
+
+// What a collider's shape is made from, in world units: rebuilt when any of it changes.
+struct ShapeSpec {
+    enum Kind { Box, Sphere, Capsule, Mesh } kind = Box;
+    std::array<float, 4> size{};  // box half extents; sphere radius; capsule radius, height, axis
+    Vector3 offset;               // centre in the object's rotated frame, scaled
+    Vector3 scale;                // mesh vertices
+    const physics::Mesh* mesh = nullptr;
+
+    bool operator==(const ShapeSpec& o) const {
+        return kind == o.kind && size == o.size && scale == o.scale && mesh == o.mesh;
+    }
+};
+
+ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale);
+// A convex shape for a box, sphere or capsule collider (a body's copy); null for a mesh.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale,
+                                            Vector3& offset);
+
+// A collider's part of the Bullet world: its shape and its collision object.
+struct ColliderBody {
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::shared_ptr<const Mesh> meshKeptAlive;  // the mesh the triangles were copied from
+    ShapeSpec built;
+    bool hasShape = false;
+    bool inWorld = false;
+    bool standsInBody = false;  // a dynamic rigid body on its object is in the world for it
+
+    // False when the shape is empty (a mesh collider without triangles): not in the world then.
+    bool Build(const ShapeSpec& spec, const Collider& collider);
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
+};
+
+}  // namespace kestrow::engine::physics

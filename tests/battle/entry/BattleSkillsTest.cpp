@@ -1,0 +1,170 @@
+// The skills in the whole client on the sample content against the loopback battle server's skills
+// script: from the test's input the local player raises its sight, uses the battle cry, presses the
+// slot the server refuses, holds its riot shield and puts it down; the server's visor locks on
+// through the local player's skill locks, the battle cry's attack comes with its buff (53) and goes
+// with its removal (64), and the room's end brings the client back to the hall.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "battle/player/InputManager.h"
+#include "app/events/EventNames.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
+#include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "tests/peers/battle/BattleTestServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = ::kestrow::protocol::ids;
+using SkillsServer = ::kestrow::testing::BattleTestServer;
+
+class SkillsStandInMatch final : public battle::IBattleEntryMatch {
+public:
+    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
+    bool isReconnect() const override { return false; }
+    void CancelReconnectBattle() override { info.reset(); }
+
+    std::optional<message::BattleServerInfo> info;
+};
+
+constexpr std::int32_t kSkillsMap = 1;
+
+// The HUD's buttons in the player's stead, each at its frame of the battle.
+struct SkillsTestStep {
+    int frame;
+    battle::EInputType input;
+    battle::SlotUseInputParam slot;
+};
+
+constexpr SkillsTestStep kSkillsTestSteps[] = {
+    {30, battle::EInputType::EnterAim, {}},
+    {70, battle::EInputType::CancelAim, {}},
+    {100, battle::EInputType::SkillButtonPress, {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
+    {102, battle::EInputType::SkillButtonRelease, {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
+    {160, battle::EInputType::SkillButtonPress, {SkillsServer::kRefusedSlot, SkillsServer::kRefusedSkill}},
+    {162, battle::EInputType::SkillButtonRelease, {SkillsServer::kRefusedSlot, SkillsServer::kRefusedSkill}},
+    {220, battle::EInputType::SkillButtonPress, {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
+    {222, battle::EInputType::SkillButtonRelease, {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
+    {320, battle::EInputType::CancelHoldSkill, {}},
+};
+
+class BattleSkillsTest : public ::testing::Test {
+protected:
+    BattleSkillsTest() { loopback.clock()->Set(50.0); }
+
+    void StartInHall() {
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::nullopt,
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .transcript = false,
+                                  .report = {}});
+        ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+    }
+    void EnterBattle() {
+        battle::SetBattleEntryMatch(match);
+        match->info = battle.RoomInfo(SkillsServer::Transport::Tcp, kSkillsMap);
+        auto* selection = data::BattleSelection::instance();
+        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
+            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kSkillsMap);
+        client->entry().ChangeGameState<GameplayLoadingState>();
+        facade().SendEvent(event::names::Battle::Login::CONNECT);
+    }
+    void Press(int frame) {
+        auto* input = facade().context().get<battle::InputManager>();
+        if (input == nullptr) {
+            return;
+        }
+        for (const SkillsTestStep& step : kSkillsTestSteps) {
+            if (step.frame == frame) {
+                input->Push(step.slot.slotID != 0 ? battle::InputState(step.input, step.slot)
+                                                  : battle::InputState(step.input));
+            }
+        }
+    }
+
+    template <class S>
+    bool In() const {
+        return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
+    }
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return loopback.Until(done, limit);
+    }
+    framework::GameFacade& facade() { return client->registry(); }
+    const data::PlayerData* Own() const {
+        const auto* players = data::GameDataManager::instance();
+        return players != nullptr ? players->mainPlayer().get() : nullptr;
+    }
+
+    kestrow::testing::LogListenerCapture capture;
+    SkillsServer battle;
+    std::shared_ptr<SkillsStandInMatch> match = std::make_shared<SkillsStandInMatch>();
+    kestrow::testing::LoopbackHallClient loopback;
+    Client* client = nullptr;
+};
+
+TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBringsItBack) {
+    battle.SetScript(SkillsServer::Script::Skills);
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    bool sighted = false;
+    bool buffed = false;
+    bool unbuffedAfter = false;
+    bool visor = false;
+    int frame = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            ++frame;
+            if (In<GameplayState>()) {
+                Press(frame);
+                if (const auto* own = Own()) {
+                    sighted = sighted || own->aimMode == data::EAimMode::SightMode;
+                    visor = visor || own->usingTacticalVisor;
+                    if (const auto* rifle = own->GetWeaponData(SkillsServer::kFightGun)) {
+                        // The battle cry's +20 % of the raw attack, while its buff works.
+                        const float raw = rifle->rawGunAttribute().attack;
+                        const float now = rifle->currentGunAttribute().attack;
+                        buffed = buffed || now > raw;
+                        unbuffedAfter = buffed && now == raw;
+                    }
+                }
+            }
+            return In<MainUIState>();
+        },
+        std::chrono::seconds(90)))
+        << battle.Tally();
+    EXPECT_TRUE(sighted);
+    EXPECT_TRUE(buffed) << "53 raises the attack";
+    EXPECT_TRUE(unbuffedAfter) << "64 takes it back";
+    EXPECT_TRUE(visor);
+    // The battle cry, the refused slot and the riot shield.
+    EXPECT_GE(battle.SlotUses(), 3) << battle.Tally();
+    EXPECT_GE(battle.Count(ids::CSP_SkillLock), 1) << "the visor's lock";
+    EXPECT_EQ(battle.SkillCancels(), 1) << "the riot shield put down once";
+    EXPECT_GE(capture.CountContaining("Battle: sight mode SightMode"), 1u);
+    EXPECT_GE(capture.CountContaining("Battle: buff 73011 added on player 1"), 1u);
+    EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 1"), 1u);
+    EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 2"), 1u);
+    EXPECT_EQ(battle.ExitRequests(), 0);
+    EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
+}
+
+}  // namespace
+}  // namespace kestrow::app
