@@ -74,6 +74,10 @@ engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {
     return transform().position() + engine::Vector3::up() * PlayerConfig::playerRootToHeadOffset.y;
 }
 
+engine::Transform* PlayerCtrlBase::lockTransform() {
+    return m_playerDisplayObject ? m_playerDisplayObject->LockTransform() : nullptr;
+}
+
 engine::Vector3 PlayerCtrlBase::GetPelvisPosition() const {
     return m_playerDisplayObject ? m_playerDisplayObject->PelvisPosition() : engine::Vector3::zero();
 }
