@@ -174,6 +174,11 @@ public:
     virtual engine::Transform* RiotShieldHandNode() const { return nullptr; }
     virtual engine::Transform* HookRopeHandNode() const { return nullptr; }
     virtual std::optional<engine::Vector3> HookedChestPosition() const { return std::nullopt; }
+
+    // --- the aim assist ---
+    // The node the assist locks onto and measures its line of sight from (the model's neck); none
+    // while the model has none.
+    virtual engine::Transform* LockTransform() const { return nullptr; }
 };
 
 }  // namespace kestrow::battle
