@@ -21,7 +21,8 @@ data::PlayerData* SkillPacketWorld::mainPlayerData() const {
 
 LocalPlayerCtrl* SkillPacketWorld::mainPlayer() const {
     auto* live = world();
-    return live != nullptr ? dynamic_cast<LocalPlayerCtrl*>(live->mainPlayer()) : nullptr;
+    const data::PlayerData* own = mainPlayerData();
+    return live != nullptr && own != nullptr ? dynamic_cast<LocalPlayerCtrl*>(live->GetPlayer(own->id)) : nullptr;
 }
 
 bool SkillPacketWorld::IsMainPlayer(std::int32_t playerID) const {
