@@ -22,7 +22,8 @@ data::PlayerData* SkillPacketWorld::mainPlayerData() const {
 LocalPlayerCtrl* SkillPacketWorld::mainPlayer() const {
     auto* live = world();
     const data::PlayerData* own = mainPlayerData();
-    return live != nullptr && own != nullptr ? dynamic_cast<LocalPlayerCtrl*>(live->GetPlayer(own->id)) : nullptr;
+    return live != nullptr && own != nullptr ? dynamic_cast<LocalPlayerCtrl*>(live->GetPlayer(own->id))
+                                             : nullptr;
 }
 
 bool SkillPacketWorld::IsMainPlayer(std::int32_t playerID) const {
