@@ -298,13 +298,18 @@ struct LockRig : AssistWorld {
     std::vector<int> Shown() const { return shown; }
     void Listen() {
         auto* events = framework::GameFacade::instance()->context().events();
-        events->RegisterT<int>(framework::DispatchableKey(MessageDefine::showLocationLockEffect), m_onShow);
-        events->RegisterT<int>(framework::DispatchableKey(MessageDefine::hideLocationLockEffect), m_onHide);
+        // As the players hear them: an untyped body holding the id.
+        events->RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::showLocationLockEffect),
+                                           m_onShow);
+        events->RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::hideLocationLockEffect),
+                                           m_onHide);
     }
     std::vector<int> shown;
     std::vector<int> hidden;
-    framework::Callback<const int&> m_onShow{[this](const int& id) { shown.push_back(id); }};
-    framework::Callback<const int&> m_onHide{[this](const int& id) { hidden.push_back(id); }};
+    framework::Callback<const framework::Body&> m_onShow{
+        [this](const framework::Body& body) { shown.push_back(std::any_cast<int>(body)); }};
+    framework::Callback<const framework::Body&> m_onHide{
+        [this](const framework::Body& body) { hidden.push_back(std::any_cast<int>(body)); }};
 };
 
 std::vector<int> Ids(const google::protobuf::RepeatedField<std::int32_t>& ids) {
