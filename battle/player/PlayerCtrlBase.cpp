@@ -225,10 +225,12 @@ void PlayerCtrlBase::RegisterHandlers() {
 
     // The skill locks send the locked player's id typed.
     using IdCallback = framework::Callback<const std::int32_t&>;
-    RegisterCommonEventT<std::int32_t>(MessageDefine::showLocationLockEffect,
-                                       IdCallback([this](const std::int32_t& id) { ShowLocationLockEffect(id); }));
-    RegisterCommonEventT<std::int32_t>(MessageDefine::hideLocationLockEffect,
-                                       IdCallback([this](const std::int32_t& id) { HideLocationLockEffect(id); }));
+    RegisterCommonEventT<std::int32_t>(
+        MessageDefine::showLocationLockEffect,
+        IdCallback([this](const std::int32_t& id) { ShowLocationLockEffect(id); }));
+    RegisterCommonEventT<std::int32_t>(
+        MessageDefine::hideLocationLockEffect,
+        IdCallback([this](const std::int32_t& id) { HideLocationLockEffect(id); }));
     RegisterCommonEventT<bool>(
         kBattleInfoInitEvent,
         framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
