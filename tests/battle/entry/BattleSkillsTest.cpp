@@ -20,6 +20,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/quality/QualityManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -83,6 +84,10 @@ protected:
                                   .transcript = false,
                                   .report = {}});
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+        // The sample content's shields come in the high-quality models only.
+        if (auto* quality = presentation::QualityManager::instance()) {
+            quality->SetQuality(presentation::Quality::High, false, true);
+        }
     }
     void EnterBattle() {
         battle::SetBattleEntryMatch(match);
