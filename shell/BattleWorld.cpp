@@ -211,8 +211,6 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
         auto live = replay.lock();
         return live != nullptr && live->IsPlay();
     };
-    services.view.animation.deltaTime = [] { return engine::Time::deltaTime(); };
-    services.view.time = [] { return engine::Time::time(); };
     services.attachPoint = [worldSlot](const std::string& name) -> std::optional<battle::AttachInfo::Item> {
         auto world = worldSlot->lock();
         if (world == nullptr) {

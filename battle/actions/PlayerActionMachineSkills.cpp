@@ -313,6 +313,7 @@ void PlayerActionMachine::SetAssisitShadowBehaviour(const SummonedRow& tableSumm
         SetLayerDeep(ghost.transform(), kSummonedLayer);
         const AssistShadowRow* kind = FindAssistShadowRow(row.itemType);
         if (kind == nullptr || m_services.assistShadows == nullptr) {
+            SkillLog::LogException(nullptr, "Battle: no placement guide for summoned {0}", row.id);
             m_assistShadowFailed = true;
             return;
         }

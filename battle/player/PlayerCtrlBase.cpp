@@ -465,7 +465,8 @@ void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate
 
 void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
     auto* own = playerData();
-    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect && newState != own->playerState) {
+    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect &&
+        newState != own->playerState) {
         m_buffs->Clear();
     }
     if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {
