@@ -71,7 +71,8 @@ bool SkillLockAssist::IsVisible(std::int32_t id) const {
 
 void SkillLockAssist::SendEvent(const char* name, std::int32_t targetID) const {
     if (framework::GameFacade* registry = m_client.registryOrNull()) {
-        registry->SendEventT<std::int32_t>(framework::DispatchableKeyView(name), targetID);
+        // The players hear it as an untyped body holding the id.
+        registry->SendEvent(name, framework::Body(targetID));
     }
 }
 

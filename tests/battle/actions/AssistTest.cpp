@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -298,13 +299,18 @@ struct LockRig : AssistWorld {
     std::vector<int> Shown() const { return shown; }
     void Listen() {
         auto* events = framework::GameFacade::instance()->context().events();
-        events->RegisterT<int>(framework::DispatchableKey(MessageDefine::showLocationLockEffect), m_onShow);
-        events->RegisterT<int>(framework::DispatchableKey(MessageDefine::hideLocationLockEffect), m_onHide);
+        events->Register(framework::DispatchableKey(MessageDefine::showLocationLockEffect), m_onShow);
+        events->Register(framework::DispatchableKey(MessageDefine::hideLocationLockEffect), m_onHide);
+    }
+    static void Record(std::vector<int>& into, const framework::Body& body) {
+        if (const int* id = std::any_cast<int>(&body)) {
+            into.push_back(*id);
+        }
     }
     std::vector<int> shown;
     std::vector<int> hidden;
-    framework::Callback<const int&> m_onShow{[this](const int& id) { shown.push_back(id); }};
-    framework::Callback<const int&> m_onHide{[this](const int& id) { hidden.push_back(id); }};
+    framework::Callback<const framework::Body&> m_onShow{[this](const framework::Body& b) { Record(shown, b); }};
+    framework::Callback<const framework::Body&> m_onHide{[this](const framework::Body& b) { Record(hidden, b); }};
 };
 
 std::vector<int> Ids(const google::protobuf::RepeatedField<std::int32_t>& ids) {
