@@ -309,8 +309,10 @@ struct LockRig : AssistWorld {
     }
     std::vector<int> shown;
     std::vector<int> hidden;
-    framework::Callback<const framework::Body&> m_onShow{[this](const framework::Body& b) { Record(shown, b); }};
-    framework::Callback<const framework::Body&> m_onHide{[this](const framework::Body& b) { Record(hidden, b); }};
+    framework::Callback<const framework::Body&> m_onShow{
+        [this](const framework::Body& b) { Record(shown, b); }};
+    framework::Callback<const framework::Body&> m_onHide{
+        [this](const framework::Body& b) { Record(hidden, b); }};
 };
 
 std::vector<int> Ids(const google::protobuf::RepeatedField<std::int32_t>& ids) {
