@@ -71,8 +71,8 @@ bool SkillLockAssist::IsVisible(std::int32_t id) const {
 
 void SkillLockAssist::SendEvent(const char* name, std::int32_t targetID) const {
     if (framework::GameFacade* registry = m_client.registryOrNull()) {
-        // The players hear it with an untyped body holding the id.
-        registry->SendEvent(name, framework::Body(static_cast<int>(targetID)));
+        // The players hear it as an untyped body holding the id.
+        registry->SendEvent(name, framework::Body(targetID));
     }
 }
 

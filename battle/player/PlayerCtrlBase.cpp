@@ -223,14 +223,18 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                     }
                                                 }));
 
-    // The skill locks send the locked player's id typed.
-    using IdCallback = framework::Callback<const std::int32_t&>;
-    RegisterCommonEventT<std::int32_t>(
-        MessageDefine::showLocationLockEffect,
-        IdCallback([this](const std::int32_t& id) { ShowLocationLockEffect(id); }));
-    RegisterCommonEventT<std::int32_t>(
-        MessageDefine::hideLocationLockEffect,
-        IdCallback([this](const std::int32_t& id) { HideLocationLockEffect(id); }));
+    RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
+                                          BodyCallback([this](const framework::Body& body) {
+                                              if (const int* id = std::any_cast<int>(&body)) {
+                                                  ShowLocationLockEffect(*id);
+                                              }
+                                          }));
+    RegisterCommonEventT<framework::Body>(MessageDefine::hideLocationLockEffect,
+                                          BodyCallback([this](const framework::Body& body) {
+                                              if (const int* id = std::any_cast<int>(&body)) {
+                                                  HideLocationLockEffect(*id);
+                                              }
+                                          }));
     RegisterCommonEventT<bool>(
         kBattleInfoInitEvent,
         framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -298,18 +299,20 @@ struct LockRig : AssistWorld {
     std::vector<int> Shown() const { return shown; }
     void Listen() {
         auto* events = framework::GameFacade::instance()->context().events();
-        // As the players hear them: an untyped body holding the id.
-        events->RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::showLocationLockEffect),
-                                           m_onShow);
-        events->RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::hideLocationLockEffect),
-                                           m_onHide);
+        events->Register(framework::DispatchableKey(MessageDefine::showLocationLockEffect), m_onShow);
+        events->Register(framework::DispatchableKey(MessageDefine::hideLocationLockEffect), m_onHide);
+    }
+    static void Record(std::vector<int>& into, const framework::Body& body) {
+        if (const int* id = std::any_cast<int>(&body)) {
+            into.push_back(*id);
+        }
     }
     std::vector<int> shown;
     std::vector<int> hidden;
     framework::Callback<const framework::Body&> m_onShow{
-        [this](const framework::Body& body) { shown.push_back(std::any_cast<int>(body)); }};
+        [this](const framework::Body& b) { Record(shown, b); }};
     framework::Callback<const framework::Body&> m_onHide{
-        [this](const framework::Body& body) { hidden.push_back(std::any_cast<int>(body)); }};
+        [this](const framework::Body& b) { Record(hidden, b); }};
 };
 
 std::vector<int> Ids(const google::protobuf::RepeatedField<std::int32_t>& ids) {
