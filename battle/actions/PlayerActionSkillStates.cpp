@@ -29,7 +29,7 @@ config::TableSkill::RowPtr SkillRowInUse(const PlayerActionMachine& machine) {
 }
 
 void ShowSkillItem(const PlayerActionMachine& machine) {
-    PlayerDisplayObject* display = machine.displayObject();
+    IPlayerDisplayObject* display = machine.displayObject();
     const data::battle::SlotData* slot = machine.currentUsingSlot();
     if (display == nullptr || slot == nullptr) {
         return;
@@ -46,7 +46,7 @@ bool HookInFlight(const PlayerActionMachine& machine, const data::battle::SlotDa
     if (!bound) {
         return false;
     }
-    if (PlayerDisplayObject* display = machine.displayObject()) {
+    if (IPlayerDisplayObject* display = machine.displayObject()) {
         display->TakeBackWeapon(slot->modelSlot());
     }
     return *bound == data::battle::ESummoned::Hook;
@@ -90,7 +90,7 @@ void PlayerActionHoldSkillState::Enter() {
     m_preCastKeepTime = m_tableSkill->preCastAnimationTime * kSkillMillisecond;
     subState = EHoldSkillSubState::preCast;
     m_isSubStateEnter = true;
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         display->PlayPreCastSkill(m_tableSkill->id, m_preCastKeepTime, true);
     }
     m.SendSkillEvent(MessageDefine::holdSkill);
@@ -156,7 +156,7 @@ void PlayerActionHoldSkillState::UpdateSubState(bool canCast) {
     }
     if (m_isSubStateEnter) {
         m_isSubStateEnter = false;
-        if (PlayerDisplayObject* display = m.displayObject()) {
+        if (IPlayerDisplayObject* display = m.displayObject()) {
             display->PlayHoldSkill(m_tableSkill->id);
         }
         return;
@@ -191,7 +191,7 @@ void PlayerActionHoldSkillState::Exist() {
     if (m.inSightMode()) {
         m.AskAimMode(data::EAimMode::NormalMode);
     }
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         display->PlayCancelSkill();
     }
     m.ClearCurrentUsingSlotID();
@@ -208,7 +208,7 @@ void PlayerActionCastSkillState::Enter() {
     if (tableSkill == nullptr) {
         return;
     }
-    PlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = m.displayObject();
     if (display != nullptr && tableSkill->precondition == kHookPrecondition) {
         display->PlayHook(true);
     }
@@ -268,7 +268,7 @@ void PlayerActionCastSkillState::Exist() {
         player->weapons().lastFireOrCancelSkill = true;
     }
     m.ClearAssistShadow();
-    if (PlayerDisplayObject* display = m.displayObject();
+    if (IPlayerDisplayObject* display = m.displayObject();
         display != nullptr && tableSkill != nullptr && tableSkill->precondition == kHookPrecondition) {
         display->PlayHook(false);
     }
@@ -305,7 +305,7 @@ void PlayerActionChargeSkillState::Enter() {
     m.PlaySkillLooks(*row);
     m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, row->id);
     targetPlayerID = m.skillTargetPlayerID;
-    PlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = m.displayObject();
     if (row->precondition == kBackHuntPrecondition) {
         UpdateMainPlayerPosition();
         if (display != nullptr) {
@@ -378,7 +378,7 @@ void PlayerActionChargeSkillState::Exist() {
         KeepNextWeapon(m);
     }
     m.ClearCurrentUsingSlotID();
-    if (PlayerDisplayObject* display = m.displayObject();
+    if (IPlayerDisplayObject* display = m.displayObject();
         display != nullptr && precondition == kHookPrecondition) {
         display->PlayHook(false);
     }
@@ -389,7 +389,7 @@ void PlayerActionChargeSkillState::Exist() {
 
 void PlayerActionDetonateC4State::Enter() {
     PlayerActionMachine& m = machine();
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         display->ShowCdSkillRemoteControl();
         const auto row = SkillRowInUse(m);
         display->PlayPressRemoteControl(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
@@ -440,7 +440,7 @@ void PlayerActionHoldRiot::Enter() {
     m_preCastKeepTime = m_tableSkill->preCastAnimationTime * kSkillMillisecond;
     subState = EHoldSkillSubState::preCast;
     m_isSubStateEnter = true;
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         display->PlayPreCastSkill(m_tableSkill->id, m_preCastKeepTime, true);
     }
     m.SendSkillEvent(MessageDefine::holdSkill);
@@ -487,7 +487,7 @@ void PlayerActionHoldRiot::UpdateSubState() {
     }
     if (m_isSubStateEnter) {
         m_isSubStateEnter = false;
-        if (PlayerDisplayObject* display = m.displayObject()) {
+        if (IPlayerDisplayObject* display = m.displayObject()) {
             display->PlayHoldSkill(m_tableSkill->id);
         }
     }
@@ -500,7 +500,7 @@ void PlayerActionHoldRiot::Exist() {
     if (m.inSightMode()) {
         m.AskAimMode(data::EAimMode::NormalMode);
     }
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         display->PlayCancelSkill();
     }
     m.ClearAssistShadow();
@@ -519,7 +519,7 @@ void PlayerActionCancleUseRiot::Enter() {
     PlayerActionMachine& m = machine();
     const auto row = SkillRowInUse(m);
     SetKeepTime(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
-    if (PlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = m.displayObject()) {
         if (const data::battle::GunData* gun = m.currentWeaponData()) {
             display->ChangeAnimation(gun->weaponID(), 0, false, true);
         }
