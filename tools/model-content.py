@@ -146,7 +146,7 @@ def hero(name, scale, battle):
     skeleton = hero_skeleton(scale)
     mesh = node(name + "_body", components=[component("SkinnedMeshRenderer", sharedMaterials=[
         material(name + "_body", "Custom/Character")])])
-    components = [component("Animator", alwaysAnimate=False)]
+    components = [component("Animator")]
     children = [skeleton, mesh]
     if not battle:
         # The showcase model is seen in the hall's light only; it has no hit boxes to shoot at.
@@ -208,7 +208,7 @@ def ragdoll():
     ], {"mass": 3.0})
     body = built(pelvis_spec)
     # The pelvis is the root of the chain: it needs no joint of its own.
-    return template(node("Ragdoll", components=[component("Animator", alwaysAnimate=False)],
+    return template(node("Ragdoll", components=[component("Animator")],
                          children=[node("Bip002", children=[body])]))
 
 
@@ -262,8 +262,8 @@ def hero_clip(name, kind, length=None):
     if kind == "aim":
         length = length or 1.0
         curves = [
-            rot_curve(p["Bip003 R UpperArm"], [(0, (0, -60, 0)), (length, (0, -60, 0))]),
-            rot_curve(p["Bip003 L UpperArm"], [(0, (0, 60, 0)), (length, (0, 60, 0))]),
+            rot_curve(p["Bip003 R UpperArm"], [(0, (0, -60, 0)), (length / 2, (-2, -60, 0)), (length, (0, -60, 0))]),
+            rot_curve(p["Bip003 L UpperArm"], [(0, (0, 60, 0)), (length / 2, (-2, 60, 0)), (length, (0, 60, 0))]),
         ]
         return clip(name, length, True, curves, [float_curve("leftHandCurve", [(0, 1), (length, 1)])])
     if kind == "fire":
@@ -420,7 +420,7 @@ def controller():
     body = {"name": "MalePlayerAniRunTimeCtrl", "parameters": parameters, "layers": controller_layers(),
             "ikChains": [{"goal": "LeftHand", "bones": arm}], "clips": base_clips()}
     return template(node("MalePlayerAniRunTimeCtrl", components=[
-        component("Animator", alwaysAnimate=False, controller=body)]))
+        component("Animator", controller=body)]))
 
 
 # --- the weapon clip sets of the heroes (TablePlayerAnimation) -----------------------------------
@@ -530,7 +530,7 @@ def fire_light():
             "clips": clips}
     return template(node("FireLight", components=[
         {"type": "Light", "enabled": False, "fields": {"intensity": 2}},
-        component("Animator", alwaysAnimate=True, controller=fire)]))
+        component("Animator", controller=fire)]))
 
 
 def laser():

@@ -43,6 +43,8 @@ checks() {
   tests/tools/test_check_lookups.py
   tools/check-content.py
   tests/tools/test_check_content.py
+  tools/model-content.py --check
+  tests/tools/test_model_content.py
   tools/format.sh --check
 }
 

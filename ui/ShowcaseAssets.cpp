@@ -88,7 +88,10 @@ void LoaderShowcaseAssets::LoadController(const std::string& path, ControllerDon
                 layer.name = "Base Layer";
                 for (const auto& state : clips->states()) {
                     if (state.clip) {
-                        layer.states.push_back({state.clip->name, "", state.clip->name});
+                        engine::animation::AnimatorState entry;
+                        entry.name = state.clip->name;
+                        entry.clip = state.clip->name;
+                        layer.states.push_back(std::move(entry));
                         controller->clips.push_back(state.clip);
                     }
                 }

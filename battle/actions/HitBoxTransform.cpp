@@ -26,7 +26,8 @@ engine::Vector3 HitBoxTransform::GetCenterPos() const {
 
 engine::Vector3 HitBoxTransform::GetTopPos() const {
     const engine::Transform* node = bottomTransform.Get();
-    return node != nullptr ? node->position() + boxCenter + node->forward() * boxSize.z : engine::Vector3::zero();
+    return node != nullptr ? node->position() + boxCenter + node->forward() * boxSize.z
+                           : engine::Vector3::zero();
 }
 
 }  // namespace kestrow::battle

@@ -28,14 +28,14 @@ constexpr float kTakeOutClipLength = 0.433f;
 constexpr float kCrossOverClipLength = 1.567f;
 constexpr float kMoveDirDampTime = 0.1f;
 
-using PathColumn = std::string config::TablePlayerAnimation::*;
+using ClipPathColumn = std::string config::TablePlayerAnimation::*;
 
 // The weapon set's slots in load order, each with the column that fills it.
-struct WeaponSlot {
+struct WeaponClipSlot {
     const char* slot;
-    PathColumn column;
+    ClipPathColumn column;
 };
-const std::array<WeaponSlot, 45> kWeaponSet = {{
+const std::array<WeaponClipSlot, 45> kWeaponSet = {{
     {"AimCenterCenter", &config::TablePlayerAnimation::aimCenterCenterPath},
     {"AimCenterDown", &config::TablePlayerAnimation::aimCenterDownPath},
     {"AimCenterUp", &config::TablePlayerAnimation::aimCenterUpPath},
@@ -84,12 +84,12 @@ const std::array<WeaponSlot, 45> kWeaponSet = {{
 }};
 
 // The skill set's slots with the suffix each adds to its path (pre-cast, hold, cast).
-struct SkillSlot {
+struct SkillClipSlot {
     const char* slot;
     int source;  // 0 pre-cast, 1 hold, 2 cast
     const char* suffix;
 };
-constexpr std::array<SkillSlot, 6> kSkillSet = {{
+constexpr std::array<SkillClipSlot, 6> kSkillSet = {{
     {"TakeOutSkill", 0, ""},
     {"HoldSkill", 1, ""},
     {"HoldSkillMove", 1, "Move"},
@@ -100,18 +100,18 @@ constexpr std::array<SkillSlot, 6> kSkillSet = {{
 constexpr std::size_t kFirstCastSlot = 3;
 
 // The hero model's lean slots with their columns.
-struct LeanSlot {
+struct LeanClipSlot {
     const char* slot;
     std::string config::TableProfessionModel::*column;
 };
-const std::array<LeanSlot, 4> kLeanSet = {{
+const std::array<LeanClipSlot, 4> kLeanSet = {{
     {"WalkLeanLeft", &config::TableProfessionModel::walkLeanLeft},
     {"WalkLeanRight", &config::TableProfessionModel::walkLeanRight},
     {"NormalRunLeanLeft", &config::TableProfessionModel::runLeanLeft},
     {"NormalRunLeanRight", &config::TableProfessionModel::runLeanRight},
 }};
 
-std::string SkillPath(const config::TableSkill& row, const SkillSlot& slot) {
+std::string SkillClipPath(const config::TableSkill& row, const SkillClipSlot& slot) {
     const std::string* base[] = {&row.preCastAnimation, &row.holdAnimation, &row.castAnimation};
     return *base[slot.source] + slot.suffix;
 }
@@ -196,7 +196,8 @@ PlayerAnimationController::Ids::Ids()
       ChamberingTag(Animator::StringToHash("Chambering")) {}
 #undef KESTROW_ANIMATION_ID
 
-PlayerAnimationController::PlayerAnimationController(PlayerViewBase& playerView, PlayerAnimationServices services)
+PlayerAnimationController::PlayerAnimationController(PlayerViewBase& playerView,
+                                                     PlayerAnimationServices services)
     : m_playerView(&playerView), m_services(std::move(services)) {}
 
 PlayerAnimationController::~PlayerAnimationController() = default;
@@ -282,7 +283,8 @@ void PlayerAnimationController::SetSpeed(float moveSpeed, bool isCrouch) {
         lerp = (v - beginLerpRunSpeed) / (endLerpRunSpeed - beginLerpRunSpeed);
     }
     animator->SetFloat(m_ids.walkRunLerp, lerp);
-    animator->SetFloat(m_ids.runSpeedModify, v > walkAniSpeed ? 1.0f : std::clamp(v / runAniSpeed, 0.9f, 1.0f));
+    animator->SetFloat(m_ids.runSpeedModify,
+                       v > walkAniSpeed ? 1.0f : std::clamp(v / runAniSpeed, 0.9f, 1.0f));
 }
 
 void PlayerAnimationController::SetMoveDir(float moveDirX, float moveDirZ, float moveSpeed) {
@@ -551,7 +553,8 @@ void PlayerAnimationController::PlayHunt() {
     }
 }
 
-void PlayerAnimationController::PlayDie(bool bDie, int randomDie, float /*repulseRatio*/, bool /*isNearDeath*/) {
+void PlayerAnimationController::PlayDie(bool bDie, int randomDie, float /*repulseRatio*/,
+                                        bool /*isNearDeath*/) {
     Animator* animator = Ready();
     if (animator == nullptr) {
         return;
@@ -689,7 +692,8 @@ void PlayerAnimationController::ChangeAnimation(int gunID, bool /*playAnimation*
     if (!gun) {
         return;
     }
-    auto animCfg = config::TableAnimationCfg::Get(m_playerView->isFemale ? gun->animationIDFemale : gun->animationID);
+    auto animCfg =
+        config::TableAnimationCfg::Get(m_playerView->isFemale ? gun->animationIDFemale : gun->animationID);
     if (!animCfg) {
         animCfg = config::TableAnimationCfg::Get(config::TableAnimationCfg::kFallbackID);
     }
@@ -704,20 +708,21 @@ void PlayerAnimationController::DoChangeAnimation(int gunID, int playerAnimation
         return;
     }
     std::vector<std::string> paths;
-    for (const WeaponSlot& slot : kWeaponSet) {
+    for (const WeaponClipSlot& slot : kWeaponSet) {
         GetUnloadAnimationPaths(paths, (*row).*slot.column);
     }
     const bool atOnce = paths.empty();
-    LoadThen(SetKind::Weapon, std::move(paths), [this, gunID, row, applyAnimation, atOnce](const PlayerResources* loaded) {
-        LoadAnimations(*row, loaded);
-        const bool apply = Present() != nullptr && applyAnimation;
-        if (apply) {
-            ChangeAnimation(m_animationNew);
-        }
-        if (apply || atOnce) {
-            OnAnimationLoaded(gunID);
-        }
-    });
+    LoadThen(SetKind::Weapon, std::move(paths),
+             [this, gunID, row, applyAnimation, atOnce](const PlayerResources* loaded) {
+                 LoadAnimations(*row, loaded);
+                 const bool apply = Present() != nullptr && applyAnimation;
+                 if (apply) {
+                     ChangeAnimation(m_animationNew);
+                 }
+                 if (apply || atOnce) {
+                     OnAnimationLoaded(gunID);
+                 }
+             });
 }
 
 void PlayerAnimationController::GetUnloadAnimationPaths(std::vector<std::string>& paths,
@@ -757,7 +762,7 @@ void PlayerAnimationController::LoadThen(SetKind kind, std::vector<std::string> 
 void PlayerAnimationController::LoadAnimations(const config::TablePlayerAnimation& row,
                                                const PlayerResources* loaded) {
     m_animationNew.clear();
-    for (const WeaponSlot& slot : kWeaponSet) {
+    for (const WeaponClipSlot& slot : kWeaponSet) {
         LoadAnimation(slot.slot, row.*slot.column, m_animationNew, loaded);
     }
 }
@@ -854,22 +859,24 @@ void PlayerAnimationController::LoadSkillSet(int skillID, std::function<void()> 
         return;
     }
     std::vector<std::string> paths;
-    for (const SkillSlot& slot : kSkillSet) {
-        GetUnloadAnimationPaths(paths, SkillPath(*row, slot));
+    for (const SkillClipSlot& slot : kSkillSet) {
+        GetUnloadAnimationPaths(paths, SkillClipPath(*row, slot));
     }
-    LoadThen(SetKind::Skill, std::move(paths), [this, row, then = std::move(then)](const PlayerResources* loaded) {
-        LoadSkillAnimations(row->preCastAnimation, row->holdAnimation, row->castAnimation, loaded);
-        if (then) {
-            then();
-        }
-    });
+    LoadThen(SetKind::Skill, std::move(paths),
+             [this, row, then = std::move(then)](const PlayerResources* loaded) {
+                 LoadSkillAnimations(row->preCastAnimation, row->holdAnimation, row->castAnimation, loaded);
+                 if (then) {
+                     then();
+                 }
+             });
 }
 
 void PlayerAnimationController::LoadSkillAnimation(int skillID) {
     LoadSkillSet(skillID, {});
 }
 
-void PlayerAnimationController::ChangeSkillItemAnimation(int skillID, float /*playTime*/, bool playAnimation) {
+void PlayerAnimationController::ChangeSkillItemAnimation(int skillID, float /*playTime*/,
+                                                         bool playAnimation) {
     LoadSkillSet(skillID, [this, playAnimation] {
         if (playAnimation) {
             ChangeAnimation(m_animationNew);
@@ -879,10 +886,11 @@ void PlayerAnimationController::ChangeSkillItemAnimation(int skillID, float /*pl
 }
 
 void PlayerAnimationController::LoadSkillAnimations(std::string_view preCastPath, std::string_view holdPath,
-                                                    std::string_view castPath, const PlayerResources* loaded) {
+                                                    std::string_view castPath,
+                                                    const PlayerResources* loaded) {
     const std::string_view base[] = {preCastPath, holdPath, castPath};
     m_animationNew.clear();
-    for (const SkillSlot& slot : kSkillSet) {
+    for (const SkillClipSlot& slot : kSkillSet) {
         LoadAnimation(slot.slot, std::string(base[slot.source]) + slot.suffix, m_animationNew, loaded);
     }
 }
@@ -895,7 +903,7 @@ void PlayerAnimationController::PlayFireSkill(int skillID, float playTime, bool 
     }
     std::vector<std::string> paths;
     for (std::size_t i = kFirstCastSlot; i < kSkillSet.size(); ++i) {
-        GetUnloadAnimationPaths(paths, SkillPath(*row, kSkillSet[i]));
+        GetUnloadAnimationPaths(paths, SkillClipPath(*row, kSkillSet[i]));
     }
     LoadThen(SetKind::FireSkill, std::move(paths), [this, row, playTime](const PlayerResources* loaded) {
         LoadFireSkill(row->castAnimation, loaded);
@@ -927,11 +935,12 @@ void PlayerAnimationController::ChangeModelAnimation(int professionModelID) {
         return;
     }
     std::vector<std::string> paths;
-    for (const LeanSlot& slot : kLeanSet) {
+    for (const LeanClipSlot& slot : kLeanSet) {
         GetUnloadAnimationPaths(paths, (*row).*slot.column);
     }
-    LoadThen(SetKind::Model, std::move(paths),
-             [this, professionModelID](const PlayerResources*) { LoadModelOverridAnimations(professionModelID); });
+    LoadThen(SetKind::Model, std::move(paths), [this, professionModelID](const PlayerResources*) {
+        LoadModelOverridAnimations(professionModelID);
+    });
 }
 
 void PlayerAnimationController::LoadModelOverridAnimations(int professionModelID) {
@@ -941,7 +950,7 @@ void PlayerAnimationController::LoadModelOverridAnimations(int professionModelID
         return;
     }
     m_modelAnimations.clear();
-    for (const LeanSlot& slot : kLeanSet) {
+    for (const LeanClipSlot& slot : kLeanSet) {
         const std::string& path = (*row).*slot.column;
         if (cache->Contains(path)) {
             m_modelAnimations[slot.slot] = cache->Get(path);

@@ -173,14 +173,14 @@ private:
         int moveDirectionX, moveDirectionZ, stopMoveDirectionX, stopMoveDirectionZ, moveSpeed, runSpeedModify,
             walkRunLerp, AimPoseX, fireGrenadeWeight, fireAnimationSpeed, reloadAnimationSpeed,
             reloadRunAnimationSpeed, chamberingSpeed, takeOutSkillSpeed, fireSkillSpeed, weaponTakeSpeed,
-            crossOverSpeed, shield, shieldAim, normalTurnAngleFactor, normalTurnAngle, normalIdleType, rollDirX,
-            rollDirY, landSpeed, leftHandCurve, rollSpeedFactor;
+            crossOverSpeed, shield, shieldAim, normalTurnAngleFactor, normalTurnAngle, normalIdleType,
+            rollDirX, rollDirY, landSpeed, leftHandCurve, rollSpeedFactor;
         int weaponType, professionType, randomDie, hitDirection, crossOverType, jumpLevel;
-        int putUpGun, zoomIn, crouch, sprint, alive, stopMoving, cancelSkill, assault, hook, stagger, jumpDown,
-            jumpBack;
+        int putUpGun, zoomIn, crouch, sprint, alive, stopMoving, cancelSkill, assault, hook, stagger,
+            jumpDown, jumpBack;
         int fire, fireRocket, reload, reloadNormal, reloadEnd, chambering, jump, falling, falling2, land, die,
-            hurt, hurtShake, rollRun, Roll, melee, changeGun, weaponTakeOut, crossOver, takeOutSkill, holdSkill,
-            fireSkill, hunt, staggerAgain, playBattleEndAni;
+            hurt, hurtShake, rollRun, Roll, melee, changeGun, weaponTakeOut, crossOver, takeOutSkill,
+            holdSkill, fireSkill, hunt, staggerAgain, playBattleEndAni;
         int NormalMotion, Idle, ReloadTag, ChamberingTag;
     };
     enum class SetKind { Weapon, Skill, FireSkill, Model };
@@ -201,15 +201,16 @@ private:
     void GetAllAnimLength();
     void OnAnimationLoaded(int gunID);
     void LoadSkillSet(int skillID, std::function<void()> then);
-    void LoadSkillAnimations(std::string_view preCastPath, std::string_view holdPath, std::string_view castPath,
-                             const PlayerResources* loaded);
+    void LoadSkillAnimations(std::string_view preCastPath, std::string_view holdPath,
+                             std::string_view castPath, const PlayerResources* loaded);
     void LoadFireSkill(std::string_view castPath, const PlayerResources* loaded);
     void LoadModelOverridAnimations(int professionModelID);
     // Appends the path when it is not empty and not cached.
     void GetUnloadAnimationPaths(std::vector<std::string>& paths, std::string_view animationPath) const;
     // Loads the paths as one group (at once when none is missing) and runs `then` with what came,
     // unless a newer request of the same kind was made in between.
-    void LoadThen(SetKind kind, std::vector<std::string> paths, std::function<void(const PlayerResources*)> then);
+    void LoadThen(SetKind kind, std::vector<std::string> paths,
+                  std::function<void(const PlayerResources*)> then);
 
     PlayerViewBase* m_playerView;  // the owner
     PlayerAnimationServices m_services;

@@ -25,11 +25,11 @@ constexpr int kRemotePlayerSkinBones = 1;
 constexpr std::string_view kHitBoxPrefix = "Box";
 constexpr std::string_view kHandGunAttach = "HandGunAttach";
 
-Transform* FindNode(GameObject& model, std::string_view name) {
+Transform* FindModelNode(GameObject& model, std::string_view name) {
     return app::SceneObjectHelper::GetNodeTransform(&model, name);
 }
 
-void ForEachActiveRenderer(GameObject* model, const std::function<void(Renderer&)>& action) {
+void ForEachActiveModelRenderer(GameObject* model, const std::function<void(Renderer&)>& action) {
     if (model == nullptr) {
         return;
     }
@@ -41,11 +41,13 @@ void ForEachActiveRenderer(GameObject* model, const std::function<void(Renderer&
 }  // namespace
 
 const std::array<const char*, 8> PlayerModelController::kHitBoxNames = {
-    "Box_Thigh_left", "Box_Thigh_right", "Box_head",  "Box_UpperArm_left",
-    "Box_UpperArm_right", "Box_chest",   "Box_waist", "Box_breech"};
+    "Box_Thigh_left",     "Box_Thigh_right", "Box_head",  "Box_UpperArm_left",
+    "Box_UpperArm_right", "Box_chest",       "Box_waist", "Box_breech"};
 
-const std::array<const char*, PlayerModelController::kAimLockBoneCount> PlayerModelController::kAimLockBoneNames = {
-    "Bip003 Head", "Bip003 Head", "Bip003 Neck", "Bip003 Spine1", "Bip003 Spine1", "Bip003 Spine", "Bip003 Pelvis"};
+const std::array<const char*, PlayerModelController::kAimLockBoneCount>
+    PlayerModelController::kAimLockBoneNames = {"Bip003 Head",   "Bip003 Head",   "Bip003 Neck",
+                                                "Bip003 Spine1", "Bip003 Spine1", "Bip003 Spine",
+                                                "Bip003 Pelvis"};
 
 PlayerModelController::PlayerModelController(WeaponDisplayServices weaponServices)
     : m_weaponServices(std::move(weaponServices)) {}
@@ -62,32 +64,33 @@ void PlayerModelController::Init(PlayerViewBase& playerview, GameObject& player)
 }
 
 std::string PlayerModelController::FindNodes(GameObject& player) {
-    static constexpr std::array<std::pair<const char*, Handle<Transform> PlayerModelController::*>, 8> kNodes = {{
-        {"Bip003", &PlayerModelController::m_pelvisTransform},
-        {"Box_chest", &PlayerModelController::m_boxChestTransform},
-        {"Bip003 R Hand", &PlayerModelController::m_playerRightHand},
-        {"Bip003 L Hand", &PlayerModelController::m_playerLeftHand},
-        {"Bip003 Head", &PlayerModelController::m_playerHead},
-        {"Bip003 Neck", &PlayerModelController::m_neckTransform},
-        {"WeaponAttach", &PlayerModelController::m_weaponAttachPoint},
-        {"SecondWeaponAttach", &PlayerModelController::m_secondWeaponAttach},
-    }};
+    static constexpr std::array<std::pair<const char*, Handle<Transform> PlayerModelController::*>, 8>
+        kNodes = {{
+            {"Bip003", &PlayerModelController::m_pelvisTransform},
+            {"Box_chest", &PlayerModelController::m_boxChestTransform},
+            {"Bip003 R Hand", &PlayerModelController::m_playerRightHand},
+            {"Bip003 L Hand", &PlayerModelController::m_playerLeftHand},
+            {"Bip003 Head", &PlayerModelController::m_playerHead},
+            {"Bip003 Neck", &PlayerModelController::m_neckTransform},
+            {"WeaponAttach", &PlayerModelController::m_weaponAttachPoint},
+            {"SecondWeaponAttach", &PlayerModelController::m_secondWeaponAttach},
+        }};
     for (const auto& [name, field] : kNodes) {
-        Transform* node = FindNode(player, name);
+        Transform* node = FindModelNode(player, name);
         if (node == nullptr) {
             return std::string("no node \"") + name + "\"";
         }
         this->*field = node;
     }
     for (std::size_t i = 0; i < kAimLockBoneNames.size(); ++i) {
-        Transform* node = FindNode(player, kAimLockBoneNames[i]);
+        Transform* node = FindModelNode(player, kAimLockBoneNames[i]);
         if (node == nullptr) {
             return std::string("no node \"") + kAimLockBoneNames[i] + "\"";
         }
         m_playerAimLockBones[i] = node;
     }
     for (std::size_t i = 0; i < kHitBoxNames.size(); ++i) {
-        Transform* node = FindNode(player, kHitBoxNames[i]);
+        Transform* node = FindModelNode(player, kHitBoxNames[i]);
         if (node == nullptr) {
             return std::string("no node \"") + kHitBoxNames[i] + "\"";
         }
@@ -102,12 +105,13 @@ std::string PlayerModelController::FindNodes(GameObject& player) {
 std::string PlayerModelController::InitPlayerModelInfo(GameObject& player, bool isMain) {
     std::string refused = FindNodes(player);
     if (!refused.empty()) {
-        framework::LogComponent::LogException(nullptr, "Player model {0} refused: {1}", player.name(), refused);
+        framework::LogComponent::LogException(nullptr, "Player model {0} refused: {1}", player.name(),
+                                              refused);
         LetModelGo();
         return refused;
     }
-    app::SceneObjectHelper::ChangeLayer(&player, isMain ? kMainPlayerLayer : kRemotePlayerLayer, kHitBoxPrefix,
-                                        true);
+    app::SceneObjectHelper::ChangeLayer(&player, isMain ? kMainPlayerLayer : kRemotePlayerLayer,
+                                        kHitBoxPrefix, true);
     for (engine::rendering::Light* light : player.GetComponentsInChildren<engine::rendering::Light>(false)) {
         light->SetEnabled(false);
     }
@@ -130,11 +134,12 @@ void PlayerModelController::LetModelGo() {
 
 std::optional<HitBoxTransform> PlayerModelController::GetHitBoxTransform(GameObject& player,
                                                                          std::string_view hitboxName) {
-    Transform* node = FindNode(player, hitboxName);
+    Transform* node = FindModelNode(player, hitboxName);
     return node != nullptr ? HitBoxTransform::Of(*node) : std::nullopt;
 }
 
-WeaponDisplayBase* PlayerModelController::SetWeapon(GameObject& weapon, int slot, int weaponID, int weaponModelID,
+WeaponDisplayBase* PlayerModelController::SetWeapon(GameObject& weapon, int slot, int weaponID,
+                                                    int weaponModelID,
                                                     const std::optional<AttachInfo::Item>& attachPoint,
                                                     bool isItem) {
     if (!InRange(slot) || m_playerView == nullptr || !m_playerObject) {
@@ -145,10 +150,12 @@ WeaponDisplayBase* PlayerModelController::SetWeapon(GameObject& weapon, int slot
         display->DestroyModels();
         display->ChangeModel(&weapon, attachPoint);
     } else {
-        display = std::make_unique<WeaponDisplay3P>(&weapon, attachPoint, m_playerView->isMain, m_weaponServices);
+        display =
+            std::make_unique<WeaponDisplay3P>(&weapon, attachPoint, m_playerView->isMain, m_weaponServices);
     }
     display->Init(m_playerObject.Get(), weaponID, weaponModelID, m_playerView->isFemale, isItem);
-    display->SetCurrentBlendWeightsQuality(m_playerView->isMain ? kMainPlayerSkinBones : kRemotePlayerSkinBones);
+    display->SetCurrentBlendWeightsQuality(m_playerView->isMain ? kMainPlayerSkinBones
+                                                                : kRemotePlayerSkinBones);
     return display.get();
 }
 
@@ -201,7 +208,7 @@ Transform* PlayerModelController::playerTransfrom() const {
 }
 
 void PlayerModelController::SetCastShadow(bool cast) {
-    ForEachActiveRenderer(m_playerObject.Get(), [cast](Renderer& renderer) {
+    ForEachActiveModelRenderer(m_playerObject.Get(), [cast](Renderer& renderer) {
         renderer.shadowCastingMode =
             cast ? engine::rendering::ShadowCastingMode::On : engine::rendering::ShadowCastingMode::Off;
     });
@@ -209,7 +216,8 @@ void PlayerModelController::SetCastShadow(bool cast) {
 }
 
 void PlayerModelController::ShowRenderer(bool show) {
-    ForEachActiveRenderer(m_playerObject.Get(), [show](Renderer& renderer) { renderer.SetEnabled(show); });
+    ForEachActiveModelRenderer(m_playerObject.Get(),
+                               [show](Renderer& renderer) { renderer.SetEnabled(show); });
     for (const auto& weapon : m_weaponSlot) {
         if (!weapon || weapon->WeaponRendererObject() == nullptr) {
             continue;

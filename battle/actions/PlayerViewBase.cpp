@@ -21,12 +21,12 @@ constexpr int kFlyingKillFront = 3;
 constexpr int kFlyingKillBack = 4;
 constexpr int kDefaultDeath = 2;
 
-struct DeathVariant {
+struct ViewDeathVariant {
     KillType kill;
     int randomDie;
 };
-constexpr DeathVariant kDeathVariants[] = {
-    {KillType::HeadShot, 5},    {KillType::Explode, 2},     {KillType::BloodLost, 2},
+constexpr ViewDeathVariant kDeathVariants[] = {
+    {KillType::HeadShot, 5},    {KillType::Explode, 2},      {KillType::BloodLost, 2},
     {KillType::Hunt, 6},        {KillType::FrontKillFly, 3}, {KillType::BackKillFly, 4},
     {KillType::Level1DeadA, 0}, {KillType::Level1DeadB, 1},
 };
@@ -37,7 +37,8 @@ class PlayerViewIKReceiver final : public engine::Cloneable<PlayerViewIKReceiver
 public:
     PlayerViewIKReceiver() = default;
     // A copied model belongs to no view.
-    PlayerViewIKReceiver(const PlayerViewIKReceiver& other) : engine::Cloneable<PlayerViewIKReceiver>(other) {}
+    PlayerViewIKReceiver(const PlayerViewIKReceiver& other)
+        : engine::Cloneable<PlayerViewIKReceiver>(other) {}
 
     void Bind(PlayerViewBase& view, framework::LifetimeWatch watch) {
         m_view = &view;
@@ -69,8 +70,9 @@ PlayerViewBase::PlayerViewBase(IPlayerViewOwner& owner, engine::GameObject& play
 PlayerViewBase::~PlayerViewBase() = default;
 
 std::string PlayerViewBase::SetPlayerModel(
-    engine::GameObject& player, std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller,
-    bool main, int profession, bool female, int professionModeID) {
+    engine::GameObject& player,
+    std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller, bool main, int profession,
+    bool female, int professionModeID) {
     isMain = main;
     professionType = profession;
     isFemale = female;
@@ -272,7 +274,7 @@ void PlayerViewBase::PlayFire(float playTime) {
 }
 
 int PlayerViewBase::RandomDieOf(KillType killWay) {
-    for (const DeathVariant& variant : kDeathVariants) {
+    for (const ViewDeathVariant& variant : kDeathVariants) {
         if (variant.kill == killWay) {
             return variant.randomDie;
         }
@@ -325,8 +327,8 @@ void PlayerViewBase::BlendPose() {
     const Vector3 f = model->forward();
     const Vector3 r = model->right();
     const Vector3 d = (engine::Quaternion::AngleAxis(m_owner->AimAngleForAnimation(), r) * f).normalized();
-    const float x =
-        engine::Mathf::Acos(std::clamp(Vector3::Dot(f, d), 0.0f, 1.0f)) * engine::Mathf::Rad2Deg / kAimPoseFullAngle;
+    const float x = engine::Mathf::Acos(std::clamp(Vector3::Dot(f, d), 0.0f, 1.0f)) * engine::Mathf::Rad2Deg /
+                    kAimPoseFullAngle;
     const float w = std::clamp(2 * x, 0.0f, 1.0f);
     const float sign = Vector3::Dot(Vector3::Cross(f, d), r) > 0 ? -1.0f : 1.0f;
     m_playerAnimationController->SetAimPoseX(sign * x);

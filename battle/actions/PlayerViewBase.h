@@ -45,10 +45,10 @@ public:
     static constexpr float PUNCH_SPEED_MIN = 2.5f;
     static constexpr int c_weaponSlotCount = PlayerModelController::kWeaponSlotCount;
 
-    PlayerViewBase(IPlayerViewOwner& owner, engine::GameObject& player,
-                   std::shared_ptr<const engine::animation::RuntimeAnimatorController> runtimeAnimatorController,
-                   bool isMain, bool isFemale, int professionType, int professionModeID,
-                   PlayerViewServices services);
+    PlayerViewBase(
+        IPlayerViewOwner& owner, engine::GameObject& player,
+        std::shared_ptr<const engine::animation::RuntimeAnimatorController> runtimeAnimatorController,
+        bool isMain, bool isFemale, int professionType, int professionModeID, PlayerViewServices services);
     virtual ~PlayerViewBase();
     PlayerViewBase(const PlayerViewBase&) = delete;
     PlayerViewBase& operator=(const PlayerViewBase&) = delete;
@@ -57,16 +57,20 @@ public:
     std::string SetPlayerModel(engine::GameObject& player,
                                std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller,
                                bool isMain, int professionType, bool isFemale, int professionModeID);
-    std::string ChangePlayerModel(engine::GameObject& player,
-                                  std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller,
-                                  bool isMain, int professionType, bool isFemale, int professionModeID) {
-        return SetPlayerModel(player, std::move(controller), isMain, professionType, isFemale, professionModeID);
+    std::string ChangePlayerModel(
+        engine::GameObject& player,
+        std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller, bool isMain,
+        int professionType, bool isFemale, int professionModeID) {
+        return SetPlayerModel(player, std::move(controller), isMain, professionType, isFemale,
+                              professionModeID);
     }
     void Destroy();
     void Reset();
 
     PlayerAnimationController& playerAnimationController() { return *m_playerAnimationController; }
-    const PlayerAnimationController& playerAnimationController() const { return *m_playerAnimationController; }
+    const PlayerAnimationController& playerAnimationController() const {
+        return *m_playerAnimationController;
+    }
     PlayerModelController& modelController() { return *m_modelController; }
     const PlayerModelController& modelController() const { return *m_modelController; }
     IPlayerViewOwner& playerDisplayObject() const { return *m_owner; }
@@ -104,7 +108,9 @@ public:
     void ShowSecondWeapon(bool show);
     virtual engine::Transform* GetLockTransform() const { return m_modelController->neckTransform(); }
     virtual engine::Transform* GetPlayerHeadTransform() const { return m_modelController->playerHead(); }
-    virtual engine::Transform* GetPlayerChestTransform() const { return m_modelController->boxChestTransform(); }
+    virtual engine::Transform* GetPlayerChestTransform() const {
+        return m_modelController->boxChestTransform();
+    }
     engine::Vector3 GetPelvisPosition() const;
     void GetCameraPosAndDir(engine::Vector3& pos, engine::Vector3& dir, engine::Vector3& up) const {
         pos = dir = up = engine::Vector3::zero();
@@ -167,7 +173,9 @@ public:
     void PlayHoldSkill(float t) { m_playerAnimationController->PlayHoldSkill(t); }
     void StopAnimation() { m_playerAnimationController->Stop(); }
     void Play() { m_playerAnimationController->Play(); }
-    void PlayTakeOutWeapon(int weaponType, float t) { m_playerAnimationController->PlayTakeOutWeapon(weaponType, t); }
+    void PlayTakeOutWeapon(int weaponType, float t) {
+        m_playerAnimationController->PlayTakeOutWeapon(weaponType, t);
+    }
     void PlayCrossOver(float t, int crossType) { m_playerAnimationController->PlayCrossOver(t, crossType); }
     void PlayFreeFall(int kind, float t) { m_playerAnimationController->PlayFreeFall(kind, t); }
     void PlayLand(float t) { m_playerAnimationController->PlayLand(t); }
@@ -177,11 +185,17 @@ public:
     void PlayAnim_Bool(int id, bool value) { m_playerAnimationController->PlayAnim_Bool(id, value); }
     void SetSpeed(float speed, bool crouch) { m_playerAnimationController->SetSpeed(speed, crouch); }
     void SetWithShield(float shield, float aim) { m_playerAnimationController->SetWithShield(shield, aim); }
-    void SetNormalRunTurn(float factor, float angle) { m_playerAnimationController->SetNormalRunTurn(factor, angle); }
+    void SetNormalRunTurn(float factor, float angle) {
+        m_playerAnimationController->SetNormalRunTurn(factor, angle);
+    }
     void SetTurnLeanFactor(float turn) { m_playerAnimationController->SetTurnLeanFactor(turn); }
-    void SetNormalIdleType(int type, bool lerp) { m_playerAnimationController->SetNormalIdleType(type, lerp); }
+    void SetNormalIdleType(int type, bool lerp) {
+        m_playerAnimationController->SetNormalIdleType(type, lerp);
+    }
     bool GetAnimationIsAimMode() const { return m_playerAnimationController->GetAnimationIsAimMode(); }
-    bool IsCurrentStateNormalMotion() const { return m_playerAnimationController->IsCurrentStateNormalMotion(); }
+    bool IsCurrentStateNormalMotion() const {
+        return m_playerAnimationController->IsCurrentStateNormalMotion();
+    }
 
     // Late in each frame, from the display object.
     void LateUpdate();

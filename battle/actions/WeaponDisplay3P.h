@@ -12,7 +12,8 @@ public:
 
     using WeaponDisplayBase::WeaponDisplayBase;
 
-    void Init(engine::GameObject* player, int weaponID, int weaponModelID, bool isFemale, bool isItem) override;
+    void Init(engine::GameObject* player, int weaponID, int weaponModelID, bool isFemale,
+              bool isItem) override;
 };
 
 }  // namespace kestrow::battle

@@ -75,7 +75,8 @@ public:
     // --- operations in slot order ---
     virtual void Show(bool show);
     // `player` is the owner's model root (its right hand is "Bip003 R Hand").
-    virtual void Init(engine::GameObject* player, int weaponID, int weaponModelID, bool isFemale, bool isItem);
+    virtual void Init(engine::GameObject* player, int weaponID, int weaponModelID, bool isFemale,
+                      bool isItem);
     virtual void AttachToPoint(engine::Transform* attachPoint);
     virtual void Update();
     virtual void PlaySpecialEffect(WeaponSpecialEffect) {}

@@ -319,16 +319,16 @@ struct TablePlayerAnimation : TableManager::Data<TablePlayerAnimation> {
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         AssureColumnCount(kColumns);
-        FormatHelper::ReadRow(mask, reader, id, aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath,
-                              NormalFirePoseDownPath, NormalFirePoseCenterPath, NormalFirePoseUpPath,
-                              reloadBeginPath, reloadNormalPath, reloadEndPath, aimReloadPath, reloadBeginRunPath,
-                              reloadNormalRunPath, reloadEndRunPath, aimReloadRunPath, normalShootPath, normalIdle,
-                              normalIdleSpecial, normalRun, normalRunBack, normalRunLeft, normalRunRight,
-                              normalRunBackRight, normalRunBackLeft, walk, walkBack, walkLeft, walkRight,
-                              walkBackLeft, walkBackRight, chambering, chamberingRun, aimWalkFrontDown,
-                              aimWalkLeftDown, aimWalkRightDown, aimWalkBackDown, sprint, CrouchAimAddPose,
-                              CrouchIdle, CrouchLeft, CrouchRight, CrouchForward, CrouchBack, CrouchBackLeft,
-                              CrouchBackRight, CrouchForwardLeft, CrouchForwardRight, Roll);
+        FormatHelper::ReadRow(
+            mask, reader, id, aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath, NormalFirePoseDownPath,
+            NormalFirePoseCenterPath, NormalFirePoseUpPath, reloadBeginPath, reloadNormalPath, reloadEndPath,
+            aimReloadPath, reloadBeginRunPath, reloadNormalRunPath, reloadEndRunPath, aimReloadRunPath,
+            normalShootPath, normalIdle, normalIdleSpecial, normalRun, normalRunBack, normalRunLeft,
+            normalRunRight, normalRunBackRight, normalRunBackLeft, walk, walkBack, walkLeft, walkRight,
+            walkBackLeft, walkBackRight, chambering, chamberingRun, aimWalkFrontDown, aimWalkLeftDown,
+            aimWalkRightDown, aimWalkBackDown, sprint, CrouchAimAddPose, CrouchIdle, CrouchLeft, CrouchRight,
+            CrouchForward, CrouchBack, CrouchBackLeft, CrouchBackRight, CrouchForwardLeft, CrouchForwardRight,
+            Roll);
     }
 };
 
@@ -360,8 +360,8 @@ struct TableFemaleAnimationCfg : TableManager::Data<TableFemaleAnimationCfg> {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(mask, reader, id, name, weaponAnimatonType, attachPoint, ikDirection,
                               aimCenterDownPath, aimCenterCenterPath, aimCenterUpPath, reloadBeginPath,
-                              reloadNormalPath, reloadEndPath, aimReloadPath, normalShootPath, normalIdleUpperPath,
-                              normalRunUpperPath, hallIdle, walkUpper, chambering);
+                              reloadNormalPath, reloadEndPath, aimReloadPath, normalShootPath,
+                              normalIdleUpperPath, normalRunUpperPath, hallIdle, walkUpper, chambering);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "battle/actions/WeaponDisplayBase.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/JoystickModule.h"
 #include "battle/player/PlayerFactory.h"
@@ -89,15 +90,17 @@ TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
     for (int profession : {1, 2}) {
         const std::string path = playerTables.HeroModelPath(profession, 1);
         engine::GameObject& hero = readTemplate(path);
-        EXPECT_NE(hero.GetComponent<engine::physics::CapsuleCollider>(), nullptr) << path;
-        int boxes = 0;
-        bool holder = false;
-        for (engine::Transform* child : hero.transform().children()) {
-            boxes += child->gameObject().name().starts_with("Box") ? 1 : 0;
-            holder = holder || child->gameObject().name() == "Weapon";
+        EXPECT_NE(hero.GetComponent<engine::animation::Animator>(), nullptr) << path;
+        for (const char* name : {"Bip003", "Bip003 R Hand", "Bip003 L Hand", "Bip003 Head", "Bip003 Neck",
+                                 "Bip003 Spine1", "Bip003 Pelvis", "WeaponAttach", "SecondWeaponAttach"}) {
+            EXPECT_NE(WeaponDisplayBase::FindNode(&hero.transform(), name), nullptr) << path << ": " << name;
         }
-        EXPECT_EQ(boxes, 6) << path;
-        EXPECT_TRUE(holder) << path;
+        int boxes = 0;
+        for (auto* box : hero.GetComponentsInChildren<engine::physics::BoxCollider>(true)) {
+            boxes += box->gameObject().name().starts_with("Box_") ? 1 : 0;
+            EXPECT_EQ(box->gameObject().layer(), 10) << path << ": " << box->gameObject().name();
+        }
+        EXPECT_EQ(boxes, 8) << path;
     }
     for (const auto& [id, model] : *config::TableGunModel::GetIntAll()) {
         const auto paths = playerTables.GunModel(model->gunID, id, false, false);
