@@ -51,7 +51,8 @@ public:
         DataFixture::Load<kestrow::config::TableSkillBuff>(kd::testing::columns::kTableSkillBuff,
                                                            R"({"id": 101, "effectID": [1, 2, 3, 4]})");
         // The level formula's constants the hit ratio is computed with.
-        DataFixture::Load<kestrow::config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
+        DataFixture::Load<kestrow::config::TableConst>(
+            R"(["id:int", "key:string", "type:string", "value:string"])", R"(
             [1004, "k", "float", "0.7"], [1005, "k", "float", "0.3"], [1006, "k", "float", "5"],
             [1007, "k", "float", "50"], [1008, "k", "float", "1"], [1009, "k", "float", "0.5"],
             [1010, "k", "float", "0.05"], [1011, "k", "float", "0.5"], [1012, "k", "float", "5"],
@@ -102,7 +103,9 @@ private:
 // The lines go nowhere once the scene is built (its logger installs a sink of its own): the measure
 // is the engine's, not the terminal's.
 struct QuietBenchLog {
-    QuietBenchLog() { kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {}); }
+    QuietBenchLog() {
+        kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
+    }
     ~QuietBenchLog() { kestrow::engine::SetLogSink({}); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/SceneAsset.h"
 #include "app/base/BattleEntryFaces.h"
@@ -18,6 +19,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/CombatSyncProxy.h"
+#include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/session/BattleDropProxy.h"
@@ -170,6 +172,18 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
+    // A joining player's buffs run through a buff packet operator of their own, queued as the
+    // server's buff packets are.
+    players.queueBuff =
+        [buffs = std::make_shared<battle::SC_SkillSynchronization>(facade->context(), run.session->replay())](
+            const message::SCP_SkillSynchronization& buff) {
+            if (auto* network = net::NetworkManager::instance()) {
+                buffs->SetNetwork(network->weak_from_this());
+            }
+            buffs->setProto(protocol::ids::SCP_SkillSynchronization);
+            buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
+            buffs->ProcessMsg();
+        };
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,

@@ -211,8 +211,6 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
         auto live = replay.lock();
         return live != nullptr && live->IsPlay();
     };
-    services.view.animation.deltaTime = [] { return engine::Time::deltaTime(); };
-    services.view.time = [] { return engine::Time::time(); };
     services.attachPoint = [worldSlot](const std::string& name) -> std::optional<battle::AttachInfo::Item> {
         auto world = worldSlot->lock();
         if (world == nullptr) {
@@ -301,7 +299,8 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
 // loader, the shields' and the hook's behaviours.
 std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
     const framework::Context& client, std::shared_ptr<const battle::IPlayerTables> tables,
-    std::shared_ptr<battle::IBattleAssets> assets, std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
     std::weak_ptr<battle::ReplayManager> replay) {
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
@@ -323,7 +322,8 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
             return std::nullopt;
         }
         return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
-                                                        static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+                                                        static_cast<float>(camera->pixelHeight()) * 0.5f,
+                                                        0.0f));
     };
     return std::make_shared<battle::SummonedWorld>(
         [world = std::move(world)]() -> battle::BattleSceneProxy* {

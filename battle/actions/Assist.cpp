@@ -116,10 +116,12 @@ app::TRect Assist::GetObjectScreenRect(std::int32_t guid) {
     LockBox box;
     const int type = entity->data ? entity->data->type() : data::kEntityTypeNone;
     if (type == data::kEntityTypePlayer) {
-        if (const auto* player = dynamic_cast<const PlayerCtrlBase*>(entity)) {
-            base = player->GetHeadPosition();
-            box = UIAimConfig::lockPlayerBox;
-        }
+        const auto* player = dynamic_cast<const PlayerCtrlBase*>(entity);
+        // A player entity of no body of its own keeps its head where a body would.
+        base = player != nullptr ? player->GetHeadPosition()
+                                 : entity->transform().position() +
+                                       engine::Vector3::up() * PlayerConfig::playerRootToHeadOffset.y;
+        box = UIAimConfig::lockPlayerBox;
     } else if (type == data::kEntityTypeSummoned) {
         base = entity->transform().position();
         box = UIAimConfig::lockSummonedBox;

@@ -14,6 +14,8 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -525,14 +527,28 @@ float PlayerSightMachine::GetFovLerpTime(bool isLerpIn) const {
     return aim ? values.sightOutTime2 : values.sightOutTime;
 }
 
-// The skill's summoned object and its motion row come with the summoned objects' tables; until
-// the content has them a skill fades in the default time and keeps the view where it is.
+namespace {
+
+// The motion row of the summoned object of the skill being cast: skill, summoned object, motion.
+config::TableMotion::RowPtr CastSkillMotion(const LocalPlayerCtrl* player) {
+    if (player == nullptr) {
+        return {};
+    }
+    const auto skill = config::TableSkill::Get(player->playerState().currentCastingSkillID());
+    const auto summoned = skill ? config::TableSummoned::Get(skill->summonedId) : nullptr;
+    return summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
+}
+
+}  // namespace
+
 std::optional<float> PlayerSightMachine::SkillMotionFovTime() const {
-    return std::nullopt;
+    const auto motion = CastSkillMotion(player());
+    return motion ? std::optional<float>(motion->fovTime) : std::nullopt;
 }
 
 std::optional<float> PlayerSightMachine::SkillMotionFov() const {
-    return std::nullopt;
+    const auto motion = CastSkillMotion(player());
+    return motion ? std::optional<float>(motion->fov) : std::nullopt;
 }
 
 }  // namespace kestrow::battle

@@ -71,7 +71,7 @@ bool SkillLockAssist::IsVisible(std::int32_t id) const {
 
 void SkillLockAssist::SendEvent(const char* name, std::int32_t targetID) const {
     if (framework::GameFacade* registry = m_client.registryOrNull()) {
-        registry->SendEvent(name, framework::Body(targetID));
+        registry->SendEventT<std::int32_t>(framework::DispatchableKeyView(name), targetID);
     }
 }
 

@@ -114,7 +114,8 @@ void ResetBuffedGunValues(PlayerData& player) {
 
 void ApplyBuffedClip(const BuffEffectRow& effect, PlayerData& player, std::int32_t scale) {
     ForEachBuffedGun(player, [&](GunData& gun) {
-        const float result = SkillBuffData::GetResult(0, static_cast<float>(gun.magazineCapacity()), effect, scale);
+        const float result =
+            SkillBuffData::GetResult(0, static_cast<float>(gun.magazineCapacity()), effect, scale);
         // Truncated toward zero; a result beyond the integers is held below their largest.
         constexpr float kLargestCapacity = 2147483520.0f;  // the largest float under 2^31
         const float held = std::clamp(result, 0.0f, kLargestCapacity);
@@ -125,7 +126,8 @@ void ApplyBuffedClip(const BuffEffectRow& effect, PlayerData& player, std::int32
 void ApplyBuffedFireRate(const BuffEffectRow& effect, PlayerData& player, std::int32_t scale) {
     ForEachBuffedGun(player, [&](GunData& gun) {
         auto& current = gun.mutableCurrentGunAttribute();
-        current.fireRate = BuffFlooredOverRaw(gun.rawGunAttribute().fireRate, current.fireRate, effect, scale);
+        current.fireRate =
+            BuffFlooredOverRaw(gun.rawGunAttribute().fireRate, current.fireRate, effect, scale);
         gun.RefreshFireCd();
     });
 }
@@ -140,8 +142,8 @@ void ResetBuffedFireRate(PlayerData& player) {
 void ApplyBuffedHitRate(const BuffEffectRow& effect, PlayerData& player, std::int32_t scale) {
     ForEachBuffedGun(player, [&](GunData& gun) {
         // From the ratio of the current hit value, not the current ratio: the last effect decides.
-        const float ratio = SkillBuffData::GetResult(gun.rawGunAttribute().hitRatio, gun.CalculateHitRatio(),
-                                                     effect, scale);
+        const float ratio =
+            SkillBuffData::GetResult(gun.rawGunAttribute().hitRatio, gun.CalculateHitRatio(), effect, scale);
         gun.mutableCurrentGunAttribute().hitRatio =
             std::clamp(ratio, config::FormulaConfig::hitMin(), config::FormulaConfig::hitMax());
     });
@@ -236,7 +238,8 @@ constexpr BuffActionRow kBuffActionRows[] = {
     // Player and slot actions: once per effect, whatever guns the player carries.
     {BuffActionText::Active_Skill_CurrentCD, &ApplyBuffedSkillCd, &ResetBuffedSkillCd},
     BuffFlagRow<&PlayerData::stagger>(BuffActionText::Stagger),
-    {BuffActionText::Cannot_be_locked, &ApplyBuffFlag<&PlayerData::canBeLocked, false>, &RestoreBuffFlag<&PlayerData::canBeLocked, true>},
+    {BuffActionText::Cannot_be_locked, &ApplyBuffFlag<&PlayerData::canBeLocked, false>,
+     &RestoreBuffFlag<&PlayerData::canBeLocked, true>},
     {BuffActionText::Full_stamina, &ApplyBuffedFullStamina, &RestoreNoBuffValue},
     BuffFlagRow<&PlayerData::autoRush>(BuffActionText::Auto_sprint),
     {BuffActionText::Sniper_Change_Shooting, &ApplyBuffFlag<&PlayerData::spinerAutoEnterSight, false>,
@@ -258,30 +261,44 @@ constexpr BuffActionRow kBuffActionRows[] = {
     BuffFlagRow<&PlayerData::usingTacticalVisor>(BuffActionText::Tactical_Visor),
 
     // Gun actions: over each carried gun, in list order.
-    {BuffActionText::Reload_Speed, &ApplyFlooredBuffedGunValue<&GunAttribute::rechargeCd>, &ResetBuffedGunValues<&GunData::ResetRechargeCd>},
+    {BuffActionText::Reload_Speed, &ApplyFlooredBuffedGunValue<&GunAttribute::rechargeCd>,
+     &ResetBuffedGunValues<&GunData::ResetRechargeCd>},
     {BuffActionText::Clip, &ApplyBuffedClip, &ResetBuffedGunValues<&GunData::ResetMagazineCapacity>},
     {BuffActionText::Fire_Rate, &ApplyBuffedFireRate, &ResetBuffedFireRate},
     {BuffActionText::Hit_Rate, &ApplyBuffedHitRate, &ResetBuffedGunValues<&GunData::ResetHitRatio>},
-    {BuffActionText::Hit, &ApplyBuffedGunValue<&GunAttribute::hitValue>, &ResetBuffedGunValues<&GunData::ResetHitValue>},
+    {BuffActionText::Hit, &ApplyBuffedGunValue<&GunAttribute::hitValue>,
+     &ResetBuffedGunValues<&GunData::ResetHitValue>},
     {BuffActionText::Speed, &ApplyBuffedSpeed,
-     &ResetBuffedGunValues<&GunData::ResetMaxMoveSpeed, &GunData::ResetFireMaxMoveSpeed, &GunData::ResetRushSpeed>},
-    {BuffActionText::Fire_Speed, &ApplyBuffedFireSpeed, &ResetBuffedGunValues<&GunData::ResetFireMaxMoveSpeed>},
+     &ResetBuffedGunValues<&GunData::ResetMaxMoveSpeed, &GunData::ResetFireMaxMoveSpeed,
+                           &GunData::ResetRushSpeed>},
+    {BuffActionText::Fire_Speed, &ApplyBuffedFireSpeed,
+     &ResetBuffedGunValues<&GunData::ResetFireMaxMoveSpeed>},
     // The set-to speeds are restored like the speeds they set; the engine recomputes the four speed
     // actions together, so a removal brings back the values of the additive ones.
-    {BuffActionText::Speed_to, &ApplyBuffedSpeedTo, &ResetBuffedGunValues<&GunData::ResetMaxMoveSpeed, &GunData::ResetFireMaxMoveSpeed>},
-    {BuffActionText::Fire_Speed_to, &ApplyBuffedFireSpeedTo, &ResetBuffedGunValues<&GunData::ResetFireMaxMoveSpeed>},
+    {BuffActionText::Speed_to, &ApplyBuffedSpeedTo,
+     &ResetBuffedGunValues<&GunData::ResetMaxMoveSpeed, &GunData::ResetFireMaxMoveSpeed>},
+    {BuffActionText::Fire_Speed_to, &ApplyBuffedFireSpeedTo,
+     &ResetBuffedGunValues<&GunData::ResetFireMaxMoveSpeed>},
     {BuffActionText::Recoil, &ApplyBuffedRecoil,
      &ResetBuffedGunValues<&GunData::ResetRecoilUp, &GunData::ResetRecoilLeft, &GunData::ResetRecoilRight,
-                     &GunData::ResetRecoilRightSecond, &GunData::ResetRecoilLeftSecond, &GunData::ResetRecoilUpSecond>},
-    {BuffActionText::Range, &ApplyBuffedGunValue<&GunAttribute::maxAimLength>, &ResetBuffedGunValues<&GunData::ResetMaxAimLength>},
-    {BuffActionText::Lock_Distance, &ApplyBuffedGunValue<&GunAttribute::maxAimLength>, &ResetBuffedGunValues<&GunData::ResetMaxAimLength>},
-    {BuffActionText::noDelBullet, &ApplyBuffedNoDelBullet, &ResetBuffedGunValues<&GunData::ResetFireReduceBullet>},
-    {BuffActionText::Att, &ApplyBuffedGunValue<&GunAttribute::attack>, &ResetBuffedGunValues<&GunData::ResetAttack>},
-    {BuffActionText::Critical_Damage_Rate, &ApplyBuffedCritDamageRate, &ResetBuffedGunValues<&GunData::ResetCritDamageRate>},
+                           &GunData::ResetRecoilRightSecond, &GunData::ResetRecoilLeftSecond,
+                           &GunData::ResetRecoilUpSecond>},
+    {BuffActionText::Range, &ApplyBuffedGunValue<&GunAttribute::maxAimLength>,
+     &ResetBuffedGunValues<&GunData::ResetMaxAimLength>},
+    {BuffActionText::Lock_Distance, &ApplyBuffedGunValue<&GunAttribute::maxAimLength>,
+     &ResetBuffedGunValues<&GunData::ResetMaxAimLength>},
+    {BuffActionText::noDelBullet, &ApplyBuffedNoDelBullet,
+     &ResetBuffedGunValues<&GunData::ResetFireReduceBullet>},
+    {BuffActionText::Att, &ApplyBuffedGunValue<&GunAttribute::attack>,
+     &ResetBuffedGunValues<&GunData::ResetAttack>},
+    {BuffActionText::Critical_Damage_Rate, &ApplyBuffedCritDamageRate,
+     &ResetBuffedGunValues<&GunData::ResetCritDamageRate>},
     {BuffActionText::Critical_Damage, &ApplyBuffedGunValue<&GunAttribute::critDamageValue>,
      &ResetBuffedGunValues<&GunData::ResetCritDamageValue>},
-    {BuffActionText::Crit_Rate, &ApplyBuffedGunValue<&GunAttribute::critRate>, &ResetBuffedGunValues<&GunData::ResetCritRate>},
-    {BuffActionText::Fire_Decelerate, &ApplyNoBuffValue, &ResetBuffedGunValues<&GunData::ResetFireReduceSpeedKeepTime>},
+    {BuffActionText::Crit_Rate, &ApplyBuffedGunValue<&GunAttribute::critRate>,
+     &ResetBuffedGunValues<&GunData::ResetCritRate>},
+    {BuffActionText::Fire_Decelerate, &ApplyNoBuffValue,
+     &ResetBuffedGunValues<&GunData::ResetFireReduceSpeedKeepTime>},
 };
 
 const BuffActionRow* FindBuffAction(std::string_view action) {
@@ -307,8 +324,8 @@ void BuffEffectActions::ApplyEffect(std::int32_t effectID, data::PlayerData& pla
         return;
     }
     if (effect->clampValueID != 0 && !config::TableSkillEffectClampValue::Get(effect->clampValueID)) {
-        LogBuffEffectLine("Battle: buff effect {} names clamp row {}, which is missing; nothing applied", effectID,
-                          effect->clampValueID);
+        LogBuffEffectLine("Battle: buff effect {} names clamp row {}, which is missing; nothing applied",
+                          effectID, effect->clampValueID);
         return;
     }
     if (const BuffActionRow* row = FindBuffAction(effect->upAction)) {

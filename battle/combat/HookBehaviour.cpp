@@ -45,10 +45,11 @@ void HookBehaviour::Throw() {
     if (!isMainPlayer || !summoned) {
         return;
     }
-    const engine::Vector3 start =
-        owner->transform().TransformPoint(owner->isSquat() ? summoned->createPosOffsetForSquat : summoned->createPosOffset);
+    const engine::Vector3 start = owner->transform().TransformPoint(
+        owner->isSquat() ? summoned->createPosOffsetForSquat : summoned->createPosOffset);
     const SummonedServices* live = services();
-    const std::optional<engine::Ray> aim = live != nullptr && live->crosshairRay ? live->crosshairRay() : std::nullopt;
+    const std::optional<engine::Ray> aim =
+        live != nullptr && live->crosshairRay ? live->crosshairRay() : std::nullopt;
     const engine::Ray ray = aim ? *aim : engine::Ray(start, owner->transform().forward());
     engine::Vector3 target = ray.GetPoint(kAimDistance);
     engine::physics::RaycastHit hit;
@@ -58,11 +59,13 @@ void HookBehaviour::Throw() {
     transform().SetPosition(start);
     transform().LookAt(target);
     m_velocity = transform().forward().normalized() * summoned->throwSpeed;
-    SendUseSlot(m_velocity, message::CustomEnum::skill_normal, false, message::CustomEnum::motion_type_straightLine);
+    SendUseSlot(m_velocity, message::CustomEnum::skill_normal, false,
+                message::CustomEnum::motion_type_straightLine);
     Throw(start, m_velocity, EMotionType::straight);
 }
 
-void HookBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity, EMotionType motionType) {
+void HookBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
+                          EMotionType motionType) {
     startPosition = position;
     m_clientControlBack = false;
     m_clientControlBackFinish = false;
@@ -95,7 +98,8 @@ PlayerCtrlBase* HookBehaviour::TargetPlayer() const {
     }
     auto* target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->targetID));
     const SummonedServices* live = services();
-    if (target != nullptr && target->IsMainPlayer() && live != nullptr && live->replayPlaying && live->replayPlaying()) {
+    if (target != nullptr && target->IsMainPlayer() && live != nullptr && live->replayPlaying &&
+        live->replayPlaying()) {
         // The replay shows its copy of the local player.
         target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId));
     }

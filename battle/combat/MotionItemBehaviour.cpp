@@ -111,7 +111,8 @@ void MotionItemBehaviour::UpdateState(float serverTime, bool isVisible, int life
 }
 
 void MotionItemBehaviour::ChangeStateEffect(ESummonedState state, ESummoned itemType,
-                                            const engine::Vector3& position, const engine::Quaternion& rotation) {
+                                            const engine::Vector3& position,
+                                            const engine::Quaternion& rotation) {
     switch (state) {
         case ESummonedState::notActive:
             BeginShow();
@@ -148,7 +149,8 @@ void MotionItemBehaviour::BeginWorking() {
     }
     m_services->playEffect(summoned->workEffect, transform(),
                            [self = engine::Handle<MotionItemBehaviour>(this)](engine::GameObject* effect) {
-                               if (MotionItemBehaviour* live = self.Get(); live != nullptr && effect != nullptr) {
+                               if (MotionItemBehaviour* live = self.Get();
+                                   live != nullptr && effect != nullptr) {
                                    live->m_installParticles = effect;
                                }
                            });

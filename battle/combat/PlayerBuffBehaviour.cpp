@@ -38,7 +38,8 @@ void LogBuffLine(bool warning, fmt::format_string<A...> format, A&&... args) {
 }
 
 bool IsSpeedAction(std::string_view action) {
-    return action == BuffActionText::Speed || action == BuffActionText::Fire_Speed || action == BuffActionText::Speed_to || action == BuffActionText::Fire_Speed_to;
+    return action == BuffActionText::Speed || action == BuffActionText::Fire_Speed ||
+           action == BuffActionText::Speed_to || action == BuffActionText::Fire_Speed_to;
 }
 
 // The presentation events of one action: sent on arrival and on removal.
@@ -54,8 +55,8 @@ struct BuffLookRow {
 constexpr BuffLookRow kBuffLookRows[] = {
     {BuffActionText::Tactical_Visor, true, MessageDefine::mainPlayerTurnOnTacticalVisor,
      MessageDefine::mainPlayerTurnOffTacticalVisor, false},
-    {BuffActionText::Auto_sprint, true, MessageDefine::mainPlayerTurnOnAdrenaline, MessageDefine::mainPlayerTurnOffAdrenaline,
-     false},
+    {BuffActionText::Auto_sprint, true, MessageDefine::mainPlayerTurnOnAdrenaline,
+     MessageDefine::mainPlayerTurnOffAdrenaline, false},
     {BuffActionText::Invisible, false, MessageDefine::becomeInvisible, MessageDefine::becomeVisible, true},
     {BuffActionText::Rebel, false, MessageDefine::becomeRebel, MessageDefine::cancleRebel, true},
     {BuffActionText::Assault, true, MessageDefine::startAssault, MessageDefine::endAssault, false},
@@ -86,7 +87,8 @@ void PlayerBuffBehaviour::Init(PlayerCtrlBase& playerCtrl) {
         framework::Callback<const TSkillInfoFull&>::Bind<&PlayerBuffBehaviour::BuffTriggerHandle>(this));
     playerCtrl.RegisterCommonEventT<std::int32_t>(
         MessageDefine::mainPlayerUseSkillFailed,
-        framework::Callback<const std::int32_t&>::Bind<&PlayerBuffBehaviour::OnMainPlayerUseSkillFailed>(this));
+        framework::Callback<const std::int32_t&>::Bind<&PlayerBuffBehaviour::OnMainPlayerUseSkillFailed>(
+            this));
 }
 
 data::PlayerData* PlayerBuffBehaviour::PlayerValues() const {
@@ -141,7 +143,8 @@ void PlayerBuffBehaviour::BuffTriggerHandle(const TSkillInfoFull& param) {
     }
 }
 
-void PlayerBuffBehaviour::RefreshPlayerData(std::int32_t buffID, std::int32_t castPlayerID, std::int32_t scale) {
+void PlayerBuffBehaviour::RefreshPlayerData(std::int32_t buffID, std::int32_t castPlayerID,
+                                            std::int32_t scale) {
     data::PlayerData* own = PlayerValues();
     const auto row = config::TableSkillBuff::Get(buffID);
     if (own == nullptr || !row) {
@@ -169,7 +172,8 @@ void PlayerBuffBehaviour::RefreshPlayerData(std::int32_t buffID, std::int32_t ca
     }
 }
 
-void PlayerBuffBehaviour::ApplyWorking(std::string_view action, data::PlayerData& playerData, std::int32_t scale) {
+void PlayerBuffBehaviour::ApplyWorking(std::string_view action, data::PlayerData& playerData,
+                                       std::int32_t scale) {
     for (const auto& [skillID, skill] : playerData.skillBuffData().GetWorkingSkills()) {
         for (const auto& [buffID, list] : skill->buffLst) {
             for (const auto& buff : *list) {
@@ -197,7 +201,8 @@ void PlayerBuffBehaviour::RefreshSpeeds(data::PlayerData& playerData, std::int32
     // "Speed" restores all five speeds; the set-to actions come after the additive ones, so a set
     // speed holds while its buff works and the additive values come back when it ends.
     ResetDataByEffectType(BuffActionText::Speed, playerData);
-    for (const std::string_view action : {BuffActionText::Speed, BuffActionText::Fire_Speed, BuffActionText::Speed_to, BuffActionText::Fire_Speed_to}) {
+    for (const std::string_view action : {BuffActionText::Speed, BuffActionText::Fire_Speed,
+                                          BuffActionText::Speed_to, BuffActionText::Fire_Speed_to}) {
         ApplyWorking(action, playerData, scale);
     }
 }
@@ -217,7 +222,8 @@ void PlayerBuffBehaviour::ApplayLinkedBuff(std::string_view basedEffect, std::st
     }
 }
 
-framework::PooledList<std::int32_t> PlayerBuffBehaviour::GetAllEffectByType(std::string_view effectType) const {
+framework::PooledList<std::int32_t> PlayerBuffBehaviour::GetAllEffectByType(
+    std::string_view effectType) const {
     framework::PooledList<std::int32_t> effects;
     if (const data::PlayerData* own = PlayerValues()) {
         for (const auto& [skillID, skill] : own->skillBuffData().GetWorkingSkills()) {
@@ -411,7 +417,8 @@ void PlayerBuffBehaviour::ResetDataByEffectType(std::string_view action, data::P
     BuffEffectActions::ResetDataByEffectType(action, playerData);
 }
 
-void PlayerBuffBehaviour::ApplyEffect(std::int32_t effectID, data::PlayerData& playerData, std::int32_t scale) {
+void PlayerBuffBehaviour::ApplyEffect(std::int32_t effectID, data::PlayerData& playerData,
+                                      std::int32_t scale) {
     BuffEffectActions::ApplyEffect(effectID, playerData, scale);
 }
 

@@ -79,7 +79,8 @@ void RiotShieldBehaviour::ResetColliderState() {
         SetDropState();
         return;
     }
-    if (record->summonedState != ESummonedState::working && record->summonedState != ESummonedState::notActive) {
+    if (record->summonedState != ESummonedState::working &&
+        record->summonedState != ESummonedState::notActive) {
         return;
     }
     collider->SetEnabled(record->summonedState == ESummonedState::working);
@@ -138,7 +139,8 @@ void RiotShieldBehaviour::Fall() {
     PlayerCtrlBase* owner = Owner();
     engine::Vector3 push = engine::Vector3::zero();
     if (owner != nullptr) {
-        push = owner->transform().TransformDirection(engine::Vector3(-1.0f, -1.5f, -0.1f)).normalized() * kPushSpeed;
+        push = owner->transform().TransformDirection(engine::Vector3(-1.0f, -1.5f, -0.1f)).normalized() *
+               kPushSpeed;
     }
     transform().SetParent(nullptr, true);
     if (owner == nullptr || !owner->IsMainPlayer()) {

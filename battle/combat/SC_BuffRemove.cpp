@@ -21,10 +21,12 @@ void SC_BuffRemove::DoExecute(const std::shared_ptr<const message::SCP_BuffRemov
         return;
     }
     auto* world = m_client.proxy<BattleSceneProxy>();
-    auto* player = world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(removal->playeruid())) : nullptr;
+    auto* player =
+        world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(removal->playeruid())) : nullptr;
     if (player == nullptr) {
-        engine::LogWarning(fmt::format("Battle: buff {} removal for player {}, who is not in the battle; ignored",
-                                       removal->buffid(), removal->playeruid()));
+        engine::LogWarning(
+            fmt::format("Battle: buff {} removal for player {}, who is not in the battle; ignored",
+                        removal->buffid(), removal->playeruid()));
         return;
     }
     // The engine reports an instance the player does not carry.

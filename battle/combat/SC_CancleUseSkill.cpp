@@ -24,7 +24,8 @@ void SC_CancleUseSkill::DoExecute(const std::shared_ptr<const message::SCP_Cance
     const message::SCP_CancelSkill& m = *obj;
     const data::battle::SummonedDataBase* record = world->GetSummonedData(m.motionuid());
     if (record == nullptr) {
-        framework::LogComponent::LogException(nullptr, "SCP_CancelSkill: no object {0}; dropped", m.motionuid());
+        framework::LogComponent::LogException(nullptr, "SCP_CancelSkill: no object {0}; dropped",
+                                              m.motionuid());
         return;
     }
     if (m.result() != message::CustomEnum::sucess || m_world.IsMainPlayer(record->ownerPlayerID)) {

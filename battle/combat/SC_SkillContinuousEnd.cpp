@@ -16,12 +16,12 @@ void SC_SkillContinuousEnd::ProcessMsg() {
     LocalPlayerCtrl* main = m_world.mainPlayer();
     const data::PlayerData* own = main != nullptr ? main->playerData() : nullptr;
     if (own == nullptr || own->GetSlotInfo(msg->slotid()) == nullptr) {
-        framework::LogComponent::LogException(nullptr, "SCP_SkillContinuousEnd: the local player has no slot {0}; ignored",
-                                              msg->slotid());
+        framework::LogComponent::LogException(
+            nullptr, "SCP_SkillContinuousEnd: the local player has no slot {0}; ignored", msg->slotid());
         return;
     }
-    main->weapons().SetSkillCastType(msg->slotid(), data::battle::SkillCastType::skill_normal, msg->lastcasttime(),
-                                     msg->continuouslastcasttime());
+    main->weapons().SetSkillCastType(msg->slotid(), data::battle::SkillCastType::skill_normal,
+                                     msg->lastcasttime(), msg->continuouslastcasttime());
 }
 
 }  // namespace kestrow::battle

@@ -22,7 +22,8 @@ enum BuffDisplayRule : std::int32_t { kShownToAll = 0, kShownToCaster = 1 };
 
 }  // namespace
 
-SC_SkillSynchronization::SC_SkillSynchronization(framework::Context client, std::weak_ptr<ReplayManager> replay)
+SC_SkillSynchronization::SC_SkillSynchronization(framework::Context client,
+                                                 std::weak_ptr<ReplayManager> replay)
     : m_world(std::move(client), std::move(replay)) {}
 
 void SC_SkillSynchronization::ProcessMsg() {
@@ -39,7 +40,8 @@ void SC_SkillSynchronization::DoExecute(const std::shared_ptr<const message::SCP
     const message::SCP_SkillSynchronization& m = *obj;
     // A negative time is a buff that never runs out.
     if (m.lasttime() > kMaxBuffMilliseconds || !std::isfinite(m.buffcreatetime())) {
-        Log::LogException(nullptr, "SCP_SkillSynchronization: buff {0} on player {1}: time {2} ms from {3}; dropped",
+        Log::LogException(nullptr,
+                          "SCP_SkillSynchronization: buff {0} on player {1}: time {2} ms from {3}; dropped",
                           m.buffid(), m.targetplayerid(), m.lasttime(), m.buffcreatetime());
         return;
     }
@@ -47,8 +49,9 @@ void SC_SkillSynchronization::DoExecute(const std::shared_ptr<const message::SCP
     data::PlayerData* target = m_world.PlayerData(m.targetplayerid());
     const auto row = config::TableSkillBuff::Get(m.buffid());
     if (target == nullptr || !row) {
-        Log::LogException(nullptr, "SCP_SkillSynchronization: buff {0} on player {1}: {2}; dropped", m.buffid(),
-                          m.targetplayerid(), target == nullptr ? "no such player" : "no such buff");
+        Log::LogException(nullptr, "SCP_SkillSynchronization: buff {0} on player {1}: {2}; dropped",
+                          m.buffid(), m.targetplayerid(),
+                          target == nullptr ? "no such player" : "no such buff");
         return;
     }
     if (!m_world.IsMainPlayer(m.targetplayerid())) {

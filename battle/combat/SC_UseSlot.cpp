@@ -62,8 +62,8 @@ void SC_UseSlot::ProcessOwn(const message::SCP_UseSlot& m) {
     if (success) {
         if (!m_world.ReplayPlaying()) {
             if (!message::CustomEnum::SkillCastType_IsValid(m.casttype())) {
-                Log::LogException(nullptr, "SCP_UseSlot: slot {0}: cast type {1} is unknown; kept", m.slotid(),
-                                  static_cast<int>(m.casttype()));
+                Log::LogException(nullptr, "SCP_UseSlot: slot {0}: cast type {1} is unknown; kept",
+                                  m.slotid(), static_cast<int>(m.casttype()));
                 return;
             }
             own->SetSkillState(m.slotid(), static_cast<data::battle::SkillCastType>(m.casttype()),
@@ -122,7 +122,8 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
     const bool summons = player->services().tables && player->services().tables->Summoned(skill->summonedId);
     if (summons && !isMain) {
         if (!m.has_motioninfo()) {
-            Log::LogException(nullptr, "SCP_UseSlot: player {0}: skill {1} makes an object but came without one",
+            Log::LogException(nullptr,
+                              "SCP_UseSlot: player {0}: skill {1} makes an object but came without one",
                               m.playeruid(), m.skillid());
             return;
         }
@@ -136,14 +137,14 @@ void SC_UseSlot::CreateSummoned(const message::MotionInfo& motionInfo, PlayerCtr
     placement.startRotation = RotationOr(motionInfo.has_startrotation(), motionInfo.startrotation());
     placement.startPosition = app::Utility::ToVec3(motionInfo.startposition());
     placement.velocity = app::Utility::ToVec3(motionInfo.startvelocity());
-    placement.installPosition = motionInfo.has_installposition() ? app::Utility::ToVec3(motionInfo.installposition())
-                                                                 : engine::Vector3::zero();
-    placement.installRotation =
-        RotationOr(motionInfo.has_installrotation(), motionInfo.installrotation());
+    placement.installPosition = motionInfo.has_installposition()
+                                    ? app::Utility::ToVec3(motionInfo.installposition())
+                                    : engine::Vector3::zero();
+    placement.installRotation = RotationOr(motionInfo.has_installrotation(), motionInfo.installrotation());
     placement.motionType = static_cast<data::battle::EMotionType>(motionInfo.type());
-    player.InstantiateSummonedItem(motionInfo.createtime(), motionInfo.lifetime(), motionInfo.islifetimework(),
-                                   motionInfo.id(), motionInfo.uid(), static_cast<float>(motionInfo.hp()) * 0.001f,
-                                   placement, skillId, -1,
+    player.InstantiateSummonedItem(motionInfo.createtime(), motionInfo.lifetime(),
+                                   motionInfo.islifetimework(), motionInfo.id(), motionInfo.uid(),
+                                   static_cast<float>(motionInfo.hp()) * 0.001f, placement, skillId, -1,
                                    static_cast<data::battle::ESummonedState>(motionInfo.state()), false);
 }
 

@@ -5,6 +5,7 @@
 #include "BattleServerMessageInfos.pb.h"
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
 
 namespace kestrow::battle {
@@ -26,7 +27,8 @@ bool SummonedBehaviourBase::CanHit() {
     return summoned && summoned->injuredType == CAN_HIT_INJURE_TYPE;
 }
 
-void SummonedBehaviourBase::Init(const std::string& path, std::shared_ptr<data::battle::SummonedDataBase> record) {
+void SummonedBehaviourBase::Init(const std::string& path,
+                                 std::shared_ptr<data::battle::SummonedDataBase> record) {
     data = std::move(record);
     m_rowRead = false;
     m_tableSummoned.reset();
@@ -37,10 +39,10 @@ void SummonedBehaviourBase::Init(const std::string& path, std::shared_ptr<data::
 
 void SummonedBehaviourBase::OnInit() {
     RegisterEntityEventT<app::event::Battle::HitInfo>(
-        kHitInfoEvent, framework::Callback<const app::event::Battle::HitInfo&>::Bind<&SummonedBehaviourBase::OnHit>(this));
-    RegisterEntityEventT<float>(kHurtEvent, framework::Callback<const float&>([this](const float& damage) {
-                                    DoHurt(damage);
-                                }));
+        kHitInfoEvent,
+        framework::Callback<const app::event::Battle::HitInfo&>::Bind<&SummonedBehaviourBase::OnHit>(this));
+    RegisterEntityEventT<float>(
+        kHurtEvent, framework::Callback<const float&>([this](const float& damage) { DoHurt(damage); }));
 }
 
 void SummonedBehaviourBase::OnHit(const app::event::Battle::HitInfo& payload) {
@@ -76,10 +78,10 @@ void SummonedBehaviourBase::ApplyPendingUpdate(const data::battle::SummonedDataB
     if (record == nullptr || !update.pending || update.state == record->summonedState) {
         return;
     }
-    UpdateState(Now(), record->isVisible, static_cast<int>(record->lifeTime * 1000.0f), transform().position(),
-                transform().rotation(), update.state, static_cast<int>(record->hp() * 1000.0f),
-                static_cast<int>(record->maxHP() * 1000.0f), record->targetID, record->targetType,
-                record->isLastTimeCosting, true);
+    UpdateState(Now(), record->isVisible, static_cast<int>(record->lifeTime * 1000.0f),
+                transform().position(), transform().rotation(), update.state,
+                static_cast<int>(record->hp() * 1000.0f), static_cast<int>(record->maxHP() * 1000.0f),
+                record->targetID, record->targetType, record->isLastTimeCosting, true);
 }
 
 void SummonedBehaviourBase::CheckUpdateByCached() {
@@ -96,24 +98,33 @@ void SummonedBehaviourBase::CheckUpdateByCached() {
 PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
     const auto* record = itemData();
     BattleSceneProxy* world = World();
-    return record != nullptr && world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->ownerPlayerID))
-                                                 : nullptr;
+    return record != nullptr && world != nullptr
+               ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->ownerPlayerID))
+               : nullptr;
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
-    return owner.transform();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
 }
 
 engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
-    return owner.transform();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->HookRopeHandNode() : nullptr;
+    return node != nullptr ? *node : owner.transform();
 }
 
 engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
-    return owner.transform().position();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const std::optional<engine::Vector3> chest =
+        display != nullptr ? display->HookedChestPosition() : std::nullopt;
+    return chest ? *chest : owner.transform().position();
 }
 
-void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,
-                                        bool withInstall, message::CustomEnum::MotionTypeEnum motionType) {
+void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
+                                        message::CustomEnum::SkillCastType castType, bool withInstall,
+                                        message::CustomEnum::MotionTypeEnum motionType) {
     const auto* record = itemData();
     const SummonedServices* live = services();
     auto* players = live != nullptr ? live->client.proxy<BattlePlayerProxy>() : nullptr;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "CustomEnum.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
-#include "CustomEnum.pb.h"
 #include "battle/player/PlayerSummoned.h"
 #include "protocol/MessageNamespace.h"
 

@@ -74,6 +74,10 @@ engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {
     return transform().position() + engine::Vector3::up() * PlayerConfig::playerRootToHeadOffset.y;
 }
 
+engine::Transform* PlayerCtrlBase::lockTransform() {
+    return m_playerDisplayObject ? m_playerDisplayObject->LockTransform() : nullptr;
+}
+
 engine::Vector3 PlayerCtrlBase::GetPelvisPosition() const {
     return m_playerDisplayObject ? m_playerDisplayObject->PelvisPosition() : engine::Vector3::zero();
 }
@@ -461,7 +465,8 @@ void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate
 
 void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
     auto* own = playerData();
-    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect && newState != own->playerState) {
+    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect &&
+        newState != own->playerState) {
         m_buffs->Clear();
     }
     if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {

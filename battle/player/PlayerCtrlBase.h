@@ -354,6 +354,8 @@ public:
     engine::Vector2 GetNearestPointByBones(engine::Vector2 aimPoint) const;
     engine::Vector3 GetHeadPosition() const;
     engine::Vector3 GetPelvisPosition() const;
+    // Where the aim assist locks on and measures from: the display object's; none without one.
+    engine::Transform* lockTransform() override;
 
 protected:
     // The main player's weapon is the local player's; every other player gets a NetWeapon.

@@ -168,6 +168,17 @@ public:
     virtual engine::Vector3 HeadPosition() const = 0;
     virtual engine::Vector3 PelvisPosition() const = 0;
     virtual engine::Vector3 Position() const = 0;
+
+    // --- summoned objects: where the riot shield is held, the hook's rope starts and a caught
+    // player is hooked; none while the model has no such node ---
+    virtual engine::Transform* RiotShieldHandNode() const { return nullptr; }
+    virtual engine::Transform* HookRopeHandNode() const { return nullptr; }
+    virtual std::optional<engine::Vector3> HookedChestPosition() const { return std::nullopt; }
+
+    // --- the aim assist ---
+    // The node the assist locks onto and measures its line of sight from (the model's neck); none
+    // while the model has none.
+    virtual engine::Transform* LockTransform() const { return nullptr; }
 };
 
 }  // namespace kestrow::battle

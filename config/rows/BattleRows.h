@@ -521,8 +521,8 @@ struct TableSummoned : TableManager::Data<TableSummoned> {
                               workTarget, workSkillId, workIntervalSkillId, workIntervalTime, triggerRadius,
                               triggerTime, workRadius, perceptionRadius, traceLineType, attackBaseAttribute,
                               attackMultiplier, attackFixed, fireRate, scanRate, fireParticle, maxAmount,
-                              targetAreaCenterLength, targetAreaRadius, createPosOffset, createPosOffsetForSquat,
-                              flyHeight, flySpeed, maxShootRange);
+                              targetAreaCenterLength, targetAreaRadius, createPosOffset,
+                              createPosOffsetForSquat, flyHeight, flySpeed, maxShootRange);
     }
 };
 
@@ -577,15 +577,15 @@ struct TableMotion : TableManager::Data<TableMotion> {
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         AssureColumnCount(kColumns);
-        FormatHelper::ReadRow(mask, reader, id, type, motionType, triggerPosOffset, throwAngle, throwSpeed,
-                              workSpeed, speedReduceFactorHitPlayer, speedReduceFactorHitOther,
-                              colliderSphereRadius, colliderCubeSize, colliderCylinderSize, animationTime,
-                              animationTimeEvent, prefabPath, prefabPath2, animationTime2, animationTimeEvent2,
-                              takeOutAnimationPath, holdAnimationPath, fireAnimation3PPath, uiPerceptionImage,
-                              workEffect, deadEffect, explosionEffect, holeEffect, explosionSound, fireEffect,
-                              moveSpeed, fov, fovTime, maxFixAngle, fixAngleTriggerDistance, maxShakeRatio,
-                              minShakeRatio, maxShakeRange, attachPoint, maxAngleUp, maxAngleDown,
-                              maxThrowSpeedUp, maxThrowSpeedDown, gravityFactor, deadDropSpeed);
+        FormatHelper::ReadRow(
+            mask, reader, id, type, motionType, triggerPosOffset, throwAngle, throwSpeed, workSpeed,
+            speedReduceFactorHitPlayer, speedReduceFactorHitOther, colliderSphereRadius, colliderCubeSize,
+            colliderCylinderSize, animationTime, animationTimeEvent, prefabPath, prefabPath2, animationTime2,
+            animationTimeEvent2, takeOutAnimationPath, holdAnimationPath, fireAnimation3PPath,
+            uiPerceptionImage, workEffect, deadEffect, explosionEffect, holeEffect, explosionSound,
+            fireEffect, moveSpeed, fov, fovTime, maxFixAngle, fixAngleTriggerDistance, maxShakeRatio,
+            minShakeRatio, maxShakeRange, attachPoint, maxAngleUp, maxAngleDown, maxThrowSpeedUp,
+            maxThrowSpeedDown, gravityFactor, deadDropSpeed);
     }
 };
 

@@ -25,11 +25,13 @@
 
 namespace kestrow::battle::testing {
 
-// An enemy model that shots may hit.
+// An enemy model that shots may hit; the assist locks onto its neck.
 class AimWorldTarget final : public PlayerEntity {
 public:
     bool CanHit() override { return hittable; }
+    engine::Transform* lockTransform() override { return neck.Get(); }
     bool hittable = true;
+    engine::Handle<engine::Transform> neck;
 };
 
 // The local player as the aim reads it: its gun in hand and its state facade.
@@ -39,6 +41,7 @@ public:
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
     IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
+    engine::Transform* lockTransform() override { return neck.Get(); }
     void UIJump() override {}
     void ChangeStandStype() override {}
     void UIChangeAimMode(data::EAimMode) override {}
@@ -47,7 +50,11 @@ public:
 
     MainPlayerRig rig;
     std::unique_ptr<LocalWeaponModel> weapon;
+    engine::Handle<engine::Transform> neck;
 };
+
+// Where the assist measures from and locks onto: a node at neck height.
+inline constexpr float kAimWorldNeckHeight = 1.5f;
 
 // Where the sample template places its hit boxes on a model 1.8 m tall.
 struct AimWorldHitBox {
@@ -66,6 +73,26 @@ inline constexpr AimWorldHitBox kAimWorldHitBoxes[] = {
     {"Box_breech", {0, 0.82f, 0}, {0.4f, 0.16f, 0.28f}},
 };
 
+// An enemy model of the sample template's hit boxes, its body on the players' layer and its neck
+// where the assist locks on, for the player data `shared`.
+inline AimWorldTarget& MakeAimWorldTarget(int id, std::shared_ptr<data::EntityData> shared) {
+    engine::GameObject& model = engine::GameObject::Create("Player" + std::to_string(id));
+    model.SetLayer(9);
+    model.AddComponent<engine::physics::CapsuleCollider>().center = {0, 0.9f, 0};
+    for (const AimWorldHitBox& box : kAimWorldHitBoxes) {
+        engine::GameObject& node = engine::GameObject::Create(box.name, &model.transform());
+        node.SetLayer(ECustomLayerMask::HitBoxLayer);
+        node.transform().SetLocalPosition(box.position);
+        node.AddComponent<engine::physics::BoxCollider>().size = box.size;
+    }
+    auto& target = model.AddComponent<AimWorldTarget>();
+    engine::GameObject& neck = engine::GameObject::Create("Neck", &model.transform());
+    neck.transform().SetLocalPosition({0, kAimWorldNeckHeight, 0});
+    target.neck = engine::Handle<engine::Transform>(&neck.transform());
+    target.data = std::move(shared);
+    return target;
+}
+
 // Builds at once: the local player for the main data, a target model for every other.
 class AimWorldFactory final : public IPlayerFactory {
 public:
@@ -73,28 +100,26 @@ public:
     void Build(const data::PlayerDataFace& face,
                std::function<void(engine::Handle<PlayerEntity>)> done) override {
         auto shared = data::GameDataManager::instance()->SharedPlayerData(face.id);
-        engine::GameObject& model = engine::GameObject::Create("Player" + std::to_string(face.id));
-        PlayerEntity* player = nullptr;
-        if (face.isMain()) {
-            auto& main = model.AddComponent<AimWorldMainPlayer>();
-            LocalWeaponServices services;
-            services.client = kestrow::testing::CurrentContext();
-            services.randomRange = [](float min, float) { return min; };
-            main.weapon = std::make_unique<LocalWeaponModel>(std::move(services));
-            player = &main;
-        } else {
-            model.SetLayer(9);
-            model.AddComponent<engine::physics::CapsuleCollider>().center = {0, 0.9f, 0};
-            for (const AimWorldHitBox& box : kAimWorldHitBoxes) {
-                engine::GameObject& node = engine::GameObject::Create(box.name, &model.transform());
-                node.SetLayer(ECustomLayerMask::HitBoxLayer);
-                node.transform().SetLocalPosition(box.position);
-                node.AddComponent<engine::physics::BoxCollider>().size = box.size;
-            }
-            player = &model.AddComponent<AimWorldTarget>();
+        if (!face.isMain()) {
+            done(engine::Handle<PlayerEntity>(&MakeAimWorldTarget(face.id, std::move(shared))));
+            return;
         }
-        player->data = shared;
-        done(engine::Handle<PlayerEntity>(player));
+        engine::GameObject& model = engine::GameObject::Create("Player" + std::to_string(face.id));
+        auto& main = model.AddComponent<AimWorldMainPlayer>();
+        LocalWeaponServices services;
+        services.client = kestrow::testing::CurrentContext();
+        services.randomRange = [](float min, float) { return min; };
+        main.weapon = std::make_unique<LocalWeaponModel>(std::move(services));
+        main.neck = engine::Handle<engine::Transform>(&AddNeck(model));
+        main.data = shared;
+        done(engine::Handle<PlayerEntity>(&main));
+    }
+
+private:
+    static engine::Transform& AddNeck(engine::GameObject& model) {
+        engine::GameObject& neck = engine::GameObject::Create("Neck", &model.transform());
+        neck.transform().SetLocalPosition({0, kAimWorldNeckHeight, 0});
+        return neck.transform();
     }
 };
 

@@ -30,9 +30,9 @@ namespace kestrow::battle::testing {
 namespace {
 
 namespace cols = ::kestrow::data::testing::columns;
-using ::kestrow::data::testing::DataFixture;
 using data::battle::GunData;
 using data::battle::TSkillInfoFull;
+using ::kestrow::data::testing::DataFixture;
 
 // Effects by id; buff b (100 + n) carries effect n unless listed otherwise.
 constexpr std::string_view kBuffEngineEffects = R"(
@@ -75,13 +75,15 @@ protected:
     void SetUp() override {
         std::string guns;
         for (int id : {101, 102, 103}) {
-            guns += (guns.empty() ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) +
-                    R"(, "maxMoveSpeed": 6, "sightMaxMoveSpeed": 4, "fireMaxMoveSpeed": 5, "fireMaxMoveSpeed2": 3,
+            guns +=
+                (guns.empty() ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) +
+                R"(, "maxMoveSpeed": 6, "sightMaxMoveSpeed": 4, "fireMaxMoveSpeed": 5, "fireMaxMoveSpeed2": 3,
                     "rushMaxMoveSpeed": 8})";
         }
         DataFixture::LoadBattleGuns(guns);
         // The level formula's hit, crit and crit-damage constants, with the ratio bounds.
-        DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
+        DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])",
+                                              R"(
             [1004, "k", "float", "0.7"], [1005, "k", "float", "0.3"], [1006, "k", "float", "5"],
             [1007, "k", "float", "50"], [1008, "k", "float", "1"], [1009, "k", "float", "0.5"],
             [1010, "k", "float", "0.05"], [1011, "k", "float", "0.5"], [1012, "k", "float", "5"],
@@ -109,7 +111,8 @@ protected:
         for (int gun : guns) {
             records.push_back(BuffedGun(gun));
         }
-        f.registry->Add(id, data::ECamp::TeamA, main)->SetCarriedWeaponsInfo(records, guns.empty() ? -1 : guns[0]);
+        f.registry->Add(id, data::ECamp::TeamA, main)
+            ->SetCarriedWeaponsInfo(records, guns.empty() ? -1 : guns[0]);
         return f.Make(id, data::ECamp::TeamA, main);
     }
     // As the skill packet records a buff and announces it.
@@ -153,9 +156,10 @@ TEST_F(BuffEngineTest, EachGunActionChangesItsValueOnEveryCarriedGunAndRestoresI
         {"a reload time is floored at zero", 5, reload, 0},
         {"a speed share halves the move speed", 6,
          [](const GunData& gun) { return gun.currentGunAttribute().maxMoveSpeed; }, 3},
-        {"and the rush speed", 6, [](const GunData& gun) { return gun.currentGunAttribute().rushMaxMoveSpeed; },
-         4},
-        {"a share of the raw attack", 1, [](const GunData& gun) { return gun.currentGunAttribute().attack; }, 110},
+        {"and the rush speed", 6,
+         [](const GunData& gun) { return gun.currentGunAttribute().rushMaxMoveSpeed; }, 4},
+        {"a share of the raw attack", 1, [](const GunData& gun) { return gun.currentGunAttribute().attack; },
+         110},
     };
     int id = 10;
     for (const Case& c : cases) {
@@ -301,7 +305,8 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
     Player(6);
     std::vector<std::string> heard;
     framework::CommonEventObserver observer;
-    for (const char* name : {MessageDefine::mainPlayerTurnOnTacticalVisor, MessageDefine::mainPlayerTurnOffTacticalVisor}) {
+    for (const char* name :
+         {MessageDefine::mainPlayerTurnOnTacticalVisor, MessageDefine::mainPlayerTurnOffTacticalVisor}) {
         observer.Register(framework::DispatchableKey(name),
                           framework::Callback<>([&heard, name] { heard.emplace_back(name); }));
     }
@@ -316,7 +321,8 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
     Arrive(5, 40, 108, 5, 0, 0.5f);  // shorter than the delay: the effect's own keep time
     Buffs(5).RemoveBuff(40, 108, 5);
     Arrive(6, 41, 116, 6);
-    EXPECT_EQ(heard, (std::vector<std::string>{"turnOnTacticalVisor", "turnOffTacticalVisor", "invisible 6"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"turnOnTacticalVisor", "turnOffTacticalVisor", "invisible 6"}));
     EXPECT_EQ(f.display(5).Since(before), (std::vector<std::string>{"buff 30", "stopBuff 30"}));
     // Near-death ends the visor; 116's row keeps it through near-death.
     Buffs(6).ClearNearDeathBuff();

@@ -49,7 +49,8 @@ protected:
         engine::GameObject& shield = assets->AddTemplate("summoned/riot");
         shield.AddComponent<engine::physics::Rigidbody>();
         shield.AddComponent<engine::rendering::MeshRenderer>();
-        engine::GameObject::Create("Collider", &shield.transform()).AddComponent<engine::physics::BoxCollider>();
+        engine::GameObject::Create("Collider", &shield.transform())
+            .AddComponent<engine::physics::BoxCollider>();
         engine::GameObject& energy = assets->AddTemplate("summoned/energy");
         engine::GameObject::Create("Sphere_instance", &energy.transform())
             .AddComponent<engine::effects::ParticleSystem>();
@@ -64,7 +65,8 @@ protected:
         services->realtime = [this] { return realtime; };
         services->battleEnded = [this] { return battleEnded; };
         services->crosshairRay = [this] { return ray; };
-        p.setup->summoned = std::make_shared<SummonedWorld>([this] { return net.world.get(); }, assets, services);
+        p.setup->summoned =
+            std::make_shared<SummonedWorld>([this] { return net.world.get(); }, assets, services);
     }
 
     SummonedRow& AddRow(int id, ESummoned type, const char* path) {
@@ -84,8 +86,8 @@ protected:
     T* Make(PlayerCtrlBase& owner, int row, int uid, int skill = 0, int hp = 100) {
         SummonedPlacement placement;
         placement.startPosition = {1, 0, 1};
-        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, static_cast<float>(hp), placement, skill,
-                                      kShieldSlot, ESummonedState::notActive, false);
+        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, static_cast<float>(hp), placement,
+                                      skill, kShieldSlot, ESummonedState::notActive, false);
         return dynamic_cast<T*>(net.world->GetSummonedController(uid));
     }
     int SentCount(int id) const {
@@ -230,8 +232,8 @@ TEST_F(ShieldsAndHookTest, AHookWorkingWithoutATargetFliesBackAndStopsNearItsSta
     auto* hook = Make<HookBehaviour>(other, kShieldHookRow, 1201);
     ASSERT_NE(hook, nullptr);
     hook->transform().SetPosition({1, 0, 6});
-    hook->UpdateState(serverTime, true, 1000, {1, 0, 6}, engine::Quaternion::identity(), ESummonedState::working,
-                      1000, 1000, 0, 0, false, false);
+    hook->UpdateState(serverTime, true, 1000, {1, 0, 6}, engine::Quaternion::identity(),
+                      ESummonedState::working, 1000, 1000, 0, 0, false, false);
     Step(0.1f);
     EXPECT_TRUE(hook->flyingBack());
     // 10 m/s for a tenth of a second each frame.
@@ -248,8 +250,8 @@ TEST_F(ShieldsAndHookTest, AHookWithATargetFollowsThatPlayer) {
     NetPlayerCtrl& target = Player(5, false);
     auto* hook = Make<HookBehaviour>(other, kShieldHookRow, 1202);
     ASSERT_NE(hook, nullptr);
-    hook->UpdateState(serverTime, true, 1000, {}, engine::Quaternion::identity(), ESummonedState::working, 1000,
-                      1000, 5, 1, false, false);
+    hook->UpdateState(serverTime, true, 1000, {}, engine::Quaternion::identity(), ESummonedState::working,
+                      1000, 1000, 5, 1, false, false);
     for (const engine::Vector3& at : {engine::Vector3(2, 0, 2), engine::Vector3(4, 1, -3)}) {
         target.transform().SetPosition(at);
         Step(0.05f);

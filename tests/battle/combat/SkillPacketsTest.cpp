@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "SCP_CancelSkill.pb.h"
+#include "SCP_SkillContinuousEnd.pb.h"
 #include "SCP_SkillSynchronization.pb.h"
 #include "SCP_UseSlot.pb.h"
 #include "battle/combat/SC_CancleUseSkill.h"
+#include "battle/combat/SC_SkillContinuousEnd.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/combat/SC_UseSlot.h"
 #include "battle/combat/SummonedWorld.h"
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/TThrowGrenadeReply.h"
@@ -96,7 +99,8 @@ protected:
         auto summonedServices = std::make_shared<SummonedServices>();
         summonedServices->client = Client();
         summonedServices->tables = f.tables;
-        f.setup->summoned = std::make_shared<SummonedWorld>([this] { return world.get(); }, assets, summonedServices);
+        f.setup->summoned =
+            std::make_shared<SummonedWorld>([this] { return world.get(); }, assets, summonedServices);
 
         BattleSceneServices services;
         services.playerFactory = std::make_unique<PlayerFactory>(assets, f.services);
@@ -105,13 +109,15 @@ protected:
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         framework::GameFacade::instance()->RegisterProxy(world);
 
-        f.registry->Add(kPacketOwnId, data::ECamp::TeamA, true)->SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
+        f.registry->Add(kPacketOwnId, data::ECamp::TeamA, true)
+            ->SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
         world->AddPlayer(kPacketOtherId, &f.Make(kPacketOtherId, data::ECamp::TeamB));
         f.values(kPacketOtherId).SetSlotInfo(PacketSlotRecord(kPacketSummonSkill, 2), 0);
-        replies.RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::consumableItemUsed),
-                                           framework::Callback<const framework::Body&>([this](const framework::Body& b) {
-                                               replyResults.push_back(std::any_cast<TThrowGrenadeReply>(b).isSucceed);
-                                           }));
+        replies.RegisterT<framework::Body>(
+            framework::DispatchableKey(MessageDefine::consumableItemUsed),
+            framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+                replyResults.push_back(std::any_cast<TThrowGrenadeReply>(b).isSucceed);
+            }));
         buffs.RegisterT<data::battle::TSkillInfoFull>(
             framework::DispatchableKey(MessageDefine::refreshBuff),
             framework::Callback<const data::battle::TSkillInfoFull&>(
@@ -262,16 +268,17 @@ TEST_F(SkillPacketsTest, ABuffIsRecordedByItsDisplayRuleAndTold) {
     };
     const Case cases[] = {
         {kPacketOtherId, kPacketOtherId, 1, true},  // rule 0: every buff
-        {kPacketOtherId, 9, 2, false},        // rule 1 by a teammate on another player
+        {kPacketOtherId, 9, 2, false},              // rule 1 by a teammate on another player
         {kPacketOtherId, kPacketOwnId, 2, true},    // rule 1 by the local player
         {kPacketOtherId, kPacketOwnId, 3, false},   // any other rule: never on another player
-        {kPacketOwnId, 9, 3, true},           // the local player's own: whatever the rule
+        {kPacketOwnId, 9, 3, true},                 // the local player's own: whatever the rule
     };
     for (const Case& c : cases) {
         refreshed.clear();
         Arrive<SC_SkillSynchronization>(BuffSync(c.target, c.caster, c.buff), true);
         const auto& records = f.values(c.target).skillBuffData();
-        EXPECT_EQ(records.GetBuff(kPacketPlainSkill, c.buff, c.caster) != nullptr, c.recorded) << c.buff << " " << c.caster;
+        EXPECT_EQ(records.GetBuff(kPacketPlainSkill, c.buff, c.caster) != nullptr, c.recorded)
+            << c.buff << " " << c.caster;
         ASSERT_EQ(refreshed.size(), c.recorded ? 1u : 0u);
         if (c.recorded) {
             EXPECT_EQ(refreshed[0].targetPlayerUID, c.target);
@@ -285,7 +292,8 @@ TEST_F(SkillPacketsTest, ABuffIsRecordedByItsDisplayRuleAndTold) {
 TEST_F(SkillPacketsTest, DuringTheReplayABuffIsRecordedForNobodysEngine) {
     replay->Play();
     Arrive<SC_SkillSynchronization>(BuffSync(kPacketOtherId, kPacketOtherId, 1), true);
-    EXPECT_NE(f.values(kPacketOtherId).skillBuffData().GetBuff(kPacketPlainSkill, 1, kPacketOtherId), nullptr);
+    EXPECT_NE(f.values(kPacketOtherId).skillBuffData().GetBuff(kPacketPlainSkill, 1, kPacketOtherId),
+              nullptr);
     ASSERT_EQ(refreshed.size(), 1u);
     EXPECT_EQ(refreshed[0].targetPlayerUID, 0);
     EXPECT_EQ(refreshed[0].castPlayerID(), 0);
@@ -294,7 +302,8 @@ TEST_F(SkillPacketsTest, DuringTheReplayABuffIsRecordedForNobodysEngine) {
 TEST_F(SkillPacketsTest, ABuffForNobodyOrOfNoRowOrBeyondADayIsDroppedWithALine) {
     auto huge = BuffSync(kPacketOtherId, kPacketOtherId, 1);
     huge.set_lasttime(100000000);
-    for (const auto& sync : {BuffSync(42, kPacketOtherId, 1), BuffSync(kPacketOtherId, kPacketOtherId, 77), huge}) {
+    for (const auto& sync :
+         {BuffSync(42, kPacketOtherId, 1), BuffSync(kPacketOtherId, kPacketOtherId, 77), huge}) {
         Arrive<SC_SkillSynchronization>(sync, true);
     }
     EXPECT_TRUE(refreshed.empty());
@@ -323,6 +332,32 @@ TEST_F(SkillPacketsTest, ACancelRemovesAnotherPlayersRecordButNotTheLocalPlayers
     Arrive<SC_CancleUseSkill>(CancelReply(4242, message::CustomEnum::sucess), true);
     EXPECT_EQ(f.fixture.log().CountContaining("no object 4242"), 1u);
     EXPECT_EQ(world->summonedDataCount(), 2u);
+}
+
+TEST_F(SkillPacketsTest, AContinuousEndReturnsTheLocalPlayersSlotToItsFirstSkillOnArrival) {
+    auto local = std::make_shared<LocalPlayerServices>();
+    local->client = Client();
+    auto& main = engine::GameObject::Create("Local").AddComponent<LocalPlayerCtrl>(f.services, local);
+    main.Instantiate(kPacketOwnId, nullptr);
+    f.resources->AnswerAll();
+    world->AddPlayer(kPacketOwnId, &main);
+    auto continuous = PacketSlotRecord(kPacketSummonSkill, 2);
+    continuous.set_skillcasttype(message::CustomEnum::skill_continuous);
+    f.values(kPacketOwnId).SetSlotInfo(continuous, 0);
+
+    message::SCP_SkillContinuousEnd end;
+    end.set_slotid(kPacketSlot);
+    end.set_lastcasttime(31);
+    end.set_continuouslastcasttime(32);
+    end.set_servertime(1000);
+    // Not queued: a server time far ahead does not hold it back.
+    Arrive<SC_SkillContinuousEnd>(end);
+    EXPECT_EQ(OwnSlot().skillCastType(), data::battle::SkillCastType::skill_normal);
+    EXPECT_FLOAT_EQ(OwnSlot().lastUsedTime(), 31);
+
+    end.set_slotid(9);
+    Arrive<SC_SkillContinuousEnd>(end);
+    EXPECT_EQ(f.fixture.log().CountContaining("no slot 9"), 1u);
 }
 
 }  // namespace

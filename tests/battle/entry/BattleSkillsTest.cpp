@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "battle/player/InputManager.h"
 #include "app/events/EventNames.h"
+#include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
@@ -55,12 +55,20 @@ struct SkillsTestStep {
 constexpr SkillsTestStep kSkillsTestSteps[] = {
     {30, battle::EInputType::EnterAim, {}},
     {70, battle::EInputType::CancelAim, {}},
-    {100, battle::EInputType::SkillButtonPress, {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
-    {102, battle::EInputType::SkillButtonRelease, {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
+    {100,
+     battle::EInputType::SkillButtonPress,
+     {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
+    {102,
+     battle::EInputType::SkillButtonRelease,
+     {SkillsServer::kBattleCrySlot, SkillsServer::kBattleCrySkill}},
     {160, battle::EInputType::SkillButtonPress, {SkillsServer::kRefusedSlot, SkillsServer::kRefusedSkill}},
     {162, battle::EInputType::SkillButtonRelease, {SkillsServer::kRefusedSlot, SkillsServer::kRefusedSkill}},
-    {220, battle::EInputType::SkillButtonPress, {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
-    {222, battle::EInputType::SkillButtonRelease, {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
+    {220,
+     battle::EInputType::SkillButtonPress,
+     {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
+    {222,
+     battle::EInputType::SkillButtonRelease,
+     {SkillsServer::kRiotShieldSlot, SkillsServer::kRiotShieldSkill}},
     {320, battle::EInputType::CancelHoldSkill, {}},
 };
 

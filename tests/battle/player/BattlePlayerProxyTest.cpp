@@ -239,6 +239,21 @@ TEST_F(BattlePlayerProxyTest, ASnapshotOfAPlayerWithGunsAsksItsEntityToMerge) {
     EXPECT_FALSE(f.players.GetPlayerData(5)->isAlive());
 }
 
+TEST_F(BattlePlayerProxyTest, ASnapshotsBuffsAreQueuedAsBuffPacketsAndTheOldOnesCleared) {
+    f.proxy->SetSceneLoaded();
+    f.proxy->OnNetPlayerJoined(Snapshot(5, {101}));
+    auto again = Snapshot(5, {101});
+    for (int buff : {71011, 72011}) {
+        auto& listed = *again.add_bufflist();
+        listed.set_buffid(buff);
+        listed.set_targetplayerid(5);
+    }
+    f.proxy->OnNetPlayerJoined(again);
+    EXPECT_EQ(f.queuedBuffs, (std::vector<int>{71011, 72011}));
+    // The entity drops what it had; the queued ones land after it.
+    EXPECT_EQ(f.Player(5)->buffClears, 1);
+}
+
 TEST_F(BattlePlayerProxyTest, EarlyJoinsAnnounceBeforeTheirDataAndLiveJoinsAfter) {
     std::vector<bool> dataAtEvent;
     framework::CommonEventObserver observer;

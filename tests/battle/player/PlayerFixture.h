@@ -121,6 +121,9 @@ public:
     bool needIK = false;
     PlayerStateForAnimation animation;
     std::optional<engine::Vector3> firePoint;
+    // The aim assist's lock node.
+    engine::Handle<engine::Transform> lock;
+    engine::Transform* LockTransform() const override { return lock.Get(); }
 };
 
 // Gun g has the model "gun/<g>" with the clips "gun/<g>/reload" and "gun/<g>/fire".

@@ -138,6 +138,9 @@ public:
         playerServices.frameClock = [this] { return static_cast<float>(clock.Now()); };
         playerServices.frames = frames;
         playerServices.mainPlayerAimMode = [this] { return mainPlayerAimMode; };
+        playerServices.queueBuff = [this](const message::SCP_SkillSynchronization& buff) {
+            queuedBuffs.push_back(buff.buffid());
+        };
         proxy = std::make_shared<BattlePlayerProxy>(std::move(playerServices));
         facade->RegisterProxy(proxy);
     }
@@ -174,6 +177,8 @@ public:
     data::GameDataManager& players = data::GameDataManager::Start();
     float serverTime = 0;
     bool mainPlayerAimMode = false;
+    // The buffs of the snapshots, as the players' proxy queued them.
+    std::vector<int> queuedBuffs;
     BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
     std::shared_ptr<PlayerMoveFramePool> frames = PlayerMoveFramePool::Make();
     RecordingFactory* factory = nullptr;

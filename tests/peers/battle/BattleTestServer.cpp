@@ -128,7 +128,8 @@ void SkillsSlot(message::SlotInfo& slot, std::int32_t slotId, std::int32_t skill
 
 // A buff of the skills script: `lastTime` milliseconds from `now` on `target`, cast by `caster`.
 message::SCP_SkillSynchronization SkillsBuff(float now, std::int32_t skill, std::int32_t buff,
-                                             std::int32_t target, std::int32_t caster, std::int32_t lastTime) {
+                                             std::int32_t target, std::int32_t caster,
+                                             std::int32_t lastTime) {
     message::SCP_SkillSynchronization sync;
     sync.set_skillid(skill);
     sync.set_buffid(buff);
@@ -141,8 +142,8 @@ message::SCP_SkillSynchronization SkillsBuff(float now, std::int32_t skill, std:
     return sync;
 }
 
-message::SCP_BuffRemove SkillsBuffRemoval(float now, std::int32_t skill, std::int32_t buff, std::int32_t player,
-                                          std::int32_t caster) {
+message::SCP_BuffRemove SkillsBuffRemoval(float now, std::int32_t skill, std::int32_t buff,
+                                          std::int32_t player, std::int32_t caster) {
     message::SCP_BuffRemove removal;
     removal.set_skillid(skill);
     removal.set_buffid(buff);
@@ -486,16 +487,19 @@ struct BattleTestServer::Impl {
         skillsStart = now;
         const float at = now + 1.0f;
         const auto remote = kRemotePlayerId;
+        skillsDue.emplace_back(
+            at, Answer::Of(ids::SCP_SkillSynchronization,
+                           SkillsBuff(at, kBattleCrySkill, kBattleCryBuff, remote, remote, 4000)));
+        skillsDue.emplace_back(
+            at, Answer::Of(ids::SCP_SkillSynchronization,
+                           SkillsBuff(at, kVisorSkill, kVisorBuff, kOwnPlayerId, kOwnPlayerId, 4000)));
         skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
-                                              SkillsBuff(at, kBattleCrySkill, kBattleCryBuff, remote, remote, 4000)));
-        skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
-                                              SkillsBuff(at, kVisorSkill, kVisorBuff, kOwnPlayerId, kOwnPlayerId, 4000)));
-        skillsDue.emplace_back(at, Answer::Of(ids::SCP_SkillSynchronization,
-                                              SkillsBuff(at, kPreciseStrikeSkill, kPreciseStrikeBuff, kOwnPlayerId,
-                                                         kOwnPlayerId, 3000)));
+                                              SkillsBuff(at, kPreciseStrikeSkill, kPreciseStrikeBuff,
+                                                         kOwnPlayerId, kOwnPlayerId, 3000)));
         const float off = at + 2.0f;
-        skillsDue.emplace_back(off, Answer::Of(ids::SCP_BuffRemove,
-                                               SkillsBuffRemoval(off, kBattleCrySkill, kBattleCryBuff, remote, remote)));
+        skillsDue.emplace_back(
+            off, Answer::Of(ids::SCP_BuffRemove,
+                            SkillsBuffRemoval(off, kBattleCrySkill, kBattleCryBuff, remote, remote)));
     }
 
     // A slot use: refused for the refused slot; otherwise its result, the slot's state, and what
@@ -537,8 +541,9 @@ struct BattleTestServer::Impl {
         }
         if (battleCry) {
             battleCryUsed = true;
-            out.push_back(Answer::Of(ids::SCP_SkillSynchronization,
-                                     SkillsBuff(now, kBattleCrySkill, kBattleCryBuff, kOwnPlayerId, kOwnPlayerId, 3000)));
+            out.push_back(Answer::Of(
+                ids::SCP_SkillSynchronization,
+                SkillsBuff(now, kBattleCrySkill, kBattleCryBuff, kOwnPlayerId, kOwnPlayerId, 3000)));
             message::SCP_SkillContinuousEnd end;
             end.set_servertime(now + 1.5f);
             end.set_skillid(use.skillid());
@@ -546,13 +551,14 @@ struct BattleTestServer::Impl {
             end.set_slotid(use.slotid());
             end.set_continuouslastcasttime(now);
             skillsDue.emplace_back(now + 1.5f, Answer::Of(ids::SCP_SkillContinuousEnd, end));
-            skillsDue.emplace_back(now + 2.0f, Answer::Of(ids::SCP_BuffRemove,
-                                                          SkillsBuffRemoval(now + 2.0f, kBattleCrySkill, kBattleCryBuff,
-                                                                            kOwnPlayerId, kOwnPlayerId)));
+            skillsDue.emplace_back(
+                now + 2.0f,
+                Answer::Of(ids::SCP_BuffRemove, SkillsBuffRemoval(now + 2.0f, kBattleCrySkill, kBattleCryBuff,
+                                                                  kOwnPlayerId, kOwnPlayerId)));
         } else if (use.slotid() == kRiotShieldSlot) {
-            out.push_back(Answer::Of(ids::SCP_ChangeWeapon,
-                                     SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield,
-                                                        kSkillsSidearm, 0)));
+            out.push_back(Answer::Of(
+                ids::SCP_ChangeWeapon,
+                SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield, kSkillsSidearm, 0)));
         }
     }
 
@@ -570,9 +576,10 @@ struct BattleTestServer::Impl {
         reply.set_motionuid(cancel.motionuid());
         reply.set_slotid(cancel.slotid());
         out.push_back(Answer::Of(ids::SCP_CancelSkill, reply));
-        out.push_back(Answer::Of(ids::SCP_ChangeWeapon,
-                                 SkillsWeaponChange(message::CustomEnum::weapon_delete_and_change_by_riotShield,
-                                                    BattleTestServer::kFightGun, kSkillsSidearm)));
+        out.push_back(
+            Answer::Of(ids::SCP_ChangeWeapon,
+                       SkillsWeaponChange(message::CustomEnum::weapon_delete_and_change_by_riotShield,
+                                          BattleTestServer::kFightGun, kSkillsSidearm)));
         riotShieldDown = true;
     }
 
@@ -1049,10 +1056,13 @@ std::string BattleTestServer::Tally() const {
     std::lock_guard guard(m_impl->lock);
     const Impl& impl = *m_impl;
     return fmt::format(
-        "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, {} "
+        "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
+        "{} "
         "skill cancels",
-        impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests, impl.CountOf(ids::CSP_UseSlot),
-        impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) + impl.CountOf(ids::CSP_SkillLock),
+        impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests,
+        impl.CountOf(ids::CSP_UseSlot),
+        impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) +
+            impl.CountOf(ids::CSP_SkillLock),
         impl.CountOf(ids::CSP_CancelSkill));
 }
 
