@@ -596,16 +596,16 @@ TEST_F(PlayerEntityTest, TheReplayCopyAndTeamMatesNeverTakeTheVisorLook) {
 TEST_F(PlayerEntityTest, TheLocationLockIsMadeOnceItsEffectIsLoadedAndThenReplayed) {
     auto& player = f.Make(5, ECamp::TeamB);
     auto* facade = framework::GameFacade::instance();
-    facade->SendEventT<std::int32_t>(MessageDefine::showLocationLockEffect, 5);
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
     EXPECT_EQ(player.locationEffect(), nullptr);  // not loaded: nothing, and nothing kept
     EXPECT_EQ(f.particleRequests, 1);
 
     engine::GameObject& effect = engine::GameObject::CreateTemplate("Fx_Lock");
     effect.AddComponent<engine::effects::ParticleSystem>();
     f.particles[PlayerCtrlBase::kLocationLockEffectID] = &effect;
-    facade->SendEventT<std::int32_t>(MessageDefine::showLocationLockEffect, 6);  // another player's
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(6));  // another player's
     EXPECT_EQ(f.particleRequests, 1);
-    facade->SendEventT<std::int32_t>(MessageDefine::showLocationLockEffect, 5);
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
     engine::GameObject* made = player.locationEffect();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->transform().parent(), &player.transform());
@@ -613,9 +613,9 @@ TEST_F(PlayerEntityTest, TheLocationLockIsMadeOnceItsEffectIsLoadedAndThenReplay
     EXPECT_TRUE(system->isPlaying());
     EXPECT_FALSE(system->main.loop);
 
-    facade->SendEventT<std::int32_t>(MessageDefine::hideLocationLockEffect, 5);
+    facade->SendEvent(MessageDefine::hideLocationLockEffect, framework::Body(5));
     EXPECT_FALSE(system->isEmitting());
-    facade->SendEventT<std::int32_t>(MessageDefine::showLocationLockEffect, 5);
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
     EXPECT_EQ(player.locationEffect(), made);  // the kept one plays again
     EXPECT_EQ(f.particleRequests, 2);
     EXPECT_TRUE(system->isPlaying());
