@@ -517,7 +517,8 @@ bool Animator::IsCulled() const {
     const Vector3 v = camera->WorldToViewportPoint(transform().position());
     // A body around the root point (1 m in view at 10 m) so a model at the edge still animates.
     const float margin = v.z > 0.0f ? 1.0f / std::max(v.z, 1.0f) : 0.0f;
-    return !(v.z > 0.0f && v.x >= -margin && v.x <= 1.0f + margin && v.y >= -margin && v.y <= 1.0f + margin);
+    return !(v.z > 0.0f && v.z <= camera->farClipPlane && v.x >= -margin && v.x <= 1.0f + margin &&
+             v.y >= -margin && v.y <= 1.0f + margin);
 }
 
 void Animator::Update() {

@@ -93,16 +93,50 @@ TEST_F(BodyDynamicsTest, ForcesImpulsesExplosionsAndDrag) {
         float speedX;  // after one step, without gravity
     };
     const Case cases[] = {
-        {"impulse of 2 on mass 2", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({2, 0, 0}, ForceMode::Impulse); }, 1.0f},
-        {"velocity change", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({3, 0, 0}, ForceMode::VelocityChange); }, 3.0f},
-        {"force for a step", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({100, 0, 0}); }, 100.0f / 2.0f * 0.02f},
+        {"impulse of 2 on mass 2",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({2, 0, 0}, ForceMode::Impulse);
+         },
+         1.0f},
+        {"velocity change",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+         },
+         3.0f},
+        {"force for a step",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({100, 0, 0});
+         },
+         100.0f / 2.0f * 0.02f},
         // 1 m from the blast of radius 4: three quarters of the push.
-        {"explosion inside", 0.0f, {1, 0, 0},
-         [](Rigidbody& b) { b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange); }, 6.0f},
-        {"explosion beyond its radius", 0.0f, {5, 0, 0},
-         [](Rigidbody& b) { b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange); }, 0.0f},
+        {"explosion inside",
+         0.0f,
+         {1, 0, 0},
+         [](Rigidbody& b) {
+             b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         6.0f},
+        {"explosion beyond its radius",
+         0.0f,
+         {5, 0, 0},
+         [](Rigidbody& b) {
+             b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         0.0f},
         // Drag 10 takes a fifth of the speed in a 0.02 s step.
-        {"drag", 10.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({5, 0, 0}, ForceMode::VelocityChange); }, 4.0f},
+        {"drag",
+         10.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({5, 0, 0}, ForceMode::VelocityChange);
+         },
+         4.0f},
     };
     for (const Case& c : cases) {
         Rigidbody& body = Body(c.what, c.start, false);
@@ -149,7 +183,8 @@ TEST_F(BodyDynamicsTest, RagdollFallsHeldByItsJoint) {
     EXPECT_TRUE(hip.isHolding());
     EXPECT_LT(pelvis.transform().position().y, 1.5f);
     auto hipGap = [&] {
-        return (pelvis.transform().TransformPoint({0, -0.2f, 0}) - thigh.transform().TransformPoint(hip.anchor))
+        return (pelvis.transform().TransformPoint({0, -0.2f, 0}) -
+                thigh.transform().TransformPoint(hip.anchor))
             .magnitude();
     };
     EXPECT_LT(hipGap(), 0.03f);
