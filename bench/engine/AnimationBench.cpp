@@ -1,7 +1,7 @@
 // What posing skeletons costs per frame: ten animators of 30 bones each, three layers (a looping
 // base clip, an upper layer cross-fading between two clips, an IK layer with a hand goal), next
 // to the same bones written by hand from the same curves; and a ragdoll of eleven bodies held by
-// ten joints falling through the physics step. Heap allocations per frame are reported beside the
+// ten joints, landed, in the physics step. Heap allocations per frame are reported beside the
 // time; the goal for a steady frame is none.
 
 #include <benchmark/benchmark.h>
@@ -145,8 +145,8 @@ protected:
 };
 
 void MeasureFrames(benchmark::State& state, PoseSetup& setup) {
-    for (int i = 0; i < 60; ++i) {
-        setup.Frame();  // binds the clips and takes the first cross-fades
+    for (int i = 0; i < 600; ++i) {
+        setup.Frame();  // binds the clips, takes the first cross-fades, lands the ragdoll
     }
     kestrow::testing::AllocationCounter counter;
     for (auto _ : state) {
@@ -184,8 +184,9 @@ void BM_AnimatorPose(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorPose)->Unit(benchmark::kMicrosecond);
 
-// Eleven boxes in a chain, each joined to the one before, falling onto a floor.
-void BM_RagdollFall(benchmark::State& state) {
+// Eleven boxes in a chain, each joined to the one before, fallen onto a floor before the measure
+// (Bullet's contact pools grow while bodies first meet the floor).
+void BM_RagdollLanded(benchmark::State& state) {
     PoseSetup setup;
     GameObject& floor = GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
@@ -207,6 +208,6 @@ void BM_RagdollFall(benchmark::State& state) {
     }
     MeasureFrames(state, setup);
 }
-BENCHMARK(BM_RagdollFall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RagdollLanded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
