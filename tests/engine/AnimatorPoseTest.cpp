@@ -294,6 +294,8 @@ TEST_F(AnimatorPoseTest, BadClipsAndControllersAreRefusedWithTheirPlace) {
         {"an unknown goal", R"({"ikChains": [{"goal": "Tail", "bones": ["a", "b", "c"]}]})",
          "unknown IK goal"},
         {"two clips of a name", R"({"clips": [{"name": "A"}, {"name": "A"}]})", "two clips are called \"A\""},
+        {"a length beyond a float", R"({"clips": [{"name": "A", "length": 1e300}]})",
+         "must be a finite number"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"template": 1, "root": {"name": "Bad", "components": [)") +
