@@ -105,7 +105,8 @@ public:
     anim::Animator* animator = nullptr;
     void OnAnimatorIK(int) override {
         animator->SetIKPositionWeight(anim::AvatarIKGoal::LeftHand, 1.0f);
-        animator->SetIKPosition(anim::AvatarIKGoal::LeftHand, transform().position() + Vector3(0.1f, 1.1f, 0.1f));
+        animator->SetIKPosition(anim::AvatarIKGoal::LeftHand,
+                                transform().position() + Vector3(0.1f, 1.1f, 0.1f));
     }
 };
 
@@ -139,7 +140,8 @@ protected:
         elapsed = Mathf::Repeat(elapsed + Time::deltaTime(), 1.0f);
         for (std::size_t i = 0; i < bones.size(); ++i) {
             const anim::BoneCurve& curve = clip->bones[i];
-            bones[i]->SetLocalPositionAndRotation(curve.SamplePosition(elapsed), curve.SampleRotation(elapsed));
+            bones[i]->SetLocalPositionAndRotation(curve.SamplePosition(elapsed),
+                                                  curve.SampleRotation(elapsed));
         }
     }
 };
