@@ -725,12 +725,15 @@ void Animator::SampleClip(const Binding& binding, float time, float weight) {
     for (std::size_t i = 0; i < clip.bones.size(); ++i) {
         Bone& bone = m_bones[static_cast<std::size_t>(binding.bones[i])];
         const BoneCurve& curve = clip.bones[i];
+        // A full weight replaces what lies below without blending (the common case).
         if (curve.hasPosition) {
-            bone.position = Vector3::Lerp(bone.position, curve.SamplePosition(t), weight);
+            const Vector3 sampled = curve.SamplePosition(t);
+            bone.position = weight >= 1.0f ? sampled : Vector3::Lerp(bone.position, sampled, weight);
             bone.touched = true;
         }
         if (curve.hasRotation) {
-            bone.rotation = Quaternion::Slerp(bone.rotation, curve.SampleRotation(t), weight);
+            const Quaternion sampled = curve.SampleRotation(t);
+            bone.rotation = weight >= 1.0f ? sampled : Quaternion::Slerp(bone.rotation, sampled, weight);
             bone.touched = true;
         }
     }
