@@ -804,6 +804,13 @@ void Animator::SolveChain(const AnimatorIKChain& chain) {
     if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
         return;
     }
+    auto finite = [](float a, float b, float c, float d) {
+        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+    };
+    if (!finite(goal.position.x, goal.position.y, goal.position.z, 0.0f) ||
+        !finite(goal.rotation.x, goal.rotation.y, goal.rotation.z, goal.rotation.w)) {
+        return;  // a broken goal leaves the pose as sampled
+    }
     Transform* upper = transform().Find(chain.bones[0]);
     Transform* lower = transform().Find(chain.bones[1]);
     Transform* end = transform().Find(chain.bones[2]);
