@@ -7,12 +7,14 @@
 
 #include "engine/CallLog.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/NameHash.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/rendering/RenderState.h"
 
 namespace kestrow::engine::animation {
 
@@ -509,11 +511,14 @@ Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
 // ---------------------------------------------------------------- stepping and sampling
 
 bool Animator::IsCulled() const {
-    auto* self = const_cast<Animator*>(this);
-    auto* camera = static_cast<Camera*>(self->m_camera.Get());
+    // Kept between frames: finding the main camera walks the scene, so a search that found none
+    // is not made again until a camera comes or goes.
+    auto* camera = static_cast<Camera*>(m_camera.Get());
     if (camera == nullptr || !camera->isActiveAndEnabled()) {
-        camera = Camera::main();
-        self->m_camera = Handle<Component>(camera);
+        const std::uint64_t changes = Engine::Current().rendering().cameraChanges;
+        camera = changes != m_cameraSearch ? Camera::main() : nullptr;
+        m_camera = Handle<Component>(camera);
+        m_cameraSearch = camera == nullptr ? changes : ~std::uint64_t{0};
     }
     if (camera == nullptr) {
         return false;

@@ -231,9 +231,13 @@ TEST_F(AnimatorPoseTest, IKPassCallsTheReceiverPerLayerAndPutsTheHandOnTheGoal) 
 TEST_F(AnimatorPoseTest, CullingOutsideTheMainCameraStopsTheAnimator) {
     GameObject& model = Model();
     auto& animator = *model.GetComponent<anim::Animator>();
+    animator.cullingMode = anim::AnimatorCullingMode::CullCompletely;
+    animator.Update(0.5f);  // no camera: nothing is culled
+    EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, kPoseNear);
+    // A camera that comes later is found.
     GameObject& eye = GameObject::Create("Main Camera");
-    eye.SetTag("MainCamera");
     eye.AddComponent<engine::Camera>();
+    eye.SetTag("MainCamera");
     eye.transform().SetPosition({0, 1, 10});  // looking along +z, away from the model
     struct Case {
         anim::AnimatorCullingMode mode;
