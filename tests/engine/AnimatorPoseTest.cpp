@@ -231,9 +231,13 @@ TEST_F(AnimatorPoseTest, IKPassCallsTheReceiverPerLayerAndPutsTheHandOnTheGoal) 
 TEST_F(AnimatorPoseTest, CullingOutsideTheMainCameraStopsTheAnimator) {
     GameObject& model = Model();
     auto& animator = *model.GetComponent<anim::Animator>();
+    animator.cullingMode = anim::AnimatorCullingMode::CullCompletely;
+    animator.Update(0.5f);  // no camera: nothing is culled
+    EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, kPoseNear);
+    // A camera that comes later is found.
     GameObject& eye = GameObject::Create("Main Camera");
-    eye.SetTag("MainCamera");
     eye.AddComponent<engine::Camera>();
+    eye.SetTag("MainCamera");
     eye.transform().SetPosition({0, 1, 10});  // looking along +z, away from the model
     struct Case {
         anim::AnimatorCullingMode mode;
@@ -294,6 +298,8 @@ TEST_F(AnimatorPoseTest, BadClipsAndControllersAreRefusedWithTheirPlace) {
         {"an unknown goal", R"({"ikChains": [{"goal": "Tail", "bones": ["a", "b", "c"]}]})",
          "unknown IK goal"},
         {"two clips of a name", R"({"clips": [{"name": "A"}, {"name": "A"}]})", "two clips are called \"A\""},
+        {"a length beyond a float", R"({"clips": [{"name": "A", "length": 1e300}]})",
+         "must be a finite number"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"template": 1, "root": {"name": "Bad", "components": [)") +
@@ -307,7 +313,7 @@ TEST_F(AnimatorPoseTest, BadClipsAndControllersAreRefusedWithTheirPlace) {
     }
 }
 
-TEST_F(AnimatorPoseTest, NonFiniteKeysAreRefusedWhereverTheClipComesFrom) {
+TEST_F(AnimatorPoseTest, ClipsThatCannotPlayAreRefusedWhereverTheyComeFrom) {
     // JSON has no NaN: a clip made in code goes through the same check when it is added or bound.
     anim::AnimationClip clip{"Nan", 1.0f, false};
     anim::FloatCurve curve;
@@ -322,6 +328,26 @@ TEST_F(AnimatorPoseTest, NonFiniteKeysAreRefusedWhereverTheClipComesFrom) {
     legacy.AddClip(std::make_shared<anim::AnimationClip>(clip), "Nan");
     EXPECT_EQ(legacy.GetClipCount(), 0);
     EXPECT_TRUE(log.Contains("the clip is refused"));
+
+    // A legacy clip naming a node the rig lacks plays none of its curves, and says so once.
+    GameObject& bone = GameObject::Create("CameraBone");
+    bone.transform().SetParent(&rig.transform());
+    auto strayClip = std::make_shared<anim::AnimationClip>(anim::AnimationClip{"Stray", 1.0f, true});
+    for (const char* path : {"CameraBone", "Lens"}) {
+        anim::BoneCurve curve;
+        curve.path = path;
+        curve.hasPosition = true;
+        curve.position = {engine::AnimationCurve{{0, 7}}, engine::AnimationCurve{{0, 7}},
+                          engine::AnimationCurve{{0, 7}}};
+        strayClip->bones.push_back(curve);
+    }
+    legacy.AddClip(strayClip, "Stray");
+    legacy.Play("Stray");
+    log.Clear();
+    legacy.Update(0.1f);
+    legacy.Update(0.1f);
+    EXPECT_EQ(bone.transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(log.CountContaining("names \"Lens\", which is not there; the clip is refused"), 1u);
 }
 
 tpl::Json RoundedForPose(tpl::Json j) {
