@@ -100,7 +100,7 @@ void BuildBenchMap() {
 }
 
 // A display that draws nothing and counts the shots it is told to play.
-class BenchDisplay final : public kb::PlayerDisplayObject {
+class BenchDisplay final : public kb::IPlayerDisplayObject {
 public:
     explicit BenchDisplay(std::int64_t& fires) : m_fires(fires) {}
     void PlayFire(float) override { ++m_fires; }

@@ -44,6 +44,7 @@
 #include "framework/util/Singleton.h"
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleWorld.h"
 #include "shell/GameManager.h"
@@ -167,15 +168,17 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
-    auto world = MakeBattleWorld(
-        BattleLoader(), LocalPlayerLinks{.senders = playerProxy,
-                                         .ping = ping,
-                                         .replay = run.session->replay(),
-                                         .queue = run.session->queue(),
-                                         .serverSync = [queue = std::weak_ptr(run.session->queue())] {
-                                             auto frames = queue.lock();
-                                             return frames != nullptr && frames->isServerSync();
-                                         }});
+    auto world = MakeBattleWorld(BattleLoader(),
+                                 LocalPlayerLinks{.senders = playerProxy,
+                                                  .ping = ping,
+                                                  .replay = run.session->replay(),
+                                                  .queue = run.session->queue(),
+                                                  .serverSync =
+                                                      [queue = std::weak_ptr(run.session->queue())] {
+                                                          auto frames = queue.lock();
+                                                          return frames != nullptr && frames->isServerSync();
+                                                      },
+                                                  .clipCache = run.session->clipCache()});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -255,6 +258,12 @@ framework::Routine GameplayLoadingState::LoadGamePlay(std::uint64_t entry) {
         co_yield TaskExtends::WaitForPreload(BattleContext(), *loader,
                                              std::string(LoadingProgress::KEY_PRELOAD_RESOURCES), 0.2f, 0.5f,
                                              EAssetBundlePreloadRule::PreloadOnGameplay);
+    }
+    if (Check(entry)) {
+        co_return;
+    }
+    if (auto* particles = BattleContext().get<presentation::ParticlesManager>()) {
+        particles->PreLoadParticles();
     }
     if (Check(entry)) {
         co_return;
@@ -407,6 +416,16 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
         if (!Current(entry)) {
             co_return;
+        }
+        if (auto* world = facade->GetProxy<battle::BattleSceneProxy>()) {
+            auto preloaded = std::make_shared<bool>(false);
+            world->PreloadPlayerModels([preloaded] { *preloaded = true; });
+            while (!*preloaded) {
+                if (!Current(entry)) {
+                    co_return;
+                }
+                co_yield nullptr;
+            }
         }
         if (auto* drops = facade->GetProxy<battle::BattleDropProxy>()) {
             auto preloaded = std::make_shared<bool>(false);
@@ -748,6 +767,9 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (!missing.empty() && !m_missingReported) {
         m_missingReported = true;
         engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
+    }
+    if (auto* quality = BattleContext().get<presentation::QualityManager>()) {
+        quality->ApplyCameraQuality();
     }
     if (GameManager* manager = GameManager::instance()) {
         manager->SetEnableFPSStatistics(true);

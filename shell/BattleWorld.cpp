@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <random>
 
 #include "app/assets/ResourceManager.h"
@@ -9,10 +10,12 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
+#include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -22,13 +25,16 @@
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/animation/Animation.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
+#include "presentation/quality/QualityManager.h"
 
 namespace kestrow::app {
 
@@ -140,15 +146,90 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-// The players' model groups: the sample content holds no hero models yet, so each group arrives
-// at once and empty, and a player is built without a visible model.
-class EmptyPlayerResources final : public battle::IPlayerResourceLoader {
+// The players' model groups from the battle's template loader: each path's template, and for a
+// clip's template (an animation component holding it) the clip itself. A path that did not load
+// maps to an empty asset.
+class LoaderPlayerResources final : public battle::IPlayerResourceLoader {
 public:
-    void LoadGroup(std::vector<std::string> /*paths*/,
+    explicit LoaderPlayerResources(std::shared_ptr<battle::IBattleAssets> assets)
+        : m_assets(std::move(assets)) {}
+
+    void LoadGroup(std::vector<std::string> paths,
                    std::function<void(battle::PlayerResources)> done) override {
-        done({});
+        std::vector<std::string> asked;
+        for (auto& path : paths) {
+            if (!path.empty() && path != "null" &&
+                std::find(asked.begin(), asked.end(), path) == asked.end()) {
+                asked.push_back(std::move(path));
+            }
+        }
+        m_assets->LoadTemplates(
+            asked, [asked, done = std::move(done)](const battle::IBattleAssets::Templates& found) {
+                battle::PlayerResources resources;
+                for (const std::string& path : asked) {
+                    battle::PlayerAsset& asset = resources[path];
+                    const auto it = found.find(path);
+                    if (it == found.end() || !it->second) {
+                        continue;
+                    }
+                    asset.prefab = it->second;
+                    if (const auto* animation = it->second->GetComponent<engine::animation::Animation>()) {
+                        if (animation->clip) {
+                            asset.clip = animation->clip;
+                        } else if (!animation->states().empty()) {
+                            asset.clip = animation->states().front().clip;
+                        }
+                    }
+                }
+                done(std::move(resources));
+            });
     }
+
+private:
+    std::shared_ptr<battle::IBattleAssets> m_assets;
 };
+
+// Every player's display object, on the battle's content: the hero model with its view, the
+// shadow, the muzzle light and camera rig, and the looks shared by all players of the battle.
+std::function<std::unique_ptr<battle::IPlayerDisplayObject>(battle::PlayerCtrlBase&,
+                                                            const battle::PlayerResources&)>
+MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAssets> assets,
+                 std::shared_ptr<battle::IPlayerResourceLoader> loader, LocalPlayerLinks links,
+                 std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> worldSlot) {
+    battle::PlayerDisplayServices services;
+    services.client = client;
+    services.assets = std::move(assets);
+    services.shared = std::make_shared<battle::PlayerDisplayShared>();
+    services.view.animation.clipCache = links.clipCache;
+    services.view.animation.loader = std::move(loader);
+    services.view.animation.replayPlaying = [replay = links.replay] {
+        auto live = replay.lock();
+        return live != nullptr && live->IsPlay();
+    };
+    services.view.animation.deltaTime = [] { return engine::Time::deltaTime(); };
+    services.view.time = [] { return engine::Time::time(); };
+    services.attachPoint = [worldSlot](const std::string& name) -> std::optional<battle::AttachInfo::Item> {
+        auto world = worldSlot->lock();
+        if (world == nullptr) {
+            return std::nullopt;
+        }
+        return world->attachInfo().Get(name);
+    };
+    services.mainCamera = []() -> engine::Transform* {
+        engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? &camera->transform() : nullptr;
+    };
+    return
+        [services](battle::PlayerCtrlBase& player,
+                   const battle::PlayerResources& allRes) -> std::unique_ptr<battle::IPlayerDisplayObject> {
+            battle::PlayerData* data = player.playerData();
+            if (data == nullptr) {
+                return nullptr;
+            }
+            return std::make_unique<battle::PlayerDisplayObject>(
+                battle::PlayerViewType::PVT_3P, *data, player.gameObject(), player, allRes, services);
+        };
+}
 
 // The local player's options: the configuration's server-player switch and the battle's mode.
 // No auto fire in this client.
@@ -215,6 +296,10 @@ std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceMa
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
                                                           LocalPlayerLinks links) {
     auto assets = MakeBattleAssets(std::move(loader));
+    framework::Context client;
+    if (auto* facade = framework::GameFacade::instance()) {
+        client = facade->context();
+    }
     auto players = std::make_shared<battle::PlayerServices>();
     auto* registry = data::GameDataManager::instance();
     if (registry != nullptr) {
@@ -224,7 +309,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         const auto* live = data::GameDataManager::instance();
         return live != nullptr ? live->SharedPlayerData(id) : nullptr;
     };
-    players->resources = std::make_shared<EmptyPlayerResources>();
+    auto playerResources = std::make_shared<LoaderPlayerResources>(assets);
+    players->resources = playerResources;
+    players->tables =
+        std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
+            const auto* quality = client.get<presentation::QualityManager>();
+            return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
+        });
     players->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     // Each remote player is drawn its own delay behind the clock, as its ping gives it.
     players->playerDelay = [ping = links.ping](int playerID) {
@@ -249,10 +340,6 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
             live->PlayAllBufferedFireMessage(playerID);
         }
     };
-    framework::Context client;
-    if (auto* facade = framework::GameFacade::instance()) {
-        client = facade->context();
-    }
     // The battle's state proxy is registered after the world: it is read where it is when asked.
     auto battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
@@ -262,6 +349,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
+    players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
     local->ping = std::move(links.ping);
@@ -282,6 +370,10 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
     services.isBattleEnd = battleEnded;
+    services.qualityPath = [client](std::string_view path) {
+        const auto* quality = client.get<presentation::QualityManager>();
+        return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);
+    };
     services.battleElapsed = [client]() -> float {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr ? info->timeData().elapse() : 0.0f;

@@ -8,6 +8,7 @@
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::battle {
+class AnimationClipCache;
 class BattlePlayerProxy;
 class ReplayManager;
 class RoomFrameMgr;
@@ -52,6 +53,8 @@ struct LocalPlayerLinks {
     std::weak_ptr<battle::RoomFrameMgr> queue;
     // The battle's frame queue is in step with the server (fire reports may go out).
     std::function<bool()> serverSync;
+    // The players' animation clips of the battle.
+    std::weak_ptr<battle::AnimationClipCache> clipCache;
 };
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.

@@ -9,6 +9,7 @@
 #include "app/modules/UnattendedBoxes.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
+#include "battle/actions/ActionTemplateTypes.h"
 #include "battle/player/BattleTemplateTypes.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/session/GamePlayLoginModule.h"
@@ -145,6 +146,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::AddSocialModuleClasses(m_startup->moduleClasses);
     battle::RegisterPlayerHudTemplateTypes(m_engine->templateTypes());
     battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
+    battle::RegisterActionTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);

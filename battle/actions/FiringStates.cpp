@@ -298,7 +298,7 @@ void PlayerActionFireState::Fire() {
             senders->SendFire(weapon->gunID, shot.records, shot.count, headPos, 0);
         }
     }
-    PlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = m.displayObject();
     const std::optional<engine::Vector3> muzzle =
         display != nullptr ? display->FirePointPosition() : std::nullopt;
     if (!muzzle) {
@@ -371,7 +371,7 @@ void PlayerActionChamBeringState::Enter() {
     const data::battle::GunData* gun = machine().currentWeaponData();
     const std::int32_t type = action_gun::WeaponType(gun);
     if (action_gun::IsSpiner(gun) || type == action_gun::kShotgun) {
-        if (PlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = machine().displayObject()) {
             display->PlayChambering(action_gun::FireCdTime(gun));
         }
     }

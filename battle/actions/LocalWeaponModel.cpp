@@ -75,7 +75,7 @@ float LocalWeaponModel::frameBeginRealTimeSinceStartup() const {
 
 // --- lifecycle ---
 
-void LocalWeaponModel::Init(int id, PlayerDisplayObject* playerDisplayObject) {
+void LocalWeaponModel::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
     WeaponBehaviour::Init(id, playerDisplayObject);
     ResetWeaponData();
     fireCDPercent = 1;

@@ -49,7 +49,7 @@ void PlayerActionIdleState::Process() {
 void PlayerActionFreeFall::BeginFreeFall() {
     ResetBeginTime();
     fallState = EFallState::Fall;
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayFreeFall(static_cast<int>(EFallState::Fall), -1);
     }
     machine().ActionStateControllerSleep();
@@ -60,7 +60,7 @@ void PlayerActionFreeFall::Process() {
         const LocalPlayerCtrl* player = machine().mainPlayer();
         if (player != nullptr && player->playerState().isOnGround()) {
             fallState = EFallState::Land;
-            if (PlayerDisplayObject* display = machine().displayObject()) {
+            if (IPlayerDisplayObject* display = machine().displayObject()) {
                 display->PlayLand(-1);
             }
         }
@@ -125,7 +125,7 @@ void PlayerActionSpeedVault::Process() {
             const int type = height < PlayerConfig::blockHeightLow      ? 0
                              : height < PlayerConfig::blockHeightNormal ? 1
                                                                         : 2;
-            if (PlayerDisplayObject* display = machine().displayObject()) {
+            if (IPlayerDisplayObject* display = machine().displayObject()) {
                 display->PlaySpeedVault(-1, static_cast<float>(type));
             }
             speedVaultState = ESpeedVaultState::TakeOff;
@@ -158,7 +158,7 @@ void PlayerActionSpeedVault::Process() {
 // --- roll ---
 
 void PlayerActionRoll::Enter() {
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayRoll();
     }
     if (LocalPlayerCtrl* player = machine().mainPlayer(); player != nullptr && player->isSquat()) {
@@ -173,7 +173,7 @@ void PlayerActionRoll::Process() {
 }
 
 void PlayerActionRoll::Exist() {
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayRush(false);
     }
     SendMoveEvent(machine(), MessageDefine::existRushState);
@@ -184,7 +184,7 @@ void PlayerActionRoll::Exist() {
 
 void PlayerActionRushState::Enter() {
     SendMoveEvent(machine(), MessageDefine::enterRushState);
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayRush(true);
     }
 }
@@ -200,7 +200,7 @@ void PlayerActionRushState::Process() {
 }
 
 void PlayerActionRushState::Exist() {
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayRush(false);
     }
     SendMoveEvent(machine(), MessageDefine::existRushState);
@@ -209,7 +209,7 @@ void PlayerActionRushState::Exist() {
 // --- assault ---
 
 void PlayerActionAssault::Enter() {
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayAssault(true);
     }
 }
@@ -222,7 +222,7 @@ void PlayerActionAssault::Process() {
 
 void PlayerActionAssault::Exist() {
     machine().assault = false;
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayAssault(false);
     }
 }
@@ -232,7 +232,7 @@ void PlayerActionAssault::Exist() {
 void PlayerActionStagger::Enter() {
     LocalPlayerCtrl* player = machine().mainPlayer();
     if (player != nullptr && player->animationStagger()) {
-        if (PlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = machine().displayObject()) {
             display->TriggerStaggerAgain();
         }
     } else if (player != nullptr) {
@@ -263,7 +263,7 @@ void PlayerActionPlaySaving::Enter() {
     if (auto senders = machine().services().senders.lock()) {
         senders->SendSavePlayer(machine().targetSavePlayerID);
     }
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlaySaving();
         display->ResetMove();
     }
@@ -281,7 +281,7 @@ void PlayerActionExecute::Enter() {
     Init(config::CommonConfig::playerExecuteStateTime());
     machine().execute = false;
     triggerEvent = false;
-    if (PlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayExecute();
         display->ResetMove();
     }

@@ -26,7 +26,7 @@ PlayerActionMachine::~PlayerActionMachine() {
 
 // --- life cycle ---
 
-void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                                LocalWeapon* /*currentWeapon*/) {
     m_stateFactory = std::make_unique<PlayerActionStateFactory>(*this);
     m_playerData = std::move(playerData);

@@ -45,7 +45,7 @@ public:
     ~PlayerActionMachine() override;
 
     // --- life cycle ---
-    void Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+    void Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
               LocalWeapon* currentWeapon) override;
     void UpdateAction() override;
     void Reset() override;
@@ -150,7 +150,7 @@ public:
     LocalWeaponModel* currentWeapon() const;
     data::battle::GunData* currentWeaponData() const;
     data::PlayerData* playerData() const { return m_playerData.get(); }
-    PlayerDisplayObject* displayObject() const { return m_displayObject; }
+    IPlayerDisplayObject* displayObject() const { return m_displayObject; }
     LocalPlayerCtrl* mainPlayer() const { return m_mainPlayer; }
     PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
     const PlayerActionServices& services() const { return m_services; }
@@ -204,7 +204,7 @@ private:
     std::shared_ptr<data::PlayerData> m_playerData;
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
-    PlayerDisplayObject* m_displayObject = nullptr;
+    IPlayerDisplayObject* m_displayObject = nullptr;
     LocalPlayerCtrl* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;

@@ -104,7 +104,7 @@ void PlayerActionDrawoutState::Exist() {
     LocalPlayerCtrl* player = m.mainPlayer();
     if (player != nullptr) {
         if (player->weapons().lastFireOrCancelSkill) {
-            if (PlayerDisplayObject* display = m.displayObject()) {
+            if (IPlayerDisplayObject* display = m.displayObject()) {
                 display->SetAllowPlayerChangeWeapon(false);
             }
             if (const WeaponBehaviour* held = player->currentWeapon()) {
@@ -133,7 +133,7 @@ void PlayerActionReloadState::Enter() {
     const data::battle::GunData* gun = m.currentWeaponData();
     isStepReload = action_gun::LoadBulletNumOnce(gun) >= 0;
     if (!isStepReload && !action_gun::IsRpg(gun)) {
-        if (PlayerDisplayObject* display = m.displayObject()) {
+        if (IPlayerDisplayObject* display = m.displayObject()) {
             display->PlayReload(action_gun::RechargeCd(gun));
         }
     }
@@ -219,7 +219,7 @@ EActionState PlayerActionReloadState::DoReload() {
         }
         return next;
     }
-    PlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = m.displayObject();
     switch (m_reloadSubState) {
         case EStepReload::ReloadBegin:
             SetKeepTime(kStepReloadBeginTime);
@@ -271,7 +271,7 @@ void PlayerActionReloadState::DoReloadEnd(Finish finish) {
     SetKeepTime(kStepReloadEndTime);
     if (m_isNewSubStateEnter) {
         m_isNewSubStateEnter = false;
-        if (PlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = machine().displayObject()) {
             display->PlayStepReloadEnd(kStepReloadEndTime);
         }
     }

@@ -96,7 +96,7 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     if (!CarriesOrLog(player, useKey, "take")) {
         return;
     }
-    if (PlayerDisplayObject* display = local->playerDisplayObject()) {
+    if (IPlayerDisplayObject* display = local->playerDisplayObject()) {
         display->SetAllowPlayerChangeWeapon(false);
     }
     local->weapons().ChangeGunModelAndData(useKey);

@@ -71,7 +71,7 @@ public:
         if (sightBehaviour() != nullptr) {
             sightBehaviour()->SightRotate(turn->x, vertical);
         }
-        if (PlayerDisplayObject* display =
+        if (IPlayerDisplayObject* display =
                 mainPlayer() != nullptr ? mainPlayer()->mainPlayerDisplay() : nullptr) {
             display->SetViewRotate(turn->x);
         }

@@ -153,7 +153,7 @@ public:
     const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const override {
         return m_owner.m_weapons;
     }
-    PlayerDisplayObject* display() const override { return m_owner.playerDisplayObject(); }
+    IPlayerDisplayObject* display() const override { return m_owner.playerDisplayObject(); }
     engine::Transform& body() const override { return m_owner.transform(); }
     engine::Vector3 headPosition() const override { return m_owner.GetHeadPosition(); }
     bool squatting() const override { return m_owner.isSquat(); }
@@ -267,7 +267,7 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
         return;
     }
     m_stateForAnimation = PlayerStateForAnimation{};
-    PlayerDisplayObject* display = playerDisplayObject();
+    IPlayerDisplayObject* display = playerDisplayObject();
     TakeClient();
     m_moveContext = std::make_unique<MoveContext>(*this);
     auto move = std::make_shared<PlayerMoveBehaviour>();
@@ -452,7 +452,7 @@ void LocalPlayerCtrl::SendMoveFrame() {
     const auto* physic = m_physicPlayer.Get();
     auto senders = m_local->senders.lock();
     if (senders && physic != nullptr && m_moveBehaviour) {
-        const PlayerDisplayObject* display = playerDisplayObject();
+        const IPlayerDisplayObject* display = playerDisplayObject();
         senders->SyncMove(clientFrameId, physic->transform().position(), m_moveBehaviour->CurFrameMoveOffet(),
                           physic->transform().rotation(),
                           display != nullptr ? display->aimDirectionForAnimation() : 0, GetMsgActionMark(),
@@ -475,7 +475,7 @@ void LocalPlayerCtrl::SendStopMoveFrame() {
         return;
     }
     if (auto senders = m_local->senders.lock()) {
-        const PlayerDisplayObject* display = playerDisplayObject();
+        const IPlayerDisplayObject* display = playerDisplayObject();
         senders->SyncMove(clientFrameId, physic->transform().position(), engine::Vector3::zero(),
                           physic->transform().rotation(),
                           display != nullptr ? display->aimDirectionForAnimation() : 0, 0, 0, 0, 0, 0, false);
@@ -539,7 +539,7 @@ void LocalPlayerCtrl::SetDisplayModelPosition() {
 
 void LocalPlayerCtrl::SetStateForAnimator(const engine::Vector3& velocity) {
     const auto* own = playerData();
-    PlayerDisplayObject* display = playerDisplayObject();
+    IPlayerDisplayObject* display = playerDisplayObject();
     const engine::Vector2 joystick = m_moveBehaviour->uiJoystickValue();
     if (display != nullptr) {
         if (own != nullptr && (own->isHooked || own->isStun)) {
@@ -591,7 +591,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         return;
     }
     m_weaponsPart->nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
-    PlayerDisplayObject* display = playerDisplayObject();
+    IPlayerDisplayObject* display = playerDisplayObject();
     if (display != nullptr) {
         display->ShowRenderers(true);
     }
@@ -680,7 +680,7 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     if (m_moveBehaviour) {
         m_moveBehaviour->Reset();
     }
-    PlayerDisplayObject* display = playerDisplayObject();
+    IPlayerDisplayObject* display = playerDisplayObject();
     const auto* own = playerData();
     const float maxHp = own != nullptr ? own->maxHP() : 0.0f;
     if (display != nullptr) {
@@ -752,7 +752,7 @@ void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPar
     if (m_sightBehaviour) {
         m_sightBehaviour->BeHited(hurtFromId, hurtPart);
     }
-    PlayerDisplayObject* display = playerDisplayObject();
+    IPlayerDisplayObject* display = playerDisplayObject();
     const engine::Vector3 bodyHitAt = hitPos + hitNormal * services().hurtEffectOffset;
     if (!services().enableShield) {
         PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);

@@ -111,7 +111,7 @@ public:
     // --- queries ---
     data::PlayerData* mainPlayerData() const override;
     LocalWeapon* currentLocalWeapon() const override;
-    PlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
+    IPlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
     const MainPlayerState* mainPlayerState() const override { return &m_playerState; }
     PlayerActionBehaviour* actionBehaviour() const { return m_actionBehaviour.get(); }
     PlayerSightBehaviour* sightBehaviour() const { return m_sightBehaviour.get(); }

@@ -458,7 +458,7 @@ void LocalPlayerWeapons::ChangeHighlightOccluder(bool needReinitMaterial) {
 
 void LocalPlayerWeapons::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir,
                                              float shakeRatio) {
-    PlayerDisplayObject* display = m_host.display();
+    IPlayerDisplayObject* display = m_host.display();
     if (hurtCameraShake < 1 || display == nullptr) {
         return;
     }

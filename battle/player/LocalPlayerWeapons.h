@@ -37,7 +37,7 @@ public:
     virtual PlayerActionBehaviour* actionMachine() const = 0;
     virtual WeaponBehaviour* heldWeapon() const = 0;
     virtual const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const = 0;
-    virtual PlayerDisplayObject* display() const = 0;
+    virtual IPlayerDisplayObject* display() const = 0;
     virtual engine::Transform& body() const = 0;
     virtual engine::Vector3 headPosition() const = 0;
     virtual bool squatting() const = 0;

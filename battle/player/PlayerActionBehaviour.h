@@ -15,7 +15,7 @@
 namespace kestrow::battle {
 
 class LocalWeapon;
-class PlayerDisplayObject;
+class IPlayerDisplayObject;
 
 enum class EActionState : std::int32_t {
     None = 0,
@@ -122,7 +122,7 @@ public:
 
     // --- what the local player's controller drives ---
     // The machine's links; the controller that owns it owns the display and the weapon too.
-    virtual void Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+    virtual void Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                       LocalWeapon* currentWeapon) = 0;
     // One step of the states (fire reports are queued here); once per physics step.
     virtual void UpdateAction() = 0;

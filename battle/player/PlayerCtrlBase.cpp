@@ -236,7 +236,7 @@ void PlayerCtrlBase::RegisterHandlers() {
         }
         return std::nullopt;
     };
-    const auto look = [this, ownIdOf](void (PlayerDisplayObject::*change)()) {
+    const auto look = [this, ownIdOf](void (IPlayerDisplayObject::*change)()) {
         return BodyCallback([this, ownIdOf, change](const framework::Body& body) {
             if (ownIdOf(body) == (data ? data->id : 0) && m_playerDisplayObject) {
                 (m_playerDisplayObject.get()->*change)();
@@ -244,13 +244,13 @@ void PlayerCtrlBase::RegisterHandlers() {
         });
     };
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeInvisible,
-                                          look(&PlayerDisplayObject::BecomeInvisible));
+                                          look(&IPlayerDisplayObject::BecomeInvisible));
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeVisible,
-                                          look(&PlayerDisplayObject::BecomeVisible));
+                                          look(&IPlayerDisplayObject::BecomeVisible));
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeRebel,
-                                          look(&PlayerDisplayObject::BecomeRebel));
+                                          look(&IPlayerDisplayObject::BecomeRebel));
     RegisterCommonEventT<framework::Body>(MessageDefine::cancleRebel,
-                                          look(&PlayerDisplayObject::BecomeOriginal));
+                                          look(&IPlayerDisplayObject::BecomeOriginal));
 
     const data::PlayerDataFace* main = MainPlayerData();
     const bool enemyOfMain =

@@ -118,7 +118,7 @@ struct PlayerServices {
     std::shared_ptr<IPlayerResourceLoader> resources;
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
-    std::function<std::unique_ptr<PlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
+    std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
     std::function<bool()> replayPlaying;
     std::function<bool()> replayStarted;
     // How far the running replay shows behind the clock, seconds.
@@ -195,7 +195,7 @@ public:
     engine::Vector3 GetPosition() const override;
 
     PlayerData* playerData() const { return dynamic_cast<PlayerData*>(data.get()); }
-    PlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
+    IPlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
     bool isInit() const { return m_isInit; }
     const std::string& Tag() const { return m_tag; }
     void SetTag(std::string tag);
@@ -354,7 +354,7 @@ protected:
     data::PlayerDataFace* MainPlayerData() const;
     void SendPlayerEvent(PlayerInternal evt) const;
 
-    std::unique_ptr<PlayerDisplayObject> m_playerDisplayObject;
+    std::unique_ptr<IPlayerDisplayObject> m_playerDisplayObject;
     std::vector<std::unique_ptr<WeaponBehaviour>> m_weapons;
 
 private:

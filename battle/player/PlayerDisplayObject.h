@@ -36,11 +36,14 @@ struct PlayerStateForAnimation {
     int sheldAim = 0;
     bool isRotating = false;
     bool stagger = false;
+    // The aim pose a remote player shows (-1 to 1 across the screen each way).
+    float aimX = 0;
+    float aimY = 0;
 };
 
-class PlayerDisplayObject {
+class IPlayerDisplayObject {
 public:
-    virtual ~PlayerDisplayObject() = default;
+    virtual ~IPlayerDisplayObject() = default;
 
     virtual PlayerViewType viewType() const { return PlayerViewType::PVT_3P; }
     virtual void SetViewType(PlayerViewType) {}

@@ -50,7 +50,7 @@ PlayerMoveBehaviour::~PlayerMoveBehaviour() {
 }
 
 bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-                               PlayerDisplayObject* display, engine::GameObject& physicPlayer,
+                               IPlayerDisplayObject* display, engine::GameObject& physicPlayer,
                                const IPlayerMoveContext& context,
                                std::weak_ptr<framework::EventManager> events) {
     auto* controller = physicPlayer.GetComponent<engine::physics::CharacterController>();

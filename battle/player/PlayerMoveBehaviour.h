@@ -33,7 +33,7 @@ class EventManager;
 
 namespace kestrow::battle {
 
-class PlayerDisplayObject;
+class IPlayerDisplayObject;
 
 // The kinds of action state the movement tells apart; every other state is `Other`.
 enum class MoveActionKind : std::uint8_t {
@@ -130,7 +130,7 @@ public:
     // The presets are read from the player data's `movePreset` at each use. False, and nothing
     // set up, when the physics object has no character controller.
     bool Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-              PlayerDisplayObject* display, engine::GameObject& physicPlayer,
+              IPlayerDisplayObject* display, engine::GameObject& physicPlayer,
               const IPlayerMoveContext& context, std::weak_ptr<framework::EventManager> events);
     void Destroy();
 
@@ -237,7 +237,7 @@ private:
     engine::Handle<engine::Transform> m_graphicsTransform;
     engine::Handle<engine::physics::CharacterController> m_moveController;
     std::shared_ptr<data::PlayerData> m_playerData;
-    PlayerDisplayObject* m_playerDisplayObject = nullptr;
+    IPlayerDisplayObject* m_playerDisplayObject = nullptr;
     const IPlayerMoveContext* m_context = nullptr;
     MoveData m_moveData;
     engine::Vector2 m_uiJoystickValue;

@@ -4,7 +4,7 @@
 
 namespace kestrow::battle {
 
-void WeaponBehaviour::Init(int id, PlayerDisplayObject* playerDisplayObject) {
+void WeaponBehaviour::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
     gunID = id;
     m_playerDisplayObject = playerDisplayObject;
 }

@@ -1,7 +1,11 @@
 #include "battle/session/BattleSceneProxy.h"
 
+#include <algorithm>
+
 #include "battle/session/RoomFrameMgr.h"
 #include "battle/session/SuppliesItem.h"
+#include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -539,6 +543,44 @@ void BattleSceneProxy::PreloadMotionModels(const std::vector<std::string>& paths
             done();
         }
     });
+}
+
+std::vector<std::string> BattleSceneProxy::PreloadPlayerModels(std::function<void()> done) {
+    KESTROW_PATCHABLE(BattleSceneProxy, PreloadPlayerModels, done);
+    std::vector<std::string> paths;
+    const auto add = [&paths](std::string path) {
+        if (!path.empty() && path != "null" && std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            paths.push_back(std::move(path));
+        }
+    };
+    if (const auto* heroes = config::TableProfessionModel::GetIntAll()) {
+        for (const auto& [id, row] : *heroes) {
+            add(m_services.qualityPath ? m_services.qualityPath(row->battleModelPath3P)
+                                       : row->battleModelPath3P);
+        }
+    }
+    // The attach columns name points on a model, not assets: they are left out.
+    if (const auto* sets = config::TableAnimationCfg::GetIntAll()) {
+        for (const auto& [id, row] : *sets) {
+            for (const std::string* column :
+                 {&row->weaponIdle, &row->weaponReload, &row->weaponFire, &row->weaponChambering}) {
+                add(*column);
+            }
+        }
+    }
+    if (!m_services.assets || paths.empty()) {
+        if (done) {
+            done();
+        }
+        return paths;
+    }
+    m_services.assets->LoadTemplates(
+        paths, [alive = m_lifetime.Watch(), done = std::move(done)](const IBattleAssets::Templates&) {
+            if (alive && done) {
+                done();
+            }
+        });
+    return paths;
 }
 
 engine::GameObject* BattleSceneProxy::GetFreeMotionModel(const std::string& motionPath) {

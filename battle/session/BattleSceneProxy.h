@@ -81,6 +81,8 @@ struct BattleSceneServices {
     std::function<float()> deltaTime;
     std::function<float()> fixedDeltaTime;
     std::function<float()> battleElapsed;
+    // The quality rule's path of a model for other players (the hero models' preload).
+    std::function<std::string(std::string_view path)> qualityPath;
 };
 
 // A player whose template is being loaded, with every caller waiting for it.
@@ -189,6 +191,11 @@ public:
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
 
     // --- models and the attach table ---
+    // The battle's template loader, for the components content places on models.
+    const std::shared_ptr<IBattleAssets>& assets() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, assets);
+        return m_services.assets;
+    }
     const AttachInfo& attachInfo() const {
         KESTROW_PATCHABLE(BattleSceneProxy, attachInfo);
         return m_attachInfo;
@@ -198,6 +205,9 @@ public:
     // Makes PRELOAD_COUNT inactive copies under the cache for each arrived model path (a path
     // gets one pool however often it is listed).
     void PreloadMotionModels(const std::vector<std::string>& paths, std::function<void()> done);
+    // Brings every hero's battle model and the guns' animation assets into the loader's cache
+    // before the players are made; `done` runs once the group has arrived. Returns the paths asked.
+    std::vector<std::string> PreloadPlayerModels(std::function<void()> done);
     engine::GameObject* GetFreeMotionModel(const std::string& motionPath);
     void FreeMotionModel(const std::string& motionPath, engine::GameObject* inst);
     void ClearPreload();

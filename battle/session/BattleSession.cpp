@@ -39,6 +39,7 @@ void BattleSession::CleanUp() {
     }
     m_queue->Destroy();
     m_replay->Destroy();
+    m_clipCache->Clear();
     m_playerPools.reset();
     m_pingPool.reset();
     m_installed = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -90,11 +91,14 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
     if (faded == nullptr) {
         return;
     }
+    // A weight given to a state that is not playing is the weight it comes in at.
+    const float target = !faded->enabled && faded->weight > 0.0f ? std::min(faded->weight, 1.0f) : 1.0f;
     if (fadeLength <= 0.0f) {
         Play(name);
+        faded->weight = target;
         return;
     }
-    const float rate = 1.0f / fadeLength;
+    const float rate = target / fadeLength;
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = m_states[i];
         if (&state == faded) {
@@ -103,9 +107,9 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
                 state.time = 0.0f;
                 state.weight = 0.0f;
             }
-            m_fades[i] = {1.0f, rate};
+            m_fades[i] = {target, rate};
         } else if (state.enabled && state.layer == faded->layer) {
-            m_fades[i] = {0.0f, rate};
+            m_fades[i] = {0.0f, 1.0f / fadeLength};
         }
     }
 }
@@ -186,16 +190,23 @@ void Animation::Update(float deltaTime) {
         }
         state.time += dt * state.speed;
         const float length = state.length();
-        // Once stops at the end; the forever modes keep running past it (ping-pong and loop
-        // read the time modulo the length, clamp-forever holds the last pose).
+        // Once stops at the end, once its last pose is written; the forever modes keep running
+        // past it (ping-pong and loop read the time modulo the length, clamp-forever holds the
+        // last pose).
         if (EffectiveWrap(state) == WrapMode::Once && length > 0.0f && state.time >= length) {
-            state.enabled = false;
-            state.time = 0.0f;
-            state.weight = 0.0f;
-            fade = {};
+            state.time = length;
+            fade.ending = true;
         }
     }
     Sample();
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        if (m_fades[i].ending) {
+            m_states[i].enabled = false;
+            m_states[i].time = 0.0f;
+            m_states[i].weight = 0.0f;
+            m_fades[i] = {};
+        }
+    }
 }
 
 int Animation::BoneIndex(std::string_view path) {
@@ -236,12 +247,13 @@ void Animation::Sample() {
         bone.rotation = bone.restRotation;
         bone.touched = false;
     }
-    int top = 0;
-    for (const AnimationState& state : m_states) {
-        top = std::max(top, state.layer);
-    }
     // Lower layers first: each state lies over what is below it by its weight.
-    for (int layer = std::min(0, top); layer <= top; ++layer) {
+    bool more = !m_states.empty();
+    int layer = std::numeric_limits<int>::max();
+    for (const AnimationState& state : m_states) {
+        layer = std::min(layer, state.layer);
+    }
+    while (more) {
         for (std::size_t s = 0; s < m_states.size(); ++s) {
             const AnimationState& state = m_states[s];
             if (!state.enabled || state.layer != layer || !state.clip) {
@@ -265,6 +277,16 @@ void Animation::Sample() {
                 }
             }
         }
+        // The next layer up, if any.
+        more = false;
+        int next = std::numeric_limits<int>::max();
+        for (const AnimationState& state : m_states) {
+            if (state.layer > layer && state.layer <= next) {
+                next = state.layer;
+                more = true;
+            }
+        }
+        layer = next;
     }
     for (Bone& bone : m_bones) {
         if (Transform* t = bone.transform.Get(); t != nullptr && bone.touched) {

@@ -53,8 +53,8 @@ public:
     bool Play(std::string_view name);
     // The default clip.
     bool Play();
-    // Fades the named clip in to full weight and the others of its layer out over `fadeLength`
-    // seconds.
+    // Fades the named clip in and the others of its layer out over `fadeLength` seconds; it
+    // comes in at full weight, or at the weight given to it while it was not playing.
     void CrossFade(std::string_view name, float fadeLength = 0.3f);
     void Stop();
     bool isPlaying() const;
@@ -73,7 +73,8 @@ protected:
 private:
     struct Fade {
         float target = 0.0f;
-        float rate = 0.0f;  // weight per second; 0: none
+        float rate = 0.0f;    // weight per second; 0: none
+        bool ending = false;  // a Once clip at its end: stops after this step's pose
     };
     // A node's pose when first found is what the clips blend over.
     struct Bone {

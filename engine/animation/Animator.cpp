@@ -23,8 +23,32 @@ Vector3 BoneCurve::SamplePosition(float time) const {
 }
 
 Quaternion BoneCurve::SampleRotation(float time) const {
-    return Quaternion::Normalize({rotation[0].Evaluate(time), rotation[1].Evaluate(time),
-                                  rotation[2].Evaluate(time), rotation[3].Evaluate(time)});
+    const auto& xs = rotation[0].keys();
+    const std::size_t n = xs.size();
+    const bool shared = n > 0 && rotation[1].keys().size() == n && rotation[2].keys().size() == n &&
+                        rotation[3].keys().size() == n;
+    if (!shared) {
+        return Quaternion::Normalize({rotation[0].Evaluate(time), rotation[1].Evaluate(time),
+                                      rotation[2].Evaluate(time), rotation[3].Evaluate(time)});
+    }
+    // Keys on shared times turn at an even rate between them (a straight blend of the four
+    // numbers would not).
+    auto key = [this](std::size_t i) {
+        return Quaternion{rotation[0].keys()[i].value, rotation[1].keys()[i].value,
+                          rotation[2].keys()[i].value, rotation[3].keys()[i].value};
+    };
+    if (time <= xs.front().time || n == 1) {
+        return Quaternion::Normalize(key(0));
+    }
+    if (time >= xs.back().time) {
+        return Quaternion::Normalize(key(n - 1));
+    }
+    std::size_t i = 1;
+    while (xs[i].time < time) {
+        ++i;
+    }
+    const float s = (time - xs[i - 1].time) / (xs[i].time - xs[i - 1].time);
+    return Quaternion::Slerp(Quaternion::Normalize(key(i - 1)), Quaternion::Normalize(key(i)), s);
 }
 
 std::optional<float> AnimationClip::SampleFloat(std::string_view curveName, float time) const {
@@ -319,7 +343,7 @@ AnimatorStateInfo InfoOf(const AnimatorControllerLayer& layerDef, const Animator
                          const AnimationClip* clip, float time) {
     AnimatorStateInfo info;
     info.shortNameHash = Animator::StringToHash(state.name);
-    info.fullPathHash = Animator::StringToHash(layerDef.name + "." + state.name);
+    info.fullPathHash = NameHash({layerDef.name, ".", state.name});
     info.tagHash = Animator::StringToHash(state.tag);
     info.length = clip != nullptr ? clip->length : 0.0f;
     info.loop = clip != nullptr && clip->loop;
@@ -373,7 +397,7 @@ void Animator::EnterState(int layer, int state, float fadeLength) {
 }
 
 int Animator::Enter(int stateHash, int layer, float normalizedTime, float fade, bool fixedFade,
-                    const char* call, std::string_view label) {
+                    const char* call, std::string_view label, float shownFade) {
     if (!m_controller) {
         return -1;
     }
@@ -394,7 +418,11 @@ int Animator::Enter(int stateHash, int layer, float normalizedTime, float fade, 
             } else if (!same) {
                 current.time = 0.0f;
             }
-            RecordCall(this, "Animator.{}({}) -> layer {}", call, label, l);
+            if (std::isnan(shownFade)) {
+                RecordCall(this, "Animator.{}({}) -> layer {}", call, label, l);
+            } else {
+                RecordCall(this, "Animator.{}({}, {}) -> layer {}", call, label, shownFade, l);
+            }
             return l;
         }
     }
@@ -417,14 +445,14 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
 void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
                          float normalizedTimeOffset) {
     Enter(StringToHash(stateName), layer, normalizedTimeOffset, std::max(0.0f, normalizedTransitionDuration),
-          false, "CrossFade", stateName);
+          false, "CrossFade", stateName, normalizedTransitionDuration);
 }
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer,
                                     float fixedTimeOffset) {
     const int entered =
         Enter(StringToHash(stateName), layer, kKeepTime, std::max(0.0f, fixedTransitionDuration), true,
-              "CrossFadeInFixedTime", stateName);
+              "CrossFadeInFixedTime", stateName, fixedTransitionDuration);
     if (entered >= 0) {
         m_layers[static_cast<std::size_t>(entered)].time = fixedTimeOffset;
     }

@@ -62,8 +62,8 @@ struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
-    std::vector<BoneCurve> bones;
-    std::vector<FloatCurve> floats;
+    std::vector<BoneCurve> bones{};
+    std::vector<FloatCurve> floats{};
 
     // The value of the float curve called `name` at `time`, or nullopt.
     std::optional<float> SampleFloat(std::string_view curveName, float time) const;
@@ -96,7 +96,7 @@ struct AnimatorState {
     float speed = 1.0f;
     // A clip that does not loop cross-fades into this state of its layer when it ends (empty:
     // it holds its last pose), over `exitDuration` of the next state's length.
-    std::string next;
+    std::string next{};
     float exitDuration = 0.1f;
 };
 
@@ -115,7 +115,7 @@ struct AnimatorControllerLayer {
     std::vector<AnimatorState> states;  // the first is the default state
     float defaultWeight = 1.0f;
     bool ikPass = false;
-    std::vector<AnimatorTransition> transitions;  // the first that applies wins
+    std::vector<AnimatorTransition> transitions{};  // the first that applies wins
 };
 
 enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
@@ -351,8 +351,9 @@ private:
     const AnimatorState* StateOf(int layer) const;
     float LengthOf(const AnimatorState& state) const;
     // The layer that entered the state, or -1.
+    // `shownFade` goes into the journal (NaN: none).
     int Enter(int stateHash, int layer, float normalizedTime, float fade, bool fixedFade, const char* call,
-              std::string_view label);
+              std::string_view label, float shownFade = std::numeric_limits<float>::quiet_NaN());
 
     std::shared_ptr<RuntimeAnimatorController> m_controller;
     std::vector<Parameter> m_parameters;

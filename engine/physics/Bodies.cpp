@@ -33,8 +33,8 @@ Quaternion FromBodyQuaternion(const btQuaternion& q) {
 Collider* ColliderOf(const Rigidbody& body) {
     Collider* found = nullptr;
     body.gameObject().ForEachComponent([&found](Component& c) {
-        if (auto* collider = dynamic_cast<Collider*>(&c); collider != nullptr && found == nullptr &&
-                                                         collider->enabled() && !collider->isTrigger) {
+        if (auto* collider = dynamic_cast<Collider*>(&c);
+            collider != nullptr && found == nullptr && collider->enabled() && !collider->isTrigger) {
             found = collider;
         }
     });
@@ -311,7 +311,8 @@ void PhysicsWorld::MakeBody(Rigidbody& body) {
     made->body->setGravity(body.m_useGravity ? BodyVector(gravity) : btVector3(0, 0, 0));
     made->body->setSleepingThresholds(0.05f, 0.05f);
     if (collider == nullptr) {
-        made->body->setCollisionFlags(made->body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        made->body->setCollisionFlags(made->body->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
     // The collider's own object leaves the queries' world: the body stands for it.
     if (collider != nullptr && collider->m_body) {
@@ -458,8 +459,8 @@ void PhysicsWorld::StepBodies(float step) {
         body->m_angularVelocity = FromBodyVector(rb.getAngularVelocity()) * Mathf::Rad2Deg;
         const btTransform& placed = rb.getWorldTransform();
         const Quaternion rotation = FromBodyQuaternion(placed.getRotation());
-        body->transform().SetPositionAndRotation(FromBodyVector(placed.getOrigin()) - rotation * body->m_body->offset,
-                                                 rotation);
+        body->transform().SetPositionAndRotation(
+            FromBodyVector(placed.getOrigin()) - rotation * body->m_body->offset, rotation);
     }
 }
 

@@ -28,7 +28,8 @@ struct ShapeSpec {
 
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale);
 // A convex shape for a box, sphere or capsule collider (a body's copy); null for a mesh.
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale, Vector3& offset);
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale,
+                                            Vector3& offset);
 
 // A collider's part of the Bullet world: its shape and its collision object.
 struct ColliderBody {

@@ -124,6 +124,10 @@ public:
     void SetTexture(std::string_view name, std::string texture) {
         m_values.SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
+    // Empty when the block sets no texture of that name.
+    std::string GetTexture(std::string_view name) const {
+        return m_values.GetTexture(Shader::PropertyToID(name));
+    }
     bool isEmpty() const { return m_values.empty(); }
     void Clear() { m_values.Clear(); }
     bool operator==(const MaterialPropertyBlock&) const = default;

@@ -196,9 +196,11 @@ Json WriteClip(const AnimationClip& clip) {
                 Json keys = Json::array();
                 const auto& x = bone.rotation[0].keys();
                 for (std::size_t i = 0; i < x.size(); ++i) {
-                    const Vector3 e = Quaternion::Normalize({bone.rotation[0].keys()[i].value, bone.rotation[1].keys()[i].value,
-                                                             bone.rotation[2].keys()[i].value, bone.rotation[3].keys()[i].value})
-                                          .eulerAngles();
+                    const Vector3 e =
+                        Quaternion::Normalize(
+                            {bone.rotation[0].keys()[i].value, bone.rotation[1].keys()[i].value,
+                             bone.rotation[2].keys()[i].value, bone.rotation[3].keys()[i].value})
+                            .eulerAngles();
                     keys.push_back(Json::array({x[i].time, e.x, e.y, e.z}));
                 }
                 b["rotation"] = std::move(keys);
@@ -249,10 +251,10 @@ void ReadParameters(const Json& list, RuntimeAnimatorController& controller, Rea
         if (!known) {
             c.Fail(fmt::format("unknown parameter type \"{}\" (Float, Int, Bool, Trigger)", type));
         }
-        const float fallback = AnimNumber(p, "default", 0.0f, c);
         if (const Json* flag = AnimMember(p, "default"); flag != nullptr && flag->is_boolean()) {
             parameter.defaultBool = flag->get<bool>();
         } else {
+            const float fallback = AnimNumber(p, "default", 0.0f, c);
             parameter.defaultFloat = fallback;
             parameter.defaultInt = static_cast<int>(fallback);
             parameter.defaultBool = fallback != 0.0f;
@@ -295,14 +297,15 @@ void ReadLayers(const Json& list, RuntimeAnimatorController& controller, ReadCon
             state.next = AnimString(states[s], "next", c);
             state.exitDuration = AnimNumber(states[s], "exitDuration", 0.1f, c);
             if (!state.clip.empty() && !controller.RuntimeAnimatorController::ResolveClip(state.clip)) {
-                c.Fail(fmt::format("state \"{}\" plays \"{}\", which is not among the clips", state.name, state.clip));
+                c.Fail(fmt::format("state \"{}\" plays \"{}\", which is not among the clips", state.name,
+                                   state.clip));
             }
             layer.states.push_back(std::move(state));
         }
         for (const auto& state : layer.states) {
             if (!state.next.empty() && !HasState(layer, state.next)) {
-                c.Fail(fmt::format("state \"{}\" goes on to \"{}\", which the layer does not have", state.name,
-                                   state.next));
+                c.Fail(fmt::format("state \"{}\" goes on to \"{}\", which the layer does not have",
+                                   state.name, state.next));
             }
         }
         const Json& transitions = AnimList(l, "transitions", c);
@@ -316,7 +319,8 @@ void ReadLayers(const Json& list, RuntimeAnimatorController& controller, ReadCon
             transition.to = AnimString(transitions[t], "to", c, true);
             transition.parameter = AnimString(transitions[t], "parameter", c, true);
             transition.duration = AnimNumber(transitions[t], "duration", 0.1f, c);
-            if (!HasState(layer, transition.to) || (!transition.from.empty() && !HasState(layer, transition.from))) {
+            if (!HasState(layer, transition.to) ||
+                (!transition.from.empty() && !HasState(layer, transition.from))) {
                 c.Fail("a transition names a state the layer does not have");
             }
             bool known = false;
@@ -324,7 +328,8 @@ void ReadLayers(const Json& list, RuntimeAnimatorController& controller, ReadCon
                 known = known || p.name == transition.parameter;
             }
             if (!known) {
-                c.Fail(fmt::format("a transition waits for \"{}\", which is not a parameter", transition.parameter));
+                c.Fail(fmt::format("a transition waits for \"{}\", which is not a parameter",
+                                   transition.parameter));
             }
             layer.transitions.push_back(std::move(transition));
         }
@@ -428,8 +433,11 @@ Json FieldCodec<std::shared_ptr<animation::RuntimeAnimatorController>>::Write(
     for (const auto& clip : v->clips) {
         clips.push_back(clip ? WriteClip(*clip) : Json(nullptr));
     }
-    return Json{{"name", v->name},  {"parameters", std::move(parameters)}, {"layers", std::move(layers)},
-                {"ikChains", std::move(chains)}, {"clips", std::move(clips)}};
+    return Json{{"name", v->name},
+                {"parameters", std::move(parameters)},
+                {"layers", std::move(layers)},
+                {"ikChains", std::move(chains)},
+                {"clips", std::move(clips)}};
 }
 
 void FieldCodec<std::shared_ptr<animation::RuntimeAnimatorController>>::Read(

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Device.h"
+#include "engine/rendering/DebugDraw.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -500,6 +501,23 @@ bool WriteUiSnapshot(const std::filesystem::path& file, std::string* error) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     for (Canvas* c : roots) {
         DrawCanvas(d, *c);
+    }
+    if (const auto* shapes = Engine::Current().FindExtension<rendering::DebugDraw>()) {
+        for (const rendering::DebugDraw::Line& line : shapes->shownLines()) {
+            // One pixel per step of the longer side: a line without gaps.
+            const Vector2 along = line.to - line.from;
+            const float length = std::ceil(std::max(std::fabs(along.x), std::fabs(along.y)));
+            if (!std::isfinite(length) || !std::isfinite(line.from.x) || !std::isfinite(line.from.y) ||
+                length > 65536.0f) {
+                continue;  // nothing sensible to draw
+            }
+            const int steps = static_cast<int>(length);
+            for (int i = 0; i <= steps; ++i) {
+                const Vector2 at = line.from + along * (steps > 0 ? static_cast<float>(i) / steps : 0.0f);
+                d.picture.Blend(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                                line.color);
+            }
+        }
     }
 #if KESTROW_DEVELOPER_TOOLS
     // The debug interface draws over every canvas.

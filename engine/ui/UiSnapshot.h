@@ -9,6 +9,7 @@
 //   - a graphic whose material names a global cut-out vector leaves out the circle inscribed in
 //     that vector's square (min x, min y, max x, max y, in the graphic's local space); an empty
 //     square cuts nothing.
+// The engine's DebugDraw lines of the last frame go over the canvases.
 // Screen-space canvases are drawn in screen pixels; a world canvas is drawn through its camera
 // when it has one, else in its own rect's units.
 

@@ -37,7 +37,7 @@ class AimWorldMainPlayer final : public PlayerEntity, public IMainPlayerCtrl {
 public:
     data::PlayerData* mainPlayerData() const override { return dynamic_cast<data::PlayerData*>(data.get()); }
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
-    PlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
+    IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     void UIJump() override {}
     void ChangeStandStype() override {}

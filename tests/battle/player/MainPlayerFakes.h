@@ -73,7 +73,7 @@ public:
     void TryPlaySaving(std::int32_t id) override { calls.push_back("save " + std::to_string(id)); }
     void TryExecute(std::int32_t id) override { calls.push_back("execute " + std::to_string(id)); }
     void SetSkillTargetPlayerID(std::int32_t id) override { skillTarget = id; }
-    void Init(std::shared_ptr<data::PlayerData>, PlayerDisplayObject*, LocalWeapon* current) override {
+    void Init(std::shared_ptr<data::PlayerData>, IPlayerDisplayObject*, LocalWeapon* current) override {
         calls.emplace_back("init");
         initWeapon = current;
     }
@@ -229,7 +229,7 @@ class RecordingMainPlayer final : public IMainPlayerCtrl {
 public:
     data::PlayerData* mainPlayerData() const override { return data; }
     LocalWeapon* currentLocalWeapon() const override { return weapon; }
-    PlayerDisplayObject* mainPlayerDisplay() const override { return display; }
+    IPlayerDisplayObject* mainPlayerDisplay() const override { return display; }
     void UIJump() override { calls.emplace_back("jump"); }
     void ChangeStandStype() override { calls.emplace_back("toggleSquat"); }
     void UIChangeAimMode(data::EAimMode mode) override {
@@ -240,7 +240,7 @@ public:
 
     data::PlayerData* data = nullptr;
     LocalWeapon* weapon = nullptr;
-    PlayerDisplayObject* display = nullptr;
+    IPlayerDisplayObject* display = nullptr;
     std::vector<std::string> calls;
 };
 

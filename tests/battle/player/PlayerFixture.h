@@ -19,7 +19,7 @@
 
 namespace kestrow::battle::testing {
 
-class RecordingDisplay final : public PlayerDisplayObject {
+class RecordingDisplay final : public IPlayerDisplayObject {
 public:
     void SetIsReadyForBattle(bool ready) override { readyForBattle = ready; }
     void SetVelocity(const engine::Vector3& v) override { velocity = v; }
