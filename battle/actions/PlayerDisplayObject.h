@@ -20,6 +20,7 @@
 
 #include "battle/actions/PlayerViewBase.h"
 #include "battle/actions/WeaponDisplayBase.h"
+#include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/AttachInfo.h"

@@ -1,6 +1,8 @@
 // Hero, gun and clip templates over arbitrary text, through the template reader, the model set-up
 // and the sampling. The first byte picks the kind; the rest is the template's text:
-//   0: a hero: its animator steps (controller layers, transitions, IK) and its named nodes are found;
+//   0: a hero: a player's view takes it as its model (the named nodes, hit boxes and weapon slots,
+//      or a refusal naming what is missing) with the sample base controller's shape taken from the
+//      template's own animator, holds a built gun, and its animator steps;
 //   1: a gun: a weapon display takes it into a fixed hero's hand, plays its clips, drops it and
 //      destroys it;
 //   2: clips: each Animation clip of the template is added to a fixed hero and sampled.
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "battle/actions/ActionTemplateTypes.h"
+#include "battle/actions/PlayerViewBase.h"
 #include "battle/actions/WeaponDisplay3P.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -38,7 +42,9 @@ constexpr std::string_view kHero = R"({"template": 1, "root": {"name": "hero", "
 Engine& TheEngine() {
     static std::unique_ptr<Engine> engine = [] {
         kestrow::fuzz::SilenceLogs();
-        return std::make_unique<Engine>();
+        auto made = std::make_unique<Engine>();
+        kestrow::battle::RegisterActionTemplateTypes(made->templateTypes());
+        return made;
     }();
     return *engine;
 }
@@ -61,17 +67,37 @@ void CheckPose(const Transform& t) {
     }
 }
 
+// The view's owner: a remote player, alive, aiming level.
+class FuzzViewOwner final : public kestrow::battle::IPlayerViewOwner {
+public:
+    int PlayerID() const override { return 3; }
+    bool IsAlive() const override { return true; }
+    float AimAngleForAnimation() const override { return 0.0f; }
+};
+
 void StepHero(GameObject& hero) {
-    if (auto* animator = hero.GetComponent<animation::Animator>()) {
+    auto* animator = hero.GetComponent<animation::Animator>();
+    std::shared_ptr<const animation::RuntimeAnimatorController> controller =
+        animator != nullptr ? animator->runtimeAnimatorController() : nullptr;
+    FuzzViewOwner owner;
+    {
+        kestrow::battle::PlayerViewBase view(owner, hero, controller, false, false, 1, 11, {});
+        // Under the hero, so it goes with the hero whether the view took it or not.
+        GameObject& gun = GameObject::Create("gun", &hero.transform());
+        GameObject::Create("Gunfire_fx_point", &gun.transform());
+        view.SetWeapon(gun, 0, 101, 1011, std::nullopt, false);
+        view.TakeOutWeapon(0, true);
         for (int i = 0; i < 4; ++i) {
-            animator->SetTrigger("fire");
-            animator->Update(0.25f);
+            if (animator != nullptr) {
+                animator->SetTrigger("fire");
+                animator->Update(0.25f);
+            }
+            view.LateUpdate();
         }
+        view.TakeOutWeapon(0, false);
+        CheckPose(hero.transform());
+        view.DestroyAllWeapon();
     }
-    for (const char* name : {"Bip003", "Bip003 Head", "Bip003 R Hand", "Box_head", "WeaponAttach"}) {
-        (void)kestrow::battle::WeaponDisplayBase::FindNode(&hero.transform(), name);
-    }
-    CheckPose(hero.transform());
 }
 
 void SetUpGun(Engine& engine, GameObject& gun) {
@@ -140,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0:
             StepHero(model);
             Object::DestroyImmediate(&model);
+            engine.Frame();  // the weapon models the view let go
             break;
         case 1:
             SetUpGun(engine, model);  // the display destroys the model at the frame's end

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/actions/ActionTemplateTypes.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerViewBase.h"
 #include "battle/player/PlayerTables.h"
@@ -60,6 +61,7 @@ TEST(AnimatorPoseTest, ASampleHeroRunningCarriesItsHeadBoxAndAShotThroughTheMove
     config.clock = clock;
     config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(config);
+    RegisterActionTemplateTypes(engine.templateTypes());
     kestrow::testing::RegistryScope registry;
     config::TableManager& tables = config::TableManager::CreateInstance();
     tables.Init();

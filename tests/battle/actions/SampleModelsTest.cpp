@@ -1,6 +1,6 @@
 // The sample models as the build writes them: every template reads, the base controller holds its
-// eleven layers, a gun's reload clip moves its cartridge in a hero's hand, and the ragdoll body
-// falls held by its joints.
+// eleven layers, a gun's reload clip moves its cartridge in a hero's hand, and the hero's ragdoll
+// body falls held by its joints.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/actions/ActionTemplateTypes.h"
 #include "battle/actions/WeaponDisplay3P.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/templates/TemplateAsset.h"
 
@@ -25,6 +27,8 @@ using engine::Transform;
 
 class SampleModelsTest : public ::testing::Test {
 protected:
+    SampleModelsTest() { RegisterActionTemplateTypes(engine.templateTypes()); }
+
     static engine::EngineConfig SampleContent(std::shared_ptr<engine::ManualClock> clock) {
         engine::EngineConfig config;
         config.clock = std::move(clock);
@@ -122,12 +126,16 @@ TEST_F(SampleModelsTest, TheSampleRifleReloadsInTheHeroesHand) {
 }
 
 TEST_F(SampleModelsTest, TheRagdollFallsHeldByItsJoints) {
-    GameObject& ragdoll = Make("Battle/Heroes/Ragdoll");
+    GameObject& ragdoll = Make("Battle/Heroes/hero1");
     std::vector<engine::physics::Rigidbody*> bodies =
         ragdoll.GetComponentsInChildren<engine::physics::Rigidbody>(true);
     ASSERT_EQ(bodies.size(), 11u);
     for (auto* body : bodies) {
         EXPECT_TRUE(body->isKinematic());
+        auto* collider = body->GetComponent<engine::physics::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->enabled());
+        collider->SetEnabled(true);
         body->SetIsKinematic(false);
         body->WakeUp();
     }
