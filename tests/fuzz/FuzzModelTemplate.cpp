@@ -80,8 +80,12 @@ void StepHero(GameObject& hero) {
     std::shared_ptr<const animation::RuntimeAnimatorController> controller =
         animator != nullptr ? animator->runtimeAnimatorController() : nullptr;
     FuzzViewOwner owner;
+    const Handle<GameObject> alive(&hero);
     {
         kestrow::battle::PlayerViewBase view(owner, hero, controller, false, false, 1, 11, {});
+        if (!alive) {
+            return;  // refused: the view let the model go
+        }
         // Under the hero, so it goes with the hero whether the view took it or not.
         GameObject& gun = GameObject::Create("gun", &hero.transform());
         GameObject::Create("Gunfire_fx_point", &gun.transform());
@@ -163,11 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     GameObject& model = Object::Instantiate(*read);
     switch (kind) {
-        case 0:
+        case 0: {
+            const Handle<GameObject> hero(&model);
             StepHero(model);
-            Object::DestroyImmediate(&model);
+            if (hero) {
+                Object::DestroyImmediate(hero.Get());
+            }
             engine.Frame();  // the weapon models the view let go
             break;
+        }
         case 1:
             SetUpGun(engine, model);  // the display destroys the model at the frame's end
             engine.Frame();
