@@ -89,12 +89,11 @@ std::string PlayerViewBase::SetPlayerModel(
         }
         receiver->Bind(*this, m_lifetime.Watch());
     }
-    std::string refused = m_modelController->InitPlayerModelInfo(player, isMain);
-    if (!refused.empty()) {
-        return refused;
+    m_modelRefusal = m_modelController->InitPlayerModelInfo(player, isMain);
+    if (m_modelRefusal.empty()) {
+        m_playerAnimationController->ChangeModelAnimation(professionModeID);
     }
-    m_playerAnimationController->ChangeModelAnimation(professionModeID);
-    return {};
+    return m_modelRefusal;
 }
 
 void PlayerViewBase::Destroy() {
