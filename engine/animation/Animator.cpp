@@ -208,6 +208,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorContr
 
 void Animator::Rebind() {
     m_parameters.clear();
+    m_missingParameters.clear();
     m_layers.clear();
     m_bindings.clear();
     m_stateCache.clear();
@@ -256,9 +257,12 @@ Animator::Parameter* Animator::FindParameter(int id, const char* what) {
             return &p;
         }
     }
-    if (m_controller) {
-        LogWarning(fmt::format("Animator.{} on \"{}\": the controller has no such parameter", what,
-                               gameObject().name()));
+    // Once per id: a caller that writes it every frame would flood the log.
+    if (m_controller &&
+        std::find(m_missingParameters.begin(), m_missingParameters.end(), id) == m_missingParameters.end()) {
+        m_missingParameters.push_back(id);
+        LogWarning(fmt::format("Animator.{} on \"{}\": the controller \"{}\" has no parameter {}", what,
+                               gameObject().name(), m_controller->name, id));
     }
     return nullptr;
 }
@@ -517,7 +521,8 @@ bool Animator::IsCulled() const {
     const Vector3 v = camera->WorldToViewportPoint(transform().position());
     // A body around the root point (1 m in view at 10 m) so a model at the edge still animates.
     const float margin = v.z > 0.0f ? 1.0f / std::max(v.z, 1.0f) : 0.0f;
-    return !(v.z > 0.0f && v.x >= -margin && v.x <= 1.0f + margin && v.y >= -margin && v.y <= 1.0f + margin);
+    return !(v.z > 0.0f && v.z <= camera->farClipPlane && v.x >= -margin && v.x <= 1.0f + margin &&
+             v.y >= -margin && v.y <= 1.0f + margin);
 }
 
 void Animator::Update() {
@@ -525,7 +530,13 @@ void Animator::Update() {
 }
 
 void Animator::Update(float deltaTime) {
-    if (!m_controller || m_layers.empty()) {
+    if (!m_controller) {
+        return;
+    }
+    if (m_layers.size() != m_controller->layers.size() || m_stateCache.size() != StateCount(*m_controller)) {
+        Rebind();  // the controller was changed under the animator
+    }
+    if (m_layers.empty()) {
         return;
     }
     const bool culled = cullingMode != AnimatorCullingMode::AlwaysAnimate && IsCulled();
@@ -666,6 +677,14 @@ const Animator::Binding* Animator::Bind(const std::shared_ptr<const AnimationCli
     }
     m_bindings.push_back(std::move(binding));
     return &m_bindings.back();
+}
+
+std::size_t Animator::StateCount(const RuntimeAnimatorController& controller) {
+    std::size_t count = 0;
+    for (const auto& layer : controller.layers) {
+        count += layer.states.size();
+    }
+    return count;
 }
 
 const Animator::Binding* Animator::BindingOf(int layer, int state) {

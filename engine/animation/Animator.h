@@ -339,6 +339,7 @@ private:
     // revision changes), or null when the state plays nothing usable.
     const Binding* BindingOf(int layer, int state);
     const Binding* Bind(const std::shared_ptr<const AnimationClip>& clip);
+    static std::size_t StateCount(const RuntimeAnimatorController& controller);
     int BoneIndex(std::string_view path);
     void TakeTransitions();
     void EnterState(int layer, int state, float fadeLength);
@@ -368,6 +369,7 @@ private:
     std::vector<StateCache> m_stateCache;  // per state of every layer
     std::vector<int> m_layerStateOffset;   // where a layer's states start in m_stateCache
     Handle<Component> m_camera;            // the main camera culling was last judged against
+    std::vector<int> m_missingParameters;  // ids already reported
     std::array<IKGoal, 4> m_ik{};
     float m_speed = 1.0f;
 };
