@@ -169,6 +169,8 @@ TEST(PlayerAnimationControllerTest, WithoutAnAnimatorEveryRequestIsSilentAndEver
 
 TEST(PlayerAnimationControllerTest, AGunWithoutItsAnimationRowTakesTheFallbackSetLoadedAsOneGroup) {
     ViewRig rig;
+    rig.view->ChangeAnimation(999, true, true);
+    EXPECT_TRUE(rig.loader->requests.empty()) << "a gun without its row changes nothing";
     rig.view->ChangeAnimation(kFallbackGun, true, true);
     ASSERT_EQ(rig.loader->requests.size(), 1u);
     EXPECT_EQ(rig.loader->requests.front().paths,
