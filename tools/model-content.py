@@ -414,7 +414,7 @@ def base_clips():
 def controller():
     parameters = ([{"name": n, "type": "Float", "default": FLOAT_DEFAULTS.get(n, 0)} for n in FLOATS] +
                   [{"name": n, "type": "Int", "default": 0} for n in INTS] +
-                  [{"name": n, "type": "Bool", "default": n == "alive"} for n in BOOLS] +
+                  [{"name": n, "type": "Bool", "default": 1 if n == "alive" else 0} for n in BOOLS] +
                   [{"name": n, "type": "Trigger"} for n in TRIGGERS])
     arm = [HERO_PATHS["Bip003 L UpperArm"], HERO_PATHS["Bip003 L Forearm"], HERO_PATHS["Bip003 L Hand"]]
     body = {"name": "MalePlayerAniRunTimeCtrl", "parameters": parameters, "layers": controller_layers(),
