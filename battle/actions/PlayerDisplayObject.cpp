@@ -110,7 +110,10 @@ PlayerDisplayObject::PlayerDisplayObject(PlayerViewType viewType, PlayerData& da
         LoadFireLight();
         LoadCameraAnimation();
     }
-    if (!data.isMain() && (data.camp() == data::ECamp::NoTeam || data.id == 0)) {
+    const auto* world = m_services.client.proxy<BattleSceneProxy>();
+    const PlayerEntity* local = world != nullptr ? world->mainPlayer() : nullptr;
+    const bool teammate = local != nullptr && local->data && local->data->camp() == data.camp();
+    if (!data.isMain() && (teammate || data.id == 0)) {
         ShowTacticalVisorEffect(false);
     }
 }
