@@ -1,7 +1,9 @@
 #include "engine/Camera.h"
 
 #include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/rendering/RenderState.h"
 #include "engine/rendering/RenderTexture.h"
 
 namespace kestrow::engine {
@@ -13,6 +15,14 @@ Camera* Camera::main() {
         }
     }
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    ++Engine::Current().rendering().cameraChanges;
+}
+
+void Camera::OnDisable() {
+    ++Engine::Current().rendering().cameraChanges;
 }
 
 float Camera::TargetWidth() const {

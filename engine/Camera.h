@@ -73,6 +73,12 @@ public:
         return m_commandBuffers;
     }
 
+protected:
+    // Counted in the engine's render state, so a search for the main camera that found none
+    // need not walk the scene again until a camera comes or goes.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float TargetWidth() const;
     float TargetHeight() const;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/detail/World.h"
+#include "engine/rendering/RenderState.h"
 
 namespace kestrow::engine {
 
@@ -98,6 +99,13 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         }
     }
     return nullptr;
+}
+
+void GameObject::SetTag(std::string tag) {
+    m_tag = std::move(tag);
+    if (Engine* engine = Engine::TryCurrent()) {
+        ++engine->rendering().cameraChanges;
+    }
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {

@@ -48,7 +48,8 @@ public:
     // The engine whose scenes hold the object.
     Engine& engine() const;
     const std::string& tag() const { return m_tag; }
-    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    // A new tag may make or unmake the main camera: counted with the camera changes.
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void SetLayer(int layer);

@@ -234,9 +234,12 @@ void Animation::Sample() {
             for (const BoneCurve& curve : m_states[s].clip->bones) {
                 const int index = BoneIndex(curve.path);
                 if (index < 0) {
-                    LogWarning(
-                        fmt::format("Animation on \"{}\": clip \"{}\" names \"{}\", which is not there",
+                    LogError(
+                        fmt::format("Animation on \"{}\": clip \"{}\" names \"{}\", which is not there; "
+                                    "the clip is refused",
                                     gameObject().name(), m_states[s].clip->name, curve.path));
+                    m_boneOf[s].assign(m_states[s].clip->bones.size(), -1);  // none of it plays
+                    break;
                 }
                 m_boneOf[s].push_back(index);
             }

@@ -7,12 +7,14 @@
 
 #include "engine/CallLog.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/NameHash.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/rendering/RenderState.h"
 
 namespace kestrow::engine::animation {
 
@@ -208,6 +210,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorContr
 
 void Animator::Rebind() {
     m_parameters.clear();
+    m_missingParameters.clear();
     m_layers.clear();
     m_bindings.clear();
     m_stateCache.clear();
@@ -256,9 +259,12 @@ Animator::Parameter* Animator::FindParameter(int id, const char* what) {
             return &p;
         }
     }
-    if (m_controller) {
-        LogWarning(fmt::format("Animator.{} on \"{}\": the controller has no such parameter", what,
-                               gameObject().name()));
+    // Once per id: a caller that writes it every frame would flood the log.
+    if (m_controller &&
+        std::find(m_missingParameters.begin(), m_missingParameters.end(), id) == m_missingParameters.end()) {
+        m_missingParameters.push_back(id);
+        LogWarning(fmt::format("Animator.{} on \"{}\": the controller \"{}\" has no parameter {}", what,
+                               gameObject().name(), m_controller->name, id));
     }
     return nullptr;
 }
@@ -505,11 +511,14 @@ Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
 // ---------------------------------------------------------------- stepping and sampling
 
 bool Animator::IsCulled() const {
-    auto* self = const_cast<Animator*>(this);
-    auto* camera = static_cast<Camera*>(self->m_camera.Get());
+    // Kept between frames: finding the main camera walks the scene, so a search that found none
+    // is not made again until a camera comes or goes.
+    auto* camera = static_cast<Camera*>(m_camera.Get());
     if (camera == nullptr || !camera->isActiveAndEnabled()) {
-        camera = Camera::main();
-        self->m_camera = Handle<Component>(camera);
+        const std::uint64_t changes = Engine::Current().rendering().cameraChanges;
+        camera = changes != m_cameraSearch ? Camera::main() : nullptr;
+        m_camera = Handle<Component>(camera);
+        m_cameraSearch = camera == nullptr ? changes : ~std::uint64_t{0};
     }
     if (camera == nullptr) {
         return false;
@@ -517,7 +526,8 @@ bool Animator::IsCulled() const {
     const Vector3 v = camera->WorldToViewportPoint(transform().position());
     // A body around the root point (1 m in view at 10 m) so a model at the edge still animates.
     const float margin = v.z > 0.0f ? 1.0f / std::max(v.z, 1.0f) : 0.0f;
-    return !(v.z > 0.0f && v.x >= -margin && v.x <= 1.0f + margin && v.y >= -margin && v.y <= 1.0f + margin);
+    return !(v.z > 0.0f && v.z <= camera->farClipPlane && v.x >= -margin && v.x <= 1.0f + margin &&
+             v.y >= -margin && v.y <= 1.0f + margin);
 }
 
 void Animator::Update() {
@@ -525,7 +535,13 @@ void Animator::Update() {
 }
 
 void Animator::Update(float deltaTime) {
-    if (!m_controller || m_layers.empty()) {
+    if (!m_controller) {
+        return;
+    }
+    if (m_layers.size() != m_controller->layers.size() || m_stateCache.size() != StateCount(*m_controller)) {
+        Rebind();  // the controller was changed under the animator
+    }
+    if (m_layers.empty()) {
         return;
     }
     const bool culled = cullingMode != AnimatorCullingMode::AlwaysAnimate && IsCulled();
@@ -668,6 +684,14 @@ const Animator::Binding* Animator::Bind(const std::shared_ptr<const AnimationCli
     return &m_bindings.back();
 }
 
+std::size_t Animator::StateCount(const RuntimeAnimatorController& controller) {
+    std::size_t count = 0;
+    for (const auto& layer : controller.layers) {
+        count += layer.states.size();
+    }
+    return count;
+}
+
 const Animator::Binding* Animator::BindingOf(int layer, int state) {
     StateCache& cache =
         m_stateCache[static_cast<std::size_t>(m_layerStateOffset[static_cast<std::size_t>(layer)] + state)];
@@ -706,12 +730,15 @@ void Animator::SampleClip(const Binding& binding, float time, float weight) {
     for (std::size_t i = 0; i < clip.bones.size(); ++i) {
         Bone& bone = m_bones[static_cast<std::size_t>(binding.bones[i])];
         const BoneCurve& curve = clip.bones[i];
+        // A full weight replaces what lies below without blending (the common case).
         if (curve.hasPosition) {
-            bone.position = Vector3::Lerp(bone.position, curve.SamplePosition(t), weight);
+            const Vector3 sampled = curve.SamplePosition(t);
+            bone.position = weight >= 1.0f ? sampled : Vector3::Lerp(bone.position, sampled, weight);
             bone.touched = true;
         }
         if (curve.hasRotation) {
-            bone.rotation = Quaternion::Slerp(bone.rotation, curve.SampleRotation(t), weight);
+            const Quaternion sampled = curve.SampleRotation(t);
+            bone.rotation = weight >= 1.0f ? sampled : Quaternion::Slerp(bone.rotation, sampled, weight);
             bone.touched = true;
         }
     }
@@ -781,6 +808,13 @@ void Animator::SolveChain(const AnimatorIKChain& chain) {
     const IKGoal& goal = m_ik[GoalIndex(chain.goal)];
     if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) {
         return;
+    }
+    auto finite = [](float a, float b, float c, float d) {
+        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+    };
+    if (!finite(goal.position.x, goal.position.y, goal.position.z, 0.0f) ||
+        !finite(goal.rotation.x, goal.rotation.y, goal.rotation.z, goal.rotation.w)) {
+        return;  // a broken goal leaves the pose as sampled
     }
     Transform* upper = transform().Find(chain.bones[0]);
     Transform* lower = transform().Find(chain.bones[1]);

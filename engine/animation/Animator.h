@@ -11,8 +11,8 @@
 // the float parameters of their names (a "leftHandCurve" curve sets "leftHandCurve"); then, for
 // each layer whose IK pass is on, every component of the animator's object that is an
 // IAnimatorIKReceiver gets OnAnimatorIK(layer) and the hand goals it set are solved on the
-// controller's IK chains. A culled animator (cullingMode, judged against the main camera) does
-// nothing of this.
+// controller's IK chains. Outside the main camera's view the culling mode decides: the whole
+// step is skipped, or only the bones (and IK) are left alone.
 //
 // Clips come from content: a clip whose keys are not finite, not sorted or doubled is refused
 // when it is read; one whose curves name a node the model lacks is refused when bound (logged
@@ -339,6 +339,7 @@ private:
     // revision changes), or null when the state plays nothing usable.
     const Binding* BindingOf(int layer, int state);
     const Binding* Bind(const std::shared_ptr<const AnimationClip>& clip);
+    static std::size_t StateCount(const RuntimeAnimatorController& controller);
     int BoneIndex(std::string_view path);
     void TakeTransitions();
     void EnterState(int layer, int state, float fadeLength);
@@ -367,7 +368,9 @@ private:
     };
     std::vector<StateCache> m_stateCache;  // per state of every layer
     std::vector<int> m_layerStateOffset;   // where a layer's states start in m_stateCache
-    Handle<Component> m_camera;            // the main camera culling was last judged against
+    mutable Handle<Component> m_camera;    // the main camera culling was last judged against
+    mutable std::uint64_t m_cameraSearch = ~std::uint64_t{0};  // camera changes at a search that found none
+    std::vector<int> m_missingParameters;                      // ids already reported
     std::array<IKGoal, 4> m_ik{};
     float m_speed = 1.0f;
 };

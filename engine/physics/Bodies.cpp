@@ -350,7 +350,7 @@ void PhysicsWorld::MakeJoint(CharacterJoint& joint) {
         return;
     }
     Rigidbody* other = joint.connectedBody.Get();
-    const bool tied = other != nullptr && other->m_body != nullptr;
+    const bool tied = other != nullptr && other != own && other->m_body != nullptr;
     const Transform& t = joint.transform();
     // Frames: the anchor, with x along the twist axis and y along the swing axis.
     const Vector3 twist = joint.axis.normalized();

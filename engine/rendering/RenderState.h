@@ -3,6 +3,7 @@
 // the numbered quality levels, the scene's lightmaps and the temporary render targets handed out
 // and not yet given back.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class RenderState {
 public:
     PropertyValues& globals() { return m_globals; }
     int globalMaximumLOD = 2147483647;
+    // Bumped whenever a camera is enabled or disabled.
+    std::uint64_t cameraChanges = 0;
 
     // The engine's numbered quality levels; setting one is recorded (with its expensive-changes
     // flag) and otherwise changes nothing headless.

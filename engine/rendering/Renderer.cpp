@@ -18,6 +18,7 @@ Renderer::Renderer(const Renderer& other)
       lightmapIndex(other.lightmapIndex),
       lightmapScaleOffset(other.lightmapScaleOffset),
       receiveShadows(other.receiveShadows),
+      shadowCastingMode(other.shadowCastingMode),
       m_shared(other.m_shared),
       m_block(other.m_block) {
     // A copied object shares the template's materials; its own copies are made on first use.

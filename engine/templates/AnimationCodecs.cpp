@@ -40,7 +40,7 @@ float AnimNumber(const Json& j, const char* key, float fallback, ReadContext& c)
     if (v == nullptr) {
         return fallback;
     }
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!v->is_number() || !std::isfinite(v->get<float>())) {
         c.Fail(fmt::format("\"{}\" must be a finite number", key));
     }
     return v->get<float>();

@@ -514,7 +514,7 @@ bool WriteUiSnapshot(const std::filesystem::path& file, std::string* error) {
             const int steps = static_cast<int>(length);
             for (int i = 0; i <= steps; ++i) {
                 const Vector2 at = line.from + along * (steps > 0 ? static_cast<float>(i) / steps : 0.0f);
-                d.picture.Blend(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                d.picture.Blend(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
                                 line.color);
             }
         }

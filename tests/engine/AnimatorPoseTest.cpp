@@ -95,12 +95,13 @@ TEST_F(AnimatorPoseTest, BaseLayerKeysMoveTheBonesItNamesAndLeaveTheRest) {
         float legAngle;  // about x, degrees
     };
     // Straight lines between keys; a looping clip starts over after its length.
-    const Case cases[] = {{0.0f, 1.0f, 0.0f}, {0.5f, 1.1f, 30.0f}, {0.25f, 1.15f, 45.0f}, {0.5f, 1.05f, 15.0f}};
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.0f}, {0.5f, 1.1f, 30.0f}, {0.25f, 1.15f, 45.0f}, {0.5f, 1.05f, 15.0f}};
     for (const Case& c : cases) {
         animator.Update(c.step);
         EXPECT_NEAR(HipY(model), c.hipY, kPoseNear) << "after " << c.step;
-        EXPECT_NEAR(Quaternion::Angle(Bone(model, "Hip/Leg").localRotation(), Quaternion::identity()), c.legAngle,
-                    0.05f);
+        EXPECT_NEAR(Quaternion::Angle(Bone(model, "Hip/Leg").localRotation(), Quaternion::identity()),
+                    c.legAngle, 0.05f);
     }
     EXPECT_EQ(Bone(model, "Prop").localPosition(), Vector3(5, 5, 5));  // no clip names it
 }
@@ -181,7 +182,8 @@ TEST_F(AnimatorPoseTest, OverrideSlotsPlayTheirClipAndARefusedOneKeepsTheBase) {
     anim::BoneCurve hip;
     hip.path = "Hip";
     hip.hasPosition = true;
-    hip.position = {engine::AnimationCurve{{0, 0}}, engine::AnimationCurve{{0, 0.6f}}, engine::AnimationCurve{{0, 0}}};
+    hip.position = {engine::AnimationCurve{{0, 0}}, engine::AnimationCurve{{0, 0.6f}},
+                    engine::AnimationCurve{{0, 0}}};
     crouch->bones.push_back(hip);
     override->Set("Idle", crouch);
     animator.Update(0.1f);
@@ -222,15 +224,20 @@ TEST_F(AnimatorPoseTest, IKPassCallsTheReceiverPerLayerAndPutsTheHandOnTheGoal) 
     animator.Update(0.1f);
     EXPECT_THAT(goal.layers, ::testing::ElementsAre(1));
     EXPECT_LT((Bone(model, "Hip/Arm/Forearm/Hand").position() - goal.target).magnitude(), 1e-3f);
-    EXPECT_NEAR((Bone(model, "Hip/Arm/Forearm").position() - shoulder).magnitude(), 0.5f, 1e-3f);  // bones keep length
+    EXPECT_NEAR((Bone(model, "Hip/Arm/Forearm").position() - shoulder).magnitude(), 0.5f,
+                1e-3f);  // bones keep length
 }
 
 TEST_F(AnimatorPoseTest, CullingOutsideTheMainCameraStopsTheAnimator) {
     GameObject& model = Model();
     auto& animator = *model.GetComponent<anim::Animator>();
+    animator.cullingMode = anim::AnimatorCullingMode::CullCompletely;
+    animator.Update(0.5f);  // no camera: nothing is culled
+    EXPECT_NEAR(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, kPoseNear);
+    // A camera that comes later is found.
     GameObject& eye = GameObject::Create("Main Camera");
-    eye.SetTag("MainCamera");
     eye.AddComponent<engine::Camera>();
+    eye.SetTag("MainCamera");
     eye.transform().SetPosition({0, 1, 10});  // looking along +z, away from the model
     struct Case {
         anim::AnimatorCullingMode mode;
@@ -272,20 +279,27 @@ TEST_F(AnimatorPoseTest, BadClipsAndControllersAreRefusedWithTheirPlace) {
         const char* message;
     };
     const Case cases[] = {
-        {"unsorted keys", R"({"clips": [{"name": "A", "bones": [{"path": "Hip", "position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]}]})",
+        {"unsorted keys",
+         R"({"clips": [{"name": "A", "bones": [{"path": "Hip", "position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]}]})",
          "does not come after the key before it"},
-        {"duplicate keys", R"({"clips": [{"name": "A", "floats": [{"name": "x", "keys": [[0.5, 1], [0.5, 2]]}]}]})",
+        {"duplicate keys",
+         R"({"clips": [{"name": "A", "floats": [{"name": "x", "keys": [[0.5, 1], [0.5, 2]]}]}]})",
          "does not come after the key before it"},
-        {"a key too short", R"({"clips": [{"name": "A", "bones": [{"path": "Hip", "rotation": [[0, 1, 2]]}]}]})",
+        {"a key too short",
+         R"({"clips": [{"name": "A", "bones": [{"path": "Hip", "rotation": [[0, 1, 2]]}]}]})",
          "a key is a list of 4 numbers"},
-        {"no path", R"({"clips": [{"name": "A", "bones": [{"position": [[0, 0, 0, 0]]}]}]})", "\"path\" is missing"},
+        {"no path", R"({"clips": [{"name": "A", "bones": [{"position": [[0, 0, 0, 0]]}]}]})",
+         "\"path\" is missing"},
         {"a state with no clip", R"({"layers": [{"states": [{"name": "S", "clip": "Nope"}]}]})",
          "state \"S\" plays \"Nope\", which is not among the clips"},
         {"a transition on no parameter", R"({"layers": [{"states": [{"name": "S"}],
              "transitions": [{"to": "S", "parameter": "go"}]}]})",
          "\"go\", which is not a parameter"},
-        {"an unknown goal", R"({"ikChains": [{"goal": "Tail", "bones": ["a", "b", "c"]}]})", "unknown IK goal"},
+        {"an unknown goal", R"({"ikChains": [{"goal": "Tail", "bones": ["a", "b", "c"]}]})",
+         "unknown IK goal"},
         {"two clips of a name", R"({"clips": [{"name": "A"}, {"name": "A"}]})", "two clips are called \"A\""},
+        {"a length beyond a float", R"({"clips": [{"name": "A", "length": 1e300}]})",
+         "must be a finite number"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"template": 1, "root": {"name": "Bad", "components": [)") +
@@ -299,7 +313,7 @@ TEST_F(AnimatorPoseTest, BadClipsAndControllersAreRefusedWithTheirPlace) {
     }
 }
 
-TEST_F(AnimatorPoseTest, NonFiniteKeysAreRefusedWhereverTheClipComesFrom) {
+TEST_F(AnimatorPoseTest, ClipsThatCannotPlayAreRefusedWhereverTheyComeFrom) {
     // JSON has no NaN: a clip made in code goes through the same check when it is added or bound.
     anim::AnimationClip clip{"Nan", 1.0f, false};
     anim::FloatCurve curve;
@@ -314,6 +328,26 @@ TEST_F(AnimatorPoseTest, NonFiniteKeysAreRefusedWhereverTheClipComesFrom) {
     legacy.AddClip(std::make_shared<anim::AnimationClip>(clip), "Nan");
     EXPECT_EQ(legacy.GetClipCount(), 0);
     EXPECT_TRUE(log.Contains("the clip is refused"));
+
+    // A legacy clip naming a node the rig lacks plays none of its curves, and says so once.
+    GameObject& bone = GameObject::Create("CameraBone");
+    bone.transform().SetParent(&rig.transform());
+    auto strayClip = std::make_shared<anim::AnimationClip>(anim::AnimationClip{"Stray", 1.0f, true});
+    for (const char* path : {"CameraBone", "Lens"}) {
+        anim::BoneCurve curve;
+        curve.path = path;
+        curve.hasPosition = true;
+        curve.position = {engine::AnimationCurve{{0, 7}}, engine::AnimationCurve{{0, 7}},
+                          engine::AnimationCurve{{0, 7}}};
+        strayClip->bones.push_back(curve);
+    }
+    legacy.AddClip(strayClip, "Stray");
+    legacy.Play("Stray");
+    log.Clear();
+    legacy.Update(0.1f);
+    legacy.Update(0.1f);
+    EXPECT_EQ(bone.transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(log.CountContaining("names \"Lens\", which is not there; the clip is refused"), 1u);
 }
 
 tpl::Json RoundedForPose(tpl::Json j) {
@@ -362,8 +396,8 @@ public:
         anim::BoneCurve curve;
         curve.path = "CameraBone";
         curve.hasPosition = true;
-        curve.position = {engine::AnimationCurve::PiecewiseLinear(std::move(xs)), engine::AnimationCurve{{0, 0}},
-                          engine::AnimationCurve{{0, 0}}};
+        curve.position = {engine::AnimationCurve::PiecewiseLinear(std::move(xs)),
+                          engine::AnimationCurve{{0, 0}}, engine::AnimationCurve{{0, 0}}};
         clip->bones.push_back(curve);
         return clip;
     }
@@ -401,11 +435,11 @@ TEST_F(AnimatorPoseTest, LegacyWrapModesAndSpeeds) {
         bool playing;
     };
     const Case cases[] = {
-        {anim::WrapMode::Loop, 1.0f, 0.75f, 0.5f, true},           // 0.25 into the second round
-        {anim::WrapMode::PingPong, 1.0f, 0.75f, 0.5f, true},       // on its way back
-        {anim::WrapMode::ClampForever, 1.0f, 0.75f, 1.0f, true},   // holds the end
-        {anim::WrapMode::Once, 1.0f, 0.75f, 1.0f, false},          // over: its last pose stays
-        {anim::WrapMode::ClampForever, 0.5f, 0.5f, 0.5f, true},    // half speed
+        {anim::WrapMode::Loop, 1.0f, 0.75f, 0.5f, true},          // 0.25 into the second round
+        {anim::WrapMode::PingPong, 1.0f, 0.75f, 0.5f, true},      // on its way back
+        {anim::WrapMode::ClampForever, 1.0f, 0.75f, 1.0f, true},  // holds the end
+        {anim::WrapMode::Once, 1.0f, 0.75f, 1.0f, false},         // over: its last pose stays
+        {anim::WrapMode::ClampForever, 0.5f, 0.5f, 0.5f, true},   // half speed
     };
     for (const Case& c : cases) {
         LegacyRig rig;

@@ -15,12 +15,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/DebugDraw.h"
+#include "engine/rendering/Lighting.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/templates/Template.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::testing {
 namespace {
 
 using engine::GameObject;
+using engine::Transform;
 using engine::Vector3;
 using engine::physics::BoxCollider;
 using engine::physics::CharacterJoint;
@@ -93,16 +97,50 @@ TEST_F(BodyDynamicsTest, ForcesImpulsesExplosionsAndDrag) {
         float speedX;  // after one step, without gravity
     };
     const Case cases[] = {
-        {"impulse of 2 on mass 2", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({2, 0, 0}, ForceMode::Impulse); }, 1.0f},
-        {"velocity change", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({3, 0, 0}, ForceMode::VelocityChange); }, 3.0f},
-        {"force for a step", 0.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({100, 0, 0}); }, 100.0f / 2.0f * 0.02f},
+        {"impulse of 2 on mass 2",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({2, 0, 0}, ForceMode::Impulse);
+         },
+         1.0f},
+        {"velocity change",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+         },
+         3.0f},
+        {"force for a step",
+         0.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({100, 0, 0});
+         },
+         100.0f / 2.0f * 0.02f},
         // 1 m from the blast of radius 4: three quarters of the push.
-        {"explosion inside", 0.0f, {1, 0, 0},
-         [](Rigidbody& b) { b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange); }, 6.0f},
-        {"explosion beyond its radius", 0.0f, {5, 0, 0},
-         [](Rigidbody& b) { b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange); }, 0.0f},
+        {"explosion inside",
+         0.0f,
+         {1, 0, 0},
+         [](Rigidbody& b) {
+             b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         6.0f},
+        {"explosion beyond its radius",
+         0.0f,
+         {5, 0, 0},
+         [](Rigidbody& b) {
+             b.AddExplosionForce(8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+         },
+         0.0f},
         // Drag 10 takes a fifth of the speed in a 0.02 s step.
-        {"drag", 10.0f, {0, 0, 0}, [](Rigidbody& b) { b.AddForce({5, 0, 0}, ForceMode::VelocityChange); }, 4.0f},
+        {"drag",
+         10.0f,
+         {0, 0, 0},
+         [](Rigidbody& b) {
+             b.AddForce({5, 0, 0}, ForceMode::VelocityChange);
+         },
+         4.0f},
     };
     for (const Case& c : cases) {
         Rigidbody& body = Body(c.what, c.start, false);
@@ -149,7 +187,8 @@ TEST_F(BodyDynamicsTest, RagdollFallsHeldByItsJoint) {
     EXPECT_TRUE(hip.isHolding());
     EXPECT_LT(pelvis.transform().position().y, 1.5f);
     auto hipGap = [&] {
-        return (pelvis.transform().TransformPoint({0, -0.2f, 0}) - thigh.transform().TransformPoint(hip.anchor))
+        return (pelvis.transform().TransformPoint({0, -0.2f, 0}) -
+                thigh.transform().TransformPoint(hip.anchor))
             .magnitude();
     };
     EXPECT_LT(hipGap(), 0.03f);
@@ -175,6 +214,44 @@ TEST_F(BodyDynamicsTest, DestroyingABodysColliderMidFallLeavesNothingBehind) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
     Seconds(0.1);
     EXPECT_TRUE(body.isSimulated());  // falls on as a bare body
+}
+
+TEST_F(BodyDynamicsTest, ARagdollTemplateReadsItsBodiesJointsRenderersAndLight) {
+    constexpr const char* kRagdollTemplate = R"({"template": 1, "root": {"name": "Body", "children": [
+      {"id": 1, "name": "Bip002 Pelvis", "components": [
+         {"type": "BoxCollider", "enabled": false, "fields": {"size": [0.3, 0.2, 0.2]}},
+         {"type": "Rigidbody", "id": 2, "fields": {"mass": 10, "isKinematic": true, "drag": 0.3}}],
+       "children": [{"name": "Bip002 L Thigh", "transform": {"localPosition": [0, -0.4, 0]}, "components": [
+         {"type": "Rigidbody", "fields": {"isKinematic": true, "angularDrag": 1}},
+         {"type": "CharacterJoint", "fields": {"connectedBody": {"ref": 2}, "anchor": [0, 0.2, 0],
+                                               "swing1Limit": 30, "lowTwistLimit": -10}}]}]},
+      {"name": "Mesh", "components": [{"type": "SkinnedMeshRenderer", "fields": {"quality": 2,
+                                                                                 "shadowCastingMode": 0}}]},
+      {"name": "Flash", "components": [{"type": "Light", "enabled": false, "fields": {"range": 3}}]}]}})";
+    auto& types = harness.engine().templateTypes();
+    GameObject& templ = engine::templates::ReadTemplate(kRagdollTemplate, "Battle/Heroes/Ragdoll", types);
+    GameObject& body = engine::Object::Instantiate(templ);
+    Transform& pelvis = *body.transform().Find("Bip002 Pelvis");
+    Transform& thigh = *body.transform().Find("Bip002 Pelvis/Bip002 L Thigh");
+    auto* pelvisBody = pelvis.gameObject().GetComponent<Rigidbody>();
+    ASSERT_NE(pelvisBody, nullptr);
+    EXPECT_TRUE(pelvisBody->isKinematic());
+    EXPECT_FLOAT_EQ(pelvisBody->mass, 10.0f);
+    EXPECT_FLOAT_EQ(pelvisBody->drag, 0.3f);
+    const auto* hip = thigh.gameObject().GetComponent<CharacterJoint>();
+    ASSERT_NE(hip, nullptr);
+    EXPECT_EQ(hip->connectedBody.Get(), pelvisBody);  // the copy's own pelvis, not the template's
+    EXPECT_FLOAT_EQ(hip->swing1Limit, 30.0f);
+    EXPECT_FLOAT_EQ(hip->lowTwistLimit, -10.0f);
+    const auto* skin =
+        body.transform().Find("Mesh")->gameObject().GetComponent<engine::rendering::SkinnedMeshRenderer>();
+    EXPECT_EQ(skin->quality, engine::rendering::SkinQuality::Bone2);
+    EXPECT_EQ(skin->shadowCastingMode, engine::rendering::ShadowCastingMode::Off);
+    const auto* flash = body.transform().Find("Flash")->gameObject().GetComponent<engine::rendering::Light>();
+    EXPECT_FALSE(flash->enabled());
+    EXPECT_FLOAT_EQ(flash->range, 3.0f);
+    Seconds(0.2);
+    EXPECT_EQ(thigh.position(), Vector3(0, -0.4f, 0));  // kinematic: stays with the model
 }
 
 TEST_F(BodyDynamicsTest, DebugLinesOfAFrameAreShownAfterIt) {

@@ -68,6 +68,13 @@ TEST(AnimatorPoseTest, ASampleHeroRunningCarriesItsHeadBoxAndAShotThroughTheMove
     ASSERT_TRUE(tables.IsReady());
 
     const PlayerTables playerTables(nullptr);
+    for (int profession : {1, 2}) {
+        ViewRigOwner heroOwner;
+        engine::GameObject& sample = engine::Object::Instantiate(
+            ReadSampleTemplate(engine, playerTables.HeroModelPath(profession, 1)));
+        const PlayerViewBase sampleView(heroOwner, sample, nullptr, true, profession == 2, profession, 0, {});
+        EXPECT_EQ(sampleView.modelRefusal(), "") << "every sample hero has the named nodes: " << profession;
+    }
     engine::GameObject& hero =
         engine::Object::Instantiate(ReadSampleTemplate(engine, playerTables.HeroModelPath(1, 1)));
     auto* controllerTemplate = ReadSampleTemplate(engine, "Animator/MalePlayerAniRunTimeCtrl")

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/rendering/DebugDraw.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -87,6 +88,21 @@ TEST_F(SnapshotTest, FillsGraphicsInDrawOrderWithAlphaAndClipsToMasks) {
     EXPECT_EQ(d.At(460, 540), Color32(0, 255, 0, 255));     // green inside the mask
     EXPECT_EQ(d.At(460, 700), Color32(40, 40, 40, 255));    // green outside the mask: clipped
     EXPECT_EQ(d.At(5, 5), Color32(40, 40, 40, 255));        // the screen
+}
+
+TEST_F(SnapshotTest, DebugLinesOfTheLastFrameGoOverTheCanvases) {
+    Box("Red", {0, 0}, {200, 200}, Color::red());
+    auto& draw = rendering::DebugDraw::Of(Engine::Current());
+    draw.DrawRect({900, 500, 100, 60}, Color::green());
+    draw.DrawLine({0, 0}, {99, 99}, {1, 1, 1, 0.5f});
+    Update();  // the frame ends: its lines are the ones shown
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    EXPECT_EQ(d.At(950, 500), Color32(0, 255, 0, 255));    // the bottom edge, over the red box
+    EXPECT_EQ(d.At(1000, 530), Color32(0, 255, 0, 255));   // the right edge
+    EXPECT_EQ(d.At(950, 530), Color32(255, 0, 0, 255));    // inside the outline: the box
+    EXPECT_EQ(d.At(50, 50), Color32(148, 148, 148, 255));  // half white over the screen
+    EXPECT_EQ(d.At(50, 51), Color32(40, 40, 40, 255));     // one pixel wide
 }
 
 TEST_F(SnapshotTest, AMaterialWithACutOutLeavesTheCircleOfItsGlobalSquareClear) {
