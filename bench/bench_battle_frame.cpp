@@ -8,11 +8,17 @@
 // shots are played by their controllers; every player carries its buff engine with a working buff
 // and the local player wears the tactical visor, so the skill locks run beside the assist and the
 // aim. And one local physics step alone: the queued input, the movement with its sweeps and the
-// move frame. Reports the heap allocations per frame.
+// move frame. And the frame of the same ten players shown by
+// their display objects over the sample hero with the sample rifle: the animators' sampling, the
+// displays' frame and late updates, the weapons and the hit boxes. Reports the heap allocations
+// per frame.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,10 +30,12 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerMoveBehaviour.h"
@@ -41,6 +49,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/templates/TemplateAsset.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
@@ -66,7 +75,7 @@ constexpr int kFirePressFrame = 20;
 // Remote players are drawn this far behind the clock, seconds: a few frames of samples.
 constexpr float kRemoteDelay = 0.1f;
 
-enum class BenchMode { Bare, Players, Shots };
+enum class BenchMode { Bare, Players, Shots, Models };
 
 using kestrow::bench::BenchDropConnection;
 
@@ -157,6 +166,46 @@ private:
     std::int64_t& m_fires;
 };
 
+// The sample content's templates by logical path, read from the built content folder.
+class BenchModelAssets final : public kb::IBattleAssets {
+public:
+    void LoadText(std::string_view, std::function<void(std::optional<std::string_view>)> done) override {
+        done(std::nullopt);
+    }
+    void Unload(std::string_view) override {}
+    void LoadTemplate(std::string_view path, std::function<void(ke::Handle<ke::GameObject>)> done) override {
+        done(Read(std::string(path)));
+    }
+    void LoadTemplates(const std::vector<std::string>& paths,
+                       std::function<void(const Templates&)> done) override {
+        Templates found;
+        for (const auto& path : paths) {
+            if (auto templ = Read(path)) {
+                found[path] = templ;
+            }
+        }
+        done(found);
+    }
+    ke::Handle<ke::GameObject> Read(const std::string& path) {
+        if (auto it = m_read.find(path); it != m_read.end()) {
+            return it->second;
+        }
+        std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/" + path + ".json", std::ios::binary);
+        ke::Handle<ke::GameObject> templ;
+        if (file) {
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+            templ = ke::Handle<ke::GameObject>(
+                &ke::templates::ReadTemplateAsset(ke::Asset(path, ke::AssetKind::Template, bytes), path,
+                                                  ke::Engine::Current().templateTypes()));
+        }
+        m_read[path] = templ;
+        return templ;
+    }
+
+private:
+    std::map<std::string, ke::Handle<ke::GameObject>> m_read;
+};
+
 class BattleBench {
 public:
     explicit BattleBench(BenchMode mode) : m_mode(mode), m_withPlayers(mode != BenchMode::Bare) {
@@ -183,6 +232,13 @@ public:
         m_f.network->Connect(kestrow::net::EConnection::Gameplay, "127.0.0.1", 9001);
         kb::InputManager::CreateInstance();
         m_resources->AddGun(kBenchGun);
+        if (m_mode == BenchMode::Models) {
+            // Every player is the sample hero holding the sample rifle.
+            m_resources->assets["hero/0"].prefab = m_modelAssets->Read("Battle/Heroes/hero1");
+            m_resources->assets[kb::PlayerConfig::battleMaleAnimationController].prefab =
+                m_modelAssets->Read(kb::PlayerConfig::battleMaleAnimationController);
+            m_resources->assets["gun/1"].prefab = m_modelAssets->Read("Battle/Guns/rifle");
+        }
         m_services = MakePlayerServices();
         // The world builds the remote players as the battle does: network players on the registry.
         m_f.factory->build = [this](const kestrow::data::PlayerDataFace& face) -> kb::PlayerEntity* {
@@ -318,7 +374,21 @@ private:
         services->sharedPlayerData = [this](int id) { return m_f.players.SharedPlayerData(id); };
         services->resources = m_resources;
         services->tables = std::make_shared<kb::testing::FakePlayerTables>();
-        services->makeDisplay = [this](kb::PlayerCtrlBase& player, const kb::PlayerResources&) {
+        services->makeDisplay =
+            [this](kb::PlayerCtrlBase& player,
+                   const kb::PlayerResources& allRes) -> std::unique_ptr<kb::IPlayerDisplayObject> {
+            if (m_mode == BenchMode::Models && player.playerData() != nullptr) {
+                kb::PlayerDisplayServices display;
+                display.client = m_f.facade->context();
+                display.assets = m_modelAssets;
+                display.shared = m_displayShared;
+                display.view.animation.clipCache = m_clips;
+                display.view.animation.loader = m_resources;
+                display.view.animation.replayPlaying = [] { return false; };
+                return std::make_unique<kb::PlayerDisplayObject>(kb::PlayerViewType::PVT_3P,
+                                                                 *player.playerData(), player.gameObject(),
+                                                                 player, allRes, display);
+            }
             const bool local = player.data && player.data->id == 1;
             return std::make_unique<BenchDisplay>(local ? m_localFires : m_remoteFires);
         };
@@ -464,6 +534,9 @@ private:
     std::shared_ptr<kb::testing::FakePlayerResources> m_resources =
         std::make_shared<kb::testing::FakePlayerResources>();
     std::shared_ptr<kb::PlayerServices> m_services;
+    std::shared_ptr<BenchModelAssets> m_modelAssets = std::make_shared<BenchModelAssets>();
+    std::shared_ptr<kb::PlayerDisplayShared> m_displayShared = std::make_shared<kb::PlayerDisplayShared>();
+    std::shared_ptr<kb::AnimationClipCache> m_clips = std::make_shared<kb::AnimationClipCache>();
     ke::GameObject* m_physic = nullptr;
     kb::LocalPlayerCtrl* m_local = nullptr;
 };
@@ -495,6 +568,11 @@ void BM_BareEngineFrame(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Bare);
 }
 BENCHMARK(BM_BareEngineFrame);
+
+void BM_PlayerModelsFrame(benchmark::State& state) {
+    MeasureBattleFrame(state, BenchMode::Models);
+}
+BENCHMARK(BM_PlayerModelsFrame);
 
 void BM_BattleFrame(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Players);

@@ -211,6 +211,10 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
         auto live = replay.lock();
         return live != nullptr && live->IsPlay();
     };
+    services.view.weapons.playWeaponAnimation = [client](bool isMain) {
+        const auto* quality = client.get<presentation::QualityManager>();
+        return quality == nullptr || quality->PlayWeaponAnimation(isMain);
+    };
     services.attachPoint = [worldSlot](const std::string& name) -> std::optional<battle::AttachInfo::Item> {
         auto world = worldSlot->lock();
         if (world == nullptr) {

@@ -2,8 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/modules/RunPresses.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -84,6 +90,49 @@ void PlayQuick::UseSkills() {
     }
 }
 
+void PlayQuick::TallyDisplays() {
+    auto* world = m_context.proxy<battle::BattleSceneProxy>();
+    if (world == nullptr) {
+        return;
+    }
+    for (const auto& handle : world->playerSubManager().items()) {
+        const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(handle.Get());
+        const auto* display =
+            player != nullptr
+                ? dynamic_cast<const battle::PlayerDisplayObject*>(player->playerDisplayObject())
+                : nullptr;
+        const auto* boxes = display != nullptr ? display->playerHitBoxTransforms() : nullptr;
+        const engine::Transform* root = display != nullptr ? display->GetPlayerTransform() : nullptr;
+        if (boxes == nullptr || root == nullptr || !(*boxes)[2] || player->data == nullptr) {
+            continue;
+        }
+        HeadTrack& track = m_heads[player->data->id];
+        track.hitBoxes = static_cast<int>(
+            std::count_if(boxes->begin(), boxes->end(), [](const auto& box) { return box.has_value(); }));
+        const engine::Vector3 head = root->InverseTransformPoint((*boxes)[2]->GetBottomPos());
+        if (track.started) {
+            track.travel += engine::Vector3::Distance(head, track.last);
+        }
+        track.last = head;
+        track.started = true;
+    }
+}
+
+void PlayQuick::ReportDisplays() const {
+    int fewest = 0;
+    int most = 0;
+    float travel = 0;
+    for (const auto& [id, track] : m_heads) {
+        fewest = fewest == 0 ? track.hitBoxes : std::min(fewest, track.hitBoxes);
+        most = std::max(most, track.hitBoxes);
+        travel += track.travel;
+    }
+    const std::string boxes = fewest == most ? fmt::format("{} hit boxes each", most)
+                                             : fmt::format("{} to {} hit boxes", fewest, most);
+    Report(fmt::format("display: {} player models, {}, head box travel {:.2f} m", m_heads.size(), boxes,
+                       travel));
+}
+
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
@@ -109,9 +158,11 @@ void PlayQuick::Update() {
                     Report(fmt::format("{}: the battle ended after {} frames", m_fight ? "fight" : "skills",
                                        m_frames));
                 }
+                ReportDisplays();
                 m_phase = Phase::Leaving;
                 break;
             }
+            TallyDisplays();
             if (m_fight) {
                 ++m_frames;
                 Fire();
@@ -124,6 +175,7 @@ void PlayQuick::Update() {
             }
             if (++m_frames >= m_battleFrames) {
                 Report(fmt::format("quick:{} frames in battle; leaving", m_frames));
+                ReportDisplays();
                 if (auto* gameplay = m_context.proxy<battle::GamePlayProxy>()) {
                     gameplay->SendPlayerExit();
                 }

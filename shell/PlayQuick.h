@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::app {
@@ -43,6 +45,17 @@ private:
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
+    // Each player model's head box, followed in its player's own frame.
+    void TallyDisplays();
+    void ReportDisplays() const;
+
+    struct HeadTrack {
+        engine::Vector3 last;
+        bool started = false;
+        float travel = 0;
+        int hitBoxes = 0;
+    };
+    std::map<int, HeadTrack> m_heads;
 
     Phase m_phase = Phase::Hall;
     int m_battleFrames = kDefaultBattleFrames;

@@ -148,7 +148,10 @@ def hero(name, scale, battle):
         material(name + "_body", "Custom/Character")])])
     components = [component("Animator")]
     children = [skeleton, mesh]
-    if not battle:
+    if battle:
+        components.append(component("RagdollBehaviour"))
+        children.append(ragdoll_body())
+    else:
         # The showcase model is seen in the hall's light only; it has no hit boxes to shoot at.
         strip_hitboxes(skeleton)
     return template(node(name, components=components, children=children))
@@ -164,8 +167,9 @@ def strip_hitboxes(n):
 
 # --- the ragdoll body ---------------------------------------------------------------------------
 
-def ragdoll():
-    """A "Bip002" body of rigid bodies held by character joints, for the death fall."""
+def ragdoll_body():
+    """A "Bip002" body of rigid bodies held by character joints, for the death fall: kinematic with
+    its colliders off until the ragdoll behaviour lets it go."""
     ids = iter(range(100, 1000))
     bodies = {}
 
@@ -175,7 +179,7 @@ def ragdoll():
         comps = [
             {"type": "Rigidbody", "id": body_id,
              "fields": {"mass": mass, "drag": 0.3, "angularDrag": 1, "isKinematic": True, "useGravity": True}},
-            component("BoxCollider", center=[0, 0, 0], size=list(size)),
+            {"type": "BoxCollider", "enabled": False, "fields": {"center": [0, 0, 0], "size": list(size)}},
         ]
         if parent is not None:
             comps.append(component("CharacterJoint", connectedBody={"ref": bodies[parent]},
@@ -206,10 +210,8 @@ def ragdoll():
                 (b + "R Forearm", (0.28, 0, 0), (0.26, 0.09, 0.09), b + "R UpperArm", [])]),
         ], {"mass": 3.0}),
     ], {"mass": 3.0})
-    body = built(pelvis_spec)
     # The pelvis is the root of the chain: it needs no joint of its own.
-    return template(node("Ragdoll", components=[component("Animator")],
-                         children=[node("Bip002", children=[body])]))
+    return node("Bip002", children=[built(pelvis_spec)])
 
 
 # --- clips --------------------------------------------------------------------------------------
@@ -414,7 +416,7 @@ def base_clips():
 def controller():
     parameters = ([{"name": n, "type": "Float", "default": FLOAT_DEFAULTS.get(n, 0)} for n in FLOATS] +
                   [{"name": n, "type": "Int", "default": 0} for n in INTS] +
-                  [{"name": n, "type": "Bool", "default": n == "alive"} for n in BOOLS] +
+                  [{"name": n, "type": "Bool", "default": 1 if n == "alive" else 0} for n in BOOLS] +
                   [{"name": n, "type": "Trigger"} for n in TRIGGERS])
     arm = [HERO_PATHS["Bip003 L UpperArm"], HERO_PATHS["Bip003 L Forearm"], HERO_PATHS["Bip003 L Hand"]]
     body = {"name": "MalePlayerAniRunTimeCtrl", "parameters": parameters, "layers": controller_layers(),
@@ -488,6 +490,9 @@ def gun(name, battle):
         node("femalSetingNodeForHolder", offset, active=False),
     ]
     grips = [node("leftHandGrab", (0, -0.02, size * 0.55)), node("leftHandGrabForGirl", (0, -0.02, size * 0.5))]
+    if battle and name == "sniper":
+        # The laser sight rides under the barrel, pointing where the gun points.
+        grips.append(node("LaserPoint", (0, 0.02, size * 0.9), components=[component("InfraredBehaviour")]))
     holder = node("Bone_Gun_Holder", offset, children=holder_children + grips)
     components = []
     if battle:
@@ -623,7 +628,6 @@ def outputs():
     for name, scale in (("hero1", 1.0), ("hero2", 1.0)):
         files["Battle/Heroes/%s.json" % name] = hero(name, scale, True)
         files["Hall/Heroes/%s.json" % name] = hero(name, scale, False)
-    files["Battle/Heroes/Ragdoll.json"] = ragdoll()
     files["Animator/MalePlayerAniRunTimeCtrl.json"] = controller()
     for set_name, slots in PLAYER_SETS.items():
         for slot, (kind, length) in slots.items():

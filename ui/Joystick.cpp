@@ -4,6 +4,7 @@
 
 #include "app/ui/UIScreenSpace.h"
 #include "engine/Object.h"
+#include "engine/rendering/DebugDraw.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -59,7 +60,49 @@ void Joystick::Bind(engine::ui::RectTransform* area, bool add) {
 }
 
 void Joystick::Update() {
-    // The debug outlines need the debug overlay, which this build does not carry.
+    if (debugGraphic) {
+        DrawDebug();
+    }
+}
+
+// The outlines in screen pixels: local units through the joystick's UI position and scale into
+// the virtual screen, then to the real one.
+void Joystick::DrawDebug() const {
+    auto& draw = engine::rendering::DebugDraw::Of(gameObject().engine());
+    const float scale = app::UIScreenSpace::GetUIScale(transform());
+    const Vector2 origin = app::UIScreenSpace::GetUIPosition(transform());
+    const auto toScreen = [&](Vector2 local) {
+        return app::UIScreenSpace::FormatToReal(origin + local * scale);
+    };
+    const auto circle = [&](Vector2 centre, float radius, const engine::Color& color) {
+        constexpr int kSegments = 24;
+        Vector2 previous = toScreen(centre + Vector2(radius, 0));
+        for (int i = 1; i <= kSegments; ++i) {
+            const float angle = 2 * engine::Mathf::PI * static_cast<float>(i) / kSegments;
+            const Vector2 next = toScreen(centre + Vector2(std::cos(angle), std::sin(angle)) * radius);
+            draw.DrawLine(previous, next, color);
+            previous = next;
+        }
+    };
+    const auto rect = [&](Vector2 centre, Vector2 size, const engine::Color& color) {
+        const Vector2 low = toScreen(centre - size / 2);
+        const Vector2 high = toScreen(centre + size / 2);
+        draw.DrawRect(engine::Rect(low, high - low), color);
+    };
+    circle(m_zoneCenter, zoneRadius, engine::Color::yellow());
+    circle(m_knobCenter, knobRadius, engine::Color::red());
+    const Vector2 area = touchArea ? touchArea->rect().size() : Vector2{};
+    rect(Vector2{}, area, engine::Color::green());
+    const bool once =
+        deadZoneStyle == DeadZoneStyle::NormalOnce || deadZoneStyle == DeadZoneStyle::CenterRectOnce;
+    const engine::Color deadColor =
+        once && m_outDeadZoneOncePress ? engine::Color::grey() : engine::Color::blue();
+    if (deadZoneStyle == DeadZoneStyle::CenterRect || deadZoneStyle == DeadZoneStyle::CenterRectOnce) {
+        rect(m_zoneCenter, deadZone, deadColor);
+    } else {
+        rect(m_zoneCenter, Vector2(area.x, deadZone.y), deadColor);
+        rect(m_zoneCenter, Vector2(deadZone.x, area.y), deadColor);
+    }
 }
 
 Vector2 Joystick::PointerLocal(const UUIEventListener& listener) const {

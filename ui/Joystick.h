@@ -91,6 +91,7 @@ private:
     engine::Vector2 PointerLocal(const UUIEventListener& listener) const;
     void UpdateUIPos();
     void UpdateJoystickValue();
+    void DrawDebug() const;
 
     bool m_isDown = false;
     engine::Vector2 m_pressPos;

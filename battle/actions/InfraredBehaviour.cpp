@@ -134,15 +134,18 @@ void InfraredBehaviour::UpdateHitPoint() {
     engine::physics::RaycastHit worldHit;
     const bool onBox = engine::physics::Physics::Raycast(ray, boxHit, kRayLength, kHitBoxMask);
     const bool onWorld = engine::physics::Physics::Raycast(ray, worldHit, kRayLength, kWorldMask);
-    const Vector3 from = transform().position();
-    // Both hit: the nearer one is what the laser meets.
-    const bool takeBox =
-        onBox && (!onWorld || (boxHit.point - from).sqrMagnitude() <= (worldHit.point - from).sqrMagnitude());
-    if (takeBox) {
-        m_hitPoint = HitPoint{boxHit.point, boxHit.normal};
-    } else if (onWorld) {
-        m_hitPoint = HitPoint{worldHit.point, worldHit.normal};
+    const auto box = onBox ? std::optional<HitPoint>(HitPoint{boxHit.point, boxHit.normal}) : std::nullopt;
+    const auto world =
+        onWorld ? std::optional<HitPoint>(HitPoint{worldHit.point, worldHit.normal}) : std::nullopt;
+    m_hitPoint = ChooseHit(transform().position(), box, world).value_or(HitPoint{});
+}
+
+std::optional<InfraredBehaviour::HitPoint> InfraredBehaviour::ChooseHit(
+    const Vector3& from, const std::optional<HitPoint>& box, const std::optional<HitPoint>& world) {
+    if (box && world) {
+        return (box->point - from).sqrMagnitude() <= (world->point - from).sqrMagnitude() ? box : world;
     }
+    return box ? box : world;
 }
 
 void InfraredBehaviour::UpdateDot() {

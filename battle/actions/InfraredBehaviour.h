@@ -51,6 +51,9 @@ public:
     // The dot's uniform scale at a distance from the laser node; the beam's length (0: hidden).
     static float DotScale(float distance);
     static float BeamLength(float distance, bool hit);
+    // What the beam ends on, seen from `from`: the only hit, or the nearer of the two.
+    static std::optional<HitPoint> ChooseHit(const engine::Vector3& from, const std::optional<HitPoint>& box,
+                                             const std::optional<HitPoint>& world);
 
     const HitPoint& hitPoint() const { return m_hitPoint; }
     engine::GameObject* laser() const { return m_infraredObject.Get(); }

@@ -117,7 +117,7 @@ private:
     int m_subState = CURRENT_WEAPON_TAKEOUT;
     bool isEnterWeaponTakeOut = false;
     bool isEnterFinalFrame = false;
-    float m_takeBackTime = 0;
+    [[maybe_unused]] float m_takeBackTime = 0;
     float m_takeOutTime = 0;
     EActionState nextState = EActionState::None;
 };

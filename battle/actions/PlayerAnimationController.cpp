@@ -17,16 +17,16 @@ namespace {
 
 using engine::animation::Animator;
 
-constexpr int kLocomotionLayer = 0;
-constexpr int kUpperBodyLayer = 1;
-constexpr int kReloadLayer = 2;
-constexpr int kReviveLayer = 9;
-constexpr int kShotgunSilencedLayer = 10;
-constexpr float kPoseRestoreStep = 0.02f;  // seconds the animator runs before the pose is saved
-constexpr float kShortestPlayTime = 0.01f;
-constexpr float kTakeOutClipLength = 0.433f;
-constexpr float kCrossOverClipLength = 1.567f;
-constexpr float kMoveDirDampTime = 0.1f;
+constexpr int kAnimLocomotionLayer = 0;
+constexpr int kAnimUpperBodyLayer = 1;
+constexpr int kAnimReloadLayer = 2;
+constexpr int kAnimReviveLayer = 9;
+constexpr int kAnimShotgunSilencedLayer = 10;
+constexpr float kAnimPoseRestoreStep = 0.02f;  // seconds the animator runs before the pose is saved
+constexpr float kAnimShortestPlayTime = 0.01f;
+constexpr float kAnimTakeOutClipLength = 0.433f;
+constexpr float kAnimCrossOverClipLength = 1.567f;
+constexpr float kAnimMoveDirDampTime = 0.1f;
 
 using ClipPathColumn = std::string config::TablePlayerAnimation::*;
 
@@ -35,7 +35,7 @@ struct WeaponClipSlot {
     const char* slot;
     ClipPathColumn column;
 };
-const std::array<WeaponClipSlot, 45> kWeaponSet = {{
+const std::array<WeaponClipSlot, 45> kAnimWeaponSet = {{
     {"AimCenterCenter", &config::TablePlayerAnimation::aimCenterCenterPath},
     {"AimCenterDown", &config::TablePlayerAnimation::aimCenterDownPath},
     {"AimCenterUp", &config::TablePlayerAnimation::aimCenterUpPath},
@@ -89,7 +89,7 @@ struct SkillClipSlot {
     int source;  // 0 pre-cast, 1 hold, 2 cast
     const char* suffix;
 };
-constexpr std::array<SkillClipSlot, 6> kSkillSet = {{
+constexpr std::array<SkillClipSlot, 6> kAnimSkillSet = {{
     {"TakeOutSkill", 0, ""},
     {"HoldSkill", 1, ""},
     {"HoldSkillMove", 1, "Move"},
@@ -97,14 +97,14 @@ constexpr std::array<SkillClipSlot, 6> kSkillSet = {{
     {"FireSkillLow", 2, "Low"},
     {"FireSkillHigh", 2, "High"},
 }};
-constexpr std::size_t kFirstCastSlot = 3;
+constexpr std::size_t kAnimFirstCastSlot = 3;
 
 // The hero model's lean slots with their columns.
 struct LeanClipSlot {
     const char* slot;
     std::string config::TableProfessionModel::*column;
 };
-const std::array<LeanClipSlot, 4> kLeanSet = {{
+const std::array<LeanClipSlot, 4> kAnimLeanSet = {{
     {"WalkLeanLeft", &config::TableProfessionModel::walkLeanLeft},
     {"WalkLeanRight", &config::TableProfessionModel::walkLeanRight},
     {"NormalRunLeanLeft", &config::TableProfessionModel::runLeanLeft},
@@ -236,7 +236,7 @@ bool PlayerAnimationController::ModelActive() const {
 float PlayerAnimationController::TimedSpeed(float length, float playTime) {
     float t = (length < 0 || playTime < 0) ? length : playTime;
     if (t == 0) {
-        t = kShortestPlayTime;
+        t = kAnimShortestPlayTime;
     }
     return length / t;
 }
@@ -290,8 +290,8 @@ void PlayerAnimationController::SetSpeed(float moveSpeed, bool isCrouch) {
 void PlayerAnimationController::SetMoveDir(float moveDirX, float moveDirZ, float moveSpeed) {
     if (Animator* animator = Ready()) {
         const float dt = engine::Time::deltaTime();
-        animator->SetFloat("moveDirectionX", moveDirX, kMoveDirDampTime, dt);
-        animator->SetFloat("moveDirectionZ", moveDirZ, kMoveDirDampTime, dt);
+        animator->SetFloat("moveDirectionX", moveDirX, kAnimMoveDirDampTime, dt);
+        animator->SetFloat("moveDirectionZ", moveDirZ, kAnimMoveDirDampTime, dt);
         animator->SetFloat(m_ids.moveSpeed, moveSpeed);
     }
 }
@@ -403,7 +403,7 @@ void PlayerAnimationController::PlayTakeOutWeapon(int weaponType, float time) {
     if (Animator* animator = Ready()) {
         SetWeaponType(weaponType);
         animator->SetTrigger(m_ids.weaponTakeOut);
-        animator->SetFloat(m_ids.weaponTakeSpeed, std::clamp(kTakeOutClipLength / time, 0.0f, 1.0f));
+        animator->SetFloat(m_ids.weaponTakeSpeed, std::clamp(kAnimTakeOutClipLength / time, 0.0f, 1.0f));
     }
 }
 
@@ -477,7 +477,7 @@ void PlayerAnimationController::PlayLand(float /*playTime*/) {
 void PlayerAnimationController::PlayCrossOver(float playTime, int crossType) {
     if (Animator* animator = Ready()) {
         animator->SetInteger(m_ids.crossOverType, crossType);
-        animator->SetFloat(m_ids.crossOverSpeed, playTime > 0 ? kCrossOverClipLength / playTime : 1.0f);
+        animator->SetFloat(m_ids.crossOverSpeed, playTime > 0 ? kAnimCrossOverClipLength / playTime : 1.0f);
         animator->SetTrigger(m_ids.crossOver);
     }
 }
@@ -565,7 +565,7 @@ void PlayerAnimationController::PlayDie(bool bDie, int randomDie, float /*repuls
         animator->SetTrigger(m_ids.die);
     } else {
         animator->SetBool(m_ids.alive, true);
-        animator->Play(m_ids.Idle, kReviveLayer);
+        animator->Play(m_ids.Idle, kAnimReviveLayer);
     }
 }
 
@@ -635,15 +635,15 @@ bool PlayerAnimationController::IsCurrentStateTag(int layer, int tagHash) const 
 }
 
 bool PlayerAnimationController::IsCurrentStateNormalMotion() const {
-    return IsCurrentStateName(kLocomotionLayer, m_ids.NormalMotion);
+    return IsCurrentStateName(kAnimLocomotionLayer, m_ids.NormalMotion);
 }
 
 bool PlayerAnimationController::IsCurrentStateReload() const {
-    return IsCurrentStateTag(kReloadLayer, m_ids.ReloadTag);
+    return IsCurrentStateTag(kAnimReloadLayer, m_ids.ReloadTag);
 }
 
 bool PlayerAnimationController::IsCurrentStateChambering() const {
-    return IsCurrentStateTag(kReloadLayer, m_ids.ChamberingTag);
+    return IsCurrentStateTag(kAnimReloadLayer, m_ids.ChamberingTag);
 }
 
 bool PlayerAnimationController::animatorIsActive() const {
@@ -664,7 +664,7 @@ void PlayerAnimationController::Play() {
 
 void PlayerAnimationController::Reset() {
     if (Animator* animator = Ready()) {
-        animator->Play(m_ids.Idle, kUpperBodyLayer);
+        animator->Play(m_ids.Idle, kAnimUpperBodyLayer);
         animator->SetInteger(m_ids.professionType, m_playerView->professionType);
         m_weaponType = 0;
     }
@@ -678,7 +678,7 @@ void PlayerAnimationController::LateUpdate() {
     const bool shotgun = m_weaponType == static_cast<int>(data::battle::EWeaponType::Shotgun) ||
                          m_weaponType == static_cast<int>(data::battle::EWeaponType::AutoShotgun);
     const bool silenced = shotgun && (IsCurrentStateChambering() || IsCurrentStateReload());
-    animator->SetLayerWeight(kShotgunSilencedLayer, silenced ? 0.0f : 1.0f);
+    animator->SetLayerWeight(kAnimShotgunSilencedLayer, silenced ? 0.0f : 1.0f);
 }
 
 // ---- clip sets ----
@@ -708,7 +708,7 @@ void PlayerAnimationController::DoChangeAnimation(int gunID, int playerAnimation
         return;
     }
     std::vector<std::string> paths;
-    for (const WeaponClipSlot& slot : kWeaponSet) {
+    for (const WeaponClipSlot& slot : kAnimWeaponSet) {
         GetUnloadAnimationPaths(paths, (*row).*slot.column);
     }
     const bool atOnce = paths.empty();
@@ -762,7 +762,7 @@ void PlayerAnimationController::LoadThen(SetKind kind, std::vector<std::string> 
 void PlayerAnimationController::LoadAnimations(const config::TablePlayerAnimation& row,
                                                const PlayerResources* loaded) {
     m_animationNew.clear();
-    for (const WeaponClipSlot& slot : kWeaponSet) {
+    for (const WeaponClipSlot& slot : kAnimWeaponSet) {
         LoadAnimation(slot.slot, row.*slot.column, m_animationNew, loaded);
     }
 }
@@ -834,9 +834,9 @@ void PlayerAnimationController::GetAllAnimLength() {
 void PlayerAnimationController::OnAnimationLoaded(int gunID) {
     Animator* animator = m_animator.Get();
     if (animator != nullptr && ModelActive()) {
-        animator->Update(kPoseRestoreStep);
-        const auto locomotion = animator->GetCurrentAnimatorStateInfo(kLocomotionLayer);
-        const auto upper = animator->GetCurrentAnimatorStateInfo(kUpperBodyLayer);
+        animator->Update(kAnimPoseRestoreStep);
+        const auto locomotion = animator->GetCurrentAnimatorStateInfo(kAnimLocomotionLayer);
+        const auto upper = animator->GetCurrentAnimatorStateInfo(kAnimUpperBodyLayer);
         const bool replay = m_services.replayPlaying && m_services.replayPlaying();
         if (!replay) {
             if (auto gunData = config::TableGunData::Get(gunID)) {
@@ -844,8 +844,8 @@ void PlayerAnimationController::OnAnimationLoaded(int gunID) {
             }
         }
         // A state's short name is unique on its layer, so it finds the state again.
-        animator->Play(locomotion.shortNameHash, kLocomotionLayer, locomotion.normalizedTime);
-        animator->Play(upper.shortNameHash, kUpperBodyLayer, upper.normalizedTime);
+        animator->Play(locomotion.shortNameHash, kAnimLocomotionLayer, locomotion.normalizedTime);
+        animator->Play(upper.shortNameHash, kAnimUpperBodyLayer, upper.normalizedTime);
     }
     const IPlayerViewOwner& owner = m_playerView->playerDisplayObject();
     if (!owner.IsAlive() && owner.PlayerID() != 0) {
@@ -859,7 +859,7 @@ void PlayerAnimationController::LoadSkillSet(int skillID, std::function<void()> 
         return;
     }
     std::vector<std::string> paths;
-    for (const SkillClipSlot& slot : kSkillSet) {
+    for (const SkillClipSlot& slot : kAnimSkillSet) {
         GetUnloadAnimationPaths(paths, SkillClipPath(*row, slot));
     }
     LoadThen(SetKind::Skill, std::move(paths),
@@ -890,7 +890,7 @@ void PlayerAnimationController::LoadSkillAnimations(std::string_view preCastPath
                                                     const PlayerResources* loaded) {
     const std::string_view base[] = {preCastPath, holdPath, castPath};
     m_animationNew.clear();
-    for (const SkillClipSlot& slot : kSkillSet) {
+    for (const SkillClipSlot& slot : kAnimSkillSet) {
         LoadAnimation(slot.slot, std::string(base[slot.source]) + slot.suffix, m_animationNew, loaded);
     }
 }
@@ -902,8 +902,8 @@ void PlayerAnimationController::PlayFireSkill(int skillID, float playTime, bool 
         return;
     }
     std::vector<std::string> paths;
-    for (std::size_t i = kFirstCastSlot; i < kSkillSet.size(); ++i) {
-        GetUnloadAnimationPaths(paths, SkillClipPath(*row, kSkillSet[i]));
+    for (std::size_t i = kAnimFirstCastSlot; i < kAnimSkillSet.size(); ++i) {
+        GetUnloadAnimationPaths(paths, SkillClipPath(*row, kAnimSkillSet[i]));
     }
     LoadThen(SetKind::FireSkill, std::move(paths), [this, row, playTime](const PlayerResources* loaded) {
         LoadFireSkill(row->castAnimation, loaded);
@@ -913,8 +913,9 @@ void PlayerAnimationController::PlayFireSkill(int skillID, float playTime, bool 
 
 void PlayerAnimationController::LoadFireSkill(std::string_view castPath, const PlayerResources* loaded) {
     m_animationNew.clear();
-    for (std::size_t i = kFirstCastSlot; i < kSkillSet.size(); ++i) {
-        LoadAnimation(kSkillSet[i].slot, std::string(castPath) + kSkillSet[i].suffix, m_animationNew, loaded);
+    for (std::size_t i = kAnimFirstCastSlot; i < kAnimSkillSet.size(); ++i) {
+        LoadAnimation(kAnimSkillSet[i].slot, std::string(castPath) + kAnimSkillSet[i].suffix, m_animationNew,
+                      loaded);
     }
     ChangeAnimation(m_animationNew);
 }
@@ -935,7 +936,7 @@ void PlayerAnimationController::ChangeModelAnimation(int professionModelID) {
         return;
     }
     std::vector<std::string> paths;
-    for (const LeanClipSlot& slot : kLeanSet) {
+    for (const LeanClipSlot& slot : kAnimLeanSet) {
         GetUnloadAnimationPaths(paths, (*row).*slot.column);
     }
     LoadThen(SetKind::Model, std::move(paths), [this, professionModelID](const PlayerResources*) {
@@ -950,7 +951,7 @@ void PlayerAnimationController::LoadModelOverridAnimations(int professionModelID
         return;
     }
     m_modelAnimations.clear();
-    for (const LeanClipSlot& slot : kLeanSet) {
+    for (const LeanClipSlot& slot : kAnimLeanSet) {
         const std::string& path = (*row).*slot.column;
         if (cache->Contains(path)) {
             m_modelAnimations[slot.slot] = cache->Get(path);

@@ -8,7 +8,6 @@
 
 #include "battle/actions/Aim.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -47,21 +46,6 @@ constexpr float kCrouchRate = PlayerConfig::crouchHeightReduce / PlayerConfig::c
 constexpr float kCrouchDepth = 0.4f;
 constexpr float kShadowLift = 0.05f;
 constexpr int kSkinningCheckFrames = 5;
-
-// The model's forwarder of the animation's inverse-kinematics pass to its display object.
-class DisplayIKReceiver final : public engine::Cloneable<DisplayIKReceiver>,
-                                public engine::animation::IAnimatorIKReceiver {
-public:
-    std::function<void(int)> onIK;
-    void OnAnimatorIK(int layerIndex) override {
-        if (onIK) {
-            onIK(layerIndex);
-        }
-    }
-};
-
-const int kCloakingRatioId = engine::rendering::Shader::PropertyToID("_CloakingRatio");
-const int kMultiplyAlphaId = engine::rendering::Shader::PropertyToID("_MultiplyAlpha");
 
 struct ShakeClip {
     CameraShake shake;
@@ -126,7 +110,10 @@ PlayerDisplayObject::PlayerDisplayObject(PlayerViewType viewType, PlayerData& da
         LoadFireLight();
         LoadCameraAnimation();
     }
-    if (!data.isMain() && (data.camp() == data::ECamp::NoTeam || data.id == 0)) {
+    const auto* world = m_services.client.proxy<BattleSceneProxy>();
+    const PlayerEntity* local = world != nullptr ? world->mainPlayer() : nullptr;
+    const bool teammate = local != nullptr && local->data && local->data->camp() == data.camp();
+    if (!data.isMain() && (teammate || data.id == 0)) {
         ShowTacticalVisorEffect(false);
     }
 }
@@ -202,8 +189,6 @@ void PlayerDisplayObject::SetHeroModel(const PlayerResources& allRes, bool isFem
     }
     audios->clientID = data->id;
     audios->Init(data->isMain());
-    auto& receiver = instance.AddComponent<DisplayIKReceiver>();
-    receiver.onIK = [this](int layer) { OnAnimationIK(layer); };
     instance.SetTag(m_playerCtrl->gameObject().tag());
     instance.transform().SetLocalPosition(Vector3::zero());
     instance.transform().SetLocalRotation(Quaternion::identity());
@@ -967,22 +952,6 @@ void PlayerDisplayObject::SetNeedHandleIK(bool needHandle) {
     }
 }
 
-void PlayerDisplayObject::OnAnimationIK(int layer) {
-    bool usingSkill = false;
-    if (const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl)) {
-        usingSkill = local->playerState().isUsingSkill();
-    } else if (const auto* remote = dynamic_cast<const NetPlayerCtrl*>(m_playerCtrl)) {
-        usingSkill = remote->isUsingSkill();
-    }
-    if (usingSkill || !IsAlive() || !m_3PPlayer) {
-        return;
-    }
-    if (WeaponDisplayBase* weapon = currentWeapon()) {
-        weapon->RefreshScale();
-    }
-    m_3PPlayer->OnAnimationIK(layer);
-}
-
 bool PlayerDisplayObject::CastSkillNeedsAimPose() const {
     const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl);
     if (local == nullptr || local->playerState().actionStateType() != EActionState::CastSkill) {
@@ -1438,8 +1407,8 @@ void PlayerDisplayObject::RequestLookMaterials() {
             });
     }
     const auto* world = m_services.client.proxy<BattleSceneProxy>();
-    if (!shared.invisibleMaterial && !shared.invisibleRequested && world != nullptr &&
-        world->mainPlayer() != nullptr) {
+    const bool localPlayer = IsMain() || (world != nullptr && world->mainPlayer() != nullptr);
+    if (!shared.invisibleMaterial && !shared.invisibleRequested && localPlayer) {
         shared.invisibleRequested = true;
         m_services.assets->LoadTemplate(
             kInvisibleMaterialPath,
@@ -1572,12 +1541,12 @@ void PlayerDisplayObject::UpdateInvisibleFade() {
 void PlayerDisplayObject::SetVisibleFactor(float factor) {
     for (auto& [renderer, item] : m_cachedRendererMaterials) {
         renderer->GetPropertyBlock(m_materialPropertyBlock);
-        m_materialPropertyBlock.SetFloat(kCloakingRatioId, factor);
+        m_materialPropertyBlock.SetFloat("_CloakingRatio", factor);
         renderer->SetPropertyBlock(m_materialPropertyBlock);
     }
     if (Renderer* shadow = m_shadowRenderer.Get()) {
         shadow->GetPropertyBlock(m_materialPropertyBlock);
-        m_materialPropertyBlock.SetFloat(kMultiplyAlphaId, std::clamp(1 - factor, 0.0f, 1.0f));
+        m_materialPropertyBlock.SetFloat("_MultiplyAlpha", std::clamp(1 - factor, 0.0f, 1.0f));
         shadow->SetPropertyBlock(m_materialPropertyBlock);
     }
 }

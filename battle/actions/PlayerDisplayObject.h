@@ -228,7 +228,6 @@ public:
     void SetIsReadyForBattle(bool isReadyForBattle) override;
     void SetNeedHandleIK(bool needHandle) override;
     float aimDirectionForAnimation() const override { return m_aimDirectionForAinmation; }
-    void OnAnimationIK(int layer);
     // The movement blend last sent to the view.
     engine::Vector2 targetMoveDir() const { return {targetMoveDirX, targetMoveDirZ}; }
     engine::Vector2 aimPose() const { return {m_aimPoseX, m_aimPoseY}; }
@@ -374,8 +373,6 @@ private:
     engine::Handle<engine::Transform> m_player;
     engine::Handle<engine::GameObject> m_physicPlayer;
     PlayerViewType m_viewType = PlayerViewType::PVT_3P;
-    std::weak_ptr<PlayerData> m_playerData;
-    PlayerData* m_playerDataRaw = nullptr;
     PlayerCtrlBase* m_playerCtrl;
     std::string m_modelProblem;
     bool m_modelProblemLogged = false;

@@ -20,10 +20,10 @@ using engine::Transform;
 using engine::rendering::Renderer;
 using engine::rendering::SkinnedMeshRenderer;
 
-constexpr int kMainPlayerSkinBones = 2;
-constexpr int kRemotePlayerSkinBones = 1;
-constexpr std::string_view kHitBoxPrefix = "Box";
-constexpr std::string_view kHandGunAttach = "HandGunAttach";
+constexpr int kModelMainPlayerSkinBones = 2;
+constexpr int kModelRemotePlayerSkinBones = 1;
+constexpr std::string_view kModelHitBoxPrefix = "Box";
+constexpr std::string_view kModelHandGunAttach = "HandGunAttach";
 
 Transform* FindModelNode(GameObject& model, std::string_view name) {
     return app::SceneObjectHelper::GetNodeTransform(&model, name);
@@ -111,12 +111,12 @@ std::string PlayerModelController::InitPlayerModelInfo(GameObject& player, bool 
         return refused;
     }
     app::SceneObjectHelper::ChangeLayer(&player, isMain ? kMainPlayerLayer : kRemotePlayerLayer,
-                                        kHitBoxPrefix, true);
+                                        kModelHitBoxPrefix, true);
     for (engine::rendering::Light* light : player.GetComponentsInChildren<engine::rendering::Light>(false)) {
         light->SetEnabled(false);
     }
     if (isMain) {
-        SetCurrentBlendWeightsQuality(kMainPlayerSkinBones);
+        SetCurrentBlendWeightsQuality(kModelMainPlayerSkinBones);
     }
     return {};
 }
@@ -154,8 +154,8 @@ WeaponDisplayBase* PlayerModelController::SetWeapon(GameObject& weapon, int slot
             std::make_unique<WeaponDisplay3P>(&weapon, attachPoint, m_playerView->isMain, m_weaponServices);
     }
     display->Init(m_playerObject.Get(), weaponID, weaponModelID, m_playerView->isFemale, isItem);
-    display->SetCurrentBlendWeightsQuality(m_playerView->isMain ? kMainPlayerSkinBones
-                                                                : kRemotePlayerSkinBones);
+    display->SetCurrentBlendWeightsQuality(m_playerView->isMain ? kModelMainPlayerSkinBones
+                                                                : kModelRemotePlayerSkinBones);
     return display.get();
 }
 
@@ -182,7 +182,7 @@ void PlayerModelController::AttachUnuseWeapon(int slot) {
         return;
     }
     const auto& attach = weapon->attachInfo();
-    const bool second = (attach && attach->T == kHandGunAttach) || isEnginner();
+    const bool second = (attach && attach->T == kModelHandGunAttach) || isEnginner();
     if (Transform* point = second ? m_secondWeaponAttach.Get() : m_weaponAttachPoint.Get()) {
         weapon->AttachToPoint(point);
     }

@@ -14,18 +14,18 @@ namespace {
 using data::KillType;
 using engine::Vector3;
 
-constexpr float kLeftHandCurveFree = 0.01f;  // above it the clip moves the left hand itself
-constexpr float kShieldHeld = 0.5f;
-constexpr float kAimPoseFullAngle = 45.0f;
-constexpr int kFlyingKillFront = 3;
-constexpr int kFlyingKillBack = 4;
-constexpr int kDefaultDeath = 2;
+constexpr float kViewLeftHandCurveFree = 0.01f;  // above it the clip moves the left hand itself
+constexpr float kViewShieldHeld = 0.5f;
+constexpr float kViewAimPoseFullAngle = 45.0f;
+constexpr int kViewFlyingKillFront = 3;
+constexpr int kViewFlyingKillBack = 4;
+constexpr int kViewDefaultDeath = 2;
 
 struct ViewDeathVariant {
     KillType kill;
     int randomDie;
 };
-constexpr ViewDeathVariant kDeathVariants[] = {
+constexpr ViewDeathVariant kViewDeathVariants[] = {
     {KillType::HeadShot, 5},    {KillType::Explode, 2},      {KillType::BloodLost, 2},
     {KillType::Hunt, 6},        {KillType::FrontKillFly, 3}, {KillType::BackKillFly, 4},
     {KillType::Level1DeadA, 0}, {KillType::Level1DeadB, 1},
@@ -89,12 +89,11 @@ std::string PlayerViewBase::SetPlayerModel(
         }
         receiver->Bind(*this, m_lifetime.Watch());
     }
-    std::string refused = m_modelController->InitPlayerModelInfo(player, isMain);
-    if (!refused.empty()) {
-        return refused;
+    m_modelRefusal = m_modelController->InitPlayerModelInfo(player, isMain);
+    if (m_modelRefusal.empty()) {
+        m_playerAnimationController->ChangeModelAnimation(professionModeID);
     }
-    m_playerAnimationController->ChangeModelAnimation(professionModeID);
-    return {};
+    return m_modelRefusal;
 }
 
 void PlayerViewBase::Destroy() {
@@ -249,7 +248,7 @@ void PlayerViewBase::PlayChambering(float playTime) {
 
 void PlayerViewBase::PlayStepReloadBegin(float playTime) {
     m_playerAnimationController->PlayStepReloadBegin(playTime);
-    if (m_playerAnimationController->GetHoldShieldValue() > kShieldHeld) {
+    if (m_playerAnimationController->GetHoldShieldValue() > kViewShieldHeld) {
         if (WeaponDisplayBase* weapon = GetWeaponDisplay(m_currentShowSlot)) {
             weapon->PlayReloadWithShield(-1);
         }
@@ -274,12 +273,12 @@ void PlayerViewBase::PlayFire(float playTime) {
 }
 
 int PlayerViewBase::RandomDieOf(KillType killWay) {
-    for (const ViewDeathVariant& variant : kDeathVariants) {
+    for (const ViewDeathVariant& variant : kViewDeathVariants) {
         if (variant.kill == killWay) {
             return variant.randomDie;
         }
     }
-    return kDefaultDeath;
+    return kViewDefaultDeath;
 }
 
 void PlayerViewBase::PlayDie(bool bDie, KillType killWay, float repulseRatio, bool isNearDeath) {
@@ -289,7 +288,7 @@ void PlayerViewBase::PlayDie(bool bDie, KillType killWay, float repulseRatio, bo
         m_modelController->OnDie(m_currentShowSlot);
         m_startFly = true;
         m_startFlyTime = engine::Time::time();
-        const bool flying = randomDie == kFlyingKillFront || randomDie == kFlyingKillBack;
+        const bool flying = randomDie == kViewFlyingKillFront || randomDie == kViewFlyingKillBack;
         m_flySpeed = flying ? PUNCH_SPEED : PUNCH_SPEED_MIN;
     } else {
         m_startFly = false;
@@ -328,7 +327,7 @@ void PlayerViewBase::BlendPose() {
     const Vector3 r = model->right();
     const Vector3 d = (engine::Quaternion::AngleAxis(m_owner->AimAngleForAnimation(), r) * f).normalized();
     const float x = engine::Mathf::Acos(std::clamp(Vector3::Dot(f, d), 0.0f, 1.0f)) * engine::Mathf::Rad2Deg /
-                    kAimPoseFullAngle;
+                    kViewAimPoseFullAngle;
     const float w = std::clamp(2 * x, 0.0f, 1.0f);
     const float sign = Vector3::Dot(Vector3::Cross(f, d), r) > 0 ? -1.0f : 1.0f;
     m_playerAnimationController->SetAimPoseX(sign * x);
@@ -341,7 +340,7 @@ void PlayerViewBase::OnAnimationIK(int /*layer*/) {
 
 void PlayerViewBase::LeftHandIK() {
     engine::Transform* grip = nullptr;
-    if (m_handleIK && m_playerAnimationController->GetLeftHandIKCurve() <= kLeftHandCurveFree) {
+    if (m_handleIK && m_playerAnimationController->GetLeftHandIKCurve() <= kViewLeftHandCurveFree) {
         if (WeaponDisplayBase* weapon = GetWeaponDisplay(m_currentShowSlot)) {
             grip = isFemale ? weapon->leftIHandKForFemale() : weapon->leftHandIKForMale();
         }

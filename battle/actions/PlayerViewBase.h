@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "battle/actions/PlayerAnimationController.h"
 #include "battle/actions/PlayerModelController.h"
@@ -64,6 +65,8 @@ public:
         return SetPlayerModel(player, std::move(controller), isMain, professionType, isFemale,
                               professionModeID);
     }
+    // Why the last model given was refused (it is then destroyed); empty while the model is set up.
+    const std::string& modelRefusal() const { return m_modelRefusal; }
     void Destroy();
     void Reset();
 
@@ -222,6 +225,7 @@ private:
     std::unique_ptr<PlayerModelController> m_modelController;
     engine::Handle<engine::Transform> m_leftHandGrab;
     int m_professionModeID = 0;
+    std::string m_modelRefusal;
     bool m_startFly = false;
     float m_startFlyTime = 0;
     float m_flySpeed = 0;

@@ -9,6 +9,7 @@
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "data/battle/EntityData.h"
@@ -67,7 +68,22 @@ void JoystickView::OnJoystickDrag() {
 
 void JoystickView::OnUpdate() {
     CheckSend();
+    UpdateSkillHUDItem();
     UpdateRushFill();
+}
+
+void JoystickView::UpdateSkillHUDItem() {
+    KESTROW_PATCHABLE(JoystickView, UpdateSkillHUDItem);
+    ui::Image* icon = buffAdd.Get();
+    const auto* info = context().proxy<BattleInfoProxy>();
+    if (icon == nullptr || info == nullptr) {
+        return;
+    }
+    std::string sprite = info->GetSkillHUDItemSprite(ESkillHUDItem::Move);
+    if (!m_buffSprite || sprite != *m_buffSprite) {
+        m_buffSprite = std::move(sprite);
+        icon->SetSprite(*m_buffSprite, true);
+    }
 }
 
 void JoystickView::CheckSend() {

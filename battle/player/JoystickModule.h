@@ -4,6 +4,8 @@
 // releases, and the module resets the stick on death, revival, resume and tutorial locks.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
@@ -48,6 +50,8 @@ public:
     void CheckSend();
     // Rush presses while pushed up past the threshold, releases once the push leaves it.
     void UpdateRushFill();
+    // The movement buff's icon, as the battle state names it.
+    void UpdateSkillHUDItem();
 
 protected:
     void OnUpdate() override;
@@ -56,6 +60,8 @@ private:
     const MainPlayerState* PlayerState() const;
 
     std::weak_ptr<BattleSceneProxy> m_world;
+    // The icon last set, so an unchanged name is not set again every frame.
+    std::optional<std::string> m_buffSprite;
 };
 
 class JoystickModule final : public framework::UIMediator<JoystickView> {

@@ -96,6 +96,11 @@ std::string BattleInfoProxy::currentModeModule() const {
     return it != m_belongGameModeDict.end() ? it->second : std::string("TimeMode");
 }
 
+std::string BattleInfoProxy::GetSkillHUDItemSprite(ESkillHUDItem item) const {
+    KESTROW_PATCHABLE(BattleInfoProxy, GetSkillHUDItemSprite, item);
+    return {};
+}
+
 void BattleInfoProxy::InitModeData(EGameMode mode) {
     KESTROW_PATCHABLE(BattleInfoProxy, InitModeData, mode);
     if (mode == EGameMode::None) {

@@ -49,6 +49,19 @@ struct BattleInfoServices {
     std::function<bool()> inGameplayState;
 };
 
+// The HUD items a buff can mark.
+enum class ESkillHUDItem : int {
+    None = 0,
+    Move = 1,
+    SkillCharge = 2,
+    SkillCD = 3,
+    Fire = 4,
+    HP = 5,
+    Magazine = 6,
+    Reload = 7,
+    Rush = 8,
+};
+
 class BattleInfoProxy : public app::Proxy {
 public:
     // Score records kept at most; a record for a further player is refused.
@@ -91,6 +104,8 @@ public:
     }
     data::EGameMode gameMode() const;
     std::string currentModeModule() const;
+    // The sprite a HUD item shows for the buffs on it; no item names one yet.
+    std::string GetSkillHUDItemSprite(ESkillHUDItem item) const;
     void InitModeData(data::EGameMode mode);
     void SetModeData(float serverTime, const message::BattleModeInfo& battleModeInfo);
 

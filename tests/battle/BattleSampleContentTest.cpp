@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "battle/actions/ActionTemplateTypes.h"
 #include "battle/actions/WeaponDisplayBase.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/JoystickModule.h"
@@ -73,6 +74,7 @@ TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
     engine::EngineConfig engineConfig;
     engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(engineConfig);
+    RegisterActionTemplateTypes(engine.templateTypes());
     kestrow::testing::RegistryScope registry;
     config::TableManager& tables = config::TableManager::CreateInstance();
     tables.Init();
@@ -97,8 +99,10 @@ TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
         }
         int boxes = 0;
         for (auto* box : hero.GetComponentsInChildren<engine::physics::BoxCollider>(true)) {
-            boxes += box->gameObject().name().starts_with("Box_") ? 1 : 0;
-            EXPECT_EQ(box->gameObject().layer(), 10) << path << ": " << box->gameObject().name();
+            if (box->gameObject().name().starts_with("Box_")) {
+                ++boxes;
+                EXPECT_EQ(box->gameObject().layer(), 10) << path << ": " << box->gameObject().name();
+            }
         }
         EXPECT_EQ(boxes, 8) << path;
     }

@@ -100,7 +100,8 @@ class HeroTest(unittest.TestCase):
             self.assertFalse([n for n in names if n.startswith("Box")])
 
     def test_ragdoll_bones_carry_bodies_held_by_joints_to_their_parent(self):
-        root = load("Battle/Heroes/Ragdoll.json")["root"]
+        root = load("Battle/Heroes/hero1.json")["root"]
+        self.assertEqual([c["type"] for c in root["components"]], ["Animator", "RagdollBehaviour"])
         nodes = dict(walk(root))
         by_name = {n["name"]: (p, n) for p, n in nodes.items()}
         ids = {}
@@ -109,6 +110,9 @@ class HeroTest(unittest.TestCase):
             ids[body["id"]] = name
             self.assertTrue(body["fields"]["isKinematic"], name)
             self.assertEqual(by_name[name][1]["layer"], 20)
+            # Off until the body falls: the ragdoll's boxes never stop a shot at the hit boxes.
+            (collider,) = components(by_name[name][1], "BoxCollider")
+            self.assertFalse(collider["enabled"], name)
         for name in RAGDOLL_BONES:
             path, n = by_name[name]
             joints = components(n, "CharacterJoint")
@@ -236,6 +240,8 @@ class GunTest(unittest.TestCase):
             clips = [c["name"] for c in components(load("Battle/Guns/%s.json" % gun)["root"], "Animation")[0]
                      ["fields"]["clips"]]
             self.assertIn("WeaponReload", clips)
+        sniper = dict((n["name"], n) for _, n in walk(load("Battle/Guns/sniper.json")["root"]))
+        self.assertEqual([c["type"] for c in sniper["LaserPoint"]["components"]], ["InfraredBehaviour"])
 
     def test_camera_rig_holds_the_rest_pose_and_nine_shakes(self):
         root = load("Prefabs/CameraAnimation.json")["root"]

@@ -169,6 +169,8 @@ TEST(PlayerAnimationControllerTest, WithoutAnAnimatorEveryRequestIsSilentAndEver
 
 TEST(PlayerAnimationControllerTest, AGunWithoutItsAnimationRowTakesTheFallbackSetLoadedAsOneGroup) {
     ViewRig rig;
+    rig.view->ChangeAnimation(999, true, true);
+    EXPECT_TRUE(rig.loader->requests.empty()) << "a gun without its row changes nothing";
     rig.view->ChangeAnimation(kFallbackGun, true, true);
     ASSERT_EQ(rig.loader->requests.size(), 1u);
     EXPECT_EQ(rig.loader->requests.front().paths,
@@ -250,6 +252,25 @@ TEST(PlayerAnimationControllerTest, ASkillWithAnEmptyHoldPathAsksForMoveOnceAndI
     EXPECT_TRUE(rig.loader->requests.empty()) << "from the cache";
     EXPECT_FLOAT_EQ(rig.animation().fireSkillAnimationLength(), 0.8f);
     EXPECT_FLOAT_EQ(rig.animator().GetFloat("fireSkillSpeed"), 2.0f);
+}
+
+TEST(PlayerAnimationControllerTest, AHeroModelsLeansComeFromItsRowAndAPathThatDidNotLoadIsSkipped) {
+    ViewRig rig;
+    namespace cols = ::kestrow::data::testing::columns;
+    data::testing::DataFixture::Load<config::TableProfessionModel>(
+        cols::kTableProfessionModel,
+        R"({"id": 11, "walkLeanLeft": "Clips/LeanLeft", "walkLeanRight": "Clips/Missing", "runLeanLeft": ""})");
+    rig.loader->clips["Clips/LeanLeft"] = MakeViewRigClip("Clips/LeanLeft", 0.5f);
+    rig.animation().ChangeModelAnimation(12);
+    EXPECT_TRUE(rig.loader->requests.empty()) << "no row, nothing asked";
+    rig.animation().ChangeModelAnimation(11);
+    ASSERT_EQ(rig.loader->requests.size(), 1u);
+    EXPECT_EQ(rig.loader->requests.front().paths,
+              (std::vector<std::string>{"Clips/LeanLeft", "Clips/Missing"}));
+    rig.loader->Answer();
+    EXPECT_EQ(rig.animation().SlotClip("WalkLeanLeft")->name, "Clips/LeanLeft");
+    EXPECT_EQ(rig.animation().modelAnimations().size(), 2u) << "the failed path counts, the empty one not";
+    EXPECT_EQ(rig.animation().modelAnimations().at("WalkLeanRight"), nullptr);
 }
 
 TEST(PlayerAnimationControllerTest, AfterTheBattlesCleanUpTheNextChangeLoadsEveryClipAgain) {

@@ -71,6 +71,7 @@ TEST(PlayerModelControllerTest, AModelLackingANamedNodeOrAHitBoxColliderIsRefuse
     };
     for (const Case& c : cases) {
         ViewRig rig({.omit = c.omit, .bareBox = c.bareBox});
+        EXPECT_EQ(rig.view->modelRefusal(), c.line);
         EXPECT_EQ(rig.fixture.log().CountContaining(c.line), 1u) << c.line;
         EXPECT_EQ(rig.fixture.log().CountContaining("hero refused"), 1u) << c.line;
         EXPECT_EQ(rig.models().playerModel(), nullptr) << "the model is destroyed: " << c.line;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/actions/ActionTemplateTypes.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerViewBase.h"
 #include "battle/player/PlayerTables.h"
@@ -60,12 +61,20 @@ TEST(AnimatorPoseTest, ASampleHeroRunningCarriesItsHeadBoxAndAShotThroughTheMove
     config.clock = clock;
     config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(config);
+    RegisterActionTemplateTypes(engine.templateTypes());
     kestrow::testing::RegistryScope registry;
     config::TableManager& tables = config::TableManager::CreateInstance();
     tables.Init();
     ASSERT_TRUE(tables.IsReady());
 
     const PlayerTables playerTables(nullptr);
+    for (int profession : {1, 2}) {
+        ViewRigOwner heroOwner;
+        engine::GameObject& sample = engine::Object::Instantiate(
+            ReadSampleTemplate(engine, playerTables.HeroModelPath(profession, 1)));
+        const PlayerViewBase sampleView(heroOwner, sample, nullptr, true, profession == 2, profession, 0, {});
+        EXPECT_EQ(sampleView.modelRefusal(), "") << "every sample hero has the named nodes: " << profession;
+    }
     engine::GameObject& hero =
         engine::Object::Instantiate(ReadSampleTemplate(engine, playerTables.HeroModelPath(1, 1)));
     auto* controllerTemplate = ReadSampleTemplate(engine, "Animator/MalePlayerAniRunTimeCtrl")

@@ -172,6 +172,13 @@ TEST(PlayerViewBaseTest, TheLeftHandHoldsTheGripUnlessTheClipMovesItOrPinningIsO
     ViewRig rig;
     rig.view->OnAnimationIK(1);
     EXPECT_EQ(rig.animator().GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.0f);
+
+    // The animator's own IK pass asks the view in every frame.
+    rig.view->SetWeapon(BuildViewRigGun(), 0, 201, 1, std::nullopt, false);
+    rig.view->TakeOutWeapon(0, true);
+    rig.fixture.engine().Step();
+    EXPECT_EQ(rig.animator().GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.0f);
+    EXPECT_NE(rig.view->leftHandGrab(), nullptr);
 }
 
 }  // namespace

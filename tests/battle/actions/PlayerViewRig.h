@@ -111,6 +111,7 @@ inline std::shared_ptr<engine::animation::RuntimeAnimatorController> MakeViewRig
         } else {
             l.states = {state("Idle", "NormalIdle")};
         }
+        l.ikPass = layer == 1;
         controller->layers.push_back(std::move(l));
     }
     // The base clips of the slots a test fills; 1 s each.

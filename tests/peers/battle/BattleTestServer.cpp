@@ -294,8 +294,18 @@ struct BattleTestServer::Impl {
         }
     }
 
+    // Each player plays one of the sample heroes: odd ids the first, even ids the second (their
+    // first promote and level rows).
+    template <class Info>
+    static void SetHero(Info& info, std::int32_t playerId) {
+        const std::int32_t profession = playerId % 2 == 1 ? 1 : 2;
+        info.set_professionpromoteid(profession * 10 + 1);
+        info.set_professionlevelid(profession * 100 + 1);
+    }
+
     message::SCP_PlayerJoinOther Snapshot(const RemotePlayer& player) const {
         message::SCP_PlayerJoinOther other;
+        SetHero(other, player.playerId);
         other.set_playeruid(100000 + player.playerId);
         other.set_playerid(player.playerId);
         other.set_teamside(player.teamSide);
@@ -648,12 +658,14 @@ struct BattleTestServer::Impl {
                     own->set_playerid(kOwnPlayerId);
                     own->set_teamside(1);
                     own->set_playername("Loopback");
+                    SetHero(*own, kOwnPlayerId);
                 }
                 for (const RemotePlayer& player : remotes) {
                     auto* info = reply.add_playerinfolist();
                     info->set_playerid(player.playerId);
                     info->set_teamside(player.teamSide);
                     info->set_playername(player.name);
+                    SetHero(*info, player.playerId);
                 }
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
                 // The own player's snapshot too: it makes the local player alive, and names the

@@ -1,0 +1,663 @@
+// The player's display object over the hand-built hero: its creation and the refusals it survives,
+// the weapon slots, the camera anchors and shakes, the animation drive and the death choice, the
+// looks and the buff effects; and the ragdoll and laser sight components.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/actions/InfraredBehaviour.h"
+#include "battle/actions/PlayerDisplayObject.h"
+#include "battle/actions/RagdollBehaviour.h"
+#include "battle/player/PlayerConfig.h"
+#include "engine/animation/Animation.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/Renderer.h"
+#include "presentation/PresentationTables.h"
+#include "presentation/effects/ParticlesManager.h"
+#include "tests/battle/actions/PlayerViewRig.h"
+#include "tests/battle/player/PlayerFixture.h"
+#include "tests/support/RegistryScope.h"
+
+namespace kestrow::battle::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// Templates by path, answered at once; a path without one answers empty.
+class DisplayAssets final : public IBattleAssets {
+public:
+    void LoadText(std::string_view, std::function<void(std::optional<std::string_view>)> done) override {
+        done(std::nullopt);
+    }
+    void Unload(std::string_view) override {}
+    void LoadTemplate(std::string_view path, std::function<void(engine::Handle<GameObject>)> done) override {
+        asked.emplace_back(path);
+        auto it = templates.find(std::string(path));
+        done(it != templates.end() ? it->second : engine::Handle<GameObject>());
+    }
+    void LoadTemplates(const std::vector<std::string>& paths,
+                       std::function<void(const Templates&)> done) override {
+        Templates found;
+        for (const auto& path : paths) {
+            if (auto it = templates.find(path); it != templates.end()) {
+                found[path] = it->second;
+            }
+        }
+        done(found);
+    }
+
+    std::map<std::string, engine::Handle<GameObject>> templates;
+    std::vector<std::string> asked;
+};
+
+struct DisplayRig {
+    DisplayRig() {
+        LoadViewRigTables();
+        data::testing::DataFixture::Load<presentation::TableEffectCfg>(
+            R"(["id:int", "name:string", "prefabPath:string", "offsetVector3:vector3", "keepTime:float",
+                "AttachPoint:string", "forward:string", "loop:int", "radius:float", "needScale:int",
+                "scaleFactor:float", "preloadInBattle:int"])",
+            R"([50, "bubble", "Fx/bubble", [0, 0, 0], -1, "null", "", 1, 1, 0, 1, 1],
+               [70, "aura", "Fx/aura", [0, 1, 0], -1, "null", "", 1, 1, 0, 1, 1])");
+        shelf.SetActive(false);
+        GameObject& hero = BuildViewRigHero();
+        hero.transform().SetParent(&shelf.transform(), false);
+        // Two materials on the body, the first with a colour and a texture.
+        auto* body = hero.transform().Find("Body")->gameObject().GetComponent<engine::rendering::Renderer>();
+        auto own = std::make_shared<engine::rendering::Material>(nullptr);
+        own->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1));
+        own->SetTexture("_MainTex", "skin");
+        body->SetSharedMaterials({own, std::make_shared<engine::rendering::Material>(nullptr)});
+        players.resources->assets["hero/0"].prefab = engine::Handle<GameObject>(&hero);
+        GameObject& controller = GameObject::Create("Controller", &shelf.transform());
+        controller.AddComponent<engine::animation::Animator>().SetRuntimeAnimatorController(
+            MakeViewRigController());
+        players.resources->assets[PlayerConfig::battleMaleAnimationController].prefab =
+            engine::Handle<GameObject>(&controller);
+        Shelve("Prefabs/Effect/PlayerShadow").AddComponent<engine::rendering::MeshRenderer>();
+        GameObject& rig = Shelve("Prefabs/CameraAnimation");
+        auto& animation = rig.AddComponent<engine::animation::Animation>();
+        for (const char* clip : {"InitPose", "HurtFrontShake", "HurtLeftShake"}) {
+            animation.AddClip(MakeViewRigClip(clip, 0.5f), clip);
+        }
+        GameObject::Create("CameraBone", &rig.transform());
+        GameObject& rebel = Shelve("Material/Rebel");
+        rebelMaterial = std::make_shared<engine::rendering::Material>(nullptr);
+        rebel.AddComponent<engine::rendering::MeshRenderer>().SetSharedMaterials({rebelMaterial});
+        particles.SetTemplateLoader(
+            [this](const std::string& path, std::function<void(engine::Handle<GameObject>)> done) {
+                GameObject& effect = Shelve(path);
+                effect.AddComponent<engine::effects::ParticleSystem>();
+                done(engine::Handle<GameObject>(&effect));
+            });
+        particles.Init();
+        particles.PreLoadParticles();
+        players.setup->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources& allRes) {
+            auto display =
+                std::make_unique<PlayerDisplayObject>(PlayerViewType::PVT_3P, *player.playerData(),
+                                                      player.gameObject(), player, allRes, Services());
+            made[player.playerData()->id] = display.get();
+            return display;
+        };
+    }
+
+    GameObject& Shelve(const std::string& path) {
+        GameObject& object = GameObject::Create(path, &shelf.transform());
+        assets->templates[path] = engine::Handle<GameObject>(&object);
+        return object;
+    }
+
+    PlayerDisplayServices Services() {
+        PlayerDisplayServices services;
+        services.client = kestrow::testing::CurrentContext();
+        services.assets = assets;
+        services.shared = shared;
+        services.view.animation.clipCache = cache;
+        services.view.animation.loader = loader;
+        services.view.animation.replayPlaying = [] { return false; };
+        services.mainCamera = [this]() -> engine::Transform* {
+            return camera ? &camera->transform() : nullptr;
+        };
+        return services;
+    }
+
+    // A player made to the end of its creation, with one stand-in hit box on its entity.
+    PlayerDisplayObject& Make(int id, bool main = false) {
+        players.registry->Add(id, data::ECamp::TeamA, main);
+        GameObject& entity = GameObject::Create("Player" + std::to_string(id));
+        GameObject& box = GameObject::Create("Box_head", &entity.transform());
+        box.AddComponent<engine::physics::BoxCollider>();
+        auto& player = entity.AddComponent<NetPlayerCtrl>(players.services);
+        player.Instantiate(id, nullptr);
+        players.resources->AnswerAll();
+        players.entities[id] = engine::Handle<PlayerCtrlBase>(&player);
+        return *made.at(id);
+    }
+    void Step(double seconds = 0.02) { players.fixture.engine().Step(seconds); }
+
+    PlayerFixture players;
+    presentation::ParticlesManager& particles = presentation::ParticlesManager::CreateInstance();
+    GameObject& shelf = GameObject::Create("Shelf");
+    std::shared_ptr<DisplayAssets> assets = std::make_shared<DisplayAssets>();
+    std::shared_ptr<PlayerDisplayShared> shared = std::make_shared<PlayerDisplayShared>();
+    std::shared_ptr<AnimationClipCache> cache = std::make_shared<AnimationClipCache>();
+    std::shared_ptr<ViewRigLoader> loader = std::make_shared<ViewRigLoader>();
+    std::shared_ptr<engine::rendering::Material> rebelMaterial;
+    GameObject* camera = nullptr;
+    std::map<int, PlayerDisplayObject*> made;
+};
+
+// ---- creation ----
+
+TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootAndTakesOverTheStandInHitBoxes) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(3);
+    ASSERT_NE(display.PlayerView(), nullptr);
+    const GameObject* model = display.PlayerView()->modelController().playerModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->transform().parent(), display.GetPlayerTransform());
+    EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
+    EXPECT_TRUE(display.modelProblem().empty());
+    // The model's eight boxes answer shots; the entity's stand-in box no longer does.
+    const auto* boxes = display.playerHitBoxTransforms();
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(std::count_if(boxes->begin(), boxes->end(), [](const auto& b) { return b.has_value(); }), 8);
+    const auto* standIn = display.GetPlayerTransform()->Find("Box_head");
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_FALSE(standIn->gameObject().GetComponent<engine::physics::BoxCollider>()->enabled());
+    EXPECT_NEAR(display.GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
+    // The shadow arrived and follows the root 5 cm up; a remote player has no rig or light.
+    ASSERT_NE(display.shadow(), nullptr);
+    EXPECT_TRUE(display.shadow()->activeSelf());
+    EXPECT_EQ(display.shadow()->name(), "3");
+    EXPECT_EQ(display.cameraAnimation(), nullptr);
+    EXPECT_EQ(display.fireLight(), nullptr);
+}
+
+TEST(PlayerDisplayTest, PlayerZeroKeepsItsShadowHidden) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(0);
+    ASSERT_NE(display.shadow(), nullptr);
+    EXPECT_FALSE(display.shadow()->activeSelf());
+}
+
+// A player whose hero or controller cannot be had keeps its display without a view: it is logged
+// once, and every operation afterwards is safe.
+TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
+    const struct {
+        const char* name;
+        std::string drop;
+        bool emptyAsset;
+        std::string line;
+    } cases[] = {
+        {"no model key", "hero/0", false, "Key Not Found : hero/0 getting Player Model"},
+        {"model not loaded", "hero/0", true, "Can't Find Player Model, path : hero/0"},
+        {"no controller", PlayerConfig::battleMaleAnimationController, false,
+         "Key Not Found : Animator/MalePlayerAniRunTimeCtrl getting AnimatorController"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayRig rig;
+        if (c.emptyAsset) {
+            rig.players.resources->assets[c.drop] = PlayerAsset{};
+        } else {
+            rig.players.resources->assets.erase(c.drop);
+        }
+        PlayerDisplayObject& display = rig.Make(4);
+        EXPECT_EQ(display.PlayerView(), nullptr);
+        EXPECT_EQ(display.modelProblem(), c.line);
+        EXPECT_EQ(rig.players.fixture.log().CountContaining(c.line), 1u);
+        // A hero change with the same resources does not log again.
+        display.SetHeroModel(PlayerResources{}, false);
+        EXPECT_EQ(rig.players.fixture.log().CountContaining("getting"),
+                  c.line.find("getting") != std::string::npos ? 1u : 0u);
+        display.TakeOutWeapon(2);
+        display.PlayDie(true, Vector3(1, 0, 0), 1, 0.5f);
+        display.PlayHurt(Vector3(1, 0, 0));
+        display.SetPlayerState(PlayerStateForAnimation{});
+        display.Update();
+        display.LateUpdate();
+        display.CacheAllMaterials();
+        display.BecomeRebel();
+        EXPECT_EQ(display.playerHitBoxTransforms(), nullptr);
+        EXPECT_FALSE(display.PivotalWorldPoints().has_value());
+        EXPECT_EQ(display.currentEquipWeaponSlot(), 2);
+        // The player stays in the battle.
+        EXPECT_TRUE(rig.players.entities.at(4));
+    }
+}
+
+// ---- weapon slots ----
+
+TEST(PlayerDisplayTest, TakingOutAndShowingItemsKeepTheSlotsAndTheChangeFlag) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(5);
+    for (int slot : {0, 5}) {
+        display.SetWeapon(BuildViewRigGun(), slot, 201, 0, slot == 5);
+    }
+    display.TakeOutWeapon(0);
+    display.TakeOutWeapon(5);
+    EXPECT_EQ(display.currentEquipWeaponSlot(), 5);
+    EXPECT_EQ(display.lastEquipWeaponSlot(), 0);
+    EXPECT_EQ(display.PlayerView()->currentShowSlot(), 5);
+    // The item already out: nothing changes, not even the flag.
+    display.ShowItem(5);
+    EXPECT_TRUE(display.AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.lastEquipWeaponSlot(), 0);
+    display.ShowItem(0);
+    EXPECT_FALSE(display.AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.currentEquipWeaponSlot(), 0);
+    // A slot outside 0-11 takes every weapon back and shows none.
+    display.TakeOutWeapon(12);
+    EXPECT_EQ(display.currentEquipWeaponSlot(), 12);
+    // The gun hangs on the body, the item is put away.
+    const auto* gun = display.PlayerView()->GetWeaponDisplay(0);
+    EXPECT_EQ(gun->boneGunHolder()->transform().parent()->gameObject().name(), "WeaponAttach");
+    EXPECT_FALSE(display.PlayerView()->GetWeaponDisplay(5)->isUse());
+    EXPECT_EQ(display.currentWeapon(), nullptr);
+}
+
+// ---- camera anchors and shakes ----
+
+TEST(PlayerDisplayTest, TheHeadAnchorSinksWhileSquattingAtTheCrouchRateDownToItsFloor) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(6);
+    GameObject& camera = GameObject::Create("Camera");
+    const float top = presentation::CameraConfigRuntime::kPlayerRootToHeadOffset.y;
+    // From the start height (1.63) the anchor first climbs to its top.
+    rig.Step(1.0);
+    display.headPos(camera.transform());
+    display.SetIsSquat(true);
+    rig.Step(0.25);
+    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.2f, 1e-4f);  // 0.8 m/s
+    rig.Step(1.0);
+    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.4f, 1e-4f);
+    display.SetIsSquat(false);
+    rig.Step(0.25);
+    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.2f, 1e-4f);
+}
+
+TEST(PlayerDisplayTest, ShakesPlayTheirClipOnTheLocalRigOnly) {
+    DisplayRig rig;
+    PlayerDisplayObject& local = rig.Make(1, true);
+    PlayerDisplayObject& remote = rig.Make(2);
+    ASSERT_NE(local.cameraAnimation(), nullptr);
+    EXPECT_EQ(remote.cameraAnimation(), nullptr);
+    auto* animation = local.cameraAnimation()->GetComponent<engine::animation::Animation>();
+    EXPECT_TRUE(animation->IsPlaying("InitPose"));
+    local.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
+    EXPECT_TRUE(animation->IsPlaying("HurtFrontShake"));
+    EXPECT_EQ((*animation)["HurtFrontShake"]->layer, 1);
+    EXPECT_TRUE(animation->IsPlaying("InitPose"));  // the rest pose stays under the shake
+    remote.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
+    EXPECT_STREQ(PlayerDisplayObject::CameraShakeClip(9), "");
+    Vector3 offset(9, 9, 9);
+    EXPECT_EQ(remote.GetCameraAnim(offset), engine::Quaternion::identity());
+    EXPECT_EQ(offset, Vector3(9, 9, 9));
+}
+
+// ---- the animation drive ----
+
+TEST(PlayerDisplayTest, TheMovementBlendScalesByAimModeClampsAndKeepsBackwardDiagonals) {
+    const struct {
+        const char* name;
+        Vector3 velocity;
+        bool aim;
+        engine::Vector2 blend;
+    } cases[] = {
+        {"4 m/s forward outside aim", {0, 0, 4}, false, {0, 2}},
+        {"4 m/s forward in aim, clamped", {0, 0, 4}, true, {0, 2}},
+        {"2 m/s forward in aim", {0, 0, 2}, true, {0, 2}},
+        {"2 m/s forward outside aim", {0, 0, 2}, false, {0, 1}},
+        // side 1.2, forward -0.5 outside aim (k = s / 2)
+        {"backward diagonal", Vector3(1.2f, 0, -0.5f).normalized() * 2.6f, false, {1.2f, -1.2f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayRig rig;
+        PlayerDisplayObject& display = rig.Make(7);
+        PlayerStateForAnimation state;
+        state.aimMode = c.aim ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
+        display.SetPlayerState(state);
+        display.SetVelocity(c.velocity);
+        display.Update();
+        display.Update();  // the aim flag reaches the animation in the first frame
+        EXPECT_NEAR(display.targetMoveDir().x, c.blend.x, 1e-4f);
+        EXPECT_NEAR(display.targetMoveDir().y, c.blend.y, 1e-4f);
+    }
+}
+
+TEST(PlayerDisplayTest, SmallSideChangesAreHeldAndAZeroIsSentAtOnce) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(8);
+    display.SetPlayerState(PlayerStateForAnimation{});
+    display.SetVelocity({2, 0, 0});  // side 1 outside aim
+    display.Update();
+    EXPECT_NEAR(display.targetMoveDir().x, 1.0f, 1e-5f);
+    display.SetVelocity({2.08f, 0, 0});  // side 1.04
+    display.Update();
+    EXPECT_NEAR(display.targetMoveDir().x, 1.0f, 1e-5f);
+    display.SetVelocity({0, 0, 0});
+    display.Update();
+    EXPECT_EQ(display.targetMoveDir().x, 0.0f);
+}
+
+TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(9);
+    rig.players.values(9).SetIsAlive(false);
+    PlayerStateForAnimation state;
+    state.aimX = 0.5f;
+    state.moveSpeed = 3;
+    display.SetPlayerState(state);
+    rig.players.values(9).SetIsAlive(true);
+    display.Update();
+    EXPECT_EQ(display.aimPose().x, 0.0f);
+    EXPECT_EQ(display.smoothSpeed(), 0.0f);
+}
+
+TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        int killType;
+        float ratio;
+        data::KillType way;
+        bool turn;
+    } cases[] = {
+        {"ratio 0.05", 0, 0.05f, data::KillType::Level1DeadB, false},
+        {"ratio 0.5", 0, 0.5f, data::KillType::Level2DeadFront, true},
+        {"ratio 1", 0, 1.0f, data::KillType::Level2DeadFront, true},
+        {"headshot, small ratio", 1, 0.01f, data::KillType::HeadShot, true},
+        {"explosion", 2, 0.05f, data::KillType::FrontKillFly, true},
+        {"hunt", 4, 0.05f, data::KillType::Hunt, false},
+        // A maximum of 0 hit points or a broken damage from the server: no push, no NaN.
+        {"NaN ratio", 0, nan, data::KillType::Level1DeadB, false},
+        {"infinite ratio", 0, inf, data::KillType::Level1DeadB, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto choice = PlayerDisplayObject::ChooseDeath(c.killType, c.ratio);
+        EXPECT_EQ(choice.killWay, c.way);
+        EXPECT_EQ(choice.turn, c.turn);
+        EXPECT_TRUE(std::isfinite(choice.ratio));
+    }
+}
+
+TEST(PlayerDisplayTest, ADeathTurnsTheBodyToTheFireAndABrokenDirectionLeavesItFinite) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(10);
+    display.PlayDie(true, Vector3(1, 0.5f, 0), 1, 0.5f);
+    EXPECT_NEAR(display.GetPlayerTransform()->forward().x, 1.0f, 1e-4f);
+    EXPECT_FALSE(display.shadow()->activeSelf());
+    EXPECT_TRUE(display.startFly());
+    EXPECT_FLOAT_EQ(display.flySpeed(), PlayerViewBase::PUNCH_SPEED_MIN);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    display.PlayDie(true, Vector3(nan, 0, nan), 2, 0.5f);
+    const Vector3 forward = display.GetPlayerTransform()->forward();
+    EXPECT_TRUE(std::isfinite(forward.x) && std::isfinite(forward.z));
+}
+
+TEST(PlayerDisplayTest, HurtSidesAndAHitWithoutDirection) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(11);
+    const struct {
+        Vector3 from;
+        int direction;
+    } cases[] = {
+        {{1, 0, 0}, 3}, {{-1, 0, 0}, 2},
+        {{0, 0, 1}, 0}, {{0, 0, -1}, 0},  // from behind, the same as from the front
+        {{0, 0, 0}, 0}, {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(display.HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
+    }
+}
+
+// ---- looks and effects ----
+
+TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFadeEnds) {
+    DisplayRig rig;
+    GameObject& cloak = rig.Shelve("Material/Vfx_TacticalCamouflage_self");
+    auto invisible = std::make_shared<engine::rendering::Material>(nullptr);
+    cloak.AddComponent<engine::rendering::MeshRenderer>().SetSharedMaterials({invisible});
+    PlayerDisplayObject& display = rig.Make(1, true);
+    const auto& cached = display.cachedRendererMaterials();
+    ASSERT_EQ(cached.size(), 1u);  // the body; the hit boxes have no renderer
+    engine::rendering::Renderer* body = cached.begin()->first;
+    display.BecomeRebel();
+    ASSERT_EQ(body->sharedMaterials().size(), 3u);
+    EXPECT_EQ(body->sharedMaterials().back(), rig.rebelMaterial);
+    display.BecomeOriginal();
+    EXPECT_EQ(body->sharedMaterials().size(), 2u);
+
+    display.BecomeInvisible();
+    ASSERT_EQ(body->sharedMaterials().size(), 1u);
+    EXPECT_EQ(body->sharedMaterials().front(), invisible);
+    engine::rendering::MaterialPropertyBlock block;
+    body->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetTexture("_MainTex"), "skin");  // the own texture carried over
+    for (int i = 0; i < 80; ++i) {
+        rig.Step();
+        display.Update();
+    }
+    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_FLOAT_EQ(display.fadeInvisibleFactor(), 1.0f);
+    display.BecomeVisible();
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rig.Step(0.025);
+            display.Update();
+        }
+    };
+    run(30);  // 0.75 s
+    auto* shadow = display.shadow()->GetComponent<engine::rendering::Renderer>();
+    shadow->GetPropertyBlock(block);
+    EXPECT_NEAR(block.GetFloat("_MultiplyAlpha"), 0.5f, 1e-4f);
+    run(29);
+    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::FadeOut);  // 1.475 s
+    run(2);
+    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_EQ(body->sharedMaterials().size(), 2u);  // the own materials back
+}
+
+TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(12);
+    engine::rendering::Renderer* body = display.cachedRendererMaterials().begin()->first;
+    engine::rendering::MaterialPropertyBlock block;
+    display.ShowGrenadeCautionEffect(true);
+    body->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_Color"), engine::Color(1, 0, 0, 1));
+    display.ShowGrenadeCautionEffect(false);
+    body->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_Color"), engine::Color(0.2f, 0.4f, 0.6f, 1));
+}
+
+TEST(PlayerDisplayTest, BuffEffectsLastTheirTimeOneSecondWhenGivenNoneAndAreReused) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(13);
+    display.PlayBuffEffect(70, 0);
+    const auto* buff = display.buffEffect(70);
+    ASSERT_NE(buff, nullptr);
+    EXPECT_FLOAT_EQ(buff->playTime, 1.0f);
+    EXPECT_TRUE(buff->enable);
+    // Placed at the root's offset.
+    EXPECT_NEAR(buff->particles->transform().position().y, 1.0f, 1e-5f);
+    GameObject* first = buff->particles.Get();
+    display.PlayBuffEffect(70, 3);
+    EXPECT_EQ(display.buffEffect(70)->particles.Get(), first);
+    EXPECT_FLOAT_EQ(display.buffEffect(70)->playTime, 3.0f);
+    for (int i = 0; i < 151; ++i) {
+        rig.Step();
+        display.Update();
+    }
+    EXPECT_FALSE(display.buffEffect(70)->enable);
+    // An instance that went with its scene is asked for once more, and only once.
+    engine::Object::DestroyImmediate(first);
+    display.PlayBuffEffect(70, 2);
+    ASSERT_NE(display.buffEffect(70), nullptr);
+    EXPECT_NE(display.buffEffect(70)->particles.Get(), nullptr);
+    EXPECT_TRUE(display.buffEffect(70)->enable);
+    // An effect without a row makes nothing.
+    display.PlayBuffEffect(71, 2);
+    EXPECT_EQ(display.buffEffect(71), nullptr);
+}
+
+TEST(PlayerDisplayTest, TheTacticalVisorMarkLastsUntilHidden) {
+    DisplayRig rig;
+    data::testing::DataFixture::Load<presentation::TableEffectCfg>(
+        R"(["id:int", "name:string", "prefabPath:string", "offsetVector3:vector3", "keepTime:float",
+            "AttachPoint:string", "forward:string", "loop:int", "radius:float", "needScale:int",
+            "scaleFactor:float", "preloadInBattle:int"])",
+        R"([54, "visor", "Fx/visor", [0, 0, 0], -1, "null", "", 1, 1, 0, 1, 1])");
+    rig.particles.PreLoadParticles();
+    PlayerDisplayObject& display = rig.Make(14);
+    display.ShowTacticalVisorEffect(true);
+    rig.Step(1000.0);
+    display.Update();
+    ASSERT_NE(display.buffEffect(54), nullptr);
+    EXPECT_TRUE(display.buffEffect(54)->enable);
+    display.ShowTacticalVisorEffect(false);
+    EXPECT_FALSE(display.buffEffect(54)->enable);
+}
+
+TEST(PlayerDisplayTest, TheShieldBubbleFadesWithTheShieldFraction) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(15);
+    ASSERT_NE(display.shieldBubble(), nullptr);
+    EXPECT_FALSE(display.shieldBubble()->activeSelf());  // no shield yet
+    rig.players.values(15).SetMaxShield(120);
+    rig.players.values(15).SetCurrentShield(30);
+    display.Update();
+    EXPECT_TRUE(display.shieldBubble()->activeSelf());
+    auto* system = display.shieldBubble()->GetComponent<engine::effects::ParticleSystem>();
+    EXPECT_FLOAT_EQ(system->main.startColor.a, 0.25f);
+    rig.players.values(15).SetCurrentShield(0);
+    display.PlayShieldBroken();
+    EXPECT_FALSE(display.shieldBubble()->activeSelf());
+}
+
+// ---- the ragdoll ----
+
+struct RagdollRig {
+    RagdollRig() {
+        root.AddComponent<engine::animation::Animator>();
+        for (const char* name : {"Bip002 Pelvis", "Bip002 Head", "Bip002 L Thigh"}) {
+            GameObject& bone = GameObject::Create(name, &root.transform());
+            bone.AddComponent<engine::physics::SphereCollider>().SetEnabled(false);
+            bone.AddComponent<engine::physics::Rigidbody>().SetUseGravity(false);
+        }
+        GameObject& box = GameObject::Create("Box_head", &root.transform());
+        box.AddComponent<engine::physics::BoxCollider>();
+        ragdoll = &root.AddComponent<RagdollBehaviour>();
+    }
+    engine::physics::Rigidbody& Body(const char* name) const {
+        return *root.transform().Find(name)->gameObject().GetComponent<engine::physics::Rigidbody>();
+    }
+
+    data::testing::DataFixture fixture;
+    GameObject& root = GameObject::Create("Ragdoll");
+    RagdollBehaviour* ragdoll = nullptr;
+};
+
+TEST(PlayerDisplayTest, TheRagdollSwitchesItsBodiesAndHitBoxes) {
+    RagdollRig rig;
+    // Made on an active body, it has gathered the bones and made them kinematic.
+    EXPECT_TRUE(rig.ragdoll->initialised());
+    EXPECT_EQ(rig.ragdoll->rigidbodies().size(), 3u);
+    EXPECT_TRUE(rig.Body("Bip002 Head").isKinematic());
+    rig.ragdoll->SetRagdollActive(true, 0);
+    ASSERT_EQ(rig.ragdoll->hitBoxes().size(), 1u);
+    EXPECT_FALSE(rig.ragdoll->hitBoxes().front()->enabled());
+    EXPECT_FALSE(rig.root.GetComponent<engine::animation::Animator>()->enabled());
+    engine::physics::Rigidbody& head = rig.Body("Bip002 Head");
+    EXPECT_FALSE(head.isKinematic());
+    EXPECT_EQ(head.gameObject().layer(), RagdollBehaviour::kRagdollLayer);
+    EXPECT_FLOAT_EQ(head.drag, 0.3f);
+    EXPECT_FLOAT_EQ(head.angularDrag, 1.0f);
+    EXPECT_TRUE(head.gameObject().GetComponent<engine::physics::Collider>()->enabled());
+    rig.ragdoll->SetRagdollActive(false, 0);
+    EXPECT_TRUE(head.isKinematic());
+    EXPECT_TRUE(rig.ragdoll->hitBoxes().front()->enabled());
+    EXPECT_TRUE(rig.root.GetComponent<engine::animation::Animator>()->enabled());
+    EXPECT_EQ(head.gameObject().layer(), RagdollBehaviour::kRagdollLayer);
+}
+
+// The pushes, read as the velocity one physics step gives each body.
+TEST(PlayerDisplayTest, TheRagdollPushesFollowTheirPattern) {
+    const struct {
+        const char* name;
+        RagdollBehaviour::ForceType type;
+        float ratio;
+        float pitchDown;
+        bool headMoves;
+        bool pelvisMoves;
+    } cases[] = {
+        {"back ignores the ratio", RagdollBehaviour::ForceType::Back, 0, 0, true, false},
+        {"all back with ratio 0 pushes nothing", RagdollBehaviour::ForceType::AllBack, 0, 0, false, false},
+        {"all back pushes every bone", RagdollBehaviour::ForceType::AllBack, 1, 30, true, true},
+        {"none", RagdollBehaviour::ForceType::None, 1, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RagdollRig rig;
+        rig.root.transform().SetRotation(engine::Quaternion::Euler(c.pitchDown, 0, 0));
+        rig.ragdoll->forceType = c.type;
+        rig.ragdoll->SetRagdollActive(true, c.ratio);
+        rig.fixture.engine().Step(0.02);
+        const Vector3 head = rig.Body("Bip002 Head").velocity();
+        const Vector3 pelvis = rig.Body("Bip002 Pelvis").velocity();
+        EXPECT_EQ(head.sqrMagnitude() > 1e-6f, c.headMoves);
+        EXPECT_EQ(pelvis.sqrMagnitude() > 1e-6f, c.pelvisMoves);
+        if (c.type == RagdollBehaviour::ForceType::AllBack && c.headMoves) {
+            EXPECT_NEAR(pelvis.y, 0.0f, 1e-4f);  // a downward forward still pushes level
+        }
+    }
+}
+
+// ---- the laser ----
+
+TEST(PlayerDisplayTest, TheLaserDotScaleAndBeamLengthByDistance) {
+    const struct {
+        float distance;
+        float dot;
+    } dots[] = {{0.3f, 0.002f}, {1.3f, 0.0025f}, {2, 0.003f}, {10, 0.01f},
+                {20, 0.02f},    {30, 0.03f},     {50, 0.03f}};
+    for (const auto& c : dots) {
+        EXPECT_NEAR(InfraredBehaviour::DotScale(c.distance), c.dot, 1e-6f) << c.distance;
+    }
+    EXPECT_FLOAT_EQ(InfraredBehaviour::BeamLength(3, true), 1.5f);
+    EXPECT_FLOAT_EQ(InfraredBehaviour::BeamLength(1.5f, true), 0.0f);
+    EXPECT_FLOAT_EQ(InfraredBehaviour::BeamLength(6, true), 2.0f);
+    EXPECT_FLOAT_EQ(InfraredBehaviour::BeamLength(0, false), 2.0f);
+}
+
+// Both rays hit: the nearer hit ends the beam, whichever layer it is on.
+TEST(PlayerDisplayTest, TheLaserTakesTheNearerOfTwoHits) {
+    using Hit = InfraredBehaviour::HitPoint;
+    const Hit box{{0, 0, 5}, {0, 0, -1}};
+    const Hit wall{{0, 0, 8}, {0, 1, 0}};
+    const Hit nearWall{{0, 0, 3}, {1, 0, 0}};
+    const Vector3 from;
+    EXPECT_EQ(InfraredBehaviour::ChooseHit(from, box, wall)->point, box.point);
+    EXPECT_EQ(InfraredBehaviour::ChooseHit(from, box, nearWall)->normal, nearWall.normal);
+    EXPECT_EQ(InfraredBehaviour::ChooseHit(from, std::nullopt, wall)->point, wall.point);
+    EXPECT_EQ(InfraredBehaviour::ChooseHit(from, box, std::nullopt)->normal, box.normal);
+    EXPECT_FALSE(InfraredBehaviour::ChooseHit(from, std::nullopt, std::nullopt).has_value());
+}
+
+}  // namespace
+}  // namespace kestrow::battle::testing
