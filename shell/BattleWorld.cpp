@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "app/assets/ResourceManager.h"
 #include "app/net/BattlePingProxy.h"
@@ -162,18 +165,32 @@ public:
     void LoadGroup(std::vector<std::string> paths,
                    std::function<void(battle::PlayerResources)> done) override {
         std::vector<std::string> asked;
-        for (auto& path : paths) {
-            if (!path.empty() && path != "null" &&
-                std::find(asked.begin(), asked.end(), path) == asked.end()) {
-                asked.push_back(std::move(path));
+        std::vector<std::string> loads;
+        const auto add = [](std::vector<std::string>& list, std::string path) {
+            if (std::find(list.begin(), list.end(), path) == list.end()) {
+                list.push_back(std::move(path));
             }
+        };
+        for (auto& path : paths) {
+            if (path.empty() || path == "null") {
+                continue;
+            }
+            add(loads, path);
+            if (const auto base = BaseOf(path)) {
+                add(loads, *base);
+            }
+            add(asked, std::move(path));
         }
         m_assets->LoadTemplates(
-            asked, [asked, done = std::move(done)](const battle::IBattleAssets::Templates& found) {
+            loads, [asked, done = std::move(done)](const battle::IBattleAssets::Templates& found) {
                 battle::PlayerResources resources;
                 for (const std::string& path : asked) {
                     battle::PlayerAsset& asset = resources[path];
-                    const auto it = found.find(path);
+                    auto it = found.find(path);
+                    // A quality variant the content lacks shows the model it varies.
+                    if (const auto base = BaseOf(path); (it == found.end() || !it->second) && base) {
+                        it = found.find(*base);
+                    }
                     if (it == found.end() || !it->second) {
                         continue;
                     }
@@ -191,6 +208,16 @@ public:
     }
 
 private:
+    // The path a low-quality variant path varies, when it is one.
+    static std::optional<std::string> BaseOf(const std::string& path) {
+        // The suffix QualityManager::GetPath gives a model's low-quality variant.
+        constexpr std::string_view suffix = "_lowquality";
+        if (path.size() > suffix.size() && path.ends_with(suffix)) {
+            return path.substr(0, path.size() - suffix.size());
+        }
+        return std::nullopt;
+    }
+
     std::shared_ptr<battle::IBattleAssets> m_assets;
 };
 

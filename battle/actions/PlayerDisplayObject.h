@@ -341,7 +341,6 @@ public:
 private:
     bool IsMain() const;
     void LogModelProblemOnce(const std::string& problem);
-    void DisableTemplateHitBoxes();
     void LoadShadow();
     void LoadFireLight();
     void LoadCameraAnimation();

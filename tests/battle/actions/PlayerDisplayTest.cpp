@@ -132,12 +132,10 @@ struct DisplayRig {
         return services;
     }
 
-    // A player made to the end of its creation, with one stand-in hit box on its entity.
+    // A player made to the end of its creation.
     PlayerDisplayObject& Make(int id, bool main = false) {
         players.registry->Add(id, data::ECamp::TeamA, main);
         GameObject& entity = GameObject::Create("Player" + std::to_string(id));
-        GameObject& box = GameObject::Create("Box_head", &entity.transform());
-        box.AddComponent<engine::physics::BoxCollider>();
         auto& player = entity.AddComponent<NetPlayerCtrl>(players.services);
         player.Instantiate(id, nullptr);
         players.resources->AnswerAll();
@@ -160,7 +158,7 @@ struct DisplayRig {
 
 // ---- creation ----
 
-TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootAndTakesOverTheStandInHitBoxes) {
+TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
     DisplayRig rig;
     PlayerDisplayObject& display = rig.Make(3);
     ASSERT_NE(display.PlayerView(), nullptr);
@@ -169,13 +167,9 @@ TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootAndTakesOverTheStandInHi
     EXPECT_EQ(model->transform().parent(), display.GetPlayerTransform());
     EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
     EXPECT_TRUE(display.modelProblem().empty());
-    // The model's eight boxes answer shots; the entity's stand-in box no longer does.
     const auto* boxes = display.playerHitBoxTransforms();
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(std::count_if(boxes->begin(), boxes->end(), [](const auto& b) { return b.has_value(); }), 8);
-    const auto* standIn = display.GetPlayerTransform()->Find("Box_head");
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_FALSE(standIn->gameObject().GetComponent<engine::physics::BoxCollider>()->enabled());
     EXPECT_NEAR(display.GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
     // The shadow arrived and follows the root 5 cm up; a remote player has no rig or light.
     ASSERT_NE(display.shadow(), nullptr);
