@@ -109,7 +109,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     for (const auto& gun : bound->carriedGunDatas()) {
         if (gun) {
             PreloadGunFireEffect(gun->weaponID());
-            guns.emplace_back(gun->weaponID(), gun->info().promote);
+            guns.emplace_back(gun->weaponID(), gun->tableGunModelID);
         }
     }
     std::weak_ptr<bool> alive = m_alive;
@@ -135,8 +135,8 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
     paths.push_back(m_services->tables->HeroModelPath(professionID, skinID));
     const bool female = professionID == 2 || professionID == 6;
     const bool engineer = professionID == 1;
-    for (const auto& [gunID, promote] : guns) {
-        if (auto model = m_services->tables->GunModel(gunID, promote, female, engineer)) {
+    for (const auto& [gunID, modelID] : guns) {
+        if (auto model = m_services->tables->GunModel(gunID, modelID, female, engineer)) {
             paths.push_back(model->modelPath);
             paths.push_back(model->weaponReload);
             paths.push_back(model->weaponFire);
@@ -715,7 +715,8 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     GunPairs guns;
     for (const auto& info : hero.weaponinfo()) {
         PreloadGunFireEffect(info.weaponid());
-        guns.emplace_back(info.weaponid(), info.promote());
+        guns.emplace_back(info.weaponid(),
+                          data::battle::GunData::GetGunModelID(info.weaponid(), info.promote()));
     }
     own->SetSlotInfo(msg.slotinfo(), msg.servertime());
     if (!m_services->resources) {

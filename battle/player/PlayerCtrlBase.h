@@ -220,7 +220,7 @@ public:
     // `callBack` runs once the model is built and the player's own handlers are registered; never
     // when the data is gone before the resources arrive. False (nothing asked) without the data.
     bool Instantiate(int clientID, std::function<void(int)> callBack);
-    // (gun id, promotion) of each gun to build.
+    // (gun id, gun model row id) of each gun to build.
     using GunPairs = std::vector<std::pair<int, int>>;
     std::vector<std::string> GetResourcesPaths(int professionID, int skinID, const GunPairs& guns) const;
     // Step 2, with the resources at hand.
@@ -238,7 +238,7 @@ public:
     void PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot);
     // Builds one gun; false (nothing built) when its model is missing from the resources or empty.
     // A player the world builds without display objects gets the gun's behaviour alone.
-    bool InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
+    bool InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
                         const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive.
     void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);

@@ -39,7 +39,7 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
         const int slot = static_cast<int>(i);
         const int gunID = guns[i]->weaponID();
         // One gun that cannot be built is left out; the player is still made with the others.
-        if (InstantiateGun(gunID, guns[i]->info().promote, slot, slot, allRes) && m_playerDisplayObject) {
+        if (InstantiateGun(gunID, guns[i]->tableGunModelID, slot, slot, allRes) && m_playerDisplayObject) {
             m_playerDisplayObject->ChangeAnimation(gunID, -1, false, false);
         }
     }
@@ -57,7 +57,7 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
     }
 }
 
-bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
+bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
                                     const PlayerResources& allRes) {
     const auto* own = playerData();
     if (own == nullptr) {
@@ -76,7 +76,7 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, i
         return false;
     }
     const auto paths =
-        m_services->tables->GunModel(weaponID, promote, own->isUsingFemaleModel(), own->isEngineer());
+        m_services->tables->GunModel(weaponID, weaponModelID, own->isUsingFemaleModel(), own->isEngineer());
     if (!paths) {
         return false;
     }
@@ -129,8 +129,9 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
         return;
     }
     PreloadGunFireEffect(gunInfo.gunID);
-    const auto paths = m_services->tables->GunModel(gunInfo.gunID, gunInfo.promote, own->isUsingFemaleModel(),
-                                                    own->isEngineer());
+    const auto paths = m_services->tables->GunModel(
+        gunInfo.gunID, data::battle::GunData::GetGunModelID(gunInfo.gunID, gunInfo.promote),
+        own->isUsingFemaleModel(), own->isEngineer());
     if (!paths) {
         return;
     }
@@ -149,7 +150,7 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
             if (gun == nullptr) {
                 return;
             }
-            if (!InstantiateGun(gunID, gun->info().promote, static_cast<int>(m_weapons.size()),
+            if (!InstantiateGun(gunID, gun->tableGunModelID, static_cast<int>(m_weapons.size()),
                                 gun->weaponSlot, resources)) {
                 return;
             }

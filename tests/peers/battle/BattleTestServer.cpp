@@ -104,6 +104,7 @@ void FightWeapon(message::SCP_PlayerWeaponInfo& gun) {
     gun.set_oneshotbulletnumber(1);
     gun.set_firerate(10);
     gun.set_attack(34);
+    gun.set_promote(1);
     gun.set_level(1);
     gun.set_maxaimlength(100);
     gun.set_rechargecd(2);
