@@ -59,7 +59,11 @@ GameObject& Skeleton() {
     GameObject& root = GameObject::Create("Model");
     Transform* parent = &root.transform();
     for (int i = 0; i < kBones; ++i) {
-        GameObject& bone = GameObject::Create("B" + std::to_string(i));
+        // Appended rather than `"B" + to_string(i)`, which g++ 12's release build flags falsely
+        // as an overlapping copy.
+        std::string name = "B";
+        name += std::to_string(i);
+        GameObject& bone = GameObject::Create(name);
         bone.transform().SetParent(parent);
         bone.transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
         parent = &bone.transform();
