@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample models of the battle and the showcase as templates under content/.
 
-The heroes share one skeleton ("Bip003 ..." bones, the eight "Box_" hit boxes on the hit-box layer
+The heroes share one skeleton ("Bip003 ..." bones, the eight "Box_" hit boxes the battle code keeps
+records of, the forearm and calf boxes that cover the rest of the limbs, all on the hit-box layer,
 and the two attach nodes) and one base animation controller ("Animator/MalePlayerAniRunTimeCtrl"),
 whose clips are named by the slot they fill. The ragdoll body has its own "Bip002" skeleton of
 rigid bodies held by character joints. The guns carry the gun holder, muzzle, shell point,
@@ -99,7 +100,9 @@ def arm(side, sign, scale):
     if side == "R":
         # The muzzle and shell points of a player holding no gun model.
         hand[0]["children"] = [node("Gunfire_fx_point", (0.05, 0, 0.3)), node("Bullet_fx_point", (0.05, 0.05, 0.1))]
-    forearm = node(s + "Forearm", (sign * 0.28 * scale, 0, 0), children=hand)
+    side_name = "left" if side == "L" else "right"
+    fore_box = hitbox("Box_Forearm_" + side_name, (0.1, 0.12, 0.26 * scale), rot=LEFT if side == "L" else RIGHT)
+    forearm = node(s + "Forearm", (sign * 0.28 * scale, 0, 0), children=[fore_box] + hand)
     upper_box = hitbox("Box_UpperArm_%s" % ("left" if side == "L" else "right"), (0.12, 0.14, 0.3 * scale),
                        rot=LEFT if side == "L" else RIGHT)
     upper = node(s + "UpperArm", (sign * 0.12 * scale, 0, 0), children=[upper_box, forearm])
@@ -109,7 +112,8 @@ def arm(side, sign, scale):
 def leg(side, sign, scale):
     s = "Bip003 %s " % side
     foot = node(s + "Foot", (0, -0.42 * scale, 0.02))
-    calf = node(s + "Calf", (0, -0.42 * scale, 0), children=[foot])
+    calf_box = hitbox("Box_Calf_%s" % ("left" if side == "L" else "right"), (0.14, 0.16, 0.42 * scale), rot=DOWN)
+    calf = node(s + "Calf", (0, -0.42 * scale, 0), children=[calf_box, foot])
     box = hitbox("Box_Thigh_%s" % ("left" if side == "L" else "right"), (0.17, 0.2, 0.42 * scale), rot=DOWN)
     return node(s + "Thigh", (sign * 0.1 * scale, -0.05 * scale, 0), children=[box, calf])
 

@@ -214,6 +214,25 @@ void PlayerDisplayObject::SetHeroModel(const PlayerResources& allRes, bool isFem
         return;
     }
     m_modelProblem.clear();
+    DisableTemplateHitBoxes();
+}
+
+// The entity template's own boxes stand in for a model's; once the model is there, shots find the
+// model's boxes only.
+void PlayerDisplayObject::DisableTemplateHitBoxes() {
+    if (!m_player || !m_3PPlayer) {
+        return;
+    }
+    const Transform* model = m_3PPlayer->modelController().playerTransfrom();
+    for (int i = 0; i < m_player->childCount(); ++i) {
+        Transform& child = m_player->GetChild(i);
+        if (&child == model || !StartsWithBox(child.gameObject())) {
+            continue;
+        }
+        if (auto* box = child.gameObject().GetComponent<engine::physics::BoxCollider>()) {
+            box->SetEnabled(false);
+        }
+    }
 }
 
 void PlayerDisplayObject::SetViewType(PlayerViewType viewType) {

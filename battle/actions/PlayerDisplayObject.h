@@ -329,6 +329,7 @@ public:
     engine::Vector3 HeadPosition() const override { return GetHeadPosition(); }
     engine::Vector3 PelvisPosition() const override { return GetPelvisPosition(); }
     engine::Vector3 Position() const override;
+    engine::Transform* LockTransform() const override { return GetLockTransform(); }
 
     // ---- what the view reads of its owner ----
     int PlayerID() const override;
@@ -341,6 +342,7 @@ public:
 private:
     bool IsMain() const;
     void LogModelProblemOnce(const std::string& problem);
+    void DisableTemplateHitBoxes();
     void LoadShadow();
     void LoadFireLight();
     void LoadCameraAnimation();

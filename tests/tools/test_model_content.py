@@ -19,6 +19,8 @@ HERO_NODES = ["Bip003", "Bip003 Pelvis", "Bip003 Spine", "Bip003 Spine1", "Bip00
               "Bip003 R Hand", "Bip003 L Hand", "Box_chest", "WeaponAttach", "SecondWeaponAttach"]
 HIT_BOXES = ["Box_Thigh_left", "Box_Thigh_right", "Box_head", "Box_UpperArm_left", "Box_UpperArm_right",
              "Box_chest", "Box_waist", "Box_breech"]
+# The rest of the limbs answer shots too, as arm and leg hits.
+LIMB_BOXES = ["Box_Forearm_left", "Box_Forearm_right", "Box_Calf_left", "Box_Calf_right"]
 RAGDOLL_BONES = ["Bip002 Head", "Bip002 Neck", "Bip002 Pelvis", "Bip002 L Thigh", "Bip002 R Thigh",
                  "Bip002 R Calf", "Bip002 L Calf", "Bip002 L UpperArm", "Bip002 R UpperArm", "Bip002 L Forearm",
                  "Bip002 R Forearm"]
@@ -80,8 +82,8 @@ class HeroTest(unittest.TestCase):
                 for name in HERO_NODES + HIT_BOXES:
                     self.assertIn(name, nodes)
                 boxes = [name for name in nodes if name.startswith("Box")]
-                self.assertEqual(sorted(boxes), sorted(HIT_BOXES))
-                for name in HIT_BOXES:
+                self.assertEqual(sorted(boxes), sorted(HIT_BOXES + LIMB_BOXES))
+                for name in HIT_BOXES + LIMB_BOXES:
                     self.assertEqual(nodes[name].get("layer"), 10, name)
                     (collider,) = components(nodes[name], "BoxCollider")
                     size = collider["fields"]["size"]

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,10 +133,13 @@ struct DisplayRig {
         return services;
     }
 
-    // A player made to the end of its creation.
+    // A player made to the end of its creation, with one stand-in hit box on its entity as the
+    // player template has them.
     PlayerDisplayObject& Make(int id, bool main = false) {
         players.registry->Add(id, data::ECamp::TeamA, main);
         GameObject& entity = GameObject::Create("Player" + std::to_string(id));
+        GameObject& standIn = GameObject::Create("Box_head", &entity.transform());
+        standIn.AddComponent<engine::physics::BoxCollider>();
         auto& player = entity.AddComponent<NetPlayerCtrl>(players.services);
         player.Instantiate(id, nullptr);
         players.resources->AnswerAll();
@@ -156,6 +160,19 @@ struct DisplayRig {
     std::map<int, PlayerDisplayObject*> made;
 };
 
+// The entity's own head box, beside the model.
+const engine::physics::BoxCollider& StandInHeadBox(const PlayerDisplayObject& display) {
+    const engine::Transform* root = display.GetPlayerTransform();
+    for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
+        const GameObject& child = root->GetChild(i).gameObject();
+        if (const auto* box = child.GetComponent<engine::physics::BoxCollider>();
+            box && child.name() == "Box_head") {
+            return *box;
+        }
+    }
+    throw std::logic_error("the entity has no stand-in head box");
+}
+
 // ---- creation ----
 
 TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
@@ -171,6 +188,14 @@ TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(std::count_if(boxes->begin(), boxes->end(), [](const auto& b) { return b.has_value(); }), 8);
     EXPECT_NEAR(display.GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
+    // The model's boxes answer shots; the entity's stand-in no longer does.
+    EXPECT_FALSE(StandInHeadBox(display).enabled());
+    // The assist locks onto the model's neck, through the entity as it asks.
+    const engine::Transform* neck =
+        model->transform().Find("Bip003/Bip003 Pelvis/Bip003 Spine/Bip003 Spine1/Bip003 Neck");
+    ASSERT_NE(neck, nullptr);
+    EXPECT_EQ(display.LockTransform(), neck);
+    EXPECT_EQ(rig.players.entities.at(3)->lockTransform(), neck);
     // The shadow arrived and follows the root 5 cm up; a remote player has no rig or light.
     ASSERT_NE(display.shadow(), nullptr);
     EXPECT_TRUE(display.shadow()->activeSelf());
@@ -226,6 +251,9 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         display.BecomeRebel();
         EXPECT_EQ(display.playerHitBoxTransforms(), nullptr);
         EXPECT_FALSE(display.PivotalWorldPoints().has_value());
+        // Without a model shots still find the entity's stand-in boxes; there is nothing to lock.
+        EXPECT_TRUE(StandInHeadBox(display).enabled());
+        EXPECT_EQ(display.LockTransform(), nullptr);
         EXPECT_EQ(display.currentEquipWeaponSlot(), 2);
         // The player stays in the battle.
         EXPECT_TRUE(rig.players.entities.at(4));

@@ -18,6 +18,8 @@
 #include "SCP_BattleResult.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/net/BattlePingProxy.h"
+#include "battle/actions/Aim.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -26,6 +28,8 @@
 #include "battle/session/GamePlayLoginProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
@@ -223,6 +227,61 @@ TEST_F(BattleFightTest, AResultWhileLoadingGoesBackToTheHallWithoutTheEndScreen)
     EXPECT_EQ(capture.CountContaining("Battle end:"), 0u) << "no end screen";
     EXPECT_EQ(battle.ExitRequests(), 0);
     EXPECT_TRUE(boxes.empty());
+}
+
+// What shots hit is the remote player's model: a shot through its head box, where the running
+// animation has carried it, is a head hit on that player through the battle's aim, and the entity's
+// stand-in boxes are off.
+TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
+    battle.SetScript(FightServer::Script::Fight);
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    const battle::PlayerDisplayObject* display = nullptr;
+    std::optional<engine::Vector3> firstHead;
+    float moved = 0;
+    // No shot is fired, so the remote player lives and walks on.
+    ASSERT_TRUE(Until([&] {
+        const auto* remote = dynamic_cast<const battle::PlayerCtrlBase*>(
+            World() != nullptr ? World()->GetPlayer(FightServer::kRemotePlayerId) : nullptr);
+        display = remote != nullptr
+                      ? dynamic_cast<const battle::PlayerDisplayObject*>(remote->playerDisplayObject())
+                      : nullptr;
+        const auto* boxes = display != nullptr ? display->playerHitBoxTransforms() : nullptr;
+        if (boxes == nullptr || !(*boxes)[2]) {
+            return false;
+        }
+        const engine::Vector3 head =
+            display->GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
+        firstHead = firstHead.value_or(head);
+        moved = engine::Vector3::Distance(head, *firstHead);
+        return moved > 0.01f;
+    })) << "the head box moves on its player, "
+        << moved << " m";
+    const engine::Transform* model = display->PlayerView()->modelController().playerTransfrom();
+    ASSERT_NE(model, nullptr);
+
+    const engine::Vector3 target = (*display->playerHitBoxTransforms())[2]->GetCenterPos();
+    const engine::Vector3 from = target - engine::Vector3(0, 0, 3);  // from the local player's side
+    engine::physics::RaycastHit hit;
+    ASSERT_TRUE(
+        engine::physics::Physics::Raycast(from, target - from, hit, 10, battle::ECustomLayerMask::CanHit));
+    ASSERT_TRUE(hit.collider);
+    EXPECT_TRUE(hit.collider->transform().IsChildOf(*model)) << hit.collider->gameObject().name();
+    const battle::Aim* aim = battle::Aim::In(facade());
+    ASSERT_NE(aim, nullptr);
+    const battle::THitInfo info = aim->CreateFireInfo(hit);
+    EXPECT_EQ(info.hitPart, data::EHitPart::Head);
+    EXPECT_EQ(info.hitObjectId, FightServer::kRemotePlayerId);
+    EXPECT_EQ(info.objectType, data::HitTypeEnum::player);
+    EXPECT_EQ(info.hitObject.Get(), &display->GetPlayerTransform()->gameObject());
+
+    for (int i = 0; i < display->GetPlayerTransform()->childCount(); ++i) {
+        const engine::GameObject& child = display->GetPlayerTransform()->GetChild(i).gameObject();
+        if (const auto* standIn = child.GetComponent<engine::physics::BoxCollider>()) {
+            EXPECT_FALSE(standIn->enabled()) << "stand-in " << child.name();
+        }
+    }
 }
 
 // A result of another type, twice, in the battle: the battle goes on.
