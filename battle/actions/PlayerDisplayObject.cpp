@@ -8,6 +8,7 @@
 
 #include "battle/actions/Aim.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -971,6 +972,21 @@ bool PlayerDisplayObject::HoldsGunOutsidePutUp() const {
     const PlayerData* data = playerData();
     return local != nullptr && data != nullptr && data->GetCurrentWeaponData() != nullptr &&
            local->playerState().actionStateType() != EActionState::PutupGun;
+}
+
+// The hand stays where the skill or the death clip puts it.
+void PlayerDisplayObject::OnAnimationIK(PlayerViewBase& view, int layer) {
+    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl);
+    const auto* remote = dynamic_cast<const NetPlayerCtrl*>(m_playerCtrl);
+    const bool usingSkill =
+        local != nullptr ? local->playerState().isUsingSkill() : remote != nullptr && remote->isUsingSkill();
+    if (usingSkill || !IsAlive()) {
+        return;
+    }
+    if (WeaponDisplayBase* weapon = currentWeapon()) {
+        weapon->RefreshScale();
+    }
+    view.OnAnimationIK(layer);
 }
 
 int PlayerDisplayObject::WeaponTypeOfGun(int gunID) const {

@@ -337,6 +337,7 @@ public:
     float AimAngleForAnimation() const override { return m_aimDirectionForAinmation; }
     bool CastSkillNeedsAimPose() const override;
     bool HoldsGunOutsidePutUp() const override;
+    void OnAnimationIK(PlayerViewBase& view, int layer) override;
     int WeaponTypeOfGun(int gunID) const;
 
 private:

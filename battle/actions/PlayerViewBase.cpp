@@ -46,7 +46,7 @@ public:
     }
     void OnAnimatorIK(int layerIndex) override {
         if (m_view != nullptr && !m_watch.Expired()) {
-            m_view->OnAnimationIK(layerIndex);
+            m_view->PassAnimationIKToOwner(layerIndex);
         }
     }
 
@@ -332,6 +332,10 @@ void PlayerViewBase::BlendPose() {
     const float sign = Vector3::Dot(Vector3::Cross(f, d), r) > 0 ? -1.0f : 1.0f;
     m_playerAnimationController->SetAimPoseX(sign * x);
     m_playerAnimationController->SetGrenadeWeight(sign * w);
+}
+
+void IPlayerViewOwner::OnAnimationIK(PlayerViewBase& view, int layer) {
+    view.OnAnimationIK(layer);
 }
 
 void PlayerViewBase::OnAnimationIK(int /*layer*/) {

@@ -20,6 +20,8 @@
 
 namespace kestrow::battle {
 
+class PlayerViewBase;
+
 // What the view reads of the player that owns it (its display object).
 class IPlayerViewOwner {
 public:
@@ -32,6 +34,9 @@ public:
     virtual bool CastSkillNeedsAimPose() const { return false; }
     // The local player's: it holds a gun in use and its action state is not the put-up one.
     virtual bool HoldsGunOutsidePutUp() const { return false; }
+    // The model's inverse-kinematics pass reaches the view through its owner, which may hold it
+    // back (a dead player, one using a skill).
+    virtual void OnAnimationIK(PlayerViewBase& view, int layer);
 };
 
 struct PlayerViewServices {
@@ -203,8 +208,9 @@ public:
     // Late in each frame, from the display object.
     void LateUpdate();
     void SetIkHandleFlag(bool needHandle) { m_handleIK = needHandle; }
-    // The animation's inverse-kinematics pass of the model.
+    // The animation's inverse-kinematics pass of the model, as the owner lets it through.
     void OnAnimationIK(int layer);
+    void PassAnimationIKToOwner(int layer) { m_owner->OnAnimationIK(*this, layer); }
 
     int m_currentShowSlot = 0;
     bool isAimMode = false;

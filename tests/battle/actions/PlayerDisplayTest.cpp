@@ -17,6 +17,7 @@
 #include "battle/actions/RagdollBehaviour.h"
 #include "battle/player/PlayerConfig.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,6 +25,7 @@
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "presentation/PresentationTables.h"
+#include "presentation/audio/AudioManager.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "tests/battle/actions/PlayerViewRig.h"
 #include "tests/battle/player/PlayerFixture.h"
@@ -288,6 +290,75 @@ TEST(PlayerDisplayTest, TakingOutAndShowingItemsKeepTheSlotsAndTheChangeFlag) {
     EXPECT_EQ(gun->boneGunHolder()->transform().parent()->gameObject().name(), "WeaponAttach");
     EXPECT_FALSE(display.PlayerView()->GetWeaponDisplay(5)->isUse());
     EXPECT_EQ(display.currentWeapon(), nullptr);
+}
+
+// ---- the left hand and the fire sound ----
+
+// The model's IK pass reaches the view through the display object: a living player's left hand
+// takes the grip of the gun in hand and follows it; a dead player's is left where it was.
+TEST(PlayerDisplayTest, TheIKPassPinsALivingPlayersLeftHandToTheGripAndLeavesADeadOnesAlone) {
+    using engine::animation::AvatarIKGoal;
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(8);
+    display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
+    display.TakeOutWeapon(0);
+    engine::animation::Animator* animator = display.PlayerView()->playerAnimationController().animator();
+    ASSERT_NE(animator, nullptr);
+    const engine::Transform* grip =
+        WeaponDisplayBase::FindNode(display.PlayerView()->GetWeaponDisplay(0)->weaponRoot(), "leftHandGrab");
+    ASSERT_NE(grip, nullptr);
+    engine::Transform& root = *display.GetPlayerTransform();
+
+    rig.Step();
+    EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.0f);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), grip->position());
+    root.SetPosition(root.position() + Vector3(1, 0, 0));
+    rig.Step();
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), grip->position())
+        << "the hand follows the grip";
+
+    rig.players.values(8).SetIsAlive(false);
+    const Vector3 held = animator->GetIKPosition(AvatarIKGoal::LeftHand);
+    root.SetPosition(root.position() + Vector3(1, 0, 0));
+    rig.Step();
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), held) << "a dead player's hand is not pinned";
+}
+
+// However many shots fall into one physics step, one fire sound plays; the next step may play one.
+TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
+    namespace cols = ::kestrow::data::testing::columns;
+    DisplayRig rig;
+    data::testing::DataFixture::Load<config::TableGun>(
+        cols::kTableGun, R"({"id": 201, "gunAudioID": 3, "animationID": 1001, "animationIDFemale": 1001})");
+    data::testing::DataFixture::Load<presentation::TableGunAudio>(
+        R"(["id:int", "fireID:int", "headShot:int", "bodyShot:int", "clipOutID:int", "clipInID:int",
+            "slideID:int"])",
+        R"([3, 30, 0, 0, 0, 0, 0])");
+    data::testing::DataFixture::Load<presentation::TableAudio>(
+        R"(["id:int", "name:string", "path:string", "volume:float", "pitch:float", "type:int",
+            "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
+            "forButton:bool"])",
+        R"([30, "shot", "Audio/shot", 1, 1, 0, 10, 50, 0, 3, 1, false])");
+    auto& audio = presentation::AudioManager::CreateInstance();
+    audio.SetClipLoader([](const std::string& path, std::function<void(presentation::AudioClipPtr)> done) {
+        auto clip = std::make_shared<engine::audio::AudioClip>();
+        clip->name = path;
+        clip->length = 10;
+        done(clip);
+    });
+    PlayerDisplayObject& display = rig.Make(9);
+    display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
+    display.TakeOutWeapon(0);
+    ASSERT_NE(display.currentWeapon()->weaponAudios(), nullptr);
+
+    for (int shot = 0; shot < 3; ++shot) {
+        display.PlayFireAudio(0);
+    }
+    EXPECT_EQ(audio.playingAudios().size(), 1u);
+    display.FixedUpdate();
+    display.PlayFireAudio(0.1f);
+    display.PlayFireAudio(0.1f);
+    EXPECT_EQ(audio.playingAudios().size(), 2u);
 }
 
 // ---- camera anchors and shakes ----
