@@ -19,9 +19,19 @@ void NetStream::Write(const std::uint8_t* buffer, std::size_t length) {
     std::memcpy(Reserve(length), buffer, length);
 }
 
+namespace {
+// A stream's first buffer holds any ordinary packet.
+constexpr std::size_t kMinGrowBytes = 512;
+}  // namespace
+
 std::uint8_t* NetStream::Reserve(std::size_t length) {
     const std::size_t end = m_writePos + length;
     if (end > m_data.size()) {
+        // Growing to the exact size would grow a pooled stream again at every frame a little
+        // longer than any before it: give it room for a few frames at once.
+        if (end > m_data.capacity()) {
+            m_data.reserve(std::max({end, 2 * m_data.capacity(), kMinGrowBytes}));
+        }
         m_data.resize(end);
     }
     std::uint8_t* at = m_data.data() + m_writePos;
