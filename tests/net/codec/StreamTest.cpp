@@ -5,6 +5,7 @@
 
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/net/codec/CodecTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::net {
 namespace {
@@ -93,6 +94,21 @@ TEST(NetMsgStreamPool, AReleasedStreamKeepsOrdinaryStorageButGivesUpAHugeOne) {
         }
         pool.ReleaseInputStream(std::move(again));
     }
+}
+
+// Frames a little longer than any before them, as the move frames of a battle are, through one
+// pooled stream: its first buffer takes them all.
+TEST(NetMsgStreamPool, AStreamTakesSlowlyGrowingFramesWithoutGrowingEachTime) {
+    NetMsgStreamPool pool;
+    pool.ReleaseOutputStream(pool.GetOutputStream());
+    const std::vector<std::uint8_t> bytes(200, 0x5A);
+    kestrow::testing::AllocationCounter allocations;
+    for (std::size_t size = 40; size <= 200; ++size) {
+        auto stream = pool.GetOutputStream();
+        stream->Add(bytes.data(), size);
+        pool.ReleaseOutputStream(std::move(stream));
+    }
+    EXPECT_LE(allocations.Count(), 1);
 }
 
 TEST(NetMsgStreamPoolProvider, InstallingAPoolClearsThePreviousOne) {
