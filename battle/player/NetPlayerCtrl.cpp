@@ -153,6 +153,7 @@ void NetPlayerCtrl::UpdateDisplay(const PlayerMoveFrame& frame) {
     m_stateForAnimation.sheldAim = 0;
     m_stateForAnimation.isRotating = isRotating();
     m_playerDisplayObject->SetPlayerState(m_stateForAnimation);
+    m_playerDisplayObject->Update();
 }
 
 // --- helpers of the handlers ---

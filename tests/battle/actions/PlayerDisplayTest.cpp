@@ -16,6 +16,7 @@
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/RagdollBehaviour.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/effects/ParticleSystem.h"
@@ -24,9 +25,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "framework/registry/GameFacade.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/effects/ParticlesManager.h"
+#include "presentation/quality/QualityManager.h"
 #include "tests/battle/actions/PlayerViewRig.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/support/RegistryScope.h"
@@ -359,6 +362,51 @@ TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
     display.PlayFireAudio(0.1f);
     display.PlayFireAudio(0.1f);
     EXPECT_EQ(audio.playingAudios().size(), 2u);
+}
+
+// A remote player's skinning follows its distance from the camera, looked at every fifth frame:
+// two bones within 8 m, one beyond them or at the lowest quality.
+TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {
+    using engine::rendering::SkinQuality;
+    using presentation::Quality;
+    DisplayRig rig;
+    framework::GameFacade& registry = *framework::GameFacade::instance();
+    auto world = std::make_shared<BattleSceneProxy>(BattleSceneServices{});
+    registry.RegisterProxy(world);
+    auto& quality = presentation::QualityManager::CreateInstance();
+    GameObject& camera = GameObject::Create("Camera");
+    rig.camera = &camera;
+    PlayerDisplayObject& display = rig.Make(10);
+    ASSERT_TRUE(world->playerSubManager().Add(10, *rig.players.entities.at(10).Get(), false));
+    const auto* body = display.PlayerView()
+                           ->modelController()
+                           .playerModel()
+                           ->transform()
+                           .Find("Body")
+                           ->gameObject()
+                           .GetComponent<engine::rendering::SkinnedMeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    const struct {
+        Quality level;
+        float distance;
+        SkinQuality bones;
+    } cases[] = {
+        {Quality::High, 5, SkinQuality::Bone2},
+        {Quality::High, 8.5f, SkinQuality::Bone1},
+        {Quality::High, 7.5f, SkinQuality::Bone2},
+        {Quality::Low, 5, SkinQuality::Bone1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        quality.SetQuality(c.level, false, false);
+        camera.transform().SetPosition(display.GetPlayerTransform()->position() + Vector3(0, 0, c.distance));
+        for (int frame = 0; frame < 5; ++frame) {
+            rig.Step();
+            display.Update();  // as the player's controller does each frame
+        }
+        EXPECT_EQ(body->quality, c.bones);
+    }
+    registry.UnRegisterProxy<BattleSceneProxy>();
 }
 
 // ---- camera anchors and shakes ----

@@ -95,6 +95,7 @@ public:
     void BattleEndAni() override { calls.emplace_back("battleEnd"); }
     void SetNeedHandleIK(bool need) override { needIK = need; }
     void SetPlayerState(const PlayerStateForAnimation& state) override { animation = state; }
+    void Update() override { ++updates; }
     std::optional<engine::Vector3> FirePointPosition() const override { return firePoint; }
     void SetWeaponItem(int slot, int skillID) { weaponsBySlot[slot] = skillID; }
     std::optional<PivotalPoints> PivotalWorldPoints() const override { return points; }
@@ -111,6 +112,7 @@ public:
     bool readyForBattle = false;
     bool visor = false;
     bool squatting = false;
+    int updates = 0;  // per-frame updates
     engine::Vector3 velocity;
     engine::Vector3 head;
     std::optional<PivotalPoints> points;

@@ -198,6 +198,20 @@ TEST_F(RemotePlayerTest, TheActionBitsPlayOnTheirEdges) {
     EXPECT_EQ(f.values(5).aimMode, data::EAimMode::SightMode);
 }
 
+// Each interpolated frame hands the display its animation record and runs its per-frame update
+// (looks, skinning by distance, the movement blend); a dead player's display gets neither.
+TEST_F(RemotePlayerTest, EachFrameUpdatesTheDisplayAfterItsAnimationRecord) {
+    auto& display = f.display(5);
+    PlayerMoveFrame frame = Frame(1, 1.0f);
+    frame.lastMoveSpeed = 3;
+    player->UpdateState(false, frame, frame, 0, 1.0f);
+    EXPECT_EQ(display.animation.lastMoveSpeed, 3);
+    EXPECT_EQ(display.updates, 1);
+    f.values(5).SetIsAlive(false);
+    player->UpdateState(false, frame, frame, 0, 1.1f);
+    EXPECT_EQ(display.updates, 1);
+}
+
 TEST_F(RemotePlayerTest, TurningIdleStartsTheCombatReadyPose) {
     f.fixture.engine().StepSeconds(20);
     PlayerMoveFrame moving = Frame(1, 1.0f);
