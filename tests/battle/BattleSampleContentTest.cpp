@@ -104,7 +104,7 @@ TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
                 EXPECT_EQ(box->gameObject().layer(), 10) << path << ": " << box->gameObject().name();
             }
         }
-        EXPECT_EQ(boxes, 8) << path;
+        EXPECT_EQ(boxes, 12) << path << ": the eight hit boxes with their records, the forearms and calves";
     }
     for (const auto& [id, model] : *config::TableGunModel::GetIntAll()) {
         const auto paths = playerTables.GunModel(model->gunID, id, false, false);
