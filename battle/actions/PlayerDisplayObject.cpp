@@ -211,27 +211,29 @@ void PlayerDisplayObject::SetHeroModel(const PlayerResources& allRes, bool isFem
         refused = m_3PPlayer->modelController().playerModel() == nullptr ? "the model was refused" : "";
     }
     if (!refused.empty()) {
+        // The refused model went with the one it was to replace: the player is hit where it stands.
+        UseTemplateHitBoxes(true);
         LogModelProblemOnce(refused);
         return;
     }
     m_modelProblem.clear();
-    DisableTemplateHitBoxes();
+    UseTemplateHitBoxes(false);
 }
 
-// The entity template's own boxes stand in for a model's; once the model is there, shots find the
+// The entity template's own boxes stand in for a model's; while the model is there, shots find the
 // model's boxes only.
-void PlayerDisplayObject::DisableTemplateHitBoxes() {
-    if (!m_player || !m_3PPlayer) {
+void PlayerDisplayObject::UseTemplateHitBoxes(bool use) {
+    if (!m_player) {
         return;
     }
-    const Transform* model = m_3PPlayer->modelController().playerTransfrom();
+    const Transform* model = m_3PPlayer ? m_3PPlayer->modelController().playerTransfrom() : nullptr;
     for (int i = 0; i < m_player->childCount(); ++i) {
         Transform& child = m_player->GetChild(i);
         if (&child == model || !StartsWithBox(child.gameObject())) {
             continue;
         }
         if (auto* box = child.gameObject().GetComponent<engine::physics::BoxCollider>()) {
-            box->SetEnabled(false);
+            box->SetEnabled(use);
         }
     }
 }

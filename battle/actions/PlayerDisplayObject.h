@@ -343,7 +343,7 @@ public:
 private:
     bool IsMain() const;
     void LogModelProblemOnce(const std::string& problem);
-    void DisableTemplateHitBoxes();
+    void UseTemplateHitBoxes(bool use);
     void LoadShadow();
     void LoadFireLight();
     void LoadCameraAnimation();

@@ -209,6 +209,22 @@ TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
     EXPECT_EQ(display.fireLight(), nullptr);
 }
 
+// A hero change to a model that is refused leaves no model: the entity's stand-in boxes take the
+// shots again.
+TEST(PlayerDisplayTest, ARefusedHeroChangeGivesTheShotsBackToTheStandInBoxes) {
+    DisplayRig rig;
+    PlayerDisplayObject& display = rig.Make(3);
+    ASSERT_FALSE(StandInHeadBox(display).enabled());
+    GameObject& broken = BuildViewRigHero("WeaponAttach");
+    broken.transform().SetParent(&rig.shelf.transform(), false);
+    PlayerResources change = rig.players.resources->assets;
+    change["hero/0"].prefab = engine::Handle<GameObject>(&broken);
+    display.SetHeroModel(change, false);
+    EXPECT_FALSE(display.modelProblem().empty());
+    EXPECT_TRUE(StandInHeadBox(display).enabled());
+    EXPECT_EQ(display.LockTransform(), nullptr);
+}
+
 TEST(PlayerDisplayTest, PlayerZeroKeepsItsShadowHidden) {
     DisplayRig rig;
     PlayerDisplayObject& display = rig.Make(0);
