@@ -4,6 +4,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 
 namespace kestrow::battle {
 
@@ -64,6 +65,20 @@ void MotionItemBehaviour::Throw(const engine::Vector3& position, const engine::V
     if (const auto* record = itemData()) {
         ChangeStateEffect(record->summonedState, summoned ? summoned->itemType : ESummoned::None, position,
                           transform().rotation());
+    }
+}
+
+void MotionItemBehaviour::CheckAndSetPos() {
+    const auto ray = m_services && m_services->crosshairRay ? m_services->crosshairRay() : std::nullopt;
+    if (!ray) {
+        return;
+    }
+    const engine::Vector3 camera = ray->origin;
+    const engine::Vector3 d = (transform().position() - camera).normalized();
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::Linecast(camera, transform().position() + d * 0.22f, hit,
+                                           kEnvironmentMask)) {
+        transform().SetPosition(hit.point - d * 0.22f);
     }
 }
 

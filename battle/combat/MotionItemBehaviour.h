@@ -15,6 +15,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -38,6 +39,18 @@ struct SummonedServices {
     std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
+    // --- what the kinds read ---
+    // The playback delay other players' objects are shown behind, in seconds.
+    std::function<float()> delayTime;
+    std::function<void(int soundID, const engine::Vector3& position)> playSound;
+    // A pooled effect at a point facing `forward`, not attached, handed back once delivered.
+    std::function<void(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
+                       std::function<void(engine::GameObject*)>)>
+        playEffectAt;
+    // A material asset by path, answered once (empty when it cannot be had).
+    std::function<void(const std::string& path,
+                       std::function<void(std::shared_ptr<engine::rendering::Material>)>)>
+        loadMaterial;
 };
 
 class MotionItemBehaviour : public SummonedEntity {
@@ -78,6 +91,8 @@ public:
     void ChangeStateEffect(data::battle::ESummonedState state, data::battle::ESummoned itemType,
                            const engine::Vector3& position, const engine::Quaternion& rotation);
 
+    // Keeps a freshly spawned object in front of the first obstacle seen from the camera.
+    void CheckAndSetPos();
     data::battle::SummonedDataBase* itemData() const;
     void SetServices(std::shared_ptr<const SummonedServices> services) { m_services = std::move(services); }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "BattleServerMessageInfos.pb.h"
 #include "CustomEnum.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
@@ -61,10 +62,17 @@ protected:
     void OnHit(const app::event::Battle::HitInfo& payload);
     // The owner's entity while it is in the world.
     PlayerCtrlBase* OwnerEntity() const;
+    // The owner is the local player.
+    bool OwnedByMainPlayer() const;
     // The owner's report of its placement: the motion record of this object (id, owner, uid,
     // the object's pose, `velocity`), sent with the slot use.
     void SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,
                      bool withInstall, message::CustomEnum::MotionTypeEnum motionType);
+    // The slot use with a record of the kind's own (`skill_normal`, no target player).
+    void SendUseSlot(const message::MotionInfo& motion, const message::Vector3Msg* targetAreaPoint);
+    // The motion record of this object as the slot use sends it.
+    message::MotionInfo MotionRecord(const engine::Vector3& velocity, bool withInstall,
+                                     message::CustomEnum::MotionTypeEnum motionType) const;
 
 private:
     mutable std::optional<SummonedRow> m_tableSummoned;

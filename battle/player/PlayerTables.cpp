@@ -100,6 +100,19 @@ std::optional<SummonedRow> PlayerTables::Summoned(int summonedID) const {
     row.throwSpeed = motion->throwSpeed;
     row.workEffect = motion->workEffect;
     row.gravityFactor = motion->gravityFactor;
+    row.workType = summoned->workType;
+    row.triggerTime = summoned->triggerTime;
+    row.fireParticle = summoned->fireParticle;
+    row.flySpeed = summoned->flySpeed;
+    row.motionRowType = motion->type;
+    row.motionType = static_cast<data::battle::EMotionType>(motion->motionType);
+    row.throwAngle = motion->throwAngle;
+    row.speedReduceFactorHitPlayer = motion->speedReduceFactorHitPlayer;
+    row.speedReduceFactorHitOther = motion->speedReduceFactorHitOther;
+    row.maxAngleUp = motion->maxAngleUp;
+    row.maxAngleDown = motion->maxAngleDown;
+    row.maxThrowSpeedUp = motion->maxThrowSpeedUp;
+    row.maxThrowSpeedDown = motion->maxThrowSpeedDown;
     return row;
 }
 
