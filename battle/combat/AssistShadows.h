@@ -187,6 +187,7 @@ private:
 struct RouteLine {
     engine::Handle<engine::GameObject> object;
     engine::Handle<engine::rendering::LineRenderer> renderer;
+    bool loading = false;
 };
 
 class PathFindingMineAssistShadow final : public CheckLengthAssistShadow {

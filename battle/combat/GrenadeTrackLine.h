@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/actions/GrenadeTrackLine.h"
+#include "battle/player/PlayerSummoned.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"

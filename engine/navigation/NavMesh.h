@@ -129,6 +129,7 @@ private:
 
     // The query scratch, one slot per node.
     std::vector<float> m_cost;
+    std::vector<float> m_estimate;
     std::vector<std::int32_t> m_parent;
     std::vector<std::uint32_t> m_stamp;
     std::vector<std::int32_t> m_heapIndex;
