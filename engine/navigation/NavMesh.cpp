@@ -80,6 +80,18 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
         const float topCentre = std::max(bottom, s.agentHeight - s.agentRadius);
         btCapsuleShape body(std::max(s.agentRadius, 0.01f), topCentre - bottom);
         const float middle = (bottom + topCentre) * 0.5f;
+        // A thin column from just over the floor to the body: a floor inside another collider (the
+        // ground under a step) is no floor.
+        constexpr float kAboveFloor = 0.05f;
+        const float columnHalf = std::max((bottom - kAboveFloor) * 0.5f, 0.01f);
+        btBoxShape column(btVector3(0.01f, columnHalf, 0.01f));
+        auto blocked = [&](btCollisionShape& shape, const Vector3& at) {
+            const auto inside = world.Overlap(shape, at, Quaternion::identity(), s.layerMask,
+                                              physics::QueryTriggerInteraction::Ignore, false);
+            return std::any_of(inside.begin(), inside.end(), [](const physics::Collider* c) {
+                return c->gameObject().GetComponent<physics::Rigidbody>() == nullptr;
+            });
+        };
 
         for (int cz = 0; cz < mesh->m_depth; ++cz) {
             for (int cx = 0; cx < mesh->m_width; ++cx) {
@@ -97,10 +109,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                     if (!NavIsStatic(hit) || hit.normal.y < minUp) {
                         continue;
                     }
-                    const Vector3 centre(x, hit.point.y + middle, z);
-                    if (!world.Overlap(body, centre, Quaternion::identity(), s.layerMask,
-                                       physics::QueryTriggerInteraction::Ignore, true)
-                             .empty()) {
+                    if (blocked(body, Vector3(x, hit.point.y + middle, z)) ||
+                        blocked(column, Vector3(x, hit.point.y + kAboveFloor + columnHalf, z))) {
                         continue;
                     }
                     Node node;
