@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/base/FaceSlot.h"
 
@@ -15,6 +17,7 @@ class RoomFrameMgr;
 class BattleSceneProxy;
 class IBattleAssets;
 class PlayerEntity;
+struct SummonedServices;
 }  // namespace kestrow::battle
 
 namespace kestrow::framework {
@@ -55,7 +58,16 @@ struct LocalPlayerLinks {
     std::function<bool()> serverSync;
     // The players' animation clips of the battle.
     std::weak_ptr<battle::AnimationClipCache> clipCache;
+    // What the battle's summoned objects share (MakeSummonedServices); made by the world without.
+    std::shared_ptr<const battle::SummonedServices> summoned = nullptr;
 };
+
+// What the summoned objects of a battle share, with the combat desk that handles their packets:
+// the rows, the battle clock, the effects and sounds, the crosshair.
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
+    std::weak_ptr<battle::ReplayManager> replay);
+// Every motion row's model path, as the local player's and the others' quality gives it, once each.
+std::vector<std::string> MotionModelPaths();
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,

@@ -60,11 +60,10 @@ void BatteryRobotBehaviour::PlaceByOwner(const engine::Vector3& start) {
     if (record == nullptr) {
         return;
     }
-    SendUseSlot(
-        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                     parabolMove.endPosition(), parabolMove.endRotation()),
-        nullptr);
-    transform().SetRotation(parabolMove.endRotation());
+    SendUseSlot(SummonedAim::PlacementRecord(*record, Flight().beginPosition(), Flight().beginRotation(),
+                                             Flight().endPosition(), Flight().endRotation()),
+                nullptr);
+    transform().SetRotation(Flight().endRotation());
     Throw(start, engine::Vector3::zero(), EMotionType::stationary);
 }
 
@@ -75,13 +74,13 @@ void BatteryRobotBehaviour::Throw() {
         return;
     }
     // Set down where it is installed: no flight.
-    parabolMove.SetBeginPosition(parabolMove.endPosition());
-    PlaceByOwner(parabolMove.endPosition());
+    Flight().SetBeginPosition(Flight().endPosition());
+    PlaceByOwner(Flight().endPosition());
 }
 
 void BatteryRobotBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
                                   EMotionType motionType) {
-    parabolMove.ResetDuration(m_downDuration);
+    Flight().ResetDuration(m_downDuration);
     SummonedBehaviourBase::Throw(position, velocity, motionType);
 }
 
@@ -288,13 +287,14 @@ void BatteryRobotShootBehaviour::PlayShot() {
         animator->SetBool(kFireFlag, true);
     }
     const SummonedServices* live = services();
-    if (live != nullptr && live->playSound) {
-        live->playSound(kFireSound, transform().position());
+    if (live != nullptr && live->playSoundAt) {
+        live->playSoundAt(kFireSound, transform().position());
     }
     const auto& summoned = row();
     if (engine::Transform* muzzle = m_fireTransform.Get();
-        summoned && summoned->fireParticle > 0 && muzzle != nullptr && live != nullptr && live->playEffect) {
-        live->playEffect(summoned->fireParticle, *muzzle, [](engine::GameObject*) {});
+        summoned && summoned->summonedTable().fireParticle > 0 && muzzle != nullptr && live != nullptr &&
+        live->playEffect) {
+        live->playEffect(summoned->summonedTable().fireParticle, *muzzle, [](engine::GameObject*) {});
     }
 }
 
@@ -349,7 +349,7 @@ void UAVBehaviour::Throw() {
         return;
     }
     // The drone sets off from where it is launched.
-    PlaceByOwner(parabolMove.beginPosition());
+    PlaceByOwner(Flight().beginPosition());
 }
 
 void UAVBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
@@ -369,17 +369,18 @@ void UAVBehaviour::OnUpdate() {
     const ESummonedState state = record->summonedState;
     if ((state == ESummonedState::notActive || state == ESummonedState::installing) && !m_finishFly) {
         const auto& summoned = row();
-        const engine::Vector3 end = parabolMove.endPosition();
-        const engine::Vector3 direction = (end - parabolMove.beginPosition()).normalized();
-        const float step = std::min((summoned ? summoned->flySpeed : 0.0f) * engine::Time::deltaTime(),
-                                    engine::Vector3::Distance(root->position(), end));
+        const engine::Vector3 end = Flight().endPosition();
+        const engine::Vector3 direction = (end - Flight().beginPosition()).normalized();
+        const float step =
+            std::min((summoned ? summoned->summonedTable().flySpeed : 0.0f) * engine::Time::deltaTime(),
+                     engine::Vector3::Distance(root->position(), end));
         if (step == 0.0f) {
             m_finishFly = true;
             return;
         }
         root->SetPosition(root->position() + direction * step);
     } else if (state == ESummonedState::working) {
-        root->SetPosition(parabolMove.endPosition());
+        root->SetPosition(Flight().endPosition());
     }
 }
 

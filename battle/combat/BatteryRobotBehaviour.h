@@ -52,7 +52,6 @@ public:
     engine::Transform* fireTransform() const { return m_fireTransform.Get(); }
     engine::GameObject* notActiveParticles() const { return m_notActiveParticles.Get(); }
 
-    ParabolaMove parabolMove;
     float m_downDuration = 1.0f;
 
 protected:

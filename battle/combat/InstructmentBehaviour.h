@@ -25,7 +25,6 @@ public:
     void HandleDelete() override;
     void OnUpdate() override;
 
-    ParabolaMove parabolMove;
     // An effect object the template may provide; destroyed with the instrument.
     engine::Handle<engine::GameObject> instructEffect;
 

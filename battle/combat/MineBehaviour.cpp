@@ -55,13 +55,13 @@ void MineBehaviour::Throw() {
     if (!isMainPlayer || !summoned || record == nullptr) {
         return;
     }
-    parabolMove.SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
-    SendUseSlot(
-        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                     parabolMove.endPosition(), parabolMove.endRotation()),
-        nullptr);
-    transform().SetRotation(parabolMove.endRotation());
-    Throw(parabolMove.beginPosition(), engine::Vector3::zero(), summoned->motionType);
+    Flight().SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
+    SendUseSlot(SummonedAim::PlacementRecord(*record, Flight().beginPosition(), Flight().beginRotation(),
+                                             Flight().endPosition(), Flight().endRotation()),
+                nullptr);
+    transform().SetRotation(Flight().endRotation());
+    Throw(Flight().beginPosition(), engine::Vector3::zero(),
+          static_cast<EMotionType>(summoned->motionTable().motionType));
 }
 
 void MineBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& speed,
@@ -156,8 +156,8 @@ void MineBehaviour::BeginTrigger() {
 
 void MineBehaviour::BeginWorking() {
     AddWarningEffect();
-    if (const SummonedServices* live = services(); live != nullptr && live->playSound) {
-        live->playSound(m_audioID, transform().position());
+    if (const SummonedServices* live = services(); live != nullptr && live->playSoundAt) {
+        live->playSoundAt(m_audioID, transform().position());
     }
     SummonedBehaviourBase::BeginWorking();
 }
@@ -284,8 +284,8 @@ void MineBehaviour::FixedUpdateWarningParticle() {
         } else if (engine::GameObject* warning = m_warningParticle.Get()) {
             PlayOnce(*warning);
         }
-        if (const SummonedServices* live = services(); live != nullptr && live->playSound) {
-            live->playSound(m_audioID, transform().position());
+        if (const SummonedServices* live = services(); live != nullptr && live->playSoundAt) {
+            live->playSoundAt(m_audioID, transform().position());
         }
         m_lastWarningTime = now;
     }
@@ -304,19 +304,20 @@ void MineBehaviour::OnUpdate() {
         case ESummonedState::installing: {
             const float passed =
                 SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(), delay);
-            transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
-                                               parabolMove.GetCurrentRotateion(passed));
+            transform().SetPositionAndRotation(Flight().GetCurrentPosition(passed),
+                                               Flight().GetCurrentRotateion(passed));
             return;
         }
         case ESummonedState::working:
-            transform().SetPositionAndRotation(parabolMove.endPosition(), parabolMove.endRotation());
+            transform().SetPositionAndRotation(Flight().endPosition(), Flight().endRotation());
             return;
         case ESummonedState::trigger: {
             if (!m_updatePosition || !m_visible || m_isRotate) {
                 return;
             }
             const auto& summoned = row();
-            const float span = summoned ? static_cast<float>(summoned->triggerTime) / 1000.0f : 0.0f;
+            const float span =
+                summoned ? static_cast<float>(summoned->summonedTable().triggerTime) / 1000.0f : 0.0f;
             // Without a pop-up time the mine takes its trigger pose at once.
             const float f = span > 0.0f
                                 ? engine::Mathf::Clamp01((Now() - delay - currentStateBeginServerTime) / span)

@@ -16,6 +16,8 @@
 
 namespace kestrow::battle {
 
+class ParabolaMove;
+
 class SummonedBehaviourBase : public MotionItemBehaviour, public ISummonedBehaviour {
 public:
     static constexpr int CAN_HIT_INJURE_TYPE = 1;
@@ -34,7 +36,11 @@ public:
     // Hit points go down by `damage`, never below 0; the server ends the object, not the client.
     virtual void DoHurt(float damage);
     // Applies a status that came while the object had no behaviour, when its state differs.
-    void CheckUpdateByCached();
+    void CheckUpdateByCached() override;
+    // Camera shake strength for a listener `distance` away; -1 for none.
+    float GetShakeRatio(float distance) const;
+    data::battle::ESummoned ItemType() const override;
+    void ReplaceRecord(std::shared_ptr<data::battle::SummonedDataBase> record) override;
 
     // The set-up: the record, the rows, the model's pool path, then Init and OnInit.
     void Init(const std::string& path, std::shared_ptr<data::battle::SummonedDataBase> record) override;
@@ -44,12 +50,16 @@ public:
     void SetSlotID(int slot) override { slotID = slot; }
     void Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
                const engine::Vector3& velocity, data::battle::EMotionType motionType) override;
-    void ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) override;
 
     const std::optional<SummonedRow>& tableData() const { return row(); }
 
     int slotID = -1;
     int skillID = 0;
+    // The flight from the start to the install pose of the kinds placed at a chosen spot; set by
+    // the factory.
+    std::shared_ptr<ParabolaMove> parabolMove;
+    // The placement flight; an empty one (no data) when the factory gave none.
+    ParabolaMove& Flight();
 
     // The owner's points the shield, the hook and its rope hold on to; the owner's own place
     // while it shows no model.
