@@ -142,7 +142,9 @@ ParabolaMove& SummonedBehaviourBase::Flight() {
 bool SummonedBehaviourBase::OwnedByMainPlayer() const {
     const auto* record = itemData();
     const BattleSceneProxy* world = World();
-    return record != nullptr && world != nullptr && world->IsMainPlayer(record->ownerPlayerID);
+    const auto* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const auto* main = players != nullptr ? players->mainPlayerData() : nullptr;
+    return record != nullptr && main != nullptr && main->id == record->ownerPlayerID;
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
