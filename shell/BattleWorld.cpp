@@ -15,6 +15,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
@@ -509,6 +510,12 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
+    players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
+        if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
+        }
+    };
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };

@@ -75,26 +75,27 @@ bool GrenadeBehaviour::OnPlayerLayer(const engine::GameObject* object) {
     return object != nullptr && (object->layer() == kPlayerLayer || object->layer() == kMainPlayerLayer);
 }
 
-void GrenadeBehaviour::OnCollisionEnter(const SummonedContact& contact) {
+void GrenadeBehaviour::OnCollisionEnter(const engine::physics::Collision& contact) {
     const auto& summoned = row();
     engine::physics::Rigidbody* rigid = body();
     if (!summoned) {
         return;
     }
     if (summoned->motionTable().type == 1 && rigid != nullptr) {
-        const float f = OnPlayerLayer(contact.other) ? summoned->motionTable().speedReduceFactorHitPlayer
-                                                     : summoned->motionTable().speedReduceFactorHitOther;
+        const float f = OnPlayerLayer(contact.gameObject) ? summoned->motionTable().speedReduceFactorHitPlayer
+                                                          : summoned->motionTable().speedReduceFactorHitOther;
         rigid->SetVelocity(rigid->velocity() * (1.0f - f));
     } else if (summoned->motionTable().type == 2 && isShow &&
-               (contact.other == nullptr || contact.other->tag() != "MainPlayer")) {
+               (contact.gameObject == nullptr || contact.gameObject->tag() != "MainPlayer")) {
         ExplosionMainPlayer();
     }
 }
 
-void GrenadeBehaviour::OnCollisionStay(const SummonedContact& contact) {
+void GrenadeBehaviour::OnCollisionStay(const engine::physics::Collision& contact) {
     const auto& summoned = row();
     engine::physics::Rigidbody* rigid = body();
-    if (!summoned || summoned->motionTable().type != 1 || rigid == nullptr || OnPlayerLayer(contact.other)) {
+    if (!summoned || summoned->motionTable().type != 1 || rigid == nullptr ||
+        OnPlayerLayer(contact.gameObject)) {
         return;
     }
     // Rolling friction on floors, none along walls.

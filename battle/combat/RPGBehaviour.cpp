@@ -57,7 +57,7 @@ void RPGBehaviour::OnFixedUpdate() {
     SummonedBehaviourBase::OnFixedUpdate();
 }
 
-void RPGBehaviour::OnCollisionEnter(const SummonedContact& /*contact*/) {
+void RPGBehaviour::OnCollisionEnter(const engine::physics::Collision& /*contact*/) {
     if (isShow) {
         ExplosionMainPlayer();
     }

@@ -403,7 +403,7 @@ TEST_F(SummonedKindsTest, AGrenadesContactsSlowItByWhatItStrikes) {
         ASSERT_NE(grenade, nullptr);
         auto* rigid = grenade->gameObject().GetComponent<engine::physics::Rigidbody>();
         rigid->SetVelocity({10, 0, 0});
-        SummonedContact contact{c.other, c.normal};
+        engine::physics::Collision contact{nullptr, c.other, c.normal, {}};
         c.lasting ? grenade->OnCollisionStay(contact) : grenade->OnCollisionEnter(contact);
         EXPECT_NEAR(rigid->velocity().x, 10.0f * c.kept, 1e-4f);
     }
@@ -412,9 +412,9 @@ TEST_F(SummonedKindsTest, AGrenadesContactsSlowItByWhatItStrikes) {
     self.SetTag("MainPlayer");
     auto* sticky = Make<GrenadeBehaviour>(other, kKindsStickyGrenade, 2200);
     ASSERT_NE(sticky, nullptr);
-    sticky->OnCollisionEnter({&self, {}});
+    sticky->OnCollisionEnter({nullptr, &self, {}, {}});
     EXPECT_TRUE(sticky->isShow);
-    sticky->OnCollisionEnter({&wall, {}});
+    sticky->OnCollisionEnter({nullptr, &wall, {}, {}});
     EXPECT_FALSE(sticky->isShow);
 }
 
@@ -437,7 +437,7 @@ TEST_F(SummonedKindsTest, ARocketHidesAfterItsFlightTimeOrAtItsFirstContact) {
     ASSERT_NE(early, nullptr);
     early->Throw(Vector3::zero(), {0, 0, 40}, data::battle::EMotionType::straight);
     realtime += 1;
-    early->OnCollisionEnter({nullptr, {}});
+    early->OnCollisionEnter({});
     EXPECT_FALSE(early->isShow);
 }
 
