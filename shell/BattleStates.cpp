@@ -18,6 +18,7 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
@@ -825,6 +826,9 @@ void GameplayState::Update() {
     }
     if (auto* aim = client.get<battle::Aim>()) {
         aim->Update();
+    }
+    if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+        trails->Update();
     }
     if (auto world = m_world.lock()) {
         world->UpdateEntities();

@@ -365,6 +365,7 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
         });
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
+    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
     services->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
@@ -401,7 +402,7 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
             particles->PlayParticles(effectID, position, forward, std::move(delivered), true);
         }
     };
-    services->playSoundAt = [client](int soundID, const engine::Vector3& position) {
+    services->playSound = [client](int soundID, const engine::Vector3& position) {
         if (auto* audio = client.get<presentation::AudioManager>()) {
             audio->PlayAudio(soundID, position);
         }

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -39,12 +40,19 @@ struct SummonedServices {
     std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
-    // A pooled effect once at a point facing `forward`, when the visibility test passes; the
-    // object, once delivered, goes to `delivered` (maybe never). A sound at a point.
+    // --- what the kinds read ---
+    // The playback delay other players' objects are shown behind, in seconds.
+    std::function<float()> delayTime;
+    std::function<void(int soundID, const engine::Vector3& position)> playSound;
+    // A pooled effect once at a point facing `forward` (not attached), when the visibility test
+    // passes; the object, once delivered, goes to the callback (maybe never).
     std::function<void(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
-                       std::function<void(engine::GameObject*)> delivered)>
+                       std::function<void(engine::GameObject*)>)>
         playEffectAt;
-    std::function<void(int soundID, const engine::Vector3& position)> playSoundAt;
+    // A material asset by path, answered once (empty when it cannot be had).
+    std::function<void(const std::string& path,
+                       std::function<void(std::shared_ptr<engine::rendering::Material>)>)>
+        loadMaterial;
 };
 
 class MotionItemBehaviour : public SummonedEntity {

@@ -131,6 +131,12 @@ PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
                : nullptr;
 }
 
+bool SummonedBehaviourBase::OwnedByMainPlayer() const {
+    const auto* record = itemData();
+    const BattleSceneProxy* world = World();
+    return record != nullptr && world != nullptr && world->IsMainPlayer(record->ownerPlayerID);
+}
+
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
     const IPlayerDisplayObject* display = owner.playerDisplayObject();
     engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
@@ -150,6 +156,25 @@ engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner
     return chest ? *chest : owner.transform().position();
 }
 
+message::MotionInfo SummonedBehaviourBase::MotionRecord(
+    const engine::Vector3& velocity, bool withInstall, message::CustomEnum::MotionTypeEnum motionType) const {
+    message::MotionInfo motion;
+    if (const auto* record = itemData()) {
+        motion.set_id(record->summonedTableID);
+        motion.set_ownerplayeruid(record->ownerPlayerID);
+        motion.set_uid(record->id);
+    }
+    motion.set_type(motionType);
+    *motion.mutable_startposition() = app::Utility::ToMessageVector3(transform().position());
+    *motion.mutable_startrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    *motion.mutable_startvelocity() = app::Utility::ToMessageVector3(velocity);
+    if (withInstall) {
+        *motion.mutable_installposition() = app::Utility::ToMessageVector3(transform().position());
+        *motion.mutable_installrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    }
+    return motion;
+}
+
 void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
                                         message::CustomEnum::SkillCastType castType, bool withInstall,
                                         message::CustomEnum::MotionTypeEnum motionType) {
@@ -159,19 +184,17 @@ void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
     if (record == nullptr || players == nullptr) {
         return;
     }
-    message::MotionInfo motion;
-    motion.set_id(record->summonedTableID);
-    motion.set_ownerplayeruid(record->ownerPlayerID);
-    motion.set_uid(record->id);
-    motion.set_type(motionType);
-    *motion.mutable_startposition() = app::Utility::ToMessageVector3(transform().position());
-    *motion.mutable_startrotation() = app::Utility::ToMessageRotation(transform().rotation());
-    *motion.mutable_startvelocity() = app::Utility::ToMessageVector3(velocity);
-    if (withInstall) {
-        *motion.mutable_installposition() = app::Utility::ToMessageVector3(transform().position());
-        *motion.mutable_installrotation() = app::Utility::ToMessageRotation(transform().rotation());
-    }
+    message::MotionInfo motion = MotionRecord(velocity, withInstall, motionType);
     players->SendUseSkill(Now(), slotID, skillID, &motion, nullptr, castType, 0);
+}
+
+void SummonedBehaviourBase::SendUseSlot(const message::MotionInfo& motion,
+                                        const message::Vector3Msg* targetAreaPoint) {
+    const SummonedServices* live = services();
+    if (auto* players = live != nullptr ? live->client.proxy<BattlePlayerProxy>() : nullptr) {
+        players->SendUseSkill(Now(), slotID, skillID, &motion, targetAreaPoint,
+                              message::CustomEnum::skill_normal, 0);
+    }
 }
 
 }  // namespace kestrow::battle

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "BattleServerMessageInfos.pb.h"
 #include "CustomEnum.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
+#include "battle/combat/ParabolaMove.h"
 #include "battle/player/PlayerSummoned.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
-
-class ParabolaMove;
 
 class SummonedBehaviourBase : public MotionItemBehaviour, public ISummonedBehaviour {
 public:
@@ -56,7 +56,7 @@ public:
     int skillID = 0;
     // The flight from the start to the install pose of the kinds placed at a chosen spot; set by
     // the factory.
-    std::shared_ptr<ParabolaMove> parabolMove;
+    ParabolaMove parabolMove;
 
     // The owner's points the shield, the hook and its rope hold on to; the owner's own place
     // while it shows no model.
@@ -69,10 +69,17 @@ protected:
     void OnHit(const app::event::Battle::HitInfo& payload);
     // The owner's entity while it is in the world.
     PlayerCtrlBase* OwnerEntity() const;
+    // The owner is the local player.
+    bool OwnedByMainPlayer() const;
     // The owner's report of its placement: the motion record of this object (id, owner, uid,
     // the object's pose, `velocity`), sent with the slot use.
     void SendUseSlot(const engine::Vector3& velocity, message::CustomEnum::SkillCastType castType,
                      bool withInstall, message::CustomEnum::MotionTypeEnum motionType);
+    // The slot use with a record of the kind's own (`skill_normal`, no target player).
+    void SendUseSlot(const message::MotionInfo& motion, const message::Vector3Msg* targetAreaPoint);
+    // The motion record of this object as the slot use sends it.
+    message::MotionInfo MotionRecord(const engine::Vector3& velocity, bool withInstall,
+                                     message::CustomEnum::MotionTypeEnum motionType) const;
 
 private:
     mutable std::optional<SummonedRow> m_tableSummoned;

@@ -48,12 +48,11 @@ SummonedBehaviourBase* SummonedFactory::GetSummonedBehaviour(
     return &behaviour;
 }
 
-std::shared_ptr<ParabolaMove> SummonedFactory::MakePlacementFlight(
-    const engine::Vector3& /*startPosition*/, const engine::Quaternion& /*startRotation*/,
-    const engine::Vector3& /*installPosition*/, const engine::Quaternion& /*installRotation*/,
-    float /*flyTime*/) {
-    // The parabola arrives with the placed kinds.
-    return nullptr;
+ParabolaMove SummonedFactory::MakePlacementFlight(const engine::Vector3& startPosition,
+                                                  const engine::Quaternion& startRotation,
+                                                  const engine::Vector3& installPosition,
+                                                  const engine::Quaternion& installRotation, float flyTime) {
+    return ParabolaMove(startPosition, installPosition, startRotation, installRotation, flyTime);
 }
 
 float SummonedFactory::GetFlyTime(const engine::Vector3& startPosition,

@@ -388,6 +388,26 @@ void PhysicsWorld::Sync() {
     m_bullet->world.updateAabbs();
 }
 
+bool PhysicsWorld::StaticBounds(int layerMask, Vector3& min, Vector3& max) {
+    Sync();
+    bool found = false;
+    for (const Collider* collider : m_colliders) {
+        const ColliderBody& body = *collider->m_body;
+        const GameObject& object = collider->gameObject();
+        if (!body.inWorld || body.standsInBody || collider->isTrigger ||
+            (layerMask & (1 << object.layer())) == 0 || object.GetComponent<Rigidbody>() != nullptr) {
+            continue;
+        }
+        btVector3 low;
+        btVector3 high;
+        body.object.getCollisionShape()->getAabb(body.object.getWorldTransform(), low, high);
+        min = found ? Vector3::Min(min, FromBullet(low)) : FromBullet(low);
+        max = found ? Vector3::Max(max, FromBullet(high)) : FromBullet(high);
+        found = true;
+    }
+    return found;
+}
+
 namespace {
 Filter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool global) {
     const bool hit = triggers == QueryTriggerInteraction::UseGlobal

@@ -37,6 +37,9 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+    // The box around the static colliders on the mask's layers (not triggers, no rigid body on
+    // their object); false when there is none.
+    bool StaticBounds(int layerMask, Vector3& min, Vector3& max);
 
     // Rigid bodies and joints while enabled on active objects; a body is simulated while it is
     // dynamic, a joint holds while its body is simulated (both taken up at the next step).
