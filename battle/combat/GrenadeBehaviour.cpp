@@ -41,7 +41,10 @@ void GrenadeBehaviour::Throw() {
     const engine::Vector3 forward = aim ? aim->direction : owner->transform().forward();
     transform().SetRotation(SummonedAim::AimRotation(forward, summoned->throwAngle));
     const float pitch = SummonedAim::SignedAngle(transform().localEulerAngles().x);
-    const engine::Vector3 velocity = transform().forward() * SummonedAim::ThrowSpeed(*summoned, pitch);
+    const auto motion = config::TableMotion::Get(summoned->motionId);
+    const engine::Vector3 velocity =
+        transform().forward() *
+        (motion ? GrenadeTrackLine::ThrowSpeed(*motion, pitch) : summoned->throwSpeed);
     SendUseSlot(velocity, message::CustomEnum::skill_normal, false, message::CustomEnum::motion_type_static);
     Throw(spawn, velocity, summoned->motionType);
     if (auto* registry = services()->client.registryOrNull()) {
@@ -58,16 +61,16 @@ void GrenadeBehaviour::Throw(const engine::Vector3& position, const engine::Vect
         line->Clear();
     }
     const auto& summoned = row();
-    m_targetPosition = summoned ? GetTargetPosition(position, speed, *summoned) : engine::Vector3::zero();
+    const auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
+    m_targetPosition = motion ? GetTargetPosition(position, speed, *motion) : engine::Vector3::zero();
 }
 
 engine::Vector3 GrenadeBehaviour::GetTargetPosition(const engine::Vector3& throwPosition,
                                                     const engine::Vector3& velocityVector,
-                                                    const SummonedRow& tableMotion) const {
+                                                    const config::TableMotion& tableMotion) {
     bool hasCollision = false;
-    const auto path =
-        GrenadeTrackLine::CalculateParabolaPath(throwPosition, velocityVector, tableMotion, hasCollision);
-    return path.empty() ? engine::Vector3::zero() : path.back();
+    GrenadeTrackLine::CalculateParabolaPath(throwPosition, velocityVector, tableMotion, m_path, hasCollision);
+    return m_path.empty() ? engine::Vector3::zero() : m_path.back();
 }
 
 bool GrenadeBehaviour::OnPlayerLayer(const engine::GameObject* object) {

@@ -3,7 +3,10 @@
 // reports the throw and flies the body; other clients fly it from the server's start values; the
 // server's explosion ends it. Bouncing grenades slow on each contact, others hide on their first.
 
+#include <vector>
+
 #include "battle/combat/SummonedBehaviourBase.h"
+#include "config/rows/BattleRows.h"
 #include "engine/Handle.h"
 #include "engine/rendering/Renderer.h"
 
@@ -30,7 +33,7 @@ public:
     // The landing point of a throw: the predicted path's last point, zero without a path.
     engine::Vector3 GetTargetPosition(const engine::Vector3& throwPosition,
                                       const engine::Vector3& velocityVector,
-                                      const SummonedRow& tableMotion) const;
+                                      const config::TableMotion& tableMotion);
     // The first contact with another body, and each physics step of a lasting one.
     void OnCollisionEnter(const SummonedContact& contact);
     void OnCollisionStay(const SummonedContact& contact);
@@ -44,6 +47,8 @@ private:
     static bool OnPlayerLayer(const engine::GameObject* object);
 
     engine::Vector3 m_targetPosition;
+    // The predicted path's scratch, kept for its capacity.
+    std::vector<engine::Vector3> m_path;
 };
 
 }  // namespace kestrow::battle

@@ -17,21 +17,6 @@ engine::Quaternion SummonedAim::AimRotation(const engine::Vector3& forward, floa
            engine::Quaternion::AngleAxis(throwAngle, engine::Vector3::right());
 }
 
-namespace {
-
-// A pitch's share of its maximum angle, 0 for a row without one.
-float PitchShare(float pitch, float maxAngle) {
-    return maxAngle != 0.0f ? engine::Mathf::Clamp01(std::fabs(pitch / maxAngle)) : 0.0f;
-}
-}  // namespace
-
-float SummonedAim::ThrowSpeed(const SummonedRow& row, float pitch) {
-    if (pitch < 0.0f) {
-        return engine::Mathf::Lerp(row.throwSpeed, row.maxThrowSpeedUp, PitchShare(pitch, row.maxAngleUp));
-    }
-    return engine::Mathf::Lerp(row.throwSpeed, row.maxThrowSpeedDown, PitchShare(pitch, row.maxAngleDown));
-}
-
 float SummonedAim::SignedAngle(float degrees) {
     float a = std::fmod(degrees, 360.0f);
     if (a > 180.0f) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the owner's throws of several kinds share: the spawn point in the owner's space, the aim
-// along the camera with the row's pitch, and the throw speed's pitch rule.
+// along the camera with the row's pitch, the placement flight's passed time and its record.
 
 #include <optional>
 
@@ -18,9 +18,6 @@ struct SummonedAim {
     static engine::Vector3 SpawnPoint(const PlayerCtrlBase& owner, const SummonedRow& row);
     // Facing `forward`, turned by `throwAngle` degrees about its own right axis.
     static engine::Quaternion AimRotation(const engine::Vector3& forward, float throwAngle);
-    // The throw speed at a pitch (degrees in (-180, 180], negative upward): from `throwSpeed` towards
-    // the upward or downward maximum by the pitch's share of its maximum angle, at most all of it.
-    static float ThrowSpeed(const SummonedRow& row, float pitch);
     // A local Euler angle as a signed angle in (-180, 180].
     static float SignedAngle(float degrees);
     // Seconds of a placement flight passed at `now`; other players' objects are shown `delay`
