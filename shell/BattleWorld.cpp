@@ -15,6 +15,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
@@ -366,6 +367,7 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
     services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    services->navigation = std::make_shared<battle::NavMeshHelper>();
     services->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
@@ -408,6 +410,16 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
         }
     };
     return services;
+}
+
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine) {
+    if (!summoned.navigation) {
+        return;
+    }
+    auto mesh =
+        engine::navigation::NavMesh::Build(engine.physics(), engine::navigation::NavMeshBuildSettings{});
+    engine::LogInfo(mesh->Summary());
+    summoned.navigation->SetNavMesh(std::move(mesh));
 }
 
 std::vector<std::string> MotionModelPaths() {

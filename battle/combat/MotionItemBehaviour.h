@@ -22,6 +22,7 @@
 namespace kestrow::battle {
 
 class BattleSceneProxy;
+class NavMeshHelper;
 
 // What every summoned object of a battle reaches of it, handed by the world that makes them.
 struct SummonedServices {
@@ -53,6 +54,8 @@ struct SummonedServices {
     std::function<void(const std::string& path,
                        std::function<void(std::shared_ptr<engine::rendering::Material>)>)>
         loadMaterial;
+    // The map's surface, its mesh handed in once battle loading has built it.
+    std::shared_ptr<NavMeshHelper> navigation;
 };
 
 class MotionItemBehaviour : public SummonedEntity {
