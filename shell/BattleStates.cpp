@@ -106,6 +106,8 @@ void ShowLoadingText(std::string_view key, std::string_view second, float at = L
 // The battle's session (queue, replay, packet pools) for the time of one battle.
 struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<battle::BattleSession> session;
+    // What the battle's summoned objects share, with the map's surface once it is built.
+    std::shared_ptr<const battle::SummonedServices> summoned;
 };
 
 }  // namespace
@@ -191,6 +193,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
     auto summoned = MakeSummonedServices(run.session->replay());
+    run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
                                                   .ping = ping,
@@ -436,6 +439,11 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         }
         if (auto* players = facade->GetProxy<battle::BattlePlayerProxy>()) {
             players->SetSceneLoaded();
+        }
+        if (BattleRun* run = BattleRun::instance(); run != nullptr && run->summoned) {
+            if (engine::Engine* engine = BattleContext().engine()) {
+                BuildBattleNavigation(*run->summoned, *engine);
+            }
         }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
         if (!Current(entry)) {

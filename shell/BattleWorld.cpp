@@ -16,6 +16,7 @@
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/BulletTrailSpawner.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
@@ -384,6 +385,8 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
         });
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
+    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    services->navigation = std::make_shared<battle::NavMeshHelper>();
     services->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
@@ -420,13 +423,22 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
             particles->PlayParticles(effectID, position, forward, std::move(delivered), true);
         }
     };
-    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
-    services->playSoundAt = [client](int soundID, const engine::Vector3& position) {
+    services->playSound = [client](int soundID, const engine::Vector3& position) {
         if (auto* audio = client.get<presentation::AudioManager>()) {
             audio->PlayAudio(soundID, position);
         }
     };
     return services;
+}
+
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine) {
+    if (!summoned.navigation) {
+        return;
+    }
+    auto mesh =
+        engine::navigation::NavMesh::Build(engine.physics(), engine::navigation::NavMeshBuildSettings{});
+    engine::LogInfo(mesh->Summary());
+    summoned.navigation->SetNavMesh(std::move(mesh));
 }
 
 std::vector<std::string> MotionModelPaths() {

@@ -20,6 +20,10 @@ class PlayerEntity;
 struct SummonedServices;
 }  // namespace kestrow::battle
 
+namespace kestrow::engine {
+class Engine;
+}  // namespace kestrow::engine
+
 namespace kestrow::framework {
 class GameFacade;
 class RegistryBase;
@@ -66,6 +70,9 @@ struct LocalPlayerLinks {
 // the rows, the battle clock, the effects and sounds, the crosshair.
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
     std::weak_ptr<battle::ReplayManager> replay);
+// The loaded map's walkable surface, built from its static colliders (logged with its size) and
+// handed to the summoned objects' path helper.
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine);
 // Every motion row's model path, as the local player's and the others' quality gives it, once each.
 std::vector<std::string> MotionModelPaths();
 

@@ -60,10 +60,10 @@ void BatteryRobotBehaviour::PlaceByOwner(const engine::Vector3& start) {
     if (record == nullptr) {
         return;
     }
-    SendUseSlot(SummonedAim::PlacementRecord(*record, Flight().beginPosition(), Flight().beginRotation(),
-                                             Flight().endPosition(), Flight().endRotation()),
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
                 nullptr);
-    transform().SetRotation(Flight().endRotation());
+    transform().SetRotation(parabolMove.endRotation());
     Throw(start, engine::Vector3::zero(), EMotionType::stationary);
 }
 
@@ -74,13 +74,13 @@ void BatteryRobotBehaviour::Throw() {
         return;
     }
     // Set down where it is installed: no flight.
-    Flight().SetBeginPosition(Flight().endPosition());
-    PlaceByOwner(Flight().endPosition());
+    parabolMove.SetBeginPosition(parabolMove.endPosition());
+    PlaceByOwner(parabolMove.endPosition());
 }
 
 void BatteryRobotBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
                                   EMotionType motionType) {
-    Flight().ResetDuration(m_downDuration);
+    parabolMove.ResetDuration(m_downDuration);
     SummonedBehaviourBase::Throw(position, velocity, motionType);
 }
 
@@ -287,8 +287,8 @@ void BatteryRobotShootBehaviour::PlayShot() {
         animator->SetBool(kFireFlag, true);
     }
     const SummonedServices* live = services();
-    if (live != nullptr && live->playSoundAt) {
-        live->playSoundAt(kFireSound, transform().position());
+    if (live != nullptr && live->playSound) {
+        live->playSound(kFireSound, transform().position());
     }
     const auto& summoned = row();
     if (engine::Transform* muzzle = m_fireTransform.Get();
@@ -349,7 +349,7 @@ void UAVBehaviour::Throw() {
         return;
     }
     // The drone sets off from where it is launched.
-    PlaceByOwner(Flight().beginPosition());
+    PlaceByOwner(parabolMove.beginPosition());
 }
 
 void UAVBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
@@ -369,8 +369,8 @@ void UAVBehaviour::OnUpdate() {
     const ESummonedState state = record->summonedState;
     if ((state == ESummonedState::notActive || state == ESummonedState::installing) && !m_finishFly) {
         const auto& summoned = row();
-        const engine::Vector3 end = Flight().endPosition();
-        const engine::Vector3 direction = (end - Flight().beginPosition()).normalized();
+        const engine::Vector3 end = parabolMove.endPosition();
+        const engine::Vector3 direction = (end - parabolMove.beginPosition()).normalized();
         const float step =
             std::min((summoned ? summoned->summonedTable().flySpeed : 0.0f) * engine::Time::deltaTime(),
                      engine::Vector3::Distance(root->position(), end));
@@ -380,7 +380,7 @@ void UAVBehaviour::OnUpdate() {
         }
         root->SetPosition(root->position() + direction * step);
     } else if (state == ESummonedState::working) {
-        root->SetPosition(Flight().endPosition());
+        root->SetPosition(parabolMove.endPosition());
     }
 }
 

@@ -24,10 +24,10 @@ void InstructmentBehaviour::Throw() {
     if (!isMainPlayer || record == nullptr) {
         return;
     }
-    SendUseSlot(SummonedAim::PlacementRecord(*record, Flight().beginPosition(), Flight().beginRotation(),
-                                             Flight().endPosition(), Flight().endRotation()),
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
                 nullptr);
-    Throw(Flight().beginPosition(), engine::Vector3::zero(), EMotionType::stationary);
+    Throw(parabolMove.beginPosition(), engine::Vector3::zero(), EMotionType::stationary);
 }
 
 void InstructmentBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& velocity,
@@ -83,8 +83,8 @@ void InstructmentBehaviour::OnUpdate() {
         record->summonedState == ESummonedState::installing) {
         const float passed = SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(),
                                                      live->delayTime ? live->delayTime() : 0.0f);
-        transform().SetPositionAndRotation(Flight().GetCurrentPosition(passed),
-                                           Flight().GetCurrentRotateion(passed));
+        transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
+                                           parabolMove.GetCurrentRotateion(passed));
     }
     if (live->battleEnded && live->battleEnded()) {
         gameObject().SetActive(false);

@@ -55,12 +55,12 @@ void MineBehaviour::Throw() {
     if (!isMainPlayer || !summoned || record == nullptr) {
         return;
     }
-    Flight().SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
-    SendUseSlot(SummonedAim::PlacementRecord(*record, Flight().beginPosition(), Flight().beginRotation(),
-                                             Flight().endPosition(), Flight().endRotation()),
+    parabolMove.SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
                 nullptr);
-    transform().SetRotation(Flight().endRotation());
-    Throw(Flight().beginPosition(), engine::Vector3::zero(),
+    transform().SetRotation(parabolMove.endRotation());
+    Throw(parabolMove.beginPosition(), engine::Vector3::zero(),
           static_cast<EMotionType>(summoned->motionTable().motionType));
 }
 
@@ -156,8 +156,8 @@ void MineBehaviour::BeginTrigger() {
 
 void MineBehaviour::BeginWorking() {
     AddWarningEffect();
-    if (const SummonedServices* live = services(); live != nullptr && live->playSoundAt) {
-        live->playSoundAt(m_audioID, transform().position());
+    if (const SummonedServices* live = services(); live != nullptr && live->playSound) {
+        live->playSound(m_audioID, transform().position());
     }
     SummonedBehaviourBase::BeginWorking();
 }
@@ -284,8 +284,8 @@ void MineBehaviour::FixedUpdateWarningParticle() {
         } else if (engine::GameObject* warning = m_warningParticle.Get()) {
             PlayOnce(*warning);
         }
-        if (const SummonedServices* live = services(); live != nullptr && live->playSoundAt) {
-            live->playSoundAt(m_audioID, transform().position());
+        if (const SummonedServices* live = services(); live != nullptr && live->playSound) {
+            live->playSound(m_audioID, transform().position());
         }
         m_lastWarningTime = now;
     }
@@ -304,12 +304,12 @@ void MineBehaviour::OnUpdate() {
         case ESummonedState::installing: {
             const float passed =
                 SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(), delay);
-            transform().SetPositionAndRotation(Flight().GetCurrentPosition(passed),
-                                               Flight().GetCurrentRotateion(passed));
+            transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
+                                               parabolMove.GetCurrentRotateion(passed));
             return;
         }
         case ESummonedState::working:
-            transform().SetPositionAndRotation(Flight().endPosition(), Flight().endRotation());
+            transform().SetPositionAndRotation(parabolMove.endPosition(), parabolMove.endRotation());
             return;
         case ESummonedState::trigger: {
             if (!m_updatePosition || !m_visible || m_isRotate) {

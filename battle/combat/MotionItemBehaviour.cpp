@@ -2,7 +2,6 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Physics.h"
@@ -190,19 +189,6 @@ void MotionItemBehaviour::ChangeLayer() {
     app::SceneObjectHelper::ChangeLayer(&gameObject(), friendly ? kFriendLayer : kEnemyLayer);
 }
 
-void MotionItemBehaviour::CheckAndSetPos() {
-    const engine::Camera* camera = engine::Camera::main();
-    if (camera == nullptr) {
-        return;
-    }
-    const engine::Vector3 from = camera->transform().position();
-    const engine::Vector3 d = (transform().position() - from).normalized();
-    engine::physics::RaycastHit hit;
-    if (engine::physics::Physics::Linecast(from, transform().position() + d * 0.22f, hit, kEnvironmentMask)) {
-        transform().SetPosition(hit.point - d * 0.22f);
-    }
-}
-
 namespace {
 
 // The effect once at `position`, its up axis turned to world up once delivered.
@@ -227,8 +213,8 @@ void MotionItemBehaviour::PlayExplisionParticles(const SummonedServices& service
     }
     const auto& motion = summoned->motionTable();
     PlayUpright(services, motion.explosionEffect, position);
-    if (motion.explosionSound > 0 && services.playSoundAt) {
-        services.playSoundAt(motion.explosionSound, position);
+    if (motion.explosionSound > 0 && services.playSound) {
+        services.playSound(motion.explosionSound, position);
     }
     engine::physics::RaycastHit hit;
     if (motion.holeEffect >= 1 && services.playEffectAt &&

@@ -22,6 +22,7 @@
 namespace kestrow::battle {
 
 class BattleSceneProxy;
+class NavMeshHelper;
 
 // What every summoned object of a battle reaches of it, handed by the world that makes them.
 struct SummonedServices {
@@ -40,19 +41,21 @@ struct SummonedServices {
     std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
-    // A pooled effect once at a point facing `forward`, when the visibility test passes; the
-    // object, once delivered, goes to `delivered` (maybe never). A sound at a point.
-    std::function<void(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
-                       std::function<void(engine::GameObject*)> delivered)>
-        playEffectAt;
-    std::function<void(int soundID, const engine::Vector3& position)> playSoundAt;
     // --- what the kinds read ---
     // The playback delay other players' objects are shown behind, in seconds.
     std::function<float()> delayTime;
+    std::function<void(int soundID, const engine::Vector3& position)> playSound;
+    // A pooled effect once at a point facing `forward` (not attached), when the visibility test
+    // passes; the object, once delivered, goes to the callback (maybe never).
+    std::function<void(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
+                       std::function<void(engine::GameObject*)>)>
+        playEffectAt;
     // A material asset by path, answered once (empty when it cannot be had).
     std::function<void(const std::string& path,
                        std::function<void(std::shared_ptr<engine::rendering::Material>)>)>
         loadMaterial;
+    // The map's surface, its mesh handed in once battle loading has built it.
+    std::shared_ptr<NavMeshHelper> navigation;
 };
 
 class MotionItemBehaviour : public SummonedEntity {

@@ -17,7 +17,6 @@ void PathfindingMineBehaviour::Init() {
     SummonedBehaviourBase::Init();
     centerOffset = kCenterOffset;
     m_bone = app::SceneObjectHelper::GetNodeTransform(&gameObject(), kRollNode);
-    Flight();
 }
 
 void PathfindingMineBehaviour::Throw() {
@@ -34,7 +33,7 @@ void PathfindingMineBehaviour::Throw() {
     const engine::Vector3 start = body.TransformPoint(owner->isSquat() ? summoned->createPosOffsetForSquat
                                                                        : summoned->createPosOffset + lift);
     const engine::Vector3 end = body.TransformPoint(m_endPositionOffset + lift);
-    ParabolaMove& flight = Flight();
+    ParabolaMove& flight = parabolMove;
     flight.SetBeginPosition(start);
     flight.SetEndPosition(end);
     transform().SetRotation(body.rotation());
@@ -91,8 +90,8 @@ void PathfindingMineBehaviour::OnUpdate() {
     }
     const float passed = SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(),
                                                  live->delayTime ? live->delayTime() : 0.0f);
-    transform().SetPositionAndRotation(Flight().GetCurrentPosition(passed),
-                                       Flight().GetCurrentRotateion(passed));
+    transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
+                                       parabolMove.GetCurrentRotateion(passed));
 }
 
 void PathfindingMineBehaviour::RotateByMoveSpeed(float moveSpeed) {

@@ -132,13 +132,6 @@ PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
                : nullptr;
 }
 
-ParabolaMove& SummonedBehaviourBase::Flight() {
-    if (!parabolMove) {
-        parabolMove = std::make_shared<ParabolaMove>();
-    }
-    return *parabolMove;
-}
-
 bool SummonedBehaviourBase::OwnedByMainPlayer() const {
     const auto* record = itemData();
     const BattleSceneProxy* world = World();

@@ -11,12 +11,11 @@
 #include "CustomEnum.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
+#include "battle/combat/ParabolaMove.h"
 #include "battle/player/PlayerSummoned.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
-
-class ParabolaMove;
 
 class SummonedBehaviourBase : public MotionItemBehaviour, public ISummonedBehaviour {
 public:
@@ -57,9 +56,7 @@ public:
     int skillID = 0;
     // The flight from the start to the install pose of the kinds placed at a chosen spot; set by
     // the factory.
-    std::shared_ptr<ParabolaMove> parabolMove;
-    // The placement flight; an empty one (no data) when the factory gave none.
-    ParabolaMove& Flight();
+    ParabolaMove parabolMove;
 
     // The owner's points the shield, the hook and its rope hold on to; the owner's own place
     // while it shows no model.

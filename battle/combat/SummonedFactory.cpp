@@ -1,6 +1,5 @@
 #include "battle/combat/SummonedFactory.h"
 
-#include "battle/combat/ParabolaMove.h"
 #include "battle/combat/SummonedBehaviourBase.h"
 #include "engine/rendering/Renderer.h"
 
@@ -49,13 +48,11 @@ SummonedBehaviourBase* SummonedFactory::GetSummonedBehaviour(
     return &behaviour;
 }
 
-std::shared_ptr<ParabolaMove> SummonedFactory::MakePlacementFlight(const engine::Vector3& startPosition,
-                                                                   const engine::Quaternion& startRotation,
-                                                                   const engine::Vector3& installPosition,
-                                                                   const engine::Quaternion& installRotation,
-                                                                   float flyTime) {
-    return std::make_shared<ParabolaMove>(startPosition, installPosition, startRotation, installRotation,
-                                          flyTime);
+ParabolaMove SummonedFactory::MakePlacementFlight(const engine::Vector3& startPosition,
+                                                  const engine::Quaternion& startRotation,
+                                                  const engine::Vector3& installPosition,
+                                                  const engine::Quaternion& installRotation, float flyTime) {
+    return ParabolaMove(startPosition, installPosition, startRotation, installRotation, flyTime);
 }
 
 float SummonedFactory::GetFlyTime(const engine::Vector3& startPosition,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "battle/combat/ParabolaMove.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SummonedData.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,6 @@
 
 namespace kestrow::battle {
 
-class ParabolaMove;
 class SummonedBehaviourBase;
 
 struct SummonedKind {
@@ -59,7 +59,7 @@ public:
 
 private:
     // The placement parabola from the start pose to the install pose over `flyTime` seconds.
-    static std::shared_ptr<ParabolaMove> MakePlacementFlight(const engine::Vector3& startPosition,
+    static ParabolaMove MakePlacementFlight(const engine::Vector3& startPosition,
                                                              const engine::Quaternion& startRotation,
                                                              const engine::Vector3& installPosition,
                                                              const engine::Quaternion& installRotation,

@@ -58,7 +58,6 @@ SummonedRow SummonedRow::From(std::shared_ptr<const config::TableSummoned> summo
     row.installMaxFlyTime = summoned->installMaxFlyTime;
     row.stayTime = summoned->stayTime;
     row.targetAreaCenterLength = summoned->targetAreaCenterLength;
-    row.triggerRadius = summoned->triggerRadius;
     row.motionPrefabPath = motion->prefabPath;
     row.animationTimeEvent2 = static_cast<int>(motion->animationTimeEvent2);
     row.injuredType = summoned->injuredType;
@@ -66,6 +65,19 @@ SummonedRow SummonedRow::From(std::shared_ptr<const config::TableSummoned> summo
     row.throwSpeed = motion->throwSpeed;
     row.workEffect = motion->workEffect;
     row.gravityFactor = motion->gravityFactor;
+    row.workType = summoned->workType;
+    row.triggerTime = summoned->triggerTime;
+    row.fireParticle = summoned->fireParticle;
+    row.flySpeed = summoned->flySpeed;
+    row.motionRowType = motion->type;
+    row.motionType = static_cast<data::battle::EMotionType>(motion->motionType);
+    row.throwAngle = motion->throwAngle;
+    row.speedReduceFactorHitPlayer = motion->speedReduceFactorHitPlayer;
+    row.speedReduceFactorHitOther = motion->speedReduceFactorHitOther;
+    row.maxAngleUp = motion->maxAngleUp;
+    row.maxAngleDown = motion->maxAngleDown;
+    row.maxThrowSpeedUp = motion->maxThrowSpeedUp;
+    row.maxThrowSpeedDown = motion->maxThrowSpeedDown;
     row.summoned = std::move(summoned);
     row.motion = std::move(motion);
     return row;

@@ -44,6 +44,23 @@ struct SummonedRow {
     float throwSpeed = 0;
     int workEffect = 0;
     float gravityFactor = 0;
+    // What the kinds read: the turret class, a mine's pop-up time (ms), the muzzle effect, the
+    // drone's speed (m/s); the motion row's throw kind (`type`: 1 bouncing, 2 hidden on contact),
+    // the owner's throw's motion type, the throw's pitch (degrees), the speed losses of contacts
+    // and the throw speed's pitch rule.
+    int workType = 0;
+    int triggerTime = 0;
+    int fireParticle = 0;
+    float flySpeed = 0;
+    int motionRowType = 0;
+    data::battle::EMotionType motionType = data::battle::EMotionType::stationary;
+    float throwAngle = 0;
+    float speedReduceFactorHitPlayer = 0;
+    float speedReduceFactorHitOther = 0;
+    float maxAngleUp = 0;
+    float maxAngleDown = 0;
+    float maxThrowSpeedUp = 0;
+    float maxThrowSpeedDown = 0;
 
     // The whole rows, for what the kinds read beyond the fields above; empty in rows made by hand,
     // which read as all-default rows.

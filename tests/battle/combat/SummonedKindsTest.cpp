@@ -123,7 +123,7 @@ protected:
             delivered(&effect);
         };
         services->releaseEffect = [this](int id, engine::GameObject&) { released.push_back(id); };
-        services->playSoundAt = [this](int id, const Vector3&) { sounds.emplace_back(id, realtime); };
+        services->playSound = [this](int id, const Vector3&) { sounds.emplace_back(id, realtime); };
         p.setup->summoned = std::make_shared<SummonedWorld>([this] { return world.get(); }, assets, services);
 
         BattleSceneServices worldServices;
@@ -235,7 +235,7 @@ TEST_F(SummonedKindsTest, TheFactoryGivesEachRowItsClass) {
          [](SummonedBehaviourBase* b) { return dynamic_cast<GrenadeBehaviour*>(b) != nullptr; }},
         {ESummoned::Mine, 0,
          [](SummonedBehaviourBase* b) {
-             return dynamic_cast<MineBehaviour*>(b) != nullptr && b->parabolMove != nullptr;
+             return dynamic_cast<MineBehaviour*>(b) != nullptr && b->parabolMove.hasData();
          }},
         {ESummoned::RPG, 0,
          [](SummonedBehaviourBase* b) {

@@ -179,14 +179,16 @@ protected:
 
     static framework::Context Client() { return framework::GameFacade::instance()->context(); }
 
-    // The operator's handling on arrival (queued parts wait in the world's frame queue).
+    // The operator's handling on arrival (queued parts wait in the world's frame queue and run
+    // while the operator lives).
     template <class Op, class M>
     void Arrive(const M& m) {
-        Op op(Client(), replay, SummonedPacketServices{summoned, queue});
-        op.SetNetwork(network);
-        op.setProto(1);
-        op.SetMessage(std::make_shared<M>(m), 0);
-        op.ProcessMsg();
+        auto op = std::make_shared<Op>(Client(), replay, SummonedPacketServices{summoned, queue});
+        op->SetNetwork(network);
+        op->setProto(1);
+        op->SetMessage(std::make_shared<M>(m), 0);
+        op->ProcessMsg();
+        operators.push_back(op);
     }
     template <class Op, class M>
     void Run(const M& m) {
@@ -212,6 +214,7 @@ protected:
         RoomFrameMgr::Sources{[this] { return serverTime; }, [] { return 0.0f; }, replay});
     std::shared_ptr<net::NetworkManager> network =
         std::make_shared<net::NetworkManager>(std::make_shared<net::ConnectionManager>());
+    std::vector<std::shared_ptr<net::IPacketOP>> operators;
     framework::CommonEventObserver observer;
     std::vector<std::string> effects;
     std::vector<std::string> events;

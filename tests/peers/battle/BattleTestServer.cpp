@@ -723,7 +723,8 @@ struct BattleTestServer::Impl {
             move.set_summonedtype(type);
             move.set_targetid(kOwnPlayerId);
             move.set_targettype(message::CustomEnum::targetIsPlayer);
-            summonedDue.push_back({t, Answer::Of(ids::SCP_BatteryRobotMoveSync, move)});
+            summonedDue.push_back(
+                {t, Answer::Of(ids::SCP_BatteryRobotMoveSync, move), SummonedStep::Change::none, {}});
         }
     }
     // The turret's shots at the own player.
@@ -732,7 +733,7 @@ struct BattleTestServer::Impl {
             FightShot(at, turret, nullptr, kOwnPlayerId, BattleTestServer::kSummonedDamage);
         shot.set_firesourcetype(message::CustomEnum::summoned);
         FightVector(*shot.mutable_firepos(), from.x, from.y + 0.8f, from.z);
-        summonedDue.push_back({at, Answer::Of(ids::SCP_FireSync, shot)});
+        summonedDue.push_back({at, Answer::Of(ids::SCP_FireSync, shot), SummonedStep::Change::none, {}});
     }
 
     // The standing mine of the room snapshot, listed once.
