@@ -19,6 +19,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/CombatSyncProxy.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
@@ -39,6 +40,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -104,6 +107,8 @@ void ShowLoadingText(std::string_view key, std::string_view second, float at = L
 // The battle's session (queue, replay, packet pools) for the time of one battle.
 struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<battle::BattleSession> session;
+    // The map's surface: empty until the map's scene is loaded.
+    std::shared_ptr<battle::NavMeshHelper> navigation = std::make_shared<battle::NavMeshHelper>();
 };
 
 }  // namespace
@@ -195,7 +200,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
                                                           auto frames = queue.lock();
                                                           return frames != nullptr && frames->isServerSync();
                                                       },
-                                                  .clipCache = run.session->clipCache()});
+                                                  .clipCache = run.session->clipCache(),
+                                                  .navigation = run.navigation});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -521,6 +527,25 @@ framework::Routine GameplayLoadingState::LoadScene() {
     if (auto live = BattleLoader()) {
         live->UnloadResouce(SceneAssetPath(map->name), false, false, true);
     }
+    BuildBattleNavMesh();
+}
+
+void GameplayLoadingState::BuildBattleNavMesh() {
+    BattleRun* run = BattleRun::instance();
+    if (run == nullptr || run->navigation == nullptr) {
+        return;
+    }
+    // The player's body on the map's environment layers (default, water, terrain).
+    engine::navigation::NavMeshBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.agentRadius = 0.3f;
+    settings.agentHeight = 1.8f;
+    settings.stepHeight = 0.4f;
+    settings.maxSlope = 45.0f;
+    settings.layerMask = 273;
+    auto mesh = engine::navigation::NavMesh::Build(engine::Engine::Current().physics(), settings);
+    engine::LogInfo(mesh->Summary());
+    run->navigation->SetNavMesh(std::move(mesh));
 }
 
 framework::Routine GameplayLoadingState::LoadPlayerAndUI() {

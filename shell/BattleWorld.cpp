@@ -16,6 +16,7 @@
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -302,10 +303,26 @@ private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
 };
 
+// The crosshair's ray from the main camera: the screen's centre.
+std::optional<engine::Ray> BattleCrosshairRay() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
+                                                    static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+}
+
 // The local player's action and sight machines and its guns, on this client's battle.
-std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const framework::Context& client,
-                                                                      const LocalPlayerLinks& links) {
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links, std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
     battle::LocalPlayerMachines::Services machines;
+    machines.assistShadows = battle::MakeSceneAssistShadows(
+        {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
+         .assets = std::move(assets),
+         .navigation = links.navigation,
+         .crosshairRay = BattleCrosshairRay});
     machines.client = client;
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
@@ -332,9 +349,10 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
     const framework::Context& client, std::shared_ptr<const battle::IPlayerTables> tables,
     std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
-    std::weak_ptr<battle::ReplayManager> replay) {
+    std::weak_ptr<battle::ReplayManager> replay, std::shared_ptr<battle::NavMeshHelper> navigation) {
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
+    services->navigation = std::move(navigation);
     services->tables = std::move(tables);
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
@@ -436,7 +454,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
-    players->summoned = MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay);
+    players->summoned = MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay, links.navigation);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
@@ -447,7 +465,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(local->client, links);
+        local->machines = MakeLocalPlayerMachines(local->client, links, assets, worldSlot);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));

@@ -8,6 +8,7 @@
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::battle {
+class NavMeshHelper;
 class AnimationClipCache;
 class BattlePlayerProxy;
 class ReplayManager;
@@ -55,6 +56,8 @@ struct LocalPlayerLinks {
     std::function<bool()> serverSync;
     // The players' animation clips of the battle.
     std::weak_ptr<battle::AnimationClipCache> clipCache;
+    // The map's surface, built once the map is loaded; the previews and the path-finding mines ask it.
+    std::shared_ptr<battle::NavMeshHelper> navigation;
 };
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.

@@ -12,6 +12,7 @@
 #include "battle/actions/ActionTemplateTypes.h"
 #include "battle/player/BattleTemplateTypes.h"
 #include "battle/player/PlayerHudClasses.h"
+#include "battle/session/SceneMarkers.h"
 #include "battle/session/GamePlayLoginModule.h"
 #include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
@@ -149,6 +150,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterActionTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
+    battle::RegisterSceneMarkerTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
     diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());
     diagnostics::AddDeveloperToolModuleClasses(m_startup->moduleClasses);

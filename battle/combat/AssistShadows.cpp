@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kShadowProbeDown = 100.0f;
 constexpr float kShadowAlpha = 0.4f;
+// A slope of exactly a limit comes out of float normals a little off it either way: limits are
+// judged to a thousandth of a degree.
+constexpr float kShadowAngleSlack = 1e-3f;
 
 // The first node of that name under `root`, at any depth.
 const engine::Transform* FindShadowNode(const engine::Transform& root, std::string_view name) {
@@ -186,6 +189,9 @@ void FixedPositionTypeAssistShadow::Init(data::battle::ESummoned summonedType, e
     m_shown = true;
     UpdateAssistShadow();
     m_renderers = ShadowRenderers(itemObject);
+    // The renderers were not known at the first answer: they show it now.
+    m_shown = true;
+    SetCanPlaceEffect(placePositionInfo.canPlace);
     if (m_summonedType == data::battle::ESummoned::BatteryRobot) {
         rendering::MaterialPropertyBlock camp;
         camp.SetColor("_CampColor", services().friendRobotColor);
@@ -219,7 +225,7 @@ PlacePositionInfo FixedPositionTypeAssistShadow::GetItemInstallPosition() {
     if (physics::Physics::Raycast(DropPoint(p), Vector3::down(), hit, kShadowProbeDown, CanHit) && OnEnvironment(hit)) {
         answer.position = hit.point;
         answer.canPlace = Vector3::Distance(hit.point, p) < maxPlaceHeight &&
-                          Vector3::Angle(Vector3::up(), hit.normal) < maxPlaceAngle &&
+                          Vector3::Angle(Vector3::up(), hit.normal) < maxPlaceAngle - kShadowAngleSlack &&
                           IsPlacePositionValid(*model, hit.point, hit.normal, maxPlaceHeightDifferent);
         answer.rotateion = model->transform().rotation();
     }
@@ -304,7 +310,7 @@ std::array<float, 6> CheckLengthAssistShadow::StepBacks(float checkLength) {
 bool CheckLengthAssistShadow::IsPlacePositionValid(engine::GameObject& itemModel, const Vector3& point,
                                                    const Vector3& normal, float heightDifferent, float maxAngle) {
     const auto player = Player();
-    if (Vector3::Angle(Vector3::up(), normal) > maxAngle) {
+    if (Vector3::Angle(Vector3::up(), normal) > maxAngle + kShadowAngleSlack) {
         return false;
     }
     if (player && std::fabs(point.y - player->body->position().y) >= maxPlaceHeight) {

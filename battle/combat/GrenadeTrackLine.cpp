@@ -127,9 +127,16 @@ void GrenadeTrackLine::Init(int summonedID) {
         m_showTrakLine = false;
         return;
     }
-    m_showTrakLine = true;
-    m_tableSummoned = *summoned;
-    m_tableMotion = *motion;
+    Init(*summoned, *motion);
+}
+
+void GrenadeTrackLine::Init(const config::TableSummoned& summoned, const config::TableMotion& motion) {
+    m_showTrakLine = summoned.traceLineType != 0;
+    if (!m_showTrakLine) {
+        return;
+    }
+    m_tableSummoned = summoned;
+    m_tableMotion = motion;
     if (m_world == nullptr || m_loading) {
         return;
     }

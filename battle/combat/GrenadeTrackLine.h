@@ -61,6 +61,8 @@ public:
     void SetWorld(std::shared_ptr<ITrackLineWorld> world) { m_world = std::move(world); }
     // Reads the rows and loads the missing templates; a row without a line leaves it idle.
     void Init(int summonedID);
+    // The same with the rows at hand.
+    void Init(const config::TableSummoned& summoned, const config::TableMotion& motion);
     void ShowTrackLine() { isStart_ = true; }
     void HideTrackLine(float delay);
 

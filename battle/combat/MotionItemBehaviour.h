@@ -20,6 +20,7 @@
 namespace kestrow::battle {
 
 class BattleSceneProxy;
+class NavMeshHelper;
 
 // What every summoned object of a battle reaches of it, handed by the world that makes them.
 struct SummonedServices {
@@ -38,6 +39,8 @@ struct SummonedServices {
     std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
+    // The map's surface (what the path-finding mines reach); empty until the map is loaded.
+    std::shared_ptr<NavMeshHelper> navigation;
 };
 
 class MotionItemBehaviour : public SummonedEntity {

@@ -114,7 +114,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                         continue;
                     }
                     Node node;
-                    node.height = hit.point.y;
+                    // Heights in 1/1024 m: the ray's float noise (1e-7 over a flat floor) is dropped.
+                    node.height = std::round(hit.point.y * 1024.0f) / 1024.0f;
                     node.cell = index;
                     node.links.fill(-1);
                     mesh->m_nodes.push_back(node);
