@@ -487,7 +487,11 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {
-        MakeBattleAim(*facade);
+        MakeBattleAim(*facade, battle::MakeSceneGrenadeTrackLines(
+                                   {.world = [worldSlot]() -> battle::BattleSceneProxy* { return worldSlot->lock().get(); },
+                                    .assets = assets,
+                                    .navigation = links.navigation,
+                                    .crosshairRay = BattleCrosshairRay}));
     }
     return world;
 }
@@ -508,9 +512,10 @@ private:
 
 }  // namespace
 
-void MakeBattleAim(framework::GameFacade& registry) {
+void MakeBattleAim(framework::GameFacade& registry, std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
     // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
+    services.grenadeTracks = std::move(grenadeTracks);
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
     battle::Assist::MakeIn(registry, std::move(services));
     battle::SkillLockAssist::MakeIn(registry);

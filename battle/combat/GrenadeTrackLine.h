@@ -64,7 +64,7 @@ public:
     // The same with the rows at hand.
     void Init(const config::TableSummoned& summoned, const config::TableMotion& motion);
     void ShowTrackLine() { isStart_ = true; }
-    void HideTrackLine(float delay);
+    void HideTrackLine(float delay) override;
 
     // --- IGrenadeTrackLine ---
     void SetTableData(const SummonedRow& row) override { Init(row.id); }

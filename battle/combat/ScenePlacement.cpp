@@ -83,6 +83,11 @@ public:
             line->SetStart(start);
         }
     }
+    void HideTrackLine(float delay) override {
+        if (auto* line = m_line.Get()) {
+            line->HideTrackLine(delay);
+        }
+    }
     bool isStart() const override { return m_line.Get() != nullptr && m_line.Get()->isStart(); }
     bool isInited() const override { return m_line.Get() != nullptr && m_line.Get()->isInited(); }
     engine::Vector3 landPosition() const override {
