@@ -315,7 +315,8 @@ std::optional<engine::Ray> BattleCrosshairRay() {
 
 // The local player's action and sight machines and its guns, on this client's battle.
 std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
-    const framework::Context& client, const LocalPlayerLinks& links, std::shared_ptr<battle::IBattleAssets> assets,
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
     battle::LocalPlayerMachines::Services machines;
     machines.assistShadows = battle::MakeSceneAssistShadows(
@@ -454,7 +455,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
-    players->summoned = MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay, links.navigation);
+    players->summoned =
+        MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay, links.navigation);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
@@ -487,11 +489,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {
-        MakeBattleAim(*facade, battle::MakeSceneGrenadeTrackLines(
-                                   {.world = [worldSlot]() -> battle::BattleSceneProxy* { return worldSlot->lock().get(); },
-                                    .assets = assets,
-                                    .navigation = links.navigation,
-                                    .crosshairRay = BattleCrosshairRay}));
+        MakeBattleAim(
+            *facade, battle::MakeSceneGrenadeTrackLines({.world = [worldSlot]() -> battle::BattleSceneProxy* {
+                                                             return worldSlot->lock().get();
+                                                         },
+                                                         .assets = assets,
+                                                         .navigation = links.navigation,
+                                                         .crosshairRay = BattleCrosshairRay}));
     }
     return world;
 }
@@ -512,7 +516,8 @@ private:
 
 }  // namespace
 
-void MakeBattleAim(framework::GameFacade& registry, std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
     // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
     services.grenadeTracks = std::move(grenadeTracks);

@@ -163,7 +163,8 @@ void Assist::Init() {
     // (after the cast's event time) or at once when the hold is given up.
     m_eventObserver.RegisterT<std::int32_t>(
         framework::DispatchableKey(MessageDefine::mainPlayerUseSkillSucess),
-        framework::Callback<const std::int32_t&>([this](const std::int32_t& skillID) { ShowGrenadeTrack(skillID); }));
+        framework::Callback<const std::int32_t&>(
+            [this](const std::int32_t& skillID) { ShowGrenadeTrack(skillID); }));
     m_eventObserver.Register(framework::DispatchableKey(MessageDefine::OnGrenadeThrowOut),
                              framework::Callback<>([this] { HideGrenadeTrack(m_grenadeTrackSkill, false); }));
     m_eventObserver.Register(framework::DispatchableKey(MessageDefine::cancleHoldItem),

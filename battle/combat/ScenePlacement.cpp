@@ -48,7 +48,8 @@ public:
     }
     void ShowCaution(int playerID, bool show) override {
         BattleSceneProxy* world = m_links.world ? m_links.world() : nullptr;
-        if (auto* player = world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
+        if (auto* player =
+                world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
             player->ShowGrenadeCautionEffect(show);
         }
     }

@@ -81,8 +81,8 @@ void BM_NavPath(benchmark::State& state) {
         benchmark::DoNotOptimize(path.cornerCount());
         ++queries;
     }
-    state.counters["allocs/query"] =
-        benchmark::Counter(static_cast<double>(counter.Count()) / static_cast<double>(std::max<std::int64_t>(queries, 1)));
+    state.counters["allocs/query"] = benchmark::Counter(
+        static_cast<double>(counter.Count()) / static_cast<double>(std::max<std::int64_t>(queries, 1)));
     state.counters["corners"] = static_cast<double>(path.cornerCount());
 }
 BENCHMARK(BM_NavPath)->Unit(benchmark::kMicrosecond);
@@ -99,8 +99,8 @@ void BM_NavSample(benchmark::State& state) {
         benchmark::DoNotOptimize(map.mesh->SamplePosition(point + Vector3(0, 0.5f, 0), hit, 1.0f));
         ++queries;
     }
-    state.counters["allocs/query"] =
-        benchmark::Counter(static_cast<double>(counter.Count()) / static_cast<double>(std::max<std::int64_t>(queries, 1)));
+    state.counters["allocs/query"] = benchmark::Counter(
+        static_cast<double>(counter.Count()) / static_cast<double>(std::max<std::int64_t>(queries, 1)));
 }
 BENCHMARK(BM_NavSample)->Unit(benchmark::kMicrosecond);
 

@@ -98,7 +98,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                 const float x = low.x + (static_cast<float>(cx) + 0.5f) * cell;
                 const float z = low.z + (static_cast<float>(cz) + 0.5f) * cell;
                 const int index = mesh->CellIndex(cx, cz);
-                mesh->m_cellFirst[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(mesh->m_nodes.size());
+                mesh->m_cellFirst[static_cast<std::size_t>(index)] =
+                    static_cast<std::int32_t>(mesh->m_nodes.size());
                 const auto hits = world.RaycastAll(Vector3(x, top, z), Vector3::down(), reach, s.layerMask,
                                                    physics::QueryTriggerInteraction::Ignore);
                 int floors = 0;
@@ -203,8 +204,8 @@ int NavMesh::Nearest(const Vector3& point, float maxDistance) const {
     const float cell = m_settings.cellSize;
     const int pcx = static_cast<int>(std::floor((point.x - m_origin.x) / cell));
     const int pcz = static_cast<int>(std::floor((point.z - m_origin.z) / cell));
-    const int rings = std::min(static_cast<int>(std::ceil(std::min(maxDistance, 1e6f) / cell)) + 1,
-                               m_width + m_depth);
+    const int rings =
+        std::min(static_cast<int>(std::ceil(std::min(maxDistance, 1e6f) / cell)) + 1, m_width + m_depth);
     int best = -1;
     float bestDistance = maxDistance;
     for (int r = 0; r <= rings; ++r) {
@@ -226,7 +227,8 @@ int NavMesh::Nearest(const Vector3& point, float maxDistance) const {
                     const Vector3 onCell(std::clamp(point.x, minX, minX + cell), 0.0f,
                                          std::clamp(point.z, minZ, minZ + cell));
                     for (int i = first; i < first + m_cellFloors[static_cast<std::size_t>(index)]; ++i) {
-                        const Vector3 candidate(onCell.x, m_nodes[static_cast<std::size_t>(i)].height, onCell.z);
+                        const Vector3 candidate(onCell.x, m_nodes[static_cast<std::size_t>(i)].height,
+                                                onCell.z);
                         const float distance = Vector3::Distance(candidate, point);
                         if (distance <= bestDistance) {
                             best = i;
@@ -278,7 +280,8 @@ int NavMesh::Walk(int from, float toX, float toZ, bool& clear) const {
     return node;
 }
 
-void NavMesh::PullString(int goal, NavMeshPath& path, const Vector3& start, const Vector3& end, bool reached) {
+void NavMesh::PullString(int goal, NavMeshPath& path, const Vector3& start, const Vector3& end,
+                         bool reached) {
     m_trail.clear();
     for (int n = goal; n >= 0; n = m_parent[static_cast<std::size_t>(n)]) {
         m_trail.push_back(n);
@@ -406,7 +409,8 @@ bool NavMesh::CalculatePath(const Vector3& start, const Vector3& end, NavMeshPat
             if (next < 0 || m_stamp[static_cast<std::size_t>(next)] == closed) {
                 continue;
             }
-            const float cost = m_cost[static_cast<std::size_t>(node)] + Vector3::Distance(here, NodePoint(next));
+            const float cost =
+                m_cost[static_cast<std::size_t>(node)] + Vector3::Distance(here, NodePoint(next));
             const bool seen = m_stamp[static_cast<std::size_t>(next)] == open;
             if (seen && cost >= m_cost[static_cast<std::size_t>(next)]) {
                 continue;

@@ -112,7 +112,8 @@ TEST_F(NavMeshTest, StepsUpToTheLimitAreWalked) {
         float height;
         NavMeshPathStatus status;
     };
-    for (const Case& c : {Case{0.3f, NavMeshPathStatus::PathComplete}, Case{0.6f, NavMeshPathStatus::PathPartial}}) {
+    for (const Case& c :
+         {Case{0.3f, NavMeshPathStatus::PathComplete}, Case{0.6f, NavMeshPathStatus::PathPartial}}) {
         SCOPED_TRACE(c.height);
         GameObject& step = Box("Step", {5, c.height * 0.5f, 0}, {4, c.height, 4});
         NavMesh& nav = Build();
@@ -127,7 +128,8 @@ TEST_F(NavMeshTest, RampsUpToTheSlopeLimitAreWalked) {
         float degrees;
         NavMeshPathStatus status;
     };
-    for (const Case& c : {Case{40.0f, NavMeshPathStatus::PathComplete}, Case{50.0f, NavMeshPathStatus::PathPartial}}) {
+    for (const Case& c :
+         {Case{40.0f, NavMeshPathStatus::PathComplete}, Case{50.0f, NavMeshPathStatus::PathPartial}}) {
         SCOPED_TRACE(c.degrees);
         PlatformWithRamp(c.degrees);
         NavMesh& nav = Build();
@@ -163,8 +165,8 @@ TEST_F(NavMeshTest, BadQueriesAreInvalid) {
     } cases[] = {
         {{nan, 0, 0}, {1, 0, 1}},
         {{0, 0, 0}, {1, inf, 1}},
-        {{0, 0, 0}, {40, 0, 0}},   // off the map
-        {{0, 30, 0}, {1, 0, 1}},   // no surface within reach of the start
+        {{0, 0, 0}, {40, 0, 0}},  // off the map
+        {{0, 30, 0}, {1, 0, 1}},  // no surface within reach of the start
     };
     for (const auto& c : cases) {
         path.ClearCorners();
@@ -193,7 +195,8 @@ TEST_F(NavMeshTest, MovingBodiesAreNoFloorsAndTheSummaryCountsCells) {
     // 20 m at 0.25 m: 80 × 80 cells, the ground's rim within the radius is walkable too.
     EXPECT_EQ(nav.cellCount(), 80 * 80);
     EXPECT_EQ(nav.walkableCells(), 80 * 80);
-    EXPECT_THAT(nav.Summary(), ::testing::MatchesRegex("navigation: 6400 walkable cells of 6400, built in [0-9]+ ms"));
+    EXPECT_THAT(nav.Summary(),
+                ::testing::MatchesRegex("navigation: 6400 walkable cells of 6400, built in [0-9]+ ms"));
 
     // Without any static collider the mesh is empty and answers nothing.
     engine::Object::DestroyImmediate(GameObject::Find("Ground"));

@@ -36,7 +36,9 @@ constexpr std::string_view kTrackSummonedColumns =
 class RecordingTrackLine final : public IGrenadeTrackLine {
 public:
     explicit RecordingTrackLine(std::vector<std::string>& journal) : m_journal(journal) {}
-    void SetTableData(const SummonedRow& row) override { m_journal.push_back("rows " + std::to_string(row.id)); }
+    void SetTableData(const SummonedRow& row) override {
+        m_journal.push_back("rows " + std::to_string(row.id));
+    }
     void SetStart(bool start) override {
         m_start = start;
         m_journal.push_back(start ? "show" : "stop");

@@ -63,7 +63,9 @@ protected:
         ghost.AddComponent<engine::rendering::MeshRenderer>();
         return ghost;
     }
-    void BuildMesh() { navigation->SetNavMesh(engine::navigation::NavMesh::Build(harness.engine().physics(), {})); }
+    void BuildMesh() {
+        navigation->SetNavMesh(engine::navigation::NavMesh::Build(harness.engine().physics(), {}));
+    }
 
     kestrow::testing::EngineHarness harness;
     engine::Transform* body = nullptr;
@@ -77,7 +79,7 @@ protected:
 TEST_F(PlacementPreviewsTest, TurretDistanceAndSlopeLimitsAreStrict) {
     const struct {
         const char* name;
-        float below;   // ground this far below the install point
+        float below;    // ground this far below the install point
         float degrees;  // ground slope
         bool canPlace;
     } cases[] = {
@@ -91,8 +93,8 @@ TEST_F(PlacementPreviewsTest, TurretDistanceAndSlopeLimitsAreStrict) {
         SCOPED_TRACE(c.name);
         // The ground's top face passes through (0, −below, 2), under the install point.
         const Quaternion tilt = Quaternion::Euler(c.degrees, 0, 0);
-        GameObject& ground = PreviewBox("Ground", Vector3(0, -c.below, 2) - (tilt * Vector3::up()) * 0.5f,
-                                        {20, 1, 20}, tilt);
+        GameObject& ground =
+            PreviewBox("Ground", Vector3(0, -c.below, 2) - (tilt * Vector3::up()) * 0.5f, {20, 1, 20}, tilt);
         GameObject& ghost = Ghost();
         FixedPositionTypeAssistShadow turret(services);
         turret.Init(data::battle::ESummoned::BatteryRobot, ghost, ghost, {0, 0, 2}, 2, 45, 0.15f);
@@ -274,9 +276,13 @@ TEST_F(PlacementPreviewsTest, MakerBuildsTheKindItIsAskedFor) {
         bool (*is)(const AssistShadow*);
     } cases[] = {
         {AssistShadowKind::FixedPosition,
-         [](const AssistShadow* s) { return dynamic_cast<const FixedPositionTypeAssistShadow*>(s) != nullptr; }},
+         [](const AssistShadow* s) {
+             return dynamic_cast<const FixedPositionTypeAssistShadow*>(s) != nullptr;
+         }},
         {AssistShadowKind::PathFindingMine,
-         [](const AssistShadow* s) { return dynamic_cast<const PathFindingMineAssistShadow*>(s) != nullptr; }},
+         [](const AssistShadow* s) {
+             return dynamic_cast<const PathFindingMineAssistShadow*>(s) != nullptr;
+         }},
         {AssistShadowKind::Mine,
          [](const AssistShadow* s) { return dynamic_cast<const MineTypeAssistShadow*>(s) != nullptr; }},
         {AssistShadowKind::InTheAir,
