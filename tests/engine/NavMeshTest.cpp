@@ -90,6 +90,24 @@ TEST_F(NavMeshTest, WallGapIsWalkedThrough) {
     EXPECT_NEAR(hit.position.z, 5.0f, 1e-3f);
 }
 
+TEST_F(NavMeshTest, CornersArePulledStraight) {
+    Box("Crate", {0, 1, 0}, {3, 2, 3});
+    NavMesh& nav = Build();
+    // Open ground: one straight leg, whatever steps the grid search took.
+    ASSERT_TRUE(nav.CalculatePath({-8, 0, -3}, {7, 0, -6}, path));
+    EXPECT_EQ(path.cornerCount(), 2);
+    // Round the crate: a corner or two beside it, each leg walkable in a straight line.
+    ASSERT_TRUE(nav.CalculatePath({-6, 0, 0.5f}, {6, 0, -0.5f}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    const auto corners = path.corners();
+    EXPECT_GE(corners.size(), 3u);
+    EXPECT_LE(corners.size(), 5u);
+    NavMeshHit hit;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        EXPECT_FALSE(nav.Raycast(corners[i - 1], corners[i], hit)) << "leg " << i;
+    }
+}
+
 TEST_F(NavMeshTest, ClosedRoomGivesPartialPathToNearestReachablePoint) {
     Box("North", {5, 1.5f, 8}, {6, 3, 0.4f});
     Box("South", {5, 1.5f, 2}, {6, 3, 0.4f});
