@@ -18,8 +18,8 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
-#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
@@ -41,10 +41,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
@@ -107,8 +105,8 @@ void ShowLoadingText(std::string_view key, std::string_view second, float at = L
 // The battle's session (queue, replay, packet pools) for the time of one battle.
 struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<battle::BattleSession> session;
-    // The map's surface: empty until the map's scene is loaded.
-    std::shared_ptr<battle::NavMeshHelper> navigation = std::make_shared<battle::NavMeshHelper>();
+    // What the battle's summoned objects share, with the map's surface once it is built.
+    std::shared_ptr<const battle::SummonedServices> summoned;
 };
 
 }  // namespace
@@ -166,7 +164,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             auto* registry = BattleRegistry();
             const auto* ping = registry != nullptr ? registry->GetProxy<BattlePingProxy>() : nullptr;
             return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
-        }});
+        },
+        [] { return net::GameTimer::Instance().DelayTime(); }});
     auto ping = std::make_shared<BattlePingProxy>();
     battle::BattlePlayerProxy::Services players;
     if (auto* registry = data::GameDataManager::instance()) {
@@ -190,6 +189,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             buffs->ProcessMsg();
         };
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    auto summoned = MakeSummonedServices(run.session->replay());
+    run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
                                                   .ping = ping,
@@ -201,7 +202,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
                                                           return frames != nullptr && frames->isServerSync();
                                                       },
                                                   .clipCache = run.session->clipCache(),
-                                                  .navigation = run.navigation});
+                                                  .summoned = summoned});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -210,8 +211,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     facade->RegisterProxy(std::move(ping));
     facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle::GamePlayServices{
         .serverTime = nullptr, .gameStates = states, .replay = run.session->replay()}));
-    facade->RegisterProxy(
-        std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{run.session->replay()}));
+    facade->RegisterProxy(std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{
+        .replay = run.session->replay(), .summoned = summoned, .queue = run.session->queue()}));
     facade->RegisterProxy(std::move(playerProxy));
     battle::BattleDropServices drops;
     drops.assets = MakeBattleAssets(BattleLoader());
@@ -436,6 +437,11 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         if (auto* players = facade->GetProxy<battle::BattlePlayerProxy>()) {
             players->SetSceneLoaded();
         }
+        if (BattleRun* run = BattleRun::instance(); run != nullptr && run->summoned) {
+            if (engine::Engine* engine = BattleContext().engine()) {
+                BuildBattleNavigation(*run->summoned, *engine);
+            }
+        }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
         if (!Current(entry)) {
             co_return;
@@ -444,6 +450,17 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
             auto preloaded = std::make_shared<bool>(false);
             world->PreloadPlayerModels([preloaded] { *preloaded = true; });
             while (!*preloaded) {
+                if (!Current(entry)) {
+                    co_return;
+                }
+                co_yield nullptr;
+            }
+        }
+        // The summoned objects' models, two of each path ready in the world's pools.
+        if (auto* world = facade->GetProxy<battle::BattleSceneProxy>()) {
+            auto motions = std::make_shared<bool>(false);
+            world->PreloadMotionModels(MotionModelPaths(), [motions] { *motions = true; });
+            while (!*motions) {
                 if (!Current(entry)) {
                     co_return;
                 }
@@ -527,25 +544,6 @@ framework::Routine GameplayLoadingState::LoadScene() {
     if (auto live = BattleLoader()) {
         live->UnloadResouce(SceneAssetPath(map->name), false, false, true);
     }
-    BuildBattleNavMesh();
-}
-
-void GameplayLoadingState::BuildBattleNavMesh() {
-    BattleRun* run = BattleRun::instance();
-    if (run == nullptr || run->navigation == nullptr) {
-        return;
-    }
-    // The player's body on the map's environment layers (default, water, terrain).
-    engine::navigation::NavMeshBuildSettings settings;
-    settings.cellSize = 0.25f;
-    settings.agentRadius = 0.3f;
-    settings.agentHeight = 1.8f;
-    settings.stepHeight = 0.4f;
-    settings.maxSlope = 45.0f;
-    settings.layerMask = 273;
-    auto mesh = engine::navigation::NavMesh::Build(engine::Engine::Current().physics(), settings);
-    engine::LogInfo(mesh->Summary());
-    run->navigation->SetNavMesh(std::move(mesh));
 }
 
 framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
@@ -836,6 +834,9 @@ void GameplayState::Update() {
     }
     if (auto* aim = client.get<battle::Aim>()) {
         aim->Update();
+    }
+    if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+        trails->Update();
     }
     if (auto world = m_world.lock()) {
         world->UpdateEntities();

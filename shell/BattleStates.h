@@ -45,8 +45,6 @@ private:
     framework::Routine LoadGamePlay(std::uint64_t entry);
     framework::Routine LoadOther(bool reloadPlayer, std::uint64_t entry);
     framework::Routine LoadScene();
-    // The map's walkable surface from its static colliders, logged and handed to the battle.
-    void BuildBattleNavMesh();
     framework::Routine LoadPlayerAndUI();
     framework::Routine ReloadPlayer(bool reloadPlayer);
     framework::Routine LoadBattleOther();

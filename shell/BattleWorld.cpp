@@ -15,6 +15,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
@@ -30,6 +31,7 @@
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "config/local/GameConfig.h"
+#include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
@@ -43,6 +45,8 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/clock/GameTimer.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 
 namespace kestrow::app {
@@ -317,12 +321,13 @@ std::optional<engine::Ray> BattleCrosshairRay() {
 std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     const framework::Context& client, const LocalPlayerLinks& links,
     std::shared_ptr<battle::IBattleAssets> assets,
-    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::shared_ptr<battle::NavMeshHelper> navigation) {
     battle::LocalPlayerMachines::Services machines;
     machines.assistShadows = battle::MakeSceneAssistShadows(
         {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
          .assets = std::move(assets),
-         .navigation = links.navigation,
+         .navigation = navigation,
          .crosshairRay = BattleCrosshairRay});
     machines.client = client;
     machines.senders = links.senders;
@@ -344,19 +349,44 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
 
-// The summoned objects the players make: records in the world, models from its pools or the
-// loader, the shields' and the hook's behaviours.
+// The summoned objects the players make: records in the world, creations in the replay, models
+// from its pools or the loader, the behaviours of the factory's kinds.
 std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
-    const framework::Context& client, std::shared_ptr<const battle::IPlayerTables> tables,
-    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<const battle::SummonedServices> services, std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
-    std::weak_ptr<battle::ReplayManager> replay, std::shared_ptr<battle::NavMeshHelper> navigation) {
+    std::weak_ptr<battle::ReplayManager> replay) {
+    return std::make_shared<battle::SummonedWorld>(
+        [world = std::move(world)]() -> battle::BattleSceneProxy* {
+            auto live = world->lock();
+            // The registry holds the world for the battle's life.
+            return live.get();
+        },
+        std::move(assets), std::move(services),
+        [replay = std::move(replay)]() -> battle::ReplayManager* {
+            // The battle session holds the replay for the battle's life.
+            return replay.lock().get();
+        });
+}
+
+}  // namespace
+
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
+    std::weak_ptr<battle::ReplayManager> replay) {
+    framework::Context client;
+    if (auto* facade = framework::GameFacade::instance()) {
+        client = facade->context();
+    }
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
-    services->navigation = std::move(navigation);
-    services->tables = std::move(tables);
+    services->tables =
+        std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
+            const auto* quality = client.get<presentation::QualityManager>();
+            return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
+        });
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
+    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    services->navigation = std::make_shared<battle::NavMeshHelper>();
     services->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
@@ -375,16 +405,72 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
                                                         static_cast<float>(camera->pixelHeight()) * 0.5f,
                                                         0.0f));
     };
-    return std::make_shared<battle::SummonedWorld>(
-        [world = std::move(world)]() -> battle::BattleSceneProxy* {
-            auto live = world->lock();
-            // The registry holds the world for the battle's life.
-            return live.get();
-        },
-        std::move(assets), std::move(services));
+    services->playEffect = [client](int effectID, engine::Transform& parent,
+                                    std::function<void(engine::GameObject*)> delivered) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->PlayParticles(effectID, parent, engine::Vector3::forward(), std::move(delivered));
+        }
+    };
+    services->releaseEffect = [client](int effectID, engine::GameObject& effect) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->ReleaseParticle(effectID, &effect);
+        }
+    };
+    services->playEffectAt = [client](int effectID, const engine::Vector3& position,
+                                      const engine::Vector3& forward,
+                                      std::function<void(engine::GameObject*)> delivered) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->PlayParticles(effectID, position, forward, std::move(delivered), true);
+        }
+    };
+    services->playSound = [client](int soundID, const engine::Vector3& position) {
+        if (auto* audio = client.get<presentation::AudioManager>()) {
+            audio->PlayAudio(soundID, position);
+        }
+    };
+    return services;
 }
 
-}  // namespace
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine) {
+    if (!summoned.navigation) {
+        return;
+    }
+    // The player's body on the map's environment layers (default, water, terrain).
+    engine::navigation::NavMeshBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.agentRadius = 0.3f;
+    settings.agentHeight = 1.8f;
+    settings.stepHeight = 0.4f;
+    settings.maxSlope = 45.0f;
+    settings.layerMask = 273;
+    auto mesh = engine::navigation::NavMesh::Build(engine.physics(), settings);
+    engine::LogInfo(mesh->Summary());
+    summoned.navigation->SetNavMesh(std::move(mesh));
+}
+
+std::vector<std::string> MotionModelPaths() {
+    std::vector<std::string> paths;
+    framework::GameFacade* facade = framework::GameFacade::instance();
+    const auto* quality = facade != nullptr ? facade->context().get<presentation::QualityManager>() : nullptr;
+    const auto* rows = config::TableMotion::GetIntAll();
+    if (rows == nullptr) {
+        return paths;
+    }
+    for (const auto& [id, row] : *rows) {
+        if (row->prefabPath.empty()) {
+            continue;
+        }
+        for (const bool mainPlayer : {true, false}) {
+            std::string path = quality != nullptr
+                                   ? quality->GetPath(row->prefabPath, mainPlayer, false, false)
+                                   : row->prefabPath;
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(std::move(path));
+            }
+        }
+    }
+    return paths;
+}
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
@@ -455,8 +541,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
-    players->summoned =
-        MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay, links.navigation);
+    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(links.replay);
+    players->summoned = MakeSummonedWorld(summoned, assets, worldSlot, links.replay);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
@@ -467,7 +553,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(local->client, links, assets, worldSlot);
+        local->machines =
+            MakeLocalPlayerMachines(local->client, links, assets, worldSlot, summoned->navigation);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
@@ -478,6 +565,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
     services.isBattleEnd = battleEnded;
+    services.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);
@@ -494,7 +582,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
                                                              return worldSlot->lock().get();
                                                          },
                                                          .assets = assets,
-                                                         .navigation = links.navigation,
+                                                         .navigation = summoned->navigation,
                                                          .crosshairRay = BattleCrosshairRay}));
     }
     return world;

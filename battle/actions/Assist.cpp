@@ -222,10 +222,10 @@ void Assist::PreloadGrenadeTrack() {
 }
 
 void Assist::ShowGrenadeTrack(std::int32_t skillID) {
-    if (m_services.grenadeTracks == nullptr || !NeedShowGrenadeTrack(skillID)) {
+    const auto skill = config::TableSkill::Get(skillID);
+    if (m_services.grenadeTracks == nullptr || !skill || !NeedShowGrenadeTrack(skillID)) {
         return;
     }
-    const auto skill = config::TableSkill::Get(skillID);
     if (m_grenadeTrack == nullptr) {
         m_grenadeTrack = m_services.grenadeTracks->Make();
         if (m_grenadeTrack == nullptr) {
@@ -242,10 +242,10 @@ void Assist::ShowGrenadeTrack(std::int32_t skillID) {
 }
 
 void Assist::HideGrenadeTrack(std::int32_t skillID, bool immediately) {
-    if (m_grenadeTrack == nullptr || !NeedShowGrenadeTrack(skillID)) {
+    const auto skill = config::TableSkill::Get(skillID);
+    if (m_grenadeTrack == nullptr || !skill || !NeedShowGrenadeTrack(skillID)) {
         return;
     }
-    const auto skill = config::TableSkill::Get(skillID);
     m_grenadeTrack->HideTrackLine(immediately ? 0.0f : skill->castAnimationTimeEvent / 1000.0f);
 }
 

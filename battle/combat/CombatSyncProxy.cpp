@@ -1,13 +1,25 @@
 #include "battle/combat/CombatSyncProxy.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "MsgTypeEnumProto.pb.h"
+#include "app/util/Utility.h"
 #include "battle/combat/SC_AttackSync.h"
+#include "battle/combat/SC_BatteryRobotMoveSync.h"
 #include "battle/combat/SC_BuffRemove.h"
 #include "battle/combat/SC_CancleUseSkill.h"
 #include "battle/combat/SC_ChangeWeapon.h"
+#include "battle/combat/SC_FireSummoned.h"
+#include "battle/combat/SC_MotionExplode.h"
 #include "battle/combat/SC_SkillContinuousEnd.h"
 #include "battle/combat/SC_SkillSynchronization.h"
+#include "battle/combat/SC_SpoutFlames.h"
+#include "battle/combat/SC_SummonedCreatecs.h"
+#include "battle/combat/SC_SummonedDead.h"
 #include "battle/combat/SC_UseSlot.h"
+#include "battle/combat/SummonedBehaviourBase.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
 
 namespace kestrow::battle {
@@ -28,6 +40,17 @@ void CombatSyncProxy::OnInit() {
         {protocol::ids::SCP_CancelSkill, &CombatSyncProxy::MakeCancleUseSkill},
         {protocol::ids::SCP_SkillContinuousEnd, &CombatSyncProxy::MakeSkillContinuousEnd},
         {protocol::ids::SCP_BuffRemove, &CombatSyncProxy::MakeBuffRemove},
+        {protocol::ids::SCP_SummonedCreate, &CombatSyncProxy::MakeSummonedCreate},
+        {protocol::ids::SCP_SummonedDead, &CombatSyncProxy::MakeSummonedDead},
+        {protocol::ids::SCP_SummonedExplode, &CombatSyncProxy::MakeMotionExplode},
+        {protocol::ids::SCP_BatteryRobotMoveSync, &CombatSyncProxy::MakeBatteryRobotMoveSync},
+        {protocol::ids::SCP_FireSummoned, &CombatSyncProxy::MakeFireSummoned},
+        {protocol::ids::SCP_SpoutFlames, &CombatSyncProxy::MakeSpoutFlames},
+        {protocol::ids::SCP_PlayerJoinLoadEnd, &CombatSyncProxy::InitSummoned},
+        {protocol::ids::SCP_ReconnectBattle, &CombatSyncProxy::OnBattleReconnected},
+        {protocol::ids::SCP_FireSummoned, &CombatSyncProxy::FireSummoned},
+        {protocol::ids::SCP_MotionStatusUpdate, &CombatSyncProxy::DoStatusUpdate, kAtServerTime,
+         &CombatSyncProxy::IsOwnStatus},
     };
     RegisterHandlers(*this, kHandlers);
 }
@@ -58,6 +81,67 @@ std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeCancleUseSkill() {
 
 std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSkillContinuousEnd() {
     return std::make_shared<SC_SkillContinuousEnd>(context(), m_services.replay);
+}
+
+SummonedPacketServices CombatSyncProxy::PacketServices() const {
+    return {m_services.summoned, m_services.queue};
+}
+
+SummonedPacketWorld CombatSyncProxy::PacketWorld() const {
+    return SummonedPacketWorld(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSummonedCreate() {
+    return std::make_shared<SC_SummonedCreatecs>(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSummonedDead() {
+    return std::make_shared<SC_SummonedDead>(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeMotionExplode() {
+    return std::make_shared<SC_MotionExplode>(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeBatteryRobotMoveSync() {
+    return std::make_shared<SC_BatteryRobotMoveSync>(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeFireSummoned() {
+    return std::make_shared<SC_FireSummoned>(context(), m_services.replay, PacketServices());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSpoutFlames() {
+    return std::make_shared<SC_SpoutFlames>(context(), m_services.replay, PacketServices());
+}
+
+void CombatSyncProxy::InitSummoned(const message::SCP_PlayerJoinLoadEnd& msg) {
+    const SummonedPacketWorld world = PacketWorld();
+    for (const message::MotionInfo& info : msg.motioninfolist()) {
+        world.InitSummonedByMotionInfo(info, "SCP_PlayerJoinLoadEnd");
+    }
+}
+
+void CombatSyncProxy::OnBattleReconnected(const message::SCP_ReconnectBattle& msg) {
+    const SummonedPacketWorld world = PacketWorld();
+    if (BattleSceneProxy* scene = world.world()) {
+        scene->RemoveAllSummoned();
+    }
+    for (const message::MotionInfo& info : msg.battleinfo().motioninfolist()) {
+        world.InitSummonedByMotionInfo(info, "SCP_ReconnectBattle");
+    }
+}
+
+void CombatSyncProxy::FireSummoned(const message::SCP_FireSummoned& msg) {
+    PacketWorld().InitSummonedByMotionInfo(msg.motioninfo(), "SCP_FireSummoned");
+}
+
+bool CombatSyncProxy::IsOwnStatus(const message::SCP_MotionStatusUpdate& msg) const {
+    return PacketWorld().IsMainPlayer(msg.motioninfo().ownerplayeruid());
+}
+
+void CombatSyncProxy::DoStatusUpdate(const message::SCP_MotionStatusUpdate& msg) {
+    PacketWorld().DoStatusUpdate(msg);
 }
 
 }  // namespace kestrow::battle

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/session/SceneMarkers.h"
 #include "engine/Assets.h"
@@ -14,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "tests/support/EngineHarness.h"
 
@@ -27,7 +29,7 @@ engine::GameObject& InstantiateCourseTemplate(engine::Engine& engine, const std:
     const auto bytes = engine::ContentAssets::ReadBytes(path);
     EXPECT_TRUE(bytes) << path;
     engine::GameObject& templ = engine::templates::ReadTemplateAsset(
-        engine::Asset(path, engine::AssetKind::Template, bytes ? *bytes : std::string()), path,
+        engine::Asset(path, engine::AssetKind::Template, bytes ? *bytes : std::vector<unsigned char>()), path,
         engine.templateTypes());
     engine::GameObject& made = engine::Object::Instantiate(templ);
     made.SetActive(true);
@@ -79,6 +81,23 @@ TEST(MapCourseContent, CourseIsWalkableAndItsMarkersRead) {
     ASSERT_EQ(waypoints.size(), 4u);
     EXPECT_EQ(waypoints[1]->connectedWayPoints, (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(waypoints[3]->keyPointType, KeyPointType::Dominate);
+}
+
+TEST(MapCourseContent, PreviewTemplatesRead) {
+    engine::EngineConfig config;
+    config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+    engine::Engine engine(config);
+    engine::GameObject& line = InstantiateCourseTemplate(engine, "Prefabs/Effect/GrenadeLine");
+    EXPECT_NE(line.GetComponentInChildren<engine::rendering::LineRenderer>(), nullptr);
+    engine::GameObject& sphere = InstantiateCourseTemplate(engine, "Prefabs/Effect/GrenadeWarnSphere");
+    EXPECT_NE(sphere.GetComponentInChildren<engine::rendering::Renderer>(), nullptr);
+    // The path-finding mine's marker stands on the five foot nodes the ground check looks for.
+    engine::GameObject& marker =
+        InstantiateCourseTemplate(engine, "Prefabs/SkillEquipment/PathfindingAssist");
+    for (const char* foot :
+         {"Bottom - center", "Bottom-leftUp", "Bottom-leftDown", "Bottom-rightUp", "Bottom-rightDown"}) {
+        EXPECT_NE(marker.transform().Find(foot), nullptr) << foot;
+    }
 }
 
 TEST(PatrolPathTest, CreatePointsLaysOutNamedMarkedChildren) {

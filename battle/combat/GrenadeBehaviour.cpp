@@ -1,0 +1,108 @@
+#include "battle/combat/GrenadeBehaviour.h"
+
+#include <cmath>
+
+#include "battle/combat/GrenadeTrackLine.h"
+#include "battle/combat/SummonedAim.h"
+#include "battle/player/PlayerConfig.h"
+#include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+using data::battle::EMotionType;
+
+void GrenadeBehaviour::Init() {
+    SummonedBehaviourBase::Init();
+    if (!trail) {
+        trail = gameObject().GetComponentInChildren<engine::rendering::TrailRenderer>(true);
+    }
+    if (engine::rendering::TrailRenderer* line = trail.Get()) {
+        trailTime = line->time;
+        line->Clear();
+    }
+}
+
+void GrenadeBehaviour::Throw() {
+    PlayerCtrlBase* owner = OwnerEntity();
+    isMainPlayer = owner != nullptr && owner->IsMainPlayer();
+    const auto& summoned = row();
+    if (!isMainPlayer || !summoned) {
+        return;
+    }
+    const engine::Vector3 spawn = SummonedAim::SpawnPoint(*owner, *summoned);
+    transform().SetPosition(spawn);
+    CheckAndSetPos();
+    if (engine::physics::Rigidbody* rigid = body()) {
+        rigid->SetIsKinematic(false);
+    }
+    const std::optional<engine::Ray> aim =
+        services() != nullptr && services()->crosshairRay ? services()->crosshairRay() : std::nullopt;
+    const engine::Vector3 forward = aim ? aim->direction : owner->transform().forward();
+    transform().SetRotation(SummonedAim::AimRotation(forward, summoned->throwAngle));
+    const float pitch = SummonedAim::SignedAngle(transform().localEulerAngles().x);
+    const auto motion = config::TableMotion::Get(summoned->motionId);
+    const engine::Vector3 velocity =
+        transform().forward() *
+        (motion ? GrenadeTrackLine::ThrowSpeed(*motion, pitch) : summoned->throwSpeed);
+    SendUseSlot(velocity, message::CustomEnum::skill_normal, false, message::CustomEnum::motion_type_static);
+    Throw(spawn, velocity, summoned->motionType);
+    if (auto* registry = services()->client.registryOrNull()) {
+        registry->SendEvent(MessageDefine::OnGrenadeThrowOut);
+    }
+}
+
+void GrenadeBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& speed,
+                             EMotionType /*motionType*/) {
+    // A grenade always flies its parabola, whatever its row's motion type says.
+    SummonedBehaviourBase::Throw(position, speed, EMotionType::parabola);
+    if (engine::rendering::TrailRenderer* line = trail.Get()) {
+        line->time = trailTime;
+        line->Clear();
+    }
+    const auto& summoned = row();
+    const auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
+    m_targetPosition = motion ? GetTargetPosition(position, speed, *motion) : engine::Vector3::zero();
+}
+
+engine::Vector3 GrenadeBehaviour::GetTargetPosition(const engine::Vector3& throwPosition,
+                                                    const engine::Vector3& velocityVector,
+                                                    const config::TableMotion& tableMotion) {
+    bool hasCollision = false;
+    GrenadeTrackLine::CalculateParabolaPath(throwPosition, velocityVector, tableMotion, m_path, hasCollision);
+    return m_path.empty() ? engine::Vector3::zero() : m_path.back();
+}
+
+bool GrenadeBehaviour::OnPlayerLayer(const engine::GameObject* object) {
+    return object != nullptr && (object->layer() == kPlayerLayer || object->layer() == kMainPlayerLayer);
+}
+
+void GrenadeBehaviour::OnCollisionEnter(const SummonedContact& contact) {
+    const auto& summoned = row();
+    engine::physics::Rigidbody* rigid = body();
+    if (!summoned) {
+        return;
+    }
+    if (summoned->motionRowType == 1 && rigid != nullptr) {
+        const float f = OnPlayerLayer(contact.other) ? summoned->speedReduceFactorHitPlayer
+                                                     : summoned->speedReduceFactorHitOther;
+        rigid->SetVelocity(rigid->velocity() * (1.0f - f));
+    } else if (summoned->motionRowType == 2 && isShow &&
+               (contact.other == nullptr || contact.other->tag() != "MainPlayer")) {
+        ExplosionMainPlayer();
+    }
+}
+
+void GrenadeBehaviour::OnCollisionStay(const SummonedContact& contact) {
+    const auto& summoned = row();
+    engine::physics::Rigidbody* rigid = body();
+    if (!summoned || summoned->motionRowType != 1 || rigid == nullptr || OnPlayerLayer(contact.other)) {
+        return;
+    }
+    // Rolling friction on floors, none along walls.
+    const float upShare = std::fabs(engine::Vector3::Dot(contact.normal.normalized(), engine::Vector3::up()));
+    rigid->SetVelocity(rigid->velocity() * (1.0f - upShare * summoned->speedReduceFactorHitOther *
+                                                       engine::Time::fixedDeltaTime()));
+}
+
+}  // namespace kestrow::battle
