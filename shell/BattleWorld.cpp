@@ -18,6 +18,7 @@
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -308,10 +309,28 @@ private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
 };
 
+// The crosshair's ray from the main camera: the screen's centre.
+std::optional<engine::Ray> BattleCrosshairRay() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
+                                                    static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+}
+
 // The local player's action and sight machines and its guns, on this client's battle.
-std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const framework::Context& client,
-                                                                      const LocalPlayerLinks& links) {
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::shared_ptr<battle::NavMeshHelper> navigation) {
     battle::LocalPlayerMachines::Services machines;
+    machines.assistShadows = battle::MakeSceneAssistShadows(
+        {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
+         .assets = std::move(assets),
+         .navigation = navigation,
+         .crosshairRay = BattleCrosshairRay});
     machines.client = client;
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
@@ -435,8 +454,15 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
     if (!summoned.navigation) {
         return;
     }
-    auto mesh =
-        engine::navigation::NavMesh::Build(engine.physics(), engine::navigation::NavMeshBuildSettings{});
+    // The player's body on the map's environment layers (default, water, terrain).
+    engine::navigation::NavMeshBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.agentRadius = 0.3f;
+    settings.agentHeight = 1.8f;
+    settings.stepHeight = 0.4f;
+    settings.maxSlope = 45.0f;
+    settings.layerMask = 273;
+    auto mesh = engine::navigation::NavMesh::Build(engine.physics(), settings);
     engine::LogInfo(mesh->Summary());
     summoned.navigation->SetNavMesh(std::move(mesh));
 }
@@ -552,7 +578,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(local->client, links);
+        local->machines =
+            MakeLocalPlayerMachines(local->client, links, assets, worldSlot, summoned->navigation);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
@@ -575,7 +602,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {
-        MakeBattleAim(*facade);
+        MakeBattleAim(
+            *facade, battle::MakeSceneGrenadeTrackLines({.world = [worldSlot]() -> battle::BattleSceneProxy* {
+                                                             return worldSlot->lock().get();
+                                                         },
+                                                         .assets = assets,
+                                                         .navigation = summoned->navigation,
+                                                         .crosshairRay = BattleCrosshairRay}));
     }
     return world;
 }
@@ -596,9 +629,11 @@ private:
 
 }  // namespace
 
-void MakeBattleAim(framework::GameFacade& registry) {
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
     // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
+    services.grenadeTracks = std::move(grenadeTracks);
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
     battle::Assist::MakeIn(registry, std::move(services));
     battle::SkillLockAssist::MakeIn(registry);
