@@ -6,6 +6,8 @@
 #include "battle/combat/SummonedAim.h"
 #include "battle/player/PlayerConfig.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
@@ -52,6 +54,15 @@ void GrenadeBehaviour::Throw() {
 
 void GrenadeBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& speed,
                              EMotionType /*motionType*/) {
+    // The thrower's own body does not stop its grenade.
+    if (PlayerCtrlBase* owner = OwnerEntity()) {
+        if (auto* own = gameObject().GetComponentInChildren<engine::physics::Collider>(true)) {
+            for (auto* collider :
+                 owner->gameObject().GetComponentsInChildren<engine::physics::Collider>(true)) {
+                engine::physics::Physics::IgnoreCollision(*collider, *own);
+            }
+        }
+    }
     // A grenade always flies its parabola, whatever its row's motion type says.
     SummonedBehaviourBase::Throw(position, speed, EMotionType::parabola);
     if (engine::rendering::TrailRenderer* line = trail.Get()) {

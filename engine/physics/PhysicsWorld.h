@@ -53,6 +53,8 @@ public:
     // Marks the bodies and joints for a look at the next step (a body turned dynamic or
     // kinematic, a collider switched).
     void Touch() { m_dirty = true; }
+    // Contacts between the two colliders are ignored (or heard again).
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     // One step of the dynamic bodies: forces, gravity, contacts and joints, then their
     // transforms. Allocation-free while no body or joint changes.
     void StepBodies(float step);

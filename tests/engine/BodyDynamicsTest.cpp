@@ -105,6 +105,17 @@ TEST_F(BodyDynamicsTest, ALandingBodyIsToldOfItsContactOnceThenEachStepItLasts) 
     EXPECT_EQ(contacts.entered, 2);
 }
 
+TEST_F(BodyDynamicsTest, ABodyToldToIgnoreTheFloorFallsThroughIt) {
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    auto& ground = floor.AddComponent<BoxCollider>();
+    ground.size = {40, 1, 40};
+    Rigidbody& body = Body("Crate", {0, 0.5f, 0});
+    Physics::IgnoreCollision(*body.gameObject().GetComponent<BoxCollider>(), ground);
+    Seconds(1.0);
+    EXPECT_LT(body.transform().position().y, -1.0f);
+}
+
 TEST_F(BodyDynamicsTest, KinematicBodiesFollowTheirTransformAndIgnoreForces) {
     Rigidbody& body = Body("Bone", {0, 2, 0});
     body.SetIsKinematic(true);
