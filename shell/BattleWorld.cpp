@@ -15,8 +15,10 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -39,6 +41,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/animation/Animation.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
@@ -350,10 +353,28 @@ battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
     return hooks;
 }
 
+// The crosshair's ray from the main camera: the screen's centre.
+std::optional<engine::Ray> BattleCrosshairRay() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
+                                                    static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+}
+
 // The local player's action and sight machines and its guns, on this client's battle.
-std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const framework::Context& client,
-                                                                      const LocalPlayerLinks& links) {
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::shared_ptr<battle::NavMeshHelper> navigation) {
     battle::LocalPlayerMachines::Services machines;
+    machines.assistShadows = battle::MakeSceneAssistShadows(
+        {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
+         .assets = std::move(assets),
+         .navigation = navigation,
+         .crosshairRay = BattleCrosshairRay});
     machines.client = client;
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
@@ -380,6 +401,23 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
     std::shared_ptr<const battle::SummonedServices> services, std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
     std::weak_ptr<battle::ReplayManager> replay) {
+    // Materials (the turrets' aim lines) come as the first renderer's material of their template.
+    auto withMaterials = std::make_shared<battle::SummonedServices>(*services);
+    withMaterials->loadMaterial =
+        [weak = std::weak_ptr<battle::IBattleAssets>(assets)](
+            const std::string& path, std::function<void(std::shared_ptr<engine::rendering::Material>)> done) {
+            auto live = weak.lock();
+            if (!live) {
+                done(nullptr);
+                return;
+            }
+            live->LoadTemplate(path, [done = std::move(done)](engine::Handle<engine::GameObject> templ) {
+                const auto* renderer =
+                    templ ? templ->GetComponentInChildren<engine::rendering::Renderer>(true) : nullptr;
+                done(renderer != nullptr ? renderer->sharedMaterial() : nullptr);
+            });
+        };
+    services = std::move(withMaterials);
     return std::make_shared<battle::SummonedWorld>(
         [world = std::move(world)]() -> battle::BattleSceneProxy* {
             auto live = world->lock();
@@ -460,8 +498,15 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
     if (!summoned.navigation) {
         return;
     }
-    auto mesh =
-        engine::navigation::NavMesh::Build(engine.physics(), engine::navigation::NavMeshBuildSettings{});
+    // The player's body on the map's environment layers (default, water, terrain).
+    engine::navigation::NavMeshBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.agentRadius = 0.3f;
+    settings.agentHeight = 1.8f;
+    settings.stepHeight = 0.4f;
+    settings.maxSlope = 45.0f;
+    settings.layerMask = 273;
+    auto mesh = engine::navigation::NavMesh::Build(engine.physics(), settings);
     engine::LogInfo(mesh->Summary());
     summoned.navigation->SetNavMesh(std::move(mesh));
 }
@@ -547,6 +592,12 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
+    players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
+        if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
+        }
+    };
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
@@ -574,7 +625,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(local->client, links);
+        local->machines =
+            MakeLocalPlayerMachines(local->client, links, assets, worldSlot, summoned->navigation);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
@@ -597,7 +649,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {
-        MakeBattleAim(*facade);
+        MakeBattleAim(
+            *facade, battle::MakeSceneGrenadeTrackLines({.world = [worldSlot]() -> battle::BattleSceneProxy* {
+                                                             return worldSlot->lock().get();
+                                                         },
+                                                         .assets = assets,
+                                                         .navigation = summoned->navigation,
+                                                         .crosshairRay = BattleCrosshairRay}));
     }
     return world;
 }
@@ -618,9 +676,11 @@ private:
 
 }  // namespace
 
-void MakeBattleAim(framework::GameFacade& registry) {
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
     // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
+    services.grenadeTracks = std::move(grenadeTracks);
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
     battle::Assist::MakeIn(registry, std::move(services));
     battle::SkillLockAssist::MakeIn(registry);

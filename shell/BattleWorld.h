@@ -10,6 +10,7 @@
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::battle {
+class IGrenadeTrackLineMaker;
 class AnimationClipCache;
 class BattlePlayerProxy;
 class ReplayManager;
@@ -82,7 +83,9 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
 
 // The battle's aim assist, skill target locks and shot resolution: services of the registry for one
 // battle, made with its world, found through the registry's context, ended at its clean-up.
-void MakeBattleAim(framework::GameFacade& registry);
+// `grenadeTracks` makes the held grenade's trajectory line (none: no line).
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks = nullptr);
 void RemoveBattleAim(framework::RegistryBase& registry);
 
 }  // namespace kestrow::app

@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kShadowProbeDown = 100.0f;
 constexpr float kShadowAlpha = 0.4f;
+// A slope of exactly a limit comes out of float normals a little off it either way: limits are
+// judged to a thousandth of a degree.
+constexpr float kShadowAngleSlack = 1e-3f;
 
 // The first node of that name under `root`, at any depth.
 const engine::Transform* FindShadowNode(const engine::Transform& root, std::string_view name) {
@@ -55,7 +58,8 @@ std::vector<engine::Handle<rendering::Renderer>> ShadowRenderers(engine::GameObj
     return found;
 }
 
-void FaceShadowTo(engine::Transform& model, const Vector3& point, const Vector3& normal, const Vector3& forward) {
+void FaceShadowTo(engine::Transform& model, const Vector3& point, const Vector3& normal,
+                  const Vector3& forward) {
     model.SetPosition(point);
     model.SetUp(normal);
     model.SetForward(forward);
@@ -110,7 +114,8 @@ void AssistShadowBase::LoadLine(engine::Handle<engine::GameObject>& slot,
             return;
         }
         slot = engine::Handle<engine::GameObject>(line);
-        renderer = engine::Handle<rendering::LineRenderer>(line->GetComponentInChildren<rendering::LineRenderer>(true));
+        renderer = engine::Handle<rendering::LineRenderer>(
+            line->GetComponentInChildren<rendering::LineRenderer>(true));
         line->SetActive(false);
     });
 }
@@ -163,8 +168,9 @@ bool AssistShadowOnGround::CheckFootCanPlace(const Vector3& footPosition, const 
     return OnEnvironment(hit) && Vector3::Distance(hit.point, footPosition) <= heightDifferent;
 }
 
-bool AssistShadowOnGround::FeetCanPlace(engine::GameObject& itemModel, const std::array<const char*, 5>& names,
-                                        const Vector3& normal, float heightDifferent) const {
+bool AssistShadowOnGround::FeetCanPlace(engine::GameObject& itemModel,
+                                        const std::array<const char*, 5>& names, const Vector3& normal,
+                                        float heightDifferent) const {
     for (const char* name : names) {
         if (const engine::Transform* foot = FindShadowNode(itemModel.transform(), name)) {
             if (!CheckFootCanPlace(foot->position(), normal, heightDifferent)) {
@@ -178,14 +184,17 @@ bool AssistShadowOnGround::FeetCanPlace(engine::GameObject& itemModel, const std
 // --- the turret ---
 
 void FixedPositionTypeAssistShadow::Init(data::battle::ESummoned summonedType, engine::GameObject& preview,
-                                         engine::GameObject& itemObject, const Vector3& installOffset, float height,
-                                         float angle, float heightDifferent) {
+                                         engine::GameObject& itemObject, const Vector3& installOffset,
+                                         float height, float angle, float heightDifferent) {
     AssistShadowOnGround::Init(preview, itemObject, height, angle, heightDifferent);
     m_installOffset = installOffset;
     m_summonedType = summonedType;
     m_shown = true;
     UpdateAssistShadow();
     m_renderers = ShadowRenderers(itemObject);
+    // The renderers were not known at the first answer: they show it now.
+    m_shown = true;
+    SetCanPlaceEffect(placePositionInfo.canPlace);
     if (m_summonedType == data::battle::ESummoned::BatteryRobot) {
         rendering::MaterialPropertyBlock camp;
         camp.SetColor("_CampColor", services().friendRobotColor);
@@ -216,10 +225,11 @@ PlacePositionInfo FixedPositionTypeAssistShadow::GetItemInstallPosition() {
     PlacePositionInfo answer = Refused(player);
     const Vector3 p = body.TransformPoint(m_installOffset);
     physics::RaycastHit hit;
-    if (physics::Physics::Raycast(DropPoint(p), Vector3::down(), hit, kShadowProbeDown, CanHit) && OnEnvironment(hit)) {
+    if (physics::Physics::Raycast(DropPoint(p), Vector3::down(), hit, kShadowProbeDown, CanHit) &&
+        OnEnvironment(hit)) {
         answer.position = hit.point;
         answer.canPlace = Vector3::Distance(hit.point, p) < maxPlaceHeight &&
-                          Vector3::Angle(Vector3::up(), hit.normal) < maxPlaceAngle &&
+                          Vector3::Angle(Vector3::up(), hit.normal) < maxPlaceAngle - kShadowAngleSlack &&
                           IsPlacePositionValid(*model, hit.point, hit.normal, maxPlaceHeightDifferent);
         answer.rotateion = model->transform().rotation();
     }
@@ -285,8 +295,9 @@ void FixedPositionTypeAssistShadow::Reset() {
 
 // --- along the aim ---
 
-void CheckLengthAssistShadow::Init(float checkLength, engine::GameObject& preview, engine::GameObject& itemObject,
-                                   float height, float angle, float heightDifferent) {
+void CheckLengthAssistShadow::Init(float checkLength, engine::GameObject& preview,
+                                   engine::GameObject& itemObject, float height, float angle,
+                                   float heightDifferent) {
     AssistShadowOnGround::Init(preview, itemObject, height, angle, heightDifferent);
     m_checkLength = checkLength;
     m_renderers = ShadowRenderers(itemObject);
@@ -302,9 +313,10 @@ std::array<float, 6> CheckLengthAssistShadow::StepBacks(float checkLength) {
 }
 
 bool CheckLengthAssistShadow::IsPlacePositionValid(engine::GameObject& itemModel, const Vector3& point,
-                                                   const Vector3& normal, float heightDifferent, float maxAngle) {
+                                                   const Vector3& normal, float heightDifferent,
+                                                   float maxAngle) {
     const auto player = Player();
-    if (Vector3::Angle(Vector3::up(), normal) > maxAngle) {
+    if (Vector3::Angle(Vector3::up(), normal) > maxAngle + kShadowAngleSlack) {
         return false;
     }
     if (player && std::fabs(point.y - player->body->position().y) >= maxPlaceHeight) {
@@ -324,7 +336,8 @@ PlacePositionInfo CheckLengthAssistShadow::GetItemInstallPosition() {
     }
     model->transform().SetForward(player->body->forward());
     // The probe starts level with the player, not at the camera behind it.
-    const engine::Ray ray(aim->GetPoint(Vector3::Distance(aim->origin, player->headPosition)), aim->direction);
+    const engine::Ray ray(aim->GetPoint(Vector3::Distance(aim->origin, player->headPosition)),
+                          aim->direction);
     physics::RaycastHit hit;
     Vector3 base = ray.GetPoint(m_checkLength);
     if (physics::Physics::Raycast(ray, hit, m_checkLength, Environment)) {
@@ -337,7 +350,8 @@ PlacePositionInfo CheckLengthAssistShadow::GetItemInstallPosition() {
         base = base - ray.direction * step;
         physics::RaycastHit ground;
         if (physics::Physics::Raycast(base, Vector3::down(), ground, kShadowProbeDown, Environment) &&
-            IsPlacePositionValid(*model, ground.point, ground.normal, maxPlaceHeightDifferent, maxPlaceAngle)) {
+            IsPlacePositionValid(*model, ground.point, ground.normal, maxPlaceHeightDifferent,
+                                 maxPlaceAngle)) {
             return {true, ground.point, model->transform().rotation()};
         }
     }
@@ -355,7 +369,8 @@ void CheckLengthAssistShadow::UpdateAssistShadow() {
 // --- the mine ---
 
 void MineTypeAssistShadow::Init(float checkLength, const Vector3& createOffset, engine::GameObject& preview,
-                                engine::GameObject& itemObject, float height, float angle, float heightDifferent) {
+                                engine::GameObject& itemObject, float height, float angle,
+                                float heightDifferent) {
     CheckLengthAssistShadow::Init(checkLength, preview, itemObject, height, angle, heightDifferent);
     m_createOffset = createOffset;
     m_parabola = ParabolaMove();
@@ -363,7 +378,8 @@ void MineTypeAssistShadow::Init(float checkLength, const Vector3& createOffset, 
 }
 
 bool MineTypeAssistShadow::IsPlacePositionValid(engine::GameObject& itemModel, const Vector3& point,
-                                                const Vector3& normal, float heightDifferent, float maxAngle) {
+                                                const Vector3& normal, float heightDifferent,
+                                                float maxAngle) {
     if (!CheckLengthAssistShadow::IsPlacePositionValid(itemModel, point, normal, heightDifferent, maxAngle)) {
         return false;
     }
@@ -411,8 +427,9 @@ PathFindingMineAssistShadow::PathFindingMineAssistShadow(std::shared_ptr<const A
                                                          std::shared_ptr<RouteLine> routeLine)
     : CheckLengthAssistShadow(std::move(services)), m_lineRender(std::move(routeLine)) {}
 
-void PathFindingMineAssistShadow::Init(float checkLength, engine::GameObject& preview, engine::GameObject& itemObject,
-                                       float height, float angle, float heightDifferent) {
+void PathFindingMineAssistShadow::Init(float checkLength, engine::GameObject& preview,
+                                       engine::GameObject& itemObject, float height, float angle,
+                                       float heightDifferent) {
     CheckLengthAssistShadow::Init(checkLength, preview, itemObject, height, angle, heightDifferent);
     // The line is shared; it reads empty once its scene is gone and is loaded again then.
     if (m_lineRender == nullptr || m_lineRender->object.Get() != nullptr || m_lineRender->loading ||
@@ -426,8 +443,8 @@ void PathFindingMineAssistShadow::Init(float checkLength, engine::GameObject& pr
             return;
         }
         routeLine->object = engine::Handle<engine::GameObject>(line);
-        routeLine->renderer =
-            engine::Handle<rendering::LineRenderer>(line->GetComponentInChildren<rendering::LineRenderer>(true));
+        routeLine->renderer = engine::Handle<rendering::LineRenderer>(
+            line->GetComponentInChildren<rendering::LineRenderer>(true));
         line->SetActive(false);
     });
 }
@@ -468,7 +485,8 @@ PlacePositionInfo PathFindingMineAssistShadow::GetItemInstallPosition() {
         physics::RaycastHit ground;
         if (physics::Physics::Raycast(base, Vector3::down(), ground, kShadowProbeDown, Environment) &&
             Reachable(from, ground.point) &&
-            IsPlacePositionValid(*model, ground.point, ground.normal, maxPlaceHeightDifferent, maxPlaceAngle)) {
+            IsPlacePositionValid(*model, ground.point, ground.normal, maxPlaceHeightDifferent,
+                                 maxPlaceAngle)) {
             m_lastPathPositions = {from, aimPoint};
             return {true, ground.point, model->transform().rotation()};
         }
@@ -498,7 +516,8 @@ void PathFindingMineAssistShadow::UpdateAssistShadow() {
     const Vector3 last = m_route.back();
     line->startWidth = 0.1f;
     line->endWidth =
-        0.1f * engine::Mathf::Clamp(Vector3(last.x - first.x, 0.0f, last.z - first.z).magnitude() / 10.0f, 1.0f, 3.0f);
+        0.1f * engine::Mathf::Clamp(Vector3(last.x - first.x, 0.0f, last.z - first.z).magnitude() / 10.0f,
+                                    1.0f, 3.0f);
     line->SetPositions(m_route);
     ShowLine(line, true);
 }
@@ -545,9 +564,10 @@ PlacePositionInfo AssistShadowInTheAir::GetItemInstallPosition() {
     const Vector3 hand = player->rightHandPosition;
     const Vector3 direction = (aimPoint - hand).normalized();
     physics::RaycastHit hit;
-    const Vector3 position = physics::Physics::SphereCast(hand, kProbeRadius, direction, hit, length, Environment)
-                                 ? hit.point + hit.normal * kProbeRadius
-                                 : hand + direction * length;
+    const Vector3 position =
+        physics::Physics::SphereCast(hand, kProbeRadius, direction, hit, length, Environment)
+            ? hit.point + hit.normal * kProbeRadius
+            : hand + direction * length;
     placePositionInfo = {true, position, Quaternion::identity()};
     return placePositionInfo;
 }

@@ -105,15 +105,15 @@ protected:
 
 class FixedPositionTypeAssistShadow final : public AssistShadowOnGround {
 public:
-    static constexpr std::array<const char*, 5> kFootNames = {"Bottom-center", "Bottom-leftUp", "Bottom-leftDown",
-                                                              "Bottom-rightUp", "Bottom-rightDown"};
+    static constexpr std::array<const char*, 5> kFootNames = {
+        "Bottom-center", "Bottom-leftUp", "Bottom-leftDown", "Bottom-rightUp", "Bottom-rightDown"};
     static constexpr float kCeilingProbe = 5.0f;
 
     using AssistShadowOnGround::AssistShadowOnGround;
     using AssistShadowOnGround::Init;
-    void Init(data::battle::ESummoned summonedType, engine::GameObject& preview, engine::GameObject& itemObject,
-              const engine::Vector3& installOffset, float maxPlaceHeight, float maxPlaceAngle,
-              float maxPlaceHeightDifferent);
+    void Init(data::battle::ESummoned summonedType, engine::GameObject& preview,
+              engine::GameObject& itemObject, const engine::Vector3& installOffset, float maxPlaceHeight,
+              float maxPlaceAngle, float maxPlaceHeightDifferent);
     PlacePositionInfo GetItemInstallPosition() override;
     void UpdateAssistShadow() override;
     void Reset() override;
@@ -198,8 +198,8 @@ public:
     PathFindingMineAssistShadow(std::shared_ptr<const AssistShadowServices> services,
                                 std::shared_ptr<RouteLine> routeLine);
     using CheckLengthAssistShadow::Init;
-    void Init(float checkLength, engine::GameObject& preview, engine::GameObject& itemObject, float maxPlaceHeight,
-              float maxPlaceAngle, float maxPlaceHeightDifferent) override;
+    void Init(float checkLength, engine::GameObject& preview, engine::GameObject& itemObject,
+              float maxPlaceHeight, float maxPlaceAngle, float maxPlaceHeightDifferent) override;
     PlacePositionInfo GetItemInstallPosition() override;
     void UpdateAssistShadow() override;
     void Reset() override;

@@ -33,7 +33,9 @@ float TrackPitch(float eulerX) {
 }  // namespace
 
 GrenadeTrackLine::GrenadeTrackLine(const GrenadeTrackLine& other)
-    : Cloneable(other), m_world(other.m_world), m_tableMotion(other.m_tableMotion),
+    : Cloneable(other),
+      m_world(other.m_world),
+      m_tableMotion(other.m_tableMotion),
       m_tableSummoned(other.m_tableSummoned) {}
 
 // --- the path ---
@@ -67,8 +69,8 @@ void GrenadeTrackLine::SampleDistances(float horizontalSpeed, float verticalSpee
 }
 
 void GrenadeTrackLine::CalculateParabolaPath(const Vector3& throwPosition, const Vector3& velocityVector,
-                                             const config::TableMotion& tableMotion, std::vector<Vector3>& out,
-                                             bool& hasCollision) {
+                                             const config::TableMotion& tableMotion,
+                                             std::vector<Vector3>& out, bool& hasCollision) {
     out.clear();
     hasCollision = false;
     const Vector3 hv(velocityVector.x, 0.0f, velocityVector.z);
@@ -85,7 +87,8 @@ void GrenadeTrackLine::CalculateParabolaPath(const Vector3& throwPosition, const
     Vector3 previous = throwPosition;
     for (const float s : *samples) {
         const Vector3 point = pointAt(s);
-        if (physics::Physics::Linecast(previous, point, hit, collisionMask, physics::QueryTriggerInteraction::Ignore)) {
+        if (physics::Physics::Linecast(previous, point, hit, collisionMask,
+                                       physics::QueryTriggerInteraction::Ignore)) {
             out.push_back(hit.point);
             hasCollision = true;
             break;
@@ -99,8 +102,8 @@ void GrenadeTrackLine::CalculateParabolaPath(const Vector3& throwPosition, const
     }
 }
 
-float GrenadeTrackLine::GetCoordinateY(const config::TableMotion& tableMotion, float velocityX, float velocityY,
-                                       float coordinateX) {
+float GrenadeTrackLine::GetCoordinateY(const config::TableMotion& tableMotion, float velocityX,
+                                       float velocityY, float coordinateX) {
     const float t = velocityX != 0.0f ? coordinateX / velocityX : 0.0f;
     return velocityY * t - 0.5f * kTrackGravity * tableMotion.gravityFactor * t * t;
 }
@@ -127,9 +130,16 @@ void GrenadeTrackLine::Init(int summonedID) {
         m_showTrakLine = false;
         return;
     }
-    m_showTrakLine = true;
-    m_tableSummoned = *summoned;
-    m_tableMotion = *motion;
+    Init(*summoned, *motion);
+}
+
+void GrenadeTrackLine::Init(const config::TableSummoned& summoned, const config::TableMotion& motion) {
+    m_showTrakLine = summoned.traceLineType != 0;
+    if (!m_showTrakLine) {
+        return;
+    }
+    m_tableSummoned = summoned;
+    m_tableMotion = motion;
     if (m_world == nullptr || m_loading) {
         return;
     }
@@ -294,14 +304,15 @@ void GrenadeTrackLine::DrawParabola() {
                                    physics::QueryTriggerInteraction::Ignore)) {
         start = hit.point - kStartClearance * d;
     }
-    const Quaternion aim = eye.rotation() * Quaternion::AngleAxis(m_tableMotion->throwAngle, Vector3::right());
+    const Quaternion aim =
+        eye.rotation() * Quaternion::AngleAxis(m_tableMotion->throwAngle, Vector3::right());
     const float speed = ThrowSpeed(*m_tableMotion, TrackPitch(aim.eulerAngles().x));
     const Vector3 velocity = (aim * Vector3::forward()) * speed;
     bool hasCollision = false;
     CalculateParabolaPath(start, velocity, *m_tableMotion, m_path, hasCollision);
     const Vector3 last = m_path.back();
-    const float w = engine::Mathf::Clamp(Vector3(last.x - start.x, 0.0f, last.z - start.z).magnitude() / 10.0f,
-                                         1.0f, 3.0f);
+    const float w = engine::Mathf::Clamp(
+        Vector3(last.x - start.x, 0.0f, last.z - start.z).magnitude() / 10.0f, 1.0f, 3.0f);
     line->SetPositions(m_path);
     line->startWidth = 0.1f;
     line->endWidth = 0.1f * w;
@@ -336,7 +347,8 @@ void GrenadeTrackLine::UpdateCautionEffect() {
             return;
         }
         m_lastCautionIds.push_back(id);
-        if (std::find(m_previousCautionIds.begin(), m_previousCautionIds.end(), id) == m_previousCautionIds.end()) {
+        if (std::find(m_previousCautionIds.begin(), m_previousCautionIds.end(), id) ==
+            m_previousCautionIds.end()) {
             m_world->ShowCaution(id, true);
         }
     });

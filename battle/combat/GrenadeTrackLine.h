@@ -31,8 +31,8 @@ public:
     virtual const engine::Transform* LocalPlayerBody(bool& squat) const = 0;
     virtual engine::Camera* MainCamera() const = 0;
     // Every living player of a camp other than the local player's, and its position.
-    virtual void ForEachEnemy(const std::function<void(int playerID, const engine::Vector3& position)>& visit)
-        const = 0;
+    virtual void ForEachEnemy(
+        const std::function<void(int playerID, const engine::Vector3& position)>& visit) const = 0;
     virtual bool HasPlayer(int playerID) const = 0;
     virtual void ShowCaution(int playerID, bool show) = 0;
     // A new instance of the template, answered once; none when it failed.
@@ -61,8 +61,10 @@ public:
     void SetWorld(std::shared_ptr<ITrackLineWorld> world) { m_world = std::move(world); }
     // Reads the rows and loads the missing templates; a row without a line leaves it idle.
     void Init(int summonedID);
+    // The same with the rows at hand.
+    void Init(const config::TableSummoned& summoned, const config::TableMotion& motion);
     void ShowTrackLine() { isStart_ = true; }
-    void HideTrackLine(float delay);
+    void HideTrackLine(float delay) override;
 
     // --- IGrenadeTrackLine ---
     void SetTableData(const SummonedRow& row) override { Init(row.id); }
@@ -73,12 +75,13 @@ public:
 
     // The predicted throw: points from the throw position, cut at the first obstacle
     // (`hasCollision`), re-spaced and smoothed. `out` is cleared first.
-    static void CalculateParabolaPath(const engine::Vector3& throwPosition, const engine::Vector3& velocityVector,
-                                      const config::TableMotion& tableMotion, std::vector<engine::Vector3>& out,
-                                      bool& hasCollision);
+    static void CalculateParabolaPath(const engine::Vector3& throwPosition,
+                                      const engine::Vector3& velocityVector,
+                                      const config::TableMotion& tableMotion,
+                                      std::vector<engine::Vector3>& out, bool& hasCollision);
     // The horizontal distances the path is sampled at, in order.
-    static void SampleDistances(float horizontalSpeed, float verticalSpeed, const config::TableMotion& tableMotion,
-                                std::vector<float>& out);
+    static void SampleDistances(float horizontalSpeed, float verticalSpeed,
+                                const config::TableMotion& tableMotion, std::vector<float>& out);
     static float GetCoordinateY(const config::TableMotion& tableMotion, float velocityX, float velocityY,
                                 float coordinateX);
     // The throw speed for a pitch (degrees in (−180, 180], negative aiming up).

@@ -18,7 +18,8 @@ void NavMeshHelper::CalculatePath(NavMeshCalculateResult& pathResult, const Vect
     pathResult.path.clear();
     const auto corners = m_navMeshPath.corners();
     const NavMeshPathStatus status = m_navMeshPath.status();
-    if (corners.empty() || (status != NavMeshPathStatus::PathComplete && status != NavMeshPathStatus::PathPartial)) {
+    if (corners.empty() ||
+        (status != NavMeshPathStatus::PathComplete && status != NavMeshPathStatus::PathPartial)) {
         return;
     }
     if (!(Vector3::Distance(corners.back(), endPos) < kReachDistance)) {
@@ -75,8 +76,8 @@ Vector3 NavMeshHelper::Interp(std::span<const Vector3> pts, float t, int length)
     const Vector3 b = at(k + 1);
     const Vector3 c = at(k + 2);
     const Vector3 d = at(k + 3);
-    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) +
-                   (-a + c) * u + 2.0f * b);
+    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) +
+                   (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) + (-a + c) * u + 2.0f * b);
 }
 
 void NavMeshHelper::GetEqualLengthPath(std::vector<Vector3>& path) {

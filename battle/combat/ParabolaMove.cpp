@@ -67,7 +67,8 @@ Vector3 ParabolaMove::GetCurrentPosition(float passedTime) const {
     if (!(m_duration > 0.0f) || passedTime > m_duration) {
         return m_endPosition;
     }
-    const Vector3 p = m_beginPosition + m_hVelocity * passedTime + 0.5f * m_vAVelocity * (passedTime * passedTime);
+    const Vector3 p =
+        m_beginPosition + m_hVelocity * passedTime + 0.5f * m_vAVelocity * (passedTime * passedTime);
     if (passedTime > 0.0f && Vector3::Angle(p - m_beginPosition, m_endPosition - m_beginPosition) >= 90.0f) {
         return m_endPosition;
     }

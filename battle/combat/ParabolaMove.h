@@ -12,10 +12,12 @@ class ParabolaMove {
 public:
     ParabolaMove() = default;
     ParabolaMove(const engine::Vector3& beginPosition, const engine::Vector3& endPosition,
-                 const engine::Quaternion& beginRotation, const engine::Quaternion& endRotation, float duration);
+                 const engine::Quaternion& beginRotation, const engine::Quaternion& endRotation,
+                 float duration);
 
     void SetData(const engine::Vector3& beginPosition, const engine::Vector3& endPosition,
-                 const engine::Quaternion& beginRotation, const engine::Quaternion& endRotation, float duration);
+                 const engine::Quaternion& beginRotation, const engine::Quaternion& endRotation,
+                 float duration);
     void ResetDuration(float duration);
 
     // The zero vector and the identity without data; the end pose past the flight, and for a

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/Transform.h"
 
 namespace kestrow::engine::templates {

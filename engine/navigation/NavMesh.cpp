@@ -98,7 +98,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                 const float x = low.x + (static_cast<float>(cx) + 0.5f) * cell;
                 const float z = low.z + (static_cast<float>(cz) + 0.5f) * cell;
                 const int index = mesh->CellIndex(cx, cz);
-                mesh->m_cellFirst[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(mesh->m_nodes.size());
+                mesh->m_cellFirst[static_cast<std::size_t>(index)] =
+                    static_cast<std::int32_t>(mesh->m_nodes.size());
                 const auto hits = world.RaycastAll(Vector3(x, top, z), Vector3::down(), reach, s.layerMask,
                                                    physics::QueryTriggerInteraction::Ignore);
                 int floors = 0;
@@ -114,8 +115,10 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                         continue;
                     }
                     Node node;
-                    node.height = hit.point.y;
+                    // Heights in 1/1024 m: the ray's float noise (1e-7 over a flat floor) is dropped.
+                    node.height = std::round(hit.point.y * 1024.0f) / 1024.0f;
                     node.cell = index;
+                    node.point = Vector3(x, node.height, z);
                     node.links.fill(-1);
                     mesh->m_nodes.push_back(node);
                     ++floors;
@@ -170,10 +173,7 @@ bool NavMesh::InBounds(float x, float z) const {
 }
 
 Vector3 NavMesh::NodePoint(int node) const {
-    const Node& n = m_nodes[static_cast<std::size_t>(node)];
-    const float cell = m_settings.cellSize;
-    return {m_origin.x + (static_cast<float>(n.cell % m_width) + 0.5f) * cell, n.height,
-            m_origin.z + (static_cast<float>(n.cell / m_width) + 0.5f) * cell};
+    return m_nodes[static_cast<std::size_t>(node)].point;
 }
 
 int NavMesh::FloorNear(int cx, int cz, float height) const {
@@ -202,8 +202,8 @@ int NavMesh::Nearest(const Vector3& point, float maxDistance) const {
     const float cell = m_settings.cellSize;
     const int pcx = static_cast<int>(std::floor((point.x - m_origin.x) / cell));
     const int pcz = static_cast<int>(std::floor((point.z - m_origin.z) / cell));
-    const int rings = std::min(static_cast<int>(std::ceil(std::min(maxDistance, 1e6f) / cell)) + 1,
-                               m_width + m_depth);
+    const int rings =
+        std::min(static_cast<int>(std::ceil(std::min(maxDistance, 1e6f) / cell)) + 1, m_width + m_depth);
     int best = -1;
     float bestDistance = maxDistance;
     for (int r = 0; r <= rings; ++r) {
@@ -225,7 +225,8 @@ int NavMesh::Nearest(const Vector3& point, float maxDistance) const {
                     const Vector3 onCell(std::clamp(point.x, minX, minX + cell), 0.0f,
                                          std::clamp(point.z, minZ, minZ + cell));
                     for (int i = first; i < first + m_cellFloors[static_cast<std::size_t>(index)]; ++i) {
-                        const Vector3 candidate(onCell.x, m_nodes[static_cast<std::size_t>(i)].height, onCell.z);
+                        const Vector3 candidate(onCell.x, m_nodes[static_cast<std::size_t>(i)].height,
+                                                onCell.z);
                         const float distance = Vector3::Distance(candidate, point);
                         if (distance <= bestDistance) {
                             best = i;
@@ -277,12 +278,34 @@ int NavMesh::Walk(int from, float toX, float toZ, bool& clear) const {
     return node;
 }
 
-void NavMesh::PullString(int goal, NavMeshPath& path, const Vector3& start, const Vector3& end, bool reached) {
+void NavMesh::PullString(int goal, NavMeshPath& path, const Vector3& start, const Vector3& end,
+                         bool reached) {
     m_trail.clear();
     for (int n = goal; n >= 0; n = m_parent[static_cast<std::size_t>(n)]) {
         m_trail.push_back(n);
     }
     std::reverse(m_trail.begin(), m_trail.end());
+    // Only the nodes where the trail turns can be corners: the rest are dropped before the
+    // sight tests, which keeps them few.
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < m_trail.size(); ++i) {
+        const Node& a = m_nodes[static_cast<std::size_t>(m_trail[kept - 1])];
+        const Node& b = m_nodes[static_cast<std::size_t>(m_trail[i])];
+        const Node& c = m_nodes[static_cast<std::size_t>(m_trail[i + 1])];
+        const int inX = b.cell % m_width - a.cell % m_width;
+        const int inZ = b.cell / m_width - a.cell / m_width;
+        const int outX = c.cell % m_width - b.cell % m_width;
+        const int outZ = c.cell / m_width - b.cell / m_width;
+        // The kept node before may be several cells back: compare directions, not steps.
+        const bool straightOn = inX * outZ == inZ * outX && inX * outX + inZ * outZ > 0;
+        if (!straightOn) {
+            m_trail[kept++] = m_trail[i];
+        }
+    }
+    if (m_trail.size() > 1) {
+        m_trail[kept++] = m_trail.back();
+    }
+    m_trail.resize(kept);
     path.Add(start);
     std::size_t anchor = 0;
     while (anchor + 1 < m_trail.size()) {
@@ -372,8 +395,19 @@ bool NavMesh::CalculatePath(const Vector3& start, const Vector3& end, NavMeshPat
         place(i, node);
     };
 
+    // Costs over the ground: a cell straight, √2 cells diagonally. The estimate is the octile
+    // distance weighted by 1.5: the search heads for the goal instead of flooding every open
+    // floor around an obstacle (a path at most 1.5 times the shortest, near it in practice, and
+    // the string pulling straightens it).
+    const float straight = cell;
+    const float diagonal = cell * 1.41421356f;
+    auto estimate = [&](const Vector3& p) {
+        const float dx = std::fabs(p.x - goalPoint.x);
+        const float dz = std::fabs(p.z - goalPoint.z);
+        return (std::max(dx, dz) + 0.41421356f * std::min(dx, dz)) * 1.5f;
+    };
     m_cost[static_cast<std::size_t>(from)] = 0.0f;
-    m_estimate[static_cast<std::size_t>(from)] = Vector3::Distance(NodePoint(from), goalPoint);
+    m_estimate[static_cast<std::size_t>(from)] = estimate(NodePoint(from));
     m_parent[static_cast<std::size_t>(from)] = -1;
     m_stamp[static_cast<std::size_t>(from)] = open;
     m_heap.push_back(from);
@@ -401,17 +435,19 @@ bool NavMesh::CalculatePath(const Vector3& start, const Vector3& end, NavMeshPat
             best = node;
             break;
         }
-        for (const std::int32_t next : m_nodes[static_cast<std::size_t>(node)].links) {
+        const auto& links = m_nodes[static_cast<std::size_t>(node)].links;
+        for (std::size_t d = 0; d < links.size(); ++d) {
+            const std::int32_t next = links[d];
             if (next < 0 || m_stamp[static_cast<std::size_t>(next)] == closed) {
                 continue;
             }
-            const float cost = m_cost[static_cast<std::size_t>(node)] + Vector3::Distance(here, NodePoint(next));
+            const float cost = m_cost[static_cast<std::size_t>(node)] + ((d & 1u) != 0 ? diagonal : straight);
             const bool seen = m_stamp[static_cast<std::size_t>(next)] == open;
             if (seen && cost >= m_cost[static_cast<std::size_t>(next)]) {
                 continue;
             }
             m_cost[static_cast<std::size_t>(next)] = cost;
-            m_estimate[static_cast<std::size_t>(next)] = cost + Vector3::Distance(NodePoint(next), goalPoint);
+            m_estimate[static_cast<std::size_t>(next)] = cost + estimate(NodePoint(next));
             m_parent[static_cast<std::size_t>(next)] = node;
             if (!seen) {
                 m_stamp[static_cast<std::size_t>(next)] = open;

@@ -98,6 +98,8 @@ public:
 private:
     NavMesh() = default;
     struct Node {
+        // The cell's centre on this floor.
+        Vector3 point;
         float height = 0.0f;
         // Neighbour nodes in the eight directions (−1: not joined), east first, counter-clockwise.
         std::array<std::int32_t, 8> links{};

@@ -90,6 +90,24 @@ TEST_F(NavMeshTest, WallGapIsWalkedThrough) {
     EXPECT_NEAR(hit.position.z, 5.0f, 1e-3f);
 }
 
+TEST_F(NavMeshTest, CornersArePulledStraight) {
+    Box("Crate", {0, 1, 0}, {3, 2, 3});
+    NavMesh& nav = Build();
+    // Open ground: one straight leg, whatever steps the grid search took.
+    ASSERT_TRUE(nav.CalculatePath({-8, 0, -3}, {7, 0, -6}, path));
+    EXPECT_EQ(path.cornerCount(), 2);
+    // Round the crate: a corner or two beside it, each leg walkable in a straight line.
+    ASSERT_TRUE(nav.CalculatePath({-6, 0, 0.5f}, {6, 0, -0.5f}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    const auto corners = path.corners();
+    EXPECT_GE(corners.size(), 3u);
+    EXPECT_LE(corners.size(), 5u);
+    NavMeshHit hit;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        EXPECT_FALSE(nav.Raycast(corners[i - 1], corners[i], hit)) << "leg " << i;
+    }
+}
+
 TEST_F(NavMeshTest, ClosedRoomGivesPartialPathToNearestReachablePoint) {
     Box("North", {5, 1.5f, 8}, {6, 3, 0.4f});
     Box("South", {5, 1.5f, 2}, {6, 3, 0.4f});
@@ -112,7 +130,8 @@ TEST_F(NavMeshTest, StepsUpToTheLimitAreWalked) {
         float height;
         NavMeshPathStatus status;
     };
-    for (const Case& c : {Case{0.3f, NavMeshPathStatus::PathComplete}, Case{0.6f, NavMeshPathStatus::PathPartial}}) {
+    for (const Case& c :
+         {Case{0.3f, NavMeshPathStatus::PathComplete}, Case{0.6f, NavMeshPathStatus::PathPartial}}) {
         SCOPED_TRACE(c.height);
         GameObject& step = Box("Step", {5, c.height * 0.5f, 0}, {4, c.height, 4});
         NavMesh& nav = Build();
@@ -127,7 +146,8 @@ TEST_F(NavMeshTest, RampsUpToTheSlopeLimitAreWalked) {
         float degrees;
         NavMeshPathStatus status;
     };
-    for (const Case& c : {Case{40.0f, NavMeshPathStatus::PathComplete}, Case{50.0f, NavMeshPathStatus::PathPartial}}) {
+    for (const Case& c :
+         {Case{40.0f, NavMeshPathStatus::PathComplete}, Case{50.0f, NavMeshPathStatus::PathPartial}}) {
         SCOPED_TRACE(c.degrees);
         PlatformWithRamp(c.degrees);
         NavMesh& nav = Build();
@@ -163,8 +183,8 @@ TEST_F(NavMeshTest, BadQueriesAreInvalid) {
     } cases[] = {
         {{nan, 0, 0}, {1, 0, 1}},
         {{0, 0, 0}, {1, inf, 1}},
-        {{0, 0, 0}, {40, 0, 0}},   // off the map
-        {{0, 30, 0}, {1, 0, 1}},   // no surface within reach of the start
+        {{0, 0, 0}, {40, 0, 0}},  // off the map
+        {{0, 30, 0}, {1, 0, 1}},  // no surface within reach of the start
     };
     for (const auto& c : cases) {
         path.ClearCorners();
@@ -193,7 +213,8 @@ TEST_F(NavMeshTest, MovingBodiesAreNoFloorsAndTheSummaryCountsCells) {
     // 20 m at 0.25 m: 80 × 80 cells, the ground's rim within the radius is walkable too.
     EXPECT_EQ(nav.cellCount(), 80 * 80);
     EXPECT_EQ(nav.walkableCells(), 80 * 80);
-    EXPECT_THAT(nav.Summary(), ::testing::MatchesRegex("navigation: 6400 walkable cells of 6400, built in [0-9]+ ms"));
+    EXPECT_THAT(nav.Summary(),
+                ::testing::MatchesRegex("navigation: 6400 walkable cells of 6400, built in [0-9]+ ms"));
 
     // Without any static collider the mesh is empty and answers nothing.
     engine::Object::DestroyImmediate(GameObject::Find("Ground"));
