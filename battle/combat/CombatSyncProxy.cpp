@@ -1,6 +1,7 @@
 #include "battle/combat/CombatSyncProxy.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -21,6 +22,7 @@
 #include "battle/combat/SummonedBehaviourBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
+#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
@@ -48,7 +50,6 @@ void CombatSyncProxy::OnInit() {
         {protocol::ids::SCP_SpoutFlames, &CombatSyncProxy::MakeSpoutFlames},
         {protocol::ids::SCP_PlayerJoinLoadEnd, &CombatSyncProxy::InitSummoned},
         {protocol::ids::SCP_ReconnectBattle, &CombatSyncProxy::OnBattleReconnected},
-        {protocol::ids::SCP_FireSummoned, &CombatSyncProxy::FireSummoned},
         {protocol::ids::SCP_MotionStatusUpdate, &CombatSyncProxy::DoStatusUpdate, kAtServerTime,
          &CombatSyncProxy::IsOwnStatus},
     };
@@ -115,10 +116,54 @@ std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSpoutFlames() {
     return std::make_shared<SC_SpoutFlames>(context(), m_services.replay, PacketServices());
 }
 
+float CombatSyncProxy::Now() const {
+    return m_services.summoned && m_services.summoned->serverTime ? m_services.summoned->serverTime() : 0.0f;
+}
+
+void CombatSyncProxy::InitListed(const SummonedPacketWorld& world, const message::MotionInfo& info,
+                                 std::string_view packet) {
+    using Listed = SummonedPacketWorld::Listed;
+    if (world.InitSummonedByMotionInfo(info, packet) != Listed::ownerAbsent) {
+        return;
+    }
+    // The room's list comes before its players are made (the players' proxy reads the same
+    // packet after this desk): the object waits for its owner a while.
+    if (m_waitingListed.size() >= kMaxListedWaiting) {
+        framework::LogComponent::LogException(nullptr,
+                                              "{0}: {1} summoned objects wait for their owners; {2} dropped",
+                                              std::string(packet), kMaxListedWaiting, info.uid());
+        return;
+    }
+    m_waitingListed.push_back({info, Now() + kListedWaitSeconds});
+}
+
+void CombatSyncProxy::Update() {
+    KESTROW_PATCHABLE(CombatSyncProxy, Update);
+    Proxy::Update();
+    if (m_waitingListed.empty()) {
+        return;
+    }
+    const SummonedPacketWorld world = PacketWorld();
+    const float now = Now();
+    std::erase_if(m_waitingListed, [&](const WaitingListed& waiting) {
+        if (world.Player(waiting.info.ownerplayeruid()) != nullptr) {
+            world.InitSummonedByMotionInfo(waiting.info, "SCP_PlayerJoinLoadEnd");
+            return true;
+        }
+        if (now > waiting.until) {
+            framework::LogComponent::LogException(nullptr,
+                                                  "summoned object {0}: its owner {1} never came; dropped",
+                                                  waiting.info.uid(), waiting.info.ownerplayeruid());
+            return true;
+        }
+        return false;
+    });
+}
+
 void CombatSyncProxy::InitSummoned(const message::SCP_PlayerJoinLoadEnd& msg) {
     const SummonedPacketWorld world = PacketWorld();
     for (const message::MotionInfo& info : msg.motioninfolist()) {
-        world.InitSummonedByMotionInfo(info, "SCP_PlayerJoinLoadEnd");
+        InitListed(world, info, "SCP_PlayerJoinLoadEnd");
     }
 }
 
@@ -127,13 +172,10 @@ void CombatSyncProxy::OnBattleReconnected(const message::SCP_ReconnectBattle& ms
     if (BattleSceneProxy* scene = world.world()) {
         scene->RemoveAllSummoned();
     }
+    m_waitingListed.clear();
     for (const message::MotionInfo& info : msg.battleinfo().motioninfolist()) {
-        world.InitSummonedByMotionInfo(info, "SCP_ReconnectBattle");
+        InitListed(world, info, "SCP_ReconnectBattle");
     }
-}
-
-void CombatSyncProxy::FireSummoned(const message::SCP_FireSummoned& msg) {
-    PacketWorld().InitSummonedByMotionInfo(msg.motioninfo(), "SCP_FireSummoned");
 }
 
 bool CombatSyncProxy::IsOwnStatus(const message::SCP_MotionStatusUpdate& msg) const {

@@ -1,8 +1,6 @@
 #include "battle/combat/SC_FireSummoned.h"
 
-#include "app/events/EventNames.h"
-#include "data/battle/PlayerRecords.h"
-#include "framework/events/DispatchableKey.h"
+#include "app/events/Payloads.h"
 
 namespace kestrow::battle {
 
@@ -16,13 +14,18 @@ void SC_FireSummoned::ProcessMsg() {
 
 void SC_FireSummoned::DoExecute(const std::shared_ptr<const message::SCP_FireSummoned>& obj) {
     auto* events = m_world.client().events();
-    if (!obj || events == nullptr) {
+    if (!obj) {
         return;
     }
-    events->SendT(framework::DispatchableKeyView(static_cast<std::int32_t>(data::HitTypeEnum::summoned),
-                                                 obj->objectuid(),
-                                                 app::event::names::Battle::FireSummonedSync::FireSummoned),
-                  *obj);
+    // The projectile is a summoned object of its own, made as a listed one.
+    if (obj->has_motioninfo()) {
+        m_world.InitSummonedByMotionInfo(obj->motioninfo(), "SCP_FireSummoned");
+    }
+    if (events == nullptr) {
+        return;
+    }
+    const app::event::Battle::FireSummonedSync sync(message::CustomEnum::summoned, obj->objectuid(), *obj);
+    events->SendT(sync.KeyView(), sync);
 }
 
 }  // namespace kestrow::battle

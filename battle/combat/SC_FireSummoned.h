@@ -1,6 +1,6 @@
 #pragma once
-// A turret's projectile, at once: its turret hears "Event.Battle.Sync.FireSummoned" keyed by the
-// turret's id; the projectile itself is made from the motion record.
+// A turret's projectile, at once: the projectile is made from its motion record (as a listed
+// object), and its turret hears "Event.Battle.Sync.FireSummoned" keyed by the turret's id.
 
 #include <memory>
 

@@ -1,8 +1,6 @@
 #include "battle/combat/SC_SpoutFlames.h"
 
-#include "app/events/EventNames.h"
-#include "data/battle/PlayerRecords.h"
-#include "framework/events/DispatchableKey.h"
+#include "app/events/Payloads.h"
 
 namespace kestrow::battle {
 
@@ -19,10 +17,8 @@ void SC_SpoutFlames::DoExecute(const std::shared_ptr<const message::SCP_SpoutFla
     if (!obj || events == nullptr) {
         return;
     }
-    events->SendT(framework::DispatchableKeyView(static_cast<std::int32_t>(data::HitTypeEnum::summoned),
-                                                 obj->objectuid(),
-                                                 app::event::names::Battle::SpoutFlamesSync::SpoutFlames),
-                  *obj);
+    const app::event::Battle::SpoutFlamesSync sync(message::CustomEnum::summoned, obj->objectuid(), *obj);
+    events->SendT(sync.KeyView(), sync);
 }
 
 }  // namespace kestrow::battle

@@ -87,13 +87,17 @@ void SummonedPacketWorld::CreateFromMotionInfo(const message::MotionInfo& info, 
                                    static_cast<data::battle::ESummonedState>(info.state()), reconnected);
 }
 
-void SummonedPacketWorld::InitSummonedByMotionInfo(const message::MotionInfo& info,
-                                                   std::string_view packet) const {
+SummonedPacketWorld::Listed SummonedPacketWorld::InitSummonedByMotionInfo(const message::MotionInfo& info,
+                                                                          std::string_view packet) const {
     const BattleSceneProxy* scene = world();
     if (scene == nullptr || scene->GetSummonedData(info.uid()) != nullptr || !CheckMotionInfo(info, packet)) {
-        return;
+        return Listed::skipped;
+    }
+    if (Player(info.ownerplayeruid()) == nullptr) {
+        return Listed::ownerAbsent;
     }
     CreateFromMotionInfo(info, 0, true);
+    return Listed::made;
 }
 
 void SummonedPacketWorld::DoStatusUpdate(const message::SCP_MotionStatusUpdate& msg) const {

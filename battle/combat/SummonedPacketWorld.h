@@ -67,8 +67,10 @@ public:
     // The creation of another player's (or a listed) object from the server's motion record;
     // nothing when its owner is not in the battle.
     void CreateFromMotionInfo(const message::MotionInfo& info, std::int32_t skillID, bool reconnected) const;
-    // A listed object (load end, reconnect, a turret's projectile): made once, as a reconnect's.
-    void InitSummonedByMotionInfo(const message::MotionInfo& info, std::string_view packet) const;
+    // A listed object (load end, reconnect, a turret's projectile): made once, as a reconnect's;
+    // `ownerAbsent` when its owner is not (yet) an entity of the world.
+    enum class Listed { made, skipped, ownerAbsent };
+    Listed InitSummonedByMotionInfo(const message::MotionInfo& info, std::string_view packet) const;
     // A server status: a live object takes it; an object still without its model keeps the state
     // on its record and the whole status in the world's cache. The pose is the install pose for
     // rows with an install type.
