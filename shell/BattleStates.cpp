@@ -18,6 +18,7 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BatteryRobotMoveFrameManager.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_SkillSynchronization.h"
@@ -189,6 +190,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             buffs->ProcessMsg();
         };
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    // Robots, drones and seeker mines turn and aim by their own frame managers.
+    run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
     auto summoned = MakeSummonedServices(run.session->replay());
     run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),

@@ -15,6 +15,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/ScenePlacement.h"
@@ -40,6 +41,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/animation/Animation.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
@@ -355,6 +357,23 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
     std::shared_ptr<const battle::SummonedServices> services, std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
     std::weak_ptr<battle::ReplayManager> replay) {
+    // Materials (the turrets' aim lines) come as the first renderer's material of their template.
+    auto withMaterials = std::make_shared<battle::SummonedServices>(*services);
+    withMaterials->loadMaterial =
+        [weak = std::weak_ptr<battle::IBattleAssets>(assets)](
+            const std::string& path, std::function<void(std::shared_ptr<engine::rendering::Material>)> done) {
+            auto live = weak.lock();
+            if (!live) {
+                done(nullptr);
+                return;
+            }
+            live->LoadTemplate(path, [done = std::move(done)](engine::Handle<engine::GameObject> templ) {
+                const auto* renderer =
+                    templ ? templ->GetComponentInChildren<engine::rendering::Renderer>(true) : nullptr;
+                done(renderer != nullptr ? renderer->sharedMaterial() : nullptr);
+            });
+        };
+    services = std::move(withMaterials);
     return std::make_shared<battle::SummonedWorld>(
         [world = std::move(world)]() -> battle::BattleSceneProxy* {
             auto live = world->lock();
@@ -529,6 +548,12 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
+    players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
+        if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
+        }
+    };
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };

@@ -60,10 +60,9 @@ void BatteryRobotBehaviour::PlaceByOwner(const engine::Vector3& start) {
     if (record == nullptr) {
         return;
     }
-    SendUseSlot(
-        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                     parabolMove.endPosition(), parabolMove.endRotation()),
-        nullptr);
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
+                nullptr);
     transform().SetRotation(parabolMove.endRotation());
     Throw(start, engine::Vector3::zero(), EMotionType::stationary);
 }
@@ -293,8 +292,9 @@ void BatteryRobotShootBehaviour::PlayShot() {
     }
     const auto& summoned = row();
     if (engine::Transform* muzzle = m_fireTransform.Get();
-        summoned && summoned->fireParticle > 0 && muzzle != nullptr && live != nullptr && live->playEffect) {
-        live->playEffect(summoned->fireParticle, *muzzle, [](engine::GameObject*) {});
+        summoned && summoned->summonedTable().fireParticle > 0 && muzzle != nullptr && live != nullptr &&
+        live->playEffect) {
+        live->playEffect(summoned->summonedTable().fireParticle, *muzzle, [](engine::GameObject*) {});
     }
 }
 
@@ -371,8 +371,9 @@ void UAVBehaviour::OnUpdate() {
         const auto& summoned = row();
         const engine::Vector3 end = parabolMove.endPosition();
         const engine::Vector3 direction = (end - parabolMove.beginPosition()).normalized();
-        const float step = std::min((summoned ? summoned->flySpeed : 0.0f) * engine::Time::deltaTime(),
-                                    engine::Vector3::Distance(root->position(), end));
+        const float step =
+            std::min((summoned ? summoned->summonedTable().flySpeed : 0.0f) * engine::Time::deltaTime(),
+                     engine::Vector3::Distance(root->position(), end));
         if (step == 0.0f) {
             m_finishFly = true;
             return;

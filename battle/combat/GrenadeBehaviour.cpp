@@ -39,14 +39,12 @@ void GrenadeBehaviour::Throw() {
     const std::optional<engine::Ray> aim =
         services() != nullptr && services()->crosshairRay ? services()->crosshairRay() : std::nullopt;
     const engine::Vector3 forward = aim ? aim->direction : owner->transform().forward();
-    transform().SetRotation(SummonedAim::AimRotation(forward, summoned->throwAngle));
+    transform().SetRotation(SummonedAim::AimRotation(forward, summoned->motionTable().throwAngle));
     const float pitch = SummonedAim::SignedAngle(transform().localEulerAngles().x);
-    const auto motion = config::TableMotion::Get(summoned->motionId);
     const engine::Vector3 velocity =
-        transform().forward() *
-        (motion ? GrenadeTrackLine::ThrowSpeed(*motion, pitch) : summoned->throwSpeed);
+        transform().forward() * GrenadeTrackLine::ThrowSpeed(summoned->motionTable(), pitch);
     SendUseSlot(velocity, message::CustomEnum::skill_normal, false, message::CustomEnum::motion_type_static);
-    Throw(spawn, velocity, summoned->motionType);
+    Throw(spawn, velocity, static_cast<EMotionType>(summoned->motionTable().motionType));
     if (auto* registry = services()->client.registryOrNull()) {
         registry->SendEvent(MessageDefine::OnGrenadeThrowOut);
     }
@@ -61,8 +59,8 @@ void GrenadeBehaviour::Throw(const engine::Vector3& position, const engine::Vect
         line->Clear();
     }
     const auto& summoned = row();
-    const auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
-    m_targetPosition = motion ? GetTargetPosition(position, speed, *motion) : engine::Vector3::zero();
+    m_targetPosition =
+        summoned ? GetTargetPosition(position, speed, summoned->motionTable()) : engine::Vector3::zero();
 }
 
 engine::Vector3 GrenadeBehaviour::GetTargetPosition(const engine::Vector3& throwPosition,
@@ -77,32 +75,34 @@ bool GrenadeBehaviour::OnPlayerLayer(const engine::GameObject* object) {
     return object != nullptr && (object->layer() == kPlayerLayer || object->layer() == kMainPlayerLayer);
 }
 
-void GrenadeBehaviour::OnCollisionEnter(const SummonedContact& contact) {
+void GrenadeBehaviour::OnCollisionEnter(const engine::physics::Collision& contact) {
     const auto& summoned = row();
     engine::physics::Rigidbody* rigid = body();
     if (!summoned) {
         return;
     }
-    if (summoned->motionRowType == 1 && rigid != nullptr) {
-        const float f = OnPlayerLayer(contact.other) ? summoned->speedReduceFactorHitPlayer
-                                                     : summoned->speedReduceFactorHitOther;
+    if (summoned->motionTable().type == 1 && rigid != nullptr) {
+        const float f = OnPlayerLayer(contact.gameObject) ? summoned->motionTable().speedReduceFactorHitPlayer
+                                                          : summoned->motionTable().speedReduceFactorHitOther;
         rigid->SetVelocity(rigid->velocity() * (1.0f - f));
-    } else if (summoned->motionRowType == 2 && isShow &&
-               (contact.other == nullptr || contact.other->tag() != "MainPlayer")) {
+    } else if (summoned->motionTable().type == 2 && isShow &&
+               (contact.gameObject == nullptr || contact.gameObject->tag() != "MainPlayer")) {
         ExplosionMainPlayer();
     }
 }
 
-void GrenadeBehaviour::OnCollisionStay(const SummonedContact& contact) {
+void GrenadeBehaviour::OnCollisionStay(const engine::physics::Collision& contact) {
     const auto& summoned = row();
     engine::physics::Rigidbody* rigid = body();
-    if (!summoned || summoned->motionRowType != 1 || rigid == nullptr || OnPlayerLayer(contact.other)) {
+    if (!summoned || summoned->motionTable().type != 1 || rigid == nullptr ||
+        OnPlayerLayer(contact.gameObject)) {
         return;
     }
     // Rolling friction on floors, none along walls.
     const float upShare = std::fabs(engine::Vector3::Dot(contact.normal.normalized(), engine::Vector3::up()));
-    rigid->SetVelocity(rigid->velocity() * (1.0f - upShare * summoned->speedReduceFactorHitOther *
-                                                       engine::Time::fixedDeltaTime()));
+    rigid->SetVelocity(rigid->velocity() *
+                       (1.0f - upShare * summoned->motionTable().speedReduceFactorHitOther *
+                                   engine::Time::fixedDeltaTime()));
 }
 
 }  // namespace kestrow::battle

@@ -8,17 +8,12 @@
 #include "battle/combat/SummonedBehaviourBase.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Handle.h"
+#include "engine/physics/Collision.h"
 #include "engine/rendering/Renderer.h"
 
 namespace kestrow::battle {
 
-// What a contact reports to a summoned body: the other object and the first contact's normal.
-struct SummonedContact {
-    engine::GameObject* other = nullptr;
-    engine::Vector3 normal;
-};
-
-class GrenadeBehaviour : public SummonedBehaviourBase {
+class GrenadeBehaviour : public SummonedBehaviourBase, public engine::physics::ICollisionReceiver {
 public:
     static constexpr int kPlayerLayer = 9;
     static constexpr int kMainPlayerLayer = 12;
@@ -35,8 +30,8 @@ public:
                                       const engine::Vector3& velocityVector,
                                       const config::TableMotion& tableMotion);
     // The first contact with another body, and each physics step of a lasting one.
-    void OnCollisionEnter(const SummonedContact& contact);
-    void OnCollisionStay(const SummonedContact& contact);
+    void OnCollisionEnter(const engine::physics::Collision& contact) override;
+    void OnCollisionStay(const engine::physics::Collision& contact) override;
 
     const engine::Vector3& targetPosition() const { return m_targetPosition; }
 

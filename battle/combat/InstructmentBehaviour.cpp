@@ -24,10 +24,9 @@ void InstructmentBehaviour::Throw() {
     if (!isMainPlayer || record == nullptr) {
         return;
     }
-    SendUseSlot(
-        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                     parabolMove.endPosition(), parabolMove.endRotation()),
-        nullptr);
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
+                nullptr);
     Throw(parabolMove.beginPosition(), engine::Vector3::zero(), EMotionType::stationary);
 }
 

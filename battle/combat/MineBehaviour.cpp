@@ -56,12 +56,12 @@ void MineBehaviour::Throw() {
         return;
     }
     parabolMove.SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
-    SendUseSlot(
-        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                     parabolMove.endPosition(), parabolMove.endRotation()),
-        nullptr);
+    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                             parabolMove.endPosition(), parabolMove.endRotation()),
+                nullptr);
     transform().SetRotation(parabolMove.endRotation());
-    Throw(parabolMove.beginPosition(), engine::Vector3::zero(), summoned->motionType);
+    Throw(parabolMove.beginPosition(), engine::Vector3::zero(),
+          static_cast<EMotionType>(summoned->motionTable().motionType));
 }
 
 void MineBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& speed,
@@ -316,7 +316,8 @@ void MineBehaviour::OnUpdate() {
                 return;
             }
             const auto& summoned = row();
-            const float span = summoned ? static_cast<float>(summoned->triggerTime) / 1000.0f : 0.0f;
+            const float span =
+                summoned ? static_cast<float>(summoned->summonedTable().triggerTime) / 1000.0f : 0.0f;
             // Without a pop-up time the mine takes its trigger pose at once.
             const float f = span > 0.0f
                                 ? engine::Mathf::Clamp01((Now() - delay - currentStateBeginServerTime) / span)

@@ -55,7 +55,6 @@ public:
     engine::GameObject* warningParticle() const { return m_warningParticle.Get(); }
     engine::GameObject* explosionWarningParticle() const { return m_explosionWarningParticle.Get(); }
 
-
     float m_audioTimeSpaceMin = 0.1f;
     float m_audioTimeSpaceMax = 1.0f;
     int m_audioID = 10;

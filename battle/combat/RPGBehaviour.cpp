@@ -39,7 +39,7 @@ void RPGBehaviour::Throw() {
     transform().SetPosition(*muzzle);
     CheckAndSetPos();
     const engine::Vector3 forward = CameraForward(services()).value_or(owner->transform().forward());
-    transform().SetRotation(SummonedAim::AimRotation(forward, summoned->throwAngle));
+    transform().SetRotation(SummonedAim::AimRotation(forward, summoned->motionTable().throwAngle));
     const engine::Vector3 velocity = transform().forward() * summoned->throwSpeed;
     message::MotionInfo motion = MotionRecord(velocity, false, message::CustomEnum::motion_type_straightLine);
     if (auto* play = services()->client.proxy<GamePlayProxy>()) {
@@ -57,7 +57,7 @@ void RPGBehaviour::OnFixedUpdate() {
     SummonedBehaviourBase::OnFixedUpdate();
 }
 
-void RPGBehaviour::OnCollisionEnter(const SummonedContact& /*contact*/) {
+void RPGBehaviour::OnCollisionEnter(const engine::physics::Collision& /*contact*/) {
     if (isShow) {
         ExplosionMainPlayer();
     }

@@ -3,19 +3,19 @@
 // contact or when its flight time runs out; the flying knife, a skill's blade thrown straight at
 // the point under the crosshair. The server's explosion brings the effect and the removal.
 
-#include "battle/combat/GrenadeBehaviour.h"
 #include "battle/combat/SummonedBehaviourBase.h"
+#include "engine/physics/Collision.h"
 
 namespace kestrow::battle {
 
-class RPGBehaviour : public SummonedBehaviourBase {
+class RPGBehaviour : public SummonedBehaviourBase, public engine::physics::ICollisionReceiver {
 public:
     void Init() override;
     using SummonedBehaviourBase::Init;
     void Throw() override;
     using SummonedBehaviourBase::Throw;
     void OnFixedUpdate() override;
-    void OnCollisionEnter(const SummonedContact& contact);
+    void OnCollisionEnter(const engine::physics::Collision& contact) override;
 };
 
 class FlyKnifeBehaviour final : public RPGBehaviour {

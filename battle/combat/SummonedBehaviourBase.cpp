@@ -4,6 +4,7 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "app/util/Utility.h"
+#include "battle/combat/ParabolaMove.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -134,7 +135,9 @@ PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
 bool SummonedBehaviourBase::OwnedByMainPlayer() const {
     const auto* record = itemData();
     const BattleSceneProxy* world = World();
-    return record != nullptr && world != nullptr && world->IsMainPlayer(record->ownerPlayerID);
+    const auto* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const auto* main = players != nullptr ? players->mainPlayerData() : nullptr;
+    return record != nullptr && main != nullptr && main->id == record->ownerPlayerID;
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {

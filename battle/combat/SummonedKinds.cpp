@@ -6,6 +6,7 @@
 #include "battle/combat/HookBehaviour.h"
 #include "battle/combat/InstructmentBehaviour.h"
 #include "battle/combat/MineBehaviour.h"
+#include "battle/combat/PathfindingMineBehaviour.h"
 #include "battle/combat/RPGBehaviour.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/combat/SummonedFactory.h"
@@ -25,12 +26,15 @@ constexpr SummonedKind kSummonedKinds[] = {
     {ESummoned::Grenade, SummonedKind::kAnyWork, &AddSummonedKind<GrenadeBehaviour>, true, false, false},
     {ESummoned::Mine, SummonedKind::kAnyWork, &AddSummonedKind<MineBehaviour>, true, true, false},
     {ESummoned::RPG, SummonedKind::kAnyWork, &AddSummonedKind<RPGBehaviour>, false, false, false},
-    {ESummoned::Instrument, SummonedKind::kAnyWork, &AddSummonedKind<InstructmentBehaviour>, true, true, false},
+    {ESummoned::Instrument, SummonedKind::kAnyWork, &AddSummonedKind<InstructmentBehaviour>, true, true,
+     false},
     {ESummoned::BatteryRobot, 1, &AddSummonedKind<BatteryRobotSpoutFlames>, true, true, false},
     {ESummoned::BatteryRobot, 2, &AddSummonedKind<BatteryRobotDischargingBehaviour>, true, true, false},
     {ESummoned::BatteryRobot, 3, &AddSummonedKind<BatteryRobotFireSummoned>, true, true, false},
-    {ESummoned::BatteryRobot, SummonedKind::kAnyWork, &AddSummonedKind<BatteryRobotShootBehaviour>, true, true,
-     false},
+    {ESummoned::BatteryRobot, SummonedKind::kAnyWork, &AddSummonedKind<BatteryRobotShootBehaviour>, true,
+     true, false},
+    {ESummoned::PathfindingMine, SummonedKind::kAnyWork, &AddSummonedKind<PathfindingMineBehaviour>, true,
+     true, false},
     {ESummoned::UAV, SummonedKind::kAnyWork, &AddSummonedKind<UAVBehaviour>, true, true, false},
     {ESummoned::FlyKnife, SummonedKind::kAnyWork, &AddSummonedKind<FlyKnifeBehaviour>, true, false, false},
     {ESummoned::FireSea, SummonedKind::kAnyWork, &AddSummonedKind<FireSeaBehaviour>, false, false, false},

@@ -631,6 +631,11 @@ void BattleSceneProxy::UpdateRemotePlayers() {
     }
 }
 
+std::shared_ptr<RoomFrameMgr> BattleSceneProxy::roomFrameMgr() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, roomFrameMgr);
+    return m_roomFrameMgr.lock();
+}
+
 void BattleSceneProxy::SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue) {
     KESTROW_PATCHABLE(BattleSceneProxy, SetRoomFrameMgr, queue);
     m_roomFrameMgr = std::move(queue);

@@ -194,6 +194,8 @@ public:
     std::optional<engine::FrustumPlanes> CameraFrustum() const;
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
+    // The room's frame queue while its session holds it.
+    std::shared_ptr<RoomFrameMgr> roomFrameMgr() const;
 
     // Every player's battle data, as the world was handed it; none once it is gone.
     data::IPlayerDataRegistry* playerDataRegistry() const {

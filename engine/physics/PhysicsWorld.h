@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -81,12 +84,27 @@ private:
     void MakeJoint(CharacterJoint& joint);
     void DropJoint(CharacterJoint& joint);
     bool IsBodyCollider(const Collider& collider) const;
+    // Tells the objects of every touching pair after a step: enter for a pair new since the last
+    // step, stay for one that lasts.
+    void DispatchContacts();
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;  // in the order they joined
     std::vector<Rigidbody*> m_bodies;
     std::vector<CharacterJoint*> m_joints;
     std::vector<Rigidbody*> m_simulated;  // parents before children, for the write-back
+    // The touching pairs of the last step and of this one (kept for their capacity).
+    std::vector<std::pair<const void*, const void*>> m_contacts;
+    std::vector<std::pair<const void*, const void*>> m_contactsNow;
+    struct ContactTouch {
+        Handle<Collider> a;
+        Handle<Collider> b;
+        Vector3 normal;  // towards a
+        Vector3 pointOnB;
+        Vector3 pointOnA;
+        bool entered = false;
+    };
+    std::vector<ContactTouch> m_touches;
     bool m_dirty = false;
 
 public:

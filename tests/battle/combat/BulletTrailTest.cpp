@@ -76,9 +76,12 @@ TEST_F(BulletTrailTest, AStreakStartsFourUnitsOutAndNeverPastTheShotsEnd) {
     };
     // √7 ≈ 2.6458: the squared length is compared with 7, inclusive.
     const Case cases[] = {
-        {2.6457f, false, 0.0f}, {2.6458f, true, 2.6458f},  // shorter than the offset: starts at its end, not
-                                                           // behind it
-        {3.5f, true, 3.5f},     {4.0f, true, 4.0f},       {10.0f, true, 4.0f},
+        {2.6457f, false, 0.0f},
+        {2.6458f, true, 2.6458f},  // shorter than the offset: starts at its end, not
+                                   // behind it
+        {3.5f, true, 3.5f},
+        {4.0f, true, 4.0f},
+        {10.0f, true, 4.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
