@@ -60,9 +60,10 @@ void BatteryRobotBehaviour::PlaceByOwner(const engine::Vector3& start) {
     if (record == nullptr) {
         return;
     }
-    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                             parabolMove.endPosition(), parabolMove.endRotation()),
-                nullptr);
+    SendUseSlot(
+        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                     parabolMove.endPosition(), parabolMove.endRotation()),
+        nullptr);
     transform().SetRotation(parabolMove.endRotation());
     Throw(start, engine::Vector3::zero(), EMotionType::stationary);
 }

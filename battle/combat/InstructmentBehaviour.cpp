@@ -24,9 +24,10 @@ void InstructmentBehaviour::Throw() {
     if (!isMainPlayer || record == nullptr) {
         return;
     }
-    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                             parabolMove.endPosition(), parabolMove.endRotation()),
-                nullptr);
+    SendUseSlot(
+        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                     parabolMove.endPosition(), parabolMove.endRotation()),
+        nullptr);
     Throw(parabolMove.beginPosition(), engine::Vector3::zero(), EMotionType::stationary);
 }
 

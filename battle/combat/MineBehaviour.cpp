@@ -56,9 +56,10 @@ void MineBehaviour::Throw() {
         return;
     }
     parabolMove.SetBeginPosition(SummonedAim::SpawnPoint(*owner, *summoned));
-    SendUseSlot(SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
-                                             parabolMove.endPosition(), parabolMove.endRotation()),
-                nullptr);
+    SendUseSlot(
+        SummonedAim::PlacementRecord(*record, parabolMove.beginPosition(), parabolMove.beginRotation(),
+                                     parabolMove.endPosition(), parabolMove.endRotation()),
+        nullptr);
     transform().SetRotation(parabolMove.endRotation());
     Throw(parabolMove.beginPosition(), engine::Vector3::zero(),
           static_cast<EMotionType>(summoned->motionTable().motionType));

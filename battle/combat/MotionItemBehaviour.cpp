@@ -2,6 +2,7 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Physics.h"
@@ -188,6 +189,19 @@ void MotionItemBehaviour::HandleDelete() {
     }
     if (!held) {
         Destroy();
+    }
+}
+
+void MotionItemBehaviour::CheckAndSetPos() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Vector3 from = camera->transform().position();
+    const engine::Vector3 d = (transform().position() - from).normalized();
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::Linecast(from, transform().position() + d * 0.22f, hit, kEnvironmentMask)) {
+        transform().SetPosition(hit.point - d * 0.22f);
     }
 }
 

@@ -60,10 +60,9 @@ public:
 private:
     // The placement parabola from the start pose to the install pose over `flyTime` seconds.
     static ParabolaMove MakePlacementFlight(const engine::Vector3& startPosition,
-                                                             const engine::Quaternion& startRotation,
-                                                             const engine::Vector3& installPosition,
-                                                             const engine::Quaternion& installRotation,
-                                                             float flyTime);
+                                            const engine::Quaternion& startRotation,
+                                            const engine::Vector3& installPosition,
+                                            const engine::Quaternion& installRotation, float flyTime);
 };
 
 }  // namespace kestrow::battle
