@@ -69,20 +69,6 @@ void MotionItemBehaviour::Throw(const engine::Vector3& position, const engine::V
     }
 }
 
-void MotionItemBehaviour::CheckAndSetPos() {
-    const auto ray = m_services && m_services->crosshairRay ? m_services->crosshairRay() : std::nullopt;
-    if (!ray) {
-        return;
-    }
-    const engine::Vector3 camera = ray->origin;
-    const engine::Vector3 d = (transform().position() - camera).normalized();
-    engine::physics::RaycastHit hit;
-    if (engine::physics::Physics::Linecast(camera, transform().position() + d * 0.22f, hit,
-                                           kEnvironmentMask)) {
-        transform().SetPosition(hit.point - d * 0.22f);
-    }
-}
-
 void MotionItemBehaviour::OnFixedUpdate() {
     engine::physics::Rigidbody* rigid = body();
     const auto& summoned = row();
