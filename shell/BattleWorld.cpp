@@ -295,19 +295,63 @@ private:
 // factory, so it is reached through a slot filled once it exists.
 class BattleWorldReplay final : public battle::ILocalPlayerReplay {
 public:
-    explicit BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world)
-        : m_world(std::move(world)) {}
+    BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+                      std::weak_ptr<battle::ReplayManager> replay)
+        : m_world(std::move(world)), m_replay(std::move(replay)) {}
     battle::NetPlayerCtrl* ReplayCopy() const override {
         auto world = m_world->lock();
         return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
     }
-    void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
-    void EndSummonedReplay() override {}
+    // The killing object is traced, and a mine made again for the replayed seconds.
+    void StartSummonedReplay(std::int32_t summonedID, const engine::Vector3& firePosition) override {
+        if (auto replay = m_replay.lock()) {
+            replay->BeginSummonedItemReplay(summonedID, firePosition);
+        }
+    }
+    void EndSummonedReplay() override {
+        if (auto replay = m_replay.lock()) {
+            replay->EndSummonedItemReplay();
+        }
+    }
     void StopReplay() override {}
 
 private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
+    std::weak_ptr<battle::ReplayManager> m_replay;
 };
+
+// What the death replay needs to make a killing mine again: its row's item type and its owner's
+// creation from the record. The camera's trace of the object waits for the follow camera.
+battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
+    std::shared_ptr<const battle::IPlayerTables> tables,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
+    battle::ReplayManager::SummonedHooks hooks;
+    hooks.itemType = [tables](int summonedID) {
+        const auto row = tables ? tables->Summoned(summonedID) : std::nullopt;
+        return row ? static_cast<int>(row->itemType) : 0;
+    };
+    hooks.remake = [world](const data::battle::ReplaySummonedItemCreate& record) {
+        auto live = world->lock();
+        auto* owner = live != nullptr
+                          ? dynamic_cast<battle::PlayerCtrlBase*>(live->GetPlayer(record.owerPlayerID))
+                          : nullptr;
+        if (owner == nullptr) {
+            return false;
+        }
+        battle::SummonedPlacement placement;
+        placement.startRotation = record.fireRotation;
+        placement.startPosition = record.firePos;
+        placement.velocity = record.velocity;
+        placement.installPosition = record.installPos;
+        placement.installRotation = record.installRotation;
+        placement.motionType = record.motionType;
+        owner->InstantiateSummonedItem(record.createdTime, record.lifeTime, record.isLifeTimeCosting,
+                                       record.summonedID, record.uuID, record.currentHp, placement,
+                                       record.skillID, -1, record.state, false);
+        return true;
+    };
+    return hooks;
+}
 
 // The crosshair's ray from the main camera: the screen's centre.
 std::optional<engine::Ray> BattleCrosshairRay() {
@@ -574,7 +618,10 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     local->ping = std::move(links.ping);
     // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
     // does without them.
-    local->replay = std::make_shared<BattleWorldReplay>(worldSlot);
+    local->replay = std::make_shared<BattleWorldReplay>(worldSlot, links.replay);
+    if (auto replay = links.replay.lock()) {
+        replay->SetSummonedHooks(ReplaySummonedHooks(summoned->tables, worldSlot));
+    }
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);

@@ -21,6 +21,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/quality/QualityManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -59,6 +60,10 @@ protected:
                                   .transcript = false,
                                   .report = {}});
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+        // The sample content's summoned models come in the high-quality variants only.
+        if (auto* quality = presentation::QualityManager::instance()) {
+            quality->SetQuality(presentation::Quality::High, false, true);
+        }
         battle::SetBattleEntryMatch(match);
         match->info = battle.RoomInfo(SummonedServer::Transport::Tcp, kSummonedMap);
         auto* selection = data::BattleSelection::instance();
