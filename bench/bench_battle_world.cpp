@@ -1,7 +1,9 @@
 // A steady battle frame of the world registry: ten players, each with a pooled drop-state packet
 // a frame queued through its packet operator and run by the server-time queue, the frame,
 // physics-step and late walks over the players and ten drops, and the conquer mode's update;
-// beside it the same walks with no entity and no packet. Reports the heap allocations per frame.
+// beside it the same walks with no entity and no packet; and a frame of 64 summoned objects
+// (turret robots with move frames and shots, flying grenades, mines, seeker mines with move
+// frames). Reports the heap allocations per frame.
 
 #include <memory>
 #include <vector>
@@ -9,16 +11,24 @@
 #include <benchmark/benchmark.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_BatteryRobotMoveSync.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropChangeState.pb.h"
+#include "battle/combat/SC_AttackSync.h"
+#include "battle/combat/SC_BatteryRobotMoveSync.h"
+#include "battle/combat/SummonedBehaviourBase.h"
+#include "battle/combat/SummonedFactory.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/BattleSession.h"
 #include "config/table/TableManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "net/clock/GameTimer.h"
 #include "net/manager/PacketOp.h"
 #include "shell/Client.h"
 #include "tests/battle/BattleFakes.h"
+#include "tests/battle/player/PlayerFixture.h"
 #include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -169,5 +179,182 @@ void BM_BattleWorldFrame(benchmark::State& state) {
     Measure(state, true);
 }
 BENCHMARK(BM_BattleWorldFrame);
+
+// --- summoned objects ---
+
+constexpr int kSummoned = 64;
+constexpr int kFirstUid = 5000;
+// A turret's or seeker mine's move frame every third frame (0.1 s), a turret's shot every 15th.
+constexpr int kMoveEvery = 3;
+constexpr int kShotEvery = 15;
+
+class SummonedBattle {
+public:
+    SummonedBattle() {
+        battle::BattleSceneServices services;
+        services.playerFactory = std::make_unique<FakePlayerFactory>(m_players);
+        services.playerData = m_players;
+        services.assets = m_assets;
+        services.deltaTime = [] { return 1.0f / 30.0f; };
+        services.fixedDeltaTime = [] { return 0.02f; };
+        m_world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
+        m_facade.RegisterProxy(m_world);
+        m_session.Install(*net::NetworkManager::instance(), m_world);
+        m_players->Add(1, data::ECamp::TeamA, true);
+        m_players->Add(2, data::ECamp::TeamB, false);
+
+        using data::battle::ESummoned;
+        const struct {
+            int id;
+            ESummoned type;
+            float gravity;
+        } rows[] = {{601, ESummoned::BatteryRobot, 0},
+                    {101, ESummoned::Grenade, 1},
+                    {201, ESummoned::Mine, 0},
+                    {701, ESummoned::PathfindingMine, 0}};
+        for (const auto& r : rows) {
+            auto summoned = std::make_shared<config::TableSummoned>();
+            summoned->id = r.id;
+            summoned->itemType = static_cast<int>(r.type);
+            summoned->motionId = r.id;
+            summoned->stayTime = 600000;
+            auto motion = std::make_shared<config::TableMotion>();
+            motion->id = r.id;
+            motion->gravityFactor = r.gravity;
+            m_tables->summoned[r.id] = battle::SummonedRow::From(std::move(summoned), std::move(motion));
+        }
+        auto shared = std::make_shared<battle::SummonedServices>();
+        shared->client = m_facade.context();
+        shared->tables = m_tables;
+        shared->serverTime = [this] { return m_serverTime; };
+        shared->realtime = [this] { return m_serverTime; };
+        m_services = shared;
+        m_frameOp = std::make_shared<battle::SC_BatteryRobotMoveSync>(
+            m_facade.context(), m_session.replay(),
+            battle::SummonedPacketServices{m_services, m_session.queue()});
+        m_shotOp = std::make_shared<battle::SC_AttackSync>(m_facade.context());
+        for (auto* op : {m_frameOp.get(), m_shotOp.get()}) {
+            op->SetNetwork(m_facade.GetManagerHandle<net::NetworkManager>());
+        }
+        m_frameOp->setProto(protocol::ids::SCP_BatteryRobotMoveSync);
+        m_shotOp->setProto(protocol::ids::SCP_FireSync);
+
+        for (int i = 0; i < kSummoned; ++i) {
+            Make(kFirstUid + i, rows[i % 4].id, rows[i % 4].type);
+        }
+        for (int i = 0; i < kSummoned; ++i) {
+            m_move.push_back(std::make_shared<message::SCP_BatteryRobotMoveSync>());
+            m_shot.push_back(std::make_shared<message::SCP_FireSync>());
+            auto& shot = static_cast<message::SCP_FireSync&>(*m_shot.back());
+            shot.set_fireobjectuid(kFirstUid + i);
+            shot.set_firesourcetype(message::CustomEnum::summoned);
+            auto* hit = shot.add_hitinfolst();
+            hit->set_type(message::CustomEnum::player);
+            hit->set_objectuid(1);
+            hit->set_ishit(true);
+        }
+    }
+    ~SummonedBattle() {
+        m_session.CleanUp();
+        m_facade.UnRegisterProxy<battle::BattleSceneProxy>();
+    }
+
+    void Frame() {
+        ++m_frame;
+        m_serverTime += 1.0f / 30.0f;
+        for (int i = 0; i < kSummoned; ++i) {
+            const bool moves = i % 4 == 0 || i % 4 == 3;
+            if (moves && m_frame % kMoveEvery == 0) {
+                auto& move = static_cast<message::SCP_BatteryRobotMoveSync&>(*m_move[i]);
+                move.set_servertime(m_serverTime);
+                move.set_itemuid(kFirstUid + i);
+                move.set_summonedtype(i % 4 == 0 ? message::CustomEnum::battery
+                                                 : message::CustomEnum::seekerBoom);
+                move.mutable_bodyposition()->set_x(static_cast<float>(i) +
+                                                   0.01f * static_cast<float>(m_frame % 100));
+                move.mutable_bodydirection()->set_z(1);
+                Arrive(*m_frameOp, m_move[i]);
+            }
+            if (i % 4 == 0 && m_frame % kShotEvery == i % kShotEvery) {
+                static_cast<message::SCP_FireSync&>(*m_shot[i]).set_servertime(m_serverTime);
+                Arrive(*m_shotOp, m_shot[i]);
+            }
+        }
+        m_world->UpdateEntities();
+        m_world->FixedUpdateEntities();
+        m_world->LateUpdateEntities();
+    }
+    std::size_t objects() const { return m_world->summonSubManager().items().size(); }
+    int managers() const { return m_session.queue()->ItemFrameManagerCount(); }
+
+private:
+    static void Arrive(net::IPacketOP& op, const net::MessagePtr& message) {
+        op.SetMessage(message, 0);
+        op.ProcessMsg();
+    }
+    void Make(int uid, int row, data::battle::ESummoned type) {
+        engine::GameObject& model = engine::GameObject::Create("summoned" + std::to_string(uid));
+        if (type == data::battle::ESummoned::Grenade) {
+            model.AddComponent<engine::physics::Rigidbody>();
+        }
+        const battle::SummonedRow& summonedRow = m_tables->summoned.at(row);
+        auto record = battle::PlayerSummoned::NewRecord(type);
+        record->id = uid;
+        record->ownerPlayerID = 2;
+        record->summonedTableID = row;
+        record->summonedState = data::battle::ESummonedState::working;
+        record->isLastTimeCosting = true;
+        record->lifeTime = 600;
+        m_world->AddSummonedData(record);
+        const engine::Vector3 at(static_cast<float>(uid - kFirstUid), 0, 5);
+        battle::SummonedBehaviourBase* behaviour = battle::SummonedFactory::GetSummonedBehaviour(
+            summonedRow, type, record, model, engine::Quaternion::identity(), at, at,
+            engine::Quaternion::identity(), 0);
+        behaviour->SetServices(m_services);
+        behaviour->Init(summonedRow.motionPrefabPath, record);
+        const bool flies = type == data::battle::ESummoned::Grenade;
+        behaviour->Throw(engine::Quaternion::identity(), at,
+                         flies ? engine::Vector3(0, 8, 4) : engine::Vector3(),
+                         flies ? data::battle::EMotionType::parabola : data::battle::EMotionType::stationary);
+    }
+
+    std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(50.0);
+    app::Client m_client{[this] {
+        engine::EngineConfig config;
+        config.clock = m_clock;
+        return config;
+    }()};
+    framework::GameFacade& m_facade = m_client.registry();
+    std::shared_ptr<FakePlayerRegistry> m_players = std::make_shared<FakePlayerRegistry>();
+    std::shared_ptr<battle::testing::FakeAssets> m_assets = std::make_shared<battle::testing::FakeAssets>();
+    std::shared_ptr<battle::testing::FakePlayerTables> m_tables =
+        std::make_shared<battle::testing::FakePlayerTables>();
+    std::shared_ptr<const battle::SummonedServices> m_services;
+    float m_serverTime = 10;
+    int m_frame = 0;
+    battle::BattleSession m_session{
+        battle::BattleSession::Sources{[this] { return m_serverTime; }, [] { return 0.0f; }}};
+    std::shared_ptr<battle::BattleSceneProxy> m_world;
+    std::shared_ptr<net::IPacketOP> m_frameOp;
+    std::shared_ptr<net::IPacketOP> m_shotOp;
+    std::vector<net::MessagePtr> m_move;
+    std::vector<net::MessagePtr> m_shot;
+};
+
+void BM_SummonedFrame(benchmark::State& state) {
+    SummonedBattle battle;
+    for (int i = 0; i < 60; ++i) {
+        battle.Frame();  // warm the pools, the queues and the frame managers
+    }
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        battle.Frame();
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(battle.objects());
+    state.counters["frameManagers"] = battle.managers();
+}
+BENCHMARK(BM_SummonedFrame);
 
 }  // namespace

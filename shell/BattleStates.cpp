@@ -18,6 +18,8 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BatteryRobotMoveFrameManager.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
@@ -104,6 +106,8 @@ void ShowLoadingText(std::string_view key, std::string_view second, float at = L
 // The battle's session (queue, replay, packet pools) for the time of one battle.
 struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<battle::BattleSession> session;
+    // What the battle's summoned objects share, with the map's surface once it is built.
+    std::shared_ptr<const battle::SummonedServices> summoned;
 };
 
 }  // namespace
@@ -161,7 +165,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             auto* registry = BattleRegistry();
             const auto* ping = registry != nullptr ? registry->GetProxy<BattlePingProxy>() : nullptr;
             return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
-        }});
+        },
+        [] { return net::GameTimer::Instance().DelayTime(); }});
     auto ping = std::make_shared<BattlePingProxy>();
     battle::BattlePlayerProxy::Services players;
     if (auto* registry = data::GameDataManager::instance()) {
@@ -185,6 +190,10 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             buffs->ProcessMsg();
         };
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    // Robots, drones and seeker mines turn and aim by their own frame managers.
+    run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
+    auto summoned = MakeSummonedServices(run.session->replay());
+    run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
                                                   .ping = ping,
@@ -195,7 +204,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
                                                           auto frames = queue.lock();
                                                           return frames != nullptr && frames->isServerSync();
                                                       },
-                                                  .clipCache = run.session->clipCache()});
+                                                  .clipCache = run.session->clipCache(),
+                                                  .summoned = summoned});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -204,8 +214,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     facade->RegisterProxy(std::move(ping));
     facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle::GamePlayServices{
         .serverTime = nullptr, .gameStates = states, .replay = run.session->replay()}));
-    facade->RegisterProxy(
-        std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{run.session->replay()}));
+    facade->RegisterProxy(std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{
+        .replay = run.session->replay(), .summoned = summoned, .queue = run.session->queue()}));
     facade->RegisterProxy(std::move(playerProxy));
     battle::BattleDropServices drops;
     drops.assets = MakeBattleAssets(BattleLoader());
@@ -430,6 +440,11 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         if (auto* players = facade->GetProxy<battle::BattlePlayerProxy>()) {
             players->SetSceneLoaded();
         }
+        if (BattleRun* run = BattleRun::instance(); run != nullptr && run->summoned) {
+            if (engine::Engine* engine = BattleContext().engine()) {
+                BuildBattleNavigation(*run->summoned, *engine);
+            }
+        }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
         if (!Current(entry)) {
             co_return;
@@ -438,6 +453,17 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
             auto preloaded = std::make_shared<bool>(false);
             world->PreloadPlayerModels([preloaded] { *preloaded = true; });
             while (!*preloaded) {
+                if (!Current(entry)) {
+                    co_return;
+                }
+                co_yield nullptr;
+            }
+        }
+        // The summoned objects' models, two of each path ready in the world's pools.
+        if (auto* world = facade->GetProxy<battle::BattleSceneProxy>()) {
+            auto motions = std::make_shared<bool>(false);
+            world->PreloadMotionModels(MotionModelPaths(), [motions] { *motions = true; });
+            while (!*motions) {
                 if (!Current(entry)) {
                     co_return;
                 }
@@ -811,6 +837,9 @@ void GameplayState::Update() {
     }
     if (auto* aim = client.get<battle::Aim>()) {
         aim->Update();
+    }
+    if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+        trails->Update();
     }
     if (auto world = m_world.lock()) {
         world->UpdateEntities();

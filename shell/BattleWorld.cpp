@@ -15,7 +15,10 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/BulletTrailSpawner.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -29,6 +32,7 @@
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "config/local/GameConfig.h"
+#include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
@@ -37,11 +41,14 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/animation/Animation.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/clock/GameTimer.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 
 namespace kestrow::app {
@@ -288,24 +295,86 @@ private:
 // factory, so it is reached through a slot filled once it exists.
 class BattleWorldReplay final : public battle::ILocalPlayerReplay {
 public:
-    explicit BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world)
-        : m_world(std::move(world)) {}
+    BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+                      std::weak_ptr<battle::ReplayManager> replay)
+        : m_world(std::move(world)), m_replay(std::move(replay)) {}
     battle::NetPlayerCtrl* ReplayCopy() const override {
         auto world = m_world->lock();
         return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
     }
-    void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
-    void EndSummonedReplay() override {}
+    // The killing object is traced, and a mine made again for the replayed seconds.
+    void StartSummonedReplay(std::int32_t summonedID, const engine::Vector3& firePosition) override {
+        if (auto replay = m_replay.lock()) {
+            replay->BeginSummonedItemReplay(summonedID, firePosition);
+        }
+    }
+    void EndSummonedReplay() override {
+        if (auto replay = m_replay.lock()) {
+            replay->EndSummonedItemReplay();
+        }
+    }
     void StopReplay() override {}
 
 private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
+    std::weak_ptr<battle::ReplayManager> m_replay;
 };
 
+// What the death replay needs to make a killing mine again: its row's item type and its owner's
+// creation from the record. The camera's trace of the object waits for the follow camera.
+battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
+    std::shared_ptr<const battle::IPlayerTables> tables,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
+    battle::ReplayManager::SummonedHooks hooks;
+    hooks.itemType = [tables](int summonedID) {
+        const auto row = tables ? tables->Summoned(summonedID) : std::nullopt;
+        return row ? static_cast<int>(row->itemType) : 0;
+    };
+    hooks.remake = [world](const data::battle::ReplaySummonedItemCreate& record) {
+        auto live = world->lock();
+        auto* owner = live != nullptr
+                          ? dynamic_cast<battle::PlayerCtrlBase*>(live->GetPlayer(record.owerPlayerID))
+                          : nullptr;
+        if (owner == nullptr) {
+            return false;
+        }
+        battle::SummonedPlacement placement;
+        placement.startRotation = record.fireRotation;
+        placement.startPosition = record.firePos;
+        placement.velocity = record.velocity;
+        placement.installPosition = record.installPos;
+        placement.installRotation = record.installRotation;
+        placement.motionType = record.motionType;
+        owner->InstantiateSummonedItem(record.createdTime, record.lifeTime, record.isLifeTimeCosting,
+                                       record.summonedID, record.uuID, record.currentHp, placement,
+                                       record.skillID, -1, record.state, false);
+        return true;
+    };
+    return hooks;
+}
+
+// The crosshair's ray from the main camera: the screen's centre.
+std::optional<engine::Ray> BattleCrosshairRay() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
+                                                    static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
+}
+
 // The local player's action and sight machines and its guns, on this client's battle.
-std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const framework::Context& client,
-                                                                      const LocalPlayerLinks& links) {
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    std::shared_ptr<battle::NavMeshHelper> navigation) {
     battle::LocalPlayerMachines::Services machines;
+    machines.assistShadows = battle::MakeSceneAssistShadows(
+        {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
+         .assets = std::move(assets),
+         .navigation = navigation,
+         .crosshairRay = BattleCrosshairRay});
     machines.client = client;
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
@@ -326,18 +395,61 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
 
-// The summoned objects the players make: records in the world, models from its pools or the
-// loader, the shields' and the hook's behaviours.
+// The summoned objects the players make: records in the world, creations in the replay, models
+// from its pools or the loader, the behaviours of the factory's kinds.
 std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
-    const framework::Context& client, std::shared_ptr<const battle::IPlayerTables> tables,
-    std::shared_ptr<battle::IBattleAssets> assets,
+    std::shared_ptr<const battle::SummonedServices> services, std::shared_ptr<battle::IBattleAssets> assets,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
     std::weak_ptr<battle::ReplayManager> replay) {
+    // Materials (the turrets' aim lines) come as the first renderer's material of their template.
+    auto withMaterials = std::make_shared<battle::SummonedServices>(*services);
+    withMaterials->loadMaterial =
+        [weak = std::weak_ptr<battle::IBattleAssets>(assets)](
+            const std::string& path, std::function<void(std::shared_ptr<engine::rendering::Material>)> done) {
+            auto live = weak.lock();
+            if (!live) {
+                done(nullptr);
+                return;
+            }
+            live->LoadTemplate(path, [done = std::move(done)](engine::Handle<engine::GameObject> templ) {
+                const auto* renderer =
+                    templ ? templ->GetComponentInChildren<engine::rendering::Renderer>(true) : nullptr;
+                done(renderer != nullptr ? renderer->sharedMaterial() : nullptr);
+            });
+        };
+    services = std::move(withMaterials);
+    return std::make_shared<battle::SummonedWorld>(
+        [world = std::move(world)]() -> battle::BattleSceneProxy* {
+            auto live = world->lock();
+            // The registry holds the world for the battle's life.
+            return live.get();
+        },
+        std::move(assets), std::move(services),
+        [replay = std::move(replay)]() -> battle::ReplayManager* {
+            // The battle session holds the replay for the battle's life.
+            return replay.lock().get();
+        });
+}
+
+}  // namespace
+
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
+    std::weak_ptr<battle::ReplayManager> replay) {
+    framework::Context client;
+    if (auto* facade = framework::GameFacade::instance()) {
+        client = facade->context();
+    }
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
-    services->tables = std::move(tables);
+    services->tables =
+        std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
+            const auto* quality = client.get<presentation::QualityManager>();
+            return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
+        });
     services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
+    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    services->navigation = std::make_shared<battle::NavMeshHelper>();
     services->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
@@ -356,16 +468,72 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
                                                         static_cast<float>(camera->pixelHeight()) * 0.5f,
                                                         0.0f));
     };
-    return std::make_shared<battle::SummonedWorld>(
-        [world = std::move(world)]() -> battle::BattleSceneProxy* {
-            auto live = world->lock();
-            // The registry holds the world for the battle's life.
-            return live.get();
-        },
-        std::move(assets), std::move(services));
+    services->playEffect = [client](int effectID, engine::Transform& parent,
+                                    std::function<void(engine::GameObject*)> delivered) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->PlayParticles(effectID, parent, engine::Vector3::forward(), std::move(delivered));
+        }
+    };
+    services->releaseEffect = [client](int effectID, engine::GameObject& effect) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->ReleaseParticle(effectID, &effect);
+        }
+    };
+    services->playEffectAt = [client](int effectID, const engine::Vector3& position,
+                                      const engine::Vector3& forward,
+                                      std::function<void(engine::GameObject*)> delivered) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->PlayParticles(effectID, position, forward, std::move(delivered), true);
+        }
+    };
+    services->playSound = [client](int soundID, const engine::Vector3& position) {
+        if (auto* audio = client.get<presentation::AudioManager>()) {
+            audio->PlayAudio(soundID, position);
+        }
+    };
+    return services;
 }
 
-}  // namespace
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine) {
+    if (!summoned.navigation) {
+        return;
+    }
+    // The player's body on the map's environment layers (default, water, terrain).
+    engine::navigation::NavMeshBuildSettings settings;
+    settings.cellSize = 0.25f;
+    settings.agentRadius = 0.3f;
+    settings.agentHeight = 1.8f;
+    settings.stepHeight = 0.4f;
+    settings.maxSlope = 45.0f;
+    settings.layerMask = 273;
+    auto mesh = engine::navigation::NavMesh::Build(engine.physics(), settings);
+    engine::LogInfo(mesh->Summary());
+    summoned.navigation->SetNavMesh(std::move(mesh));
+}
+
+std::vector<std::string> MotionModelPaths() {
+    std::vector<std::string> paths;
+    framework::GameFacade* facade = framework::GameFacade::instance();
+    const auto* quality = facade != nullptr ? facade->context().get<presentation::QualityManager>() : nullptr;
+    const auto* rows = config::TableMotion::GetIntAll();
+    if (rows == nullptr) {
+        return paths;
+    }
+    for (const auto& [id, row] : *rows) {
+        if (row->prefabPath.empty()) {
+            continue;
+        }
+        for (const bool mainPlayer : {true, false}) {
+            std::string path = quality != nullptr
+                                   ? quality->GetPath(row->prefabPath, mainPlayer, false, false)
+                                   : row->prefabPath;
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.push_back(std::move(path));
+            }
+        }
+    }
+    return paths;
+}
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
@@ -424,6 +592,12 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
+    players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
+        if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
+            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
+        }
+    };
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
@@ -436,18 +610,23 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
-    players->summoned = MakeSummonedWorld(client, players->tables, assets, worldSlot, links.replay);
+    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(links.replay);
+    players->summoned = MakeSummonedWorld(summoned, assets, worldSlot, links.replay);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
     local->ping = std::move(links.ping);
     // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
     // does without them.
-    local->replay = std::make_shared<BattleWorldReplay>(worldSlot);
+    local->replay = std::make_shared<BattleWorldReplay>(worldSlot, links.replay);
+    if (auto replay = links.replay.lock()) {
+        replay->SetSummonedHooks(ReplaySummonedHooks(summoned->tables, worldSlot));
+    }
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(local->client, links);
+        local->machines =
+            MakeLocalPlayerMachines(local->client, links, assets, worldSlot, summoned->navigation);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
@@ -458,6 +637,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
     services.isBattleEnd = battleEnded;
+    services.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);
@@ -469,7 +649,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {
-        MakeBattleAim(*facade);
+        MakeBattleAim(
+            *facade, battle::MakeSceneGrenadeTrackLines({.world = [worldSlot]() -> battle::BattleSceneProxy* {
+                                                             return worldSlot->lock().get();
+                                                         },
+                                                         .assets = assets,
+                                                         .navigation = summoned->navigation,
+                                                         .crosshairRay = BattleCrosshairRay}));
     }
     return world;
 }
@@ -490,9 +676,11 @@ private:
 
 }  // namespace
 
-void MakeBattleAim(framework::GameFacade& registry) {
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
     // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
+    services.grenadeTracks = std::move(grenadeTracks);
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
     battle::Assist::MakeIn(registry, std::move(services));
     battle::SkillLockAssist::MakeIn(registry);

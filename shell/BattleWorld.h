@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::battle {
+class IGrenadeTrackLineMaker;
 class AnimationClipCache;
 class BattlePlayerProxy;
 class ReplayManager;
@@ -15,7 +18,12 @@ class RoomFrameMgr;
 class BattleSceneProxy;
 class IBattleAssets;
 class PlayerEntity;
+struct SummonedServices;
 }  // namespace kestrow::battle
+
+namespace kestrow::engine {
+class Engine;
+}  // namespace kestrow::engine
 
 namespace kestrow::framework {
 class GameFacade;
@@ -55,7 +63,19 @@ struct LocalPlayerLinks {
     std::function<bool()> serverSync;
     // The players' animation clips of the battle.
     std::weak_ptr<battle::AnimationClipCache> clipCache;
+    // What the battle's summoned objects share (MakeSummonedServices); made by the world without.
+    std::shared_ptr<const battle::SummonedServices> summoned = nullptr;
 };
+
+// What the summoned objects of a battle share, with the combat desk that handles their packets:
+// the rows, the battle clock, the effects and sounds, the crosshair.
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
+    std::weak_ptr<battle::ReplayManager> replay);
+// The loaded map's walkable surface, built from its static colliders (logged with its size) and
+// handed to the summoned objects' path helper.
+void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine);
+// Every motion row's model path, as the local player's and the others' quality gives it, once each.
+std::vector<std::string> MotionModelPaths();
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
@@ -63,7 +83,9 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
 
 // The battle's aim assist, skill target locks and shot resolution: services of the registry for one
 // battle, made with its world, found through the registry's context, ended at its clean-up.
-void MakeBattleAim(framework::GameFacade& registry);
+// `grenadeTracks` makes the held grenade's trajectory line (none: no line).
+void MakeBattleAim(framework::GameFacade& registry,
+                   std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks = nullptr);
 void RemoveBattleAim(framework::RegistryBase& registry);
 
 }  // namespace kestrow::app

@@ -14,6 +14,7 @@
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/session/GamePlayLoginModule.h"
 #include "battle/session/MatchModuleClasses.h"
+#include "battle/session/SceneMarkers.h"
 #include "config/local/GameConfig.h"
 #include "diagnostics/DeveloperToolClasses.h"
 #include "diagnostics/GameStateLogModule.h"
@@ -149,6 +150,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterActionTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
+    battle::RegisterSceneMarkerTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
     diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());
     diagnostics::AddDeveloperToolModuleClasses(m_startup->moduleClasses);

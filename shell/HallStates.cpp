@@ -23,6 +23,7 @@
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputManager.h"
@@ -497,6 +498,9 @@ void ClearState::ClearBattle() {
     // Inputs of the ended battle never reach the next one's player.
     if (auto* input = battle::InputManager::instance()) {
         input->Clear();
+    }
+    if (auto* trails = battle::BulletTrailSpawner::instance()) {
+        trails->Clear();
     }
 }
 

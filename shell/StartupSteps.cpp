@@ -35,6 +35,7 @@
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
+#include "battle/combat/BulletTrailSpawner.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
@@ -672,6 +673,14 @@ TaskPtr InputQueue(StartupRun&) {
     return nullptr;
 }
 
+// The bullet trails, made once; the battle state steps them and the clean-up clears them.
+TaskPtr BulletTrails(StartupRun&) {
+    if (battle::BulletTrailSpawner::instance() == nullptr) {
+        battle::BulletTrailSpawner::CreateInstance();
+    }
+    return nullptr;
+}
+
 TaskPtr GameData(StartupRun&) {
     data::GameDataManager::Start();
     return nullptr;
@@ -792,6 +801,7 @@ constexpr StartupStep kSteps[] = {
     // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
     {Phase::Ready, "game-data manager", 0, &GameData},
     {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
+    {Phase::Ready, "bullet-trail manager", 0, &BulletTrails},
     {Phase::Ready, "input manager", 0, &InputQueue},
     {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
     // Initialising the input manager; the particle pools; the hall background manager.

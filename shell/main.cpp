@@ -162,11 +162,12 @@ constexpr Option kOptions[] = {
          }
          return press.has_value();
      }},
-    {"--play", "", "quick[:N]|fight|skills",
+    {"--play", "", "quick[:N]|summoned[:N]|fight|skills",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
-     "the hall; fight: hold the fire button in the battle until the server ends it, and end the run "
-     "back in the hall; skills: raise the sight, press the skill buttons and hold and put down the riot "
-     "shield until the server ends the battle; a failure box on the way ends the run with exit code 1",
+     "the hall (summoned: the same, against the battle server's summoned objects); fight: hold the fire "
+     "button in the battle until the server ends it, and end the run back in the hall; skills: raise the "
+     "sight, press the skill buttons and hold and put down the riot shield until the server ends the "
+     "battle; a failure box on the way ends the run with exit code 1",
      [](Options& o, std::string_view v) {
          if (v == "fight") {
              o.playQuick = app::PlayQuick::kDefaultBattleFrames;
@@ -178,14 +179,15 @@ constexpr Option kOptions[] = {
              o.playSkills = true;
              return true;
          }
-         if (v == "quick") {
+         if (v == "quick" || v == "summoned") {
              o.playQuick = app::PlayQuick::kDefaultBattleFrames;
              return true;
          }
-         if (!v.starts_with("quick:")) {
+         const std::string_view prefix = v.starts_with("quick:") ? "quick:" : "summoned:";
+         if (!v.starts_with(prefix)) {
              return false;
          }
-         const auto n = ParseNumber<int>(v.substr(6));
+         const auto n = ParseNumber<int>(v.substr(prefix.size()));
          o.playQuick = n;
          return n && *n > 0;
      }},

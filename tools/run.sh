@@ -21,14 +21,17 @@ fi
 # The loopback battle server beside it: its ports go to the hall server's battle starts
 # (KESTROW_BATTLE_SERVER), and its tally is printed when the run ends.
 battle_out="$(mktemp)"
-# A driven fight needs the server's fight: `--play fight` runs it with `--script fight`, and
-# `--play skills` with `--script skills`.
+# A driven fight needs the server's fight: `--play fight` runs it with `--script fight`,
+# `--play skills` with `--script skills` and `--play summoned[:N]` with `--script summoned`.
 battle_args=()
 if [[ " $* " == *" --play fight "* || " $* " == *" --play fight:"* ]]; then
   battle_args=(--script fight)
 fi
 if [[ " $* " == *" --play skills "* ]]; then
   battle_args=(--script skills)
+fi
+if [[ " $* " == *" --play summoned "* || " $* " == *" --play summoned:"* ]]; then
+  battle_args=(--script summoned)
 fi
 build/release/tests/peers/battle/kestrow_battle_server "${battle_args[@]}" >"$battle_out" &
 battle_server=$!

@@ -8,7 +8,9 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "CustomEnum.pb.h"
+#include "SCP_FireSummoned.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_SpoutFlames.pb.h"
 #include "app/events/EventNames.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -73,6 +75,24 @@ public:
         : Sync(FIRE, hitType, id), fireSync(&message) {}
 
     const message::SCP_FireSync* fireSync;
+};
+
+// A turret's flame jet started or stopped, addressed to the turret. The packet is lent for the send.
+class SpoutFlamesSync : public Sync, public names::Battle::SpoutFlamesSync {
+public:
+    SpoutFlamesSync(HitType hitType, std::int32_t id, const message::SCP_SpoutFlames& message)
+        : Sync(SpoutFlames, hitType, id), spoutFlames(&message) {}
+
+    const message::SCP_SpoutFlames* spoutFlames;
+};
+
+// A summoned object launched by a turret, addressed to the turret. The packet is lent for the send.
+class FireSummonedSync : public Sync, public names::Battle::FireSummonedSync {
+public:
+    FireSummonedSync(HitType hitType, std::int32_t id, const message::SCP_FireSummoned& message)
+        : Sync(FireSummoned, hitType, id), fireSummoned(&message) {}
+
+    const message::SCP_FireSummoned* fireSummoned;
 };
 
 // The hits of one shot on one object, in the shot's order, sent keyed (hit type, hit id). The

@@ -17,12 +17,17 @@
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "config/constants/CommonConfig.h"
+#include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
@@ -154,6 +159,17 @@ void Assist::Init() {
         framework::Callback<>([this] { OnMainPlayerRevive(); }));
     m_eventObserver.RegisterT<bool>(app::event::names::Battle::Info::INIT,
                                     framework::Callback<const bool&>([this](const bool&) { ResetValue(); }));
+    // The held skill's line: shown once the hold begins, hidden when the throw leaves the hand
+    // (after the cast's event time) or at once when the hold is given up.
+    m_eventObserver.RegisterT<std::int32_t>(
+        framework::DispatchableKey(MessageDefine::mainPlayerUseSkillSucess),
+        framework::Callback<const std::int32_t&>(
+            [this](const std::int32_t& skillID) { ShowGrenadeTrack(skillID); }));
+    m_eventObserver.Register(framework::DispatchableKey(MessageDefine::OnGrenadeThrowOut),
+                             framework::Callback<>([this] { HideGrenadeTrack(m_grenadeTrackSkill, false); }));
+    m_eventObserver.Register(framework::DispatchableKey(MessageDefine::cancleHoldItem),
+                             framework::Callback<>([this] { HideGrenadeTrack(m_grenadeTrackSkill, true); }));
+    PreloadGrenadeTrack();
     // Nothing of a battle before this one is kept: its lock, lock window and lock-crit.
     CleanLockData();
     m_lockedCd.Stop();
@@ -167,6 +183,70 @@ void Assist::Init() {
 
 void Assist::OnDestroy() {
     m_eventObserver.ClearAll();
+    m_grenadeTrack.reset();
+}
+
+// --- the grenade line ---
+
+bool Assist::NeedShowGrenadeTrack(std::int32_t skillID) {
+    const auto skill = config::TableSkill::Get(skillID);
+    if (!skill || skill->summonedId <= 0) {
+        return false;
+    }
+    const auto summoned = config::TableSummoned::Get(skill->summonedId);
+    return summoned && summoned->itemType == static_cast<std::int32_t>(data::battle::ESummoned::Grenade);
+}
+
+void Assist::PreloadGrenadeTrack() {
+    if (m_grenadeTrack != nullptr || m_services.grenadeTracks == nullptr) {
+        return;
+    }
+    const data::PlayerData* player = mainPlayerData();
+    if (player == nullptr) {
+        return;
+    }
+    for (const auto& slot : player->slotsData()) {
+        if (slot == nullptr) {
+            continue;
+        }
+        for (const std::int32_t skillID : {slot->firstSkillID(), slot->secondSkillID()}) {
+            if (NeedShowGrenadeTrack(skillID)) {
+                ShowGrenadeTrack(skillID);
+                if (m_grenadeTrack != nullptr) {
+                    m_grenadeTrack->SetStart(false);
+                }
+                return;
+            }
+        }
+    }
+}
+
+void Assist::ShowGrenadeTrack(std::int32_t skillID) {
+    const auto skill = config::TableSkill::Get(skillID);
+    if (m_services.grenadeTracks == nullptr || !skill || !NeedShowGrenadeTrack(skillID)) {
+        return;
+    }
+    if (m_grenadeTrack == nullptr) {
+        m_grenadeTrack = m_services.grenadeTracks->Make();
+        if (m_grenadeTrack == nullptr) {
+            return;
+        }
+    }
+    if (skillID != m_grenadeTrackSkill) {
+        SummonedRow row;
+        row.id = skill->summonedId;
+        m_grenadeTrack->SetTableData(row);
+        m_grenadeTrackSkill = skillID;
+    }
+    m_grenadeTrack->SetStart(true);
+}
+
+void Assist::HideGrenadeTrack(std::int32_t skillID, bool immediately) {
+    const auto skill = config::TableSkill::Get(skillID);
+    if (m_grenadeTrack == nullptr || !skill || !NeedShowGrenadeTrack(skillID)) {
+        return;
+    }
+    m_grenadeTrack->HideTrackLine(immediately ? 0.0f : skill->castAnimationTimeEvent / 1000.0f);
 }
 
 void Assist::ResetValue() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/ui/Shapes.h"
+#include "battle/actions/GrenadeTrackLine.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "data/battle/EntityData.h"
 #include "engine/Camera.h"
@@ -73,6 +74,8 @@ struct CheckInfo {
 struct AssistServices {
     // None: every option off.
     std::shared_ptr<const IAssistOptions> options;
+    // Makes the held grenade's trajectory line; none: no line is drawn.
+    std::shared_ptr<IGrenadeTrackLineMaker> grenadeTracks;
 };
 
 class Assist {
@@ -111,6 +114,16 @@ public:
     void OnDestroy();
     // Resets the touch pad.
     void ResetValue();
+
+    // --- the held grenade's trajectory line ---
+    // The skill's summoned object is a grenade.
+    static bool NeedShowGrenadeTrack(std::int32_t skillID);
+    // The line of the first grenade skill of the local player's slots, made once.
+    void PreloadGrenadeTrack();
+    void ShowGrenadeTrack(std::int32_t skillID);
+    // At once, or after the skill's cast event time.
+    void HideGrenadeTrack(std::int32_t skillID, bool immediately);
+    IGrenadeTrackLine* grenadeTrack() const { return m_grenadeTrack.get(); }
 
     // --- read by the camera ---
     bool isNeedAssist() const;
@@ -202,6 +215,8 @@ private:
     framework::CommonEventObserver m_eventObserver;
     engine::Handle<engine::Camera> m_camera;
     std::weak_ptr<ITouchPad> m_touchPad;
+    std::unique_ptr<IGrenadeTrackLine> m_grenadeTrack;
+    std::int32_t m_grenadeTrackSkill = 0;
     framework::CountDownTimer m_keepFireIntervalCD{kKeepFireInterval};
     framework::CountDownTimer m_lockCritCD;
     framework::CountDownTimer m_lockedCd;

@@ -20,6 +20,8 @@ public:
     // Drawing is wanted (true) or not; the line hides itself when not.
     virtual void SetStart(bool start) = 0;
     virtual bool isStart() const = 0;
+    // Hides at once for a delay of 0 or less, else after `delay` seconds.
+    virtual void HideTrackLine(float delay) = 0;
     // Both templates (the line and the warning sphere) have arrived.
     virtual bool isInited() const = 0;
     // Where the drawn path ends.

@@ -2,8 +2,10 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 
 namespace kestrow::battle {
 
@@ -176,6 +178,19 @@ void MotionItemBehaviour::HandleDelete() {
     }
 }
 
+void MotionItemBehaviour::CheckAndSetPos() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Vector3 from = camera->transform().position();
+    const engine::Vector3 d = (transform().position() - from).normalized();
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::Linecast(from, transform().position() + d * 0.22f, hit, kEnvironmentMask)) {
+        transform().SetPosition(hit.point - d * 0.22f);
+    }
+}
+
 void MotionItemBehaviour::ChangeLayer() {
     bool friendly = false;
     BattleSceneProxy* world = World();
@@ -186,6 +201,53 @@ void MotionItemBehaviour::ChangeLayer() {
         friendly = owner != nullptr && main != nullptr && owner->camp() == main->camp();
     }
     app::SceneObjectHelper::ChangeLayer(&gameObject(), friendly ? kFriendLayer : kEnemyLayer);
+}
+
+namespace {
+
+// The effect once at `position`, its up axis turned to world up once delivered.
+void PlayUpright(const SummonedServices& services, int effectID, const engine::Vector3& position) {
+    if (effectID <= 0 || !services.playEffectAt) {
+        return;
+    }
+    services.playEffectAt(effectID, position, engine::Vector3::forward(), [](engine::GameObject* effect) {
+        if (effect != nullptr) {
+            effect->transform().SetUp(engine::Vector3::up());
+        }
+    });
+}
+
+}  // namespace
+
+void MotionItemBehaviour::PlayExplisionParticles(const SummonedServices& services,
+                                                 const engine::Vector3& position, int summonedID) {
+    const auto summoned = services.tables ? services.tables->Summoned(summonedID) : std::nullopt;
+    if (!summoned) {
+        return;
+    }
+    const auto& motion = summoned->motionTable();
+    PlayUpright(services, motion.explosionEffect, position);
+    if (motion.explosionSound > 0 && services.playSound) {
+        services.playSound(motion.explosionSound, position);
+    }
+    engine::physics::RaycastHit hit;
+    if (motion.holeEffect >= 1 && services.playEffectAt &&
+        CheckEnvironment(position, engine::Vector3::down(), hit)) {
+        services.playEffectAt(motion.holeEffect, hit.point + hit.normal * 0.05f, hit.normal, nullptr);
+    }
+}
+
+void MotionItemBehaviour::PlayNeturalDeadParticles(const SummonedServices& services,
+                                                   const engine::Vector3& position, int summonedID) {
+    const auto summoned = services.tables ? services.tables->Summoned(summonedID) : std::nullopt;
+    if (summoned) {
+        PlayUpright(services, summoned->motionTable().deadEffect, position);
+    }
+}
+
+bool MotionItemBehaviour::CheckEnvironment(const engine::Vector3& pos, const engine::Vector3& dir,
+                                           engine::physics::RaycastHit& hit) {
+    return engine::physics::Physics::Raycast(pos - dir * 0.1f, dir, hit, 0.2f, kEnvironmentMask);
 }
 
 void MotionItemBehaviour::Destroy() {

@@ -14,12 +14,15 @@
 #include "data/battle/SummonedData.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/rendering/Material.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
 class BattleSceneProxy;
+class NavMeshHelper;
 
 // What every summoned object of a battle reaches of it, handed by the world that makes them.
 struct SummonedServices {
@@ -38,6 +41,21 @@ struct SummonedServices {
     std::function<void(int effectID, engine::Transform& parent, std::function<void(engine::GameObject*)>)>
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
+    // --- what the kinds read ---
+    // The playback delay other players' objects are shown behind, in seconds.
+    std::function<float()> delayTime;
+    std::function<void(int soundID, const engine::Vector3& position)> playSound;
+    // A pooled effect once at a point facing `forward` (not attached), when the visibility test
+    // passes; the object, once delivered, goes to the callback (maybe never).
+    std::function<void(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
+                       std::function<void(engine::GameObject*)>)>
+        playEffectAt;
+    // A material asset by path, answered once (empty when it cannot be had).
+    std::function<void(const std::string& path,
+                       std::function<void(std::shared_ptr<engine::rendering::Material>)>)>
+        loadMaterial;
+    // The map's surface, its mesh handed in once battle loading has built it.
+    std::shared_ptr<NavMeshHelper> navigation;
 };
 
 class MotionItemBehaviour : public SummonedEntity {
@@ -77,6 +95,18 @@ public:
     virtual void ChangeLayer();
     void ChangeStateEffect(data::battle::ESummonedState state, data::battle::ESummoned itemType,
                            const engine::Vector3& position, const engine::Quaternion& rotation);
+    // Keeps a freshly spawned object in front of the first obstacle seen from the camera.
+    void CheckAndSetPos();
+    float CenterOffset() const override { return centerOffset; }
+
+    // The effects of an object's end, by its summoned row (nothing without the rows or an id).
+    static void PlayExplisionParticles(const SummonedServices& services, const engine::Vector3& position,
+                                       int summonedID);
+    static void PlayNeturalDeadParticles(const SummonedServices& services, const engine::Vector3& position,
+                                         int summonedID);
+    // A 0.2 m ray through `pos` along `dir` against the environment.
+    static bool CheckEnvironment(const engine::Vector3& pos, const engine::Vector3& dir,
+                                 engine::physics::RaycastHit& hit);
 
     data::battle::SummonedDataBase* itemData() const;
     void SetServices(std::shared_ptr<const SummonedServices> services) { m_services = std::move(services); }

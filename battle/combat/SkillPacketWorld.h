@@ -37,6 +37,7 @@ public:
     // The object of `uid` goes: its own delete handling when it is in the scene, else its record
     // leaves the world. False when the world knows no such object.
     bool RemoveSummoned(std::int32_t uid) const;
+    std::shared_ptr<ReplayManager> replayManager() const { return m_replay.lock(); }
 
 private:
     framework::Context m_client;

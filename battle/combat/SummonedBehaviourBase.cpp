@@ -4,6 +4,7 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "app/util/Utility.h"
+#include "battle/combat/ParabolaMove.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -73,26 +74,54 @@ void SummonedBehaviourBase::Throw(const engine::Quaternion& rotation, const engi
     Throw(startPosition, velocity, motionType);
 }
 
-void SummonedBehaviourBase::ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) {
+void SummonedBehaviourBase::CheckUpdateByCached() {
     const auto* record = itemData();
-    if (record == nullptr || !update.pending || update.state == record->summonedState) {
+    BattleSceneProxy* world = World();
+    UpdateInfo* info = record != nullptr && world != nullptr ? world->GetUpdateInfo(record->id) : nullptr;
+    if (info == nullptr || !info->needUpdate() || info->infoForState == record->summonedState) {
         return;
     }
-    UpdateState(Now(), record->isVisible, static_cast<int>(record->lifeTime * 1000.0f),
-                transform().position(), transform().rotation(), update.state,
-                static_cast<int>(record->hp() * 1000.0f), static_cast<int>(record->maxHP() * 1000.0f),
-                record->targetID, record->targetType, record->isLastTimeCosting, true);
+    // The flag goes first: the entry operations may cache a newer status.
+    info->SetUpdateFlag(false);
+    const UpdateInfo cached = *info;
+    UpdateState(cached.serverTime, cached.isVisible, cached.lifeTime, cached.position, cached.rotation,
+                cached.infoForState, cached.hpServer, cached.maxHpServer, cached.targetID, cached.targetType,
+                cached.isLifeTimeCosting, true);
 }
 
-void SummonedBehaviourBase::CheckUpdateByCached() {
-    auto* record = itemData();
-    if (record == nullptr) {
+float SummonedBehaviourBase::GetShakeRatio(float distance) const {
+    const auto& summoned = row();
+    if (!summoned) {
+        return -1.0f;
+    }
+    const float workRadius = summoned->summonedTable().workRadius;
+    const auto& motion = summoned->motionTable();
+    if (motion.maxShakeRange < workRadius) {
+        return -1.0f;
+    }
+    if (distance <= workRadius) {
+        return motion.maxShakeRatio;
+    }
+    if (distance >= motion.maxShakeRange) {
+        return -1.0f;
+    }
+    return motion.minShakeRatio + (motion.maxShakeRange - distance) *
+                                      (motion.maxShakeRatio - motion.minShakeRatio) /
+                                      (motion.maxShakeRange - workRadius);
+}
+
+data::battle::ESummoned SummonedBehaviourBase::ItemType() const {
+    const auto& summoned = row();
+    return summoned ? summoned->itemType : data::battle::ESummoned::None;
+}
+
+void SummonedBehaviourBase::ReplaceRecord(std::shared_ptr<data::battle::SummonedDataBase> record) {
+    if (!record) {
         return;
     }
-    if (record->updateInfo.pending && record->updateInfo.state != record->summonedState) {
-        ApplyPendingUpdate(record->updateInfo);
-        record->updateInfo.pending = false;
-    }
+    data = std::move(record);
+    m_rowRead = false;
+    m_tableSummoned.reset();
 }
 
 PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
@@ -101,6 +130,14 @@ PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
     return record != nullptr && world != nullptr
                ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->ownerPlayerID))
                : nullptr;
+}
+
+bool SummonedBehaviourBase::OwnedByMainPlayer() const {
+    const auto* record = itemData();
+    const BattleSceneProxy* world = World();
+    const auto* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const auto* main = players != nullptr ? players->mainPlayerData() : nullptr;
+    return record != nullptr && main != nullptr && main->id == record->ownerPlayerID;
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
@@ -122,6 +159,25 @@ engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner
     return chest ? *chest : owner.transform().position();
 }
 
+message::MotionInfo SummonedBehaviourBase::MotionRecord(
+    const engine::Vector3& velocity, bool withInstall, message::CustomEnum::MotionTypeEnum motionType) const {
+    message::MotionInfo motion;
+    if (const auto* record = itemData()) {
+        motion.set_id(record->summonedTableID);
+        motion.set_ownerplayeruid(record->ownerPlayerID);
+        motion.set_uid(record->id);
+    }
+    motion.set_type(motionType);
+    *motion.mutable_startposition() = app::Utility::ToMessageVector3(transform().position());
+    *motion.mutable_startrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    *motion.mutable_startvelocity() = app::Utility::ToMessageVector3(velocity);
+    if (withInstall) {
+        *motion.mutable_installposition() = app::Utility::ToMessageVector3(transform().position());
+        *motion.mutable_installrotation() = app::Utility::ToMessageRotation(transform().rotation());
+    }
+    return motion;
+}
+
 void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
                                         message::CustomEnum::SkillCastType castType, bool withInstall,
                                         message::CustomEnum::MotionTypeEnum motionType) {
@@ -131,19 +187,17 @@ void SummonedBehaviourBase::SendUseSlot(const engine::Vector3& velocity,
     if (record == nullptr || players == nullptr) {
         return;
     }
-    message::MotionInfo motion;
-    motion.set_id(record->summonedTableID);
-    motion.set_ownerplayeruid(record->ownerPlayerID);
-    motion.set_uid(record->id);
-    motion.set_type(motionType);
-    *motion.mutable_startposition() = app::Utility::ToMessageVector3(transform().position());
-    *motion.mutable_startrotation() = app::Utility::ToMessageRotation(transform().rotation());
-    *motion.mutable_startvelocity() = app::Utility::ToMessageVector3(velocity);
-    if (withInstall) {
-        *motion.mutable_installposition() = app::Utility::ToMessageVector3(transform().position());
-        *motion.mutable_installrotation() = app::Utility::ToMessageRotation(transform().rotation());
-    }
+    message::MotionInfo motion = MotionRecord(velocity, withInstall, motionType);
     players->SendUseSkill(Now(), slotID, skillID, &motion, nullptr, castType, 0);
+}
+
+void SummonedBehaviourBase::SendUseSlot(const message::MotionInfo& motion,
+                                        const message::Vector3Msg* targetAreaPoint) {
+    const SummonedServices* live = services();
+    if (auto* players = live != nullptr ? live->client.proxy<BattlePlayerProxy>() : nullptr) {
+        players->SendUseSkill(Now(), slotID, skillID, &motion, targetAreaPoint,
+                              message::CustomEnum::skill_normal, 0);
+    }
 }
 
 }  // namespace kestrow::battle

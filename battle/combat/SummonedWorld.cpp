@@ -1,51 +1,31 @@
 #include "battle/combat/SummonedWorld.h"
 
-#include "battle/combat/EnergyShieldBehaviour.h"
-#include "battle/combat/HookBehaviour.h"
 #include "battle/combat/RiotShieldBehaviour.h"
+#include "battle/combat/SummonedFactory.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/ReplayManager.h"
 #include "engine/Object.h"
-#include "engine/rendering/Renderer.h"
-#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
-namespace {
-
-using data::battle::ESummoned;
-
-template <class T>
-SummonedBehaviourBase& AddKind(engine::GameObject& model) {
-    return model.AddComponent<T>();
-}
-
-struct SummonedKind {
-    ESummoned itemType;
-    SummonedBehaviourBase& (*make)(engine::GameObject&);
-    // Made unseen: the shield shows itself once it is in its owner's hand.
-    bool hidden;
-};
-
-// The kinds this client builds a behaviour for.
-constexpr SummonedKind kSummonedKinds[] = {
-    {ESummoned::RiotShield, &AddKind<RiotShieldBehaviour>, true},
-    {ESummoned::EnergyShield, &AddKind<EnergyShieldBehaviour>, false},
-    {ESummoned::Hook, &AddKind<HookBehaviour>, false},
-};
-
-}  // namespace
-
 SummonedWorld::SummonedWorld(std::function<BattleSceneProxy*()> world, std::shared_ptr<IBattleAssets> assets,
-                             std::shared_ptr<const SummonedServices> services)
-    : m_world(std::move(world)), m_assets(std::move(assets)), m_services(std::move(services)) {}
+                             std::shared_ptr<const SummonedServices> services,
+                             std::function<ReplayManager*()> replay)
+    : m_world(std::move(world)),
+      m_assets(std::move(assets)),
+      m_services(std::move(services)),
+      m_replay(std::move(replay)) {}
 
-void SummonedWorld::RecordCreate(int /*uuID*/, const data::battle::ReplaySummonedItemCreate& /*record*/) {
-    // The death replay does not remake summoned objects yet.
+void SummonedWorld::RecordCreate(int uuID, const data::battle::ReplaySummonedItemCreate& record) {
+    if (ReplayManager* replay = m_replay ? m_replay() : nullptr) {
+        replay->AddMotionExplodeData(uuID, record);
+    }
 }
 
 bool SummonedWorld::AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) {
     BattleSceneProxy* world = m_world ? m_world() : nullptr;
-    return world != nullptr && world->AddSummonedData(std::move(record));
+    return world != nullptr &&
+           world->AddSummonedData(std::move(record)) == BattleSceneProxy::SummonedAdd::added;
 }
 
 bool SummonedWorld::HasSummonedData(int uuID) const {
@@ -70,28 +50,15 @@ void SummonedWorld::LoadModel(const std::string& motionPath, std::function<void(
 }
 
 ISummonedBehaviour* SummonedWorld::GetSummonedBehaviour(
-    const SummonedRow& row, std::shared_ptr<data::battle::SummonedDataBase> /*record*/,
-    engine::GameObject& model, const SummonedPlacement& /*placement*/, int skillID) {
-    for (const SummonedKind& kind : kSummonedKinds) {
-        if (kind.itemType == row.itemType) {
-            if (kind.hidden) {
-                for (auto* renderer : model.GetComponentsInChildren<engine::rendering::Renderer>(true)) {
-                    renderer->SetEnabled(false);
-                }
-            }
-            SummonedBehaviourBase& behaviour = kind.make(model);
-            behaviour.SetServices(m_services);
-            behaviour.skillID = skillID;
-            return &behaviour;
-        }
+    const SummonedRow& row, std::shared_ptr<data::battle::SummonedDataBase> record, engine::GameObject& model,
+    const SummonedPlacement& placement, int skillID) {
+    SummonedBehaviourBase* behaviour = SummonedFactory::GetSummonedBehaviour(
+        row, row.itemType, record, model, placement.startRotation, placement.startPosition,
+        placement.installPosition, placement.installRotation, skillID);
+    if (behaviour != nullptr) {
+        behaviour->SetServices(m_services);
     }
-    if (m_unbuiltKinds.insert(static_cast<int>(row.itemType)).second) {
-        framework::LogComponent::LogException(nullptr,
-                                              "Summoned objects of item type {0} are kept as records only",
-                                              static_cast<int>(row.itemType));
-    }
-    model.SetActive(false);
-    return nullptr;
+    return behaviour;
 }
 
 // --- the local player's skill states ---

@@ -1,11 +1,10 @@
 #pragma once
 // The summoned objects as the players of one battle make them: records kept by the world
-// registry, models from its pools or loaded, and the behaviour of each kind put on the model.
-// Kinds without a behaviour yet are made as records only (logged once per kind).
+// registry, creations kept by the death replay, models from its pools or loaded, and the
+// behaviour the factory picks for each kind put on the model.
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "battle/combat/MotionItemBehaviour.h"
@@ -21,7 +20,8 @@ class SummonedWorld final : public ISummonedWorld {
 public:
     // The world is read where it is when asked (it is made after the players' factory).
     SummonedWorld(std::function<BattleSceneProxy*()> world, std::shared_ptr<IBattleAssets> assets,
-                  std::shared_ptr<const SummonedServices> services);
+                  std::shared_ptr<const SummonedServices> services,
+                  std::function<ReplayManager*()> replay = nullptr);
 
     void RecordCreate(int uuID, const data::battle::ReplaySummonedItemCreate& record) override;
     bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) override;
@@ -43,7 +43,7 @@ private:
     std::function<BattleSceneProxy*()> m_world;
     std::shared_ptr<IBattleAssets> m_assets;
     std::shared_ptr<const SummonedServices> m_services;
-    std::set<int> m_unbuiltKinds;
+    std::function<ReplayManager*()> m_replay;
 };
 
 }  // namespace kestrow::battle

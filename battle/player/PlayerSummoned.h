@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/rows/BattleRows.h"
 #include "data/battle/SummonedData.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -43,6 +44,33 @@ struct SummonedRow {
     float throwSpeed = 0;
     int workEffect = 0;
     float gravityFactor = 0;
+    // What the kinds read: the turret class, a mine's pop-up time (ms), the muzzle effect, the
+    // drone's speed (m/s); the motion row's throw kind (`type`: 1 bouncing, 2 hidden on contact),
+    // the owner's throw's motion type, the throw's pitch (degrees), the speed losses of contacts
+    // and the throw speed's pitch rule.
+    int workType = 0;
+    int triggerTime = 0;
+    int fireParticle = 0;
+    float flySpeed = 0;
+    int motionRowType = 0;
+    data::battle::EMotionType motionType = data::battle::EMotionType::stationary;
+    float throwAngle = 0;
+    float speedReduceFactorHitPlayer = 0;
+    float speedReduceFactorHitOther = 0;
+    float maxAngleUp = 0;
+    float maxAngleDown = 0;
+    float maxThrowSpeedUp = 0;
+    float maxThrowSpeedDown = 0;
+
+    // The whole rows, for what the kinds read beyond the fields above; empty in rows made by hand,
+    // which read as all-default rows.
+    std::shared_ptr<const config::TableSummoned> summoned;
+    std::shared_ptr<const config::TableMotion> motion;
+    const config::TableSummoned& summonedTable() const;
+    const config::TableMotion& motionTable() const;
+    // The fields above from the two rows, which the row keeps.
+    static SummonedRow From(std::shared_ptr<const config::TableSummoned> summoned,
+                            std::shared_ptr<const config::TableMotion> motion);
 };
 
 // A summoned object's riot-shield side, as the local player's action states drop it.
@@ -81,8 +109,8 @@ public:
     virtual void Throw() = 0;
     virtual void Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
                        const engine::Vector3& velocity, data::battle::EMotionType motionType) = 0;
-    // A state update that came before the behaviour existed.
-    virtual void ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) = 0;
+    // Applies a server status that came before the behaviour existed, when its state differs.
+    virtual void CheckUpdateByCached() = 0;
 };
 
 // The place of one new summoned object: where it starts, where it is installed, how it moves.

@@ -132,10 +132,7 @@ void PlayerCtrlBase::InitSummonItem(const std::string& motionPath, const Summone
         behaviour->Throw(placement.startRotation, placement.startPosition, placement.velocity,
                          placement.motionType);
     }
-    if (record->updateInfo.pending && record->updateInfo.state != record->summonedState) {
-        behaviour->ApplyPendingUpdate(record->updateInfo);
-        record->updateInfo.pending = false;
-    }
+    behaviour->CheckUpdateByCached();
 }
 
 }  // namespace kestrow::battle

@@ -75,32 +75,12 @@ std::optional<SkillLook> PlayerTables::Skill(int skillID) const {
 }
 
 std::optional<SummonedRow> PlayerTables::Summoned(int summonedID) const {
-    const auto summoned = config::TableSummoned::Get(summonedID);
-    const auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
+    auto summoned = config::TableSummoned::Get(summonedID);
+    auto motion = summoned ? config::TableMotion::Get(summoned->motionId) : nullptr;
     if (!summoned || !motion) {
         return std::nullopt;
     }
-    SummonedRow row;
-    row.id = summoned->id;
-    row.itemType = static_cast<data::battle::ESummoned>(summoned->itemType);
-    row.motionId = summoned->motionId;
-    row.maxHpMultiplier = summoned->maxHpMultiplier;
-    row.maxHpFixed = summoned->maxHpFixed;
-    row.maxHpBaseAttribute = summoned->maxHpBaseAttribute;
-    row.createPosOffset = summoned->createPosOffset;
-    row.createPosOffsetForSquat = summoned->createPosOffsetForSquat;
-    row.installMinFlyTime = summoned->installMinFlyTime;
-    row.installMaxFlyTime = summoned->installMaxFlyTime;
-    row.stayTime = summoned->stayTime;
-    row.targetAreaCenterLength = summoned->targetAreaCenterLength;
-    row.motionPrefabPath = motion->prefabPath;
-    row.animationTimeEvent2 = static_cast<int>(motion->animationTimeEvent2);
-    row.injuredType = summoned->injuredType;
-    row.workRadius = summoned->workRadius;
-    row.throwSpeed = motion->throwSpeed;
-    row.workEffect = motion->workEffect;
-    row.gravityFactor = motion->gravityFactor;
-    return row;
+    return SummonedRow::From(std::move(summoned), std::move(motion));
 }
 
 int PlayerTables::WeaponType(int gunID) const {

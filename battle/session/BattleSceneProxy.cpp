@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "CSP_SummonedVisible.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "battle/session/SuppliesItem.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
@@ -48,6 +53,7 @@ BattleSceneProxy::BattleSceneProxy(BattleSceneServices services)
       m_suppliesManager(std::make_unique<SubManager<SuppliesItem>>(*this)),
       m_playerSubManager(std::make_unique<SubManager<PlayerEntity>>(*this)),
       m_summonSubManager(std::make_unique<SubManager<SummonedEntity>>(*this)) {
+    m_endedRing.reserve(kMaxEndedRemembered);
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleSceneProxy);
 }
 
@@ -97,7 +103,10 @@ void BattleSceneProxy::OnDestroy() {
         }
     }
     m_entityDict.clear();
+    engine::LogInfo(fmt::format("summoned objects: {} made, {} ended, {} left", m_summonedMade,
+                                m_summonedEnded, m_summonedData.size()));
     m_summonedData.clear();
+    m_updateInfos.clear();
     m_suppliesManager->ReleaseForDestroy();
     m_playerSubManager->ReleaseForDestroy();
     m_summonSubManager->ReleaseForDestroy();
@@ -185,16 +194,54 @@ SummonedEntity* BattleSceneProxy::GetSummonedController(int uuID) const {
 
 // --- summoned objects' records ---
 
-bool BattleSceneProxy::AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) {
+BattleSceneProxy::SummonedAdd BattleSceneProxy::AddSummonedData(
+    std::shared_ptr<data::battle::SummonedDataBase> record) {
     KESTROW_PATCHABLE(BattleSceneProxy, AddSummonedData, record);
+    using Log = framework::LogComponent;
     if (!record) {
-        return false;
+        return SummonedAdd::refused;
     }
-    auto [it, added] = m_summonedData.try_emplace(record->id, record);
-    if (!added) {
-        it->second = std::move(record);
+    const int id = record->id;
+    if (id <= 0) {
+        Log::LogException(nullptr, "summoned object {0} of player {1}: not an object id; refused", id,
+                          record->ownerPlayerID);
+        return SummonedAdd::refused;
     }
-    return added;
+    if (IsSummonedEnded(id)) {
+        // Its end ran before this creation (an end at once, a creation queued): nothing to show.
+        engine::LogInfo(fmt::format("summoned object {} has already ended; its creation is dropped", id));
+        return SummonedAdd::refused;
+    }
+    if (auto it = m_summonedData.find(id); it != m_summonedData.end()) {
+        if (it->second->ownerPlayerID != record->ownerPlayerID) {
+            Log::LogException(nullptr, "summoned object {0} of player {1} is already player {2}'s; refused",
+                              id, record->ownerPlayerID, it->second->ownerPlayerID);
+            return SummonedAdd::refused;
+        }
+        it->second = record;
+        // The live object goes on with the newer record.
+        if (SummonedEntity* live = GetSummonedController(id)) {
+            live->ReplaceRecord(std::move(record));
+        }
+        return SummonedAdd::replaced;
+    }
+    if (static_cast<int>(m_summonedData.size()) >= kMaxSummoned) {
+        Log::LogException(nullptr, "summoned object {0}: {1} objects live already; refused", id,
+                          kMaxSummoned);
+        return SummonedAdd::refused;
+    }
+    int owned = 0;
+    for (const auto& [other, data] : m_summonedData) {
+        owned += data->ownerPlayerID == record->ownerPlayerID ? 1 : 0;
+    }
+    if (owned >= kMaxSummonedPerOwner) {
+        Log::LogException(nullptr, "summoned object {0}: player {1} owns {2} objects already; refused", id,
+                          record->ownerPlayerID, kMaxSummonedPerOwner);
+        return SummonedAdd::refused;
+    }
+    m_summonedData.emplace(id, std::move(record));
+    ++m_summonedMade;
+    return SummonedAdd::added;
 }
 
 data::battle::SummonedDataBase* BattleSceneProxy::GetSummonedData(int uuID) const {
@@ -205,8 +252,22 @@ data::battle::SummonedDataBase* BattleSceneProxy::GetSummonedData(int uuID) cons
 
 bool BattleSceneProxy::RemoveSummoned(int uuID) {
     KESTROW_PATCHABLE(BattleSceneProxy, RemoveSummoned, uuID);
+    if (!IsSummonedEnded(uuID)) {
+        if (m_endedRing.size() < static_cast<std::size_t>(kMaxEndedRemembered)) {
+            m_endedRing.push_back(uuID);
+        } else {
+            m_endedSummoned.erase(m_endedRing[m_endedNext]);
+            m_endedRing[m_endedNext] = uuID;
+            m_endedNext = (m_endedNext + 1) % m_endedRing.size();
+        }
+        m_endedSummoned.insert(uuID);
+    }
+    m_updateInfos.erase(uuID);
     const bool hadData = m_summonedData.erase(uuID) > 0;
     const bool hadEntity = m_summonSubManager->Remove(uuID);
+    if (hadData) {
+        ++m_summonedEnded;
+    }
     return hadData || hadEntity;
 }
 
@@ -214,6 +275,56 @@ void BattleSceneProxy::RemoveAllSummoned() {
     KESTROW_PATCHABLE(BattleSceneProxy, RemoveAllSummoned);
     m_summonSubManager->Clear();
     m_summonedData.clear();
+    m_updateInfos.clear();
+}
+
+bool BattleSceneProxy::IsSummonedEnded(int uuID) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, IsSummonedEnded, uuID);
+    return m_endedSummoned.contains(uuID);
+}
+
+void BattleSceneProxy::ForgetSummonedEnded(int uuID) {
+    KESTROW_PATCHABLE(BattleSceneProxy, ForgetSummonedEnded, uuID);
+    // The ring keeps its slot; the set decides.
+    m_endedSummoned.erase(uuID);
+}
+
+SubManager<SummonedEntity>::List& BattleSceneProxy::GetAllSummonedController(data::battle::ESummoned type) {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetAllSummonedController, type);
+    auto& list = m_summonSubManager->GetListFromPool();
+    for (const auto& item : m_summonSubManager->items()) {
+        const SummonedEntity* summoned = item.Get();
+        if (summoned != nullptr && (type == data::battle::ESummoned::None || summoned->ItemType() == type)) {
+            list.push_back(item);
+        }
+    }
+    return list;
+}
+
+void BattleSceneProxy::CacheUpdateInfo(int uuID, const UpdateInfo& info) {
+    KESTROW_PATCHABLE(BattleSceneProxy, CacheUpdateInfo, uuID, info);
+    if (GetSummonedData(uuID) == nullptr) {
+        return;
+    }
+    m_updateInfos[uuID] = info;
+}
+
+UpdateInfo* BattleSceneProxy::GetUpdateInfo(int uuID) {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetUpdateInfo, uuID);
+    auto it = m_updateInfos.find(uuID);
+    return it != m_updateInfos.end() ? &it->second : nullptr;
+}
+
+void BattleSceneProxy::BePerceptional(int uuID) {
+    KESTROW_PATCHABLE(BattleSceneProxy, BePerceptional, uuID);
+    const auto* record = GetSummonedData(uuID);
+    if (record == nullptr || record->isVisible) {
+        return;
+    }
+    message::CSP_SummonedVisible msg;
+    msg.set_servertime(m_services.serverTime ? m_services.serverTime() : 0.0f);
+    msg.set_motionuid(uuID);
+    SendNetworkMessage(net::EConnection::Gameplay, protocol::ids::CSP_SummonedVisible, msg);
 }
 
 std::unique_ptr<BattleSceneProxy::EntityList> BattleSceneProxy::GetAllEntityAlive(data::ECamp camp) const {
@@ -518,6 +629,11 @@ void BattleSceneProxy::UpdateRemotePlayers() {
             player->UpdateNetMove(dt);
         }
     }
+}
+
+std::shared_ptr<RoomFrameMgr> BattleSceneProxy::roomFrameMgr() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, roomFrameMgr);
+    return m_roomFrameMgr.lock();
 }
 
 void BattleSceneProxy::SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue) {

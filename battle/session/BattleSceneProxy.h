@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/base/Proxy.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleEntity.h"
+#include "battle/session/BattleGeometry.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerDataFace.h"
 #include "data/battle/SummonedData.h"
@@ -84,6 +86,8 @@ struct BattleSceneServices {
     std::function<float()> battleElapsed;
     // The quality rule's path of a model for other players (the hero models' preload).
     std::function<std::string(std::string_view path)> qualityPath;
+    // The battle clock (seconds), which the spotted-object report carries.
+    std::function<float()> serverTime = nullptr;
 };
 
 // A player whose template is being loaded, with every caller waiting for it.
@@ -190,6 +194,8 @@ public:
     std::optional<engine::FrustumPlanes> CameraFrustum() const;
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
+    // The room's frame queue while its session holds it.
+    std::shared_ptr<RoomFrameMgr> roomFrameMgr() const;
 
     // Every player's battle data, as the world was handed it; none once it is gone.
     data::IPlayerDataRegistry* playerDataRegistry() const {
@@ -198,16 +204,46 @@ public:
     }
 
     // --- summoned objects' records ---
-    // False when a record of that id was there: it is replaced.
-    bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record);
+    enum class SummonedAdd { added, replaced, refused };
+    // Bounds against a flooding or faulty server: live records, records per owner, and the
+    // ended ids remembered so that a creation arriving after its end makes nothing.
+    static constexpr int kMaxSummoned = 256;
+    static constexpr int kMaxSummonedPerOwner = 64;
+    static constexpr int kMaxEndedRemembered = 4096;
+
+    // One record per id. The same owner's record of a live id replaces it (the object takes the
+    // new record); another owner's, an ended id's, or one past the caps is refused with a line.
+    SummonedAdd AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record);
     data::battle::SummonedDataBase* GetSummonedData(int uuID) const;
-    // The record goes, and the object's entity with it (destroyed); false when neither was there.
+    // The record goes, and the object's entity with it (destroyed); the id counts as ended. False
+    // when neither was there.
     bool RemoveSummoned(int uuID);
-    // Every summoned object goes, records and entities.
+    // Every summoned object goes, records and entities (a battle entered or re-entered); ended
+    // ids are kept.
     void RemoveAllSummoned();
+    bool IsSummonedEnded(int uuID) const;
+    // The death replay makes an ended object again.
+    void ForgetSummonedEnded(int uuID);
+    // The summoned objects of an item type (None: all), in a list given back at the next walk.
+    SubManager<SummonedEntity>::List& GetAllSummonedController(data::battle::ESummoned type);
+    // A server status that came while the object had no model; applied once it is made.
+    void CacheUpdateInfo(int uuID, const UpdateInfo& info);
+    UpdateInfo* GetUpdateInfo(int uuID);
+    // The local player perceived a hidden object: the server is told once per showing while the
+    // object is not marked visible.
+    void BePerceptional(int uuID);
     std::size_t summonedDataCount() const {
         KESTROW_PATCHABLE(BattleSceneProxy, summonedDataCount);
         return m_summonedData.size();
+    }
+    // Records made and ended in this battle, for the clean-up's line.
+    int summonedMade() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, summonedMade);
+        return m_summonedMade;
+    }
+    int summonedEnded() const {
+        KESTROW_PATCHABLE(BattleSceneProxy, summonedEnded);
+        return m_summonedEnded;
     }
 
     // --- models and the attach table ---
@@ -254,6 +290,13 @@ private:
     std::unordered_map<std::string, std::vector<engine::Handle<engine::GameObject>>> m_preloadUseItem;
     engine::Handle<PlayerEntity> m_mainPlayer;
     std::unordered_map<int, std::shared_ptr<data::battle::SummonedDataBase>> m_summonedData;
+    std::unordered_map<int, UpdateInfo> m_updateInfos;
+    // Ended ids, oldest overwritten first once the ring is full.
+    std::unordered_set<int> m_endedSummoned;
+    std::vector<int> m_endedRing;
+    std::size_t m_endedNext = 0;
+    int m_summonedMade = 0;
+    int m_summonedEnded = 0;
     std::unordered_map<int, LoadingPlayerItem> m_loadingPlayerList;
     engine::Vector3 m_mainPlayerPosition = engine::Vector3::zero();
     float m_clearPlayerStateTime = 0;

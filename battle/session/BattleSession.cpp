@@ -1,13 +1,15 @@
 #include "battle/session/BattleSession.h"
 
 #include "battle/session/BattleSceneProxy.h"
+#include "engine/Time.h"
 
 namespace kestrow::battle {
 
 BattleSession::BattleSession(Sources sources) {
     m_replay = std::make_shared<ReplayManager>(ReplayManager::Sources{sources.serverTime, {}, {}});
     m_queue = std::make_shared<RoomFrameMgr>(
-        RoomFrameMgr::Sources{std::move(sources.serverTime), std::move(sources.mainPlayerPing), m_replay});
+        RoomFrameMgr::Sources{std::move(sources.serverTime), std::move(sources.mainPlayerPing), m_replay,
+                              std::move(sources.delayTime), [] { return engine::Time::fixedDeltaTime(); }});
     m_replay->SetQueue(m_queue);
 }
 

@@ -22,6 +22,8 @@ public:
     struct Sources {
         std::function<float()> serverTime;
         std::function<float()> mainPlayerPing;
+        // The moving objects' shared interpolation delay; 0 without.
+        std::function<float()> delayTime = nullptr;
     };
 
     explicit BattleSession(Sources sources);

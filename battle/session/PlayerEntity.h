@@ -3,6 +3,7 @@
 // that builds the players: the player and summoned-object areas derive from these.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
@@ -11,6 +12,7 @@
 #include "battle/session/BattleEntity.h"
 #include "data/battle/PlayerDataFace.h"
 #include "data/battle/PlayerRecords.h"
+#include "data/battle/SummonedData.h"
 #include "data/battle/TGunInfo.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
@@ -66,7 +68,26 @@ public:
     data::PlayerDataFace* playerData() const { return dynamic_cast<data::PlayerDataFace*>(data.get()); }
 };
 
-class SummonedEntity : public BattleEntity {};
+// A summoned object as the world registry and its queues know it; the kinds (battle/combat) give
+// it its behaviour.
+class SummonedEntity : public BattleEntity {
+public:
+    // A server status: hit points in thousandths, life time in milliseconds; `forceEnter` reruns
+    // the state's entry even when the state is unchanged.
+    virtual void UpdateState(float /*serverTime*/, bool /*isVisible*/, int /*lifeTimeMs*/,
+                             const engine::Vector3& /*position*/, const engine::Quaternion& /*rotation*/,
+                             data::battle::ESummonedState /*state*/, int /*hpServer*/, int /*maxHpServer*/,
+                             int /*targetID*/, int /*targetType*/, bool /*isLifeTimeCosting*/,
+                             bool /*forceEnter*/) {}
+    // Height of the object's centre above its install point: server poses place it that high.
+    virtual float CenterOffset() const { return 0; }
+    // The summoned row's item type; None while the object has no row.
+    virtual data::battle::ESummoned ItemType() const { return data::battle::ESummoned::None; }
+    // A repeated creation of the object hands it the newer record.
+    virtual void ReplaceRecord(std::shared_ptr<data::battle::SummonedDataBase> record) {
+        data = std::move(record);
+    }
+};
 
 // Builds the player entities. Both steps answer once, on the main thread; an answer may come in
 // a later frame.

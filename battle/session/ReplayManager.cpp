@@ -360,6 +360,60 @@ void ReplayManager::Destroy() {
     }
     m_dropItemDic.clear();
     m_playerDeadlst.clear();
+    m_motionExpodeDic.clear();
+}
+
+// --- summoned objects ---
+
+void ReplayManager::AddMotionExplodeData(int uuid, const data::battle::ReplaySummonedItemCreate& item) {
+    if (m_motionExpodeDic.size() >= kMaxBuffered && !m_motionExpodeDic.contains(uuid)) {
+        return;
+    }
+    m_motionExpodeDic.try_emplace(uuid, item);
+}
+
+int ReplayManager::GetMotionExplodeSummonedTableID(int uuid) const {
+    const auto* record = GetMotionExplodeData(uuid);
+    return record != nullptr ? record->summonedID : 0;
+}
+
+const data::battle::ReplaySummonedItemCreate* ReplayManager::GetMotionExplodeData(int uuid) const {
+    auto it = m_motionExpodeDic.find(uuid);
+    return it != m_motionExpodeDic.end() ? &it->second : nullptr;
+}
+
+bool ReplayManager::BeginSummonedItemReplay(int summonedUUID, const engine::Vector3& pos) {
+    using data::battle::ESummoned;
+    const auto* record = GetMotionExplodeData(summonedUUID);
+    auto world = m_sources.world.lock();
+    if (record == nullptr || !world || world->GetPlayer(record->owerPlayerID) == nullptr) {
+        return false;
+    }
+    const auto itemType =
+        static_cast<ESummoned>(m_summonedHooks.itemType ? m_summonedHooks.itemType(record->summonedID) : 0);
+    if (itemType != ESummoned::Mine && itemType != ESummoned::BatteryRobot) {
+        return false;
+    }
+    if (m_summonedHooks.trace) {
+        m_summonedHooks.trace(summonedUUID, pos);
+    }
+    if (itemType == ESummoned::Mine && m_summonedHooks.remake) {
+        // The mine has ended (it killed): it is made once more for the replay.
+        world->ForgetSummonedEnded(summonedUUID);
+        if (m_summonedHooks.remake(*record)) {
+            m_summonedDisplayItems.push_back(summonedUUID);
+        }
+    }
+    return true;
+}
+
+void ReplayManager::EndSummonedItemReplay() {
+    if (auto world = m_sources.world.lock()) {
+        for (int uid : m_summonedDisplayItems) {
+            world->RemoveSummoned(uid);
+        }
+    }
+    m_summonedDisplayItems.clear();
 }
 
 }  // namespace kestrow::battle

@@ -8,7 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/battle/SummonedData.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/manager/NetworkManager.h"
 
@@ -53,6 +55,28 @@ public:
     void Stop();
     // Drops the drops made while the local player was dead from view when the replay starts.
     void AddDropItem(int id, const engine::Handle<BattleEntity>& item);
+
+    // --- summoned objects ---
+    // What tracing a killing object needs of the world above: a row's item type (0 without a
+    // row), the camera told to trace the object, and the owner making a mine again from its
+    // record (false when the owner is not in the battle).
+    struct SummonedHooks {
+        std::function<int(int summonedID)> itemType;
+        std::function<void(int uuid, const engine::Vector3& pos)> trace;
+        std::function<bool(const data::battle::ReplaySummonedItemCreate& record)> remake;
+    };
+    void SetSummonedHooks(SummonedHooks hooks) { m_summonedHooks = std::move(hooks); }
+    // Keeps the first creation record per uid (kMaxBuffered at most).
+    void AddMotionExplodeData(int uuid, const data::battle::ReplaySummonedItemCreate& item);
+    // The recorded summoned row, 0 when the uid was never recorded.
+    int GetMotionExplodeSummonedTableID(int uuid) const;
+    const data::battle::ReplaySummonedItemCreate* GetMotionExplodeData(int uuid) const;
+    // The local player's killer object: a recorded mine or turret whose owner is in the battle is
+    // traced, and a mine made again. False when nothing is traced.
+    bool BeginSummonedItemReplay(int summonedUUID, const engine::Vector3& pos);
+    // The objects made again for the replay leave the world.
+    void EndSummonedItemReplay();
+    const std::vector<int>& summonedDisplayItems() const { return m_summonedDisplayItems; }
     // Gives every holding back and empties every record (the battle clean-up).
     void Destroy();
     void SetWorld(std::weak_ptr<BattleSceneProxy> world) { m_sources.world = std::move(world); }
@@ -86,6 +110,9 @@ private:
     std::unordered_map<int, std::vector<ReplayNetMessage>> m_recordChangeWeapon;
     std::unordered_map<int, std::vector<ReplayNetMessage>> m_recordDeathState;
     std::vector<int> m_playerDeadlst;
+    std::unordered_map<int, data::battle::ReplaySummonedItemCreate> m_motionExpodeDic;
+    std::vector<int> m_summonedDisplayItems;
+    SummonedHooks m_summonedHooks;
     bool m_isPlay = false;
     bool m_stopDiscard = false;
     bool m_needHandleAllMsg = false;

@@ -142,9 +142,66 @@ void RoomFrameMgr::updateFrame() {
             }
         }
     }
-    // Remote players move after the packets of their time.
+    // Remote players move after the packets of their time, then the self-moving objects.
     if (auto world = m_world.lock()) {
         world->UpdateRemotePlayers();
+    }
+    UpdateItemManagers(m_batteryRototMoveFrameManager);
+    UpdateItemManagers(m_pathfindingMinedMoveFrameManager);
+}
+
+bool RoomFrameMgr::AddBatteryRobotMoveFrame(int uID, const ItemMoveFrame& frame) {
+    return AddItemFrame(m_batteryRototMoveFrameManager, ItemFrameKind::batteryRobot, uID, frame);
+}
+
+bool RoomFrameMgr::AddPathfindingMinedMoveFrame(int uID, const ItemMoveFrame& frame) {
+    return AddItemFrame(m_pathfindingMinedMoveFrameManager, ItemFrameKind::pathfindingMine, uID, frame);
+}
+
+bool RoomFrameMgr::AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID,
+                                const ItemMoveFrame& frame) {
+    using Log = framework::LogComponent;
+    auto it = managers.find(uID);
+    if (it == managers.end()) {
+        // Only an object the world holds gets a manager: unknown ids would each keep one.
+        auto world = m_world.lock();
+        if (!world || world->GetSummonedData(uID) == nullptr) {
+            Log::LogException(
+                nullptr, "move frame of summoned object {0}, which the battle does not hold; dropped", uID);
+            return false;
+        }
+        RoomItemSyncFrameManager::Sources sources;
+        sources.serverTime = m_sources.serverTime;
+        sources.delayTime = m_sources.delayTime;
+        sources.fixedDeltaTime = m_sources.fixedDeltaTime;
+        sources.controller = [weak = m_world](int uid) -> SummonedEntity* {
+            auto live = weak.lock();
+            return live ? live->GetSummonedController(uid) : nullptr;
+        };
+        auto manager = m_itemMaker ? m_itemMaker(kind, sources) : nullptr;
+        if (!manager) {
+            manager = std::make_unique<RoomItemSyncFrameManager>(std::move(sources));
+        }
+        it = managers.emplace(uID, std::move(manager)).first;
+    }
+    if (!it->second->Add(frame)) {
+        Log::LogException(nullptr, "summoned object {0} holds {1} move frames; a frame is dropped", uID,
+                          RoomItemSyncFrameManager::kMaxFrames);
+        return false;
+    }
+    return true;
+}
+
+void RoomFrameMgr::UpdateItemManagers(ItemManagers& managers) {
+    auto world = m_world.lock();
+    for (auto it = managers.begin(); it != managers.end();) {
+        // A manager goes with its object.
+        if (!world || world->GetSummonedData(it->first) == nullptr) {
+            it = managers.erase(it);
+            continue;
+        }
+        it->second->UpdateFrame();
+        ++it;
     }
 }
 
@@ -253,6 +310,8 @@ bool RoomFrameMgr::HavePendingFrameByMsg(const google::protobuf::Message* msg) c
 
 void RoomFrameMgr::Destroy() {
     isInited = false;
+    m_batteryRototMoveFrameManager.clear();
+    m_pathfindingMinedMoveFrameManager.clear();
     m_playerPendingQueue.clear();
     m_playerPendingKeyList.clear();
     m_flushAfterPass = false;

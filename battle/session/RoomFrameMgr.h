@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/session/RoomItemSyncFrameManager.h"
 #include "framework/collections/PooledLinkedList.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/manager/NetworkManager.h"
@@ -39,6 +40,9 @@ public:
         std::function<float()> serverTime;
         std::function<float()> mainPlayerPing;
         std::weak_ptr<const ReplayManager> replay;
+        // The moving objects' shared interpolation delay and the physics step; defaults without.
+        std::function<float()> delayTime = nullptr;
+        std::function<float()> fixedDeltaTime = nullptr;
     };
 
     explicit RoomFrameMgr(Sources sources);
@@ -65,6 +69,16 @@ public:
     // player's death shows its last shots first).
     void PlayAllBufferedFireMessage(int firePlayerID);
     bool HavePendingFrameByMsg(const google::protobuf::Message* msg) const;
+    // A move frame of a self-moving object; its manager is made on the object's first frame, and
+    // only for an object the world holds. False when the frame was dropped.
+    bool AddBatteryRobotMoveFrame(int uID, const ItemMoveFrame& frame);
+    bool AddPathfindingMinedMoveFrame(int uID, const ItemMoveFrame& frame);
+    // The kinds' own managers; the base places the body only.
+    void SetItemFrameManagerMaker(ItemFrameManagerMaker maker) { m_itemMaker = std::move(maker); }
+    int ItemFrameManagerCount() const {
+        return static_cast<int>(m_batteryRototMoveFrameManager.size() +
+                                m_pathfindingMinedMoveFrameManager.size());
+    }
     void SetIsMainPlayerReviveMsgArrive(bool value) { m_isMainPlayerReviveMsgArrive = value; }
     bool IsMainPlayerReviveMsgArrive() const { return m_isMainPlayerReviveMsgArrive; }
     bool isServerSync() const { return m_serverSync; }
@@ -85,6 +99,10 @@ private:
 
     int FileUnder(int playerID) const;
     void RunFrame(const PendingFrame& frame);
+    using ItemManagers = std::unordered_map<int, std::unique_ptr<RoomItemSyncFrameManager>>;
+    bool AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID, const ItemMoveFrame& frame);
+    // Steps each manager; a manager whose object left the world goes with it.
+    void UpdateItemManagers(ItemManagers& managers);
 
     Sources m_sources;
     std::weak_ptr<BattleSceneProxy> m_world;
@@ -100,6 +118,9 @@ private:
     bool m_inPass = false;
     bool m_flushAfterPass = false;
     bool m_dropReplayAfterPass = false;
+    ItemManagers m_batteryRototMoveFrameManager;
+    ItemManagers m_pathfindingMinedMoveFrameManager;
+    ItemFrameManagerMaker m_itemMaker;
 };
 
 }  // namespace kestrow::battle

@@ -59,11 +59,6 @@ public:
     std::int32_t targetType = 0;
     // The life time is running down from `createTime`.
     bool isLastTimeCosting = false;
-    // A state update that came while the object had no behaviour yet.
-    struct PendingUpdate {
-        bool pending = false;
-        ESummonedState state = ESummonedState::notActive;
-    } updateInfo;
 
     // Remaining life in seconds at `serverTime`.
     float GetLastTime(float serverTime) const {

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -461,6 +462,65 @@ void PhysicsWorld::StepBodies(float step) {
         const Quaternion rotation = FromBodyQuaternion(placed.getRotation());
         body->transform().SetPositionAndRotation(
             FromBodyVector(placed.getOrigin()) - rotation * body->m_body->offset, rotation);
+    }
+    DispatchContacts();
+}
+
+namespace {
+
+// Tells the receivers on the collider's object and its parents up to the body's object.
+void TellContact(Collider& self, const Collision& collision, bool entered) {
+    for (Transform* node = &self.transform(); node != nullptr; node = node->parent()) {
+        GameObject& object = node->gameObject();
+        object.ForEachComponent([&](Component& c) {
+            if (auto* receiver = dynamic_cast<ICollisionReceiver*>(&c)) {
+                entered ? receiver->OnCollisionEnter(collision) : receiver->OnCollisionStay(collision);
+            }
+        });
+        if (object.GetComponent<Rigidbody>() != nullptr) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::DispatchContacts() {
+    m_contactsNow.clear();
+    m_touches.clear();
+    btCollisionDispatcher& dispatcher = m_bullet->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0 || manifold->getContactPoint(0).getDistance() > 0.0f) {
+            continue;
+        }
+        const std::pair<const void*, const void*> pair(manifold->getBody0(), manifold->getBody1());
+        auto* colliderA = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
+        auto* colliderB = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
+        if (colliderA == nullptr || colliderB == nullptr) {
+            continue;
+        }
+        m_contactsNow.push_back(pair);
+        const btManifoldPoint& point = manifold->getContactPoint(0);
+        // Bullet's normal points from B towards A.
+        m_touches.push_back({colliderA, colliderB, FromBodyVector(point.m_normalWorldOnB),
+                             FromBodyVector(point.getPositionWorldOnB()),
+                             FromBodyVector(point.getPositionWorldOnA()),
+                             std::find(m_contacts.begin(), m_contacts.end(), pair) == m_contacts.end()});
+    }
+    std::swap(m_contacts, m_contactsNow);
+    // Told after the scan: a receiver may switch off or destroy what it touched.
+    for (const ContactTouch& touch : m_touches) {
+        Collider* a = touch.a.Get();
+        Collider* b = touch.b.Get();
+        if (a != nullptr && b != nullptr) {
+            TellContact(*a, {b, &b->gameObject(), touch.normal, touch.pointOnB}, touch.entered);
+        }
+        a = touch.a.Get();
+        b = touch.b.Get();
+        if (a != nullptr && b != nullptr) {
+            TellContact(*b, {a, &a->gameObject(), touch.normal * -1.0f, touch.pointOnA}, touch.entered);
+        }
     }
 }
 

@@ -49,6 +49,8 @@ struct Physics {
         const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
         int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The two colliders pass through each other while `ignore` holds.
+    static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
                          int layerMask = kDefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

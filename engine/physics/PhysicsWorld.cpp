@@ -182,8 +182,17 @@ struct HierarchyPairFilter : btOverlapFilterCallback {
         if (colliderA->isTrigger || colliderB->isTrigger) {
             return false;
         }
+        for (const auto& [x, y] : ignored) {
+            if ((x.Get() == colliderA && y.Get() == colliderB) ||
+                (x.Get() == colliderB && y.Get() == colliderA)) {
+                return false;
+            }
+        }
         return &colliderA->transform().root() != &colliderB->transform().root();
     }
+
+    // Pairs told to pass through each other (Physics::IgnoreCollision).
+    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> ignored;
 };
 
 }  // namespace
@@ -388,6 +397,26 @@ void PhysicsWorld::Sync() {
     m_bullet->world.updateAabbs();
 }
 
+bool PhysicsWorld::StaticBounds(int layerMask, Vector3& min, Vector3& max) {
+    Sync();
+    bool found = false;
+    for (const Collider* collider : m_colliders) {
+        const ColliderBody& body = *collider->m_body;
+        const GameObject& object = collider->gameObject();
+        if (!body.inWorld || body.standsInBody || collider->isTrigger ||
+            (layerMask & (1 << object.layer())) == 0 || object.GetComponent<Rigidbody>() != nullptr) {
+            continue;
+        }
+        btVector3 low;
+        btVector3 high;
+        body.object.getCollisionShape()->getAabb(body.object.getWorldTransform(), low, high);
+        min = found ? Vector3::Min(min, FromBullet(low)) : FromBullet(low);
+        max = found ? Vector3::Max(max, FromBullet(high)) : FromBullet(high);
+        found = true;
+    }
+    return found;
+}
+
 namespace {
 Filter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool global) {
     const bool hit = triggers == QueryTriggerInteraction::UseGlobal
@@ -590,6 +619,21 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    auto& pairs = static_cast<HierarchyPairFilter&>(*m_bullet->pairFilter).ignored;
+    std::erase_if(pairs, [&](const auto& pair) {
+        return !pair.first || !pair.second || (pair.first.Get() == &a && pair.second.Get() == &b) ||
+               (pair.first.Get() == &b && pair.second.Get() == &a);
+    });
+    // Pairs are filtered as they form: a pair already touching is not parted.
+    if (ignore) {
+        pairs.emplace_back(a, b);
+    }
+}
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    World().IgnoreCollision(a, b, ignore);
 }
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
                        QueryTriggerInteraction triggers) {

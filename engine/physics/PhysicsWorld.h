@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -37,6 +40,9 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+    // The box around the static colliders on the mask's layers (not triggers, no rigid body on
+    // their object); false when there is none.
+    bool StaticBounds(int layerMask, Vector3& min, Vector3& max);
 
     // Rigid bodies and joints while enabled on active objects; a body is simulated while it is
     // dynamic, a joint holds while its body is simulated (both taken up at the next step).
@@ -47,6 +53,8 @@ public:
     // Marks the bodies and joints for a look at the next step (a body turned dynamic or
     // kinematic, a collider switched).
     void Touch() { m_dirty = true; }
+    // Contacts between the two colliders are ignored (or heard again).
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
     // One step of the dynamic bodies: forces, gravity, contacts and joints, then their
     // transforms. Allocation-free while no body or joint changes.
     void StepBodies(float step);
@@ -78,12 +86,27 @@ private:
     void MakeJoint(CharacterJoint& joint);
     void DropJoint(CharacterJoint& joint);
     bool IsBodyCollider(const Collider& collider) const;
+    // Tells the objects of every touching pair after a step: enter for a pair new since the last
+    // step, stay for one that lasts.
+    void DispatchContacts();
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;  // in the order they joined
     std::vector<Rigidbody*> m_bodies;
     std::vector<CharacterJoint*> m_joints;
     std::vector<Rigidbody*> m_simulated;  // parents before children, for the write-back
+    // The touching pairs of the last step and of this one (kept for their capacity).
+    std::vector<std::pair<const void*, const void*>> m_contacts;
+    std::vector<std::pair<const void*, const void*>> m_contactsNow;
+    struct ContactTouch {
+        Handle<Collider> a;
+        Handle<Collider> b;
+        Vector3 normal;  // towards a
+        Vector3 pointOnB;
+        Vector3 pointOnA;
+        bool entered = false;
+    };
+    std::vector<ContactTouch> m_touches;
     bool m_dirty = false;
 
 public:

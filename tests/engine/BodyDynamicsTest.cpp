@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -67,6 +68,52 @@ TEST_F(BodyDynamicsTest, DynamicBodyFallsLandsAndTheQueriesFindItWhereItIs) {
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "Crate");
     EXPECT_NEAR(hit.point.y, 0.2f, 0.03f);
+}
+
+// What a body's contacts told its object.
+class BodyContactRecorder : public engine::Cloneable<BodyContactRecorder>,
+                            public engine::physics::ICollisionReceiver {
+public:
+    void OnCollisionEnter(const engine::physics::Collision& c) override {
+        ++entered;
+        other = c.gameObject != nullptr ? c.gameObject->name() : "";
+        normal = c.normal;
+    }
+    void OnCollisionStay(const engine::physics::Collision&) override { ++stayed; }
+
+    int entered = 0;
+    int stayed = 0;
+    std::string other;
+    Vector3 normal;
+};
+
+TEST_F(BodyDynamicsTest, ALandingBodyIsToldOfItsContactOnceThenEachStepItLasts) {
+    Floor();
+    Rigidbody& body = Body("Crate", {0, 0.5f, 0});
+    auto& contacts = body.gameObject().AddComponent<BodyContactRecorder>();
+    Seconds(1.0);
+    EXPECT_EQ(contacts.entered, 1);
+    EXPECT_GT(contacts.stayed, 10);
+    EXPECT_EQ(contacts.other, "Floor");
+    EXPECT_NEAR(contacts.normal.y, 1.0f, 1e-3f);
+    // Lifted off the floor: the next touch is a new one.
+    body.gameObject().SetActive(false);
+    body.transform().SetPosition({0, 0.5f, 0});
+    Seconds(0.1);
+    body.gameObject().SetActive(true);
+    Seconds(1.0);
+    EXPECT_EQ(contacts.entered, 2);
+}
+
+TEST_F(BodyDynamicsTest, ABodyToldToIgnoreTheFloorFallsThroughIt) {
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    auto& ground = floor.AddComponent<BoxCollider>();
+    ground.size = {40, 1, 40};
+    Rigidbody& body = Body("Crate", {0, 0.5f, 0});
+    Physics::IgnoreCollision(*body.gameObject().GetComponent<BoxCollider>(), ground);
+    Seconds(1.0);
+    EXPECT_LT(body.transform().position().y, -1.0f);
 }
 
 TEST_F(BodyDynamicsTest, KinematicBodiesFollowTheirTransformAndIgnoreForces) {

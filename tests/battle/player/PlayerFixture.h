@@ -46,7 +46,9 @@ public:
     void BecomeVisible() override { calls.emplace_back("visible"); }
     void BecomeRebel() override { calls.emplace_back("rebel"); }
     void ShowTacticalVisorEffect(bool on) override { visor = on; }
-    void ShowGrenadeCautionEffect(bool) override {}
+    void ShowGrenadeCautionEffect(bool show) override {
+        calls.push_back(show ? "caution on" : "caution off");
+    }
     void ShowIllusion(bool) override { calls.emplace_back("illusion"); }
     void HideIllusion() override {}
     void CacheAllMaterials() override {}
@@ -101,7 +103,7 @@ public:
     std::optional<PivotalPoints> PivotalWorldPoints() const override { return points; }
     engine::Vector3 HeadPosition() const override { return head; }
     engine::Vector3 PelvisPosition() const override { return {}; }
-    engine::Vector3 Position() const override { return {}; }
+    engine::Vector3 Position() const override { return position; }
 
     // The recorded calls from `from` on.
     std::vector<std::string> Since(std::size_t from) const {
@@ -123,6 +125,7 @@ public:
     bool needIK = false;
     PlayerStateForAnimation animation;
     std::optional<engine::Vector3> firePoint;
+    engine::Vector3 position;
     // The aim assist's lock node.
     engine::Handle<engine::Transform> lock;
     engine::Transform* LockTransform() const override { return lock.Get(); }

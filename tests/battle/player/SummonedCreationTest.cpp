@@ -28,13 +28,12 @@ struct RecordingBehaviour final : ISummonedBehaviour {
     void Throw(const engine::Quaternion&, const Vector3& start, const Vector3&, EMotionType) override {
         throws.push_back("from " + std::to_string(start.x));
     }
-    void ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) override {
-        applied.push_back(update.state);
-    }
+    void CheckUpdateByCached() override { cachedChecks += throws.empty() ? 100 : 1; }
     int slotID = -1;
+    // 1 per look at the cached status after a throw (100 before any).
+    int cachedChecks = 0;
     std::string motionPath;
     std::vector<std::string> throws;
-    std::vector<ESummonedState> applied;
 };
 
 // Records by uid; models load until the test answers; one behaviour per model.
@@ -154,12 +153,10 @@ TEST_F(SummonedCreationTest, AnObjectRemovedWhileItsModelLoadsIsNotBuilt) {
     owner.InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(0), 0, -1, ESummonedState::standby, false);
     owner.InstantiateSummonedItem(1, 5000, true, 31, 902, 50, At(0), 0, -1, ESummonedState::standby, false);
     world->records.erase(901);
-    // A state that came before the behaviour is applied once it exists.
-    world->records[902]->updateInfo = {true, ESummonedState::working};
     world->AnswerLoads();
     ASSERT_EQ(world->behaviours.size(), 1u);
-    EXPECT_EQ(world->behaviours[0]->applied, std::vector<ESummonedState>{ESummonedState::working});
-    EXPECT_FALSE(world->records[902]->updateInfo.pending);
+    // A status that came before the behaviour is looked at once it is thrown.
+    EXPECT_EQ(world->behaviours[0]->cachedChecks, 1);
 }
 
 TEST_F(SummonedCreationTest, ASummonedIdWithoutARowMakesNothingAndSaysSoOnce) {

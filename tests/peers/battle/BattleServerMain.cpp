@@ -2,9 +2,11 @@
 // its three ports ("listening kcp 127.0.0.1:<port>", then udp and tcp), serves one room with one
 // scripted remote player until it is stopped (SIGINT or SIGTERM), and then prints its tally:
 // "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
-// requests, <u> slot uses, <l> lock reports, <c> skill cancels". "--transcript FILE" writes one
+// requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
+// summoned sightings". "--transcript FILE" writes one
 // tab-separated line per packet (seconds since start, "in" or "out", transport, message id);
-// "--script fight" plays the fight and "--script skills" the skills (see BattleTestServer.h).
+// "--script fight" plays the fight, "--script skills" the skills and "--script summoned" the
+// summoned objects (see BattleTestServer.h).
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
                 server.SetScript(Server::Script::Fight);
             } else if (script == "skills") {
                 server.SetScript(Server::Script::Skills);
+            } else if (script == "summoned") {
+                server.SetScript(Server::Script::Summoned);
             } else {
                 std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
                 return 2;

@@ -15,6 +15,7 @@
 #include "CSP_SyncTime.pb.h"
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_BatteryRobotMoveSync.pb.h"
 #include "SCP_BattleHeartbeat.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
 #include "SCP_BattleResult.pb.h"
@@ -23,6 +24,7 @@
 #include "SCP_CancelSkill.pb.h"
 #include "SCP_ChangeWeapon.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_MotionStatusUpdate.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_MultiKill.pb.h"
 #include "SCP_Ping.pb.h"
@@ -41,6 +43,9 @@
 #include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_SkillContinuousEnd.pb.h"
 #include "SCP_SkillSynchronization.pb.h"
+#include "SCP_SummonedCreate.pb.h"
+#include "SCP_SummonedDead.pb.h"
+#include "SCP_SummonedExplode.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "SCP_UseSlot.pb.h"
@@ -252,6 +257,19 @@ struct BattleTestServer::Impl {
     std::optional<float> skillsStart;
     bool battleCryUsed = false;
     bool riotShieldDown = false;
+    // The summoned objects: what is due when, the objects live now, and the counts.
+    struct SummonedStep {
+        float at = 0;
+        Answer answer;
+        // The object the step makes, changes or ends, as the room then has it.
+        enum class Change { none, create, update, end } change = Change::none;
+        message::MotionInfo info;
+    };
+    std::vector<SummonedStep> summonedDue;
+    std::map<std::int32_t, message::MotionInfo> liveSummoned;
+    bool summonedStarted = false;
+    int summonedCreated = 0;
+    int summonedEnded = 0;
     std::optional<float> clientClock;
     std::chrono::steady_clock::time_point clientClockAt;
     // Pushes the test asked for, sent with the timed ones.
@@ -625,6 +643,226 @@ struct BattleTestServer::Impl {
         }
     }
 
+    // --- the summoned script ---
+
+    static message::MotionInfo SummonedMotion(std::int32_t uid, std::int32_t row, std::int32_t owner,
+                                              message::CustomEnum::MotionStateEnum state, float now,
+                                              const FightPoint& at) {
+        message::MotionInfo info;
+        info.set_id(row);
+        info.set_uid(uid);
+        info.set_ownerplayeruid(owner);
+        info.set_type(message::CustomEnum::motion_type_static);
+        FightVector(*info.mutable_startposition(), at.x, at.y, at.z);
+        FightVector(*info.mutable_installposition(), at.x, at.y, at.z);
+        info.set_state(state);
+        info.set_hp(100000);
+        info.set_maxhp(100000);
+        info.set_createtime(now);
+        info.set_lifetime(10000);
+        info.set_isvisible(true);
+        info.set_islifetimework(true);
+        return info;
+    }
+
+    void SummonedCreateAt(float at, const message::MotionInfo& info) {
+        message::SCP_SummonedCreate create;
+        create.set_servertime(at);
+        *create.mutable_motioninfo() = info;
+        summonedDue.push_back(
+            {at, Answer::Of(ids::SCP_SummonedCreate, create), SummonedStep::Change::create, info});
+    }
+    void SummonedStatusAt(float at, message::MotionInfo info, message::CustomEnum::MotionStateEnum state) {
+        info.set_state(state);
+        message::SCP_MotionStatusUpdate status;
+        status.set_servertime(at);
+        *status.mutable_motioninfo() = info;
+        summonedDue.push_back(
+            {at, Answer::Of(ids::SCP_MotionStatusUpdate, status), SummonedStep::Change::update, info});
+    }
+    void SummonedDeadAt(float at, const message::MotionInfo& info,
+                        message::CustomEnum::SummonedDeadTypeEnum type) {
+        message::SCP_SummonedDead dead;
+        dead.set_servertime(at);
+        dead.set_summoneduid(info.uid());
+        dead.set_type(type);
+        dead.set_ownerplayeruid(info.ownerplayeruid());
+        summonedDue.push_back({at, Answer::Of(ids::SCP_SummonedDead, dead), SummonedStep::Change::end, info});
+    }
+    // An explosion hurting the own player.
+    void SummonedExplodeAt(float at, const message::MotionInfo& info, const FightPoint& where) {
+        message::SCP_SummonedExplode explode;
+        explode.set_servertime(at);
+        explode.set_triggerplayeruid(info.ownerplayeruid());
+        explode.set_motionuid(info.uid());
+        FightVector(*explode.mutable_position(), where.x, where.y, where.z);
+        auto* damage = explode.add_damageinfolist();
+        damage->set_type(message::CustomEnum::player);
+        damage->set_objectuid(kOwnPlayerId);
+        damage->mutable_damageinfo()->set_damagehp(BattleTestServer::kSummonedDamage);
+        explode.set_type(message::CustomEnum::dead_trigger);
+        explode.set_damageplayeruid(info.ownerplayeruid());
+        explode.set_motiontableid(info.id());
+        summonedDue.push_back(
+            {at, Answer::Of(ids::SCP_SummonedExplode, explode), SummonedStep::Change::end, info});
+    }
+    // Move frames every 0.1 s from `from` to `to` over [begin, end].
+    void SummonedMovesAt(float begin, float end, std::int32_t uid, message::CustomEnum::SummonedTypeEnum type,
+                         const FightPoint& from, const FightPoint& to) {
+        for (float t = begin; t <= end + 1e-3f; t += 0.1f) {
+            const float k = end > begin ? (t - begin) / (end - begin) : 1.0f;
+            message::SCP_BatteryRobotMoveSync move;
+            move.set_servertime(t);
+            move.set_itemuid(uid);
+            FightVector(*move.mutable_bodyposition(), from.x + (to.x - from.x) * k,
+                        from.y + (to.y - from.y) * k, from.z + (to.z - from.z) * k);
+            FightVector(*move.mutable_bodydirection(), 0, 0, -1);
+            FightVector(*move.mutable_turretdirection(), 0, 0, -1);
+            FightVector(*move.mutable_gundirection(), 0, 0, -1);
+            FightVector(*move.mutable_targetposition(), to.x, to.y, to.z);
+            move.set_summonedtype(type);
+            move.set_targetid(kOwnPlayerId);
+            move.set_targettype(message::CustomEnum::targetIsPlayer);
+            summonedDue.push_back(
+                {t, Answer::Of(ids::SCP_BatteryRobotMoveSync, move), SummonedStep::Change::none, {}});
+        }
+    }
+    // The turret's shots at the own player.
+    void SummonedShotAt(float at, std::int32_t turret, const FightPoint& from) {
+        message::SCP_FireSync shot =
+            FightShot(at, turret, nullptr, kOwnPlayerId, BattleTestServer::kSummonedDamage);
+        shot.set_firesourcetype(message::CustomEnum::summoned);
+        FightVector(*shot.mutable_firepos(), from.x, from.y + 0.8f, from.z);
+        summonedDue.push_back({at, Answer::Of(ids::SCP_FireSync, shot), SummonedStep::Change::none, {}});
+    }
+
+    // The standing mine of the room snapshot, listed once.
+    message::MotionInfo StandingMine(float now) const {
+        return SummonedMotion(BattleTestServer::kFirstSummonedUid, BattleTestServer::kMineRow,
+                              kRemotePlayerId, message::CustomEnum::standby, now, FightPoint{-3, 0, 6});
+    }
+
+    // The remote player's objects from a second after the load end on.
+    void StartSummoned() {
+        summonedStarted = true;
+        const float now = FightSeconds();
+        const std::int32_t remote = kRemotePlayerId;
+        const std::int32_t first = BattleTestServer::kFirstSummonedUid;
+        const FightPoint before{0, 0, 5};
+        const float t = now + 1.0f;
+
+        auto grenade = SummonedMotion(first + 1, BattleTestServer::kGrenadeRow, remote,
+                                      message::CustomEnum::notActive, t, FightSpot(remote));
+        grenade.set_type(message::CustomEnum::motion_type_parabola);
+        FightVector(*grenade.mutable_startvelocity(), 0, 4, -5);
+        grenade.set_lifetime(3000);
+        SummonedCreateAt(t, grenade);
+        SummonedExplodeAt(t + 1.0f, grenade, FightPoint{0, 0, 1});
+
+        const FightPoint turretAt{2, 0, 8};
+        auto turret = SummonedMotion(first + 2, BattleTestServer::kTurretRow, remote,
+                                     message::CustomEnum::installing, t + 0.5f, turretAt);
+        SummonedCreateAt(t + 0.5f, turret);
+        SummonedStatusAt(t + 1.0f, turret, message::CustomEnum::work);
+        SummonedMovesAt(t + 1.0f, t + 4.0f, turret.uid(), message::CustomEnum::battery, turretAt,
+                        FightPoint{2, 0, 6});
+        for (float shot = t + 1.5f; shot <= t + 4.0f; shot += 0.5f) {
+            SummonedShotAt(shot, turret.uid(), turretAt);
+        }
+        SummonedDeadAt(t + 5.0f, turret, message::CustomEnum::dead_time);
+
+        const FightPoint seekerAt{-2, 0, 8};
+        auto seeker = SummonedMotion(first + 3, BattleTestServer::kSeekerMineRow, remote,
+                                     message::CustomEnum::installing, t + 1.5f, seekerAt);
+        SummonedCreateAt(t + 1.5f, seeker);
+        SummonedStatusAt(t + 2.0f, seeker, message::CustomEnum::work);
+        SummonedMovesAt(t + 2.0f, t + 4.0f, seeker.uid(), message::CustomEnum::seekerBoom, seekerAt, before);
+        SummonedExplodeAt(t + 4.2f, seeker, before);
+
+        const FightPoint mineAt{1, 0, 3};
+        auto mine = SummonedMotion(first + 4, BattleTestServer::kMineRow, remote,
+                                   message::CustomEnum::installing, t + 2.0f, mineAt);
+        SummonedCreateAt(t + 2.0f, mine);
+        SummonedStatusAt(t + 2.5f, mine, message::CustomEnum::standby);
+        SummonedStatusAt(t + 5.0f, mine, message::CustomEnum::trigger);
+        SummonedExplodeAt(t + 5.5f, mine, mineAt);
+
+        SummonedDeadAt(t + 6.0f, StandingMine(now), message::CustomEnum::dead_time);
+    }
+
+    // A slot use with an object: its status now, its end a second and a half later.
+    void SummonedSlotUse(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_UseSlot use;
+        if (!use.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        ReportedClock(use.servertime());
+        const float now = FightSeconds();
+        message::SCP_UseSlot reply;
+        reply.set_result(message::CustomEnum::sucess);
+        reply.set_servertime(now);
+        reply.set_slotid(use.slotid());
+        reply.set_playeruid(kOwnPlayerId);
+        reply.set_skillid(use.skillid());
+        reply.set_lastcasttime(now);
+        if (use.has_motioninfo()) {
+            *reply.mutable_motioninfo() = use.motioninfo();
+        }
+        out.push_back(Answer::Of(ids::SCP_UseSlot, reply));
+        if (!use.has_motioninfo() || use.motioninfo().uid() <= 0) {
+            return;
+        }
+        message::MotionInfo info = use.motioninfo();
+        info.set_ownerplayeruid(kOwnPlayerId);
+        if (liveSummoned.emplace(info.uid(), info).second) {
+            ++summonedCreated;
+        }
+        info.set_state(message::CustomEnum::work);
+        message::SCP_MotionStatusUpdate status;
+        status.set_servertime(now);
+        *status.mutable_motioninfo() = info;
+        out.push_back(Answer::Of(ids::SCP_MotionStatusUpdate, status));
+        SummonedDeadAt(now + 1.5f, info, message::CustomEnum::dead_time);
+    }
+
+    // What the clock brings in the summoned script; each step keeps the live objects as sent.
+    void SummonedClock(std::vector<Answer>& out) {
+        if (script != BattleTestServer::Script::Summoned || summonedDue.empty()) {
+            return;
+        }
+        const float now = FightSeconds();
+        std::stable_sort(summonedDue.begin(), summonedDue.end(),
+                         [](const SummonedStep& a, const SummonedStep& b) { return a.at < b.at; });
+        auto it = summonedDue.begin();
+        for (; it != summonedDue.end() && now >= it->at; ++it) {
+            switch (it->change) {
+                case SummonedStep::Change::create:
+                    if (liveSummoned.emplace(it->info.uid(), it->info).second) {
+                        ++summonedCreated;
+                    }
+                    break;
+                case SummonedStep::Change::update:
+                    liveSummoned[it->info.uid()] = it->info;
+                    break;
+                case SummonedStep::Change::end:
+                    if (liveSummoned.erase(it->info.uid()) > 0) {
+                        ++summonedEnded;
+                    }
+                    break;
+                case SummonedStep::Change::none:
+                    break;
+            }
+            out.push_back(it->answer);
+        }
+        summonedDue.erase(summonedDue.begin(), it);
+    }
+
+    void ListLiveSummoned(message::SCP_PlayerJoinLoadEnd& snapshot) const {
+        for (const auto& [uid, info] : liveSummoned) {
+            *snapshot.add_motioninfolist() = info;
+        }
+    }
+
     int CountOf(int msgType) const {
         const auto it = bodies.find(msgType);
         return it == bodies.end() ? 0 : static_cast<int>(it->second.size());
@@ -719,6 +957,13 @@ struct BattleTestServer::Impl {
                 for (const RemotePlayer& player : remotes) {
                     *reply.add_playerinfolist() = Snapshot(player);
                 }
+                if (script == BattleTestServer::Script::Summoned) {
+                    if (!summonedStarted) {
+                        *reply.add_motioninfolist() = StandingMine(ServerSeconds());
+                    } else {
+                        ListLiveSummoned(reply);
+                    }
+                }
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -733,6 +978,12 @@ struct BattleTestServer::Impl {
                 }
                 if (script == BattleTestServer::Script::Skills && !skillsStart) {
                     StartSkills();
+                }
+                if (script == BattleTestServer::Script::Summoned && !summonedStarted) {
+                    const message::MotionInfo standing = StandingMine(FightSeconds());
+                    liveSummoned.emplace(standing.uid(), standing);
+                    ++summonedCreated;
+                    StartSummoned();
                 }
                 break;
             }
@@ -782,6 +1033,8 @@ struct BattleTestServer::Impl {
             case ids::CSP_UseSlot:
                 if (script == BattleTestServer::Script::Skills) {
                     SkillsSlotUse(in, out);
+                } else if (script == BattleTestServer::Script::Summoned) {
+                    SummonedSlotUse(in, out);
                 }
                 break;
             case ids::CSP_CancelSkill:
@@ -805,6 +1058,7 @@ struct BattleTestServer::Impl {
                     info->set_isbegin(true);
                     info->set_servertime(ServerSeconds());
                     info->set_battleendtime(ServerSeconds() + 600);
+                    ListLiveSummoned(*info);
                 }
                 out.push_back(Answer::Of(ids::SCP_ReconnectBattle, reply));
                 break;
@@ -861,6 +1115,7 @@ struct BattleTestServer::Impl {
             std::lock_guard guard(lock);
             due = FightDue();
             SkillsClock(due);
+            SummonedClock(due);
             due.insert(due.end(), pushes.begin(), pushes.end());
             if (!due.empty() && last) {
                 pushes.clear();
@@ -1070,13 +1325,37 @@ std::string BattleTestServer::Tally() const {
     const Impl& impl = *m_impl;
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
-        "{} "
-        "skill cancels",
+        "{} skill cancels, {} summoned created, {} ended, {} summoned sightings",
         impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests,
         impl.CountOf(ids::CSP_UseSlot),
         impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) +
             impl.CountOf(ids::CSP_SkillLock),
-        impl.CountOf(ids::CSP_CancelSkill));
+        impl.CountOf(ids::CSP_CancelSkill), impl.summonedCreated, impl.summonedEnded,
+        impl.CountOf(ids::CSP_SummonedVisible));
+}
+
+int BattleTestServer::SummonedCreated() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->summonedCreated;
+}
+
+int BattleTestServer::SummonedEnded() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->summonedEnded;
+}
+
+int BattleTestServer::SummonedSightings() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->CountOf(ids::CSP_SummonedVisible);
+}
+
+std::vector<std::int32_t> BattleTestServer::LiveSummoned() const {
+    std::lock_guard guard(m_impl->lock);
+    std::vector<std::int32_t> uids;
+    for (const auto& [uid, info] : m_impl->liveSummoned) {
+        uids.push_back(uid);
+    }
+    return uids;
 }
 
 int BattleTestServer::Count(int msgType) const {

@@ -28,6 +28,15 @@
 // reports (101, 102) and skill locks (111) are counted. Once the own player has used the battle
 // cry and put the riot shield down, and a few seconds have run, the room ends (128, 28) as in the
 // fight; 40 s after the load end it ends all the same.
+//
+// The summoned script (`SetScript(Script::Summoned)`) lists a standing mine of the remote player
+// in the room snapshot (80) and plays the remote player's objects from a second after the load
+// end: a grenade (48, then 74 hurting the own player), a turret robot (48, 82 working, 84 every
+// 0.1 s and shots at the own player (8), then 83 `dead_time`), a seeker mine (48, 82, 84 of type
+// 7, then 74) and a mine (48, 82 trigger, then 74); the standing mine ends (83) at the last. A slot
+// use with a motion record (123) is answered by its result (124), the object's status (82) and its
+// end (83) a second and a half later. A reconnect's snapshot (43) lists the objects then live.
+// The room stays open; the client leaves it.
 
 #include <atomic>
 #include <chrono>
@@ -65,7 +74,7 @@ public:
         bool silent = false;  // no answer at all
     };
 
-    enum class Script { Plain, Fight, Skills };
+    enum class Script { Plain, Fight, Skills, Summoned };
 
     static constexpr std::int64_t kRoomId = 7001;
     static constexpr std::int32_t kRemotePlayerId = 2;
@@ -93,6 +102,13 @@ public:
     static constexpr std::int32_t kPreciseStrikeBuff = 73051;
     static constexpr float kSkillsMinSeconds = 6.0f;
     static constexpr float kSkillsMaxSeconds = 40.0f;
+    // The summoned script's rows (the sample content's) and the uid of its first object.
+    static constexpr std::int32_t kGrenadeRow = 101;
+    static constexpr std::int32_t kMineRow = 201;
+    static constexpr std::int32_t kTurretRow = 601;
+    static constexpr std::int32_t kSeekerMineRow = 701;
+    static constexpr std::int32_t kFirstSummonedUid = 9000;
+    static constexpr std::int32_t kSummonedDamage = 5000;
     static constexpr const char* kSessionId = "loopback-room";
     static constexpr std::int32_t kOwnPlayerId = 1;
 
@@ -139,8 +155,15 @@ public:
     int SlotUses() const;
     int LockReports() const;
     int SkillCancels() const;
+    // Summoned objects the room made (created or listed first) and ended, the ones live now, and
+    // the client's sightings of hidden objects (99).
+    int SummonedCreated() const;
+    int SummonedEnded() const;
+    int SummonedSightings() const;
+    std::vector<std::int32_t> LiveSummoned() const;
     // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests,
-    // <u> slot uses, <l> lock reports, <c> skill cancels".
+    // <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
+    // summoned sightings".
     std::string Tally() const;
     int Count(int msgType) const;
     // The messages of one kind in arrival order, as their bodies.
