@@ -80,10 +80,10 @@ public:
     virtual void Throw(const engine::Vector3& position, const engine::Vector3& velocity,
                        data::battle::EMotionType motionType);
     // A server status: hit points and life in thousandths and milliseconds.
-    virtual void UpdateState(float serverTime, bool isVisible, int lifeTimeMs,
-                             const engine::Vector3& position, const engine::Quaternion& rotation,
-                             data::battle::ESummonedState state, int hpServer, int maxHpServer, int targetID,
-                             int targetType, bool isLifeTimeCosting, bool forceEnter);
+    void UpdateState(float serverTime, bool isVisible, int lifeTimeMs, const engine::Vector3& position,
+                     const engine::Quaternion& rotation, data::battle::ESummonedState state, int hpServer,
+                     int maxHpServer, int targetID, int targetType, bool isLifeTimeCosting,
+                     bool forceEnter) override;
     virtual void BeginWorking();
     virtual void BeginInstall() {}
     virtual void BeginStandby() {}
