@@ -51,6 +51,16 @@ void PlayerCtrlBase::SendPlayerEvent(PlayerInternal evt) const {
     evt.Send(framework::ContextOf(*this).registryOrNull());
 }
 
+void PlayerCtrlBase::SendHurtEvent(int playerUID, const PlayerHurtInfo& info) {
+    if (!m_hurtEvent) {
+        m_hurtEvent.emplace(PlayerInternal::Hurt(playerUID, info));
+    } else {
+        m_hurtEvent->SetSubKey(playerUID);
+        m_hurtEvent->hitInfo = info;
+    }
+    m_hurtEvent->Send(framework::ContextOf(*this).registryOrNull());
+}
+
 void PlayerCtrlBase::SetTag(std::string tag) {
     m_tag = std::move(tag);
     gameObject().SetTag(m_tag);
@@ -570,7 +580,7 @@ void PlayerCtrlBase::OnHit(const app::event::Battle::HitInfo& evt) {
                 BeHited(evt.hurtFromId, info.shieldDamage > 0, part, fireDir, 0, 0, 0, hitPos,
                         app::Utility::ToVec3(h.normal()), source);
             }
-            SendPlayerEvent(PlayerInternal::Hurt(own->id, info));
+            SendHurtEvent(own->id, info);
         }
         if (damageHp && fromPlayer && !fromMain) {
             damageSum += *damageHp / 1000.0f;

@@ -367,8 +367,11 @@ protected:
     float Now() const;
     data::PlayerDataFace* MainPlayerData() const;
     void SendPlayerEvent(PlayerInternal evt) const;
+    // Sends a hurt on the one event object kept for it: each new event would allocate its long name.
+    void SendHurtEvent(int playerUID, const PlayerHurtInfo& info);
 
     std::unique_ptr<IPlayerDisplayObject> m_playerDisplayObject;
+    std::optional<PlayerInternal> m_hurtEvent;
     std::vector<std::unique_ptr<WeaponBehaviour>> m_weapons;
     // Shared with the entity's component list, which steps it before the entity's frame.
     std::shared_ptr<IPlayerBuffBehaviour> m_buffs;
