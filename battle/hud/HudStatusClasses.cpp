@@ -15,15 +15,16 @@ namespace {
 
 // The fields every head bar reads from its template.
 template <class Bar>
-auto& AddHeadBar(engine::templates::TemplateTypes& types, const char* name) {
-    return types.Add<Bar>(name)
-        .Field("fillImage", &Bar::fillImage)
+engine::templates::TypeBuilder<Bar> AddHeadBar(engine::templates::TemplateTypes& types, const char* name) {
+    auto builder = types.Add<Bar>(name);
+    builder.Field("fillImage", &Bar::fillImage)
         .Field("fillSlider", &Bar::fillSlider)
         .Field("fillGraphic", &Bar::fillGraphic)
         .Field("itemRoot", &Bar::itemRoot)
         .Field("damageItemTemplete", &Bar::damageItemTemplete)
         .Field("barWidth", &Bar::barWidth)
         .Field("minHeight", &Bar::minHeight);
+    return builder;
 }
 
 }  // namespace

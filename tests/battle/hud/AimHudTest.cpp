@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "app/ui/UIScreenSpace.h"
 #include "battle/hud/AimModule.h"
 #include "battle/player/PlayerInternal.h"
 #include "framework/registry/GameFacade.h"
@@ -137,6 +138,26 @@ TEST_F(AimHudTest, AHitMarkNeverCutsAKillMarkShortWithinAFifthOfASecond) {
     Hurt(11, GunRig::kMainID, 0);
     Kill(11, 9);
     EXPECT_EQ(hit->playCount(), 2) << "another's hits and kills, and hits of no damage, show nothing";
+}
+
+TEST_F(AimHudTest, TheCrosshairIsTheAimCircleInUIUnits) {
+    // A spread of 2 degrees: the aim circle has a size.
+    world.gunRig.attributes().accuracyMinNormal = 2;
+    world.gunRig.attributes().accuracyMaxNormal = 2;
+    world.main->weapon->curAccuracy = 2;
+    world.aim->Init();
+    world.aim->Update();
+    Frame();
+    const float radius = world.aim->aimScreenRadius();
+    ASSERT_GT(radius, 0.0f);
+    const float side = 2 * app::UIScreenSpace::FormatToVirtual(radius);
+    auto& rect = *rifle->gameObject().GetComponent<engine::ui::RectTransform>();
+    EXPECT_NEAR(rect.sizeDelta().x, side, 0.5f);
+    EXPECT_EQ(rifle->transform().localScale(), engine::Vector3(1, 1, 1));
+    // A change of at most half a unit is not written.
+    rect.SetSizeDelta({side + 0.25f, side + 0.25f});
+    Frame();
+    EXPECT_FLOAT_EQ(rect.sizeDelta().x, side + 0.25f);
 }
 
 TEST_F(AimHudTest, TheCrosshairHidesWhileTheMainPlayerIsDead) {

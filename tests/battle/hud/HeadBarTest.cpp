@@ -8,6 +8,7 @@
 
 #include "battle/hud/HeadBar.h"
 #include "battle/hud/TopPanelModule.h"
+#include "config/constants/UIConfigExt.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "tests/battle/hud/StatusHudFixture.h"
@@ -240,6 +241,45 @@ TEST_F(TopPanelHpBarTest, TheMainPlayersHitPointsAreDrawnInCells) {
     Frame();
     EXPECT_TRUE(std::isfinite(slider.value()));
     EXPECT_LE(bar.emptyItems().size(), static_cast<std::size_t>(HpCellLayout::kMaxCells));
+}
+
+TEST_F(TopPanelHpBarTest, TheMagazineShowsTheBulletsInTheLowColourBelowTheShare) {
+    engine::GameObject& object = Node("Magazine");
+    engine::GameObject& cur = Node("Cur", &RectOf(object));
+    auto& curText = cur.AddComponent<engine::ui::Text>();
+    cur.SetActive(true);
+    engine::GameObject& max = Node("Max", &RectOf(object));
+    auto& maxText = max.AddComponent<engine::ui::Text>();
+    max.SetActive(true);
+    auto& magazine = object.AddComponent<TopPanelMagazine>();
+    magazine.cur = &curText;
+    magazine.max = &maxText;
+    object.SetActive(true);
+    const engine::Color low = config::UIConfigExt::weaponMagazineLowColor();
+    const struct {
+        int inMagazine, capacity, inBag, bagMax;
+        bool infinite;
+        const char* cur;
+        bool curLow;
+        const char* max;
+    } cases[] = {
+        {3, 30, 120, 120, false, "03", true, "/120"},
+        {20, 30, 7, 120, false, "20", false, "/007"},
+        {3, 30, 0, 0, true, "03", true, "/\xE2\x88\x9E"},
+        {-4, 30, -9, 120, false, "00", true, "/000"},  // broken counts read 0
+    };
+    for (const auto& c : cases) {
+        world.gunRig.attributes().magazineCapacity = c.capacity;
+        world.gunRig.attributes().maxBulletsCount = c.bagMax;
+        world.gunRig.attributes().infiniteBullets = c.infinite;
+        world.gunRig.gun().SetMagazineBullet(c.inMagazine);
+        world.gunRig.gun().SetBagBullet(c.inBag);
+        Frame();
+        EXPECT_EQ(curText.text(), c.cur);
+        EXPECT_EQ(curText.color() == low, c.curLow) << c.cur;
+        EXPECT_EQ(maxText.text(), c.max);
+        EXPECT_EQ(maxText.color() == low, !c.infinite && c.inBag * 10 <= c.bagMax) << c.max;
+    }
 }
 
 }  // namespace
