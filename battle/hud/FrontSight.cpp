@@ -259,7 +259,9 @@ void FrontSight::UpdateShowHide() {
         app::UIShowQueue::ShowTransform(rect->transform(), false);
         return;
     }
-    if (auto* anchor = dynamic_cast<engine::ui::RectTransform*>(posTrans.Get())) {
+    engine::Transform* pos = posTrans.Get();
+    if (auto* anchor =
+            pos != nullptr ? pos->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr) {
         if (anchor->anchoredPosition().sqrMagnitude() > kWriteThreshold * kWriteThreshold) {
             anchor->SetAnchoredPosition({});
         }

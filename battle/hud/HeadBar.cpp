@@ -10,6 +10,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace kestrow::battle {
 
@@ -53,6 +54,10 @@ void HpBarDamageItem::SetSize(float barWidth, float minHeight) {
 void HpBarDamageItem::Show(float posPercent, float damagePercent, float delayShow,
                            const engine::Color& color) {
     m_color = color;
+    // The item's own graphic takes the bar's colour; the template's children keep theirs.
+    if (auto* graphic = gameObject().GetComponent<engine::ui::Graphic>()) {
+        graphic->SetColor(color);
+    }
     if (engine::ui::RectTransform* rect = Rect()) {
         rect->SetSizeDelta({m_barWidth * damagePercent, m_minHeight});
         rect->SetAnchoredPosition({m_barWidth * damagePercent * 0.5f + m_barWidth * posPercent, 0.0f});

@@ -47,6 +47,12 @@ float PanelPartEndValue(float value, float max, float cell) {
     return std::fmod(value - kPanelCellEpsilon, cell) / denominator;
 }
 
+// A whole number of hit points for the texts; a huge amount stops at a billion, so the
+// conversion stays defined.
+std::int64_t PanelWholePoints(float value) {
+    return static_cast<std::int64_t>(std::clamp(value, 0.0f, 1.0e9f));
+}
+
 float PanelClamp01(float value) {
     return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
@@ -216,22 +222,22 @@ void TopPanelHpBar::RefreshUI() {
         }
         end->SetValue(m_layout.endValue);
     }
-    const auto oldTotal = static_cast<std::int64_t>(m_last.total);
-    const auto newTotal = static_cast<std::int64_t>(v.total);
+    const std::int64_t oldTotal = PanelWholePoints(m_last.total);
+    const std::int64_t newTotal = PanelWholePoints(v.total);
     if (oldTotal != newTotal) {
         if (ui::JumpingText* jumping = jumpingHpText.Get()) {
             jumping->SetText(static_cast<float>(oldTotal), static_cast<float>(newTotal));
         }
     }
     if (engine::ui::Text* max = hpMaxText.Get()) {
-        max->SetText(framework::Format("/{0}", static_cast<std::int64_t>(std::max(v.total, v.hpMax))));
+        max->SetText(framework::Format("/{0}", PanelWholePoints(std::max(v.total, v.hpMax))));
     }
 }
 
 void TopPanelHpBar::ResetUI() {
     const HpCellValues v = values();
     if (ui::JumpingText* jumping = jumpingHpText.Get()) {
-        jumping->SetValue(std::floor(v.total));
+        jumping->SetValue(static_cast<float>(PanelWholePoints(v.total)));
     }
     m_last.total = v.total;
     RefreshUI();
