@@ -8,9 +8,12 @@
 
 #include "battle/hud/HeadBar.h"
 #include "battle/hud/TopPanelModule.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
+#include "data/battle/BattleTimeData.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/battle/hud/StatusHudFixture.h"
 
 namespace kestrow::battle::testing {
@@ -280,6 +283,53 @@ TEST_F(TopPanelHpBarTest, TheMagazineShowsTheBulletsInTheLowColourBelowTheShare)
         EXPECT_EQ(maxText.text(), c.max);
         EXPECT_EQ(maxText.color() == low, !c.infinite && c.inBag * 10 <= c.bagMax) << c.max;
     }
+}
+
+TEST_F(TopPanelHpBarTest, TheTimeTurnsToOneRedNumberAtFiftyNineSeconds) {
+    BattleInfoServices services;
+    services.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
+    auto info = std::make_shared<BattleInfoProxy>(std::move(services));
+    framework::GameFacade::instance()->RegisterProxy(info);
+    engine::GameObject& object = Node("Time");
+    engine::ui::Text* texts[4] = {};
+    const char* names[4] = {"Minutes", "Seconds", "WillEnd", "WillEnd1"};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& child = Node(names[i], &RectOf(object));
+        texts[i] = &child.AddComponent<engine::ui::Text>();
+        child.SetActive(true);
+    }
+    auto& time = object.AddComponent<TopPanelTime>();
+    time.normalTimeMinutesText = texts[0];
+    time.normalTimeSecondsText = texts[1];
+    time.willEndTimeText = texts[2];
+    time.willEndTimeText1 = texts[3];
+    object.SetActive(true);
+    auto shown = [&] {
+        return std::string(texts[0]->gameObject().activeSelf() ? "M" : "") +
+               (texts[1]->gameObject().activeSelf() ? "S" : "") +
+               (texts[2]->gameObject().activeSelf() ? "W" : "");
+    };
+    const struct {
+        float end;
+        const char* shown;
+        const char* minutes;
+        const char* seconds;
+        const char* willEnd;
+    } steps[] = {
+        {125, "MS", "<b><size=36>2</size></b>", "<b><size=22>'05</size></b>", ""},
+        {59.5f, "MS", "<b><size=36>1</size></b>", "<b><size=22>'00</size></b>", ""},  // 60 s left
+        {59, "W", "<b><size=36>1</size></b>", "<b><size=22>'00</size></b>", "<b><size=35>59</size></b>"},
+        {61, "MS", "<b><size=36>1</size></b>", "<b><size=22>'01</size></b>", "<b><size=35>59</size></b>"},
+    };
+    for (const auto& step : steps) {
+        info->timeData().Init(0, step.end, true);
+        Frame();
+        EXPECT_EQ(shown(), step.shown) << step.end;
+        EXPECT_EQ(texts[0]->text(), step.minutes) << step.end;
+        EXPECT_EQ(texts[1]->text(), step.seconds) << step.end;
+        EXPECT_EQ(texts[2]->text(), step.willEnd) << step.end;
+    }
+    framework::GameFacade::instance()->UnRegisterProxy<BattleInfoProxy>();
 }
 
 }  // namespace
