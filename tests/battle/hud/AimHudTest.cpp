@@ -59,7 +59,13 @@ protected:
         engine::GameObject& left = Node("Left", &RectOf(arc));
         leftImage = &left.AddComponent<engine::ui::Image>();
         left.SetActive(true);
+        engine::GameObject& reloadMark = Node("Reload", &RectOf(sight));
+        engine::GameObject& redDot = Node("Red", &RectOf(sight));
+        engine::GameObject& normalDot = Node("Normal", &RectOf(sight));
         frontSight = &sight.AddComponent<FrontSight>();
+        frontSight->reloadGo = &reloadMark;
+        frontSight->aimPointRedObj = &redDot;
+        frontSight->aimPointNormalObj = &normalDot;
         frontSight->gunAims = {rifle};
         frontSight->defaultGunAim = fallback;
         frontSight->magazineTrans = &arc.transform();
@@ -158,6 +164,37 @@ TEST_F(AimHudTest, TheCrosshairIsTheAimCircleInUIUnits) {
     rect.SetSizeDelta({side + 0.25f, side + 0.25f});
     Frame();
     EXPECT_FLOAT_EQ(rect.sizeDelta().x, side + 0.25f);
+}
+
+TEST_F(AimHudTest, WhatShowsWhileAimingAndReloadingARifleOrASniper) {
+    const struct {
+        data::battle::EWeaponType type;
+        bool aiming, reloading;
+        bool shape, arc, dot, reload;
+    } cases[] = {
+        {data::battle::EWeaponType::Rifle, false, false, true, true, false, false},
+        {data::battle::EWeaponType::Rifle, true, false, true, true, true, false},
+        {data::battle::EWeaponType::Sniper, true, false, false, false, true, false},
+        {data::battle::EWeaponType::Rifle, false, true, false, true, false, true},
+        {data::battle::EWeaponType::Sniper, true, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        world.gunRig.attributes().weaponTypeEnum = c.type;
+        world.main->rig.sight.aimMode = c.aiming;
+        world.main->rig.action.state = c.reloading ? EActionState::Reload : EActionState::Idle;
+        // Past the grace time, with the late frame's scale applied.
+        Frame(0.05);
+        Frame(0.05);
+        const auto scaled = [](const engine::Transform& t) {
+            return t.localScale() == engine::Vector3(1, 1, 1);
+        };
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(scaled(rifle->transform()), c.shape) << row;
+        EXPECT_EQ(scaled(*frontSight->magazineTrans), c.arc) << row;
+        EXPECT_EQ(frontSight->aimPointNormalObj->activeSelf(), c.dot) << row << " (no enemy aimed at)";
+        EXPECT_FALSE(frontSight->aimPointRedObj->activeSelf()) << row;
+        EXPECT_EQ(frontSight->reloadGo->activeSelf(), c.reload) << row;
+    }
 }
 
 TEST_F(AimHudTest, TheCrosshairHidesWhileTheMainPlayerIsDead) {
