@@ -20,7 +20,8 @@ namespace kestrow::battle {
 class GamePlayButtonView final : public engine::Cloneable<GamePlayButtonView, GameplayView> {
 public:
     GamePlayButtonView() { KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayButtonView); }
-    GamePlayButtonView(const GamePlayButtonView& other) : Cloneable(other), switchWeapon(other.switchWeapon) {}
+    GamePlayButtonView(const GamePlayButtonView& other)
+        : Cloneable(other), switchWeapon(other.switchWeapon) {}
 
     engine::Handle<SwitchWeapon> switchWeapon;
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/combat/SkillsSlotDataTransfer.h"
@@ -122,6 +123,7 @@ private:
     SkillsSlotDataTransfer Transfer() const;
     void PushSlotInput(bool press) const;
     ITouchPad* TouchPad() const;
+    void EndDrag();
 
     framework::Context m_context;
     std::weak_ptr<BattleSceneProxy> m_world;
@@ -135,8 +137,9 @@ private:
     std::int32_t m_cd = 0;
     float m_waitForNextPressTimestamp = 0;
     bool m_isDown = false;
+    // The finger whose press began this button's drag.
+    std::optional<int> m_dragPointerId;
     std::string m_previousIcon;
-    bool m_isAwake = false;
     bool m_shown = true;
     framework::Callback<ui::UUIEventListener&> m_downCall, m_upCall, m_dragCall, m_clickCall;
 };

@@ -6,11 +6,10 @@
 
 #include "app/text/ColorConfig.h"
 #include "app/ui/TweenMethodLibrary.h"
-#include "app/ui/UIConfig.h"
-#include "battle/actions/Assist.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerFrozen.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "data/battle/BattleGunData.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "framework/text/Format.h"
 #include "framework/text/StringTools.h"
+#include "ui/UIHelper.h"
 
 namespace kestrow::battle {
 
@@ -105,9 +105,9 @@ void WeaponButton::SetPosition(engine::Vector2 position) {
 
 bool WeaponButton::isLowMagazine() const {
     const data::battle::GunData* gun = gunData();
-    return gun != nullptr && static_cast<float>(gun->remainMagazineBullets()) <=
-                                 config::UIConfigExt::weaponMagazineLowPercent() *
-                                     static_cast<float>(gun->magazineCapacity());
+    return gun != nullptr &&
+           static_cast<float>(gun->remainMagazineBullets()) <=
+               config::UIConfigExt::weaponMagazineLowPercent() * static_cast<float>(gun->magazineCapacity());
 }
 
 void WeaponButton::Update() {
@@ -190,9 +190,7 @@ void SwitchWeapon::OnListenerUp(ui::UUIEventListener&) {
 }
 
 void SwitchWeapon::OnListenerDrag(ui::UUIEventListener& source) {
-    if (const engine::ui::PointerEventData* pointer = source.pointerEventData()) {
-        OnTouchDrag(pointer->delta * app::UIConfig::realToVirtualRate());
-    }
+    OnTouchDrag(ui::UIHelper::GetListenerVirtualDelta(source));
 }
 
 const MainPlayerState* SwitchWeapon::PlayerState() const {
@@ -200,8 +198,7 @@ const MainPlayerState* SwitchWeapon::PlayerState() const {
 }
 
 bool SwitchWeapon::IsFrozen() const {
-    const auto* assist = m_context.get<Assist>();
-    return assist != nullptr && assist->isFrozen();
+    return IsMainPlayerFrozen(m_context);
 }
 
 std::int32_t SwitchWeapon::HeldGunID() const {
@@ -238,8 +235,7 @@ void SwitchWeapon::ResetGuns() {
             continue;
         }
         const auto index = static_cast<std::int32_t>(i);
-        const data::battle::GunData* gun =
-            index < m_gunCount ? SwitchFindGun(own, m_guns[i]) : nullptr;
+        const data::battle::GunData* gun = index < m_gunCount ? SwitchFindGun(own, m_guns[i]) : nullptr;
         card->SetData(gun);
         if (gun == nullptr) {
             continue;
@@ -255,7 +251,8 @@ void SwitchWeapon::MarkTop() {
         }
     }
     for (std::size_t i = 0; i < weapons.size(); ++i) {
-        if (WeaponButton* card = weapons[i].Get(); card != nullptr && static_cast<std::int32_t>(i) != m_cachedTopIndex) {
+        if (WeaponButton* card = weapons[i].Get();
+            card != nullptr && static_cast<std::int32_t>(i) != m_cachedTopIndex) {
             card->SetTop(false);
         }
     }

@@ -7,11 +7,8 @@
 
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
+#include "ui/Toggles.h"
 #include "ui/UIImage.h"
-
-namespace kestrow::ui {
-class ToggleSlider;
-}
 
 namespace kestrow::data::battle {
 class GunData;
@@ -59,9 +56,6 @@ protected:
     void Start() override;
     void Update() override;
     void OnClickSendInput() override;
-
-private:
-    bool m_started = false;
 };
 
 // The pick-weapon mode's pick-up: shown while the player stands at a drop it has not just picked.
