@@ -18,6 +18,7 @@
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
+#include "battle/hud/TouchPad.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -476,6 +477,19 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
 
 namespace {
 
+// The player's touch-pad settings from the options.
+class BattleTouchPadOptions final : public battle::ITouchPadOptions {
+public:
+    explicit BattleTouchPadOptions(framework::Context client) : m_client(std::move(client)) {}
+    float moveSensitivityValue() const override { return hall::Option(m_client).moveSensitivityValue(); }
+    float aimSensitivityValue() const override { return hall::Option(m_client).aimSensitivityValue(); }
+    float sniperSensitivityValue() const override { return hall::Option(m_client).sniperSensitivityValue(); }
+    bool quickAim() const override { return hall::Option(m_client).quickAim(); }
+
+private:
+    framework::Context m_client;
+};
+
 // The player's assist settings from the options; auto fire stays off as for the local player.
 class BattleAssistOptions final : public battle::IAssistOptions {
 public:
@@ -491,10 +505,12 @@ private:
 }  // namespace
 
 void MakeBattleAim(framework::GameFacade& registry) {
-    // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
-    battle::Assist::MakeIn(registry, std::move(services));
+    battle::Assist& assist = battle::Assist::MakeIn(registry, std::move(services));
+    battle::TouchPadServices padServices;
+    padServices.options = std::make_shared<BattleTouchPadOptions>(registry.context());
+    assist.SetTouchPad(battle::TouchPad::MakeIn(registry, registry.context(), std::move(padServices)));
     battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
 }
@@ -504,6 +520,7 @@ void RemoveBattleAim(framework::RegistryBase& registry) {
     battle::Aim::RemoveFrom(registry);
     battle::SkillLockAssist::RemoveFrom(registry);
     battle::Assist::RemoveFrom(registry);
+    battle::TouchPad::RemoveFrom(registry);
 }
 
 }  // namespace kestrow::app

@@ -10,6 +10,7 @@
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
 #include "battle/actions/ActionTemplateTypes.h"
+#include "battle/hud/HudClasses.h"
 #include "battle/player/BattleTemplateTypes.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/session/GamePlayLoginModule.h"
@@ -148,6 +149,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
     battle::RegisterActionTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
+    battle::RegisterBattleHudTemplateTypes(m_engine->templateTypes());
+    battle::AddBattleHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
     diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());

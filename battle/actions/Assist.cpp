@@ -16,6 +16,7 @@
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -516,24 +517,7 @@ bool Assist::isAutoFire() const {
 // --- the HUD's questions ---
 
 bool Assist::isFrozen() const {
-    const auto* info = m_client.proxy<BattleInfoProxy>();
-    if (info != nullptr) {
-        const data::BattleTimeData& time = info->timeData();
-        switch (time.state()) {
-            case data::EBattleTimeState::READY:
-            case data::EBattleTimeState::END:
-                return true;
-            case data::EBattleTimeState::WAITTING:
-                if (time.elapse() > -1) {
-                    return true;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    const data::PlayerData* own = mainPlayerData();
-    return actionState() == EActionState::PlaySaving || (own != nullptr && !own->canMotion());
+    return IsMainPlayerFrozen(m_client);
 }
 
 float Assist::magazinePercent() const {
