@@ -178,7 +178,7 @@ void ChangeHeroModule::OnMainPlayerReborn(const framework::Body& evt) {
 void ChangeHeroModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     if (ChangeHeroView* view = innerView()) {
-        const data::PlayerData* own = view->m_playerData();
+        const data::PlayerData* own = ScreensMainPlayerData(context());
         view->SetContent(own != nullptr ? ProfessionIDOf(*own) : 0);
     }
     HideBattleControls(context().registryOrNull());

@@ -122,7 +122,7 @@ void DeadUIStateView::OnPlayerBeKilled(const data::PlayerDeadInfo& killed) {
         registry->ShowModule(std::string(app::Modules::Dead), framework::Body(killed));
     }
     m_isSendedImidReborn = false;
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerData* own = ScreensMainPlayerData(context());
     m_rebornCountDown = own != nullptr ? std::max(0.0f, own->reviveTotalTime) : 0.0f;
     const auto* world = context().proxy<BattleSceneProxy>();
     const PlayerEntity* killer = world != nullptr ? world->GetPlayer(killed.hurtFromId) : nullptr;
@@ -190,7 +190,7 @@ void DeadUIStateView::OnUpdate() {
 
 void DeadUIStateView::UpdateCoolDown() {
     KESTROW_PATCHABLE(DeadUIStateView, UpdateCoolDown);
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerData* own = ScreensMainPlayerData(context());
     if (own == nullptr) {
         return;
     }
@@ -201,10 +201,11 @@ void DeadUIStateView::UpdateCoolDown() {
 
 void DeadUIStateView::UpdateReborn() {
     KESTROW_PATCHABLE(DeadUIStateView, UpdateReborn);
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerData* own = ScreensMainPlayerData(context());
     const float total = own != nullptr ? own->reviveTotalTime : 0.0f;
     if (engine::ui::Text* text = countDownText.Get()) {
-        const double whole = std::min<double>(std::floor(m_rebornCountDown), std::numeric_limits<int>::max() - 1);
+        const double whole =
+            std::min<double>(std::floor(m_rebornCountDown), std::numeric_limits<int>::max() - 1);
         const int seconds = static_cast<int>(whole) + 1;
         if (seconds != m_shownSeconds) {
             m_shownSeconds = seconds;
@@ -231,22 +232,26 @@ void MainPlayerDeadModule::OnInit() {
     StackMediator::OnInit();
     const int mainId = mainPlayerId();
     framework::IEventObserver* observer = eventObserver();
-    observer->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::REVIVE),
-                       framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerReborn>(this));
-    observer->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::DEAD),
-                       framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerDead>(this));
+    observer->Register(
+        framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::REVIVE),
+        framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerReborn>(this));
+    observer->Register(
+        framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::DEAD),
+        framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerDead>(this));
     using Info = app::event::names::Battle::Info;
-    observer->RegisterT<bool>(Info::INIT,
-                              framework::Callback<const bool&>::Bind<&MainPlayerDeadModule::OnBattleInfoInit>(this));
-    observer->Register(Info::RECONNECT, framework::Callback<>::Bind<&MainPlayerDeadModule::OnReconnect>(this));
+    observer->RegisterT<bool>(
+        Info::INIT, framework::Callback<const bool&>::Bind<&MainPlayerDeadModule::OnBattleInfoInit>(this));
+    observer->Register(Info::RECONNECT,
+                       framework::Callback<>::Bind<&MainPlayerDeadModule::OnReconnect>(this));
     observer->Register(MessageDefine::playerRebornNowRefused,
                        framework::Callback<>::Bind<&MainPlayerDeadModule::OnRebornNowRefused>(this));
+    observer->Register(app::event::names::HallPlayer::INFO_UPDATE,
+                       framework::Callback<>::Bind<&MainPlayerDeadModule::OnAccountChanged>(this));
     RegisterUIHandler("OnClickChangeHero", [this](framework::UIArgs) { OnClickChangeHero(); });
 }
 
 bool MainPlayerDeadModule::MainPlayerAlive() const {
-    const DeadUIStateView* view = innerView();
-    const data::PlayerData* own = view != nullptr ? view->m_playerData() : nullptr;
+    const data::PlayerData* own = ScreensMainPlayerData(context());
     return own == nullptr || own->isAlive();
 }
 
@@ -285,6 +290,19 @@ void MainPlayerDeadModule::OnRebornNowRefused() {
     KESTROW_PATCHABLE(MainPlayerDeadModule, OnRebornNowRefused);
     if (DeadUIStateView* view = innerView()) {
         view->OnImidRebornRefused();
+    }
+}
+
+void MainPlayerDeadModule::OnAccountChanged() {
+    KESTROW_PATCHABLE(MainPlayerDeadModule, OnAccountChanged);
+    DeadUIStateView* view = innerView();
+    if (view == nullptr) {
+        return;
+    }
+    if (IsActive()) {
+        view->ChangeShowStyle(false);
+    } else {
+        view->LeftDiamonds();
     }
 }
 

@@ -110,6 +110,8 @@ public:
     void OnBattleInfoInit(const bool& evt);
     void OnReconnect();
     void OnRebornNowRefused();
+    // The account's balance may have changed: the requested revives are recounted against it.
+    void OnAccountChanged();
     // At most once per 3 s of real time: opens the hero change screen and stops the revive.
     void OnClickChangeHero();
 

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/modules/ModuleClasses.h"
 #include "app/modules/Modules.h"
-#include "battle/hud/ChangeHeroModule.h"
-#include "battle/hud/MainPlayerDeadModule.h"
-#include "engine/templates/TemplateTypes.h"
+#include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
 
@@ -26,7 +24,8 @@ bool PlayerScreenShown(const framework::GameFacade& registry, std::string_view i
     }
     // A screen the other one covers is closed but still on the stack.
     const auto* stack = registry.GetProxy<framework::StackProxy>();
-    return stack != nullptr && std::ranges::any_of(stack->Items(), [&module](const framework::StackProxy::StackItem& item) {
+    return stack != nullptr &&
+           std::ranges::any_of(stack->Items(), [&module](const framework::StackProxy::StackItem& item) {
                return item.moduleId == module;
            });
 }
@@ -52,29 +51,9 @@ void ShowBattleControlsUnlessScreens(framework::GameFacade* registry) {
     }
 }
 
-void AddPlayerScreenModuleClasses(app::ModuleClassTable& classes) {
-    classes.AddView<DeadUIStateView>("DeadUIStateView");
-    classes.AddMediator<MainPlayerDeadModule, DeadUIStateView>("MainPlayerDeadModule");
-    classes.AddView<ChangeHeroView>("ChangeHeroView");
-    classes.AddMediator<ChangeHeroModule, ChangeHeroView>("ChangeHeroModule");
-}
-
-void RegisterPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types) {
-    types.Add<DeadUIStateView>("DeadUIStateView")
-        .Field("killInfoRoot", &DeadUIStateView::killInfoRoot)
-        .Field("killerName", &DeadUIStateView::killerName)
-        .Field("killInfo", &DeadUIStateView::killInfo)
-        .Field("countDownCircle", &DeadUIStateView::countDownCircle)
-        .Field("countDownText", &DeadUIStateView::countDownText)
-        .Field("rebornBtn", &DeadUIStateView::rebornBtn)
-        .Field("rebornInfoCostValue", &DeadUIStateView::rebornInfoCostValue)
-        .Field("ownDiamond", &DeadUIStateView::ownDiamond)
-        .Field("respawn", &DeadUIStateView::respawn);
-    types.Add<ChangeHeroView>("ChangeHeroView")
-        .Field("confirmBtnText", &ChangeHeroView::confirmBtnText)
-        .Field("OKButton", &ChangeHeroView::OKButton)
-        .Field("professionButtonGroup", &ChangeHeroView::professionButtonGroup);
-    types.Add<ChangeHeroSwichGroup>("ChangeHeroSwichGroup");
+data::PlayerData* ScreensMainPlayerData(const framework::Context& context) {
+    const auto* players = context.get<data::GameDataManager>();
+    return players != nullptr ? players->mainPlayerData() : nullptr;
 }
 
 }  // namespace kestrow::battle

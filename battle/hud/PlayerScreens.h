@@ -1,14 +1,12 @@
 #pragma once
-// What the death and hero change screens share: the controls they hide while either is open, and
-// their module classes and template types, added by the composition root.
+// What the death and hero change screens share: the local player's battle data and the controls
+// they hide while either is open.
 
-namespace kestrow::app {
-class ModuleClassTable;
-}  // namespace kestrow::app
-namespace kestrow::engine::templates {
-class TemplateTypes;
-}  // namespace kestrow::engine::templates
+namespace kestrow::data {
+class PlayerData;
+}  // namespace kestrow::data
 namespace kestrow::framework {
+class Context;
 class GameFacade;
 }  // namespace kestrow::framework
 
@@ -19,8 +17,7 @@ void HideBattleControls(framework::GameFacade* registry);
 // Shows them again, unless the death or the hero change screen is still open or on the stack.
 void ShowBattleControlsUnlessScreens(framework::GameFacade* registry);
 
-// "MainPlayerDeadModule" over "DeadUIStateView", "ChangeHeroModule" over "ChangeHeroView".
-void AddPlayerScreenModuleClasses(app::ModuleClassTable& classes);
-void RegisterPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
+// The battle data of the local player, whatever entity shows it; null outside a battle.
+data::PlayerData* ScreensMainPlayerData(const framework::Context& context);
 
 }  // namespace kestrow::battle

@@ -1,7 +1,7 @@
 #include "ui/widgets/HeroDisplay.h"
 
-#include "framework/text/Format.h"
 #include "data/profession/ProfessionData.h"
+#include "framework/text/Format.h"
 
 namespace kestrow::ui {
 

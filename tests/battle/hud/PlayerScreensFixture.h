@@ -1,9 +1,9 @@
 #pragma once
 
-// The death and hero change screens from the sample templates over the battle players' proxy: the
-// local player 7 and player 8 ("P8") in the room, the account's diamonds and professions through
-// fakes of the hall's faces, the navigation stack, and stand-ins for the joystick and the battle
-// buttons that record whether they are shown.
+// The death and hero change screens from the sample templates (the client's own template types)
+// over the battle players' proxy: the local player 7 and player 8 in the room, the account's
+// diamonds and professions through fakes of the hall's faces, the navigation stack, texts read as
+// their keys, and stand-ins for the joystick and the battle buttons that record whether they show.
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "app/text/GameText.h"
+#include "app/events/EventNames.h"
+#include "app/text/Localization.h"
 #include "battle/hud/ChangeHeroModule.h"
 #include "battle/hud/MainPlayerDeadModule.h"
-#include "battle/hud/PlayerScreens.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiTemplateTypes.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalFakes.h"
-#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle::testing {
 
@@ -41,11 +39,10 @@ public:
 class PlayerScreensFixture : public ::testing::Test {
 protected:
     PlayerScreensFixture() {
-        auto& types = engine::Engine::Current().templateTypes();
-        engine::ui::RegisterUiTemplateTypes(types);
-        ui::RegisterUiKitTemplateTypes(types);
-        app::RegisterGameTextTemplateType(types);
-        RegisterPlayerScreenTemplateTypes(types);
+        // Texts read as their keys.
+        if (app::Localization::instance() == nullptr) {
+            app::Localization::CreateInstance();
+        }
         f.facade->RegisterProxy(stack);
         f.facade->RegisterLogicController("UIStack", std::make_shared<framework::StackController>(), 0);
         GamePlayServices deskServices;
@@ -68,10 +65,12 @@ protected:
         heroView = &Place<ChangeHeroView>("UI/Prefabs/Battle/ChangeHeroView");
         hero = framework::MediatorBase::Create<ChangeHeroModule>(heroView);
         f.facade->RegisterLogicController("ChangeHero", hero, 1);
-        heroView->professionButtonTemplete = &Place<ui::HeroDisplay>("UI/Prefabs/HUD/Items/ChangeHeroView_template");
+        heroView->professionButtonTemplete =
+            &Place<ui::HeroDisplay>("UI/Prefabs/HUD/Items/ChangeHeroView_template");
         heroView->professionButtonTemplete->gameObject().SetActive(false);
-        dead->Close();
-        hero->Close();
+        // Registered closed, as battle loading leaves them.
+        deadView->Close();
+        heroView->Close();
         f.facade->InitAll();
     }
     ~PlayerScreensFixture() override {
@@ -81,6 +80,7 @@ protected:
 
     // The local player 7 and player 8, both carrying gun 101.
     void JoinRoom() {
+        f.players.SetMainPlayerFromHall(9001, "Me");
         message::SCP_PlayerJoinRoom reply;
         reply.set_playerid(7);
         reply.set_result(true);
@@ -94,13 +94,17 @@ protected:
         f.Feed(protocol::ids::SCP_PlayerJoinRoom, reply);
         f.Frame();
         f.proxy->SetSceneLoaded();
+        for (int id : {7, 8}) {
+            f.world->InstantiatePlayer(id, nullptr);
+        }
     }
 
     template <class T>
     T& Place(const std::string& path) {
         const auto bytes = content.ReadBytes(path);
         EXPECT_TRUE(bytes) << path << " is not in the sample content";
-        const engine::Asset asset(path, engine::AssetKind::Template, bytes ? *bytes : std::vector<std::uint8_t>{});
+        const engine::Asset asset(path, engine::AssetKind::Template,
+                                  bytes ? *bytes : std::vector<std::uint8_t>{});
         const engine::GameObject& templ =
             engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
         engine::GameObject& copy = engine::Object::Instantiate(templ, &canvas.transform());
@@ -150,6 +154,7 @@ protected:
     void SetDiamonds(std::int64_t amount) {
         account.account->account.SetOrAddCurrency(app::CurrencyType::DIAMOND,
                                                   amount - account.account->account.diamond());
+        f.facade->SendEvent(app::event::names::HallPlayer::INFO_UPDATE);
     }
 
     PlayersFixture f;

@@ -10,6 +10,7 @@
 
 #include "CSP_ChangeProfession.pb.h"
 #include "SCP_ReviveNow.pb.h"
+#include "app/text/EscapeRichText.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "tests/battle/hud/PlayerScreensFixture.h"
@@ -71,20 +72,21 @@ TEST_F(DeathScreenTest, TheKillLineNamesKillerAndWeaponOrIsHidden) {
         bool shown;
     };
     const Case cases[] = {
-        {8, data::KillWay::killByGun, 101, true},
-        {8, data::KillWay::killBySummoned, 801, true},
-        {8, data::KillWay::killByGun, 999, false},                     // no gun row
-        {8, data::KillWay::killBySummoned, 101, false},                // no summoned row of that id
-        {8, static_cast<data::KillWay>(2), 101, false},                // another way
-        {42, data::KillWay::killByGun, 101, false},                    // the killer left the room
+        {8, data::KillWay::killByGun, 101, true},       {8, data::KillWay::killBySummoned, 801, true},
+        {8, data::KillWay::killByGun, 999, false},       // no gun row
+        {8, data::KillWay::killBySummoned, 101, false},  // no summoned row of that id
+        {8, static_cast<data::KillWay>(2), 101, false},  // another way
+        {42, data::KillWay::killByGun, 101, false},      // the killer left the room
     };
     for (const Case& c : cases) {
         Die({c.killer, 7, 0, c.item, data::KillType{}, c.way});
         ASSERT_TRUE(deadView->killInfoRoot);
         EXPECT_EQ(deadView->killInfoRoot->activeSelf(), c.shown) << c.killer << " " << c.item;
         if (c.shown) {
-            EXPECT_EQ(ScreenText(deadView->killerName), "P\\<8>") << "the player's name is escaped";
-            EXPECT_FALSE(ScreenText(deadView->killInfo).empty());
+            EXPECT_EQ(ScreenText(deadView->killerName), app::EscapeRichText("P<8>"))
+                << "the player's name is escaped";
+            EXPECT_NE(ScreenText(deadView->killerName), "P<8>");
+            EXPECT_EQ(ScreenText(deadView->killInfo), "GAMEPLAY_DEADHINT_KILLED_INFO");
         }
         Revive();
     }
@@ -236,7 +238,8 @@ protected:
     }
     int Selected() const {
         const auto* group = heroView->professionButtonGroup.Get();
-        const auto* item = group != nullptr ? dynamic_cast<const ui::HeroDisplay*>(group->lastSelectedItem()) : nullptr;
+        const auto* item =
+            group != nullptr ? dynamic_cast<const ui::HeroDisplay*>(group->lastSelectedItem()) : nullptr;
         return item != nullptr ? item->data : 0;
     }
     // The professions the change requests carried.
@@ -262,7 +265,7 @@ TEST_F(HeroChangeTest, AChosenProfessionIsSentOnceOnConfirm) {
     ASSERT_TRUE(hero->IsActive());
     EXPECT_EQ(Offered(), (std::vector<int>{4, 3})) << "the unlocked professions in the store's order";
     EXPECT_EQ(Selected(), 3) << "the current profession";
-    EXPECT_EQ(ScreenText(heroView->confirmBtnText), "Confirm");
+    EXPECT_EQ(ScreenText(heroView->confirmBtnText), "HEROCHANGE_CONFIRM");
     heroView->m_professionButtons[0]->ClickThisItem();
     EXPECT_EQ(Selected(), 4);
     heroView->OKButton->onClick().Invoke();
