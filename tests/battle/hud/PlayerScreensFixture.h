@@ -34,6 +34,10 @@ class ScreensControlView final : public engine::Cloneable<ScreensControlView, ap
 class ScreensControlModule final : public framework::UIMediator<ScreensControlView> {
 public:
     explicit ScreensControlModule(ScreensControlView* view) : UIMediator(view) {}
+    int opens = 0;
+
+protected:
+    void OnOpen(const framework::Body&) override { ++opens; }
 };
 
 class PlayerScreensFixture : public ::testing::Test {
@@ -132,6 +136,13 @@ protected:
             shown = shown && control->IsActive();
         }
         return shown;
+    }
+    int ControlOpens() const {
+        int opens = 0;
+        for (const auto& control : controls) {
+            opens += control->opens;
+        }
+        return opens;
     }
     bool ControlsHidden() const {
         for (const auto& control : controls) {

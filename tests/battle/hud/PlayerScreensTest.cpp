@@ -321,10 +321,12 @@ TEST_F(HeroChangeTest, TheControlsComeBackOnlyWhenNeitherScreenIsOpen) {
     dead->Invoke("OnClickChangeHero", {});
     ASSERT_TRUE(hero->IsActive());
     EXPECT_TRUE(ControlsHidden());
+    const int opens = ControlOpens();
     heroView->OKButton->onClick().Invoke();
     EXPECT_FALSE(hero->IsActive());
     EXPECT_TRUE(dead->IsActive()) << "the death screen comes back from under it";
-    EXPECT_TRUE(ControlsHidden()) << "the death screen is still open";
+    EXPECT_TRUE(ControlsHidden());
+    EXPECT_EQ(ControlOpens(), opens) << "not even for a moment while the death screen is open";
     Revive();
     EXPECT_TRUE(ControlsShown());
 }
