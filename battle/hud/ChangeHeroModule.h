@@ -27,7 +27,7 @@ namespace kestrow::battle {
 // Keeps one profession button selected; reports the item's index in the offered list.
 class ChangeHeroSwichGroup final : public engine::Cloneable<ChangeHeroSwichGroup, ui::SwitchItemGroup<int>> {
 public:
-    ChangeHeroSwichGroup() { KESTROW_PATCHABLE_CONSTRUCTOR(ChangeHeroSwichGroup); }
+    ChangeHeroSwichGroup() = default;
     ChangeHeroSwichGroup(const ChangeHeroSwichGroup& other) = default;
 };
 
