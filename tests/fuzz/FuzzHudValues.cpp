@@ -14,7 +14,8 @@ namespace {
 
 std::string HudCatalogue() {
     kestrow::fuzz::SilenceLogs();
-    return *kestrow::engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
+    return *kestrow::engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR)
+                .ReadText("lua/Preload/ModuleInfo.json");
 }
 
 kestrow::battle::testing::HudValuesRoom& TheHudRoom() {

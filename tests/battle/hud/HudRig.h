@@ -36,7 +36,8 @@ public:
         : m_registry(registry), m_canvas(canvas) {
         AddPlayerHudModuleClasses(m_classes);
         AddBattleHudModuleClasses(m_classes);
-        for (const app::ModuleInfoFileItem& entry : app::ReadModuleInfoList(catalogue, [](const std::string&) {})) {
+        for (const app::ModuleInfoFileItem& entry :
+             app::ReadModuleInfoList(catalogue, [](const std::string&) {})) {
             if (!entry.isHUD() || entry.isLUA) {
                 continue;
             }
@@ -84,12 +85,14 @@ public:
 
 private:
     static bool Finite(engine::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-    static bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool Finite(engine::Vector3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
     static bool AllFiniteBelow(const engine::Transform& node) {
         const engine::GameObject& object = node.gameObject();
         if (const auto* rect = engine::ui::RectTransformOf(object)) {
-            if (!Finite(rect->sizeDelta()) || !Finite(rect->anchoredPosition()) || !Finite(node.localScale()) ||
-                !Finite(node.localPosition())) {
+            if (!Finite(rect->sizeDelta()) || !Finite(rect->anchoredPosition()) ||
+                !Finite(node.localScale()) || !Finite(node.localPosition())) {
                 return false;
             }
         }

@@ -81,10 +81,14 @@ public:
         auto replay = session.replay();
         services->replayPlaying = [replay] { return replay->IsPlay(); };
         services->replayStarted = [replay] { return replay->IsStart(); };
-        services->translateGuns = [](const auto& list) { return BattlePlayerProxy::TranslateToGunInfoList(list); };
+        services->translateGuns = [](const auto& list) {
+            return BattlePlayerProxy::TranslateToGunInfoList(list);
+        };
         services->serverTime = [this] { return serverTime; };
         services->playerDelay = [](int) { return 0.1f; };
-        services->playerEntity = [this](int id) { return dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(id)); };
+        services->playerEntity = [this](int id) {
+            return dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(id));
+        };
         services->bulletTrail = [](const engine::Vector3&, const engine::Vector3&, bool) {};
         auto local = std::make_shared<LocalPlayerServices>();
         local->client = facade->context();

@@ -34,7 +34,8 @@ protected:
             room.Act(HudValuesRoom::Step, 0.1f);
         }
     }
-    static std::shared_ptr<message::SCP_PlayerStatusUpdate> Life(int player, std::int32_t hp, std::int32_t shield) {
+    static std::shared_ptr<message::SCP_PlayerStatusUpdate> Life(int player, std::int32_t hp,
+                                                                 std::int32_t shield) {
         auto status = std::make_shared<message::SCP_PlayerStatusUpdate>();
         status->set_playerid(player);
         status->mutable_changelifeinfo()->set_currenthp(hp);
@@ -52,8 +53,8 @@ protected:
     }
 
     engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
-    HudValuesRoom room{*engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json"),
-                       content};
+    HudValuesRoom room{
+        *engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json"), content};
 };
 
 TEST_F(HudValuesTest, TheOpenHudStaysFiniteUnderBadServerValues) {
@@ -66,31 +67,38 @@ TEST_F(HudValuesTest, TheOpenHudStaysFiniteUnderBadServerValues) {
         {"huge life", [&] { Deliver(valueIds::SCP_PlayerStatusUpdate, Life(1, kHuge, kHuge)); }},
         {"negative life", [&] { Deliver(valueIds::SCP_PlayerStatusUpdate, Life(1, -kHuge, -5)); }},
         {"zero life", [&] { Deliver(valueIds::SCP_PlayerStatusUpdate, Life(1, 0, 0)); }},
-        {"a reply out of turn", [&] {
+        {"a reply out of turn",
+         [&] {
              auto reply = std::make_shared<message::SCP_ReviveNow>();
              reply->set_result(1);
              Deliver(valueIds::SCP_ReviveNow, reply);
          }},
-        {"a death by an absent killer, revive time NaN", [&] { Deliver(valueIds::SCP_PlayerDead, Death(99, 5, 0, kNaN)); }},
-        {"a revive click and a refusal", [&] {
+        {"a death by an absent killer, revive time NaN",
+         [&] { Deliver(valueIds::SCP_PlayerDead, Death(99, 5, 0, kNaN)); }},
+        {"a revive click and a refusal",
+         [&] {
              room.Act(HudValuesRoom::ReviveClick, 0);
              auto reply = std::make_shared<message::SCP_ReviveNow>();
              reply->set_result(-kHuge);
              Deliver(valueIds::SCP_ReviveNow, reply);
          }},
-        {"a death naming no row, revive time infinite", [&] { Deliver(valueIds::SCP_PlayerDead, Death(2, 424242, 2, kInf)); }},
-        {"a hero change and its confirm", [&] {
+        {"a death naming no row, revive time infinite",
+         [&] { Deliver(valueIds::SCP_PlayerDead, Death(2, 424242, 2, kInf)); }},
+        {"a hero change and its confirm",
+         [&] {
              room.Act(HudValuesRoom::ChangeHeroClick, 0);
              room.Act(HudValuesRoom::ConfirmClick, 0);
          }},
-        {"a slot of bad numbers", [&] {
+        {"a slot of bad numbers",
+         [&] {
              auto slot = std::make_shared<message::SCP_UpdateSlotInfo>();
              slot->set_playerid(1);
              slot->set_servertime(kNaN);
              slot->mutable_slotinfo()->set_slotid(1);
              Deliver(valueIds::SCP_UpdateSlotInfo, slot);
          }},
-        {"a revival with huge life", [&] {
+        {"a revival with huge life",
+         [&] {
              auto revive = std::make_shared<message::SCP_PlayerRevive>();
              revive->set_playerid(1);
              revive->set_currenthp(kHuge);
@@ -99,7 +107,8 @@ TEST_F(HudValuesTest, TheOpenHudStaysFiniteUnderBadServerValues) {
              revive->set_maxshield(kHuge);
              Deliver(valueIds::SCP_PlayerRevive, revive);
          }},
-        {"a join of bad numbers", [&] {
+        {"a join of bad numbers",
+         [&] {
              auto join = std::make_shared<message::SCP_PlayerJoinOther>();
              join->set_playerid(11);
              join->set_currenthp(kHuge);

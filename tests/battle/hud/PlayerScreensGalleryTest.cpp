@@ -58,7 +58,8 @@ protected:
             ASSERT_NE(found, nullptr) << name;
             rects.push_back(ScreensOnScreen(found->gameObject()));
             const engine::Rect& r = rects.back();
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width &&
+                        r.y + r.height <= screen.height)
                 << name;
         }
         for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -84,7 +85,8 @@ TEST_F(PlayerScreensGallery, Dead) {
     EXPECT_EQ(deadView->countDownText->text(), "05");
     EXPECT_TRUE(deadView->killInfoRoot->activeSelf());
     EXPECT_EQ(deadView->ownDiamond->text(), "3");
-    ExpectPlaced(deadView->gameObject(), {"KillInfo", "CountDown", "Respawn", "ChangeHeroButton", "RebornButton"});
+    ExpectPlaced(deadView->gameObject(),
+                 {"KillInfo", "CountDown", "Respawn", "ChangeHeroButton", "RebornButton"});
 }
 
 TEST_F(PlayerScreensGallery, ChangeHero) {
