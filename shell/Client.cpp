@@ -176,9 +176,14 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         press = engine::Handle<AutoLogin>(&login);
     }
     engine::Handle<RunPresses> timed;
-    if (!m_startup->settings.presses.empty()) {
+    if (!m_startup->settings.presses.empty() || !m_startup->settings.drags.empty()) {
         auto& presses = entry.AddComponent<RunPresses>();
         presses.SetPresses(m_startup->settings.presses);
+        presses.SetDrags(m_startup->settings.drags);
+        presses.SetInBattle([states = entry.GetComponent<GameManager>()->states()] {
+            const auto live = states.lock();
+            return live != nullptr && live->isInBattle();
+        });
         std::weak_ptr<StartupServices> services = m_startup;
         presses.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

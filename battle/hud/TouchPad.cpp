@@ -8,7 +8,10 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerFrozen.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "config/constants/GameParamConfig.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -40,15 +43,20 @@ bool TouchPad::isDragging() const {
     return m_dragDelay.IsRuning();
 }
 
+const MainPlayerState* TouchPad::PlayerState() const {
+    const auto* world = m_client.proxy<BattleSceneProxy>();
+    const auto* player =
+        world != nullptr ? dynamic_cast<const IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
+    return player != nullptr ? player->mainPlayerState() : nullptr;
+}
+
 bool TouchPad::isAimMode() const {
-    const auto* assist = m_client.get<Assist>();
-    const MainPlayerState* state = assist != nullptr ? assist->mainPlayerState() : nullptr;
+    const MainPlayerState* state = PlayerState();
     return state != nullptr && state->isAimMode();
 }
 
 bool TouchPad::canUseAim() const {
-    const auto* assist = m_client.get<Assist>();
-    const MainPlayerState* state = assist != nullptr ? assist->mainPlayerState() : nullptr;
+    const MainPlayerState* state = PlayerState();
     return state != nullptr && state->canUseAimSight();
 }
 
@@ -145,8 +153,7 @@ void TouchPad::QuickAim() {
     if (options == nullptr || !options->quickAim() || !canUseAim()) {
         return;
     }
-    const auto* assist = m_client.get<Assist>();
-    if (assist != nullptr && assist->isFrozen()) {
+    if (IsMainPlayerFrozen(m_client)) {
         return;
     }
     if (auto* input = m_client.get<InputManager>()) {

@@ -21,6 +21,8 @@ class RegistryBase;
 
 namespace kestrow::battle {
 
+class MainPlayerState;
+
 // The player's settings the pad follows (0..1 sensitivities).
 class ITouchPadOptions {
 public:
@@ -76,6 +78,7 @@ public:
 private:
     void UpdateRotate();
     float Sensitivity() const;
+    const MainPlayerState* PlayerState() const;
 
     framework::Context m_client;
     TouchPadServices m_services;
