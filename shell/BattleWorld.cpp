@@ -18,6 +18,7 @@
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
+#include "battle/combat/WeaponControlHandlers.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -272,7 +273,7 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
 class BattleWorldOptions final : public battle::ILocalPlayerOptions {
 public:
     explicit BattleWorldOptions(framework::Context client) : m_client(std::move(client)) {}
-    bool AutoFire() const override { return false; }
+    bool AutoFire() const override { return hall::Option(m_client).autoFire(); }
     bool EnableServerPlayer() const override {
         const auto* settings = m_client.get<config::GameConfig>();
         return settings != nullptr && settings->enableServerPlayer;
@@ -324,6 +325,11 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const fram
                                  senders = links.senders](battle::MainPlayerInputHandlerController& c) {
         battle::AddSkillInputHandlers(
             c, {client, senders, [] { return net::GameTimer::Instance().ServerTime(); }});
+        battle::AddWeaponControlHandlers(c, {client, [] { return net::GameTimer::Instance().ServerTime(); },
+                                             [client] {
+                                                 const auto* assist = client.get<battle::Assist>();
+                                                 return assist != nullptr && assist->isAutoFire();
+                                             }});
     };
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
@@ -497,7 +503,8 @@ class BattleAssistOptions final : public battle::IAssistOptions {
 public:
     explicit BattleAssistOptions(framework::Context client) : m_client(std::move(client)) {}
     bool assist() const override { return hall::Option(m_client).assist(); }
-    bool autoFire() const override { return false; }
+    bool autoFire() const override { return hall::Option(m_client).autoFire(); }
+    void SetAutoFire(bool value) const override { hall::Option(m_client).SetAutoFire(value); }
     float assistSensitivityValue() const override { return hall::Option(m_client).assistSensitivityValue(); }
 
 private:

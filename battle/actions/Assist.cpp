@@ -511,7 +511,17 @@ bool Assist::canAutoFire() const {
 }
 
 bool Assist::isAutoFire() const {
-    return m_services.options != nullptr && m_services.options->autoFire() && canAutoFire();
+    return autoFireOption() && canAutoFire();
+}
+
+bool Assist::autoFireOption() const {
+    return m_services.options != nullptr && m_services.options->autoFire();
+}
+
+void Assist::SetAutoFireOption(bool value) const {
+    if (m_services.options != nullptr) {
+        m_services.options->SetAutoFire(value);
+    }
 }
 
 // --- the HUD's questions ---

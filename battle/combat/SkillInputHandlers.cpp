@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/actions/ActionGun.h"
+#include "battle/combat/SkillsSlotDataTransfer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/LocalPlayerCtrl.h"
@@ -18,9 +19,6 @@
 namespace kestrow::battle {
 
 namespace {
-
-// The skill table's button types.
-enum class SkillButtonType : std::int32_t { Click = 1, Drag = 2, DownUpRoit = 3, ActiveCast = 4 };
 
 bool IsButton(const config::TableSkill& row, SkillButtonType type) {
     return row.buttonType == static_cast<std::int32_t>(type);

@@ -279,14 +279,6 @@ void AimCancelButton::OnDownSendInput() {
     PushHudInput(InputState(EInputType::CancelAim));
 }
 
-void FireButton::OnDownSendInput() {
-    PushHudInput(InputState(EInputType::FireButtonPress));
-}
-
-void FireButton::OnUpSendInput() {
-    PushHudInput(InputState(EInputType::FireButtonRelease, false));
-}
-
 void ReloadButton::OnDownSendInput() {
     PushHudInput(InputState(EInputType::Reload));
 }

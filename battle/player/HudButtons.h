@@ -171,13 +171,6 @@ protected:
     void OnDownSendInput() override;
 };
 
-// Holds the trigger from its press to its release.
-class FireButton final : public engine::Cloneable<FireButton, ButtonBase> {
-protected:
-    void OnDownSendInput() override;
-    void OnUpSendInput() override;
-};
-
 class ReloadButton final : public engine::Cloneable<ReloadButton, ButtonBase> {
 protected:
     void OnDownSendInput() override;
