@@ -19,6 +19,7 @@
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/combat/WeaponControlHandlers.h"
+#include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -431,6 +432,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    players->initSniperWarning = &battle::SniperWarning::Attach;
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
