@@ -2,6 +2,8 @@
 
 #include "battle/player/HudButtons.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/session/BattleAssets.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/SkillBuffData.h"
 #include "engine/GameObject.h"
@@ -34,6 +36,22 @@ void TopPanelSkillBuffItem::SetSprites(const std::string& iconName, const char* 
 
 void TopPanelSkill::Awake() {
     m_world = framework::ContextOf(*this).proxyHandle<BattleSceneProxy>();
+    const auto world = m_world.lock();
+    if (m_skillItemTemplate || world == nullptr || world->assets() == nullptr) {
+        return;
+    }
+    // No item on the panel's template: the item's own template, kept under the panel, inactive.
+    world->assets()->LoadTemplate(UI_SKILL_ITEM_PREFAB_PATH, [self = engine::Handle<TopPanelSkill>(this)](
+                                                                 engine::Handle<engine::GameObject> templ) {
+        TopPanelSkill* strip = self.Get();
+        if (strip == nullptr || !templ || strip->m_skillItemTemplate) {
+            return;
+        }
+        engine::GameObject& copy = engine::Object::Instantiate(*templ, &strip->transform());
+        copy.SetActive(false);
+        strip->m_skillItemTemplate =
+            engine::Handle<TopPanelSkillBuffItem>(copy.GetComponent<TopPanelSkillBuffItem>());
+    });
 }
 
 void TopPanelSkill::OnEnable() {

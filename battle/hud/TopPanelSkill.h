@@ -17,7 +17,8 @@ class BattleSceneProxy;
 class TopPanelSkillBuffItem final : public engine::Cloneable<TopPanelSkillBuffItem> {
 public:
     TopPanelSkillBuffItem() = default;
-    TopPanelSkillBuffItem(const TopPanelSkillBuffItem& other) : Cloneable(other), bg(other.bg), icon(other.icon) {}
+    TopPanelSkillBuffItem(const TopPanelSkillBuffItem& other)
+        : Cloneable(other), bg(other.bg), icon(other.icon) {}
 
     engine::Handle<ui::Image> bg;
     engine::Handle<ui::Image> icon;
@@ -39,7 +40,8 @@ public:
     static constexpr const char* kHelpfulBg = "top_panel_skill_buff_bg_green";
 
     TopPanelSkill() = default;
-    TopPanelSkill(const TopPanelSkill& other) : Cloneable(other), m_skillItemTemplate(other.m_skillItemTemplate) {}
+    TopPanelSkill(const TopPanelSkill& other)
+        : Cloneable(other), m_skillItemTemplate(other.m_skillItemTemplate) {}
 
     // The item every strip entry is copied from (inactive on the panel's template).
     engine::Handle<TopPanelSkillBuffItem> m_skillItemTemplate;
