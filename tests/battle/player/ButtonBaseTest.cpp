@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/hud/WeaponControls.h"
 #include "battle/player/HudButtons.h"
 #include "engine/ui/Image.h"
 #include "tests/battle/player/FakeTouchPad.h"
