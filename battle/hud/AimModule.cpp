@@ -136,7 +136,6 @@ void AimModule::OnInit() {
         const char* name;
         Handler handler;
     } bare[] = {
-        {MessageDefine::mainPlayerFireOneBullet, Handler::Bind<&AimModule::OnFireOneBullet>(this)},
         {PlayerInternal::HURT, Handler::Bind<&AimModule::OnPlayerHurt>(this)},
         {PlayerInternal::DEAD, Handler::Bind<&AimModule::OnPlayerDead>(this)},
         {MessageDefine::switchWeaponFinished, Handler::Bind<&AimModule::OnSwitchWeaponFinished>(this)},
@@ -145,10 +144,12 @@ void AimModule::OnInit() {
     for (const auto& row : bare) {
         observer->Register(row.name, row.handler);
     }
+    observer->RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
+                                  framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
 }
 
-void AimModule::OnFireOneBullet(const framework::Body& payload) {
-    KESTROW_PATCHABLE(AimModule, OnFireOneBullet, payload);
+void AimModule::OnFireOneBullet(const THitInfo& hit) {
+    KESTROW_PATCHABLE(AimModule, OnFireOneBullet, hit);
     if (AimView* view = innerView()) {
         view->OnFireOneBullet();
     }
