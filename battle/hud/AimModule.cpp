@@ -144,8 +144,9 @@ void AimModule::OnInit() {
     for (const auto& row : bare) {
         observer->Register(row.name, row.handler);
     }
-    observer->RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
-                                  framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
+    observer->RegisterT<THitInfo>(
+        MessageDefine::mainPlayerFireOneBullet,
+        framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
 }
 
 void AimModule::OnFireOneBullet(const THitInfo& hit) {
