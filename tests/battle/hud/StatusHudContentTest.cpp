@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "app/text/GameText.h"
 #include "battle/hud/AimModule.h"
 #include "battle/hud/BackgroundModule.h"
@@ -14,6 +15,7 @@
 #include "battle/hud/HeadBar.h"
 #include "battle/hud/HudClasses.h"
 #include "battle/hud/TopPanelModule.h"
+#include "battle/player/PlayerInternal.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "engine/Assets.h"
@@ -115,6 +117,24 @@ TEST_F(StatusHudContentTest, TheBackgroundAndTheCrosshairBindTheirParts) {
     ASSERT_NE(sight.curGunAim(), nullptr);
     EXPECT_EQ(sight.curGunAim()->gameObject().name(), "Rifle");
     EXPECT_FALSE(aim->sniperUI->gameObject().activeSelf());
+}
+
+TEST_F(StatusHudContentTest, TheTopPanelClosesOnTheMainPlayersDeathAndOpensOnItsRevival) {
+    TopPanelView* view = nullptr;
+    auto module = Open<TopPanelModule>("UI/Prefabs/Battle/TopPanelView", view);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(module->inited());
+    auto* registry = framework::GameFacade::instance();
+    PlayerInternal::Dead(GunRig::kMainID + 1, data::PlayerDeadInfo{}).Send(registry);
+    EXPECT_TRUE(module->IsActive()) << "another player's death";
+    PlayerInternal::Dead(GunRig::kMainID, data::PlayerDeadInfo{}).Send(registry);
+    EXPECT_FALSE(module->IsActive());
+    own().SetIsAlive(false);
+    registry->SendEventT<bool>(app::event::names::Battle::Info::INIT, true);
+    EXPECT_FALSE(module->IsActive()) << "the battle begins while the main player is dead";
+    own().SetIsAlive(true);
+    PlayerInternal::Create(PlayerInternal::REVIVE, GunRig::kMainID).Send(registry);
+    EXPECT_TRUE(module->IsActive());
 }
 
 }  // namespace
