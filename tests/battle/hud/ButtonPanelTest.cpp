@@ -12,6 +12,7 @@
 #include "battle/hud/GamePlayButtonModule.h"
 #include "battle/hud/HudClasses.h"
 #include "battle/hud/TopPanelPickWeaponBuff.h"
+#include "battle/hud/TopPanelSkill.h"
 #include "battle/hud/WeaponControls.h"
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerHudClasses.h"
@@ -26,6 +27,7 @@
 #include "framework/events/EventManager.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleColumns.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle::testing {
@@ -182,8 +184,8 @@ TEST_F(ButtonPanelTest, TheFireIconFollowsTheGunKind) {
     struct Case {
         int type;
         const char* icon;
-    } const cases[] = {{1, "icon_button_fire_common"},  {5, "icon_button_fire_sniper"},
-                       {8, "icon_button_fire_sniper"},  {100, "icon_button_fire_rpg"},
+    } const cases[] = {{1, "icon_button_fire_common"},    {5, "icon_button_fire_sniper"},
+                       {8, "icon_button_fire_sniper"},    {100, "icon_button_fire_rpg"},
                        {101, "icon_button_fire_grenade"}, {102, "icon_button_fire_rolling_grenade"},
                        {103, "icon_button_fire_mine"}};
     for (const Case& c : cases) {
@@ -296,7 +298,8 @@ TEST_F(ButtonPanelTest, TheCancelButtonShowsForWhatCanBeCancelled) {
         bool shown;
         EInputType sent;
     } const cases[] = {
-        {"nothing to cancel", kPanelRifle, EActionState::Idle, false, false, 0, false, EInputType::CancelSniper},
+        {"nothing to cancel", kPanelRifle, EActionState::Idle, false, false, 0, false,
+         EInputType::CancelSniper},
         {"a sniper scope", kPanelSniper, EActionState::Aim, true, false, 0, true, EInputType::CancelSniper},
         {"a held drag skill", kPanelRifle, EActionState::HoldSkill, false, false, kPanelEnergySkill, true,
          EInputType::CancelHoldSkill},
@@ -386,8 +389,13 @@ TEST_F(PickWeaponBuffTest, LevelsShowRanksAndTheStarInItsPlace) {
         bool star;
         float starY;
     } const cases[] = {
-        {0, false, 0, false, 0}, {1, false, 0, false, 0}, {2, true, 1, false, 0}, {3, true, 1, false, 0},
-        {4, true, 1, true, 10},  {6, true, 2, false, 10}, {8, true, 2, true, 20},
+        {0, false, 0, false, 0},
+        {1, false, 0, false, 0},
+        {2, true, 1, false, 0},
+        {3, true, 1, false, 0},
+        {4, true, 1, true, 10},
+        {6, true, 2, false, 10},
+        {8, true, 2, true, 20},
         // Star place 3 is past the two-entry list: the star keeps its last place.
         {12, true, 3, true, 20},
         // Above the maximum counts as the maximum (16: four ranks, place 4, still kept).
@@ -403,6 +411,53 @@ TEST_F(PickWeaponBuffTest, LevelsShowRanksAndTheStarInItsPlace) {
         EXPECT_EQ(buff->star->activeSelf(), c.star) << c.level;
         EXPECT_EQ(StarY(), c.starY) << c.level;
     }
+}
+
+}  // namespace
+}  // namespace kestrow::battle::testing
+
+namespace kestrow::battle::testing {
+namespace {
+
+// The top panel's buff strip over a small panel of its own, its item template inside it.
+class BuffStripTest : public HudWorldFixture {
+protected:
+    BuffStripTest() {
+        data::testing::DataFixture::Load<config::TableSkillBuff>(
+            ::kestrow::data::testing::columns::kTableSkillBuff,
+            R"({"id": 11, "buffType": 1, "icon": "buff_11", "isShowOnUI": true},)"
+            R"({"id": 12, "buffType": 2, "icon": "buff_12", "isShowOnUI": true},)"
+            R"({"id": 13, "buffType": 1, "icon": "buff_13", "isShowOnUI": true},)"
+            R"({"id": 14, "buffType": 1, "icon": "buff_14", "isShowOnUI": false})");
+        auto& root = engine::ui::RectTransform::Create("Strip", &canvas.rectTransform());
+        root.gameObject().SetActive(false);
+        auto& item = engine::ui::RectTransform::Create("Item", &root);
+        item.gameObject().SetActive(false);
+        auto& templ = item.gameObject().AddComponent<TopPanelSkillBuffItem>();
+        templ.bg = &engine::ui::RectTransform::Create("Bg", &item).gameObject().AddComponent<ui::Image>();
+        templ.icon = &engine::ui::RectTransform::Create("Icon", &item).gameObject().AddComponent<ui::Image>();
+        strip = &root.gameObject().AddComponent<TopPanelSkill>();
+        strip->m_skillItemTemplate = &templ;
+        root.gameObject().SetActive(true);
+    }
+    TopPanelSkill* strip = nullptr;
+};
+
+TEST_F(BuffStripTest, ShowsOneItemPerVisibleBuffRedWhenHarmful) {
+    auto& buffs = main->mainPlayerData()->skillBuffData();
+    for (int buff : {11, 12, 13, 14}) {
+        buffs.AddBuff(900 + buff, buff, 1, 0, -1);
+    }
+    Frame();
+    ASSERT_EQ(strip->shownCount(), 3u) << "the fourth is not shown on the HUD";
+    int red = 0;
+    for (std::size_t i = 0; i < strip->shownCount(); ++i) {
+        const TopPanelSkillBuffItem* item = strip->items()[i].Get();
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->gameObject().activeSelf());
+        red += item->bgSprite() == TopPanelSkill::kHarmfulBg ? 1 : 0;
+    }
+    EXPECT_EQ(red, 1);
 }
 
 }  // namespace
