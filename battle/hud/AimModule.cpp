@@ -7,6 +7,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/THitInfo.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
 
@@ -136,7 +137,6 @@ void AimModule::OnInit() {
         const char* name;
         Handler handler;
     } bare[] = {
-        {MessageDefine::mainPlayerFireOneBullet, Handler::Bind<&AimModule::OnFireOneBullet>(this)},
         {PlayerInternal::HURT, Handler::Bind<&AimModule::OnPlayerHurt>(this)},
         {PlayerInternal::DEAD, Handler::Bind<&AimModule::OnPlayerDead>(this)},
         {MessageDefine::switchWeaponFinished, Handler::Bind<&AimModule::OnSwitchWeaponFinished>(this)},
@@ -145,6 +145,10 @@ void AimModule::OnInit() {
     for (const auto& row : bare) {
         observer->Register(row.name, row.handler);
     }
+    // Each bullet's hit record travels typed.
+    observer->RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
+                                  framework::Callback<const THitInfo&>(
+                                      [this](const THitInfo&) { OnFireOneBullet(framework::Body()); }));
 }
 
 void AimModule::OnFireOneBullet(const framework::Body& payload) {

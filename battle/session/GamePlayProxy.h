@@ -77,6 +77,12 @@ public:
         return m_resultTaken;
     }
 
+    // The battle clock the requests carry: the server clock's unless another was given.
+    float ServerTime() const {
+        KESTROW_PATCHABLE(GamePlayProxy, ServerTime);
+        return Clock();
+    }
+
     int connectIndex() const {
         KESTROW_PATCHABLE(GamePlayProxy, connectIndex);
         return m_connectIndex;
