@@ -7,6 +7,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/THitInfo.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
 

@@ -1,6 +1,7 @@
 // The battle HUD's templates together as the battle shows them, on two phone screens and one with a
 // notch: every control a player can touch lies inside the safe area and none lies over another.
-// The modules are those the catalogue's battle list names, so a new HUD module is checked too.
+// The modules are those the battle state opens that the catalogue has, so a new HUD module is
+// checked too.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/text/GameText.h"
 #include "battle/hud/HudClasses.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/PlayerHudClasses.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTemplateTypes.h"
+#include "shell/BattleStates.h"
 #include "tests/battle/player/HudFixture.h"
 #include "ui/Joystick.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -62,6 +65,7 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);
         RegisterPlayerHudTemplateTypes(types);
         RegisterBattleHudTemplateTypes(types);
         auto& scaler = canvas.gameObject().AddComponent<engine::ui::CanvasScaler>();
@@ -70,18 +74,21 @@ protected:
         scaler.screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
     }
 
-    // The templates of the catalogue's battle modules, in its order.
+    // The templates of the modules the battle state opens, in its order.
     std::vector<std::string> HudTemplatePaths() {
-        const auto bytes = content.ReadBytes("lua/Preload/ModuleInfo.json");
+        const auto bytes = content.ReadBytes("Preload/ModuleInfo.json");
         EXPECT_TRUE(bytes);
         std::vector<std::string> paths;
         if (!bytes) {
             return paths;
         }
         const auto catalogue = nlohmann::json::parse(bytes->begin(), bytes->end());
-        for (const auto& row : catalogue.at("moduleInfoList")) {
-            if (row.value("type", -1) == 1 && row.value("indexHUD", -1) >= 0 && !row.value("isLUA", false)) {
-                paths.push_back("UI/Prefabs/" + row.at("path").get<std::string>());
+        for (const std::string& id : app::GameplayState::HudModules()) {
+            for (const auto& row : catalogue.at("moduleInfoList")) {
+                if (row.value("eModule", "") == id && row.value("type", -1) == 1 &&
+                    !row.value("isLUA", false)) {
+                    paths.push_back("UI/Prefabs/" + row.at("path").get<std::string>());
+                }
             }
         }
         return paths;

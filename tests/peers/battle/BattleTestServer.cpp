@@ -322,6 +322,11 @@ struct BattleTestServer::Impl {
         other.set_playename(player.name);
         other.set_currenthp(100000);
         other.set_maxhp(100000);
+        if (script == BattleTestServer::Script::Plain && player.playerId == kOwnPlayerId) {
+            // Armed, so the own player walks at its gun's speed and can fire.
+            FightWeapon(*other.add_weaponinfo());
+            other.set_useweaponid(BattleTestServer::kFightGun);
+        }
         if (script != BattleTestServer::Script::Plain) {
             const bool own = player.playerId == kOwnPlayerId;
             FightWeapon(*other.add_weaponinfo());

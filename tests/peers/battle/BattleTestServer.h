@@ -8,7 +8,8 @@
 // readiness push (94); move frames (5) are counted and each answered by a move packet (10) of
 // every scripted remote player; an exit request (41) by the exit reply (46); a reconnect request
 // (42) by its scripted answer (43). Refused joins get the join failure (19) and a refusing 78.
-// Under every script an immediate revive (55) is answered (56) with result 1 and the diamonds left,
+// The own player carries the fight's rifle under every script. Under every script an immediate
+// revive (55) is answered (56) with result 1 and the diamonds left,
 // and a dead own player revives (15); with revives refused the result is 0. A hero change (96) is
 // answered by the own player's revival (15) as the profession it names; revive stops (97) are
 // recorded. The farthest the own player's move frames have gone from the first is kept. Every
