@@ -68,14 +68,14 @@ TEST_F(SkillSlotDisplayTest, StatesSecondsAndFillsFollowTheSlot) {
     std::vector<Case> cases;
     cases.push_back({"an energy skill at 60 %", MakeSlot(kEnergySkill), 0.6f, State::Charge, 0, 0.6f});
     cases.push_back({"an energy skill full", MakeSlot(kEnergySkill), 1.0f, State::Useable, 0, 1.0f});
-    cases.push_back({"3.2 s of a 5 s cooldown", MakeSlot(kCooldownSkill, Slot::slot_type_skill, 3200), 0, State::CD,
-                     4, 1.0f - 3.2f / 5.0f});
+    cases.push_back({"3.2 s of a 5 s cooldown", MakeSlot(kCooldownSkill, Slot::slot_type_skill, 3200), 0,
+                     State::CD, 4, 1.0f - 3.2f / 5.0f});
     cases.push_back({"a cooldown run out", MakeSlot(kCooldownSkill), 0, State::Useable, 0, 1.0f});
     cases.push_back({"a consumable without stock, its cooldown run out",
                      MakeSlot(kCooldownSkill, Slot::slot_type_consume, 0, 0), 0, State::CD, 1, 1.0f});
     // The table's cooldown is 0 but the server still counts one: the ring is full, not -inf.
-    cases.push_back({"a zero cooldown with time left", MakeSlot(kNoCooldownSkill, Slot::slot_type_skill, 3000), 0,
-                     State::CD, 4, 1.0f});
+    cases.push_back({"a zero cooldown with time left",
+                     MakeSlot(kNoCooldownSkill, Slot::slot_type_skill, 3000), 0, State::CD, 4, 1.0f});
     for (const Case& c : cases) {
         const SkillsSlotDataTransfer transfer(kNow, c.energy);
         EXPECT_EQ(transfer.GetState(c.slot), c.state) << c.what;
@@ -92,7 +92,8 @@ TEST_F(SkillSlotDisplayTest, AContinuousStageFillsByItsTimeLeftAndAZeroStageIsFu
     slot.SetLastUsedTime(kNow - 2.0f);
     slot.SetSkillEndTime(kNow + 2.0f);
     // The object of the stage still installs: not usable again yet.
-    const SkillsSlotDataTransfer installing(kNow, 0, [](std::int32_t) { return data::battle::ESummonedState::installing; });
+    const SkillsSlotDataTransfer installing(
+        kNow, 0, [](std::int32_t) { return data::battle::ESummonedState::installing; });
     EXPECT_EQ(installing.GetState(slot), State::Continuous);
     EXPECT_NEAR(installing.GetFillPercent(slot), 2.0f / 4.0f, 1e-5f) << "2 s left of a 4 s stage";
     const SkillsSlotDataTransfer gone(kNow, 0);
@@ -117,11 +118,12 @@ TEST_F(SkillSlotDisplayTest, TheEnergyShareIsWithinOneAndAZeroMaximumIsFull) {
     struct Case {
         float current, max, share;
     } const cases[] = {
-        {60, 100, 0.6f}, {500, 100, 1.0f}, {-5, 100, 0.0f}, {5, 0, 1.0f},
-        {5, -10, 1.0f},  {kNaN, 100, 0.0f}, {5, kNaN, 0.0f}, {kInf, 100, 0.0f}, {5, kInf, 0.0f},
+        {60, 100, 0.6f},   {500, 100, 1.0f}, {-5, 100, 0.0f},   {5, 0, 1.0f},    {5, -10, 1.0f},
+        {kNaN, 100, 0.0f}, {5, kNaN, 0.0f},  {kInf, 100, 0.0f}, {5, kInf, 0.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SkillsSlotDataTransfer::EneryPercent(c.current, c.max), c.share) << c.current << " of " << c.max;
+        EXPECT_EQ(SkillsSlotDataTransfer::EneryPercent(c.current, c.max), c.share)
+            << c.current << " of " << c.max;
     }
 }
 
