@@ -217,7 +217,8 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
         return false;
     }
     const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
-    const float energy = own->maxEnergy > 0 ? own->currentEnergy() / own->maxEnergy : 0.0f;
+    // The same share the skill button shows, so a button that reads ready is not refused here.
+    const float energy = SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy);
     const auto* local = dynamic_cast<const LocalPlayerCtrl*>(inputHandlerController.mainPlayer());
     const std::shared_ptr<ISummonedWorld> world = local != nullptr ? local->services().summoned : nullptr;
     const data::battle::SlotData::BoundObjectState bound =

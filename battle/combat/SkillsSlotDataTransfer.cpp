@@ -45,7 +45,8 @@ float SlotShareLeft(float part, float whole) {
 
 }  // namespace
 
-SkillsSlotDataTransfer::SkillsSlotDataTransfer(float now, float eneryPercent, SlotData::BoundObjectState boundObject)
+SkillsSlotDataTransfer::SkillsSlotDataTransfer(float now, float eneryPercent,
+                                               SlotData::BoundObjectState boundObject)
     : m_now(now), m_eneryPercent(SlotFill(eneryPercent)), m_boundObject(std::move(boundObject)) {}
 
 float SkillsSlotDataTransfer::EneryPercent(float currentEnergy, float maxEnergy) {

@@ -28,7 +28,8 @@ class SkillsSlotDataTransfer {
 public:
     // `now`: the battle clock; `eneryPercent`: the local player's energy over its maximum (see
     // EneryPercent); `boundObject`: where a continuous slot's object is looked up (none: absent).
-    SkillsSlotDataTransfer(float now, float eneryPercent, data::battle::SlotData::BoundObjectState boundObject = {});
+    SkillsSlotDataTransfer(float now, float eneryPercent,
+                           data::battle::SlotData::BoundObjectState boundObject = {});
 
     // The player's energy over its maximum, within 0..1; a maximum of 0 (nothing to charge) is full,
     // a value that is not finite is empty.

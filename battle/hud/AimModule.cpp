@@ -7,6 +7,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/THitInfo.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
 
@@ -144,8 +145,9 @@ void AimModule::OnInit() {
     for (const auto& row : bare) {
         observer->Register(row.name, row.handler);
     }
-    observer->RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
-                                  framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
+    observer->RegisterT<THitInfo>(
+        MessageDefine::mainPlayerFireOneBullet,
+        framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
 }
 
 void AimModule::OnFireOneBullet(const THitInfo& hit) {

@@ -66,7 +66,7 @@ void DeviceStatus::Update() {
 }
 
 void DeviceStatus::RefreshBattery() {
-    float level = -1.0f;  // TEMP-BATTERY engine::Device::batteryLevel();
+    float level = engine::Device::batteryLevel();
     // An unknown (negative) or broken reading shows an empty bar in the normal colour.
     const bool known = std::isfinite(level) && level >= 0.0f;
     level = known ? std::min(level, 1.0f) : 0.0f;

@@ -2,11 +2,11 @@
 
 #include "app/events/EventNames.h"
 #include "battle/player/InputManager.h"
-#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
 #include "framework/events/EventManager.h"
 
@@ -36,8 +36,12 @@ void GamePlayButtonView::Collect() {
 }
 
 const MainPlayerState* GamePlayButtonView::PlayerState() const {
-    const LocalPlayerCtrl* player = m_mainPlayer();
-    return player != nullptr ? player->mainPlayerState() : nullptr;
+    return FindMainPlayerState(context().proxyHandle<BattleSceneProxy>());
+}
+
+data::PlayerData* GamePlayButtonView::OwnData() const {
+    const MainPlayerState* state = PlayerState();
+    return state != nullptr ? state->m_mainPlayerData() : nullptr;
 }
 
 bool GamePlayButtonView::IsFrozen() const {
@@ -85,7 +89,7 @@ void GamePlayButtonView::OnResume() {
 
 void GamePlayButtonView::ResetSkill() {
     KESTROW_PATCHABLE(GamePlayButtonView, ResetSkill);
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerData* own = OwnData();
     for (const auto& handle : m_skillBtns) {
         SkillSlotBase* button = handle.Get();
         if (button == nullptr) {
@@ -171,14 +175,19 @@ void GamePlayButtonView::OnSwitchWeapon(std::int32_t gunID) {
 }
 
 void GamePlayButtonView::OnUpdate() {
-    const data::PlayerData* own = m_playerData();
-    const bool alive = own != nullptr && own->isAlive();
+    const bool alive = mainPlayerAlive();
     if (alive == m_panelShown) {
         return;
     }
     m_panelShown = alive;
     const float scale = alive ? 1.0f : 0.0f;
     transform().SetLocalScale(engine::Vector3(scale, scale, scale));
+}
+
+bool GamePlayButtonView::mainPlayerAlive() const {
+    KESTROW_PATCHABLE(GamePlayButtonView, mainPlayerAlive);
+    const data::PlayerData* own = OwnData();
+    return own != nullptr && own->isAlive();
 }
 
 // --- the module ---
@@ -190,7 +199,8 @@ void GamePlayButtonModule::OnInit() {
     using View = GamePlayButtonView;
     namespace names = app::event::names;
     RegisterMainPlayerEvent(PlayerInternal::DEAD, framework::Callback<>::Bind<&Self::OnMainPlayerDead>(this));
-    RegisterMainPlayerEvent(PlayerInternal::REVIVE, framework::Callback<>::Bind<&Self::OnMainPlayerReborn>(this));
+    RegisterMainPlayerEvent(PlayerInternal::REVIVE,
+                            framework::Callback<>::Bind<&Self::OnMainPlayerReborn>(this));
     framework::IEventObserver* observer = eventObserver();
     View* view = innerView();
     if (observer == nullptr || view == nullptr) {
@@ -201,14 +211,17 @@ void GamePlayButtonModule::OnInit() {
         std::string_view name;
         framework::Callback<> handler;
     } viewRows[] = {
-        {MessageDefine::switchWeaponFinished, framework::Callback<>::Bind<&View::OnSwitchWeaponFinished>(view)},
+        {MessageDefine::switchWeaponFinished,
+         framework::Callback<>::Bind<&View::OnSwitchWeaponFinished>(view)},
         {MessageDefine::OnGrenadeThrowOut, framework::Callback<>::Bind<&View::OnGrenadeThrowOut>(view)},
         {names::Battle::Login::LOADED, framework::Callback<>::Bind<&View::OnLoadBattleComplete>(view)},
         {MessageDefine::holdSkill, framework::Callback<>::Bind<&View::OnPlayerHoldItem>(view)},
         {MessageDefine::cancleHoldItem, framework::Callback<>::Bind<&View::OnPlayerCancelHoldItem>(view)},
         {names::Application::RESUME, framework::Callback<>::Bind<&View::OnResume>(view)},
-        {names::BattleTutorialEvent::HIDE_GAME_PLAY_BUTTON_ALL, framework::Callback<>::Bind<&View::HideAllButton>(view)},
-        {names::BattleTutorialEvent::AUTO_SWITCH_WEAPON, framework::Callback<>::Bind<&Self::OnAutoSwitchWeapon>(this)},
+        {names::BattleTutorialEvent::HIDE_GAME_PLAY_BUTTON_ALL,
+         framework::Callback<>::Bind<&View::HideAllButton>(view)},
+        {names::BattleTutorialEvent::AUTO_SWITCH_WEAPON,
+         framework::Callback<>::Bind<&Self::OnAutoSwitchWeapon>(this)},
     };
     for (const auto& row : viewRows) {
         observer->Register(framework::DispatchableKey(row.name), row.handler);
@@ -254,8 +267,7 @@ void GamePlayButtonModule::OnBattleInfoInit(const bool& flag) {
     if (view == nullptr) {
         return;
     }
-    const data::PlayerData* own = view->m_playerData();
-    if (own != nullptr && own->isAlive()) {
+    if (view->mainPlayerAlive()) {
         view->OnMainPlayerReborn();
     } else {
         view->OnMainPlayerDead();

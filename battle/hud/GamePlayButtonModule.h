@@ -49,6 +49,7 @@ public:
         KESTROW_PATCHABLE(GamePlayButtonView, skillButtons);
         return m_skillBtns;
     }
+    bool mainPlayerAlive() const;
     // The panel is shown (scale one) while the main player lives.
     bool panelShown() const {
         KESTROW_PATCHABLE(GamePlayButtonView, panelShown);
@@ -61,6 +62,7 @@ protected:
 
 private:
     const MainPlayerState* PlayerState() const;
+    data::PlayerData* OwnData() const;
     bool IsFrozen() const;
     void Collect();
 

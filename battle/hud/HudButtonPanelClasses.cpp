@@ -5,6 +5,7 @@
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/hud/SwitchWeapon.h"
 #include "battle/hud/TopPanelPickWeaponBuff.h"
+#include "battle/hud/TopPanelSkill.h"
 #include "battle/hud/WeaponControls.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "engine/templates/TemplateTypes.h"
@@ -60,6 +61,11 @@ void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types
         .Field("ranks", &TopPanelPickWeaponBuff::ranks)
         .Field("star", &TopPanelPickWeaponBuff::star)
         .Field("buffBack", &TopPanelPickWeaponBuff::buffBack);
+    types.Add<TopPanelSkillBuffItem>("TopPanelSkillBuffItem")
+        .Field("bg", &TopPanelSkillBuffItem::bg)
+        .Field("icon", &TopPanelSkillBuffItem::icon);
+    types.Add<TopPanelSkill>("TopPanelSkill")
+        .Field("m_skillItemTemplate", &TopPanelSkill::m_skillItemTemplate);
 }
 
 }  // namespace kestrow::battle

@@ -4,13 +4,13 @@
 
 #include "battle/player/HudButtons.h"
 #include "battle/player/ITouchPad.h"
-#include "battle/player/PlayerFrozen.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerFrozen.h"
+#include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/PlayerSummoned.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Time.h"
@@ -70,7 +70,8 @@ SkillsSlotDataTransfer SkillSlotBase::Transfer() const {
     const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
     const float energy =
         own != nullptr ? SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy) : 0.0f;
-    const auto* local = state != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(state->mainPlayer()) : nullptr;
+    const auto* local =
+        state != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(state->mainPlayer()) : nullptr;
     std::shared_ptr<ISummonedWorld> world = local != nullptr ? local->services().summoned : nullptr;
     auto bound = [world](std::int32_t uid) -> std::optional<data::battle::ESummonedState> {
         const auto record = world != nullptr ? world->GetSummonedData(uid) : nullptr;
@@ -176,7 +177,8 @@ void SkillSlotBase::SetFill() {
         case State::Charge:
             showBg(false);
             SkillFillImage(circleFill, FillMethod::Vertical, m_fill);
-            SkillFillImage(centerFiil, FillMethod::Vertical, engine::Mathf::InverseLerp(0.075f, 0.925f, m_fill));
+            SkillFillImage(centerFiil, FillMethod::Vertical,
+                           engine::Mathf::InverseLerp(0.075f, 0.925f, m_fill));
             break;
         case State::Useable:
             showBg(false);
@@ -209,7 +211,8 @@ void SkillSlotBase::SetIcon() {
         return;
     }
     const data::battle::SlotData* slot = slotData();
-    if (slot != nullptr && slot->tableSkill() != nullptr && slot->tableSkill()->buttonIcon != m_previousIcon) {
+    if (slot != nullptr && slot->tableSkill() != nullptr &&
+        slot->tableSkill()->buttonIcon != m_previousIcon) {
         m_previousIcon = slot->tableSkill()->buttonIcon;
         image->SetSprite(m_previousIcon, true);
     }
@@ -235,7 +238,8 @@ void SkillSlotBase::SetVTopline() {
     const engine::Vector3 scale = line->transform().localScale();
     line->transform().SetLocalScale(engine::Vector3(width, 1.0f, scale.z));
     const ui::Image* ring = circleFill.Get();
-    const engine::ui::RectTransform* ringRect = ring != nullptr ? engine::ui::RectTransformOf(ring->gameObject()) : nullptr;
+    const engine::ui::RectTransform* ringRect =
+        ring != nullptr ? engine::ui::RectTransformOf(ring->gameObject()) : nullptr;
     const float height = ringRect != nullptr ? ringRect->rect().height * ring->fillAmount() : 0.0f;
     const engine::Vector2 at = line->anchoredPosition();
     line->SetAnchoredPosition(engine::Vector2(at.x, height - kToplineOffset));
@@ -322,7 +326,8 @@ void SkillSlotBase::OnDrag(ui::UUIEventListener& listener) {
         pad->OnDrag(listener.pointerEventData());
     }
     if (engine::ui::RectTransform* rect = m_rectTransform.Get()) {
-        rect->SetAnchoredPosition(rect->anchoredPosition() + ui::UIHelper::GetListenerVirtualDelta(listener) / btnScale());
+        rect->SetAnchoredPosition(rect->anchoredPosition() +
+                                  ui::UIHelper::GetListenerVirtualDelta(listener) / btnScale());
     }
 }
 

@@ -81,7 +81,8 @@ void FireButton::PushFireButtonRelease() {
         return;
     }
     if (const std::int32_t skill = GunSkill(*gun); skill != 0) {
-        PushHudInput(InputState(EInputType::SkillButtonRelease, SlotUseInputParam{gun->skillSlotID(), skill}));
+        PushHudInput(
+            InputState(EInputType::SkillButtonRelease, SlotUseInputParam{gun->skillSlotID(), skill}));
     } else {
         PushHudInput(InputState(EInputType::FireButtonRelease, false));
     }
@@ -147,7 +148,8 @@ std::int32_t PickButton::PickableDrop() const {
     const auto* selection = client().get<data::BattleSelection>();
     const MainPlayerState* state = PlayerState();
     const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
-    const auto* local = state != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(state->mainPlayer()) : nullptr;
+    const auto* local =
+        state != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(state->mainPlayer()) : nullptr;
     if (selection == nullptr || selection->gameMode() != data::EGameMode::PickWeapon || own == nullptr ||
         own->seconedGun() == nullptr || local == nullptr) {
         return -1;
@@ -165,8 +167,9 @@ void PickButton::Update() {
     }
     Show();
     const auto* scene = client().proxy<BattleSceneProxy>();
-    const auto* drop = scene != nullptr ? dynamic_cast<const SuppliesItem*>(scene->GetEntity(canPickWeaponDropItemID))
-                                        : nullptr;
+    const auto* drop = scene != nullptr
+                           ? dynamic_cast<const SuppliesItem*>(scene->GetEntity(canPickWeaponDropItemID))
+                           : nullptr;
     const auto* info = drop != nullptr ? drop->info() : nullptr;
     const auto row = info != nullptr ? config::TableGunData::Get(info->itemKey) : nullptr;
     if (row != nullptr && !row->icon.empty()) {
@@ -226,10 +229,12 @@ void CancelButton::OnUpSendInput() {
     const data::battle::GunData* gun = HeldGun(state);
     const bool holding = state->actionStateType() == EActionState::HoldSkill;
     if (gun != nullptr && holding && GunSkill(*gun) != 0) {
-        PushHudInput(InputState(EInputType::CancelHoldSkill, SlotUseInputParam{gun->skillSlotID(), GunSkill(*gun)}));
+        PushHudInput(
+            InputState(EInputType::CancelHoldSkill, SlotUseInputParam{gun->skillSlotID(), GunSkill(*gun)}));
     } else {
-        PushHudInput(InputState(EInputType::CancelHoldSkill,
-                                SlotUseInputParam{state->currentUsingSlot(), state->currentCastingSkillID()}));
+        PushHudInput(
+            InputState(EInputType::CancelHoldSkill,
+                       SlotUseInputParam{state->currentUsingSlot(), state->currentCastingSkillID()}));
     }
 }
 

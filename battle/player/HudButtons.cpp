@@ -259,10 +259,16 @@ void SquatButton::OnDownSendInput() {
     }
 }
 
+void ButtonBase::ShowIf(bool shown) {
+    if (shown != m_isShow) {
+        shown ? Show() : Hide();
+    }
+}
+
+// By scale: a button that deactivated itself would never run its Update to come back.
 void AimButton::Update() {
     const MainPlayerState* state = PlayerState();
-    const bool shown = SightButtonsApply(state, quickAim) && !state->isAimMode();
-    SetShown(gameObject().GetHandle(), shown);
+    ShowIf(SightButtonsApply(state, quickAim) && !state->isAimMode());
 }
 
 void AimButton::OnDownSendInput() {
@@ -271,8 +277,7 @@ void AimButton::OnDownSendInput() {
 
 void AimCancelButton::Update() {
     const MainPlayerState* state = PlayerState();
-    const bool shown = SightButtonsApply(state, quickAim) && state->isAimMode();
-    SetShown(gameObject().GetHandle(), shown);
+    ShowIf(SightButtonsApply(state, quickAim) && state->isAimMode());
 }
 
 void AimCancelButton::OnDownSendInput() {

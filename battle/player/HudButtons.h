@@ -96,6 +96,8 @@ protected:
     // The client's input queue; none without one.
     InputManager* Input() const;
     void PushHudInput(const InputState& input) const;
+    // Shows or hides the button only when its state differs.
+    void ShowIf(bool shown);
     // Shows or hides an object only when its state differs.
     static void SetShown(const engine::Handle<engine::GameObject>& object, bool shown);
     const framework::Context& client() const { return m_context; }

@@ -23,7 +23,7 @@ using Slot = message::CustomEnum;
 constexpr int kEnergySkill = 601;
 constexpr int kCooldownSkill = 602;  // 5 s
 constexpr int kNoCooldownSkill = 603;
-constexpr int kContinuousSkill = 604;  // second stage 605
+constexpr int kContinuousSkill = 604;  // second stage 605, 5 s between its uses
 
 class SkillSlotDisplayTest : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
             R"({"id": 602, "skillType": 4, "coolDown": 5000, "buttonType": 1},)"
             R"({"id": 603, "skillType": 4, "coolDown": 0, "buttonType": 1},)"
             R"({"id": 604, "skillType": 4, "coolDown": 1000, "secondTriggerSkillId": 605, "buttonType": 2},)"
-            R"({"id": 605, "skillType": 4, "secondSkillCDMills": 0, "buttonType": 2})");
+            R"({"id": 605, "skillType": 4, "secondSkillCDMills": 5000, "buttonType": 2})");
     }
 
     // A slot of `skillID` at battle time 100 with `cooldownMs` of cooldown left.
@@ -87,20 +87,20 @@ TEST_F(SkillSlotDisplayTest, StatesSecondsAndFillsFollowTheSlot) {
 TEST_F(SkillSlotDisplayTest, AContinuousStageFillsByItsTimeLeftAndAZeroStageIsFull) {
     SlotData slot = MakeSlot(kContinuousSkill);
     slot.SetCdSkillCastType(data::battle::SkillCastType::skill_continuous);
-    slot.SetContinusLastUsedTime(kNow - 1.0f);
-    slot.SetCoolDown(1.0f);
     slot.SetLastUsedTime(kNow - 2.0f);
     slot.SetSkillEndTime(kNow + 2.0f);
-    // The object of the stage still installs: not usable again yet.
+    slot.SetContinusLastUsedTime(kNow - 1.0f);  // 4 s until the second use
     const SkillsSlotDataTransfer installing(
         kNow, 0, [](std::int32_t) { return data::battle::ESummonedState::installing; });
     EXPECT_EQ(installing.GetState(slot), State::Continuous);
+    EXPECT_EQ(installing.GetCD(slot), 5);
     EXPECT_NEAR(installing.GetFillPercent(slot), 2.0f / 4.0f, 1e-5f) << "2 s left of a 4 s stage";
-    const SkillsSlotDataTransfer gone(kNow, 0);
-    EXPECT_EQ(gone.GetState(slot), State::ContinuousUseable) << "the stage's object is gone";
 
+    slot.SetContinusLastUsedTime(kNow - 10.0f);
+    const SkillsSlotDataTransfer gone(kNow, 0);
+    EXPECT_EQ(gone.GetState(slot), State::ContinuousUseable) << "its object is gone and its wait is over";
     slot.SetSkillEndTime(kNow - 2.0f);  // a stage of no length
-    EXPECT_EQ(installing.GetFillPercent(slot), 1.0f);
+    EXPECT_EQ(gone.GetFillPercent(slot), 1.0f);
 }
 
 TEST_F(SkillSlotDisplayTest, AnEnergySkillStillRunningAfterItsEnergyEmptiesEmptiesItsRing) {

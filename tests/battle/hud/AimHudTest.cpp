@@ -8,8 +8,11 @@
 #include "app/ui/UIScreenSpace.h"
 #include "battle/hud/AimModule.h"
 #include "battle/player/PlayerInternal.h"
+#include "config/rows/BattleRows.h"
 #include "framework/registry/GameFacade.h"
+#include "net/clock/GameTimer.h"
 #include "tests/battle/hud/StatusHudFixture.h"
+#include "tests/data/BattleColumns.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -59,7 +62,13 @@ protected:
         engine::GameObject& left = Node("Left", &RectOf(arc));
         leftImage = &left.AddComponent<engine::ui::Image>();
         left.SetActive(true);
+        engine::GameObject& reloadMark = Node("Reload", &RectOf(sight));
+        engine::GameObject& redDot = Node("Red", &RectOf(sight));
+        engine::GameObject& normalDot = Node("Normal", &RectOf(sight));
         frontSight = &sight.AddComponent<FrontSight>();
+        frontSight->reloadGo = &reloadMark;
+        frontSight->aimPointRedObj = &redDot;
+        frontSight->aimPointNormalObj = &normalDot;
         frontSight->gunAims = {rifle};
         frontSight->defaultGunAim = fallback;
         frontSight->magazineTrans = &arc.transform();
@@ -158,6 +167,69 @@ TEST_F(AimHudTest, TheCrosshairIsTheAimCircleInUIUnits) {
     rect.SetSizeDelta({side + 0.25f, side + 0.25f});
     Frame();
     EXPECT_FLOAT_EQ(rect.sizeDelta().x, side + 0.25f);
+}
+
+TEST_F(AimHudTest, WhatShowsWhileAimingAndReloadingARifleOrASniper) {
+    const struct {
+        data::battle::EWeaponType type;
+        bool aiming, reloading;
+        bool shape, arc, dot, reload;
+    } cases[] = {
+        {data::battle::EWeaponType::Rifle, false, false, true, true, false, false},
+        {data::battle::EWeaponType::Rifle, true, false, true, true, true, false},
+        {data::battle::EWeaponType::Sniper, true, false, false, false, true, false},
+        {data::battle::EWeaponType::Rifle, false, true, false, true, false, true},
+        {data::battle::EWeaponType::Sniper, true, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        world.gunRig.attributes().weaponTypeEnum = c.type;
+        world.main->rig.sight.aimMode = c.aiming;
+        world.main->rig.action.state = c.reloading ? EActionState::Reload : EActionState::Idle;
+        // Past the grace time, with the late frame's scale applied.
+        Frame(0.05);
+        Frame(0.05);
+        const auto scaled = [](const engine::Transform& t) {
+            return t.localScale() == engine::Vector3(1, 1, 1);
+        };
+        const int row = static_cast<int>(&c - cases);
+        EXPECT_EQ(scaled(rifle->transform()), c.shape) << row;
+        EXPECT_EQ(scaled(*frontSight->magazineTrans), c.arc) << row;
+        EXPECT_EQ(frontSight->aimPointNormalObj->activeSelf(), c.dot) << row << " (no enemy aimed at)";
+        EXPECT_FALSE(frontSight->aimPointRedObj->activeSelf()) << row;
+        EXPECT_EQ(frontSight->reloadGo->activeSelf(), c.reload) << row;
+    }
+}
+
+TEST_F(AimHudTest, TheBuffArcsNumberIsTheSecondsLeftOfTheLaterListedBuff) {
+    namespace cols = data::testing::columns;
+    data::testing::DataFixture::Load<config::TableSkillEffect>(
+        cols::kTableSkillEffect,
+        R"({"id": 1, "upAction": "Precise_Strike"}, {"id": 2, "upAction": "Adrenaline"})");
+    data::testing::DataFixture::Load<config::TableSkillBuff>(
+        cols::kTableSkillBuff, R"({"id": 11, "effectID": [1]}, {"id": 12, "effectID": [2]})");
+    engine::GameObject& object = Node("SkillProgress");
+    engine::GameObject& arcObject = Node("Arc", &RectOf(object));
+    auto& arc = arcObject.AddComponent<ui::RectArcFill>();
+    arcObject.SetActive(true);
+    engine::GameObject& number = Node("Seconds", &RectOf(object));
+    auto& text = number.AddComponent<engine::ui::Text>();
+    number.SetActive(true);
+    auto& progress = object.AddComponent<FrontSightSkillProgress>();
+    progress.fill = &arc;
+    progress.text = &text;
+    object.SetActive(true);
+    Frame();
+    EXPECT_EQ(object.transform().localScale(), engine::Vector3()) << "no buff: hidden";
+
+    const auto* timer = framework::GameFacade::instance()->context().get<net::GameTimer>();
+    const float now = timer != nullptr ? timer->ServerTime() : 0.0f;
+    // A precise strike of 20 s and an adrenaline of 10 s with 6.3 s gone: the adrenaline shows.
+    own().skillBuffData().AddBuff(40, 11, GunRig::kMainID, now, 20);
+    own().skillBuffData().AddBuff(41, 12, GunRig::kMainID, now - 6.3f, 10);
+    Frame();
+    EXPECT_EQ(object.transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(text.text(), "3s") << "the seconds left, not the whole duration";
+    EXPECT_NEAR(arc.fillAmount, 0.37f, 0.01f);
 }
 
 TEST_F(AimHudTest, TheCrosshairHidesWhileTheMainPlayerIsDead) {

@@ -74,6 +74,54 @@ TEST(DeviceStatusPingTest, TheDataBarFollowsThePing) {
     }
 }
 
+TEST_F(WarningsTest, TheDeviceStatusRefreshesTheBatteryThenTheNetworkEveryFiveSeconds) {
+    engine::GameObject& object = Node("Device");
+    engine::GameObject& battery = Node("Battery", &RectOf(object));
+    auto& batteryImage = battery.AddComponent<ui::Image>();
+    auto& batterySlider = battery.AddComponent<ui::SimpleSlider>();
+    batterySlider.targetGraphic = &batteryImage;
+    battery.SetActive(true);
+    engine::GameObject& dataBar = Node("Data", &RectOf(object));
+    auto& dataImage = dataBar.AddComponent<ui::Image>();
+    auto& dataSlider = dataBar.AddComponent<ui::SimpleSlider>();
+    dataSlider.targetGraphic = &dataImage;
+    dataBar.SetActive(true);
+    engine::GameObject& wifi = Node("Wifi", &RectOf(object));
+    auto& wifiImage = wifi.AddComponent<ui::Image>();
+    wifi.SetActive(true);
+    auto& status = object.AddComponent<DeviceStatus>();
+    status.batteryLevel = &batterySlider;
+    status.batteryImage = &batteryImage;
+    status.dataSlider = &dataSlider;
+    status.dataImage = &dataImage;
+    status.wifiImage = &wifiImage;
+    status.lowBatteryColor = engine::Color(1, 0, 0, 1);
+    object.SetActive(true);
+
+    engine::Device::SetBatteryLevel(0.25f);
+    engine::Device::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Frame();  // start
+    Frame();  // battery
+    EXPECT_FLOAT_EQ(batterySlider.value(), 0.25f);
+    EXPECT_EQ(batteryImage.color(), status.lowBatteryColor) << "25 % is below the low ratio 0.3";
+    Frame();  // network: no ping service, a network: 20 ms
+    EXPECT_FLOAT_EQ(dataSlider.value(), 1.0f);
+    EXPECT_EQ(dataImage.color(), status.normalBatteryColor);
+    EXPECT_FALSE(wifi.activeSelf()) << "carrier data, not a local network";
+
+    engine::Device::SetBatteryLevel(std::numeric_limits<float>::quiet_NaN());
+    engine::Device::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    Seconds(4.9);
+    EXPECT_FLOAT_EQ(batterySlider.value(), 0.25f) << "nothing before the 5 s are up";
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(batterySlider.value(), 0.0f) << "a broken reading shows an empty bar";
+    EXPECT_EQ(batteryImage.color(), status.normalBatteryColor);
+    EXPECT_FLOAT_EQ(dataSlider.value(), 0.2f) << "no network: 1000 ms";
+    EXPECT_EQ(dataImage.color(), status.lowBatteryColor);
+    engine::Device::SetBatteryLevel(-1);
+    engine::Device::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
 TEST_F(WarningsTest, TheSniperTracerGrowsFadesAndGoes) {
     engine::GameObject& effect = engine::GameObject::Create("Tracer");
     auto& line = effect.AddComponent<engine::rendering::LineRenderer>();
