@@ -7,11 +7,13 @@
 #include "app/ui/UIShowQueue.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/hud/HeadBar.h"
 #include "battle/player/MainPlayerState.h"
 #include "config/constants/UIConfigExt.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/SkillBuffData.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Camera.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
@@ -379,13 +381,31 @@ void FrontSightSkillProgress::Update() {
             }
         }
     }
-    // The riot shield in use is not reachable from the HUD yet, so only buffs show.
-    const bool show = buff != nullptr;
+    // A held shield with hit points shows instead of any buff.
+    const data::battle::SummonedDataBase* riot = HeldRiotShield(m_client);
+    if (riot != nullptr && !(riot->hp() > 0.0f)) {
+        riot = nullptr;
+    }
+    const bool show = riot != nullptr || buff != nullptr;
     if (show != m_shown) {
         m_shown = show;
         app::UIShowQueue::ShowTransform(transform(), show);
     }
     if (!show) {
+        return;
+    }
+    if (riot != nullptr) {
+        const float max = riot->maxHP();
+        const float fillAmount = max > 0.0f && std::isfinite(max) ? riot->hp() / max : 0.0f;
+        if (ui::RectArcFill* arc = fill.Get()) {
+            arc->fillAmount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
+        }
+        const auto points = static_cast<std::int32_t>(std::clamp(riot->hp(), 0.0f, 1.0e9f));
+        if (points != m_shownSeconds || !m_shownRiot) {
+            m_shownSeconds = points;
+            m_shownRiot = true;
+            engine::ui::SetText(text, framework::Format("{0}", points));
+        }
         return;
     }
     const auto* timer = m_client.get<net::GameTimer>();
@@ -397,8 +417,9 @@ void FrontSightSkillProgress::Update() {
     }
     const auto seconds =
         static_cast<std::int32_t>(std::isfinite(remaining) ? std::clamp(remaining, 0.0f, 1e6f) : 0.0f);
-    if (seconds != m_shownSeconds) {
+    if (seconds != m_shownSeconds || m_shownRiot) {
         m_shownSeconds = seconds;
+        m_shownRiot = false;
         engine::ui::SetText(text, BuffText(remaining));
     }
 }

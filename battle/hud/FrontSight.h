@@ -154,8 +154,9 @@ private:
     bool m_lastWasKill = false;
 };
 
-// The arc and number of the main player's own running buff of the listed kinds (the later kind
-// wins); the number is the seconds the buff has left.
+// The arc and number of the riot shield the main player holds (its hit points), else of the main
+// player's own running buff of the listed kinds (the later kind wins; the number is the seconds
+// the buff has left).
 class FrontSightSkillProgress final : public engine::Cloneable<FrontSightSkillProgress> {
 public:
     FrontSightSkillProgress() = default;
@@ -177,7 +178,8 @@ protected:
 private:
     framework::Context m_client;
     bool m_shown = true;
-    std::int32_t m_shownSeconds = -1;  // the number written last
+    std::int32_t m_shownSeconds = -1;  // the number written last (seconds or hit points)
+    bool m_shownRiot = false;
 };
 
 // The scope overlay of a sniper rifle in scope view: four brackets at the aim circle and a wheel

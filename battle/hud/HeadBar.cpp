@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "battle/actions/Assist.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "data/battle/GameDataManager.h"
+#include "data/battle/SummonedData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -334,6 +337,16 @@ float TopPanelShieldBar::GetMaxValue() const {
 
 // --- the top panel's riot-shield bar ---
 
+const data::battle::SummonedDataBase* HeldRiotShield(const framework::Context& client) {
+    const auto* assist = client.get<Assist>();
+    const MainPlayerState* state = assist != nullptr ? assist->mainPlayerState() : nullptr;
+    const auto* world = client.proxy<BattleSceneProxy>();
+    if (state == nullptr || world == nullptr || !state->isUsingRiot()) {
+        return nullptr;
+    }
+    return world->GetSummonedData(state->lastUsedSummonedUID());
+}
+
 void TopPanelRiotBar::Awake() {
     HeadBar::Awake();
     m_isShowFilledHigh = true;
@@ -346,13 +359,15 @@ void TopPanelRiotBar::ShowHeld(bool held) const {
 }
 
 float TopPanelRiotBar::GetCurrentValue() const {
-    ShowHeld(false);
-    return 0.0f;
+    const data::battle::SummonedDataBase* riot = HeldRiotShield(m_client);
+    ShowHeld(riot != nullptr);
+    return riot != nullptr ? riot->hp() : 0.0f;
 }
 
 float TopPanelRiotBar::GetMaxValue() const {
-    ShowHeld(false);
-    return 1.0f;
+    const data::battle::SummonedDataBase* riot = HeldRiotShield(m_client);
+    ShowHeld(riot != nullptr);
+    return riot != nullptr ? riot->maxHP() : 1.0f;
 }
 
 }  // namespace kestrow::battle

@@ -20,7 +20,10 @@
 
 namespace kestrow::data {
 class PlayerData;
+namespace battle {
+class SummonedDataBase;
 }
+}  // namespace kestrow::data
 
 namespace kestrow::battle {
 
@@ -149,8 +152,11 @@ protected:
     void Awake() override;
 };
 
-// The riot shield the main player holds, hidden while none is held. The HUD cannot reach a held
-// shield's hit points yet, so the bar reads 0 of 1 and stays hidden.
+// The record of the riot shield the main player uses now (the summoned object its action machine
+// holds), or none.
+const data::battle::SummonedDataBase* HeldRiotShield(const framework::Context& client);
+
+// The riot shield the main player holds, hidden while none is held (then it reads 0 of 1).
 class TopPanelRiotBar final : public engine::Cloneable<TopPanelRiotBar, HeadBar> {
 public:
     TopPanelRiotBar() = default;

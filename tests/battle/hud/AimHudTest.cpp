@@ -7,8 +7,10 @@
 
 #include "app/ui/UIScreenSpace.h"
 #include "battle/hud/AimModule.h"
+#include "battle/hud/HeadBar.h"
 #include "battle/player/PlayerInternal.h"
 #include "config/rows/BattleRows.h"
+#include "data/battle/SummonedData.h"
 #include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
 #include "tests/battle/hud/StatusHudFixture.h"
@@ -230,6 +232,29 @@ TEST_F(AimHudTest, TheBuffArcsNumberIsTheSecondsLeftOfTheLaterListedBuff) {
     EXPECT_EQ(object.transform().localScale(), engine::Vector3(1, 1, 1));
     EXPECT_EQ(text.text(), "3s") << "the seconds left, not the whole duration";
     EXPECT_NEAR(arc.fillAmount, 0.37f, 0.01f);
+
+    // A held riot shield with hit points shows instead of any buff, with the riot bar beside it.
+    engine::GameObject& barObject = Node("RiotBar");
+    auto& riotBar = barObject.AddComponent<TopPanelRiotBar>();
+    riotBar.SetBelongPlayer(GunRig::kMainID);
+    barObject.SetActive(true);
+    auto riot = std::make_shared<data::battle::SummonedDataBase>();
+    riot->id = world.main->rig.state.lastUsedSummonedUID();
+    riot->SetMaxHP(400);
+    riot->SetHp(250.7f);
+    world.world->AddSummonedData(riot);
+    Frame();
+    EXPECT_EQ(text.text(), "3s") << "a shield not in use shows nothing";
+    EXPECT_EQ(barObject.transform().localScale(), engine::Vector3()) << "no shield held: the bar hides";
+    world.main->rig.action.usingRiot = true;
+    Frame();
+    EXPECT_EQ(text.text(), "250");
+    EXPECT_NEAR(arc.fillAmount, 250.7f / 400, 1e-4f);
+    EXPECT_EQ(barObject.transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_NEAR(riotBar.GetPercent(), 250.7f / 400, 1e-4f);
+    riot->SetHp(0);
+    Frame();
+    EXPECT_EQ(text.text(), "3s") << "a broken shield gives the arc back to the buff";
 }
 
 TEST_F(AimHudTest, TheCrosshairHidesWhileTheMainPlayerIsDead) {
