@@ -152,11 +152,19 @@ void SkillSlotBase::SetText() {
     if (label == nullptr) {
         return;
     }
+    // The text changes a few times a second at most: it is formatted only then.
+    const std::int32_t shown = m_state == State::Charge       ? static_cast<std::int32_t>(m_fill * 100.0f)
+                               : m_state == State::Continuous ? m_cd
+                                                              : 0;
+    const std::pair<State, std::int32_t> key{m_state, shown};
+    if (m_textKey && *m_textKey == key) {
+        return;
+    }
+    m_textKey = key;
     if (m_state == State::Charge) {
-        const auto percent = static_cast<std::int32_t>(m_fill * 100.0f);
-        label->SetText(percent == 0 ? std::string() : framework::Format("{0}%", percent));
+        label->SetText(shown == 0 ? std::string() : framework::Format("{0}%", shown));
     } else if (m_state == State::Continuous) {
-        label->SetText(framework::Format("{0}s", m_cd));
+        label->SetText(framework::Format("{0}s", shown));
     } else if (!label->text().empty()) {
         label->SetText("");
     }
@@ -428,6 +436,7 @@ void SkillSlotBase::OnEnable() {}
 
 void SkillSlotBase::OnDisable() {
     m_previousIcon.clear();
+    m_textKey.reset();
 }
 
 void SkillSlotBase::OnDestroy() {

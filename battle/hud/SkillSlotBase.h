@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "battle/combat/SkillsSlotDataTransfer.h"
 #include "data/battle/SlotData.h"
@@ -140,6 +141,8 @@ private:
     // The finger whose press began this button's drag.
     std::optional<int> m_dragPointerId;
     std::string m_previousIcon;
+    // The state and number the text was last written for.
+    std::optional<std::pair<State, std::int32_t>> m_textKey;
     bool m_shown = true;
     framework::Callback<ui::UUIEventListener&> m_downCall, m_upCall, m_dragCall, m_clickCall;
 };

@@ -144,6 +144,9 @@ void WeaponButton::Update() {
     const bool reloading = state != nullptr && own != nullptr && own->currentUseGunID == m_gunID &&
                            state->actionStateType() == EActionState::Reload;
     SwitchShowObject(reloadObj.Get(), reloading);
+    if (!reloading) {
+        m_lastReloadTenths = -1;
+    }
     SwitchShowObject(magazineObj.Get(), !reloading);
     if (reloading) {
         const float progress = engine::Mathf::Clamp01(state->actionProcessPercent());
@@ -151,7 +154,13 @@ void WeaponButton::Update() {
         const float left = gun->currentGunAttribute().loadBulletNumOnce < 1
                                ? (1.0f - progress) * rechargeCd
                                : (gun->isMagazineFull() ? 1.0f - progress : 1.0f - progress * rechargeCd);
-        engine::ui::SetText(reloadText, framework::Format("{0:F1}s", std::isfinite(left) ? left : 0.0f));
+        // Written when its tenth of a second changes.
+        const auto tenths = static_cast<std::int32_t>(
+            std::lround(std::clamp(std::isfinite(left) ? left : 0.0f, 0.0f, 999.0f) * 10.0f));
+        if (tenths != m_lastReloadTenths) {
+            m_lastReloadTenths = tenths;
+            engine::ui::SetText(reloadText, framework::Format("{0:F1}s", static_cast<float>(tenths) / 10.0f));
+        }
     }
 }
 

@@ -80,6 +80,8 @@ private:
     float m_alpha = 1.0f;
     // The border's sprite last set (one of two names).
     const char* m_selectedSprite = nullptr;
+    // The reload countdown last written, tenths of a second; -1 for none.
+    std::int32_t m_lastReloadTenths = -1;
 };
 
 class SwitchWeapon final : public engine::Cloneable<SwitchWeapon> {
