@@ -1,4 +1,4 @@
-// The death and hero change screens from the sample templates as a player sees them; with
+// The death and hero change screens from the sample templates and texts as a player sees them; with
 // KESTROW_SNAPSHOT_DIR set each writes a picture of the UI there ("Dead.png", "ChangeHero.png").
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSnapshot.h"
+#include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/hud/PlayerScreensFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
@@ -38,6 +39,7 @@ protected:
             arsenal.professions->professions.push_back(std::move(profession));
         }
         SetDiamonds(3);
+        EXPECT_TRUE(language.ready);
     }
     void Snapshot(std::string_view name) {
         const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
@@ -49,6 +51,8 @@ protected:
         ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
+    app::testing::SampleLanguage language;
+
     // Every named control on the screen, none over another.
     void ExpectPlaced(const engine::GameObject& root, const std::vector<std::string>& names) {
         const engine::Rect screen(0, 0, 1920, 1080);
@@ -80,6 +84,7 @@ TEST_F(PlayerScreensGallery, Dead) {
     f.serverTime = 13.5f;
     deadView->UpdateCoolDown();
     deadView->UpdateReborn();
+    deadView->InvalidateNow();
     f.client.engine().Frame();
     Snapshot("Dead");
     EXPECT_EQ(deadView->countDownText->text(), "05");
@@ -94,6 +99,7 @@ TEST_F(PlayerScreensGallery, ChangeHero) {
     f.clock.Advance(10);
     dead->Invoke("OnClickChangeHero", {});
     ASSERT_TRUE(hero->IsActive());
+    heroView->InvalidateNow();
     f.client.engine().Frame();
     Snapshot("ChangeHero");
     ASSERT_EQ(heroView->m_professionButtons.size(), 2u);
