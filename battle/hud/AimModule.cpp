@@ -145,14 +145,13 @@ void AimModule::OnInit() {
     for (const auto& row : bare) {
         observer->Register(row.name, row.handler);
     }
-    // Each bullet's hit record travels typed.
-    observer->RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
-                                  framework::Callback<const THitInfo&>(
-                                      [this](const THitInfo&) { OnFireOneBullet(framework::Body()); }));
+    observer->RegisterT<THitInfo>(
+        MessageDefine::mainPlayerFireOneBullet,
+        framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
 }
 
-void AimModule::OnFireOneBullet(const framework::Body& payload) {
-    KESTROW_PATCHABLE(AimModule, OnFireOneBullet, payload);
+void AimModule::OnFireOneBullet(const THitInfo& hit) {
+    KESTROW_PATCHABLE(AimModule, OnFireOneBullet, hit);
     if (AimView* view = innerView()) {
         view->OnFireOneBullet();
     }

@@ -6,6 +6,7 @@
 #include "app/modules/View.h"
 #include "battle/hud/FrontSight.h"
 #include "battle/hud/HUDMediator.h"
+#include "battle/player/THitInfo.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "framework/base/Body.h"
@@ -56,7 +57,8 @@ public:
     void OnInit() override;
     KESTROW_BASE_CALL(HUDMediator<AimView>, OnInit)
 
-    void OnFireOneBullet(const framework::Body& payload);
+    // Sent with the shot's hit record.
+    void OnFireOneBullet(const THitInfo& hit);
     void OnPlayerRevive(const framework::Body& payload);
     void OnPlayerHurt(const framework::Body& payload);
     void OnPlayerDead(const framework::Body& payload);

@@ -395,7 +395,12 @@ void FrontSightSkillProgress::Update() {
     if (ui::RectArcFill* arc = fill.Get()) {
         arc->fillAmount = BuffFill(remaining, buff->duration);
     }
-    engine::ui::SetText(text, BuffText(remaining));
+    const auto seconds =
+        static_cast<std::int32_t>(std::isfinite(remaining) ? std::clamp(remaining, 0.0f, 1e6f) : 0.0f);
+    if (seconds != m_shownSeconds) {
+        m_shownSeconds = seconds;
+        engine::ui::SetText(text, BuffText(remaining));
+    }
 }
 
 // --- the scope overlay ---

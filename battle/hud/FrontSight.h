@@ -177,6 +177,7 @@ protected:
 private:
     framework::Context m_client;
     bool m_shown = true;
+    std::int32_t m_shownSeconds = -1;  // the number written last
 };
 
 // The scope overlay of a sniper rifle in scope view: four brackets at the aim circle and a wheel

@@ -167,6 +167,7 @@ void DeadUIStateView::OnImidReborn() {
         return;
     }
     m_isSendedImidReborn = true;
+    m_awaitingReply = true;
     ++m_cachedRebornCost;
     if (auto* desk = context().proxy<GamePlayProxy>()) {
         desk->SendReviveNow();
@@ -175,12 +176,21 @@ void DeadUIStateView::OnImidReborn() {
 
 void DeadUIStateView::OnImidRebornRefused() {
     KESTROW_PATCHABLE(DeadUIStateView, OnImidRebornRefused);
+    if (!m_awaitingReply) {
+        return;
+    }
+    m_awaitingReply = false;
     if (m_cachedRebornCost > 0) {
         --m_cachedRebornCost;
     }
     if (gameObject().activeInHierarchy()) {
         ChangeShowStyle(false);
     }
+}
+
+void DeadUIStateView::OnImidRebornGranted() {
+    KESTROW_PATCHABLE(DeadUIStateView, OnImidRebornGranted);
+    m_awaitingReply = false;
 }
 
 void DeadUIStateView::OnUpdate() {
@@ -245,6 +255,8 @@ void MainPlayerDeadModule::OnInit() {
                        framework::Callback<>::Bind<&MainPlayerDeadModule::OnReconnect>(this));
     observer->Register(MessageDefine::playerRebornNowRefused,
                        framework::Callback<>::Bind<&MainPlayerDeadModule::OnRebornNowRefused>(this));
+    observer->Register(MessageDefine::playerRebornNow,
+                       framework::Callback<>::Bind<&MainPlayerDeadModule::OnRebornNowGranted>(this));
     observer->Register(app::event::names::HallPlayer::INFO_UPDATE,
                        framework::Callback<>::Bind<&MainPlayerDeadModule::OnAccountChanged>(this));
     RegisterUIHandler("OnClickChangeHero", [this](framework::UIArgs) { OnClickChangeHero(); });
@@ -290,6 +302,13 @@ void MainPlayerDeadModule::OnRebornNowRefused() {
     KESTROW_PATCHABLE(MainPlayerDeadModule, OnRebornNowRefused);
     if (DeadUIStateView* view = innerView()) {
         view->OnImidRebornRefused();
+    }
+}
+
+void MainPlayerDeadModule::OnRebornNowGranted() {
+    KESTROW_PATCHABLE(MainPlayerDeadModule, OnRebornNowGranted);
+    if (DeadUIStateView* view = innerView()) {
+        view->OnImidRebornGranted();
     }
 }
 

@@ -41,8 +41,11 @@ public:
     void ChangeShowStyle(bool isClimb);
     // One immediate revive per death, while a diamond is left.
     void OnImidReborn();
-    // The server refused the immediate revive: its diamond is not spent.
+    // The server refused the immediate revive asked for: its diamond is not spent. A refusal with
+    // no request waiting gives nothing back.
     void OnImidRebornRefused();
+    // The server granted it: the diamond stays counted.
+    void OnImidRebornGranted();
     void UpdateCoolDown();
     void UpdateReborn();
     void ResetText();
@@ -75,6 +78,8 @@ private:
     float m_rebornCountDown = 0;
     int m_cachedRebornCost = 0;
     bool m_isSendedImidReborn = false;
+    // A request sent and not yet answered.
+    bool m_awaitingReply = false;
     // The balance the requested count was last taken against; -1 before the first read.
     std::int64_t m_countedDiamonds = -1;
     // The whole seconds the countdown text shows, so an unchanged one is not written again.
@@ -110,6 +115,7 @@ public:
     void OnBattleInfoInit(const bool& evt);
     void OnReconnect();
     void OnRebornNowRefused();
+    void OnRebornNowGranted();
     // The account's balance may have changed: the requested revives are recounted against it.
     void OnAccountChanged();
     // At most once per 3 s of real time: opens the hero change screen and stops the revive.

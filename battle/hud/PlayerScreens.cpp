@@ -7,6 +7,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
 
 namespace kestrow::battle {

@@ -305,21 +305,28 @@ void TopPanelMagazine::Update() {
     const std::int32_t inBag = std::max(0, gun->bulletNumInBag());
     const float lowShare = config::UIConfigExt::weaponMagazineLowPercent();
     const float lowTotalShare = config::UIConfigExt::weaponTotalMagazineLowPercent();
+    const float share = gun->magazineCapacity() > 0
+                            ? static_cast<float>(inMagazine) / static_cast<float>(gun->magazineCapacity())
+                            : 0.0f;
+    const float bagShare = attribute.maxBulletsCount > 0
+                               ? static_cast<float>(inBag) / static_cast<float>(attribute.maxBulletsCount)
+                               : 0.0f;
+    const Shown shown{inMagazine, inBag, attribute.infiniteBullets, share <= lowShare,
+                      !attribute.infiniteBullets && bagShare <= lowTotalShare};
+    // The texts change with a shot or a reload, not every frame.
+    if (m_shown && *m_shown == shown) {
+        return;
+    }
+    m_shown = shown;
     const engine::Color low = config::UIConfigExt::weaponMagazineLowColor();
     if (engine::ui::Text* text = cur.Get()) {
         text->SetText(framework::Format("{0:D2}", inMagazine));
-        const float share = gun->magazineCapacity() > 0
-                                ? static_cast<float>(inMagazine) / static_cast<float>(gun->magazineCapacity())
-                                : 0.0f;
-        text->SetColor(share <= lowShare ? low : orignCurColor);
+        text->SetColor(shown.curLow ? low : orignCurColor);
     }
     if (engine::ui::Text* text = max.Get()) {
         text->SetText(attribute.infiniteBullets ? std::string("/\xE2\x88\x9E")
                                                 : framework::Format("/{0:D3}", inBag));
-        const float share = attribute.maxBulletsCount > 0
-                                ? static_cast<float>(inBag) / static_cast<float>(attribute.maxBulletsCount)
-                                : 0.0f;
-        text->SetColor(!attribute.infiniteBullets && share <= lowTotalShare ? low : orignMaxColor);
+        text->SetColor(shown.maxLow ? low : orignMaxColor);
     }
 }
 

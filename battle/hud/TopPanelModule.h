@@ -6,6 +6,7 @@
 // resets the view as the main player dies and revives.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,8 +164,16 @@ protected:
     void Update() override;
 
 private:
+    // What the texts show.
+    struct Shown {
+        std::int32_t inMagazine, inBag;
+        bool infinite, curLow, maxLow;
+        bool operator==(const Shown&) const = default;
+    };
+
     std::string m_buffSprite;
     bool m_buffSpriteSet = false;
+    std::optional<Shown> m_shown;
 };
 
 class TopPanelTime final : public engine::Cloneable<TopPanelTime, TopPanelWidget> {

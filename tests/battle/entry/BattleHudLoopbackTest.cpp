@@ -201,7 +201,7 @@ TEST_F(BattleHudLoopbackTest, TheHudOpensInOrderAndItsTouchPadJoystickAndFireBut
 }
 
 // The fight's remote player answers each shot: the local player fires until it dies.
-TEST_F(BattleHudLoopbackTest, TheDeathScreenRefusesOrGrantsARevivalAndAHeroChangeComesBackAsTheNewHero) {
+TEST_F(BattleHudLoopbackTest, TheDeathScreensRefusedRevivalKeepsItAndAHeroChangeComesBackAsTheNewHero) {
     battle.SetScript(HudServer::Script::Fight);
     battle.RefuseRevives(true);
     EnterBattle();
@@ -222,13 +222,19 @@ TEST_F(BattleHudLoopbackTest, TheDeathScreenRefusesOrGrantsARevivalAndAHeroChang
     ASSERT_TRUE(loopback.Press("ChangeHeroView/OKButton"));
     ASSERT_TRUE(Until([this] { return battle.Count(96) == 1 && OwnAlive(); })) << battle.Tally();
     ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead") && !loopback.Shown("ChangeHero"); }));
+    EXPECT_TRUE(loopback.Shown("Joystick")) << "back with both screens closed, the controls show again";
+}
 
-    // Granted: the next death's revive brings the player back before the server's own revival.
-    battle.RefuseRevives(false);
+// Granted: the revive brings the player back at once, and the death screen closes.
+TEST_F(BattleHudLoopbackTest, AGrantedImmediateRevivalBringsThePlayerBack) {
+    battle.SetScript(HudServer::Script::Fight);
+    EnterBattle();
     ASSERT_TRUE(FireUntilDead()) << battle.Tally();
     ASSERT_TRUE(Until([this] { return loopback.Shown("Dead"); }));
     ASSERT_TRUE(loopback.Press("DeadUIStateView/RebornButton"));
-    ASSERT_TRUE(Until([this] { return battle.Count(55) == 2 && OwnAlive(); })) << battle.Tally();
+    ASSERT_TRUE(Until([this] { return battle.Count(55) == 1 && OwnAlive(); })) << battle.Tally();
+    EXPECT_TRUE(Answered(56));
+    ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead"); }));
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "app/ui/UIScreenSpace.h"
 #include "battle/hud/AimModule.h"
 #include "battle/player/PlayerInternal.h"
+#include "config/rows/BattleRows.h"
 #include "framework/registry/GameFacade.h"
+#include "net/clock/GameTimer.h"
 #include "tests/battle/hud/StatusHudFixture.h"
+#include "tests/data/BattleColumns.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -195,6 +198,38 @@ TEST_F(AimHudTest, WhatShowsWhileAimingAndReloadingARifleOrASniper) {
         EXPECT_FALSE(frontSight->aimPointRedObj->activeSelf()) << row;
         EXPECT_EQ(frontSight->reloadGo->activeSelf(), c.reload) << row;
     }
+}
+
+TEST_F(AimHudTest, TheBuffArcsNumberIsTheSecondsLeftOfTheLaterListedBuff) {
+    namespace cols = data::testing::columns;
+    data::testing::DataFixture::Load<config::TableSkillEffect>(
+        cols::kTableSkillEffect,
+        R"({"id": 1, "upAction": "Precise_Strike"}, {"id": 2, "upAction": "Adrenaline"})");
+    data::testing::DataFixture::Load<config::TableSkillBuff>(
+        cols::kTableSkillBuff, R"({"id": 11, "effectID": [1]}, {"id": 12, "effectID": [2]})");
+    engine::GameObject& object = Node("SkillProgress");
+    engine::GameObject& arcObject = Node("Arc", &RectOf(object));
+    auto& arc = arcObject.AddComponent<ui::RectArcFill>();
+    arcObject.SetActive(true);
+    engine::GameObject& number = Node("Seconds", &RectOf(object));
+    auto& text = number.AddComponent<engine::ui::Text>();
+    number.SetActive(true);
+    auto& progress = object.AddComponent<FrontSightSkillProgress>();
+    progress.fill = &arc;
+    progress.text = &text;
+    object.SetActive(true);
+    Frame();
+    EXPECT_EQ(object.transform().localScale(), engine::Vector3()) << "no buff: hidden";
+
+    const auto* timer = framework::GameFacade::instance()->context().get<net::GameTimer>();
+    const float now = timer != nullptr ? timer->ServerTime() : 0.0f;
+    // A precise strike of 20 s and an adrenaline of 10 s with 6.3 s gone: the adrenaline shows.
+    own().skillBuffData().AddBuff(40, 11, GunRig::kMainID, now, 20);
+    own().skillBuffData().AddBuff(41, 12, GunRig::kMainID, now - 6.3f, 10);
+    Frame();
+    EXPECT_EQ(object.transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_EQ(text.text(), "3s") << "the seconds left, not the whole duration";
+    EXPECT_NEAR(arc.fillAmount, 0.37f, 0.01f);
 }
 
 TEST_F(AimHudTest, TheCrosshairHidesWhileTheMainPlayerIsDead) {

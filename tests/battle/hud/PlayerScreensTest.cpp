@@ -136,6 +136,7 @@ TEST_F(DeathScreenTest, OneDiamondBuysOneImmediateRevive) {
     EXPECT_EQ(SentIds(), (std::vector<int>{screenIds::CSP_ReviveNow})) << "one request per death";
     AnswerRevive(1);
     Revive();
+    AnswerRevive(0);  // a refusal nobody waits for gives nothing back
     // The account still shows the diamond, but it is spent: later deaths offer none.
     Die();
     EXPECT_EQ(ScreenText(deadView->ownDiamond), "0");
