@@ -14,6 +14,7 @@
 #include "battle/hud/TopPanelPickWeaponBuff.h"
 #include "battle/hud/TopPanelSkill.h"
 #include "battle/hud/WeaponControls.h"
+#include "battle/player/ITouchPad.h"
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/player/PlayerInternal.h"
@@ -274,6 +275,43 @@ TEST_F(ButtonPanelTest, AClickSkillGivesOneReleasePerTapOutsideTheInterval) {
     tables.engine().clock().Advance(0.15 - 2.0 / 30);
     Tap(4, "SkillButton2");
     EXPECT_EQ(Taken().size(), 2u) << "taps 150 ms apart";
+}
+
+// A touch pad that records the fingers a drag skill hands it.
+class PanelRecordingPad final : public ITouchPad {
+public:
+    bool isDragging() const override { return false; }
+    void ResetAll() override {}
+    void OnBeginDrag(const engine::ui::PointerEventData* data) override {
+        calls.push_back(Call("begin", data));
+    }
+    void OnDrag(const engine::ui::PointerEventData* data) override { calls.push_back(Call("drag", data)); }
+    void OnEndDrag(const engine::ui::PointerEventData* data) override { calls.push_back(Call("end", data)); }
+    static std::string Call(const char* what, const engine::ui::PointerEventData* data) {
+        return std::string(what) + (data != nullptr ? " " + std::to_string(data->pointerId) : " none");
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ButtonPanelTest, ADragSkillTurnsTheViewWhileHeldAndComesBack) {
+    auto pad = std::make_shared<PanelRecordingPad>();
+    framework::GameFacade::instance()->SetService(typeid(ITouchPad), std::shared_ptr<ITouchPad>(pad));
+    own().SetCurrentEnergy(100);
+    Frame();
+    ASSERT_EQ(Part<SkillSlotBase>("SkillButton").state(), SkillSlotState::Useable);
+    auto* rect = engine::ui::RectTransformOf(Control("SkillButton"));
+    const engine::Vector2 home = rect->anchoredPosition();
+    const engine::Vector2 at = At("SkillButton");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{40, 0});
+    EXPECT_NEAR(rect->anchoredPosition().x - home.x, 40 * app::UIConfig::realToVirtualRate(), 1e-3f)
+        << "the button follows the finger";
+    Lift(1, at + engine::Vector2{40, 0});
+    EXPECT_EQ(pad->calls, (std::vector<std::string>{"begin 1", "drag 1", "end 1"}));
+    EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{})) << "back at its anchor";
+    EXPECT_EQ(TakenTypes(),
+              (std::vector<EInputType>{EInputType::SkillButtonPress, EInputType::SkillButtonRelease}));
+    framework::GameFacade::instance()->TakeService(typeid(ITouchPad));
 }
 
 TEST_F(ButtonPanelTest, AFrozenPlayersReadyButtonPushesNothing) {
