@@ -10,8 +10,10 @@
 // aim. And one local physics step alone: the queued input, the movement with its sweeps and the
 // move frame. And the frame of the same ten players shown by
 // their display objects over the sample hero with the sample rifle: the animators' sampling, the
-// displays' frame and late updates, the weapons and the hit boxes. Reports the heap allocations
-// per frame.
+// displays' frame and late updates, the weapons and the hit boxes. And the frame with shots under
+// the battle HUD as the battle opens it from the sample catalogue and templates, while one remote
+// shot a frame hits the local player and a finger drags the touch pad. Reports the heap
+// allocations per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,7 @@
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SC_AttackSync.h"
+#include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -50,13 +53,19 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventData.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "framework/ui/StackProxy.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
+#include "tests/battle/hud/HudRig.h"
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
+#include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -75,7 +84,7 @@ constexpr int kFirePressFrame = 20;
 // Remote players are drawn this far behind the clock, seconds: a few frames of samples.
 constexpr float kRemoteDelay = 0.1f;
 
-enum class BenchMode { Bare, Players, Shots, Models };
+enum class BenchMode { Bare, Players, Shots, Models, Hud };
 
 using kestrow::bench::BenchDropConnection;
 
@@ -254,11 +263,19 @@ public:
         JoinRemotes();
         MakeLocalPlayer();
         m_attacks = std::make_unique<kb::SC_AttackSync>(m_f.facade->context());
-        if (m_mode == BenchMode::Shots) {
+        if (shots()) {
             BuffEveryPlayer();
+        }
+        if (m_mode == BenchMode::Hud) {
+            OpenHud();
         }
     }
     ~BattleBench() {
+        m_hud.reset();
+        if (m_mode == BenchMode::Hud) {
+            kb::TouchPad::RemoveFrom(*m_f.facade);
+            m_f.facade->UnRegisterProxy<kestrow::framework::StackProxy>();
+        }
         if (m_withPlayers) {
             kb::Aim::RemoveFrom(*m_f.facade);
             kb::SkillLockAssist::RemoveFrom(*m_f.facade);
@@ -293,14 +310,18 @@ public:
         m_f.clock.Advance(1.0 / 30.0);
         ke::Engine::Current().Frame();
         if (m_withPlayers) {
-            if (m_mode == BenchMode::Shots) {
+            if (shots()) {
                 // The fire button goes down once the gun's first cool-down is over and stays down.
                 if (m_frame == kFirePressFrame) {
                     kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
                 }
                 RemoteShots();
             }
-            // The battle state's order: the assist, the skill locks, then shot resolution.
+            // The battle state's order: the touch pad, the assist, the skill locks, then shot
+            // resolution.
+            if (m_mode == BenchMode::Hud) {
+                DragPad();
+            }
             if (kb::Assist* assist = kb::Assist::In(*m_f.facade)) {
                 assist->Update();
             }
@@ -335,6 +356,38 @@ public:
     void FirstFrameUpdate() { m_local->EntityUpdate(); }
 
 private:
+    bool shots() const { return m_mode == BenchMode::Shots || m_mode == BenchMode::Hud; }
+
+    // The HUD modules of the sample catalogue over their templates, opened as the battle state
+    // opens them, with the touch pad the assist reads and the account's faces the screens read.
+    void OpenHud() {
+        m_f.facade->RegisterProxy(std::make_shared<kestrow::framework::StackProxy>());
+        kb::Assist* assist = kb::Assist::In(*m_f.facade);
+        auto pad = kb::TouchPad::MakeIn(*m_f.facade, m_f.facade->context());
+        if (assist != nullptr) {
+            assist->SetTouchPad(pad);
+        }
+        m_pad = pad.get();
+        const ke::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+        const auto catalogue =
+            ke::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
+        m_hud = std::make_unique<kb::testing::HudRig>(*m_f.facade, m_canvas.transform(),
+                                                      catalogue ? *catalogue : std::string(), content);
+        m_hud->InitAndOpen();
+        m_touch.pointerId = 3;
+        m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
+        m_pad->OnBeginDrag(&m_touch);
+    }
+    // The finger on the pad sways left and right.
+    void DragPad() {
+        if (m_pad == nullptr) {
+            return;
+        }
+        m_touch.delta = ke::Vector2((m_frame % 20 < 10) ? 6.0f : -6.0f, 1.0f);
+        m_touch.position = m_touch.position + m_touch.delta;
+        m_pad->OnDrag(&m_touch);
+        m_pad->Update();
+    }
     // A permanent attack buff on every player, and the tactical visor on the local one: each
     // frame walks them for expiry, and the visor's locks run.
     void BuffEveryPlayer() {
@@ -486,8 +539,21 @@ private:
                 hit->set_ishit(true);
                 hit->mutable_worldpos()->set_z(40);
             }
+            // Under the HUD the first shooter of each frame hits the local player.
+            auto* hit = m_shot.mutable_hitinfolst(0);
+            const bool onLocal = m_mode == BenchMode::Hud && id == FirstShooter();
+            hit->set_type(onLocal ? message::CustomEnum::player : message::CustomEnum::environment);
+            hit->set_objectuid(onLocal ? 1 : 0);
             m_attacks->ProcessMsgImmediately(m_shot);
         }
+    }
+    int FirstShooter() const {
+        for (int id = 2; id <= kRemotePlayers + 1; ++id) {
+            if ((id + m_frame) % kRemoteShotEvery == 0) {
+                return id;
+            }
+        }
+        return 0;
     }
     // The remote players the walk moved this frame.
     void CountInterpolations() {
@@ -539,6 +605,12 @@ private:
     std::shared_ptr<kb::AnimationClipCache> m_clips = std::make_shared<kb::AnimationClipCache>();
     ke::GameObject* m_physic = nullptr;
     kb::LocalPlayerCtrl* m_local = nullptr;
+    kestrow::data::testing::AccountFakes m_accountFakes;
+    kestrow::data::testing::ArsenalFakes m_arsenalFakes;
+    ke::ui::Canvas& m_canvas = ke::ui::Canvas::Create("HudCanvas");
+    std::unique_ptr<kb::testing::HudRig> m_hud;
+    kb::TouchPad* m_pad = nullptr;
+    ke::ui::PointerEventData m_touch;
 };
 
 void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
@@ -583,6 +655,12 @@ void BM_BattleFrameWithShots(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Shots);
 }
 BENCHMARK(BM_BattleFrameWithShots);
+
+// The frame with shots under the open battle HUD, a hit on the local player and a drag each frame.
+void BM_HudFrame(benchmark::State& state) {
+    MeasureBattleFrame(state, BenchMode::Hud);
+}
+BENCHMARK(BM_HudFrame);
 
 void BM_MovementPrediction(benchmark::State& state) {
     BattleBench bench(BenchMode::Players);

@@ -35,6 +35,8 @@ struct DeviceInfo {
     bool supportsETC2RGBA8 = false;  // the ETC2 RGBA8 texture format
     std::string systemLanguage = "English";
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // 0 (empty) to 1 (full); -1 when the device does not know.
+    float batteryLevel = -1.0f;
 
     // The record of the machine the client runs on: its memory and processor count, with the
     // headless renderer's capabilities (a desktop-class device that batches and instances).
@@ -64,6 +66,10 @@ struct Device {
     static int systemMemorySize();
     static int processorCount();
     static NetworkReachability internetReachability();
+    static float batteryLevel();
+    // Setters for tests and the command line (a device reports these itself).
+    static void SetInternetReachability(NetworkReachability reachability);
+    static void SetBatteryLevel(float level);
 };
 
 struct Screen {

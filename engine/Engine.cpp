@@ -283,6 +283,15 @@ int Device::processorCount() {
 NetworkReachability Device::internetReachability() {
     return info().internetReachability;
 }
+float Device::batteryLevel() {
+    return info().batteryLevel;
+}
+void Device::SetInternetReachability(NetworkReachability reachability) {
+    Engine::Current().device().internetReachability = reachability;
+}
+void Device::SetBatteryLevel(float level) {
+    Engine::Current().device().batteryLevel = level;
+}
 
 int Screen::width() {
     return Engine::Current().screen().width;

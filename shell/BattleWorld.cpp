@@ -21,6 +21,9 @@
 #include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
+#include "battle/combat/WeaponControlHandlers.h"
+#include "battle/hud/SniperWarning.h"
+#include "battle/hud/TouchPad.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -277,7 +280,7 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
 class BattleWorldOptions final : public battle::ILocalPlayerOptions {
 public:
     explicit BattleWorldOptions(framework::Context client) : m_client(std::move(client)) {}
-    bool AutoFire() const override { return false; }
+    bool AutoFire() const override { return hall::Option(m_client).autoFire(); }
     bool EnableServerPlayer() const override {
         const auto* settings = m_client.get<config::GameConfig>();
         return settings != nullptr && settings->enableServerPlayer;
@@ -391,6 +394,11 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
                                  senders = links.senders](battle::MainPlayerInputHandlerController& c) {
         battle::AddSkillInputHandlers(
             c, {client, senders, [] { return net::GameTimer::Instance().ServerTime(); }});
+        battle::AddWeaponControlHandlers(c, {client, [] { return net::GameTimer::Instance().ServerTime(); },
+                                             [client] {
+                                                 const auto* assist = client.get<battle::Assist>();
+                                                 return assist != nullptr && assist->isAutoFire();
+                                             }});
     };
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
@@ -598,6 +606,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
             trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
         }
     };
+    players->initSniperWarning = &battle::SniperWarning::Attach;
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
@@ -662,12 +671,26 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
 
 namespace {
 
+// The player's touch-pad settings from the options.
+class BattleTouchPadOptions final : public battle::ITouchPadOptions {
+public:
+    explicit BattleTouchPadOptions(framework::Context client) : m_client(std::move(client)) {}
+    float moveSensitivityValue() const override { return hall::Option(m_client).moveSensitivityValue(); }
+    float aimSensitivityValue() const override { return hall::Option(m_client).aimSensitivityValue(); }
+    float sniperSensitivityValue() const override { return hall::Option(m_client).sniperSensitivityValue(); }
+    bool quickAim() const override { return hall::Option(m_client).quickAim(); }
+
+private:
+    framework::Context m_client;
+};
+
 // The player's assist settings from the options; auto fire stays off as for the local player.
 class BattleAssistOptions final : public battle::IAssistOptions {
 public:
     explicit BattleAssistOptions(framework::Context client) : m_client(std::move(client)) {}
     bool assist() const override { return hall::Option(m_client).assist(); }
-    bool autoFire() const override { return false; }
+    bool autoFire() const override { return hall::Option(m_client).autoFire(); }
+    void SetAutoFire(bool value) const override { hall::Option(m_client).SetAutoFire(value); }
     float assistSensitivityValue() const override { return hall::Option(m_client).assistSensitivityValue(); }
 
 private:
@@ -678,11 +701,13 @@ private:
 
 void MakeBattleAim(framework::GameFacade& registry,
                    std::shared_ptr<battle::IGrenadeTrackLineMaker> grenadeTracks) {
-    // No touch pad is handed yet: the HUD's drag pad comes with the battle HUD.
     battle::AssistServices services;
     services.grenadeTracks = std::move(grenadeTracks);
     services.options = std::make_shared<BattleAssistOptions>(registry.context());
-    battle::Assist::MakeIn(registry, std::move(services));
+    battle::Assist& assist = battle::Assist::MakeIn(registry, std::move(services));
+    battle::TouchPadServices padServices;
+    padServices.options = std::make_shared<BattleTouchPadOptions>(registry.context());
+    assist.SetTouchPad(battle::TouchPad::MakeIn(registry, registry.context(), std::move(padServices)));
     battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
 }
@@ -692,6 +717,7 @@ void RemoveBattleAim(framework::RegistryBase& registry) {
     battle::Aim::RemoveFrom(registry);
     battle::SkillLockAssist::RemoveFrom(registry);
     battle::Assist::RemoveFrom(registry);
+    battle::TouchPad::RemoveFrom(registry);
 }
 
 }  // namespace kestrow::app

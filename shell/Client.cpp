@@ -10,6 +10,7 @@
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
 #include "battle/actions/ActionTemplateTypes.h"
+#include "battle/hud/HudClasses.h"
 #include "battle/player/BattleTemplateTypes.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/session/GamePlayLoginModule.h"
@@ -149,6 +150,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
     battle::RegisterActionTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
+    battle::RegisterBattleHudTemplateTypes(m_engine->templateTypes());
+    battle::AddBattleHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
     battle::RegisterSceneMarkerTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
@@ -175,9 +178,14 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         press = engine::Handle<AutoLogin>(&login);
     }
     engine::Handle<RunPresses> timed;
-    if (!m_startup->settings.presses.empty()) {
+    if (!m_startup->settings.presses.empty() || !m_startup->settings.drags.empty()) {
         auto& presses = entry.AddComponent<RunPresses>();
         presses.SetPresses(m_startup->settings.presses);
+        presses.SetDrags(m_startup->settings.drags);
+        presses.SetInBattle([states = entry.GetComponent<GameManager>()->states()] {
+            const auto live = states.lock();
+            return live != nullptr && live->isInBattle();
+        });
         std::weak_ptr<StartupServices> services = m_startup;
         presses.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

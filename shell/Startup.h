@@ -76,6 +76,8 @@ struct StartupSettings {
     // Timed presses of UI objects by path (RunPresses); while one is still to come someone counts
     // as being at the screen.
     std::vector<TimedPress> presses;
+    // Timed drags from an object's centre (RunPresses), counted as presses to come.
+    std::vector<TimedDrag> drags;
     // A quick battle from the hall and back (PlayQuick), with the frames to stay in the battle.
     std::optional<int> playQuick;
     // The quick battle is a fight: fire held until the server ends the battle.

@@ -50,6 +50,7 @@ struct Options {
     std::optional<std::pair<std::string, std::uint16_t>> accountServer;
     std::optional<int> login;
     std::vector<app::TimedPress> presses;
+    std::vector<app::TimedDrag> drags;
     std::optional<int> playQuick;
     bool playFight = false;
     bool playSkills = false;
@@ -60,6 +61,7 @@ struct Options {
     std::optional<std::string> systemLanguage;
     std::optional<int> memoryMb;
     std::optional<engine::NetworkReachability> network;
+    std::optional<float> battery;
     std::optional<engine::Rect> safeArea;
     std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
@@ -154,13 +156,24 @@ constexpr Option kOptions[] = {
      }},
     {"--press", "", "PATH@SECONDS",
      "at that run time touch the centre of the first active UI object the path names (object names "
-     "joined by /, the object's own last); repeatable",
+     "joined by /, the object's own last); SECONDS as battle+S counts from entering the battle; "
+     "repeatable",
      [](Options& o, std::string_view v) {
          auto press = app::ParseTimedPress(v);
          if (press) {
              o.presses.push_back(std::move(*press));
          }
          return press.has_value();
+     }},
+    {"--drag", "", "PATH@SECONDS:DX,DY[:HOLD]",
+     "at that run time touch the centre of the object as --press does, move the finger DX, DY pixels "
+     "over 0.2 s, hold it until HOLD seconds after the touch (1) and lift it; repeatable",
+     [](Options& o, std::string_view v) {
+         auto drag = app::ParseTimedDrag(v);
+         if (drag) {
+             o.drags.push_back(std::move(*drag));
+         }
+         return drag.has_value();
      }},
     {"--play", "", "quick[:N]|summoned[:N]|fight|skills",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
@@ -262,6 +275,11 @@ constexpr Option kOptions[] = {
              }
          }
          return false;
+     }},
+    {"--battery", "", "L", "the device's battery level from 0 (empty) to 1 (full); -1 unknown (default)",
+     [](Options& o, std::string_view v) {
+         o.battery = ParseNumber<float>(v);
+         return o.battery && (*o.battery == -1.0f || (*o.battery >= 0.0f && *o.battery <= 1.0f));
      }},
     {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
      [](Options& o, std::string_view v) {
@@ -475,6 +493,9 @@ int main(int argc, char** argv) {
     if (options->network) {
         config.device.internetReachability = *options->network;
     }
+    if (options->battery) {
+        config.device.batteryLevel = *options->battery;
+    }
     if (options->orientation) {
         config.screen.orientation = *options->orientation;
     }
@@ -483,6 +504,7 @@ int main(int argc, char** argv) {
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
     settings.presses = options->presses;
+    settings.drags = options->drags;
     settings.playQuick = options->playQuick;
     settings.playFight = options->playFight;
     settings.playSkills = options->playSkills;

@@ -181,6 +181,16 @@ void RegisterImageEffects(engine::templates::TemplateTypes& types) {
         .Field("bindSlider", &ImageFillBind::bindSlider)
         .Field("offsetMin", &ImageFillBind::offsetMin)
         .Field("offsetMax", &ImageFillBind::offsetMax);
+    types.Add<RectArcFill>("RectArcFill")
+        .Field("fillImage", &RectArcFill::fillImage)
+        .Field("fillAmount", &RectArcFill::fillAmount)
+        .Field("angleFrom", &RectArcFill::angleFrom)
+        .Field("angleTo", &RectArcFill::angleTo)
+        .Field("rectSize", &RectArcFill::rectSize)
+        .Field("radius", &RectArcFill::radius)
+        .Field("topZRotOffset", &RectArcFill::topZRotOffset)
+        .Field("imageEdgeOffest", &RectArcFill::imageEdgeOffest)
+        .Field("topImage", &RectArcFill::topImage);
     types.Add<ImageArrowMove>("ImageArrowMove")
         .Field("duration", &ImageArrowMove::duration)
         .Field("moveColor", &ImageArrowMove::moveColor);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -55,25 +56,97 @@ bool IsSelfOrBelow(const engine::GameObject& object, const engine::GameObject& t
 
 }  // namespace
 
+namespace {
+
+// "S" or "battle+S" with S a number of 0 or more.
+bool ParsePressTime(std::string_view time, TimedPress& press) {
+    constexpr std::string_view kBattle = "battle+";
+    press.afterBattle = time.starts_with(kBattle);
+    if (press.afterBattle) {
+        time.remove_prefix(kBattle.size());
+    }
+    double seconds = 0.0;
+    const auto result = std::from_chars(time.data(), time.data() + time.size(), seconds);
+    if (time.empty() || result.ec != std::errc() || result.ptr != time.data() + time.size() ||
+        !(seconds >= 0.0)) {
+        return false;
+    }
+    press.seconds = seconds;
+    return true;
+}
+
+std::optional<float> ParsePixels(std::string_view text) {
+    float value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool ValidPressPath(std::string_view path) {
+    for (std::string_view name : SplitPressPath(path)) {
+        if (name.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<TimedPress> ParseTimedPress(std::string_view text) {
     const auto at = text.rfind('@');
     if (at == std::string_view::npos || at == 0) {
         return std::nullopt;
     }
-    const std::string_view time = text.substr(at + 1);
-    double seconds = 0.0;
-    const auto result = std::from_chars(time.data(), time.data() + time.size(), seconds);
-    if (time.empty() || result.ec != std::errc() || result.ptr != time.data() + time.size() ||
-        !(seconds >= 0.0)) {
+    TimedPress press;
+    const std::string_view path = text.substr(0, at);
+    if (!ParsePressTime(text.substr(at + 1), press) || !ValidPressPath(path)) {
         return std::nullopt;
     }
+    press.path = std::string(path);
+    return press;
+}
+
+std::optional<TimedDrag> ParseTimedDrag(std::string_view text) {
+    const auto at = text.rfind('@');
+    if (at == std::string_view::npos || at == 0) {
+        return std::nullopt;
+    }
+    std::string_view rest = text.substr(at + 1);
+    const auto timeEnd = rest.find(':');
+    if (timeEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    TimedDrag drag;
     const std::string_view path = text.substr(0, at);
-    for (std::string_view name : SplitPressPath(path)) {
-        if (name.empty()) {
+    if (!ParsePressTime(rest.substr(0, timeEnd), drag.press) || !ValidPressPath(path)) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(timeEnd + 1);
+    const auto holdAt = rest.find(':');
+    const std::string_view move = rest.substr(0, holdAt);
+    const auto comma = move.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto dx = ParsePixels(move.substr(0, comma));
+    const auto dy = ParsePixels(move.substr(comma + 1));
+    if (!dx || !dy) {
+        return std::nullopt;
+    }
+    drag.move = {*dx, *dy};
+    if (holdAt != std::string_view::npos) {
+        TimedPress hold;
+        if (!ParsePressTime(rest.substr(holdAt + 1), hold) || hold.afterBattle || !(hold.seconds > 0.0)) {
             return std::nullopt;
         }
+        drag.hold = hold.seconds;
     }
-    return TimedPress{std::string(path), seconds};
+    drag.press.path = std::string(path);
+    return drag;
 }
 
 engine::GameObject* FindPressTarget(std::string_view path) {
@@ -147,11 +220,23 @@ void RunPresses::SetPresses(std::vector<TimedPress> presses) {
     std::stable_sort(presses.begin(), presses.end(),
                      [](const TimedPress& a, const TimedPress& b) { return a.seconds < b.seconds; });
     m_presses = std::move(presses);
-    m_next = 0;
+    m_pressed.assign(m_presses.size(), false);
+}
+
+void RunPresses::SetDrags(std::vector<TimedDrag> drags) {
+    m_drags = std::move(drags);
+    m_dragStarted.assign(m_drags.size(), false);
+    m_active.clear();
 }
 
 bool RunPresses::pending() const {
-    return !m_refused && (m_next < m_presses.size() || m_touching);
+    if (m_refused) {
+        return false;
+    }
+    const auto left = [](const std::vector<bool>& done) {
+        return std::find(done.begin(), done.end(), false) != done.end();
+    };
+    return m_touching || !m_active.empty() || left(m_pressed) || left(m_dragStarted);
 }
 
 void RunPresses::Report(const std::string& line) const {
@@ -162,37 +247,96 @@ void RunPresses::Report(const std::string& line) const {
     }
 }
 
+std::optional<double> RunPresses::DueAt(const TimedPress& press) const {
+    if (!press.afterBattle) {
+        return press.seconds;
+    }
+    if (!m_battleStart) {
+        return std::nullopt;
+    }
+    return *m_battleStart + press.seconds;
+}
+
+engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
+    const PressCheck check = CheckPressTarget(press.path);
+    if (check.refusal.empty()) {
+        return check.target;
+    }
+    std::string line = fmt::format("cannot press {}: {}", press.path, check.refusal);
+    Report(fmt::format("run: {} at {:.1f} s", line, now));
+    m_refused = true;
+    if (m_onRefused) {
+        m_onRefused(std::move(line));
+    }
+    engine::Application::Quit();
+    return nullptr;
+}
+
+void RunPresses::StepDrags(double now) {
+    auto& input = engine::Engine::Current().input();
+    for (auto it = m_active.begin(); it != m_active.end();) {
+        const TimedDrag& drag = m_drags[it->index];
+        // Each drag has a finger of its own beside the presses' finger 0.
+        const int finger = static_cast<int>(it->index) + 1;
+        const double elapsed = now - it->start;
+        const float share = static_cast<float>(std::min(1.0, elapsed / kDragMoveSeconds));
+        it->at = it->from + drag.move * share;
+        if (elapsed < drag.hold) {
+            input.TouchMove(finger, it->at);
+            ++it;
+            continue;
+        }
+        input.TouchUp(finger, it->at);
+        Report(fmt::format("run: dragged {} by ({}, {}) at {:.1f} s", drag.press.path, drag.move.x,
+                           drag.move.y, it->start));
+        it = m_active.erase(it);
+    }
+}
+
 void RunPresses::Update() {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (!m_battleStart && m_inBattle && m_inBattle()) {
+        m_battleStart = now;
+    }
+    if (m_refused) {
+        return;
+    }
+    StepDrags(now);
+    for (std::size_t i = 0; i < m_drags.size() && !m_refused; ++i) {
+        const auto due = DueAt(m_drags[i].press);
+        if (m_dragStarted[i] || !due || now < *due) {
+            continue;
+        }
+        m_dragStarted[i] = true;
+        if (engine::GameObject* target = Target(m_drags[i].press, now)) {
+            const engine::Vector2 from = PressPoint(*target);
+            engine::Engine::Current().input().TouchDown(static_cast<int>(i) + 1, from);
+            m_active.push_back(ActiveDrag{i, now, from, from});
+        }
+    }
     auto& input = engine::Engine::Current().input();
     if (m_touching) {
         input.TouchUp(0, m_at);
         m_touching = false;
         return;
     }
-    if (m_refused || m_next >= m_presses.size()) {
-        return;
-    }
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
-    const TimedPress& press = m_presses[m_next];
-    if (now < press.seconds) {
-        return;
-    }
-    ++m_next;
-    const PressCheck check = CheckPressTarget(press.path);
-    if (!check.refusal.empty()) {
-        std::string line = fmt::format("cannot press {}: {}", press.path, check.refusal);
-        Report(fmt::format("run: {} at {:.1f} s", line, now));
-        m_refused = true;
-        if (m_onRefused) {
-            m_onRefused(std::move(line));
+    for (std::size_t i = 0; i < m_presses.size() && !m_refused; ++i) {
+        const auto due = DueAt(m_presses[i]);
+        if (m_pressed[i] || !due || now < *due) {
+            continue;
         }
-        engine::Application::Quit();
+        m_pressed[i] = true;
+        engine::GameObject* target = Target(m_presses[i], now);
+        if (target == nullptr) {
+            return;
+        }
+        m_at = PressPoint(*target);
+        input.TouchDown(0, m_at);
+        m_touching = true;
+        Report(fmt::format("run: pressed {} at {:.1f} s", m_presses[i].path, now));
+        // One press a frame: its release comes with the next.
         return;
     }
-    m_at = PressPoint(*check.target);
-    input.TouchDown(0, m_at);
-    m_touching = true;
-    Report(fmt::format("run: pressed {} at {:.1f} s", press.path, now));
 }
 
 }  // namespace kestrow::app

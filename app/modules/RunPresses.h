@@ -20,10 +20,23 @@ namespace kestrow::app {
 struct TimedPress {
     std::string path;
     double seconds = 0.0;
+    // `seconds` after the run first enters the battle state.
+    bool afterBattle = false;
 };
 
-// "PATH@SECONDS" with a non-empty path and a time of 0 or more; nothing otherwise.
+struct TimedDrag {
+    TimedPress press;
+    // How far the finger moves, screen pixels.
+    engine::Vector2 move;
+    // Seconds from the touch to the lift.
+    double hold = 1.0;
+};
+
+// "PATH@SECONDS" or "PATH@battle+SECONDS" with a non-empty path and a time of 0 or more; nothing
+// otherwise.
 std::optional<TimedPress> ParseTimedPress(std::string_view text);
+// "PATH@TIME:DX,DY" or "PATH@TIME:DX,DY:HOLD", TIME as a press's, a hold above 0; nothing otherwise.
+std::optional<TimedDrag> ParseTimedDrag(std::string_view text);
 
 // The first active object the path names, or null.
 engine::GameObject* FindPressTarget(std::string_view path);
@@ -38,7 +51,13 @@ PressCheck CheckPressTarget(std::string_view path);
 
 class RunPresses final : public engine::Component {
 public:
+    // How long a drag takes to move its distance, seconds.
+    static constexpr double kDragMoveSeconds = 0.2;
+
     void SetPresses(std::vector<TimedPress> presses);
+    void SetDrags(std::vector<TimedDrag> drags);
+    // Whether the run is in the battle state now; "battle+S" times wait for it.
+    void SetInBattle(std::function<bool()> inBattle) { m_inBattle = std::move(inBattle); }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // Called once with "cannot press PATH: REASON" when a press is refused; the run then quits.
     void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
@@ -50,9 +69,26 @@ protected:
 
 private:
     void Report(const std::string& line) const;
+    // The run time the press is due at; none while it waits for the battle.
+    std::optional<double> DueAt(const TimedPress& press) const;
+    // The target of `press`, or none after reporting the refusal and quitting the run.
+    engine::GameObject* Target(const TimedPress& press, double now);
+    void StepDrags(double now);
+
+    struct ActiveDrag {
+        std::size_t index = 0;
+        double start = 0;
+        engine::Vector2 from;
+        engine::Vector2 at;
+    };
 
     std::vector<TimedPress> m_presses;  // in time order
-    std::size_t m_next = 0;
+    std::vector<bool> m_pressed;
+    std::vector<TimedDrag> m_drags;
+    std::vector<bool> m_dragStarted;
+    std::vector<ActiveDrag> m_active;
+    std::function<bool()> m_inBattle;
+    std::optional<double> m_battleStart;
     bool m_touching = false;
     engine::Vector2 m_at;
     std::function<void(std::string_view)> m_report;

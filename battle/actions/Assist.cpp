@@ -16,6 +16,7 @@
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -590,30 +591,23 @@ bool Assist::canAutoFire() const {
 }
 
 bool Assist::isAutoFire() const {
-    return m_services.options != nullptr && m_services.options->autoFire() && canAutoFire();
+    return autoFireOption() && canAutoFire();
+}
+
+bool Assist::autoFireOption() const {
+    return m_services.options != nullptr && m_services.options->autoFire();
+}
+
+void Assist::SetAutoFireOption(bool value) const {
+    if (m_services.options != nullptr) {
+        m_services.options->SetAutoFire(value);
+    }
 }
 
 // --- the HUD's questions ---
 
 bool Assist::isFrozen() const {
-    const auto* info = m_client.proxy<BattleInfoProxy>();
-    if (info != nullptr) {
-        const data::BattleTimeData& time = info->timeData();
-        switch (time.state()) {
-            case data::EBattleTimeState::READY:
-            case data::EBattleTimeState::END:
-                return true;
-            case data::EBattleTimeState::WAITTING:
-                if (time.elapse() > -1) {
-                    return true;
-                }
-                break;
-            default:
-                break;
-        }
-    }
-    const data::PlayerData* own = mainPlayerData();
-    return actionState() == EActionState::PlaySaving || (own != nullptr && !own->canMotion());
+    return IsMainPlayerFrozen(m_client);
 }
 
 float Assist::magazinePercent() const {

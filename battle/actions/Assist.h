@@ -56,6 +56,8 @@ public:
     // The camera turns towards the lock.
     virtual bool assist() const = 0;
     virtual bool autoFire() const = 0;
+    // Stores the auto-fire option (the HUD's toggle); none where options are not kept.
+    virtual void SetAutoFire(bool /*value*/) const {}
     // The factor on the turning speed.
     virtual float assistSensitivityValue() const = 0;
 };
@@ -146,6 +148,9 @@ public:
     bool isAimedEnemy() const;
     bool canAutoFire() const;
     bool isAutoFire() const;
+    // The player's auto-fire option, whatever the gun; off without options.
+    bool autoFireOption() const;
+    void SetAutoFireOption(bool value) const;
     // The whole-magazine reload's progress, else the magazine's share left; 0 for a magazine of
     // no capacity.
     float magazinePercent() const;

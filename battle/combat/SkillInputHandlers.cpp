@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/actions/ActionGun.h"
+#include "battle/combat/SkillsSlotDataTransfer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/LocalPlayerCtrl.h"
@@ -18,9 +19,6 @@
 namespace kestrow::battle {
 
 namespace {
-
-// The skill table's button types.
-enum class SkillButtonType : std::int32_t { Click = 1, Drag = 2, DownUpRoit = 3, ActiveCast = 4 };
 
 bool IsButton(const config::TableSkill& row, SkillButtonType type) {
     return row.buttonType == static_cast<std::int32_t>(type);
@@ -219,7 +217,8 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
         return false;
     }
     const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
-    const float energy = own->maxEnergy > 0 ? own->currentEnergy() / own->maxEnergy : 0.0f;
+    // The same share the skill button shows, so a button that reads ready is not refused here.
+    const float energy = SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy);
     const auto* local = dynamic_cast<const LocalPlayerCtrl*>(inputHandlerController.mainPlayer());
     const std::shared_ptr<ISummonedWorld> world = local != nullptr ? local->services().summoned : nullptr;
     const data::battle::SlotData::BoundObjectState bound =

@@ -172,6 +172,8 @@ struct MessageDefine {
     static constexpr const char* playerHitSucessFireOnce = "playerHitSucessFireOnce";
     static constexpr const char* playerJoin = "playerJoin";
     static constexpr const char* playerRebornNow = "playerReviveNow";
+    // The server refused the immediate revive the local player asked for.
+    static constexpr const char* playerRebornNowRefused = "playerReviveNowRefused";
     static constexpr const char* playerExit = "playerExit";
     static constexpr const char* switchWeaponFinished = "switchWeaponFinished";
     static constexpr const char* playerInstantiate = "playerInstantiate";

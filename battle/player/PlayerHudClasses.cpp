@@ -17,18 +17,15 @@ void RegisterPlayerHudTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("joystick", &JoystickView::joystick)
         .Field("buffAdd", &JoystickView::buffAdd)
         .Field("tutorialEffect", &JoystickView::tutorialEffect);
-    types.Add<JumpButton>("JumpButton")
-        .Field("usable", &JumpButton::usable)
-        .Field("useClickInterval", &JumpButton::useClickInterval);
-    types.Add<SquatButton>("SquatButton")
+    ButtonBaseFields(types.Add<JumpButton>("JumpButton"));
+    ButtonBaseFields(types.Add<SquatButton>("SquatButton"))
         .Field("squatObj", &SquatButton::squatObj)
         .Field("standupObj", &SquatButton::standupObj)
         .Field("rollObj", &SquatButton::rollObj);
-    types.Add<AimButton>("AimButton");
-    types.Add<AimCancelButton>("AimCancelButton");
-    types.Add<FireButton>("FireButton").Field("useClickInterval", &FireButton::useClickInterval);
-    types.Add<ReloadButton>("ReloadButton");
-    types.Add<SwitchWeaponButton>("SwitchWeaponButton");
+    ButtonBaseFields(types.Add<AimButton>("AimButton"));
+    ButtonBaseFields(types.Add<AimCancelButton>("AimCancelButton"));
+    ButtonBaseFields(types.Add<ReloadButton>("ReloadButton"));
+    ButtonBaseFields(types.Add<SwitchWeaponButton>("SwitchWeaponButton"));
 }
 
 }  // namespace kestrow::battle

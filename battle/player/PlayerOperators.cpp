@@ -159,7 +159,13 @@ void SC_PlayerExitReply::ProcessMsg() {
 }
 
 void SC_ReviveNow::ProcessMsg() {
-    if (!msg || HandlesAll(m_services.replay) || msg->result() <= 0) {
+    if (!msg || HandlesAll(m_services.replay)) {
+        return;
+    }
+    if (msg->result() <= 0) {
+        if (auto* facade = m_services.context.registryOrNull()) {
+            facade->SendEvent(MessageDefine::playerRebornNowRefused);
+        }
         return;
     }
     auto* world = World(m_services);

@@ -82,9 +82,10 @@ private:
     PlayerOperatorServices m_services;
 };
 
-// At once: a granted immediate revival of the local player raises "playerReviveNow". Ignored
-// while the death replay flushes its held packets, when refused, and (with a line) when the local
-// player is not dead, since nothing was asked then.
+// At once: a granted immediate revival of the local player raises "playerReviveNow", a refused one
+// "playerReviveNowRefused" (the death screen gives its diamond back). Ignored while the death replay
+// flushes its held packets, and a grant (with a line) when the local player is not dead, since
+// nothing was asked then.
 class SC_ReviveNow final : public net::PacketOp<message::SCP_ReviveNow> {
 public:
     explicit SC_ReviveNow(PlayerOperatorServices services) : m_services(std::move(services)) {}

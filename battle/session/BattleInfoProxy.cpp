@@ -74,6 +74,7 @@ void BattleInfoProxy::Update() {
 }
 
 float BattleInfoProxy::ServerTime() const {
+    KESTROW_PATCHABLE(BattleInfoProxy, ServerTime);
     const auto& source = m_services.modeContext.serverTime;
     return source ? source() : 0.0f;
 }

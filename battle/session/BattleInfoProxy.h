@@ -118,11 +118,12 @@ public:
     void OnUpdateScores(const message::SCP_BattleScorePanel& panel);
     void InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd& end);
     void SetScore(const message::PlayerScorePanel& s);
+    // The battle clock the HUD reads; 0 without one.
+    float ServerTime() const;
 
 private:
     void SendInit(bool isBegin);
     void SendSeed(std::int64_t seed);
-    float ServerTime() const;
 
     BattleInfoServices m_services;
     // The clock record was made here, and reads the clock of the registry it is registered in.

@@ -7,6 +7,7 @@
 #include "CSP_AssaultEnd.pb.h"
 #include "CSP_ChangeProfession.pb.h"
 #include "CSP_ChangeWeapon.pb.h"
+#include "CSP_PickWeapon.pb.h"
 #include "CSP_PlayerExitRequest.pb.h"
 #include "CSP_ReloadWeapon.pb.h"
 #include "CSP_ReviveNow.pb.h"
@@ -249,6 +250,14 @@ void GamePlayProxy::SendAssaultEnd(int hitPlayerID) {
     msg.set_servertime(Clock());
     msg.set_playerid(hitPlayerID);
     SendNetworkMessage(EConnection::Gameplay, ids::CSP_AssaultEnd, msg);
+}
+
+void GamePlayProxy::SendPickWeapon(int dropID) {
+    KESTROW_PATCHABLE(GamePlayProxy, SendPickWeapon, dropID);
+    message::CSP_PickWeapon msg;
+    msg.set_servertime(Clock());
+    msg.set_dropid(dropID);
+    SendNetworkMessage(EConnection::Gameplay, ids::CSP_PickWeapon, msg);
 }
 
 }  // namespace kestrow::battle

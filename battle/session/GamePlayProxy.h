@@ -63,6 +63,8 @@ public:
     void SendVisorLock(const std::vector<VisorLockTarget>& players);
     void SendChangeHero(int professionID, std::int64_t primaryGunUID, std::int64_t seconedGunUID);
     void SendAssaultEnd(int hitPlayerID);
+    // Picks up the weapon drop the player stands at.
+    void SendPickWeapon(int dropID);
 
     // The room's end (128): "showBattleEndTips" with the winning camp.
     void OnRoomOver(const message::SCP_RoomOver& msg);
@@ -73,6 +75,12 @@ public:
     bool resultTaken() const {
         KESTROW_PATCHABLE(GamePlayProxy, resultTaken);
         return m_resultTaken;
+    }
+
+    // The battle clock the requests carry: the server clock's unless another was given.
+    float ServerTime() const {
+        KESTROW_PATCHABLE(GamePlayProxy, ServerTime);
+        return Clock();
     }
 
     int connectIndex() const {

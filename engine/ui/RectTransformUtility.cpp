@@ -43,6 +43,12 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
+    // A rectangle scaled to nothing (a control hidden by scale) covers no point: undoing a zero
+    // scale would map every point onto its pivot.
+    const Vector3 scale = rect.transform().lossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) {
+        return false;
+    }
     const auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
     if (!local) {
         return false;

@@ -133,12 +133,6 @@ void RegisterHeroTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("suit0", &HeroSuitPanel::suit0)
         .Field("suit1", &HeroSuitPanel::suit1)
         .Field("suit2", &HeroSuitPanel::suit2);
-    types.Add<HeroDisplay>("HeroDisplay")
-        .Field("icon", &HeroDisplay::icon)
-        .Field("professionName", &HeroDisplay::professionName)
-        .Field("level", &HeroDisplay::level)
-        .Field("normalTag", &HeroDisplay::normalTag)
-        .Field("selectedTag", &HeroDisplay::selectedTag);
     types.Add<ProfessionSelectGunItem>("ProfessionSelectGunItem")
         .Field("image", &ProfessionSelectGunItem::image)
         .Field("title", &ProfessionSelectGunItem::title)

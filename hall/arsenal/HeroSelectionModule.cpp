@@ -361,20 +361,6 @@ const data::AccessoryData* HeroSuitPanel::GetMaxPromoteData(
     return best;
 }
 
-HeroDisplay::HeroDisplay(const HeroDisplay& other)
-    : Cloneable(other),
-      icon(other.icon),
-      professionName(other.professionName),
-      level(other.level),
-      normalTag(other.normalTag),
-      selectedTag(other.selectedTag),
-      data(other.data) {}
-
-void HeroDisplay::SetSelect(bool isSelected) {
-    ShowObject(normalTag, !isSelected);
-    ShowObject(selectedTag, isSelected);
-}
-
 ProfessionSelectGunItem::ProfessionSelectGunItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSelectGunItem);

@@ -209,21 +209,6 @@ public:
     static const data::AccessoryData* GetMaxPromoteData(const std::vector<const data::AccessoryData*>& chips);
 };
 
-class HeroDisplay final : public engine::Cloneable<HeroDisplay, ui::SwitchItem<int>> {
-public:
-    HeroDisplay() = default;
-    HeroDisplay(const HeroDisplay& other);
-
-    engine::Handle<ui::Image> icon;
-    engine::Handle<engine::ui::Text> professionName;
-    engine::Handle<engine::ui::Text> level;
-    engine::Handle<engine::GameObject> normalTag;
-    engine::Handle<engine::GameObject> selectedTag;
-    std::int32_t data = 0;
-
-    void SetSelect(bool isSelected) override;
-};
-
 class ProfessionSelectGunItem final
     : public engine::Cloneable<ProfessionSelectGunItem, app::EventHandleItem> {
 public:

@@ -58,6 +58,11 @@ public:
     LogListenerCapture& operator=(const LogListenerCapture&) = delete;
 
     std::size_t CountContaining(std::string_view text) const { return m_lines->CountContaining(text); }
+    // A copy of the lines so far, in order.
+    std::vector<std::string> AllLines() const {
+        std::lock_guard guard(m_lines->lock);
+        return m_lines->lines;
+    }
 
 private:
     struct Lines {

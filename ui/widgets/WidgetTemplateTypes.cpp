@@ -5,6 +5,7 @@
 #include "ui/widgets/AnimatedWidgets.h"
 #include "ui/widgets/DragAndDrop.h"
 #include "ui/widgets/FlappyGroup.h"
+#include "ui/widgets/HeroDisplay.h"
 #include "ui/widgets/JumpingNumber.h"
 #include "ui/widgets/LayoutBinders.h"
 #include "ui/widgets/MenuPanel.h"
@@ -56,6 +57,13 @@ void RegisterSelection(tpl::TemplateTypes& types) {
         .Field("normalSpriteGUID", &I::normalSpriteGUID)
         .Field("pressedSpriteGUID", &I::pressedSpriteGUID)
         .Field("selectedSpriteGUID", &I::selectedSpriteGUID);
+    types.Add<HeroDisplay>("HeroDisplay")
+        .Field("button", &HeroDisplay::button)
+        .Field("icon", &HeroDisplay::icon)
+        .Field("professionName", &HeroDisplay::professionName)
+        .Field("level", &HeroDisplay::level)
+        .Field("normalTag", &HeroDisplay::normalTag)
+        .Field("selectedTag", &HeroDisplay::selectedTag);
     GroupFields(types.Add<SelectButtonGroup>("SelectButtonGroup"));
     GroupFields(types.Add<NavigationBar>("NavigationBar"))
         .Field("toggleTemplate", &NavigationBar::toggleTemplate);

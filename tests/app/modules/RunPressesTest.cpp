@@ -25,12 +25,21 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
         double seconds;
     };
     const Case cases[] = {
-        {"BtnOK@20", true, "BtnOK", 20.0}, {"Home/BtnShop@1.5", true, "Home/BtnShop", 1.5},
-        {"Box@1@2", true, "Box@1", 2.0},   {"BtnOK@0", true, "BtnOK", 0.0},
-        {"BtnOK", false, "", 0},           {"@3", false, "", 0},
-        {"BtnOK@", false, "", 0},          {"BtnOK@-1", false, "", 0},
-        {"BtnOK@2s", false, "", 0},        {"Home//BtnOK@1", false, "", 0},
-        {"/BtnOK@1", false, "", 0},        {"BtnOK@nan", false, "", 0},
+        {"BtnOK@20", true, "BtnOK", 20.0},
+        {"Home/BtnShop@1.5", true, "Home/BtnShop", 1.5},
+        {"Box@1@2", true, "Box@1", 2.0},
+        {"BtnOK@0", true, "BtnOK", 0.0},
+        {"BtnOK", false, "", 0},
+        {"@3", false, "", 0},
+        {"BtnOK@", false, "", 0},
+        {"BtnOK@-1", false, "", 0},
+        {"BtnOK@2s", false, "", 0},
+        {"Home//BtnOK@1", false, "", 0},
+        {"/BtnOK@1", false, "", 0},
+        {"BtnOK@nan", false, "", 0},
+        {"Fire@battle+6", true, "Fire", 6.0},
+        {"Fire@battle+", false, "", 0},
+        {"Fire@battle-1", false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,6 +48,42 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
         if (press) {
             EXPECT_EQ(press->path, c.path);
             EXPECT_DOUBLE_EQ(press->seconds, c.seconds);
+            EXPECT_EQ(press->afterBattle, std::string_view(c.text).find("battle+") != std::string_view::npos);
+        }
+    }
+}
+
+TEST(RunPresses, ADragArgumentAddsAMoveAndAnOptionalHold) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* path;
+        double seconds;
+        engine::Vector2 move;
+        double hold;
+    };
+    const Case cases[] = {
+        {"JoystickView/Joystick@battle+1:0,150:4", true, "JoystickView/Joystick", 1.0, {0, 150}, 4.0},
+        {"Pad@2.5:-30.5,0", true, "Pad", 2.5, {-30.5f, 0}, 1.0},
+        {"Pad@2", false, "", 0, {}, 0},
+        {"Pad@2:10", false, "", 0, {}, 0},
+        {"Pad@2:10,", false, "", 0, {}, 0},
+        {"Pad@2:10,5:0", false, "", 0, {}, 0},
+        {"Pad@2:10,5:-1", false, "", 0, {}, 0},
+        {"Pad@2:a,5", false, "", 0, {}, 0},
+        {"@2:10,5", false, "", 0, {}, 0},
+        {"Pad@x:10,5", false, "", 0, {}, 0},
+        {"Pad@2:10,5:battle+1", false, "", 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto drag = ParseTimedDrag(c.text);
+        ASSERT_EQ(drag.has_value(), c.valid);
+        if (drag) {
+            EXPECT_EQ(drag->press.path, c.path);
+            EXPECT_DOUBLE_EQ(drag->press.seconds, c.seconds);
+            EXPECT_EQ(drag->move, c.move);
+            EXPECT_DOUBLE_EQ(drag->hold, c.hold);
         }
     }
 }
@@ -129,6 +174,49 @@ TEST(RunPresses, EachPressSaysWhatItPressedAndARefusedOneEndsTheRunWithItsLine) 
     EXPECT_EQ(refusals, std::vector<std::string>{"cannot press BtnFar: outside the canvas"});
     EXPECT_TRUE(engine::Engine::Current().quitRequested()) << "the run ends at the refused press";
     EXPECT_FALSE(presses.pending()) << "nothing more is pressed";
+}
+
+// A drag touches the centre, reaches its full distance after 0.2 s, holds and lifts at its hold
+// time; a press counted from the battle waits for it.
+TEST(RunPresses, ADragMovesItsFingerHoldsAndLiftsAndBattleTimesWaitForTheBattle) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    auto& presses = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    std::vector<std::string> lines;
+    presses.SetReport([&](std::string_view line) { lines.emplace_back(line); });
+    bool inBattle = false;
+    presses.SetInBattle([&] { return inBattle; });
+    presses.SetDrags({TimedDrag{{"BtnOK", 0.5, true}, {40, -20}, 0.6}});
+    presses.SetPresses({{"BtnOK", 0.1, true}});
+    auto& input = engine::Engine::Current().input();
+    const engine::Vector2 centre = PressPoint(*FindPressTarget("BtnOK"));
+    for (int i = 0; i < 10; ++i) {
+        harness.Step(0.1);
+    }
+    EXPECT_TRUE(lines.empty()) << "nothing before the battle";
+    EXPECT_TRUE(presses.pending());
+    inBattle = true;
+    harness.Step(0.1);  // the battle's first frame: its clock starts
+    harness.Step(0.1);
+    harness.Step(0.1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("run: pressed BtnOK at ", 0), 0u) << lines[0];
+    std::vector<engine::Vector2> fingerAt;
+    for (int i = 0; i < 12 && presses.pending(); ++i) {
+        harness.Step(0.1);
+        for (const engine::Touch& touch : input.touches()) {
+            if (touch.fingerId == 1) {
+                fingerAt.push_back(touch.position);
+            }
+        }
+    }
+    ASSERT_GE(fingerAt.size(), 3u);
+    EXPECT_EQ(fingerAt.front(), centre) << "the touch comes at the centre";
+    EXPECT_NEAR(fingerAt[2].x, centre.x + 40, 1e-3f) << "the whole move after 0.2 s";
+    EXPECT_NEAR(fingerAt[2].y, centre.y - 20, 1e-3f);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("run: dragged BtnOK by (40, -20) at ", 0), 0u) << lines[1];
+    EXPECT_FALSE(presses.pending());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "CSP_AssaultEnd.pb.h"
+#include "CSP_PickWeapon.pb.h"
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/actions/Aim.h"
@@ -20,6 +22,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/combat/SkillInputHandlers.h"
+#include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -239,6 +242,8 @@ protected:
         machines.addInputHandlers = [this](MainPlayerInputHandlerController& controller) {
             AddSkillInputHandlers(controller,
                                   {f.facade->context(), f.proxy, [this] { return f.serverTime; }});
+            AddWeaponControlHandlers(controller, {f.facade->context(), [this] { return f.serverTime; },
+                                                  [this] { return autoFireWanted; }});
         };
         local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
         local->senders = f.proxy;
@@ -249,6 +254,7 @@ protected:
                 framework::DispatchableKey(MessageDefine::mainPlayerUseSkillFailed), m_onFailed);
             events->Register(framework::DispatchableKey(MessageDefine::playerCastSkillError), m_onDistance);
             events->Register(framework::DispatchableKey(MessageDefine::cancleHoldItem), m_onHoldEnded);
+            events->Register(framework::DispatchableKey(MessageDefine::endAssault), m_onAssaultEnded);
         }
     }
     void TearDown() override {
@@ -357,6 +363,9 @@ protected:
         [this](const std::int32_t& id) { failed.push_back(id); }};
     framework::Callback<> m_onDistance{[this] { ++distanceErrors; }};
     framework::Callback<> m_onHoldEnded{[this] { ++holdsEnded; }};
+    bool autoFireWanted = false;
+    int assaultsEnded = 0;
+    framework::Callback<> m_onAssaultEnded{[this] { ++assaultsEnded; }};
 };
 
 // --- held skills ---
@@ -628,6 +637,76 @@ TEST_F(SkillStatesTest, TheCutterNeedsTheLocalPlayersOwnKnifeMark) {
     marks.AddBuff(kCutterSkill, 60, kSkillPlayerID, 0, 30);
     EXPECT_TRUE(machine().CheckCutterPlayer(5, target));
     EXPECT_EQ(target, 8);
+}
+
+// --- the pick-up and auto-fire controls and the dash's contacts ---
+
+TEST_F(SkillStatesTest, APickInputAsksTheServerForTheDrop) {
+    Make();
+    InputManager::instance()->Push(InputState(EInputType::PickWeapon, std::int32_t{55}));
+    Step();
+    std::vector<message::CSP_PickWeapon> picks;
+    for (const auto& sent : f.Sent()) {
+        if (sent.msgType == skillIds::CSP_PickWeapon) {
+            picks.emplace_back().ParseFromString(sent.body);
+        }
+    }
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].dropid(), 55);
+    EXPECT_FLOAT_EQ(picks[0].servertime(), f.serverTime);
+}
+
+TEST_F(SkillStatesTest, TurningAutoFireOffWhileFiringStopsTheGun) {
+    Make();
+    autoFireWanted = true;
+    InputManager::instance()->Push(InputState(EInputType::AutoFireChange));
+    Step();
+    EXPECT_TRUE(machine().autoFire());
+    InputManager::instance()->Push(InputState(EInputType::FireButtonPress));
+    Steps(3);
+    ASSERT_TRUE(machine().firing());
+    autoFireWanted = false;
+    InputManager::instance()->Push(InputState(EInputType::AutoFireChange));
+    Step();
+    EXPECT_FALSE(machine().autoFire());
+    EXPECT_FALSE(machine().firing()) << "the release ran at once";
+}
+
+TEST_F(SkillStatesTest, AContactDuringTheDashEndsItNamingTheRemotePlayerHit) {
+    Make();
+    auto* watch = physic->GetComponent<PhysicMessageHandler>();
+    ASSERT_NE(watch, nullptr) << "the local player's body carries the contact watch";
+    NetPlayerCtrl& other = Other(8, data::ECamp::TeamB, 3);
+    engine::GameObject& body = engine::GameObject::Create("OtherBody");
+    body.transform().SetParent(&other.transform());
+    body.SetLayer(PhysicMessageHandler::kPlayerLayer);
+    auto& otherCollider = body.AddComponent<engine::physics::BoxCollider>();
+    engine::GameObject& wall = engine::GameObject::Create("Wall");
+    auto& wallCollider = wall.AddComponent<engine::physics::BoxCollider>();
+    auto& groundCollider = *engine::GameObject::Find("ground")->GetComponent<engine::physics::BoxCollider>();
+    auto contact = [&](engine::physics::Collider& collider) {
+        engine::physics::ControllerColliderHit hit;
+        hit.collider = &collider;
+        watch->OnControllerColliderHit(hit);
+    };
+    contact(otherCollider);
+    EXPECT_EQ(assaultsEnded, 0) << "not dashing";
+    machine().ForceChangeState(EActionState::Assault);
+    ASSERT_TRUE(player->mainPlayerState()->isAssault());
+    contact(groundCollider);
+    EXPECT_EQ(assaultsEnded, 0) << "the terrain is not a contact";
+    contact(otherCollider);
+    contact(wallCollider);
+    EXPECT_EQ(assaultsEnded, 2);
+    std::vector<int> hitPlayers;
+    for (const auto& sent : f.Sent()) {
+        if (sent.msgType == skillIds::CSP_AssaultEnd) {
+            message::CSP_AssaultEnd end;
+            end.ParseFromString(sent.body);
+            hitPlayers.push_back(end.playerid());
+        }
+    }
+    EXPECT_EQ(hitPlayers, (std::vector<int>{8, 0}));
 }
 
 }  // namespace

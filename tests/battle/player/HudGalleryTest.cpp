@@ -1,13 +1,19 @@
-// The battle HUD's movement joystick and buttons from the sample templates, over a world with a
-// local player; with KESTROW_SNAPSHOT_DIR set each state writes a picture of the UI there
-// ("BattleHud.png" at rest, "BattleHud-moving.png" with the stick held).
+// The battle HUD from the sample templates of the modules the battle state opens, over a world with
+// a local player; with KESTROW_SNAPSHOT_DIR set each state writes a picture of the UI there
+// ("BattleHud.png" at rest, "BattleHud-aiming.png" in the sight, "BattleHud-moving.png" with the
+// stick held).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/text/GameText.h"
+#include "battle/hud/HudClasses.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/JoystickModule.h"
 #include "battle/player/PlayerHudClasses.h"
@@ -17,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
+#include "shell/BattleStates.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -32,17 +39,15 @@ engine::Rect HudOnScreen(const engine::GameObject& object) {
     return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
 }
 
-bool HudRectsOverlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 class HudScreenGallery : public HudWorldFixture {
 protected:
     HudScreenGallery() {
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);
         RegisterPlayerHudTemplateTypes(types);
+        RegisterBattleHudTemplateTypes(types);
         // A gun with a sight, so the aim button has something to offer.
         data::testing::DataFixture::LoadBattleGuns(R"({"id": 101, "hasAimMode": true})");
         data::TGunInfo gun;
@@ -62,15 +67,37 @@ protected:
             engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
         return engine::Object::Instantiate(templ, &canvas.transform());
     }
-    // The joystick module over its template and the buttons beside it, as a battle shows them.
+    // The templates of the modules the battle state opens, made in the catalogue's battle order (the
+    // touch pad's drag area first, behind the rest); the joystick through its module.
     void OpenHud() {
-        engine::GameObject& stick = Place("UI/Prefabs/Battle/JoystickView");
-        view = stick.GetComponent<JoystickView>();
-        ASSERT_NE(view, nullptr);
-        module = framework::MediatorBase::Create<JoystickModule>(view);
-        framework::GameFacade::instance()->RegisterLogicController("Joystick", module, 0);
-        module->Open();
-        buttons = &Place("UI/Prefabs/Battle/BattleButtons");
+        const auto bytes = content.ReadBytes("Preload/ModuleInfo.json");
+        ASSERT_TRUE(bytes);
+        const auto catalogue = nlohmann::json::parse(bytes->begin(), bytes->end());
+        std::vector<std::pair<int, nlohmann::json>> rows;
+        const auto& opened = app::GameplayState::HudModules();
+        for (const auto& row : catalogue.at("moduleInfoList")) {
+            if (row.value("type", -1) == 1 && !row.value("isLUA", false) &&
+                std::find(opened.begin(), opened.end(), row.value("eModule", "")) != opened.end()) {
+                rows.emplace_back(row.value("indexHUD", 0), row);
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [index, row] : rows) {
+            const std::string id = row.at("eModule").get<std::string>();
+            engine::GameObject& placed = Place("UI/Prefabs/" + row.at("path").get<std::string>());
+            placed.SetActive(true);
+            if (id == "Joystick") {
+                view = placed.GetComponent<JoystickView>();
+                ASSERT_NE(view, nullptr);
+                module = framework::MediatorBase::Create<JoystickModule>(view);
+                framework::GameFacade::instance()->RegisterLogicController("Joystick", module, 0);
+                module->Open();
+            } else if (id == "GamePlayButton") {
+                buttons = &placed;
+            }
+        }
+        ASSERT_NE(buttons, nullptr);
         Frame();
     }
     engine::GameObject& Button(const std::string& name) const {
@@ -100,28 +127,26 @@ TEST_F(HudScreenGallery, BattleHud) {
     OpenHud();
     ASSERT_NE(view, nullptr);
     Snapshot("BattleHud");
-    EXPECT_TRUE(Button("AimButton").activeSelf()) << "a gun with a sight, not aiming";
-    EXPECT_FALSE(Button("AimCancelButton").activeSelf());
+    EXPECT_TRUE(Button("AimButton").GetComponent<AimButton>()->isShow()) << "a gun with a sight, not aiming";
+    EXPECT_FALSE(Button("AimCancelButton").GetComponent<AimCancelButton>()->isShow());
     EXPECT_TRUE(Button("SquatButton/Squat").activeSelf());
-    // Every control on the screen, none over another; the stick on the left half, the buttons on
-    // the right one.
-    const engine::Rect screen(0, 0, 1920, 1080);
+    // The stick rests on the left, the buttons lie to its right (HudPlacementTest checks every
+    // control against the screen and the others).
     const engine::Rect zone = HudOnScreen(view->joystick->zone->gameObject());
-    std::vector<engine::Rect> controls = {zone};
     for (const char* name : {"JumpButton", "SquatButton", "AimButton"}) {
-        controls.push_back(HudOnScreen(Button(name)));
-        EXPECT_GE(controls.back().x, screen.width / 2) << name;
+        EXPECT_GE(HudOnScreen(Button(name)).x, zone.x + zone.width) << name;
     }
-    EXPECT_LE(zone.x + zone.width, screen.width / 2);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        EXPECT_TRUE(controls[i].x >= 0 && controls[i].y >= 0 &&
-                    controls[i].x + controls[i].width <= screen.width &&
-                    controls[i].y + controls[i].height <= screen.height)
-            << i;
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            EXPECT_FALSE(HudRectsOverlap(controls[i], controls[j])) << i << " over " << j;
-        }
-    }
+}
+
+TEST_F(HudScreenGallery, BattleHudWhileAiming) {
+    OpenHud();
+    ASSERT_NE(view, nullptr);
+    main->rig.sight.aimMode = true;
+    Frame();
+    Snapshot("BattleHud-aiming");
+    EXPECT_FALSE(Button("AimButton").GetComponent<AimButton>()->isShow());
+    EXPECT_TRUE(Button("AimCancelButton").GetComponent<AimCancelButton>()->isShow())
+        << "in the sight, the cancel button offers the way out";
 }
 
 TEST_F(HudScreenGallery, BattleHudWhileMoving) {

@@ -221,11 +221,13 @@ TEST_F(PlayerHudTest, AimButtonsFollowTheSightAndHideWithQuickAim) {
                          Case{false, true, false, false}, Case{true, true, false, false}}) {
         main->rig.sight.aimMode = c.sight;
         quick = c.quickAim;
-        aim.gameObject().SetActive(true);
-        cancel.gameObject().SetActive(true);
         Frame();
-        EXPECT_EQ(aim.gameObject().activeSelf(), c.aimShown) << c.sight << c.quickAim;
-        EXPECT_EQ(cancel.gameObject().activeSelf(), c.cancelShown) << c.sight << c.quickAim;
+        Frame();
+        EXPECT_EQ(aim.isShow(), c.aimShown) << c.sight << c.quickAim;
+        EXPECT_EQ(cancel.isShow(), c.cancelShown) << c.sight << c.quickAim;
+        // Hidden by scale, so each keeps watching the sight and comes back by itself.
+        EXPECT_TRUE(aim.gameObject().activeSelf());
+        EXPECT_EQ(cancel.transform().localScale().x, c.cancelShown ? 1.0f : 0.0f);
     }
 }
 

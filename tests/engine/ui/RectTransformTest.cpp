@@ -116,6 +116,24 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInPixels) {
     EXPECT_TRUE(Near({10, 20}, *local));
 }
 
+// A control hidden by scale zero (its own or a parent's) is no touch target anywhere: undoing the
+// scale would put every point on its pivot, inside the rectangle.
+TEST_F(RectTransformTest, ARectangleScaledToNothingContainsNoPoint) {
+    RectTransform& parent = Child("panel", {400, 400});
+    RectTransform& rt = RectTransform::Create("button", &parent);
+    rt.SetSizeDelta({100, 100});
+    const Vector2 centre(rt.GetWorldCorners()[0].x + 50, rt.GetWorldCorners()[0].y + 50);
+    const Vector2 far = centre + Vector2{300, 300};
+    ASSERT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, centre, nullptr));
+    for (RectTransform* hidden : {&rt, &parent}) {
+        hidden->transform().SetLocalScale({0, 0, 1});
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, centre, nullptr))
+            << hidden->name();
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, far, nullptr)) << hidden->name();
+        hidden->transform().SetLocalScale({1, 1, 1});
+    }
+}
+
 TEST_F(RectTransformTest, DrivenPropertiesAreClearedByTheirDriver) {
     RectTransform& rt = Child("rt", {10, 10});
     rt.SetDriven(&canvas, DrivenTransformProperties::SizeDeltaX);

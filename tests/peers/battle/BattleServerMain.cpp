@@ -3,10 +3,11 @@
 // scripted remote player until it is stopped (SIGINT or SIGTERM), and then prints its tally:
 // "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
 // requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
-// summoned sightings". "--transcript FILE" writes one
-// tab-separated line per packet (seconds since start, "in" or "out", transport, message id);
-// "--script fight" plays the fight, "--script skills" the skills and "--script summoned" the
-// summoned objects (see BattleTestServer.h).
+// summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive stops, moved <d>
+// m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
+// "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
+// "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
+// immediate revives.
 
 #include <atomic>
 #include <chrono>
@@ -29,7 +30,14 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, StopBattleServer);
     using Server = kestrow::testing::BattleTestServer;
     Server server;
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--refuse-revive") {
+            server.RefuseRevives(true);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            break;
+        }
         if (std::string_view(argv[i]) == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
             std::fprintf(stderr, "battle server: cannot write %s\n", argv[i + 1]);
             return 2;

@@ -1,6 +1,7 @@
 #include "tests/peers/battle/BattleTestServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "CSP_CancelSkill.pb.h"
+#include "CSP_ChangeProfession.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
@@ -39,6 +41,7 @@
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
+#include "SCP_ReviveNow.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_SkillContinuousEnd.pb.h"
@@ -242,6 +245,12 @@ struct BattleTestServer::Impl {
     int shots = 0;
     int hits = 0;
     int exitRequests = 0;
+    // Immediate revives (55) are refused while set; the diamonds left to pay them with.
+    bool refuseRevives = false;
+    std::int64_t diamonds = BattleTestServer::kReviveDiamonds;
+    // The own player's first move-frame position and the farthest it has been from it, metres.
+    std::optional<FightPoint> firstOwnPosition;
+    float moved = 0;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -331,6 +340,11 @@ struct BattleTestServer::Impl {
         other.set_playename(player.name);
         other.set_currenthp(100000);
         other.set_maxhp(100000);
+        if (script == BattleTestServer::Script::Plain && player.playerId == kOwnPlayerId) {
+            // Armed, so the own player walks at its gun's speed and can fire.
+            FightWeapon(*other.add_weaponinfo());
+            other.set_useweaponid(BattleTestServer::kFightGun);
+        }
         if (script != BattleTestServer::Script::Plain) {
             const bool own = player.playerId == kOwnPlayerId;
             FightWeapon(*other.add_weaponinfo());
@@ -466,6 +480,76 @@ struct BattleTestServer::Impl {
         }
     }
 
+    // `id` comes back at its spawn with a full life; its revival is no longer due.
+    message::SCP_PlayerRevive Revive(std::int32_t id, float now) {
+        Fighter& fighter = fighters[id];
+        fighter.reviveAt.reset();
+        fighter.life = BattleTestServer::kFightLife;
+        message::SCP_PlayerRevive revive;
+        revive.set_playerid(id);
+        revive.set_currenthp(fighter.life);
+        revive.set_maxhp(BattleTestServer::kFightLife);
+        revive.set_weaponkey(BattleTestServer::kFightGun);
+        revive.set_servertime(now);
+        const FightPoint at = FightSpot(id);
+        FightVector(*revive.mutable_bornpos(), at.x, at.y, at.z);
+        FightVector(*revive.mutable_borndir(), 0, 0, id == kOwnPlayerId ? 1.0f : -1.0f);
+        return revive;
+    }
+
+    // An immediate revive (55): granted (56 with result 1 and the diamonds left, then the revival
+    // of a dead own player) unless revives are refused or no diamond is left (result 0).
+    void ReviveNow(std::vector<Answer>& out) {
+        const bool granted = !refuseRevives && diamonds > 0;
+        if (granted) {
+            --diamonds;
+        }
+        message::SCP_ReviveNow reply;
+        reply.set_result(granted ? 1 : 0);
+        reply.set_diamond(diamonds);
+        out.push_back(Answer::Of(ids::SCP_ReviveNow, reply));
+        if (granted && OwnDead()) {
+            out.push_back(Answer::Of(ids::SCP_PlayerRevive, Revive(kOwnPlayerId, FightSeconds())));
+        }
+    }
+
+    // A hero change (96): the own player comes back at once as the profession it names, with the
+    // guns it names (the rifle when it names none).
+    void ChangeProfession(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_ChangeProfession change;
+        if (!change.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        message::SCP_PlayerRevive revive = Revive(kOwnPlayerId, FightSeconds());
+        auto* hero = revive.mutable_changeprofessioninfo();
+        hero->set_professionpromoteid(change.professionid() * 10 + 1);
+        hero->set_professionlevelid(change.professionid() * 100 + 1);
+        FightWeapon(*hero->add_weaponinfo());
+        hero->set_useweaponid(BattleTestServer::kFightGun);
+        out.push_back(Answer::Of(ids::SCP_PlayerRevive, revive));
+    }
+
+    bool OwnDead() const {
+        const auto own = fighters.find(kOwnPlayerId);
+        return own != fighters.end() && own->second.life <= 0;
+    }
+
+    // Keeps the farthest distance of the own player's move frames from its first one.
+    void NoteOwnPosition(const message::Vector3Msg& at) {
+        const FightPoint here{at.x(), at.y(), at.z()};
+        if (!firstOwnPosition) {
+            firstOwnPosition = here;
+            return;
+        }
+        const float dx = here.x - firstOwnPosition->x;
+        const float dy = here.y - firstOwnPosition->y;
+        const float dz = here.z - firstOwnPosition->z;
+        const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (std::isfinite(d)) {
+            moved = std::max(moved, d);
+        }
+    }
+
     // What the clock brings in the fight: the revivals due, then the room's end and the result
     // once both have died and come back.
     std::vector<Answer> FightDue() {
@@ -477,18 +561,7 @@ struct BattleTestServer::Impl {
         bool everyoneBack = !fighters.empty();
         for (auto& [id, fighter] : fighters) {
             if (fighter.reviveAt && now >= *fighter.reviveAt) {
-                fighter.reviveAt.reset();
-                fighter.life = BattleTestServer::kFightLife;
-                message::SCP_PlayerRevive revive;
-                revive.set_playerid(id);
-                revive.set_currenthp(fighter.life);
-                revive.set_maxhp(BattleTestServer::kFightLife);
-                revive.set_weaponkey(BattleTestServer::kFightGun);
-                revive.set_servertime(now);
-                const FightPoint at = FightSpot(id);
-                FightVector(*revive.mutable_bornpos(), at.x, at.y, at.z);
-                FightVector(*revive.mutable_borndir(), 0, 0, id == kOwnPlayerId ? 1.0f : -1.0f);
-                out.push_back(Answer::Of(ids::SCP_PlayerRevive, revive));
+                out.push_back(Answer::Of(ids::SCP_PlayerRevive, Revive(id, now)));
             }
             everyoneBack = everyoneBack && fighter.deaths > 0 && !fighter.reviveAt;
         }
@@ -996,6 +1069,9 @@ struct BattleTestServer::Impl {
                 if (message::CSP_MoveSync sent;
                     sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
                     lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
+                    if (sent.has_position()) {
+                        NoteOwnPosition(sent.position());
+                    }
                     if (script != BattleTestServer::Script::Plain) {
                         ReportedClock(sent.cliientservertime());
                     }
@@ -1041,6 +1117,12 @@ struct BattleTestServer::Impl {
                 if (script == BattleTestServer::Script::Skills) {
                     SkillsCancel(in, out);
                 }
+                break;
+            case ids::CSP_ReviveNow:
+                ReviveNow(out);
+                break;
+            case ids::CSP_ChangeProfession:
+                ChangeProfession(in, out);
                 break;
             case ids::CSP_PlayerExitRequest:
                 ++exitRequests;
@@ -1323,15 +1405,31 @@ int BattleTestServer::SkillCancels() const {
 std::string BattleTestServer::Tally() const {
     std::lock_guard guard(m_impl->lock);
     const Impl& impl = *m_impl;
+    int deaths = 0;
+    for (const auto& [id, fighter] : impl.fighters) {
+        deaths += fighter.deaths;
+    }
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
-        "{} skill cancels, {} summoned created, {} ended, {} summoned sightings",
+        "{} skill cancels, {} summoned created, {} ended, {} summoned sightings, {} deaths, "
+        "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m",
         impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests,
         impl.CountOf(ids::CSP_UseSlot),
         impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) +
             impl.CountOf(ids::CSP_SkillLock),
         impl.CountOf(ids::CSP_CancelSkill), impl.summonedCreated, impl.summonedEnded,
-        impl.CountOf(ids::CSP_SummonedVisible));
+        impl.CountOf(ids::CSP_SummonedVisible), deaths, impl.CountOf(ids::CSP_ReviveNow),
+        impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved);
+}
+
+void BattleTestServer::RefuseRevives(bool refuse) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->refuseRevives = refuse;
+}
+
+float BattleTestServer::MovedMetres() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->moved;
 }
 
 int BattleTestServer::SummonedCreated() const {

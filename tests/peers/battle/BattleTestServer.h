@@ -8,7 +8,12 @@
 // readiness push (94); move frames (5) are counted and each answered by a move packet (10) of
 // every scripted remote player; an exit request (41) by the exit reply (46); a reconnect request
 // (42) by its scripted answer (43). Refused joins get the join failure (19) and a refusing 78.
-// Every packet in and out goes into a transcript line.
+// The own player carries the fight's rifle under every script. Under every script an immediate
+// revive (55) is answered (56) with result 1 and the diamonds left,
+// and a dead own player revives (15); with revives refused the result is 0. A hero change (96) is
+// answered by the own player's revival (15) as the profession it names; revive stops (97) are
+// recorded. The farthest the own player's move frames have gone from the first is kept. Every
+// packet in and out goes into a transcript line.
 //
 // The fight script (`SetScript(Script::Fight)`) arms both players with the rifle and stands the
 // remote player 10 m before the own spawn, facing it: each shot report (3) is played back (8),
@@ -111,6 +116,8 @@ public:
     static constexpr std::int32_t kSummonedDamage = 5000;
     static constexpr const char* kSessionId = "loopback-room";
     static constexpr std::int32_t kOwnPlayerId = 1;
+    // The diamonds the own player may pay immediate revives with.
+    static constexpr std::int64_t kReviveDiamonds = 10;
 
     BattleTestServer();
     ~BattleTestServer();
@@ -130,6 +137,8 @@ public:
     // The join reply leaves the own player out of the room's list.
     void OmitOwnPlayer(bool omit);
     void AnswerReconnects(ReconnectAnswer answer);
+    // Immediate revives (55) are answered with result 0 while on.
+    void RefuseRevives(bool refuse);
     // The load end is answered with a snapshot whose `isBegin` is this (true by default).
     void SetBattleBegun(bool begun);
     // Load ends are taken without an answer while on.
@@ -161,9 +170,12 @@ public:
     int SummonedEnded() const;
     int SummonedSightings() const;
     std::vector<std::int32_t> LiveSummoned() const;
-    // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests,
-    // <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
-    // summoned sightings".
+    // The farthest the own player's move frames have gone from its first, metres.
+    float MovedMetres() const;
+    // Every counter, under every script: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x>
+    // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
+    // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
+    // stops, moved <d> m".
     std::string Tally() const;
     int Count(int msgType) const;
     // The messages of one kind in arrival order, as their bodies.

@@ -1,0 +1,19 @@
+#include "battle/hud/HudClasses.h"
+
+namespace kestrow::battle {
+
+void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
+    AddHudBaseModuleClasses(classes);
+    AddHudStatusModuleClasses(classes);
+    AddHudButtonPanelModuleClasses(classes);
+    AddHudPlayerScreenModuleClasses(classes);
+}
+
+void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
+    RegisterHudBaseTemplateTypes(types);
+    RegisterHudStatusTemplateTypes(types);
+    RegisterHudButtonPanelTemplateTypes(types);
+    RegisterHudPlayerScreenTemplateTypes(types);
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,241 @@
+// The battle HUD in the whole client on the sample content against the loopback battle server: the
+// battle state opens the HUD's modules in their order, a drag on the touch pad turns the player, the
+// joystick walks it (the server sees it move) and the HUD's buttons reach the server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/modules/RunPresses.h"
+#include "app/modules/UnattendedBoxes.h"
+#include "battle/hud/TouchPad.h"
+#include "battle/player/InputManager.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/PlayerData.h"
+#include "engine/Camera.h"
+#include "engine/Device.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "tests/peers/battle/BattleTestServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::app {
+namespace {
+
+using HudServer = ::kestrow::testing::BattleTestServer;
+
+class HudStandInMatch final : public battle::IBattleEntryMatch {
+public:
+    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
+    bool isReconnect() const override { return false; }
+    void CancelReconnectBattle() override { info.reset(); }
+
+    std::optional<message::BattleServerInfo> info;
+};
+
+class BattleHudLoopbackTest : public ::testing::Test {
+protected:
+    BattleHudLoopbackTest() { loopback.clock()->Set(50.0); }
+
+    void EnterBattle() {
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::nullopt,
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .transcript = false,
+                                  .report = {}});
+        ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+        battle::SetBattleEntryMatch(match);
+        match->info = battle.RoomInfo(HudServer::Transport::Tcp, 1);
+        auto* selection = data::BattleSelection::instance();
+        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
+            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, 1);
+        client->entry().ChangeGameState<GameplayLoadingState>();
+        client->registry().SendEvent(event::names::Battle::Login::CONNECT);
+        ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+        // The battle has begun and the player stands at its spawn.
+        loopback.Frames(30);
+    }
+    template <class S>
+    bool In() const {
+        return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
+    }
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return loopback.Until(done, limit);
+    }
+    // Frames of one thirtieth of a second for `seconds`.
+    void Hold(double seconds) { loopback.Frames(static_cast<int>(std::lround(seconds * 30))); }
+    engine::InputState& Touches() { return client->engine().input(); }
+    // Where the battle camera looks, degrees about the vertical.
+    float CameraYaw() {
+        const Client::CurrentScope current(*client);
+        const engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? camera->transform().eulerAngles().y : NAN;
+    }
+    bool OwnAlive() {
+        auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
+        auto* own = world != nullptr ? world->mainPlayer() : nullptr;
+        return own != nullptr && own->data != nullptr && own->data->isAlive();
+    }
+    // The server has sent a message of this id.
+    bool Answered(int msgType) const {
+        const std::string tail = "\tout\t";
+        for (const std::string& line : battle.Transcript()) {
+            if (line.ends_with("\t" + std::to_string(msgType)) && line.find(tail) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Fire inputs every few frames, as the fire button sends them, until the player is dead.
+    bool FireUntilDead() {
+        int frame = 0;
+        return Until(
+            [&] {
+                auto* input = client->registry().context().get<battle::InputManager>();
+                if (input != nullptr && ++frame % 20 == 0) {
+                    input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
+                    input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+                }
+                return !OwnAlive();
+            },
+            std::chrono::seconds(60));
+    }
+    // A point of the screen whose first raycast target is the touch pad's drag area.
+    std::optional<engine::Vector2> FreeDragPoint() {
+        const Client::CurrentScope current(*client);
+        auto* events = engine::ui::EventSystem::current();
+        if (events == nullptr) {
+            return std::nullopt;
+        }
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        for (float y = 0.55f; y > 0.2f; y -= 0.05f) {
+            for (float x = 0.55f; x < 0.9f; x += 0.05f) {
+                engine::ui::PointerEventData pointer(events);
+                pointer.position = {x * w, y * h};
+                std::vector<engine::ui::RaycastResult> hits;
+                events->RaycastAll(pointer, hits);
+                if (!hits.empty() && hits.front().gameObject.Get() != nullptr &&
+                    hits.front().gameObject->name() == "DragArea") {
+                    return pointer.position;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    // The lines of the log that open a module, in order, for the ids asked about.
+    std::vector<std::string> Opened(const std::vector<std::string>& ids) const {
+        std::vector<std::string> opened;
+        for (const std::string& line : capture.AllLines()) {
+            for (const std::string& id : ids) {
+                if (line == "Module: open " + id) {
+                    opened.push_back(id);
+                }
+            }
+        }
+        return opened;
+    }
+
+    kestrow::testing::LogListenerCapture capture;
+    HudServer battle;
+    std::shared_ptr<HudStandInMatch> match = std::make_shared<HudStandInMatch>();
+    kestrow::testing::LoopbackHallClient loopback;
+    Client* client = nullptr;
+};
+
+TEST_F(BattleHudLoopbackTest, TheHudOpensInOrderAndItsTouchPadJoystickAndFireButtonDriveThePlayer) {
+    EnterBattle();
+    EXPECT_EQ(Opened({"TopPanel", "Background", "Aim", "GamePlayButton", "TouchPad", "Joystick"}),
+              (std::vector<std::string>{"TopPanel", "Background", "Joystick", "Aim", "GamePlayButton",
+                                        "TouchPad"}));
+    ASSERT_NE(client->registry().context().get<battle::TouchPad>(), nullptr);
+
+    // A drag on a free part of the screen, where only the drag area is, turns the player.
+    const auto pad = FreeDragPoint();
+    ASSERT_TRUE(pad) << "no point of the screen reaches the drag area";
+    const float yaw = CameraYaw();
+    Touches().TouchDown(3, *pad);
+    loopback.Frame();
+    for (int i = 1; i <= 10; ++i) {
+        Touches().TouchMove(3, *pad + engine::Vector2{8.0f * static_cast<float>(i), 0});
+        loopback.Frame();
+    }
+    EXPECT_TRUE(client->registry().context().get<battle::TouchPad>()->isDown());
+    Touches().TouchUp(3, *pad + engine::Vector2{80, 0});
+    loopback.Frames(3);
+    EXPECT_GT(std::abs(CameraYaw() - yaw), 1.0f) << "a drag turns the view";
+    EXPECT_FALSE(client->registry().context().get<battle::TouchPad>()->isDown()) << "the finger ended";
+
+    // The stick held up for four seconds walks the player away from its spawn.
+    engine::Vector2 stick;
+    {
+        const Client::CurrentScope current(*client);
+        const engine::GameObject* stickArea = FindPressTarget("JoystickView/Joystick");
+        ASSERT_NE(stickArea, nullptr);
+        stick = PressPoint(*stickArea);
+    }
+    Touches().TouchDown(4, stick);
+    loopback.Frame();
+    Touches().TouchMove(4, stick + engine::Vector2{0, 100});
+    Hold(4);
+    Touches().TouchUp(4, stick + engine::Vector2{0, 100});
+    ASSERT_TRUE(Until([this] { return battle.MovedMetres() >= 2.0f; })) << battle.Tally();
+
+    // A tap on the fire button fires.
+    ASSERT_TRUE(loopback.Press("GamePlayButtonView/FireButton"));
+    ASSERT_TRUE(Until([this] { return battle.Shots() > 0; })) << battle.Tally();
+}
+
+// The fight's remote player answers each shot: the local player fires until it dies.
+TEST_F(BattleHudLoopbackTest, TheDeathScreensRefusedRevivalKeepsItAndAHeroChangeComesBackAsTheNewHero) {
+    battle.SetScript(HudServer::Script::Fight);
+    battle.RefuseRevives(true);
+    EnterBattle();
+    ASSERT_TRUE(FireUntilDead()) << battle.Tally();
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Dead"); })) << "the death screen on the server's kill";
+
+    // Refused: still dead, the screen stays.
+    ASSERT_TRUE(loopback.Press("DeadUIStateView/RebornButton"));
+    ASSERT_TRUE(Until([this] { return Answered(56); }));
+    loopback.Frames(5);
+    EXPECT_EQ(battle.Count(55), 1);
+    EXPECT_FALSE(OwnAlive());
+    EXPECT_TRUE(loopback.Shown("Dead"));
+
+    // A hero change: the server brings the player back as the new hero, which closes both screens.
+    ASSERT_TRUE(loopback.Press("DeadUIStateView/ChangeHeroButton"));
+    ASSERT_TRUE(Until([this] { return loopback.Shown("ChangeHero"); }));
+    ASSERT_TRUE(loopback.Press("ChangeHeroView/OKButton"));
+    ASSERT_TRUE(Until([this] { return battle.Count(96) == 1 && OwnAlive(); })) << battle.Tally();
+    ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead") && !loopback.Shown("ChangeHero"); }));
+    EXPECT_TRUE(loopback.Shown("Joystick")) << "back with both screens closed, the controls show again";
+}
+
+// Granted: the revive brings the player back at once, and the death screen closes.
+TEST_F(BattleHudLoopbackTest, AGrantedImmediateRevivalBringsThePlayerBack) {
+    battle.SetScript(HudServer::Script::Fight);
+    EnterBattle();
+    ASSERT_TRUE(FireUntilDead()) << battle.Tally();
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Dead"); }));
+    ASSERT_TRUE(loopback.Press("DeadUIStateView/RebornButton"));
+    ASSERT_TRUE(Until([this] { return battle.Count(55) == 1 && OwnAlive(); })) << battle.Tally();
+    EXPECT_TRUE(Answered(56));
+    ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead"); }));
+}
+
+}  // namespace
+}  // namespace kestrow::app

@@ -1,0 +1,502 @@
+// The battle's button panel from its sample template, over a world with a local player on the
+// manual clock: the fire button with a plain and a skill gun, the gun switcher's drags and taps,
+// the skill buttons' display and taps, the cancel button, the panel on death and revival, and the
+// pick-weapon buff indicator.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/hud/GamePlayButtonModule.h"
+#include "battle/hud/HudClasses.h"
+#include "battle/hud/TopPanelPickWeaponBuff.h"
+#include "battle/hud/TopPanelSkill.h"
+#include "battle/hud/WeaponControls.h"
+#include "battle/player/ITouchPad.h"
+#include "battle/player/PlayerFrozen.h"
+#include "battle/player/PlayerHudClasses.h"
+#include "battle/player/PlayerInternal.h"
+#include "data/battle/EntityData.h"
+#include "engine/Assets.h"
+#include "engine/Object.h"
+#include "engine/templates/TemplateAsset.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTemplateTypes.h"
+#include "framework/events/EventManager.h"
+#include "tests/battle/player/HudFixture.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleColumns.h"
+#include "ui/UiKitTemplateTypes.h"
+
+namespace kestrow::battle::testing {
+namespace {
+
+namespace cols = ::kestrow::data::testing::columns;
+using Slot = message::CustomEnum;
+
+constexpr int kPanelRifle = 101;
+constexpr int kPanelSniper = 102;
+constexpr int kPanelSkillGun = 103;  // fires skill 703 from slot 9
+constexpr int kPanelEnergySkill = 701;
+constexpr int kPanelCooldownSkill = 702;  // 5 s, a click button
+constexpr int kPanelGunSkill = 703;
+
+message::SlotInfo PanelSlot(int slotID, int skillID, Slot::SlotType type, int cooldownMs = 0) {
+    message::SlotInfo slot;
+    slot.set_slotid(slotID);
+    slot.set_type(type);
+    slot.set_state(Slot::slot_state_normal);
+    slot.set_skillid(skillID);
+    slot.set_num(1);
+    slot.set_skillcooldowntime(cooldownMs);
+    return slot;
+}
+
+class ButtonPanelTest : public HudWorldFixture {
+protected:
+    ButtonPanelTest() {
+        auto& types = engine::Engine::Current().templateTypes();
+        engine::ui::RegisterUiTemplateTypes(types);
+        ui::RegisterUiKitTemplateTypes(types);
+        RegisterPlayerHudTemplateTypes(types);
+        RegisterBattleHudTemplateTypes(types);
+        data::testing::DataFixture::LoadBattleGuns(
+            R"({"id": 101}, {"id": 102}, {"id": 103})",
+            R"({"id": 101, "gunTypeID": 1, "icon": "gun_icon_101"},)"
+            R"({"id": 102, "gunTypeID": 5, "icon": "gun_icon_102"},)"
+            R"({"id": 103, "gunTypeID": 1, "icon": "gun_icon_103", "skilID": 703})");
+        data::testing::DataFixture::Load<config::TableSkill>(
+            cols::kTableSkill,
+            R"({"id": 701, "skillType": 5, "buttonType": 2, "buttonIcon": "skill_icon_701"},)"
+            R"({"id": 702, "skillType": 4, "coolDown": 5000, "buttonType": 1, "buttonIcon": "skill_icon_702"},)"
+            R"({"id": 703, "skillType": 4, "buttonType": 1})");
+        own().SetIsAlive(true);
+        Arm({kPanelRifle, kPanelSniper}, kPanelRifle);
+        own().maxEnergy = 100;
+        own().SetCurrentEnergy(60);
+        own().SetSlotInfo(PanelSlot(1, kPanelEnergySkill, Slot::slot_type_skill), 0);
+        // A slot's first record counts its cooldown before the skill row's total is known; the
+        // second, as the server's updates do, lands on 3.2 s left.
+        own().SetSlotInfo(PanelSlot(2, kPanelCooldownSkill, Slot::slot_type_skill_2, 3200), 0);
+        own().SetSlotInfo(PanelSlot(2, kPanelCooldownSkill, Slot::slot_type_skill_2, 3200), 0);
+        Open();
+    }
+    ~ButtonPanelTest() override {
+        if (module) {
+            framework::GameFacade::instance()->UnRegisterLogicController("GamePlayButton");
+        }
+    }
+
+    data::PlayerData& own() { return *main->mainPlayerData(); }
+    void Arm(const std::vector<int>& guns, int held) {
+        std::vector<data::TGunInfo> infos;
+        for (int id : guns) {
+            data::TGunInfo gun;
+            gun.gunID = id;
+            gun.fireRate = 10;
+            gun.magazineCapacity = 30;
+            gun.bulletNumInMagazine = 30;
+            infos.push_back(gun);
+        }
+        own().SetCarriedWeaponsInfo(infos, held);
+    }
+    // The panel module over a copy of the sample template, opened as the battle opens it.
+    void Open() {
+        const std::string path = "UI/Prefabs/Battle/GamePlayButtonView";
+        const auto bytes = content.ReadBytes(path);
+        ASSERT_TRUE(bytes) << path;
+        const engine::Asset asset(path, engine::AssetKind::Template, *bytes);
+        const engine::GameObject& templ =
+            engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
+        engine::GameObject& copy = engine::Object::Instantiate(templ, &canvas.transform());
+        view = copy.GetComponent<GamePlayButtonView>();
+        ASSERT_NE(view, nullptr);
+        copy.SetActive(false);  // closed until the module opens it
+        module = framework::MediatorBase::Create<GamePlayButtonModule>(view);
+        framework::GameFacade::instance()->RegisterLogicController("GamePlayButton", module, 0);
+        module->OnInit();
+        module->Open();
+        Frame();
+    }
+    engine::GameObject& Control(const std::string& name) const {
+        engine::Transform* found = view->transform().Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found != nullptr ? found->gameObject() : view->gameObject();
+    }
+    template <class T>
+    T& Part(const std::string& name) const {
+        T* part = Control(name).GetComponent<T>();
+        EXPECT_NE(part, nullptr) << name;
+        return *part;
+    }
+    // A touch's offset from the screen's centre at the middle of a control.
+    engine::Vector2 At(const std::string& name) const {
+        const auto corners = engine::ui::RectTransformOf(Control(name))->GetWorldCorners();
+        return engine::Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2} -
+               kHudScreenCentre;
+    }
+    void Tap(int finger, const std::string& name) {
+        Touch(finger, At(name));
+        Lift(finger, At(name));
+    }
+    std::vector<InputState> Taken() {
+        std::vector<InputState> taken;
+        input->PopAll(&taken);
+        return taken;
+    }
+    std::vector<EInputType> TakenTypes() {
+        std::vector<EInputType> types;
+        for (const InputState& state : Taken()) {
+            types.push_back(state.inputType);
+        }
+        return types;
+    }
+
+    engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+    GamePlayButtonView* view = nullptr;
+    std::shared_ptr<GamePlayButtonModule> module;
+};
+
+TEST_F(ButtonPanelTest, TheFireButtonFiresTheGunOrTheHeldSkillGunsSkill) {
+    Touch(1, At("FireButton"));
+    Lift(1, At("FireButton"));
+    auto taken = Taken();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].inputType, EInputType::FireButtonPress);
+    EXPECT_EQ(taken[1].inputType, EInputType::FireButtonRelease);
+    EXPECT_EQ(*taken[1].Value<bool>(), false) << "not a release of everything";
+
+    Arm({kPanelSkillGun}, kPanelSkillGun);
+    own().GetCurrentWeaponData()->SetSkillSlotID(9);
+    tables.engine().clock().Advance(0.2);
+    Touch(2, At("FireButton"));
+    Lift(2, At("FireButton"));
+    taken = Taken();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].inputType, EInputType::SkillButtonPress);
+    EXPECT_EQ(taken[1].inputType, EInputType::SkillButtonRelease);
+    EXPECT_EQ(*taken[1].Value<SlotUseInputParam>(), (SlotUseInputParam{9, kPanelGunSkill}));
+}
+
+TEST_F(ButtonPanelTest, TheFireIconFollowsTheGunKind) {
+    struct Case {
+        int type;
+        const char* icon;
+    } const cases[] = {{1, "icon_button_fire_common"},    {5, "icon_button_fire_sniper"},
+                       {8, "icon_button_fire_sniper"},    {100, "icon_button_fire_rpg"},
+                       {101, "icon_button_fire_grenade"}, {102, "icon_button_fire_rolling_grenade"},
+                       {103, "icon_button_fire_mine"}};
+    for (const Case& c : cases) {
+        data::testing::DataFixture::LoadBattleGuns(
+            R"({"id": 101})", R"({"id": 101, "gunTypeID": )" + std::to_string(c.type) + "}");
+        Arm({kPanelRifle}, kPanelRifle);
+        EXPECT_STREQ(FireButton::FireIcon(*own().GetCurrentWeaponData()), c.icon) << c.type;
+    }
+}
+
+TEST_F(ButtonPanelTest, TheSwitcherSwitchesOnALongDragAndReloadsOnATap) {
+    SwitchWeapon& switcher = Part<SwitchWeapon>("SwitchWeapon");
+    ASSERT_EQ(switcher.gunCount(), 2);
+    EXPECT_TRUE(Control("SwitchWeapon/Arrow").activeSelf());
+    const float pixels = app::UIConfig::virtualToRealRate();
+    const engine::Vector2 at = At("SwitchWeapon");
+    // 49 units: no switch, and too far for a tap.
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{49 * pixels, 0});
+    Lift(1, at + engine::Vector2{49 * pixels, 0});
+    EXPECT_TRUE(Taken().empty());
+    tables.engine().clock().Advance(1);
+    Frame();
+    // 50 units: the next gun.
+    Touch(2, at);
+    Drag(2, at + engine::Vector2{50 * pixels + 0.01f, 0});
+    Lift(2, at + engine::Vector2{50 * pixels + 0.01f, 0});
+    auto taken = Taken();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].inputType, EInputType::SwitchWeapon);
+    EXPECT_EQ(*taken[0].Value<std::int32_t>(), kPanelSniper);
+    // A tap reloads the held gun.
+    tables.engine().clock().Advance(1);
+    Frame();
+    Tap(3, "SwitchWeapon");
+    EXPECT_EQ(TakenTypes(), std::vector<EInputType>{EInputType::Reload});
+}
+
+TEST_F(ButtonPanelTest, WithOneGunTheSwitcherShowsNoArrowAndATapReloads) {
+    Arm({kPanelRifle}, kPanelRifle);
+    framework::GameFacade::instance()->context().events()->Send(
+        framework::DispatchableKeyView(MessageDefine::switchWeaponFinished));
+    SwitchWeapon& switcher = Part<SwitchWeapon>("SwitchWeapon");
+    EXPECT_EQ(switcher.gunCount(), 1);
+    EXPECT_FALSE(Control("SwitchWeapon/Arrow").activeSelf());
+    EXPECT_FALSE(Control("SwitchWeapon/Weapon1").activeSelf()) << "the second card is emptied";
+    const engine::Vector2 at = At("SwitchWeapon");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{80 * app::UIConfig::virtualToRealRate(), 0});
+    Lift(1, at + engine::Vector2{80 * app::UIConfig::virtualToRealRate(), 0});
+    EXPECT_EQ(TakenTypes(), std::vector<EInputType>{EInputType::Reload}) << "no switch with one gun";
+}
+
+TEST_F(ButtonPanelTest, SkillButtonsShowTheirSlots) {
+    SkillSlotBase& energy = Part<SkillSlotBase>("SkillButton");
+    SkillSlotBase& cooling = Part<SkillSlotBase>("SkillButton2");
+    EXPECT_EQ(energy.state(), SkillSlotState::Charge);
+    EXPECT_EQ(Part<engine::ui::Text>("SkillButton/Text").text(), "60%");
+    EXPECT_FLOAT_EQ(Part<ui::Image>("SkillButton/Ring").fillAmount(), 0.6f);
+    EXPECT_EQ(Part<ui::Image>("SkillButton/Ring").fillMethod(), engine::ui::Image::FillMethod::Vertical);
+    EXPECT_NEAR(Part<ui::Image>("SkillButton/Centre").fillAmount(), (0.6f - 0.075f) / 0.85f, 1e-5f);
+    EXPECT_TRUE(Control("SkillButton/Topline").activeSelf());
+    EXPECT_FALSE(Control("SkillButton/Glow").activeSelf());
+
+    EXPECT_EQ(cooling.state(), SkillSlotState::CD);
+    EXPECT_EQ(cooling.cd(), 4) << "3.2 s left";
+    EXPECT_EQ(Part<engine::ui::Text>("SkillButton2/Text").text(), "") << "no text while cooling";
+    EXPECT_NEAR(Part<ui::Image>("SkillButton2/Ring").fillAmount(), 1 - 3.2f / 5, 1e-5f);
+
+    EXPECT_TRUE(Part<SkillSlotBase>("ItemButton").isShown() == false) << "no consumable slot: hidden";
+}
+
+TEST_F(ButtonPanelTest, AClickSkillGivesOneReleasePerTapOutsideTheInterval) {
+    own().GetSlotInfo(2)->SetLastUsedTime(-10);  // the cooldown has run out
+    Frame();
+    ASSERT_EQ(Part<SkillSlotBase>("SkillButton2").state(), SkillSlotState::Useable);
+    // Each frame of the fixture is 1/30 s: a tap's click comes two frames after the last one.
+    Tap(1, "SkillButton2");
+    Tap(2, "SkillButton2");
+    auto taken = Taken();
+    ASSERT_EQ(taken.size(), 1u) << "taps 67 ms apart";
+    EXPECT_EQ(taken[0].inputType, EInputType::SkillButtonRelease);
+    EXPECT_EQ(*taken[0].Value<SlotUseInputParam>(), (SlotUseInputParam{2, kPanelCooldownSkill}));
+    tables.engine().clock().Advance(1);
+    Tap(3, "SkillButton2");
+    tables.engine().clock().Advance(0.15 - 2.0 / 30);
+    Tap(4, "SkillButton2");
+    EXPECT_EQ(Taken().size(), 2u) << "taps 150 ms apart";
+}
+
+// A touch pad that records the fingers a drag skill hands it.
+class PanelRecordingPad final : public ITouchPad {
+public:
+    bool isDragging() const override { return false; }
+    void ResetAll() override {}
+    void OnBeginDrag(const engine::ui::PointerEventData* data) override {
+        calls.push_back(Call("begin", data));
+    }
+    void OnDrag(const engine::ui::PointerEventData* data) override { calls.push_back(Call("drag", data)); }
+    void OnEndDrag(const engine::ui::PointerEventData* data) override { calls.push_back(Call("end", data)); }
+    static std::string Call(const char* what, const engine::ui::PointerEventData* data) {
+        return std::string(what) + (data != nullptr ? " " + std::to_string(data->pointerId) : " none");
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ButtonPanelTest, ADragSkillTurnsTheViewWhileHeldAndComesBack) {
+    auto pad = std::make_shared<PanelRecordingPad>();
+    framework::GameFacade::instance()->SetService(typeid(ITouchPad), std::shared_ptr<ITouchPad>(pad));
+    own().SetCurrentEnergy(100);
+    Frame();
+    ASSERT_EQ(Part<SkillSlotBase>("SkillButton").state(), SkillSlotState::Useable);
+    auto* rect = engine::ui::RectTransformOf(Control("SkillButton"));
+    const engine::Vector2 home = rect->anchoredPosition();
+    const engine::Vector2 at = At("SkillButton");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{40, 0});
+    EXPECT_NEAR(rect->anchoredPosition().x - home.x, 40 * app::UIConfig::realToVirtualRate(), 1e-3f)
+        << "the button follows the finger";
+    Lift(1, at + engine::Vector2{40, 0});
+    EXPECT_EQ(pad->calls, (std::vector<std::string>{"begin 1", "drag 1", "end 1"}));
+    EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{})) << "back at its anchor";
+    EXPECT_EQ(TakenTypes(),
+              (std::vector<EInputType>{EInputType::SkillButtonPress, EInputType::SkillButtonRelease}));
+    framework::GameFacade::instance()->TakeService(typeid(ITouchPad));
+}
+
+TEST_F(ButtonPanelTest, AFrozenPlayersReadyButtonPushesNothing) {
+    own().SetCurrentEnergy(100);
+    Frame();
+    ASSERT_EQ(Part<SkillSlotBase>("SkillButton").state(), SkillSlotState::Useable);
+    main->rig.action.state = EActionState::PlaySaving;
+    Touch(1, At("SkillButton"));
+    Lift(1, At("SkillButton"));
+    EXPECT_TRUE(Taken().empty());
+}
+
+TEST_F(ButtonPanelTest, TheCancelButtonShowsForWhatCanBeCancelled) {
+    CancelButton& cancel = Part<CancelButton>("CancelButton");
+    struct Case {
+        const char* what;
+        int gun;
+        EActionState state;
+        bool aim;
+        bool riot;
+        int casting;
+        bool shown;
+        EInputType sent;
+    } const cases[] = {
+        {"nothing to cancel", kPanelRifle, EActionState::Idle, false, false, 0, false,
+         EInputType::CancelSniper},
+        {"a sniper scope", kPanelSniper, EActionState::Aim, true, false, 0, true, EInputType::CancelSniper},
+        {"a held drag skill", kPanelRifle, EActionState::HoldSkill, false, false, kPanelEnergySkill, true,
+         EInputType::CancelHoldSkill},
+        {"a riot shield", kPanelRifle, EActionState::Idle, false, true, 0, true, EInputType::CancelHoldSkill},
+    };
+    for (const Case& c : cases) {
+        Arm({c.gun}, c.gun);
+        main->rig.action.state = c.state;
+        main->rig.sight.aimMode = c.aim;
+        main->rig.action.usingRiot = c.riot;
+        main->rig.action.skillID = c.casting;
+        Frame();
+        EXPECT_EQ(cancel.isShow(), c.shown) << c.what;
+        if (!c.shown) {
+            continue;
+        }
+        tables.engine().clock().Advance(0.2);
+        Frame();
+        Taken();
+        Touch(1, At("CancelButton"));
+        Lift(1, At("CancelButton"));
+        EXPECT_EQ(TakenTypes(), std::vector<EInputType>{c.sent}) << c.what;
+    }
+}
+
+TEST_F(ButtonPanelTest, ThePanelHidesWhileDeadAndRebindsItsSkillsOnRevival) {
+    own().SetIsAlive(false);
+    Frame();
+    EXPECT_FALSE(view->panelShown());
+    EXPECT_EQ(view->transform().localScale(), engine::Vector3::zero());
+    // A consumable slot arrives while dead; the revival binds it.
+    own().SetSlotInfo(PanelSlot(3, kPanelCooldownSkill, Slot::slot_type_consume), 0);
+    own().SetIsAlive(true);
+    framework::GameFacade::instance()->context().events()->Send(
+        framework::DispatchableKey(data::kEntityTypePlayer, main->data->id, PlayerInternal::REVIVE).View());
+    Frame();
+    EXPECT_TRUE(view->panelShown());
+    EXPECT_EQ(view->transform().localScale(), engine::Vector3::one());
+    EXPECT_TRUE(Part<SkillSlotBase>("ItemButton").isShown());
+}
+
+TEST_F(ButtonPanelTest, AResumeReleasesEveryPressedButton) {
+    Touch(1, At("FireButton"));
+    ASSERT_TRUE(Part<FireButton>("FireButton").isDown());
+    Taken();
+    framework::GameFacade::instance()->context().events()->Send(
+        framework::DispatchableKeyView(app::event::names::Application::RESUME));
+    EXPECT_FALSE(Part<FireButton>("FireButton").isDown());
+    EXPECT_EQ(TakenTypes(), std::vector<EInputType>{EInputType::FireButtonRelease});
+}
+
+// The pick-weapon mode's buff indicator over a small panel of its own.
+class PickWeaponBuffTest : public HudWorldFixture {
+protected:
+    PickWeaponBuffTest() {
+        data::testing::DataFixture::Load<config::TableConst>(cols::kTableConst, R"(
+            [6124, "joystickRushPower", "float", "0.6"], [6125, "joystickRushAngle", "float", "60"],
+            [5006, "tacticalVisorLockTime", "int", "3000"], [104, "pickWeaponStarPos", "float[]", "10,20"],
+            [105, "pickWeaponMaxBuffLevel", "int", "16"])");
+        auto& root = engine::ui::RectTransform::Create("Buff", &canvas.rectTransform());
+        root.gameObject().SetActive(false);
+        buff = &root.gameObject().AddComponent<TopPanelPickWeaponBuff>();
+        buff->buffBack = engine::ui::RectTransform::Create("Back", &root).gameObject().GetHandle();
+        buff->star = engine::ui::RectTransform::Create("Star", &root).gameObject().GetHandle();
+        for (int i = 0; i < 4; ++i) {
+            buff->ranks.push_back(engine::ui::RectTransform::Create("Rank", &root).gameObject().GetHandle());
+        }
+        root.gameObject().SetActive(true);
+    }
+    int RanksShown() const {
+        int shown = 0;
+        for (const auto& rank : buff->ranks) {
+            shown += rank->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    }
+    float StarY() const { return engine::ui::RectTransformOf(*buff->star)->anchoredPosition().y; }
+
+    TopPanelPickWeaponBuff* buff = nullptr;
+};
+
+TEST_F(PickWeaponBuffTest, LevelsShowRanksAndTheStarInItsPlace) {
+    struct Case {
+        int level;
+        bool back;
+        int ranks;
+        bool star;
+        float starY;
+    } const cases[] = {
+        {0, false, 0, false, 0},
+        {1, false, 0, false, 0},
+        {2, true, 1, false, 0},
+        {3, true, 1, false, 0},
+        {4, true, 1, true, 10},
+        {6, true, 2, false, 10},
+        {8, true, 2, true, 20},
+        // Star place 3 is past the two-entry list: the star keeps its last place.
+        {12, true, 3, true, 20},
+        // Above the maximum counts as the maximum (16: four ranks, place 4, still kept).
+        {99, true, 4, true, 20},
+    };
+    for (const Case& c : cases) {
+        buff->SetUIState(c.level);
+        EXPECT_EQ(buff->buffBack->activeSelf(), c.back) << c.level;
+        if (!c.back) {
+            continue;
+        }
+        EXPECT_EQ(RanksShown(), c.ranks) << c.level;
+        EXPECT_EQ(buff->star->activeSelf(), c.star) << c.level;
+        EXPECT_EQ(StarY(), c.starY) << c.level;
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::battle::testing
+
+namespace kestrow::battle::testing {
+namespace {
+
+// The top panel's buff strip over a small panel of its own, its item template inside it.
+class BuffStripTest : public HudWorldFixture {
+protected:
+    BuffStripTest() {
+        data::testing::DataFixture::Load<config::TableSkillBuff>(
+            ::kestrow::data::testing::columns::kTableSkillBuff,
+            R"({"id": 11, "buffType": 1, "icon": "buff_11", "isShowOnUI": true},)"
+            R"({"id": 12, "buffType": 2, "icon": "buff_12", "isShowOnUI": true},)"
+            R"({"id": 13, "buffType": 1, "icon": "buff_13", "isShowOnUI": true},)"
+            R"({"id": 14, "buffType": 1, "icon": "buff_14", "isShowOnUI": false})");
+        auto& root = engine::ui::RectTransform::Create("Strip", &canvas.rectTransform());
+        root.gameObject().SetActive(false);
+        auto& item = engine::ui::RectTransform::Create("Item", &root);
+        item.gameObject().SetActive(false);
+        auto& templ = item.gameObject().AddComponent<TopPanelSkillBuffItem>();
+        templ.bg = &engine::ui::RectTransform::Create("Bg", &item).gameObject().AddComponent<ui::Image>();
+        templ.icon = &engine::ui::RectTransform::Create("Icon", &item).gameObject().AddComponent<ui::Image>();
+        strip = &root.gameObject().AddComponent<TopPanelSkill>();
+        strip->m_skillItemTemplate = &templ;
+        root.gameObject().SetActive(true);
+    }
+    TopPanelSkill* strip = nullptr;
+};
+
+TEST_F(BuffStripTest, ShowsOneItemPerVisibleBuffRedWhenHarmful) {
+    auto& buffs = main->mainPlayerData()->skillBuffData();
+    for (int buff : {11, 12, 13, 14}) {
+        buffs.AddBuff(900 + buff, buff, 1, 0, -1);
+    }
+    Frame();
+    ASSERT_EQ(strip->shownCount(), 3u) << "the fourth is not shown on the HUD";
+    int red = 0;
+    for (std::size_t i = 0; i < strip->shownCount(); ++i) {
+        const TopPanelSkillBuffItem* item = strip->items()[i].Get();
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->gameObject().activeSelf());
+        red += item->bgSprite() == TopPanelSkill::kHarmfulBg ? 1 : 0;
+    }
+    EXPECT_EQ(red, 1);
+}
+
+}  // namespace
+}  // namespace kestrow::battle::testing

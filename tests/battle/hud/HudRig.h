@@ -1,0 +1,118 @@
+#pragma once
+
+// The battle HUD as battle loading builds it, for the fuzz target and the benchmark: every HUD
+// entry of the module catalogue gets a copy of its sample template under the canvas and its
+// mediator from the client's class table, registered in module group 1; then the deferred
+// initialisation and the battle state's opening order. Checks that every graphic on the canvas
+// holds finite fills, sizes and positions.
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/modules/ModuleCatalogueFile.h"
+#include "app/modules/ModuleClasses.h"
+#include "battle/hud/HudClasses.h"
+#include "battle/player/PlayerHudClasses.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/templates/TemplateAsset.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
+#include "shell/BattleStates.h"
+
+namespace kestrow::battle::testing {
+
+class HudRig {
+public:
+    // `catalogue` is the module catalogue's text; `content` holds the built templates.
+    HudRig(framework::GameFacade& registry, engine::Transform& canvas, std::string_view catalogue,
+           const engine::ContentFolder& content)
+        : m_registry(registry), m_canvas(canvas) {
+        AddPlayerHudModuleClasses(m_classes);
+        AddBattleHudModuleClasses(m_classes);
+        for (const app::ModuleInfoFileItem& entry :
+             app::ReadModuleInfoList(catalogue, [](const std::string&) {})) {
+            if (!entry.isHUD() || entry.isLUA) {
+                continue;
+            }
+            const app::ViewClass* viewClass = m_classes.FindView(entry.viewType);
+            const app::ControllerClass* mediatorClass = m_classes.FindController(entry.moduleType);
+            const std::string path = "UI/Prefabs/" + entry.path;
+            const auto bytes = content.ReadBytes(path);
+            if (viewClass == nullptr || mediatorClass == nullptr || !bytes) {
+                continue;
+            }
+            const engine::Asset asset(path, engine::AssetKind::Template, *bytes);
+            const engine::GameObject& templ =
+                engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
+            engine::GameObject& copy = engine::Object::Instantiate(templ, &canvas);
+            framework::ViewBase* view = viewClass->find(copy);
+            auto mediator = view != nullptr ? mediatorClass->make(view) : nullptr;
+            if (mediator == nullptr) {
+                engine::Object::Destroy(&copy);
+                continue;
+            }
+            view->Close();
+            registry.RegisterLogicController(entry.eModule, mediator, 1);
+            modules.push_back(entry.eModule);
+        }
+    }
+    ~HudRig() { m_registry.UnRegisterLogicControllerByGroup(1); }
+    HudRig(const HudRig&) = delete;
+    HudRig& operator=(const HudRig&) = delete;
+
+    // The deferred initialisation, then the modules the battle state opens.
+    void InitAndOpen() {
+        m_registry.InitAll();
+        for (const std::string& id : app::GameplayState::HudModules()) {
+            if (m_registry.GetController(id) != nullptr) {
+                m_registry.ShowModule(id);
+            }
+        }
+    }
+
+    // False at the first graphic or rect whose fill, size, position or scale is not finite, or
+    // whose fill leaves 0..1.
+    bool AllFinite() const { return AllFiniteBelow(m_canvas); }
+
+    std::vector<std::string> modules;
+
+private:
+    static bool Finite(engine::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+    static bool Finite(engine::Vector3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    static bool AllFiniteBelow(const engine::Transform& node) {
+        const engine::GameObject& object = node.gameObject();
+        if (const auto* rect = engine::ui::RectTransformOf(object)) {
+            if (!Finite(rect->sizeDelta()) || !Finite(rect->anchoredPosition()) ||
+                !Finite(node.localScale()) || !Finite(node.localPosition())) {
+                return false;
+            }
+        }
+        if (const auto* image = object.GetComponent<engine::ui::Image>()) {
+            const float fill = image->fillAmount();
+            if (!std::isfinite(fill) || fill < 0 || fill > 1) {
+                return false;
+            }
+        }
+        for (int i = 0; i < node.childCount(); ++i) {
+            if (!AllFiniteBelow(node.GetChild(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    framework::GameFacade& m_registry;
+    engine::Transform& m_canvas;
+    app::ModuleClassTable m_classes;
+};
+
+}  // namespace kestrow::battle::testing
