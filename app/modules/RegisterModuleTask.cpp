@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/ui/RectParenting.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::app {
@@ -86,7 +87,7 @@ void RegisterModuleTask::OnGetResource(const AsyncResourcePtr& ar) {
     view->SetName(name);
     engine::Object::DontDestroyOnLoad(&copy);
     if (engine::Transform* parent = m_parentNode.Get()) {
-        copy.transform().SetParent(parent, false);
+        engine::ui::SetParentKeepingAnchors(copy.transform(), parent);
         copy.transform().SetLocalScale(engine::Vector3::one());
     }
     // Every module starts closed.

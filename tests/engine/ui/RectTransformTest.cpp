@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/ui/RectParenting.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -142,6 +143,40 @@ TEST_F(RectTransformTest, DrivenPropertiesAreClearedByTheirDriver) {
     EXPECT_TRUE(HasAny(rt.drivenProperties(), DrivenTransformProperties::SizeDeltaX));
     rt.ClearDriven(&canvas);
     EXPECT_EQ(nullptr, rt.drivenByObject());
+}
+
+// A tree built with no parent rectangle (as a template is read) and then moved under a 400 x 200
+// rect: a plain SetParent leaves the corner control at the centre; keeping anchors puts it in its
+// corner, and a stretched child between them takes the new size.
+TEST_F(RectTransformTest, MovingATreeUnderAParentKeepsItsAnchoredPlaces) {
+    RectTransform& parent = Child("Parent", {400, 200});
+    for (const bool keep : {false, true}) {
+        RectTransform& root = RectTransform::Create("Root");
+        root.SetAnchorMin({0, 0});
+        root.SetAnchorMax({1, 1});
+        root.SetSizeDelta({0, 0});
+        RectTransform& panel = RectTransform::Create("Panel", &root);
+        panel.SetAnchorMin({0, 0});
+        panel.SetAnchorMax({1, 1});
+        panel.SetSizeDelta({-20, -20});
+        RectTransform& corner = RectTransform::Create("Corner", &panel);
+        corner.SetAnchorMin({1, 1});
+        corner.SetAnchorMax({1, 1});
+        corner.SetSizeDelta({20, 10});
+        corner.SetAnchoredPosition({-15, -10});
+        if (keep) {
+            SetParentKeepingAnchors(root.transform(), &parent.transform());
+        } else {
+            root.transform().SetParent(&parent.transform(), false);
+        }
+        const Vector3 inParent = parent.transform().InverseTransformPoint(corner.transform().position());
+        SCOPED_TRACE(keep ? "keeping anchors" : "plain");
+        EXPECT_EQ(corner.anchoredPosition() == Vector2(-15, -10), keep);
+        EXPECT_NEAR(inParent.x, keep ? 200 - 10 - 15 : -25, 1e-3);
+        EXPECT_NEAR(inParent.y, keep ? 100 - 10 - 10 : -20, 1e-3);
+        EXPECT_EQ(panel.rect().size(), Vector2(380, 180));
+        Object::Destroy(&root.gameObject());
+    }
 }
 
 }  // namespace
