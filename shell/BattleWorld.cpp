@@ -506,9 +506,11 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
     if (!summoned.navigation) {
         return;
     }
-    // The player's body on the map's environment layers (default, water, terrain).
+    // The player's body on the map's environment layers (default, water, terrain). Half-metre cells
+    // are fine enough for the seeker mines and drones (0.3 m radius) and keep the build, which runs
+    // inside the loading, to a quarter of quarter-metre cells.
     engine::navigation::NavMeshBuildSettings settings;
-    settings.cellSize = 0.25f;
+    settings.cellSize = 0.5f;
     settings.agentRadius = 0.3f;
     settings.agentHeight = 1.8f;
     settings.stepHeight = 0.4f;
