@@ -6,6 +6,7 @@ void RegisterAccountRows(TableRowRegistry& registry) {
     registry.Register<TablePlayerLevel>();
     registry.Register<TableLoginBonus>();
     registry.Register<TableSevenDaysBonus>();
+    registry.Register<TableAvatar>();
 }
 
 }  // namespace kestrow::config

@@ -81,4 +81,18 @@ struct TableSevenDaysBonus : TableManager::Data<TableSevenDaysBonus> {
 // Registers every row class above.
 void RegisterAccountRows(TableRowRegistry& registry);
 
+// One avatar (head icon) the account may pick, with what unlocks it.
+struct TableAvatar : TableManager::Data<TableAvatar> {
+    static constexpr std::string_view kName = "TableAvatar";
+
+    std::int32_t id = 0;
+    std::string image;
+    std::int32_t unlockCondition = 0;
+    std::int32_t conditionNum = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, image, unlockCondition, conditionNum);
+    }
+};
+
 }  // namespace kestrow::config
