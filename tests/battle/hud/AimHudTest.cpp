@@ -239,6 +239,8 @@ TEST_F(AimHudTest, TheBuffArcsNumberIsTheSecondsLeftOfTheLaterListedBuff) {
     riotBar.SetBelongPlayer(GunRig::kMainID);
     barObject.SetActive(true);
     auto riot = std::make_shared<data::battle::SummonedDataBase>();
+    // The world takes object ids above 0 only.
+    world.main->rig.action.usedSummonedUID = 501;
     riot->id = world.main->rig.state.lastUsedSummonedUID();
     riot->SetMaxHP(400);
     riot->SetHp(250.7f);

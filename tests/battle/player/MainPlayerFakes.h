@@ -56,7 +56,7 @@ public:
     bool isChambering() const override { return false; }
     std::int32_t currentUsingSkillID() const override { return skillID; }
     std::int32_t currentUsingSlotID() const override { return -1; }
-    std::int32_t currentUsedSummonedUID() const override { return 0; }
+    std::int32_t currentUsedSummonedUID() const override { return usedSummonedUID; }
     EHoldSkillSubState holdSkillSubState() const override { return holdPhase; }
     EStepReload reloadSubState() const override { return reloadPhase; }
     bool speedVaultBeginTrigger() const override { return vaultBegun; }
@@ -123,6 +123,7 @@ public:
     bool riotHold = false;
     bool riotDrop = false;
     std::int32_t skillID = 0;
+    std::int32_t usedSummonedUID = 0;
     EHoldSkillSubState holdPhase = EHoldSkillSubState::preCast;
     EStepReload reloadPhase = EStepReload::ReloadBegin;
     bool vaultBegun = false;
