@@ -126,6 +126,8 @@ TEST_F(WarningsTest, TheSniperTracerGrowsFadesAndGoes) {
     engine::GameObject& effect = engine::GameObject::Create("Tracer");
     auto& line = effect.AddComponent<engine::rendering::LineRenderer>();
     auto& tracer = effect.AddComponent<SniperWarning>();
+    // The tracer destroys its own object at the end: read it through a handle then.
+    const engine::Handle<engine::GameObject> alive(&effect);
     tracer.Init({0, 0, 0}, {0, 0, 85}, 1, engine::Color(1, 1, 0, 1), engine::Color(1, 0.5f, 0, 1));
     Seconds(0.5);
     ASSERT_EQ(line.positionCount(), 2);
@@ -134,7 +136,9 @@ TEST_F(WarningsTest, TheSniperTracerGrowsFadesAndGoes) {
         << "at 170 units/s the whole 85 units, 2 past the hit";
     EXPECT_NEAR(line.startColor.a, 0.5f, 0.02f);
     Seconds(0.55);
-    EXPECT_TRUE(effect.IsDestroyRequested() || !tracer.isBegin());
+    engine::GameObject* after = alive.Get();
+    EXPECT_TRUE(after == nullptr || after->IsDestroyRequested() ||
+                !after->GetComponent<SniperWarning>()->isBegin());
 }
 
 TEST_F(WarningsTest, ATracerWithNoLifeOrNoLengthDrawsNothing) {
