@@ -192,7 +192,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
-    auto summoned = MakeSummonedServices(run.session->replay());
+    auto summoned = MakeSummonedServices(BattleContext(), run.session->replay());
     run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
@@ -462,7 +462,7 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         // The summoned objects' models, two of each path ready in the world's pools.
         if (auto* world = facade->GetProxy<battle::BattleSceneProxy>()) {
             auto motions = std::make_shared<bool>(false);
-            world->PreloadMotionModels(MotionModelPaths(), [motions] { *motions = true; });
+            world->PreloadMotionModels(MotionModelPaths(facade->context()), [motions] { *motions = true; });
             while (!*motions) {
                 if (!Current(entry)) {
                     co_return;

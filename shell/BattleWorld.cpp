@@ -442,11 +442,7 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
 }  // namespace
 
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
-    std::weak_ptr<battle::ReplayManager> replay) {
-    framework::Context client;
-    if (auto* facade = framework::GameFacade::instance()) {
-        client = facade->context();
-    }
+    const framework::Context& client, std::weak_ptr<battle::ReplayManager> replay) {
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
     services->tables =
@@ -521,10 +517,9 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
     summoned.navigation->SetNavMesh(std::move(mesh));
 }
 
-std::vector<std::string> MotionModelPaths() {
+std::vector<std::string> MotionModelPaths(const framework::Context& client) {
     std::vector<std::string> paths;
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    const auto* quality = facade != nullptr ? facade->context().get<presentation::QualityManager>() : nullptr;
+    const auto* quality = client.get<presentation::QualityManager>();
     const auto* rows = config::TableMotion::GetIntAll();
     if (rows == nullptr) {
         return paths;
@@ -621,7 +616,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
-    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(links.replay);
+    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(client, links.replay);
     players->summoned = MakeSummonedWorld(summoned, assets, worldSlot, links.replay);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
     auto local = std::make_shared<battle::LocalPlayerServices>();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/FaceSlot.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 class IGrenadeTrackLineMaker;
@@ -70,12 +71,12 @@ struct LocalPlayerLinks {
 // What the summoned objects of a battle share, with the combat desk that handles their packets:
 // the rows, the battle clock, the effects and sounds, the crosshair.
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
-    std::weak_ptr<battle::ReplayManager> replay);
+    const framework::Context& client, std::weak_ptr<battle::ReplayManager> replay);
 // The loaded map's walkable surface, built from its static colliders (logged with its size) and
 // handed to the summoned objects' path helper.
 void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine);
 // Every motion row's model path, as the local player's and the others' quality gives it, once each.
-std::vector<std::string> MotionModelPaths();
+std::vector<std::string> MotionModelPaths(const framework::Context& client);
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
