@@ -24,5 +24,8 @@ void AddHudButtonPanelModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudPlayerScreenModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
+// The mode HUDs (HudModeClasses.cpp), their objective markers and the conquer maps' route lines.
+void AddHudModeModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudModeTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle
