@@ -8,6 +8,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
     AddHudModeModuleClasses(classes);
+    AddHudHintModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -16,6 +17,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
     RegisterHudModeTemplateTypes(types);
+    RegisterHudHintTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

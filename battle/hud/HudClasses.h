@@ -27,5 +27,7 @@ void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& type
 // The mode HUDs (HudModeClasses.cpp), their objective markers and the conquer maps' route lines.
 void AddHudModeModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudModeTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudHintModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudHintTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle
