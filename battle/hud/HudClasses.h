@@ -24,5 +24,8 @@ void AddHudButtonPanelModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudPlayerScreenModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
+// The attack-and-defence and resource mode HUDs (HudObjectiveModeClasses.cpp).
+void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle
