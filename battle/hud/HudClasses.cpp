@@ -9,6 +9,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudPlayerScreenModuleClasses(classes);
     AddHudModeModuleClasses(classes);
     AddHudHintModuleClasses(classes);
+    AddHudObjectiveModeModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -18,6 +19,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudPlayerScreenTemplateTypes(types);
     RegisterHudModeTemplateTypes(types);
     RegisterHudHintTemplateTypes(types);
+    RegisterHudObjectiveModeTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

@@ -29,5 +29,8 @@ void AddHudModeModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudModeTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudHintModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudHintTemplateTypes(engine::templates::TemplateTypes& types);
+// The attack-and-defence and resource mode HUDs (HudObjectiveModeClasses.cpp).
+void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle

@@ -1,6 +1,7 @@
 #include "data/battle/ZoneModeData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/registry/GameFacade.h"
 
@@ -236,6 +237,11 @@ void ResourceModeData::Update() {
             m_curStateDuration = c - b;
         }
     }
+}
+
+float ResourceModeData::curStateFill() const {
+    const float fill = m_curStateCoolDown / m_curStateDuration;
+    return m_curStateDuration > 0 && std::isfinite(fill) ? fill : 0.0f;
 }
 
 const CustomBounds* ResourceModeData::currentRecoveryZone() const {
