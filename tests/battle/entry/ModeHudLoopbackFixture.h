@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -74,7 +75,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         return loopback.Until(done, limit);
     }
     // Frames of one thirtieth of a second for `seconds`.
@@ -93,7 +95,9 @@ protected:
         auto* mediator = client->registry().GetMediator(id);
         return mediator != nullptr ? dynamic_cast<V*>(mediator->viewComponent()) : nullptr;
     }
-    battle::BattleInfoProxy* BattleInfo() const { return client->registry().GetProxy<battle::BattleInfoProxy>(); }
+    battle::BattleInfoProxy* BattleInfo() const {
+        return client->registry().GetProxy<battle::BattleInfoProxy>();
+    }
     data::ModeDataBase* ModeData() const {
         auto* info = BattleInfo();
         return info != nullptr ? info->curModeData() : nullptr;
