@@ -54,6 +54,7 @@
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/effects/ParticlesManager.h"
+#include "presentation/effects/ZoneEffectPlayer.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleWorld.h"
 #include "shell/GameManager.h"
@@ -235,6 +236,15 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         GameManager* game = GameManager::instance();
         return game != nullptr && game->isInBattle();
     };
+    // The mode data reads the players' camps, the battle server's clock and the frame time, and
+    // shows its zones through the effect pools.
+    if (auto* players = data::GameDataManager::instance()) {
+        info.modeContext.players = players->shared_from_this();
+    }
+    info.modeContext.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
+    info.modeContext.playerRadius = config::CommonConfig::playerRadius();
+    info.modeContext.effects = std::make_shared<presentation::ZoneEffectPlayer>(BattleContext());
     facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
     facade->StartTask(framework::MakeRoutine(LoadGamePlay(m_entry)));
 }

@@ -92,7 +92,7 @@ protected:
     // The view of the open module `id`, as its type; null when not open or of another type.
     template <class V>
     V* ModuleView(const std::string& id) const {
-        auto* mediator = client->registry().GetMediator(id);
+        auto* mediator = dynamic_cast<framework::MediatorBase*>(client->registry().GetController(id));
         return mediator != nullptr ? dynamic_cast<V*>(mediator->viewComponent()) : nullptr;
     }
     battle::BattleInfoProxy* BattleInfo() const {

@@ -78,7 +78,7 @@ TEST_F(ModeHudLoopbackTest, OccupationModeFollowsTheZoneFromLockedToTakenAndMark
     auto* view = ModuleView<battle::OccupationPointView>("OccupationMode");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ModeMarkers(), 1u) << "the zone's marker";
-    const auto* zone = [&] { return dynamic_cast<const data::OccupationPointData*>(ModeData()); };
+    auto zone = [&] { return dynamic_cast<const data::OccupationPointData*>(ModeData()); };
     ASSERT_NE(zone(), nullptr);
     EXPECT_EQ(ModeHudSprite(view->occupiedTeamIcon), "occupy_icon_zone_lock")
         << "locked for its first seconds";

@@ -346,9 +346,6 @@ TEST_F(BattleModeDataTest, TeamValuesFollowTheLocalPlayersCamp) {
     EXPECT_TRUE(ModeDataBase(Context(EGameMode::AttackDefense)).hasOccupation());
 }
 
-}  // namespace
-}  // namespace kestrow::data
-
 // The zone states are copies: the packet that carried them may be cleared and reused at once. A
 // record without the mode's zone states changes the scores and keeps the zones as they were.
 TEST_F(BattleModeDataTest, ZoneStatesOutliveTheirPacketAndARecordWithoutThemKeepsTheLast) {
@@ -378,3 +375,6 @@ TEST_F(BattleModeDataTest, ZoneStatesOutliveTheirPacketAndARecordWithoutThemKeep
     EXPECT_EQ(conquer.pointsInfo()[0].conflictZoneCamp(), ECamp::TeamB);
     EXPECT_EQ(conquer.pointsInfo()[1].state(), message::CustomEnum::occupying);
 }
+
+}  // namespace
+}  // namespace kestrow::data
