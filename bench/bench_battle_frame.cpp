@@ -302,6 +302,19 @@ public:
     // Shots the remote players' controllers played on their displays.
     std::int64_t remoteShots() const { return m_remoteFires; }
     std::int64_t interpolations() const { return m_interpolations; }
+    // The player markers following their players, and the hurt markers made.
+    std::pair<int, int> perceptionMarkers() const {
+        auto* module = dynamic_cast<kb::PerceptionModule*>(m_f.facade->GetController("Perception"));
+        kb::PerceptionView* view = module != nullptr ? module->innerView() : nullptr;
+        if (view == nullptr) {
+            return {0, 0};
+        }
+        int players = 0;
+        for (auto* marker : view->GetComponentsInChildren<kb::UIPlayerPerceptionItem>(true)) {
+            players += marker->canUpdate() && marker->info() != nullptr ? 1 : 0;
+        }
+        return {players, static_cast<int>(view->hurtPerceptions().size())};
+    }
 
     // One engine frame; with players: their packet, the local physics step, the walks, the camera.
     void Frame() {
@@ -396,8 +409,9 @@ private:
     void OpenPerception(const ke::ContentFolder& content) {
         kb::Perception::MakeIn(*m_f.facade, kb::MakeBattlePerceptionFacts(m_f.facade->context())).Init();
         auto* module = dynamic_cast<kb::PerceptionModule*>(m_f.facade->GetController("Perception"));
-        if (module != nullptr && module->innerView() != nullptr) {
-            kb::testing::AdoptPerceptionTemplates(*module, *module->innerView(), content);
+        m_perceptionView = module != nullptr ? module->innerView() : nullptr;
+        if (m_perceptionView != nullptr) {
+            kb::testing::AdoptPerceptionTemplates(*module, *m_perceptionView, content);
         }
         m_uiCamera = std::make_shared<kb::BattleUICamera>(m_f.facade->context());
         kestrow::app::UIScreenSpace::SetBattleCamera(m_uiCamera);
@@ -569,6 +583,13 @@ private:
             hit->set_type(onLocal ? message::CustomEnum::player : message::CustomEnum::environment);
             hit->set_objectuid(onLocal ? 1 : 0);
             m_attacks->ProcessMsgImmediately(m_shot);
+            if (onLocal && m_perceptionView != nullptr) {
+                // The shot hurts: the hurt markers point at the shooter. (The bench's local player
+                // is not in the world, so the hurt event would not name the main player.)
+                m_perceptionView->OnMainPlayerBeHit(kestrow::data::PlayerHurtInfo(
+                    id, 1, kestrow::data::EHitType::Fire, kestrow::data::EHitPart::None, {}, 1, 0, 0,
+                    kestrow::data::HitTypeEnum::player, false));
+            }
         }
     }
     int FirstShooter() const {
@@ -634,6 +655,7 @@ private:
     ke::ui::Canvas& m_canvas = ke::ui::Canvas::Create("HudCanvas");
     std::unique_ptr<kb::testing::HudRig> m_hud;
     std::shared_ptr<kb::BattleUICamera> m_uiCamera;
+    kb::PerceptionView* m_perceptionView = nullptr;
     kb::TouchPad* m_pad = nullptr;
     ke::ui::PointerEventData m_touch;
 };
@@ -659,6 +681,11 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         static_cast<double>(bench.interpolations() - interpolations) / frames;
     state.counters["shots/frame"] =
         static_cast<double>(bench.localShots() + bench.remoteShots() - shots) / frames;
+    if (mode == BenchMode::Perception) {
+        const auto [markers, hurt] = bench.perceptionMarkers();
+        state.counters["player markers"] = markers;
+        state.counters["hurt markers"] = hurt;
+    }
 }
 
 void BM_BareEngineFrame(benchmark::State& state) {

@@ -9,7 +9,10 @@
 namespace kestrow::battle {
 
 engine::Camera* BattleUICamera::battleCamera() const {
-    return engine::Camera::main();
+    if (m_camera.Get() == nullptr) {
+        m_camera = engine::Handle<engine::Camera>(engine::Camera::main());
+    }
+    return m_camera.Get();
 }
 
 bool BattleUICamera::Linecast(const engine::Vector3& from, const engine::Vector3& to, int layerMask) const {

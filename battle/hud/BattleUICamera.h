@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/ui/UIFaces.h"
+#include "engine/Camera.h"
+#include "engine/Handle.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -20,6 +22,8 @@ public:
 
 private:
     framework::Context m_client;
+    // Found once (the engine's look-up walks every root object), again once it is gone.
+    mutable engine::Handle<engine::Camera> m_camera;
 };
 
 }  // namespace kestrow::battle

@@ -318,14 +318,10 @@ void UIPlayerPerceptionItem::ShowName() {
     if (name == nullptr || data == nullptr) {
         return;
     }
-    // Player names are the server's text: escaped where the text reads markup.
-    if (name->supportRichText()) {
-        const std::string escaped = app::EscapeRichText(data->name());
-        if (name->text() != escaped) {
-            name->SetText(escaped);
-        }
-    } else if (name->text() != data->name()) {
-        name->SetText(data->name());
+    // Player names are the server's text: escaped where the text reads markup, once per name.
+    if (m_shownName != data->name() || name->text().empty()) {
+        m_shownName = data->name();
+        name->SetText(name->supportRichText() ? app::EscapeRichText(m_shownName) : m_shownName);
     }
     const engine::Color color = nameColor();
     if (!(name->color() == color)) {

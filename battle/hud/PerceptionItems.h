@@ -5,6 +5,7 @@
 // indicators round the local player's chest that point toward whoever hurt him.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,7 @@ private:
     data::EGameMode curGameMode = data::EGameMode::None;
     Style m_style = Style::None;
     std::int32_t m_barPlayer = -1;  // whose bars were last bound
+    std::string m_shownName;        // the name the text shows, before escaping
 };
 
 class UISummonedPerceptionItem : public engine::Cloneable<UISummonedPerceptionItem, UIPerceptionItemBase> {

@@ -167,7 +167,7 @@ void PerceptionView::UpdateHurtPerception() {
             }
             continue;
         }
-        auto* record = const_cast<HurtPerceptionInfo*>(m_hurtWalk[i]);
+        HurtPerceptionInfo* record = m_hurtWalk[i];
         const bool live = record->Step(dt, std::isfinite(decrease) ? decrease : 0.0f);
         if (item == nullptr) {
             continue;

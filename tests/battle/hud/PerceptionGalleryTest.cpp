@@ -19,6 +19,7 @@
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/player/PlayerHudClasses.h"
+#include "battle/player/PlayerInternal.h"
 #include "battle/player/THitInfo.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -110,7 +111,8 @@ TEST_F(PerceptionGallery, Perception) {
     ASSERT_TRUE(catalogue);
     testing::HudRig hud(*framework::GameFacade::instance(), canvas.transform(),
                         std::string(catalogue->begin(), catalogue->end()), content);
-    auto* module = dynamic_cast<PerceptionModule*>(framework::GameFacade::instance()->GetController("Perception"));
+    auto* module =
+        dynamic_cast<PerceptionModule*>(framework::GameFacade::instance()->GetController("Perception"));
     ASSERT_NE(module, nullptr) << "the catalogue registers the perception module";
     hud.InitAndOpen();
     PerceptionView* view = module->innerView();
@@ -128,9 +130,11 @@ TEST_F(PerceptionGallery, Perception) {
         PerceptionFrame();
         if (i == 6) {
             perception->OnFireOneBullet(hit);
-            view->OnMainPlayerBeHit(data::PlayerHurtInfo(33, testing::GunRig::kMainID, data::EHitType::Fire,
-                                                         data::EHitPart::None, {}, 20, 0, 0,
-                                                         data::HitTypeEnum::player, false));
+            PlayerInternal::Hurt(
+                testing::GunRig::kMainID,
+                data::PlayerHurtInfo(33, testing::GunRig::kMainID, data::EHitType::Fire, data::EHitPart::None,
+                                     {}, 20, 0, 0, data::HitTypeEnum::player, false))
+                .Send(framework::GameFacade::instance());
         }
     }
     EXPECT_EQ(perception->Find(31)->curLevel(), PerceptionLevel::Low);

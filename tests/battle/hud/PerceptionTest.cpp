@@ -136,10 +136,14 @@ TEST_F(PerceptionTest, RecordsFollowTheOtherPlayersAndTheirLevelsFollowTheRules)
     EXPECT_FALSE(Record(kPerceptionMate).isMarked()) << "marks on the own camp count for nothing";
 
     // A player who leaves the list loses his record; one who comes back starts afresh.
-    world.world->RemovePlayer(kPerceptionMate, false);
+    Record(kPerceptionEnemy).highLevel().SetCoolDown(5);
+    world.world->RemovePlayer(kPerceptionEnemy, false);
     Step();
-    EXPECT_EQ(perception->Find(kPerceptionMate), nullptr);
+    EXPECT_EQ(perception->Find(kPerceptionEnemy), nullptr);
     EXPECT_EQ(perception->perceptions().Count(), 1u);
+    world.world->InstantiatePlayer(kPerceptionEnemy, nullptr);
+    Step(0);
+    EXPECT_EQ(Record(kPerceptionEnemy).highLevel().cooldown(), 0.0f) << "the pooled record keeps nothing";
 }
 
 TEST_F(PerceptionTest, HitsOnTheLocalPlayerBuildTheAttackersLowCooldownUpToTwoSeconds) {
