@@ -29,7 +29,7 @@ CODE_DIRS = ("app", "battle", "config", "data", "diagnostics", "engine", "framew
 # "Image" or "Bg", holds sprite names), and the columns the rule would take wrongly.
 TEXT_COLUMNS = {("TableShopGoods", "specialName"), ("TableShopGoods", "specialName_GoodsNumber"),
                 ("TableShopGoods", "specialDescription"), ("TableProfessionPromote", "detailInfo"),
-                ("TableDeathEliminationWar", "description")}
+                ("TableDeathEliminationWar", "description"), ("TableBattleScore", "name")}
 SPRITE_COLUMNS = {("TableBattleDrop", "battleHintImageId"), ("TableDailyMission", "iconBack"),
                   ("TableProfessionData", "imageSmall")}
 NOT_NAMES = {("TableBattleDrop", "battleHintImageId"), ("TablePurchase", "ProductID")}

@@ -7,6 +7,9 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudStatusModuleClasses(classes);
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
+    AddHudModeModuleClasses(classes);
+    AddHudHintModuleClasses(classes);
+    AddHudObjectiveModeModuleClasses(classes);
     AddHudPerceptionModuleClasses(classes);
 }
 
@@ -15,6 +18,9 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudStatusTemplateTypes(types);
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
+    RegisterHudModeTemplateTypes(types);
+    RegisterHudHintTemplateTypes(types);
+    RegisterHudObjectiveModeTemplateTypes(types);
     RegisterHudPerceptionTemplateTypes(types);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/player/PlayerDataLink.h"
+#include "data/battle/EntityData.h"
 #include "framework/base/Body.h"
 #include "framework/events/Dispatchable.h"
 
@@ -69,6 +70,8 @@ struct PlayerExitInfo {
     int playerId = 0;
     // The server's text: into rich text only as RichTextName().
     std::string name;
+    // NoTeam when its data was already gone.
+    data::ECamp camp = data::ECamp::NoTeam;
 
     std::string RichTextName() const;
     // Sends "playerExit" with this as its body on `registry`'s bus (nothing without one).

@@ -133,6 +133,7 @@ void SC_PlayerExitOther::ProcessMsg() {
     auto* players = m_services.context.get<data::GameDataManager>();
     if (const auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{id}) : nullptr) {
         exit.name = data->name();
+        exit.camp = data->camp();
     }
     if (auto* world = World(m_services)) {
         world->RemovePlayer(id, true);

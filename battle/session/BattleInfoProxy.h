@@ -18,6 +18,7 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "app/base/Proxy.h"
+#include "battle/session/SkillHUDItems.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/BattleTimeData.h"
@@ -47,19 +48,6 @@ struct BattleInfoServices {
     data::ModeDataContext modeContext;
     // Whether the battle's gameplay state is the current game state.
     std::function<bool()> inGameplayState;
-};
-
-// The HUD items a buff can mark.
-enum class ESkillHUDItem : int {
-    None = 0,
-    Move = 1,
-    SkillCharge = 2,
-    SkillCD = 3,
-    Fire = 4,
-    HP = 5,
-    Magazine = 6,
-    Reload = 7,
-    Rush = 8,
 };
 
 class BattleInfoProxy : public app::Proxy {
@@ -104,8 +92,12 @@ public:
     }
     data::EGameMode gameMode() const;
     std::string currentModeModule() const;
-    // The sprite a HUD item shows for the buffs on it; no item names one yet.
+    // The sprite a HUD item shows for the buffs on it; empty while no buff touches it.
     std::string GetSkillHUDItemSprite(ESkillHUDItem item) const;
+    // Recomputes the HUD marks from the main player's working buffs (each frame in battle).
+    void UpdateSkillHUDItem();
+    // 0, 1 (raised) or 2 (lowered).
+    std::int32_t hudItemMark(ESkillHUDItem item) const;
     void InitModeData(data::EGameMode mode);
     void SetModeData(float serverTime, const message::BattleModeInfo& battleModeInfo);
 
@@ -134,6 +126,7 @@ private:
     std::map<int, std::string> m_belongGameModeDict;
     std::int64_t m_curAimRandomSeed = 0;
     bool m_isBattleReadyBegin = false;
+    SkillHUDMarks m_hudItemType{};
 };
 
 }  // namespace kestrow::battle

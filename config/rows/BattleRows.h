@@ -589,4 +589,27 @@ struct TableMotion : TableManager::Data<TableMotion> {
     }
 };
 
+// One kind of score a player gains in battle; the server's score updates name a row by its id
+// and the hints show the localised `name` with the points.
+struct TableBattleScore : TableManager::Data<TableBattleScore> {
+    static constexpr std::string_view kName = "TableBattleScore";
+    static constexpr int kColumns = 9;
+
+    std::int32_t id = 0;
+    std::string name;  // a text key
+    std::vector<std::int32_t> score;
+    std::int32_t target = 0;
+    std::int32_t isPlural = 0;
+    std::int32_t professionID = 0;
+    std::int32_t buffGroupId = 0;
+    std::int32_t motionType = 0;
+    std::int32_t itemID = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, score, target, isPlural, professionID, buffGroupId,
+                              motionType, itemID);
+    }
+};
+
 }  // namespace kestrow::config

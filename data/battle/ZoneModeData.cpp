@@ -1,6 +1,7 @@
 #include "data/battle/ZoneModeData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/registry/GameFacade.h"
 
@@ -51,7 +52,10 @@ void OccupationPointData::OnEnterBattle() {
 
 void OccupationPointData::SetData(float serverTime, const message::BattleModeInfo& data) {
     ModeDataBase::SetData(serverTime, data);
-    m_point.SetData(serverTime, data.conflictzoneinfo());
+    // A record without the zone's state keeps the last one.
+    if (data.has_conflictzoneinfo()) {
+        m_point.SetData(serverTime, data.conflictzoneinfo());
+    }
 }
 
 void OccupationPointData::Update() {
@@ -233,6 +237,11 @@ void ResourceModeData::Update() {
             m_curStateDuration = c - b;
         }
     }
+}
+
+float ResourceModeData::curStateFill() const {
+    const float fill = m_curStateCoolDown / m_curStateDuration;
+    return m_curStateDuration > 0 && std::isfinite(fill) ? fill : 0.0f;
 }
 
 const CustomBounds* ResourceModeData::currentRecoveryZone() const {

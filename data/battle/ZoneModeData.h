@@ -120,7 +120,9 @@ public:
     EState state() const { return m_state; }
     float curStateCoolDown() const { return m_curStateCoolDown; }
     float curStateDuration() const { return m_curStateDuration; }
-    float curStateFill() const { return m_curStateCoolDown / m_curStateDuration; }
+    // The share of the state still to run; 0 for a state of no length (a timetable whose times
+    // meet or run backwards).
+    float curStateFill() const;
     const std::optional<message::ResourceModeInfo>& resourceModeInfo() const { return m_resourceModeInfo; }
     const std::vector<CustomBounds>& resourceRecoveryZones() const { return m_zones; }
     // The zone the latest record opens; none before it, or for an id outside the zones.

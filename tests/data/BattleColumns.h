@@ -28,6 +28,9 @@ inline constexpr std::string_view kTableRoomRule =
       "battleResultPlayerDirection:vector3[]", "battleResultCameraPosition:vector3",
       "battleResultCameraDirection:vector3", "joinMinPlayerLevel:int"])";
 inline constexpr std::string_view kTableBattleModeTips = R"(["id:int", "nameID:string", "icon:string"])";
+inline constexpr std::string_view kTableBattleScore =
+    R"(["id:int", "name:string", "score:int[]", "target:int", "isPlural:int", "professionID:int",
+      "buffGroupId:int", "motionType:int", "itemID:int"])";
 inline constexpr std::string_view kTableMap =
     R"(["id:int", "name:string", "imagePath:string", "nameId:string", "levelHeight:float",
       "destructibleItemIdArray:int[]", "image:string", "isOpen:int"])";

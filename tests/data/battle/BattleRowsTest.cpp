@@ -42,6 +42,7 @@ TEST_F(BattleRowsTest, EachTableHasItsColumnCountAndRefusesAnother) {
         {columns::kTableSkillBuff, 24, &DataFixture::Load<config::TableSkillBuff>},
         {columns::kTableSkillEffect, 12, &DataFixture::Load<config::TableSkillEffect>},
         {columns::kTableSkillEffectClampValue, 4, &DataFixture::Load<config::TableSkillEffectClampValue>},
+        {columns::kTableBattleScore, 9, &DataFixture::Load<config::TableBattleScore>},
     };
     for (const Case& c : cases) {
         EXPECT_NO_THROW(c.load(c.columns, R"({"id": 1})")) << c.count;
@@ -98,6 +99,11 @@ TEST_F(BattleRowsTest, CellsReadInColumnOrderAndMaskedCellsReadEmpty) {
     EXPECT_EQ(config::TableMap::Get(7)->isOpen, 1);
     EXPECT_FLOAT_EQ(config::TableDestructibleItem::Get(2)->modelRadius, 0.75f);
     EXPECT_EQ(config::TableDestructibleItem::Get(2)->modelPos.z, 3.0f);
+    DataFixture::Load<config::TableBattleScore>(
+        columns::kTableBattleScore, R"([4, "BATTLE_SCORE_MULTI_KILL", [50, 100], 1, 1, 0, 0, 0, 9])");
+    EXPECT_EQ(config::TableBattleScore::Get(4)->name, "BATTLE_SCORE_MULTI_KILL");
+    EXPECT_EQ(config::TableBattleScore::Get(4)->score, (std::vector<std::int32_t>{50, 100}));
+    EXPECT_EQ(config::TableBattleScore::Get(4)->itemID, 9);  // the last column
     EXPECT_TRUE(m_data.log().lines.empty());
 }
 

@@ -4,10 +4,11 @@
 // "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
 // requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
 // summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive stops, moved <d>
-// m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
-// "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
+// m, <k> mode states". "--transcript FILE" writes one tab-separated line per packet (seconds since start,
+// "in" or "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
-// immediate revives.
+// immediate revives; "--mode time|kill|conflict|resource|attack-defence|conquer" plays that game
+// mode beside the script (ModeScripts.h).
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
         }
         if (std::string_view(argv[i]) == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
             std::fprintf(stderr, "battle server: cannot write %s\n", argv[i + 1]);
+            return 2;
+        }
+        if (std::string_view(argv[i]) == "--mode" && !server.SetMode(argv[i + 1])) {
+            std::fprintf(stderr, "battle server: no mode %s\n", argv[i + 1]);
             return 2;
         }
         if (std::string_view(argv[i]) == "--script") {

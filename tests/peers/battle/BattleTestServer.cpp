@@ -43,6 +43,7 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "SCP_ReviveNow.pb.h"
 #include "SCP_RoomOver.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_SkillContinuousEnd.pb.h"
 #include "SCP_SkillSynchronization.pb.h"
@@ -57,6 +58,7 @@
 #include "net/connection/KCPConnection.h"
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
+#include "tests/peers/battle/ModeScripts.h"
 
 namespace kestrow::testing {
 
@@ -281,6 +283,12 @@ struct BattleTestServer::Impl {
     int summonedEnded = 0;
     std::optional<float> clientClock;
     std::chrono::steady_clock::time_point clientClockAt;
+    // The game mode played beside the script, its run from the first load end, and the room
+    // statuses it has sent.
+    const ModeScript* mode = nullptr;
+    std::unique_ptr<ModeRun> modeRun;
+    ModeClock modeClock;
+    int modeStates = 0;
     // Pushes the test asked for, sent with the timed ones.
     std::vector<Answer> pushes;
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
@@ -930,6 +938,43 @@ struct BattleTestServer::Impl {
         summonedDue.erase(summonedDue.begin(), it);
     }
 
+    // --- the game mode ---
+
+    ModeClock ModeNow() const {
+        ModeClock clock = modeClock;
+        clock.now = ServerSeconds();
+        return clock;
+    }
+
+    // The first load end starts the mode's run; every snapshot carries its state.
+    void ModeSnapshot(message::SCP_PlayerJoinLoadEnd& snapshot) {
+        if (mode == nullptr) {
+            return;
+        }
+        if (!modeRun) {
+            modeRun = mode->start();
+            modeClock = ModeClock{ServerSeconds(), ServerSeconds(), 0};
+        }
+        *snapshot.mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
+    }
+
+    // A room status with the mode's state for each whole second since the load end.
+    void ModeSeconds(std::vector<Answer>& out) {
+        if (!modeRun || fightOver) {
+            return;
+        }
+        const float now = ServerSeconds();
+        while (now - modeClock.loadEnd >= static_cast<float>(modeClock.second + 1)) {
+            ++modeClock.second;
+            modeClock.now = now;
+            message::SCP_RoomStatusUpdate status;
+            status.set_servertime(now);
+            modeRun->Second(modeClock, *status.mutable_battlemodeinfo(), out);
+            out.push_back(Answer::Of(ids::SCP_RoomStatusUpdate, status));
+            ++modeStates;
+        }
+    }
+
     void ListLiveSummoned(message::SCP_PlayerJoinLoadEnd& snapshot) const {
         for (const auto& [uid, info] : liveSummoned) {
             *snapshot.add_motioninfolist() = info;
@@ -1037,6 +1082,7 @@ struct BattleTestServer::Impl {
                         ListLiveSummoned(reply);
                     }
                 }
+                ModeSnapshot(reply);
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1141,11 +1187,17 @@ struct BattleTestServer::Impl {
                     info->set_servertime(ServerSeconds());
                     info->set_battleendtime(ServerSeconds() + 600);
                     ListLiveSummoned(*info);
+                    if (modeRun) {
+                        *info->mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
+                    }
                 }
                 out.push_back(Answer::Of(ids::SCP_ReconnectBattle, reply));
                 break;
             }
             default:
+                if (modeRun) {
+                    modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                }
                 break;
         }
         for (const Answer& answer : out) {
@@ -1198,6 +1250,7 @@ struct BattleTestServer::Impl {
             due = FightDue();
             SkillsClock(due);
             SummonedClock(due);
+            ModeSeconds(due);
             due.insert(due.end(), pushes.begin(), pushes.end());
             if (!due.empty() && last) {
                 pushes.clear();
@@ -1371,6 +1424,18 @@ void BattleTestServer::SetScript(Script script) {
     m_impl->script = script;
 }
 
+bool BattleTestServer::SetMode(std::string_view name) {
+    const ModeScript* mode = FindModeScript(name);
+    std::lock_guard guard(m_impl->lock);
+    m_impl->mode = mode;
+    return mode != nullptr;
+}
+
+int BattleTestServer::ModeStates() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->modeStates;
+}
+
 int BattleTestServer::Shots() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->shots;
@@ -1412,14 +1477,15 @@ std::string BattleTestServer::Tally() const {
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
         "{} skill cancels, {} summoned created, {} ended, {} summoned sightings, {} deaths, "
-        "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m",
+        "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m, {} mode states",
         impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests,
         impl.CountOf(ids::CSP_UseSlot),
         impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) +
             impl.CountOf(ids::CSP_SkillLock),
         impl.CountOf(ids::CSP_CancelSkill), impl.summonedCreated, impl.summonedEnded,
         impl.CountOf(ids::CSP_SummonedVisible), deaths, impl.CountOf(ids::CSP_ReviveNow),
-        impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved);
+        impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved,
+        impl.modeStates);
 }
 
 void BattleTestServer::RefuseRevives(bool refuse) {

@@ -51,6 +51,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,9 @@ public:
 
     // --- script (any thread) ---
     void SetScript(Script script);
+    // Plays a game mode (ModeScripts.h) beside the script: the room snapshot carries its state and
+    // a room status (81) follows each second; false for a name no mode has.
+    bool SetMode(std::string_view name);
     void SetRemotePlayers(std::vector<RemotePlayer> players);
     // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
     void RefuseJoins(std::int32_t reason);
@@ -175,9 +179,11 @@ public:
     // Every counter, under every script: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x>
     // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
     // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
-    // stops, moved <d> m".
+    // stops, moved <d> m, <k> mode states".
     std::string Tally() const;
     int Count(int msgType) const;
+    // Room statuses (81) sent with a mode state.
+    int ModeStates() const;
     // The messages of one kind in arrival order, as their bodies.
     std::vector<std::vector<std::uint8_t>> Bodies(int msgType) const;
     // The transport of the last packet in, none before the first.

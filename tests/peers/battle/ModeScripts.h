@@ -1,0 +1,72 @@
+#pragma once
+// The loopback battle server's game modes (`--mode NAME`, `BattleTestServer::SetMode`): one row a
+// mode, naming its game mode and the map of its room rule, and the run that plays it. The room
+// snapshot (80) carries the run's first mode state; from the load end on, the server sends a room
+// status (81) with the run's next state each second, beside whatever further packets the run
+// adds, and hands the run the client's packets the server scripts no answer for. The runs of the
+// time, kill, conflict and conquer modes are in ModeScripts.cpp; attack-defence and resource in
+// their own file, AttackDefenceResourceModes.cpp.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "BattleServerMessageInfos.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::testing {
+
+using ModeAnswers = std::vector<LoopbackPeer::Answer>;
+
+// Where a mode run stands: the battle server's clock (seconds, the clock the client syncs to),
+// the clock at the load end, and the whole seconds since then (0 for the snapshot, 1 for the first
+// room status). The own player is of camp 1, the remote players of camp 2.
+struct ModeClock {
+    float now = 0;
+    float loadEnd = 0;
+    int second = 0;
+};
+
+// A client packet as a run sees it.
+struct ModePacketIn {
+    int msgType = 0;
+    const std::vector<std::uint8_t>& body;
+};
+
+// One battle of a mode, made at the first load end and kept for the room's life. Called on the
+// server's thread, under its lock.
+class ModeRun {
+public:
+    virtual ~ModeRun() = default;
+    // The mode state of the room snapshot (80) and of a reconnect's (43).
+    virtual message::BattleModeInfo Snapshot(const ModeClock& clock) = 0;
+    // Each second after the load end: the state the room status carries, and further packets.
+    virtual void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& out) = 0;
+    // A client packet the server has no answer of its own for; false leaves it unanswered.
+    virtual bool Answer(const ModeClock& /*clock*/, const ModePacketIn& /*in*/, ModeAnswers& /*out*/) {
+        return false;
+    }
+};
+
+struct ModeScript {
+    // The `--mode` value, also the hall server's.
+    std::string_view name;
+    // The game mode (the room rule's modeID and the battle start's room type) and the map.
+    std::int32_t gameMode = 0;
+    std::int32_t mapId = 1;
+    std::unique_ptr<ModeRun> (*start)() = nullptr;
+};
+
+// Every mode the servers play, in the order of the run command's help.
+std::span<const ModeScript> ModeScripts();
+// The row of a mode name; null for an unknown one.
+const ModeScript* FindModeScript(std::string_view name);
+
+// The runs of the attack-defence and resource modes (their own file).
+std::unique_ptr<ModeRun> StartAttackDefenceMode();
+std::unique_ptr<ModeRun> StartResourceMode();
+
+}  // namespace kestrow::testing
