@@ -27,6 +27,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
@@ -34,6 +35,9 @@
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SC_AttackSync.h"
+#include "battle/hud/BattleUICamera.h"
+#include "battle/hud/Perception.h"
+#include "battle/hud/PerceptionModule.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
@@ -60,6 +64,7 @@
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "tests/battle/hud/HudRig.h"
+#include "tests/battle/hud/PerceptionRig.h"
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
@@ -84,7 +89,7 @@ constexpr int kFirePressFrame = 20;
 // Remote players are drawn this far behind the clock, seconds: a few frames of samples.
 constexpr float kRemoteDelay = 0.1f;
 
-enum class BenchMode { Bare, Players, Shots, Models, Hud };
+enum class BenchMode { Bare, Players, Shots, Models, Hud, Perception };
 
 using kestrow::bench::BenchDropConnection;
 
@@ -266,13 +271,14 @@ public:
         if (shots()) {
             BuffEveryPlayer();
         }
-        if (m_mode == BenchMode::Hud) {
+        if (hud()) {
             OpenHud();
         }
     }
     ~BattleBench() {
         m_hud.reset();
-        if (m_mode == BenchMode::Hud) {
+        kb::Perception::RemoveFrom(*m_f.facade);
+        if (hud()) {
             kb::TouchPad::RemoveFrom(*m_f.facade);
             m_f.facade->UnRegisterProxy<kestrow::framework::StackProxy>();
         }
@@ -296,6 +302,19 @@ public:
     // Shots the remote players' controllers played on their displays.
     std::int64_t remoteShots() const { return m_remoteFires; }
     std::int64_t interpolations() const { return m_interpolations; }
+    // The player markers following their players, and the hurt markers made.
+    std::pair<int, int> perceptionMarkers() const {
+        auto* module = dynamic_cast<kb::PerceptionModule*>(m_f.facade->GetController("Perception"));
+        kb::PerceptionView* view = module != nullptr ? module->innerView() : nullptr;
+        if (view == nullptr) {
+            return {0, 0};
+        }
+        int players = 0;
+        for (auto* marker : view->GetComponentsInChildren<kb::UIPlayerPerceptionItem>(true)) {
+            players += marker->canUpdate() && marker->info() != nullptr ? 1 : 0;
+        }
+        return {players, static_cast<int>(view->hurtPerceptions().size())};
+    }
 
     // One engine frame; with players: their packet, the local physics step, the walks, the camera.
     void Frame() {
@@ -319,7 +338,7 @@ public:
             }
             // The battle state's order: the touch pad, the assist, the skill locks, then shot
             // resolution.
-            if (m_mode == BenchMode::Hud) {
+            if (hud()) {
                 DragPad();
             }
             if (kb::Assist* assist = kb::Assist::In(*m_f.facade)) {
@@ -330,6 +349,9 @@ public:
             }
             if (kb::Aim* aim = kb::Aim::In(*m_f.facade)) {
                 aim->Update();
+            }
+            if (kb::Perception* perception = kb::Perception::In(*m_f.facade)) {
+                perception->Update();
             }
             m_local->EntityUpdate();
             m_f.world->UpdateEntities();
@@ -356,7 +378,8 @@ public:
     void FirstFrameUpdate() { m_local->EntityUpdate(); }
 
 private:
-    bool shots() const { return m_mode == BenchMode::Shots || m_mode == BenchMode::Hud; }
+    bool shots() const { return m_mode == BenchMode::Shots || hud(); }
+    bool hud() const { return m_mode == BenchMode::Hud || m_mode == BenchMode::Perception; }
 
     // The HUD modules of the sample catalogue over their templates, opened as the battle state
     // opens them, with the touch pad the assist reads and the account's faces the screens read.
@@ -374,9 +397,24 @@ private:
         m_hud = std::make_unique<kb::testing::HudRig>(*m_f.facade, m_canvas.transform(),
                                                       catalogue ? *catalogue : std::string(), content);
         m_hud->InitAndOpen();
+        if (m_mode == BenchMode::Perception) {
+            OpenPerception(content);
+        }
         m_touch.pointerId = 3;
         m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
         m_pad->OnBeginDrag(&m_touch);
+    }
+    // The battle's perception with the facts of its aim, the markers' templates and the camera they
+    // project through, as battle loading makes them.
+    void OpenPerception(const ke::ContentFolder& content) {
+        kb::Perception::MakeIn(*m_f.facade, kb::MakeBattlePerceptionFacts(m_f.facade->context())).Init();
+        auto* module = dynamic_cast<kb::PerceptionModule*>(m_f.facade->GetController("Perception"));
+        m_perceptionView = module != nullptr ? module->innerView() : nullptr;
+        if (m_perceptionView != nullptr) {
+            kb::testing::AdoptPerceptionTemplates(*module, *m_perceptionView, content);
+        }
+        m_uiCamera = std::make_shared<kb::BattleUICamera>(m_f.facade->context());
+        kestrow::app::UIScreenSpace::SetBattleCamera(m_uiCamera);
     }
     // The finger on the pad sways left and right.
     void DragPad() {
@@ -541,10 +579,17 @@ private:
             }
             // Under the HUD the first shooter of each frame hits the local player.
             auto* hit = m_shot.mutable_hitinfolst(0);
-            const bool onLocal = m_mode == BenchMode::Hud && id == FirstShooter();
+            const bool onLocal = hud() && id == FirstShooter();
             hit->set_type(onLocal ? message::CustomEnum::player : message::CustomEnum::environment);
             hit->set_objectuid(onLocal ? 1 : 0);
             m_attacks->ProcessMsgImmediately(m_shot);
+            if (onLocal && m_perceptionView != nullptr) {
+                // The shot hurts: the hurt markers point at the shooter. (The bench's local player
+                // is not in the world, so the hurt event would not name the main player.)
+                m_perceptionView->OnMainPlayerBeHit(kestrow::data::PlayerHurtInfo(
+                    id, 1, kestrow::data::EHitType::Fire, kestrow::data::EHitPart::None, {}, 1, 0, 0,
+                    kestrow::data::HitTypeEnum::player, false));
+            }
         }
     }
     int FirstShooter() const {
@@ -609,6 +654,8 @@ private:
     kestrow::data::testing::ArsenalFakes m_arsenalFakes;
     ke::ui::Canvas& m_canvas = ke::ui::Canvas::Create("HudCanvas");
     std::unique_ptr<kb::testing::HudRig> m_hud;
+    std::shared_ptr<kb::BattleUICamera> m_uiCamera;
+    kb::PerceptionView* m_perceptionView = nullptr;
     kb::TouchPad* m_pad = nullptr;
     ke::ui::PointerEventData m_touch;
 };
@@ -634,6 +681,11 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         static_cast<double>(bench.interpolations() - interpolations) / frames;
     state.counters["shots/frame"] =
         static_cast<double>(bench.localShots() + bench.remoteShots() - shots) / frames;
+    if (mode == BenchMode::Perception) {
+        const auto [markers, hurt] = bench.perceptionMarkers();
+        state.counters["player markers"] = markers;
+        state.counters["hurt markers"] = hurt;
+    }
 }
 
 void BM_BareEngineFrame(benchmark::State& state) {
@@ -661,6 +713,13 @@ void BM_HudFrame(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Hud);
 }
 BENCHMARK(BM_HudFrame);
+
+// The HUD frame with perception: the nine other players' markers, the perception step, a marker
+// data step each frame and the hurt markers of the hits on the local player.
+void BM_PerceptionHudFrame(benchmark::State& state) {
+    MeasureBattleFrame(state, BenchMode::Perception);
+}
+BENCHMARK(BM_PerceptionHudFrame);
 
 void BM_MovementPrediction(benchmark::State& state) {
     BattleBench bench(BenchMode::Players);

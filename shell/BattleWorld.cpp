@@ -10,6 +10,7 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/net/BattlePingProxy.h"
+#include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalPlayerMachines.h"
@@ -22,6 +23,7 @@
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/combat/WeaponControlHandlers.h"
+#include "battle/hud/BattleUICamera.h"
 #include "battle/hud/Perception.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
@@ -709,10 +711,15 @@ void MakeBattleAim(framework::GameFacade& registry,
     battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
     battle::Perception::MakeIn(registry, battle::MakeBattlePerceptionFacts(registry.context()));
+    // The markers project through the battle's camera; the helpers hold it weakly.
+    auto uiCamera = std::make_shared<battle::BattleUICamera>(registry.context());
+    registry.SetService(typeid(battle::BattleUICamera), uiCamera);
+    app::UIScreenSpace::SetBattleCamera(uiCamera);
 }
 
 void RemoveBattleAim(framework::RegistryBase& registry) {
     // The aim's registrations live on the assist's observer: the aim goes first.
+    registry.TakeService(typeid(battle::BattleUICamera)).reset();
     battle::Perception::RemoveFrom(registry);
     battle::Aim::RemoveFrom(registry);
     battle::SkillLockAssist::RemoveFrom(registry);

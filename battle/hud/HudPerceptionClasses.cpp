@@ -12,7 +12,8 @@ namespace kestrow::battle {
 namespace {
 
 template <class Bar>
-engine::templates::TypeBuilder<Bar> AddPerceptionBar(engine::templates::TemplateTypes& types, const char* name) {
+engine::templates::TypeBuilder<Bar> AddPerceptionBar(engine::templates::TemplateTypes& types,
+                                                     const char* name) {
     auto builder = types.Add<Bar>(name);
     builder.Field("fillImage", &Bar::fillImage)
         .Field("fillSlider", &Bar::fillSlider)
@@ -26,7 +27,8 @@ engine::templates::TypeBuilder<Bar> AddPerceptionBar(engine::templates::Template
 }
 
 template <class Item>
-engine::templates::TypeBuilder<Item> AddSummonedMarker(engine::templates::TemplateTypes& types, const char* name) {
+engine::templates::TypeBuilder<Item> AddSummonedMarker(engine::templates::TemplateTypes& types,
+                                                       const char* name) {
     auto builder = types.Add<Item>(name);
     builder.Field("ownCanvasGroup", &Item::ownCanvasGroup)
         .Field("bg", &Item::bg)

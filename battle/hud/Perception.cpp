@@ -149,7 +149,8 @@ Perception* Perception::In(const framework::RegistryBase& registry) {
     return static_cast<Perception*>(registry.FindService(typeid(Perception)));
 }
 
-Perception& Perception::MakeIn(framework::GameFacade& registry, std::shared_ptr<const IPerceptionFacts> facts) {
+Perception& Perception::MakeIn(framework::GameFacade& registry,
+                               std::shared_ptr<const IPerceptionFacts> facts) {
     return *static_cast<Perception*>(registry.SetService(
         typeid(Perception), std::make_shared<Perception>(registry.context(), std::move(facts))));
 }
@@ -169,10 +170,12 @@ Perception::~Perception() {
 
 void Perception::Init() {
     m_eventObserver.ClearAll();
-    m_eventObserver.RegisterT<THitInfo>(MessageDefine::mainPlayerFireOneBullet,
-                                        framework::Callback<const THitInfo&>::Bind<&Perception::OnFireOneBullet>(this));
-    m_eventObserver.Register(PlayerInternal::HURT,
-                             framework::Callback<const framework::Body&>::Bind<&Perception::OnHurtBody>(this));
+    m_eventObserver.RegisterT<THitInfo>(
+        MessageDefine::mainPlayerFireOneBullet,
+        framework::Callback<const THitInfo&>::Bind<&Perception::OnFireOneBullet>(this));
+    m_eventObserver.Register(
+        PlayerInternal::HURT,
+        framework::Callback<const framework::Body&>::Bind<&Perception::OnHurtBody>(this));
 }
 
 void Perception::Update() {
@@ -187,7 +190,8 @@ void Perception::OnDestroy() {
     m_eventObserver.ClearAll();
 }
 
-void Perception::UpdateOtherPlayers(const std::vector<engine::Handle<PlayerEntity>>& players, float deltaTime) {
+void Perception::UpdateOtherPlayers(const std::vector<engine::Handle<PlayerEntity>>& players,
+                                    float deltaTime) {
     m_keys.clear();
     for (const auto& entry : m_perceptions) {
         m_keys.push_back(entry.first);
@@ -258,7 +262,8 @@ void Perception::OnPlayerHurt(const data::PlayerHurtInfo& hit) {
     }
     const data::battle::SummonedDataBase* summoned = scene->GetSummonedData(hit.hurtFromId);
     PerceptionInfo* record = Find(hit.hurtId);
-    if (summoned == nullptr || summoned->ownerPlayerID != mainId || record == nullptr || record->isTeammate()) {
+    if (summoned == nullptr || summoned->ownerPlayerID != mainId || record == nullptr ||
+        record->isTeammate()) {
         return;
     }
     record->highLevel().SetCoolDown(perceptoonSummonedHitKeepDuration);

@@ -96,8 +96,8 @@ void PickWeaponPersonPerceptionItem::SetUIState(std::int32_t level) {
 
 void PickWeaponPersonPerceptionItem::UpdateShow(bool needShow) {
     const data::PlayerData* data = m_info != nullptr ? m_info->playerData() : nullptr;
-    const bool shown =
-        needShow && data != nullptr && data->pickWeaponBuffLevel >= config::CommonConfig::pickWeaponShowBuffLevel();
+    const bool shown = needShow && data != nullptr &&
+                       data->pickWeaponBuffLevel >= config::CommonConfig::pickWeaponShowBuffLevel();
     app::UIShowQueue::ShowTransform(transform(), shown);
 }
 
@@ -106,7 +106,8 @@ void PickWeaponPersonPerceptionItem::UpdateShow(bool needShow) {
 void UIPlayerPerceptionItem::Init() {
     UIPerceptionItemBase::Init();
     m_arrowObj = engine::Handle<engine::GameObject>(ObjectOf(arrowImage.Get()));
-    m_arrowTrans = engine::Handle<engine::Transform>(arrowImage.Get() != nullptr ? &arrowImage->transform() : nullptr);
+    m_arrowTrans =
+        engine::Handle<engine::Transform>(arrowImage.Get() != nullptr ? &arrowImage->transform() : nullptr);
     m_outSightStyle = OutSightStyle::ScreenEdgeRotate;
     SetScreenMargin(config::UIConfigExt::perceptionPlayerMargin());
     m_isUsingScale = config::UIConfigExt::isPlayerPerceptionUseScale();
@@ -118,6 +119,10 @@ void UIPlayerPerceptionItem::Init() {
     }
     const auto* info = m_client.proxy<BattleInfoProxy>();
     curGameMode = info != nullptr ? info->gameMode() : data::EGameMode::None;
+    // The buff rank belongs to the pick-weapon mode only.
+    if (curGameMode != data::EGameMode::PickWeapon) {
+        SetActive(ObjectOf(pickWeaponPerception.Get()), false);
+    }
 }
 
 float UIPlayerPerceptionItem::GetDistToTarget() const {
@@ -200,7 +205,8 @@ void UIPlayerPerceptionItem::UpdateState() {
     if (level != PerceptionLevel::None && edgeOK && seenOK) {
         Show();
         needShow = true;
-    } else if (edgeOK && alive && data->pickWeaponBuffLevel >= config::CommonConfig::pickWeaponBuffThreshold()) {
+    } else if (edgeOK && alive &&
+               data->pickWeaponBuffLevel >= config::CommonConfig::pickWeaponBuffThreshold()) {
         Show();
         needShow = true;
     } else if (m_isOutOfSight) {
@@ -297,7 +303,8 @@ void UIPlayerPerceptionItem::ShowNameStyle() {
     if (m_nameBarCoolDown > 0) {
         return;  // the bars stay a while after the high level ends
     }
-    for (engine::GameObject* part : {ObjectOf(deadImage.Get()), bar.Get(), ObjectOf(resourceImage.Get()), m_arrowObj.Get()}) {
+    for (engine::GameObject* part :
+         {ObjectOf(deadImage.Get()), bar.Get(), ObjectOf(resourceImage.Get()), m_arrowObj.Get()}) {
         SetActive(part, false);
     }
     ShowName();
@@ -311,14 +318,10 @@ void UIPlayerPerceptionItem::ShowName() {
     if (name == nullptr || data == nullptr) {
         return;
     }
-    // Player names are the server's text: escaped where the text reads markup.
-    if (name->supportRichText()) {
-        const std::string escaped = app::EscapeRichText(data->name());
-        if (name->text() != escaped) {
-            name->SetText(escaped);
-        }
-    } else if (name->text() != data->name()) {
-        name->SetText(data->name());
+    // Player names are the server's text: escaped where the text reads markup, once per name.
+    if (m_shownName != data->name() || name->text().empty()) {
+        m_shownName = data->name();
+        name->SetText(name->supportRichText() ? app::EscapeRichText(m_shownName) : m_shownName);
     }
     const engine::Color color = nameColor();
     if (!(name->color() == color)) {
@@ -439,7 +442,8 @@ void UISummonedPerceptionItem::UpdateState() {
     const char* suffix = isTeammate() ? "_white" : "_red";
     if (row && row->motion &&
         (m_iconName.size() != base.size() + std::char_traits<char>::length(suffix) ||
-         m_iconName.compare(0, base.size(), base) != 0 || m_iconName.compare(base.size(), std::string::npos, suffix) != 0)) {
+         m_iconName.compare(0, base.size(), base) != 0 ||
+         m_iconName.compare(base.size(), std::string::npos, suffix) != 0)) {
         m_iconName = base + suffix;
         if (ui::Image* image = icon.Get()) {
             image->SetSprite(m_iconName, true);
@@ -695,7 +699,8 @@ void UIHurtPerceptionItem::OnLateUpdate() {
         tile->fill = tile->fill + (TargetFill(m_hurtInfo->damagRatioeMax) - tile->fill) * follow;
     }
     const float duration = config::UIConfigExt::hurtPerceptionDuration();
-    const float a = duration > 0 ? std::clamp(ItemFiniteOr(m_hurtInfo->coolDown / duration, 0.0f), 0.0f, 1.0f) : 0.0f;
+    const float a =
+        duration > 0 ? std::clamp(ItemFiniteOr(m_hurtInfo->coolDown / duration, 0.0f), 0.0f, 1.0f) : 0.0f;
     for (engine::ui::Image* image : {circleImage.Get(), arrowImage.Get()}) {
         if (image != nullptr) {
             engine::Color c = image->color();
@@ -704,7 +709,8 @@ void UIHurtPerceptionItem::OnLateUpdate() {
         }
     }
     if (engine::Transform* ring = circlePosTrans.Get()) {
-        ring->SetLocalRotation(engine::Quaternion::AngleAxis(fill() * 180.0f + 90.0f, engine::Vector3::forward()));
+        ring->SetLocalRotation(
+            engine::Quaternion::AngleAxis(fill() * 180.0f + 90.0f, engine::Vector3::forward()));
     }
 }
 

@@ -5,6 +5,7 @@
 // indicators round the local player's chest that point toward whoever hurt him.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -115,6 +116,7 @@ private:
     data::EGameMode curGameMode = data::EGameMode::None;
     Style m_style = Style::None;
     std::int32_t m_barPlayer = -1;  // whose bars were last bound
+    std::string m_shownName;        // the name the text shows, before escaping
 };
 
 class UISummonedPerceptionItem : public engine::Cloneable<UISummonedPerceptionItem, UIPerceptionItemBase> {
@@ -155,7 +157,9 @@ public:
     virtual float GetZoomFill() const { return 1.0f; }
     virtual float GetAlpha() const { return m_isBlocked ? 0.5f : 1.0f; }
     virtual const char* GetBgImage() const { return isTeammate() ? bgImageBlue : bgImageRed; }
-    virtual const char* GetColorBgImage() const { return isTeammate() ? colorBgImageBlue : colorBgImageYellow; }
+    virtual const char* GetColorBgImage() const {
+        return isTeammate() ? colorBgImageBlue : colorBgImageYellow;
+    }
     virtual engine::Color GetColorBgColor() const { return engine::Color::white(); }
 
     SummonedBehaviourBase* summoned() const;
@@ -183,7 +187,8 @@ protected:
     std::string m_lastIcon;
 };
 
-class UILandminePerceptionItem final : public engine::Cloneable<UILandminePerceptionItem, UISummonedPerceptionItem> {
+class UILandminePerceptionItem final
+    : public engine::Cloneable<UILandminePerceptionItem, UISummonedPerceptionItem> {
 public:
     UILandminePerceptionItem() = default;
     UILandminePerceptionItem(const UILandminePerceptionItem& other) = default;
@@ -194,7 +199,8 @@ public:
     void UpdateState() override;
 };
 
-class UIGrenadePerceptionItem final : public engine::Cloneable<UIGrenadePerceptionItem, UISummonedPerceptionItem> {
+class UIGrenadePerceptionItem final
+    : public engine::Cloneable<UIGrenadePerceptionItem, UISummonedPerceptionItem> {
 public:
     UIGrenadePerceptionItem() = default;
     UIGrenadePerceptionItem(const UIGrenadePerceptionItem& other) = default;
@@ -204,7 +210,8 @@ public:
     void UpdateState() override;
 };
 
-class UISeekBombPerceptionItem final : public engine::Cloneable<UISeekBombPerceptionItem, UISummonedPerceptionItem> {
+class UISeekBombPerceptionItem final
+    : public engine::Cloneable<UISeekBombPerceptionItem, UISummonedPerceptionItem> {
 public:
     UISeekBombPerceptionItem() = default;
     UISeekBombPerceptionItem(const UISeekBombPerceptionItem& other) = default;

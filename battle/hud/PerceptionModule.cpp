@@ -18,13 +18,15 @@ namespace kestrow::battle {
 namespace {
 
 // The player markers, fed from the battle's perception records.
-class PlayerPerceptionSubModule final : public PerceptionSubModuleBase<const PerceptionInfo*, UIPlayerPerceptionItem> {
+class PlayerPerceptionSubModule final
+    : public PerceptionSubModuleBase<const PerceptionInfo*, UIPlayerPerceptionItem> {
 protected:
     void OnInit() override {
         if (eventObserver != nullptr) {
             eventObserver->Register(
                 PlayerInternal::HURT,
-                framework::Callback<const framework::Body&>::Bind<&PlayerPerceptionSubModule::OnPlayerBeHit>(this));
+                framework::Callback<const framework::Body&>::Bind<&PlayerPerceptionSubModule::OnPlayerBeHit>(
+                    this));
         }
     }
 
@@ -63,7 +65,8 @@ private:
         }
         for (const auto& handle : itemList) {
             UIPlayerPerceptionItem* item = handle.Get();
-            if (item != nullptr && item->player() != nullptr && item->belongPlayerID() == event->hitInfo.hurtId) {
+            if (item != nullptr && item->player() != nullptr &&
+                item->belongPlayerID() == event->hitInfo.hurtId) {
                 item->OnHit(event->hitInfo.hpDamage, event->hitInfo.shieldDamage);
                 return;
             }
@@ -104,8 +107,8 @@ protected:
     bool IsItemEnabled(int /*index*/, SummonedBehaviourBase* const& object) override {
         const auto* players = this->client().template get<data::GameDataManager>();
         const data::battle::SummonedDataBase* record = object != nullptr ? object->itemData() : nullptr;
-        return record != nullptr && players != nullptr && players->GetPlayerData(record->ownerPlayerID) != nullptr &&
-               object->isShow;
+        return record != nullptr && players != nullptr &&
+               players->GetPlayerData(record->ownerPlayerID) != nullptr && object->isShow;
     }
 
     void SetData(int /*index*/, TItem& item, SummonedBehaviourBase* const& object) override {
@@ -125,7 +128,8 @@ public:
     bool IsBatteryHitMainPlayer(std::int64_t uid) const {
         const auto stamp = m_batteryHitMainPlayerTimeDict.find(uid);
         return stamp != m_batteryHitMainPlayerTimeDict.end() &&
-               stamp->second - engine::Time::realtimeSinceStartup() + BatteryHitMainPlayerPerceptionKeepTime > 0;
+               stamp->second - engine::Time::realtimeSinceStartup() + BatteryHitMainPlayerPerceptionKeepTime >
+                   0;
     }
 
 protected:
@@ -138,7 +142,8 @@ protected:
         }
     }
 
-    void SetData(int /*index*/, UIBatteryRobotPerceptionItem& item, SummonedBehaviourBase* const& object) override {
+    void SetData(int /*index*/, UIBatteryRobotPerceptionItem& item,
+                 SummonedBehaviourBase* const& object) override {
         const data::battle::SummonedDataBase* record = object != nullptr ? object->itemData() : nullptr;
         item.UpdateActive(object, record != nullptr && IsBatteryHitMainPlayer(record->id));
     }
@@ -163,11 +168,13 @@ std::unique_ptr<IPerceptionSubModule> MakePlayerPerceptionSubModule() {
 }
 
 std::unique_ptr<IPerceptionSubModule> MakeLandminePerceptionSubModule() {
-    return std::make_unique<SummonPerceptionSubModule<UILandminePerceptionItem>>(data::battle::ESummoned::Mine);
+    return std::make_unique<SummonPerceptionSubModule<UILandminePerceptionItem>>(
+        data::battle::ESummoned::Mine);
 }
 
 std::unique_ptr<IPerceptionSubModule> MakeGrenadePerceptionSubModule() {
-    return std::make_unique<SummonPerceptionSubModule<UIGrenadePerceptionItem>>(data::battle::ESummoned::Grenade);
+    return std::make_unique<SummonPerceptionSubModule<UIGrenadePerceptionItem>>(
+        data::battle::ESummoned::Grenade);
 }
 
 std::unique_ptr<IPerceptionSubModule> MakeSeekBombPerceptionSubModule() {
@@ -202,7 +209,8 @@ void PerceptionModule::OnInit() {
     AddSubModule(MakeBatteryRobotPerceptionSubModule(), UI_INSTRUCTMENT_PERCEPRION_ITEM_PREFAB_PATH);
 }
 
-void PerceptionModule::AddSubModule(std::unique_ptr<IPerceptionSubModule> subModule, std::string_view itemPath) {
+void PerceptionModule::AddSubModule(std::unique_ptr<IPerceptionSubModule> subModule,
+                                    std::string_view itemPath) {
     KESTROW_PATCHABLE(PerceptionModule, AddSubModule, subModule, itemPath);
     if (!subModule) {
         return;
@@ -288,7 +296,8 @@ void PerceptionModule::OnPlayerHurt(const framework::Body& payload) {
     const PlayerInternal* event = PlayerInternal::From(payload);
     const auto* world = context().proxy<BattleSceneProxy>();
     PerceptionView* view = innerView();
-    if (event != nullptr && view != nullptr && world != nullptr && world->IsMainPlayer(event->hitInfo.hurtId)) {
+    if (event != nullptr && view != nullptr && world != nullptr &&
+        world->IsMainPlayer(event->hitInfo.hurtId)) {
         view->OnMainPlayerBeHit(event->hitInfo);
     }
 }

@@ -25,7 +25,8 @@ class IPerceptionSubModule {
 public:
     virtual ~IPerceptionSubModule() = default;
     virtual bool IsReady() const = 0;
-    virtual void Init(framework::IEventObserver* observer, PerceptionView* view, std::string_view templatePath) = 0;
+    virtual void Init(framework::IEventObserver* observer, PerceptionView* view,
+                      std::string_view templatePath) = 0;
     virtual void Destroy() = 0;
     virtual void UpdateData() = 0;
     virtual void OnLateUpdate() = 0;
@@ -42,7 +43,8 @@ public:
 
     bool IsReady() const override { return itemTemplate.Get() != nullptr; }
 
-    void Init(framework::IEventObserver* observer, PerceptionView* view, std::string_view templatePath) override {
+    void Init(framework::IEventObserver* observer, PerceptionView* view,
+              std::string_view templatePath) override {
         eventObserver = observer;
         innerView = engine::Handle<PerceptionView>(view);
         LoadTemplate(view, templatePath);
@@ -62,15 +64,16 @@ public:
             return;
         }
         const Data* data = GetData();
-        Helper::SetListContent(*templ, view->allTrans.Get(), &itemList, data, m_isEnabled, m_setData, m_getExist,
-                               0, m_show);
+        Helper::SetListContent(*templ, view->allTrans.Get(), &itemList, data, m_isEnabled, m_setData,
+                               m_getExist, 0, m_show);
         ClearData();
     }
 
     void OnLateUpdate() override {
         for (const auto& handle : itemList) {
             TItem* item = handle.Get();
-            if (item != nullptr && item->canUpdate() && item->enabled() && item->gameObject().activeInHierarchy()) {
+            if (item != nullptr && item->canUpdate() && item->enabled() &&
+                item->gameObject().activeInHierarchy()) {
                 item->OnLateUpdate();
             }
         }
@@ -112,8 +115,8 @@ private:
     void _SetData(int index, TItem& item, const TData& data) {
         SetData(index, item, data);
         PerceptionView* view = innerView.Get();
-        if (view != nullptr && IsSortByDistance() && item.canUpdate() && item.gameObject().activeInHierarchy() &&
-            !item.isOutOfSight()) {
+        if (view != nullptr && IsSortByDistance() && item.canUpdate() &&
+            item.gameObject().activeInHierarchy() && !item.isOutOfSight()) {
             view->itemList.emplace_back(&item);
             item.UpdateRect();
         }
@@ -121,17 +124,19 @@ private:
     }
 
     void LoadTemplate(PerceptionView* view, std::string_view path) {
-        auto* loader = view != nullptr ? app::FindFace<app::ResourceManager>(view->context().registryOrNull()) : nullptr;
+        auto* loader =
+            view != nullptr ? app::FindFace<app::ResourceManager>(view->context().registryOrNull()) : nullptr;
         if (loader == nullptr || view->allTrans.Get() == nullptr || itemTemplate.Get() != nullptr) {
             return;
         }
         // The load may outlive the sub-module: the watch tells.
-        Helper::AddChildAsync<TItem>(*loader, view->allTrans, path,
-                                     framework::Callback<TItem*>([this, alive = m_alive.Watch()](TItem* arrived) {
-                                         if (!alive.Expired() && arrived != nullptr) {
-                                             AdoptTemplate(arrived->gameObject());
-                                         }
-                                     }));
+        Helper::AddChildAsync<TItem>(
+            *loader, view->allTrans, path,
+            framework::Callback<TItem*>([this, alive = m_alive.Watch()](TItem* arrived) {
+                if (!alive.Expired() && arrived != nullptr) {
+                    AdoptTemplate(arrived->gameObject());
+                }
+            }));
     }
 
     typename Helper::template IsItemEnabledFunc<TData> m_isEnabled;

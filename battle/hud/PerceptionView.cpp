@@ -60,7 +60,8 @@ void PerceptionView::LoadPerceptionItems(data::EGameMode mode) {
     switch (mode) {
         case data::EGameMode::Conquer: {
             const auto* info = context().proxy<BattleInfoProxy>();
-            const auto* conquer = info != nullptr ? dynamic_cast<const data::ConquerModeData*>(info->curModeData()) : nullptr;
+            const auto* conquer =
+                info != nullptr ? dynamic_cast<const data::ConquerModeData*>(info->curModeData()) : nullptr;
             if (conquer != nullptr) {
                 for (const data::OccupationPointInfo& point : conquer->pointsInfo()) {
                     LoadModeItem(UI_CONQUER_POINT_PERCEPTION_PREFAB_PATH, point.index());
@@ -166,7 +167,7 @@ void PerceptionView::UpdateHurtPerception() {
             }
             continue;
         }
-        auto* record = const_cast<HurtPerceptionInfo*>(m_hurtWalk[i]);
+        HurtPerceptionInfo* record = m_hurtWalk[i];
         const bool live = record->Step(dt, std::isfinite(decrease) ? decrease : 0.0f);
         if (item == nullptr) {
             continue;
@@ -199,8 +200,8 @@ void PerceptionView::OnMainPlayerBeHit(const data::PlayerHurtInfo& hit) {
     const std::int64_t key = hit.hurtFromId;
     if (HurtPerceptionInfo* record = m_hurtPerceptionInfo.Find(key)) {
         record->coolDown = duration;
-        record->damagRatioeMax =
-            std::max(config::UIConfigExt::hurtPerceptionMaxHitRatio4Fill(), record->damagRatioeMax + safeRatio);
+        record->damagRatioeMax = std::max(config::UIConfigExt::hurtPerceptionMaxHitRatio4Fill(),
+                                          record->damagRatioeMax + safeRatio);
         return;
     }
     HurtPerceptionInfo made;
@@ -241,10 +242,12 @@ void PerceptionView::ResetHurtInfo() {
 
 void PerceptionView::UpdatePerceptionBlocks() {
     KESTROW_PATCHABLE(PerceptionView, UpdatePerceptionBlocks);
-    std::erase_if(itemList, [](const engine::Handle<UIPerceptionItemBase>& handle) { return handle.Get() == nullptr; });
+    std::erase_if(itemList,
+                  [](const engine::Handle<UIPerceptionItemBase>& handle) { return handle.Get() == nullptr; });
     // Farthest first; an insertion sort keeps ties in place and needs no buffer.
     for (std::size_t i = 1; i < itemList.size(); ++i) {
-        for (std::size_t j = i; j > 0 && itemList[j - 1].Get()->distToTarget < itemList[j].Get()->distToTarget; --j) {
+        for (std::size_t j = i;
+             j > 0 && itemList[j - 1].Get()->distToTarget < itemList[j].Get()->distToTarget; --j) {
             std::swap(itemList[j - 1], itemList[j]);
         }
     }
@@ -274,7 +277,8 @@ void PerceptionView::UpdatePerceptionBlocks() {
     if (main == nullptr || (facts != nullptr && facts->isSniperAiming())) {
         return;
     }
-    const app::TRect body = app::UIScreenSpace::GetObjectScreenRect2(main->GetPosition(), kBodyWidth, kBodyHeight);
+    const app::TRect body =
+        app::UIScreenSpace::GetObjectScreenRect2(main->GetPosition(), kBodyWidth, kBodyHeight);
     for (const auto& handle : itemList) {
         UIPerceptionItemBase* item = handle.Get();
         if (!item->isUIBlocked && app::IsTwoEllipseCollisionSimple(item->uiRect.center(), item->uiRect.size(),

@@ -89,7 +89,7 @@ private:
     std::vector<engine::Handle<UIHurtPerceptionItem>> m_hurtPerceptions;
     engine::Handle<UIHurtPerceptionItem> m_hurtTemplate;
     std::vector<engine::Handle<UIPerceptionItemBase>> m_modePerceptionItems;
-    std::vector<const HurtPerceptionInfo*> m_hurtWalk;  // the frame's records, capacity kept
+    std::vector<HurtPerceptionInfo*> m_hurtWalk;  // the frame's records, capacity kept
     bool m_loadStarted = false;
     bool m_hurtLoadStarted = false;
 };

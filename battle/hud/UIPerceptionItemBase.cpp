@@ -37,14 +37,16 @@ void UIPerceptionItemBase::Awake() {
     uiPosOffset = config::UIConfigExt::perceptionUIPosOffset();
     // Spreads the first wall tests of many markers over the interval.
     const float spread = static_cast<float>(std::hash<const void*>{}(this) % 1024) / 1023.0f;
-    m_rayCastCoolDown = std::max(0.0f, MarkerFiniteOr(config::UIConfigExt::perceptionBlockCheckInterval(), 0.0f)) * spread;
+    m_rayCastCoolDown =
+        std::max(0.0f, MarkerFiniteOr(config::UIConfigExt::perceptionBlockCheckInterval(), 0.0f)) * spread;
     m_isBlocked = true;
     Init();
     HideImmediately();
 }
 
 void UIPerceptionItemBase::Init() {
-    m_rootRectTransform = engine::Handle<engine::ui::RectTransform>(engine::ui::RectTransformOf(gameObject()));
+    m_rootRectTransform =
+        engine::Handle<engine::ui::RectTransform>(engine::ui::RectTransformOf(gameObject()));
     auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>();
     if (group == nullptr) {
         group = &gameObject().AddComponent<engine::ui::CanvasGroup>();
@@ -73,7 +75,8 @@ app::TRect UIPerceptionItemBase::BoundOf(std::span<const float> margins, float w
             engine::Vector2{width - left - right, height - top - bottom}};
 }
 
-float UIPerceptionItemBase::ScaleOf(float standardDist, float distance, float minScale, float maxScale, float* raw) {
+float UIPerceptionItemBase::ScaleOf(float standardDist, float distance, float minScale, float maxScale,
+                                    float* raw) {
     const float unclamped = standardDist / distance;
     if (raw != nullptr) {
         *raw = unclamped;
@@ -90,7 +93,8 @@ void UIPerceptionItemBase::SetScreenMargin(std::span<const float> margins) {
     m_bound = BoundOf(margins, app::UIConfig::baseWidth(), app::UIConfig::baseHeight());
 }
 
-engine::Vector2 UIPerceptionItemBase::GetUIDir(const engine::Vector3& mainPlayerPos, const engine::Vector3& targetPos) {
+engine::Vector2 UIPerceptionItemBase::GetUIDir(const engine::Vector3& mainPlayerPos,
+                                               const engine::Vector3& targetPos) {
     engine::Camera* camera = app::UIScreenSpace::battleCamera();
     if (camera == nullptr) {
         return {0.0f, 1.0f};
@@ -216,7 +220,8 @@ void UIPerceptionItemBase::OnLateUpdate() {
     }
     float scale = 1.0f;
     if (m_isUsingScale) {
-        scale = ScaleOf(config::UIConfigExt::standardDist(), distToTarget, minScale, maxScale, &m_curRawScale);
+        scale =
+            ScaleOf(config::UIConfigExt::standardDist(), distToTarget, minScale, maxScale, &m_curRawScale);
     }
     m_curScale = scale;
     curScaleVec3 = engine::Vector3{scale, scale, scale};
@@ -246,7 +251,8 @@ void UIPerceptionItemBase::UpdatePosition() {
             pos = dir * kBehindPush + centre;
         }
         const auto turned = [&dir] {
-            return engine::Quaternion::FromToRotation(engine::Vector3{0, -1, 0}, engine::Vector3{dir.x, dir.y, 0});
+            return engine::Quaternion::FromToRotation(engine::Vector3{0, -1, 0},
+                                                      engine::Vector3{dir.x, dir.y, 0});
         };
         switch (m_outSightStyle) {
             case OutSightStyle::ScreenCenter:

@@ -30,7 +30,12 @@ class PlayerEntity;
 
 class UIPerceptionItemBase : public engine::Cloneable<UIPerceptionItemBase> {
 public:
-    enum class OutSightStyle : std::int32_t { ScreenCenter = 0, ScreenEdge = 1, ScreenEdgeRotate = 2, Hide = 3 };
+    enum class OutSightStyle : std::int32_t {
+        ScreenCenter = 0,
+        ScreenEdge = 1,
+        ScreenEdgeRotate = 2,
+        Hide = 3
+    };
     enum class InSightStyle : std::int32_t { TargetUIPos = 0, AsOutSight = 1 };
 
     // The marker's rectangle before scaling, virtual units.
@@ -72,7 +77,8 @@ public:
     static app::TRect BoundOf(std::span<const float> margins, float width, float height);
     // Unclamped standard ÷ distance, clamped into [min, max]; a value that is not finite (a
     // distance of 0) is `max`.
-    static float ScaleOf(float standardDist, float distance, float minScale, float maxScale, float* raw = nullptr);
+    static float ScaleOf(float standardDist, float distance, float minScale, float maxScale,
+                         float* raw = nullptr);
     // The screen direction (x right, y up) from the main player's position toward the target.
     static engine::Vector2 GetUIDir(const engine::Vector3& mainPlayerPos, const engine::Vector3& targetPos);
 
@@ -93,7 +99,9 @@ public:
     engine::ui::CanvasGroup* canvasGroup() const { return m_canvasGroup.Get(); }
     float alpha() const;
     app::TRect _uiRect() const;
-    engine::Vector3 objCenterPos() const { return objBottomPos() + engine::Vector3::up() * (objHeight() * 0.5f); }
+    engine::Vector3 objCenterPos() const {
+        return objBottomPos() + engine::Vector3::up() * (objHeight() * 0.5f);
+    }
     bool isOutOfSight() const { return m_isOutOfSight; }
     bool isShowing() const { return m_isShowing; }
     bool isBlocked() const { return m_isBlocked; }
@@ -158,7 +166,10 @@ class UIPerceptionHpBar : public engine::Cloneable<UIPerceptionHpBar, HeadBar> {
 public:
     UIPerceptionHpBar() = default;
     UIPerceptionHpBar(const UIPerceptionHpBar& other)
-        : Cloneable(other), headImage(other.headImage), enemyColor(other.enemyColor), teammateColor(other.teammateColor) {}
+        : Cloneable(other),
+          headImage(other.headImage),
+          enemyColor(other.enemyColor),
+          teammateColor(other.teammateColor) {}
 
     engine::Handle<ui::Image> headImage;
     engine::Color enemyColor = engine::Color::white();

@@ -16,6 +16,8 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "battle/hud/PerceptionItems.h"
+#include "battle/hud/PerceptionModule.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -169,6 +171,34 @@ TEST_F(SummonedLoopbackTest, TheOwnThrowIsAnsweredAndAReconnectMakesTheLiveObjec
         std::chrono::seconds(20)))
         << battle.Tally();
     EXPECT_TRUE(In<GameplayState>());
+}
+
+TEST_F(SummonedLoopbackTest, ThePerceptionModuleMarksTheRemotePlayerAndItsObjects) {
+    battle.SetScript(SummonedServer::Script::Summoned);
+    EnterBattle();
+    std::set<int> marked;
+    bool playerMarked = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            auto* module =
+                dynamic_cast<battle::PerceptionModule*>(client->registry().GetController("Perception"));
+            battle::PerceptionView* view = module != nullptr ? module->innerView() : nullptr;
+            if (view == nullptr) {
+                return false;
+            }
+            for (auto* item : view->GetComponentsInChildren<battle::UISummonedPerceptionItem>(true)) {
+                if (item->canUpdate() && item->itemData() != nullptr) {
+                    marked.insert(item->itemData()->id);
+                }
+            }
+            for (auto* item : view->GetComponentsInChildren<battle::UIPlayerPerceptionItem>(true)) {
+                playerMarked = playerMarked || (item->canUpdate() &&
+                                                item->belongPlayerID() == SummonedServer::kRemotePlayerId);
+            }
+            return playerMarked && marked.size() >= 2;
+        },
+        std::chrono::seconds(60)))
+        << battle.Tally() << "; marked objects: " << marked.size();
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 namespace kestrow::battle::testing {
 
 // A copy of the template at `path` under `parent`, or none when the content lacks it.
-inline engine::GameObject* PerceptionTemplateCopy(const engine::ContentFolder& content, const std::string& path,
-                                                  engine::Transform& parent) {
+inline engine::GameObject* PerceptionTemplateCopy(const engine::ContentFolder& content,
+                                                  const std::string& path, engine::Transform& parent) {
     const auto bytes = content.ReadBytes(path);
     if (!bytes) {
         return nullptr;

@@ -95,7 +95,8 @@ TEST_F(PerceptionTest, RecordsFollowTheOtherPlayersAndTheirLevelsFollowTheRules)
     Data(kPerceptionMate).distToMainPlayer = 1e6f;
     Step();
     ASSERT_EQ(perception->perceptions().Count(), 2u);
-    EXPECT_EQ(Record(kPerceptionMate).curLevel(), PerceptionLevel::Low) << "a teammate anywhere is at least low";
+    EXPECT_EQ(Record(kPerceptionMate).curLevel(), PerceptionLevel::Low)
+        << "a teammate anywhere is at least low";
     EXPECT_EQ(Record(kPerceptionEnemy).curLevel(), PerceptionLevel::None) << "an enemy outside the radius";
 
     Data(kPerceptionEnemy).distToMainPlayer = kPerceptionRadius - 1;
@@ -135,10 +136,14 @@ TEST_F(PerceptionTest, RecordsFollowTheOtherPlayersAndTheirLevelsFollowTheRules)
     EXPECT_FALSE(Record(kPerceptionMate).isMarked()) << "marks on the own camp count for nothing";
 
     // A player who leaves the list loses his record; one who comes back starts afresh.
-    world.world->RemovePlayer(kPerceptionMate, false);
+    Record(kPerceptionEnemy).highLevel().SetCoolDown(5);
+    world.world->RemovePlayer(kPerceptionEnemy, false);
     Step();
-    EXPECT_EQ(perception->Find(kPerceptionMate), nullptr);
+    EXPECT_EQ(perception->Find(kPerceptionEnemy), nullptr);
     EXPECT_EQ(perception->perceptions().Count(), 1u);
+    world.world->InstantiatePlayer(kPerceptionEnemy, nullptr);
+    Step(0);
+    EXPECT_EQ(Record(kPerceptionEnemy).highLevel().cooldown(), 0.0f) << "the pooled record keeps nothing";
 }
 
 TEST_F(PerceptionTest, HitsOnTheLocalPlayerBuildTheAttackersLowCooldownUpToTwoSeconds) {
@@ -177,11 +182,12 @@ TEST_F(PerceptionTest, TheLocalPlayersSummonedObjectsRaiseTheEnemiesTheyHurt) {
     grenade->ownerPlayerID = GunRig::kMainID;
     world.world->AddSummonedData(grenade);
     for (int hurt : {kPerceptionEnemy, kPerceptionMate}) {
-        perception->OnPlayerHurt(data::PlayerHurtInfo(601, hurt, data::EHitType::Fire, data::EHitPart::None, {}, 10,
-                                                      0, 0, data::HitTypeEnum::summoned, false));
+        perception->OnPlayerHurt(data::PlayerHurtInfo(601, hurt, data::EHitType::Fire, data::EHitPart::None,
+                                                      {}, 10, 0, 0, data::HitTypeEnum::summoned, false));
     }
     EXPECT_FLOAT_EQ(Record(kPerceptionEnemy).highLevel().cooldown(), 3.0f);
-    EXPECT_FLOAT_EQ(Record(kPerceptionMate).highLevel().cooldown(), 0.0f) << "a hurt teammate is raised by nothing";
+    EXPECT_FLOAT_EQ(Record(kPerceptionMate).highLevel().cooldown(), 0.0f)
+        << "a hurt teammate is raised by nothing";
 }
 
 // --- hurt records ---
@@ -210,13 +216,15 @@ TEST_F(PerceptionViewTest, HurtRecordsGatherPerAttackerAndDeathsExpireThem) {
     Hurt(kPerceptionEnemy, 5);
     Hurt(kPerceptionEnemy, 5);
     ASSERT_NE(HurtRecord(kPerceptionEnemy), nullptr);
-    EXPECT_FLOAT_EQ(HurtRecord(kPerceptionEnemy)->damagRatioeMax, 0.3f) << "a second hit lifts to the full ratio";
+    EXPECT_FLOAT_EQ(HurtRecord(kPerceptionEnemy)->damagRatioeMax, 0.3f)
+        << "a second hit lifts to the full ratio";
     EXPECT_FLOAT_EQ(HurtRecord(kPerceptionEnemy)->coolDown, 2.0f);
     Hurt(601, 10);  // the same attacker's grenade is an attacker of its own
     EXPECT_EQ(view->hurtPerceptionInfo().Count(), 2u);
 
     view->OnPlayerDead(kPerceptionEnemy);
-    EXPECT_FLOAT_EQ(HurtRecord(kPerceptionEnemy)->coolDown, 0.0f) << "the attacker's death expires his record";
+    EXPECT_FLOAT_EQ(HurtRecord(kPerceptionEnemy)->coolDown, 0.0f)
+        << "the attacker's death expires his record";
     EXPECT_FLOAT_EQ(HurtRecord(601)->coolDown, 2.0f);
     view->OnPlayerDead(GunRig::kMainID);
     EXPECT_FLOAT_EQ(HurtRecord(601)->coolDown, 0.0f) << "the local player's death expires all";
@@ -277,15 +285,13 @@ TEST(PerceptionMarkerGeometry, TheScaleFollowsTheDistanceWithinItsLimits) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"twice the standard distance", 20, 40, 0.5f},
-        {"far away: the least scale", 20, 400, 0.4f},
-        {"nearer than the standard: at most 1", 20, 5, 1.0f},
-        {"at distance 0", 20, 0, 1.0f},
-        {"standard and distance both 0", 0, 0, 1.0f},
-        {"a distance that is no number", 20, nan, 1.0f},
+        {"twice the standard distance", 20, 40, 0.5f},        {"far away: the least scale", 20, 400, 0.4f},
+        {"nearer than the standard: at most 1", 20, 5, 1.0f}, {"at distance 0", 20, 0, 1.0f},
+        {"standard and distance both 0", 0, 0, 1.0f},         {"a distance that is no number", 20, nan, 1.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(UIPerceptionItemBase::ScaleOf(c.standard, c.distance, 0.4f, 1.0f), c.expected) << c.what;
+        EXPECT_FLOAT_EQ(UIPerceptionItemBase::ScaleOf(c.standard, c.distance, 0.4f, 1.0f), c.expected)
+            << c.what;
     }
 }
 
@@ -340,8 +346,8 @@ TEST_F(PerceptionViewTest, OneSubModuleBindsPerFramePlayersFirstAndTheOverlapPas
         module.UpdateDataAt(frame);
         journal.push_back(marker.isUIBlocked ? "" : "overlap pass");
     }
-    const std::vector<std::string> expected = {"players (list empty)", "", "mines", "", "grenades", "",
-                                               "seek bombs", "", "robots", "overlap pass"};
+    const std::vector<std::string> expected = {
+        "players (list empty)", "", "mines", "", "grenades", "", "seek bombs", "", "robots", "overlap pass"};
     EXPECT_EQ(journal, expected);
 
     journal.clear();
@@ -359,7 +365,8 @@ TEST_F(PerceptionViewTest, TheOverlapPassPutsNearerMarkersOnTopAndFlagsTheFarthe
     };
     std::vector<Placed> placed;
     for (float dist : {10.0f, 40.0f, 20.0f}) {
-        engine::GameObject& object = Node("Marker" + std::to_string(static_cast<int>(dist)), &RectOf(view->gameObject()));
+        engine::GameObject& object =
+            Node("Marker" + std::to_string(static_cast<int>(dist)), &RectOf(view->gameObject()));
         auto& marker = object.AddComponent<UIPerceptionItemBase>();
         object.SetActive(true);
         marker.distToTarget = dist;
@@ -398,7 +405,7 @@ TEST_F(PerceptionTest, PickWeaponLevelsShowPipsAndAStarPlacedByTheTable) {
         bool star;
         float starY;
     };
-    const Case cases[] = {{2, true, 1, false, 0}, {3, true, 1, false, 0}, {4, true, 1, true, 11},
+    const Case cases[] = {{2, true, 1, false, 0}, {3, true, 1, false, 0},  {4, true, 1, true, 11},
                           {5, true, 1, true, 11}, {6, true, 2, false, 11}, {8, true, 2, true, 22}};
     for (const Case& c : cases) {
         rank.SetUIState(c.level);
