@@ -43,8 +43,8 @@ float BattleHintItem::widthScale() const {
     return transform().localScale().x;
 }
 
-void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority, bool needCut,
-                          bool immediate, bool useCountDown) {
+void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority,
+                          bool needCut, bool immediate, bool useCountDown) {
     Show(ShowParam{hintText, fill, duration, priority, needCut, immediate, useCountDown});
 }
 
@@ -177,7 +177,8 @@ void BattleHintItem::SetProgressCamp(data::ECamp camp) {
     const bool own = mainPlayerCamp && mainPlayerCamp() == camp;
     const char* sprite = own ? kTopIconBlue : kTopIconRed;
     if (ui::Image* image = fillImage.Get()) {
-        image->SetColor(own ? config::UIConfigExt::teammateNameColor() : config::UIConfigExt::enemyNameColor());
+        image->SetColor(own ? config::UIConfigExt::teammateNameColor()
+                            : config::UIConfigExt::enemyNameColor());
     }
     icon->SetSprite(sprite, false);
     if (ui::Image* back = topIconBg.Get()) {

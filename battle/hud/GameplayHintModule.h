@@ -156,6 +156,9 @@ private:
     void PlayUIAudio(int id);
     void CollectSideTexts();
     const data::PlayerDataFace* PlayerFace(int id) const;
+    // The main player's data as the world's player registry holds it.
+    const data::PlayerDataFace* OwnFace() const;
+    data::PlayerData* OwnData() const;
     std::string PlayerName(int id) const;
     BattleSceneProxy* World() const;
     BattleInfoProxy* BattleInfo() const;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "battle/session/HandlerTable.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Log.h"
-#include "MsgTypeEnumProto.pb.h"
 
 namespace kestrow::battle {
 
@@ -48,8 +48,8 @@ bool DestructibleItemProxy::Known(std::int32_t id, const char* packet) {
         return true;
     }
     if (m_reportedUnknown.insert(id).second) {
-        engine::LogWarning("Destructible objects: " + std::string(packet) + " names object " + std::to_string(id) +
-                           ", which is not standing; ignored");
+        engine::LogWarning("Destructible objects: " + std::string(packet) + " names object " +
+                           std::to_string(id) + ", which is not standing; ignored");
     }
     return false;
 }
