@@ -165,7 +165,8 @@ protected:
         data::testing::DataFixture::Load<config::TableBattleDrop>(testing::kTableBattleDrop, R"(
             {"id": 30, "nameId": "DROP_RESOURCE", "type": 3})");
         data::testing::DataFixture::Load<config::TableDestructibleItem>(
-            data::testing::columns::kTableDestructibleItem, R"([1, "barrel", "DESTRUCTIBLE_FUEL_BARREL", 1000])");
+            data::testing::columns::kTableDestructibleItem,
+            R"([1, "barrel", "DESTRUCTIBLE_FUEL_BARREL", 1000], [2, "crate", "", 500])");
         for (auto [id, camp, name] : {std::tuple{8, data::ECamp::TeamB, "<color=red>P8"}, {9, data::ECamp::TeamA, "Ann"}}) {
             players->Add(id, camp)->SetName(name);
             world->InstantiatePlayer(id, nullptr);
@@ -281,8 +282,9 @@ TEST_F(GameplayHintTest, PickUpsHandInsAndDestructionsReachTheHints) {
                                                 "Ann took resources"}));
 
     // Damage to and the destruction of a standing object, through their receiver: damage lowers
-    // its hit points, a packet naming an object the room never listed changes nothing, and the
-    // local player's destruction names the object.
+    // its hit points (an object the snapshot left out stands whole when the table has it), a
+    // packet naming an object nobody knows changes nothing, and the local player's destruction
+    // names the object, which stays gone.
     auto destructibles = std::make_shared<DestructibleItemProxy>();
     registry().RegisterProxy(destructibles);
     message::SCP_PlayerJoinLoadEnd end;
@@ -294,9 +296,12 @@ TEST_F(GameplayHintTest, PickUpsHandInsAndDestructionsReachTheHints) {
     hit.set_id(1);
     hit.set_damage(400);
     destructibles->OnStatusUpdate(hit);
+    hit.set_id(2);
+    destructibles->OnStatusUpdate(hit);
     hit.set_id(77);
     destructibles->OnStatusUpdate(hit);
     EXPECT_EQ(destructibles->hp(1), 600);
+    EXPECT_EQ(destructibles->hp(2), 100);
     EXPECT_EQ(destructibles->hp(77), std::nullopt);
     message::SCP_DestructibleItemDead dead;
     dead.set_destructibleitemid(77);
@@ -305,7 +310,10 @@ TEST_F(GameplayHintTest, PickUpsHandInsAndDestructionsReachTheHints) {
     EXPECT_TRUE(Side().empty());
     dead.set_destructibleitemid(1);
     destructibles->OnItemDead(dead);
-    EXPECT_EQ(destructibles->standingCount(), 0u);
+    EXPECT_EQ(destructibles->standingCount(), 1u);
+    hit.set_id(1);
+    destructibles->OnStatusUpdate(hit);
+    EXPECT_EQ(destructibles->hp(1), std::nullopt);
     registry().UnRegisterProxy<DestructibleItemProxy>();
     EXPECT_EQ(Side(), (std::vector<std::string>{"you broke the barrel"}));
 }
