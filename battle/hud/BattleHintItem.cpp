@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/text/LT.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
@@ -169,12 +171,22 @@ void BattleHintItem::Hide() {
     m_priority = 0;
 }
 
+data::ECamp BattleHintItem::MainPlayerCamp() const {
+    if (mainPlayerCamp) {
+        return mainPlayerCamp();
+    }
+    const auto* world = framework::ContextOf(*this).proxy<BattleSceneProxy>();
+    const data::IPlayerDataRegistry* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const data::PlayerDataFace* own = players != nullptr ? players->mainPlayerData() : nullptr;
+    return own != nullptr ? own->camp() : data::ECamp::NoTeam;
+}
+
 void BattleHintItem::SetProgressCamp(data::ECamp camp) {
     ui::Image* icon = topIcon.Get();
     if (camp == data::ECamp::NoTeam || icon == nullptr) {
         return;
     }
-    const bool own = mainPlayerCamp && mainPlayerCamp() == camp;
+    const bool own = MainPlayerCamp() == camp;
     const char* sprite = own ? kTopIconBlue : kTopIconRed;
     if (ui::Image* image = fillImage.Get()) {
         image->SetColor(own ? config::UIConfigExt::teammateNameColor()

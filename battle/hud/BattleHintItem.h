@@ -68,7 +68,7 @@ public:
     float widthScale() const;
     const std::string& topIconSprite() const { return m_topIconSprite; }
 
-    // The main player's camp, for SetProgressCamp; the line's owner sets it.
+    // The main player's camp, for SetProgressCamp; unset, the battle world's main player's.
     std::function<data::ECamp()> mainPlayerCamp;
 
 protected:
@@ -78,6 +78,7 @@ protected:
     virtual void OnUpdate() {}
 
 private:
+    data::ECamp MainPlayerCamp() const;
     void Refresh();
     void ShowHint(const ShowParam& param);
     void ScaleWidthTo(float target);

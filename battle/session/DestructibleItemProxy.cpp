@@ -52,7 +52,8 @@ bool DestructibleItemProxy::Known(std::int32_t id, const char* packet) {
     }
     // A snapshot that left an object out still has it standing whole when the table knows it;
     // one it reported destroyed is not brought back.
-    if (const auto row = config::TableDestructibleItem::Get(id); row != nullptr && !m_destroyed.contains(id)) {
+    if (const auto row = config::TableDestructibleItem::Get(id);
+        row != nullptr && !m_destroyed.contains(id)) {
         m_hp[id] = std::max<std::int32_t>(0, row->maxHp);
         return true;
     }

@@ -32,14 +32,16 @@
 #include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "framework/registry/MediatorBase.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/battle/session/DropColumns.h"
+#include "tests/data/BattleColumns.h"
+#include "tests/data/DataFixture.h"
 #include "tests/support/EngineHarness.h"
 #include "ui/UiKitTemplateTypes.h"
-#include "tests/data/BattleColumns.h"
 
 namespace kestrow::battle {
 namespace {
@@ -61,7 +63,8 @@ protected:
         std::vector<std::string> shown;
         for (double t = 0; t < seconds; t += step) {
             harness.Step(step);
-            const std::string now = line->gameObject().activeSelf() && line->cooldown() > 0 ? line->cachedText() : "";
+            const std::string now =
+                line->gameObject().activeSelf() && line->cooldown() > 0 ? line->cachedText() : "";
             if (shown.empty() || shown.back() != now) {
                 shown.push_back(now);
             }
@@ -69,7 +72,8 @@ protected:
         return shown;
     }
 
-    kestrow::testing::EngineHarness harness;
+    data::testing::DataFixture tables;
+    kestrow::testing::EngineHarness& harness = tables.engine();
     BattleHintItem* line = nullptr;
 };
 
@@ -128,6 +132,25 @@ TEST_F(BattleHintLineTest, EachPriorityKeepsItsNewestWaitingHints) {
     EXPECT_EQ(shown[2], "wave 6");  // the oldest kept
 }
 
+TEST_F(BattleHintLineTest, ACountdownHintCountsTheWholeSecondsLeft) {
+    if (app::Localization::instance() == nullptr) {
+        app::Localization::CreateInstance();
+    }
+    data::testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                                       R"(["UNLOCK_IN", 0, "opens in {0}"])");
+    engine::GameObject& label = engine::GameObject::Create("Label");
+    line->text = &label.AddComponent<engine::ui::Text>();
+    line->Show("UNLOCK_IN", -1, 3, 1, false, false, true);
+    std::vector<std::string> texts;
+    for (int frame = 0; frame < 4 * 30; ++frame) {
+        if (texts.empty() || texts.back() != line->text->text()) {
+            texts.push_back(line->text->text());
+        }
+        harness.Step();
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"opens in 3", "opens in 2", "opens in 1", "opens in 0"}));
+}
+
 TEST_F(BattleHintLineTest, OffersWithoutADurationAreDropped) {
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         line->Show("never", -1, duration, 1, false, false, false);
@@ -159,7 +182,8 @@ protected:
         if (app::Localization::instance() == nullptr) {
             app::Localization::CreateInstance();
         }
-        data::testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])", kTextRows);
+        data::testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                                           kTextRows);
         data::testing::DataFixture::Load<config::TableConst>(data::testing::columns::kTableConst, R"(
             [6019, "showHpLowHintRatio", "float", "0.3"], [6020, "showHpLowMagazineRatio", "float", "0.2"])");
         data::testing::DataFixture::Load<config::TableBattleDrop>(testing::kTableBattleDrop, R"(
@@ -167,7 +191,8 @@ protected:
         data::testing::DataFixture::Load<config::TableDestructibleItem>(
             data::testing::columns::kTableDestructibleItem,
             R"([1, "barrel", "DESTRUCTIBLE_FUEL_BARREL", 1000], [2, "crate", "", 500])");
-        for (auto [id, camp, name] : {std::tuple{8, data::ECamp::TeamB, "<color=red>P8"}, {9, data::ECamp::TeamA, "Ann"}}) {
+        for (auto [id, camp, name] :
+             {std::tuple{8, data::ECamp::TeamB, "<color=red>P8"}, {9, data::ECamp::TeamA, "Ann"}}) {
             players->Add(id, camp)->SetName(name);
             world->InstantiatePlayer(id, nullptr);
         }
@@ -177,8 +202,8 @@ protected:
                                 GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH}) {
             assets->templates[row] = Template(row).GetHandle();
         }
-        engine::GameObject& copy = engine::Object::Instantiate(Template("UI/Prefabs/Battle/GameplayHintView"),
-                                                               &canvas.transform());
+        engine::GameObject& copy =
+            engine::Object::Instantiate(Template("UI/Prefabs/Battle/GameplayHintView"), &canvas.transform());
         view = copy.GetComponent<GameplayHintView>();
         module = framework::MediatorBase::Create<GameplayHintModule>(view);
         registry().RegisterLogicController("GameplayHint", module, 1);
@@ -193,7 +218,8 @@ protected:
     engine::GameObject& Template(const std::string& path) {
         const auto bytes = content.ReadBytes(path);
         EXPECT_TRUE(bytes) << path << " is not in the sample content";
-        const engine::Asset asset(path, engine::AssetKind::Template, bytes ? *bytes : std::vector<std::uint8_t>{});
+        const engine::Asset asset(path, engine::AssetKind::Template,
+                                  bytes ? *bytes : std::vector<std::uint8_t>{});
         return const_cast<engine::GameObject&>(
             engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes()));
     }
@@ -203,7 +229,9 @@ protected:
     std::vector<std::string> Rows(const engine::Handle<ui::RollGroup>& group) const {
         std::vector<std::string> texts;
         for (const auto& item : group->items()) {
-            const Row* row = item.transform && !item.isFinished ? item.transform->gameObject().GetComponent<Row>() : nullptr;
+            const Row* row = item.transform && !item.isFinished
+                                 ? item.transform->gameObject().GetComponent<Row>()
+                                 : nullptr;
             if (row != nullptr && item.transform->gameObject().activeSelf()) {
                 texts.push_back(row->textStr());
             }
@@ -251,7 +279,9 @@ TEST_F(GameplayHintTest, ALeaveIsAnnouncedFromTheLeaveItselfOnceTheDataIsGone) {
         const char* expected;  // empty: no hint
     };
     const Case cases[] = {
-        {{8, "<b>P8", data::ECamp::TeamB}, "foe <\xE2\x80\x8B" "b>P8 left"},
+        {{8, "<b>P8", data::ECamp::TeamB},
+         "foe <\xE2\x80\x8B"
+         "b>P8 left"},
         {{9, "Ann", data::ECamp::TeamA}, "mate Ann left"},
         {{12, "Ghost", data::ECamp::NoTeam}, ""},  // its data was gone before the leave
     };
@@ -325,13 +355,43 @@ TEST_F(GameplayHintTest, TheStandingStateHintFollowsTheHitPoints) {
         const char* expected;
     };
     // 30 % of 1000 is the limit: below it the low hint; no gun in hand, no reload hint.
-    for (const Step& step : {Step{200, "low"}, Step{299, "low"}, Step{300, ""}, Step{100, "low"}, Step{900, ""}}) {
+    for (const Step& step :
+         {Step{200, "low"}, Step{299, "low"}, Step{300, ""}, Step{100, "low"}, Step{900, ""}}) {
         own.SetHp(step.hp);
         Frame();
         EXPECT_EQ(view->lastStateHintStr(), step.expected) << step.hp;
         const std::vector<std::string> side = Side();
         EXPECT_EQ(std::count(side.begin(), side.end(), "low"), *step.expected == '\0' ? 0 : 1) << step.hp;
     }
+}
+
+TEST_F(GameplayHintTest, ADamageNumberDrawsEachDigitInItsKind) {
+    struct Case {
+        std::int64_t damage;
+        EHitFlyType type;
+        std::vector<std::string> sprites;
+    };
+    const Case cases[] = {
+        {123, EHitFlyType::Crit, {"num_crit_1", "num_crit_2", "num_crit_3"}},
+        {15, EHitFlyType::Buf, {"num_cure_1", "num_cure_5"}},
+        {7, EHitFlyType::Hit, {"num_hit_7"}},  // fewer digits than the copy made before
+        {-40, EHitFlyType::HeadShot, {"num_crit_4", "num_crit_0"}},
+    };
+    HitFlyItem& number = *view->hitFlyItems().front();
+    for (const Case& c : cases) {
+        number.Show({10, 20}, c.damage, c.type);
+        std::vector<std::string> drawn;
+        for (const auto& digit : number.digits()) {
+            if (digit->gameObject().activeSelf()) {
+                drawn.push_back(digit->pooledImage()->spriteName());
+            }
+        }
+        EXPECT_EQ(drawn, c.sprites) << c.damage;
+    }
+    // It shows for its duration, then goes back to the pool.
+    EXPECT_TRUE(number.showing());
+    tables.engine().StepSeconds(number.showDuration + 0.1);
+    EXPECT_FALSE(number.showing());
 }
 
 TEST_F(GameplayHintTest, AMultiKillPlaysItsSoundUpToTheLast) {
