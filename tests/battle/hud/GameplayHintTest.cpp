@@ -26,9 +26,11 @@
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/DestructibleItemProxy.h"
 #include "battle/session/SuppliesItem.h"
 #include "config/rows/BattleRows.h"
+#include "data/battle/SkillBuffData.h"
 #include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
@@ -392,6 +394,31 @@ TEST_F(GameplayHintTest, ADamageNumberDrawsEachDigitInItsKind) {
     EXPECT_TRUE(number.showing());
     tables.engine().StepSeconds(number.showDuration + 0.1);
     EXPECT_FALSE(number.showing());
+}
+
+TEST_F(GameplayHintTest, TheHudMarksFollowTheLocalPlayersWorkingBuffs) {
+    data::testing::DataFixture::Load<config::TableSkillBuff>(data::testing::columns::kTableSkillBuff, R"(
+        {"id": 1, "buffType": 1, "buffButtonSign": ["Move", "Magazine"]},
+        {"id": 2, "buffType": 2, "buffButtonSign": ["move"]})");
+    BattleInfoServices services;
+    services.inGameplayState = [] { return true; };
+    auto info = std::make_shared<BattleInfoProxy>(std::move(services));
+    registry().RegisterProxy(info);
+    data::battle::SkillBuffData& buffs = players->players.at(7)->skillBuffData();
+    // Another player's buff marks nothing of the local player's HUD.
+    players->players.at(8)->skillBuffData().AddBuff(30, 2, 8, 0, 10);
+    buffs.AddBuff(10, 1, 9, 0, 10);
+    info->Update();
+    EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Move), "hud_mark_move_up");
+    EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Magazine), "hud_mark_magazine_up");
+    buffs.AddBuff(20, 2, 8, 0, 10);
+    info->Update();
+    EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Move), "hud_mark_move_down");
+    buffs.Clear();
+    info->Update();
+    EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Move), "");
+    EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Magazine), "");
+    registry().UnRegisterProxy<BattleInfoProxy>();
 }
 
 TEST_F(GameplayHintTest, AMultiKillPlaysItsSoundUpToTheLast) {
