@@ -16,6 +16,7 @@
 #include "SCP_DestructibleItemDead.pb.h"
 #include "SCP_DestructibleItemStatusUpdate.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
+#include "SCP_PlayerScoreUpdate.pb.h"
 #include "app/events/EventNames.h"
 #include "app/text/EscapeRichText.h"
 #include "app/text/GameText.h"
@@ -166,7 +167,10 @@ constexpr const char* kTextRows = R"(
     ["IN_BATTLE_MSG_KILL_EXIT_GAME_TEAMMATE", 0, "mate {0} left"], ["IN_BATTLE_MSG_EXIT_GAME_ENEMY", 0, "foe {0} left"],
     ["PLAYER_RESOURCE_RECYCLE_SUCCESS", 0, "{0} handed in"], ["PLAYER_TAKE_RESOURCE", 0, "{0} took resources"],
     ["DESTRUCTIBLE_DESTROYED_BY_YOU", 0, "you broke {0}"], ["DESTRUCTIBLE_FUEL_BARREL", 0, "the barrel"],
-    ["BATTLE_INFO_MINE_KILL", 0, "You eliminated"], ["HINT_LOW_HP", 0, "low"], ["HINT_RELOAD", 0, "reload"])";
+    ["BATTLE_INFO_MINE_KILL", 0, "You eliminated"], ["HINT_LOW_HP", 0, "low"], ["HINT_RELOAD", 0, "reload"],
+    ["ADD_SCORE_KILL", 0, "Kill"], ["ADD_SCORE_CONQUER_OCCUPIED", 0, "Capture"], ["ADD_SCORE_UNKNOWN", 0, "Score"],
+    ["BATTLE_SCORE_ASSIST", 0, "Assist"], ["BATTLE_END_TIPS", 0, "over: {0}"], ["WIN", 0, "won"],
+    ["LOSE", 0, "lost"], ["DRAW", 0, "drawn"])";
 
 class GameplayHintTest : public testing::HudWorldFixture {
 protected:
@@ -419,6 +423,43 @@ TEST_F(GameplayHintTest, TheHudMarksFollowTheLocalPlayersWorkingBuffs) {
     EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Move), "");
     EXPECT_EQ(info->GetSkillHUDItemSprite(ESkillHUDItem::Magazine), "");
     registry().UnRegisterProxy<BattleInfoProxy>();
+}
+
+TEST_F(GameplayHintTest, ScoreGainsAndTheBattlesEndAreWorded) {
+    struct Gain {
+        AddScoreType type;
+        int score;
+        const char* expected;
+    };
+    for (const Gain& gain :
+         {Gain{AddScoreType::ADD_SCORE_KILL, 100, "Kill <color=#50E46A>+100</color>"},
+          Gain{AddScoreType::ADD_SCORE_CONQUER_OCCUPIED, 50, "Capture <color=#50E46A>+50</color>"},
+          Gain{static_cast<AddScoreType>(9), 5, "Score <color=#50E46A>+5</color>"}}) {
+        PlayerInternal::AddScore(7, gain.type, gain.score).Send(&registry());
+        ASSERT_FALSE(Centre().empty());
+        EXPECT_EQ(Centre().front(), gain.expected);
+    }
+    // Another player's gain is not the local player's to show.
+    const std::size_t shown = Centre().size();
+    PlayerInternal::AddScore(8, AddScoreType::ADD_SCORE_KILL, 100).Send(&registry());
+    EXPECT_EQ(Centre().size(), shown);
+
+    data::testing::DataFixture::Load<config::TableBattleScore>(data::testing::columns::kTableBattleScore,
+                                                               R"({"id": 2, "name": "BATTLE_SCORE_ASSIST"})");
+    message::SCP_PlayerScoreUpdate update;
+    for (auto [key, value] : {std::pair{2, 50}, {99, 7}}) {
+        auto& score = *update.add_battlescore();
+        score.set_scorekey(key);
+        score.set_scorevalue(value);
+    }
+    EXPECT_EQ(GameplayHintModule::ScoreHintTexts(update), (std::vector<std::string>{"Assist  +50", "  +7"}));
+
+    // The winning camp against the local player's (camp A, 1); 0 is a draw.
+    for (auto [winner, expected] : {std::pair{1, "over: won"}, {2, "over: lost"}, {0, "over: drawn"}}) {
+        registry().SendEventT<int>(MessageDefine::showBattleEndTips, winner);
+        EXPECT_TRUE(view->battleEndTipsRoot->activeSelf());
+        EXPECT_EQ(view->battleEndTipsText->text(), expected) << winner;
+    }
 }
 
 TEST_F(GameplayHintTest, AMultiKillPlaysItsSoundUpToTheLast) {
