@@ -23,7 +23,10 @@ BattleHintItem::BattleHintItem(const BattleHintItem& other)
       mainPlayerCamp(other.mainPlayerCamp) {}
 
 void BattleHintItem::Awake() {
-    gameObjectCached().SetActive(false);
+    // A line first woken by the hint it is about to show stays up.
+    if (m_cooldown <= 0) {
+        gameObjectCached().SetActive(false);
+    }
 }
 
 engine::GameObject& BattleHintItem::gameObjectCached() {
@@ -138,15 +141,16 @@ void BattleHintItem::ShowHint(const ShowParam& param) {
             label->SetText(param.text);
         }
     }
-    gameObjectCached().SetActive(true);
-    if (m_cooldown <= 0) {
-        ScaleWidthTo(1);
-    }
+    const bool wasShowing = m_cooldown > 0;
     m_cooldown = param.duration;
     m_priority = param.priority;
     m_cahcedText = param.text;
     m_useCountDown = param.useCountDown;
     m_lastCdInt = -1;
+    gameObjectCached().SetActive(true);
+    if (!wasShowing) {
+        ScaleWidthTo(1);
+    }
 }
 
 void BattleHintItem::ScaleWidthTo(float target) {

@@ -621,13 +621,14 @@ void GameplayHintView::UpdateCheckPlayerStatus() {
     if (!IsReady() || rolls == nullptr) {
         return;
     }
-    std::string wanted;
+    // Keyed by the text key, so a frame whose hint stays the same makes no text.
+    const char* wanted = nullptr;
     const data::PlayerDataFace* own = OwnFace();
     if (own != nullptr) {
         const data::PlayerData* values = OwnData();
         const data::battle::GunData* gun = values != nullptr ? values->GetCurrentWeaponData() : nullptr;
         if (own->maxHP() > 0 && own->hp() / own->maxHP() < config::UIConfigExt::showHpLowHintRatio()) {
-            wanted = app::LT::GetText("HINT_LOW_HP");
+            wanted = "HINT_LOW_HP";
         } else if (gun != nullptr && !gun->isSpecialGun()) {
             const int bullets = gun->remainMagazineBullets();
             const int low = static_cast<int>(config::UIConfigExt::showHpLowMagazineRatio() *
@@ -635,25 +636,26 @@ void GameplayHintView::UpdateCheckPlayerStatus() {
             const auto* assist = context().get<Assist>();
             const bool reloading = assist != nullptr && assist->actionState() == EActionState::Reload;
             if ((bullets < low || bullets <= 1) && !reloading) {
-                wanted = app::LT::GetText("HINT_RELOAD");
+                wanted = "HINT_RELOAD";
             }
         }
     }
-    if (wanted == m_lastStateHintStr) {
+    if (wanted == m_stateHintKey) {
         return;
     }
+    m_stateHintKey = wanted;
     if (m_stateHintID >= 0) {
         rolls->RemoveItem(m_stateHintID);
         m_stateHintID = -1;
     }
-    if (!wanted.empty()) {
+    m_lastStateHintStr = wanted != nullptr ? app::LT::GetText(wanted) : std::string();
+    if (!m_lastStateHintStr.empty()) {
         rolls->gameObject().SetActive(true);
         m_stateHintID = rolls->Add<SideHintItem, std::string>(
-            m_sideHintItemTemplate.Get(), wanted,
+            m_sideHintItemTemplate.Get(), m_lastStateHintStr,
             [](SideHintItem& row, const std::string& shown) { row.SetRawData(shown); }, 1, true);
         CollectSideTexts();
     }
-    m_lastStateHintStr = std::move(wanted);
 }
 
 void GameplayHintView::UpdatePanel3D() {

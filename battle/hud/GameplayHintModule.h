@@ -172,6 +172,7 @@ private:
     float m_hpAddCheckCD = 0;
     float m_lastBattleTimeRemain = 0;
     std::string m_lastStateHintStr;
+    const char* m_stateHintKey = nullptr;
     int m_stateHintID = -1;
     int m_lastUIAudio = 0;
     struct DelayedCenterHint {

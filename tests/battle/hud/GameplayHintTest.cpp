@@ -154,6 +154,17 @@ TEST_F(BattleHintLineTest, ACountdownHintCountsTheWholeSecondsLeft) {
     EXPECT_EQ(texts, (std::vector<std::string>{"opens in 3", "opens in 2", "opens in 1", "opens in 0"}));
 }
 
+TEST_F(BattleHintLineTest, ALineFirstWokenByItsHintShowsIt) {
+    // A template may keep the line inactive: its first hint wakes it.
+    engine::GameObject& object = engine::GameObject::Create("SleepingLine");
+    object.SetActive(false);
+    BattleHintItem& sleeping = object.AddComponent<BattleHintItem>();
+    sleeping.Show("unlock", -1, 1, 1, false, false, false);
+    harness.Step();
+    EXPECT_TRUE(object.activeSelf());
+    EXPECT_EQ(sleeping.cachedText(), "unlock");
+}
+
 TEST_F(BattleHintLineTest, OffersWithoutADurationAreDropped) {
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         line->Show("never", -1, duration, 1, false, false, false);
@@ -368,6 +379,27 @@ TEST_F(GameplayHintTest, TheStandingStateHintFollowsTheHitPoints) {
         EXPECT_EQ(view->lastStateHintStr(), step.expected) << step.hp;
         const std::vector<std::string> side = Side();
         EXPECT_EQ(std::count(side.begin(), side.end(), "low"), *step.expected == '\0' ? 0 : 1) << step.hp;
+    }
+}
+
+TEST_F(GameplayHintTest, TheReloadHintAsksBelowTheMagazineShareOrAtTheLastBullet) {
+    data::testing::DataFixture::LoadBattleGuns(R"({"id": 101})");
+    struct Case {
+        int capacity;
+        int bullets;
+        const char* expected;
+    };
+    // A share of 0.2: below 6 of 30, and at one bullet whatever the capacity.
+    const Case cases[] = {{30, 5, "reload"}, {30, 6, ""}, {4, 1, "reload"}, {4, 2, ""}, {30, 0, "reload"}};
+    for (const Case& c : cases) {
+        data::TGunInfo gun;
+        gun.gunID = 101;
+        gun.fireRate = 10;
+        gun.magazineCapacity = c.capacity;
+        gun.bulletNumInMagazine = c.bullets;
+        players->players.at(7)->SetCarriedWeaponsInfo({gun}, 101);
+        Frame();
+        EXPECT_EQ(view->lastStateHintStr(), c.expected) << c.bullets << " of " << c.capacity;
     }
 }
 
