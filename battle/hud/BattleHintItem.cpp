@@ -48,59 +48,68 @@ float BattleHintItem::widthScale() const {
     return transform().localScale().x;
 }
 
-void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority,
-                          bool needCut, bool immediate, bool useCountDown) {
-    Show(ShowParam{hintText, fill, duration, priority, needCut, immediate, useCountDown});
+void BattleHintItem::Show(const ShowParam& param) {
+    Show(param.text, param.fill, param.duration, param.priority, param.needCut, param.immediate,
+         param.useCountDown);
 }
 
-BattleHintItem::Match BattleHintItem::RefreshWaiting(const ShowParam& param) {
+BattleHintItem::Match BattleHintItem::RefreshWaiting(const std::string& hintText, float fill, float duration,
+                                                     float priority, bool needCut, bool immediate,
+                                                     bool useCountDown) {
     // The hint on show: it holds for its duration again, with the new fill.
-    if (m_cooldown > 0 && m_cahcedText == param.text && m_priority == param.priority && !param.useCountDown) {
-        m_cooldown = param.duration;
-        m_useCountDown = false;
-        if (param.fill >= 0) {
+    if (m_cooldown > 0 && !useCountDown && !m_useCountDown && m_priority == priority &&
+        m_cahcedText == hintText) {
+        m_cooldown = duration;
+        if (fill >= 0) {
             if (ui::Image* image = fillImage.Get()) {
-                image->SetFillAmount(param.fill);
+                image->SetFillAmount(fill);
             }
         }
         return Match::Shown;
     }
-    auto it = hintDict.find(param.priority);
+    auto it = hintDict.find(priority);
     if (it == hintDict.end()) {
         return Match::None;
     }
     for (ShowParam& waiting : it->second) {
-        if (waiting.text == param.text) {
-            waiting = param;
+        if (waiting.text == hintText) {
+            // The text is the same: only the rest changes, so a held offer makes no copy.
+            waiting.fill = fill;
+            waiting.duration = duration;
+            waiting.needCut = needCut;
+            waiting.immediate = immediate;
+            waiting.useCountDown = useCountDown;
             return Match::Waiting;
         }
     }
     return Match::None;
 }
 
-void BattleHintItem::Show(const ShowParam& param) {
-    if (param.duration <= 0 || !std::isfinite(param.duration)) {
+void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority,
+                          bool needCut, bool immediate, bool useCountDown) {
+    if (duration <= 0 || !std::isfinite(duration)) {
         return;
     }
-    if (param.needCut && m_cooldown > 0 && m_priority > param.priority) {
+    if (needCut && m_cooldown > 0 && m_priority > priority) {
         return;
     }
     engine::GameObject& self = gameObjectCached();
     if (self.activeSelf()) {
-        const Match match = RefreshWaiting(param);
-        if (match == Match::Waiting && param.immediate) {
+        const Match match =
+            RefreshWaiting(hintText, fill, duration, priority, needCut, immediate, useCountDown);
+        if (match == Match::Waiting && immediate) {
             Refresh();
         }
         if (match != Match::None) {
             return;
         }
     }
-    std::deque<ShowParam>& queue = hintDict[param.priority];
+    std::deque<ShowParam>& queue = hintDict[priority];
     if (queue.size() >= kMaxQueuedPerPriority) {
         queue.pop_front();
     }
-    queue.push_back(param);
-    if (!self.activeSelf() || param.immediate) {
+    queue.push_back(ShowParam{hintText, fill, duration, priority, needCut, immediate, useCountDown});
+    if (!self.activeSelf() || immediate) {
         Refresh();
     }
 }
@@ -192,6 +201,9 @@ void BattleHintItem::SetProgressCamp(data::ECamp camp) {
     }
     const bool own = MainPlayerCamp() == camp;
     const char* sprite = own ? kTopIconBlue : kTopIconRed;
+    if (m_topIconSprite == sprite) {
+        return;  // offered every frame with the same camp
+    }
     if (ui::Image* image = fillImage.Get()) {
         image->SetColor(own ? config::UIConfigExt::teammateNameColor()
                             : config::UIConfigExt::enemyNameColor());

@@ -86,7 +86,8 @@ private:
     engine::GameObject& gameObjectCached();
     enum class Match { None, Shown, Waiting };
     // An offer of a hint on show or waiting at its priority updates that one.
-    Match RefreshWaiting(const ShowParam& param);
+    Match RefreshWaiting(const std::string& hintText, float fill, float duration, float priority,
+                         bool needCut, bool immediate, bool useCountDown);
 
     float m_cooldown = 0;
     float m_priority = 0;
