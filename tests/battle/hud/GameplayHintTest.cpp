@@ -494,6 +494,18 @@ TEST_F(GameplayHintTest, ScoreGainsAndTheBattlesEndAreWorded) {
     }
 }
 
+TEST_F(GameplayHintTest, TheHintLinesProgressTakesTheColoursOfTheCampAgainstTheLocalPlayers) {
+    engine::GameObject& object = engine::GameObject::Create("ModeHintLine");
+    BattleHintItem& line = object.AddComponent<BattleHintItem>();
+    line.topIcon = &engine::GameObject::Create("TopIcon").AddComponent<ui::Image>();
+    line.SetProgressCamp(data::ECamp::NoTeam);
+    EXPECT_EQ(line.topIconSprite(), "");
+    line.SetProgressCamp(data::ECamp::TeamA);  // the local player's camp
+    EXPECT_EQ(line.topIconSprite(), BattleHintItem::kTopIconBlue);
+    line.SetProgressCamp(data::ECamp::TeamB);
+    EXPECT_EQ(line.topIconSprite(), BattleHintItem::kTopIconRed);
+}
+
 TEST_F(GameplayHintTest, AMultiKillPlaysItsSoundUpToTheLast) {
     for (auto [kills, sound] : {std::pair{2, 14002}, {10, 14010}, {12, 14010}}) {
         registry().SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL, kills);
