@@ -30,6 +30,7 @@
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/BattleSession.h"
+#include "battle/session/DestructibleItemProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -228,6 +229,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     drops.replay = run.session->replay();
     drops.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
+    facade->RegisterProxy(std::make_shared<battle::DestructibleItemProxy>());
     battle::BattleInfoServices info;
     if (auto* selection = data::BattleSelection::instance()) {
         info.selection = selection->shared_from_this();

@@ -31,6 +31,7 @@
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/DestructibleItemProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
@@ -531,6 +532,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     // The battle's own proxies go with their session; the session proxy stays for the next one.
     facade->UnRegisterProxy<battle::BattleInfoProxy>();
     facade->UnRegisterProxy<battle::BattleDropProxy>();
+    facade->UnRegisterProxy<battle::DestructibleItemProxy>();
     facade->UnRegisterProxy<battle::BattlePlayerProxy>();
     facade->UnRegisterProxy<battle::GamePlayProxy>();
     facade->UnRegisterProxy<battle::CombatSyncProxy>();

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/text/LT.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "config/constants/UIConfigExt.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
@@ -21,7 +23,10 @@ BattleHintItem::BattleHintItem(const BattleHintItem& other)
       mainPlayerCamp(other.mainPlayerCamp) {}
 
 void BattleHintItem::Awake() {
-    gameObjectCached().SetActive(false);
+    // A line first woken by the hint it is about to show stays up.
+    if (m_cooldown <= 0) {
+        gameObjectCached().SetActive(false);
+    }
 }
 
 engine::GameObject& BattleHintItem::gameObjectCached() {
@@ -43,59 +48,68 @@ float BattleHintItem::widthScale() const {
     return transform().localScale().x;
 }
 
-void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority, bool needCut,
-                          bool immediate, bool useCountDown) {
-    Show(ShowParam{hintText, fill, duration, priority, needCut, immediate, useCountDown});
+void BattleHintItem::Show(const ShowParam& param) {
+    Show(param.text, param.fill, param.duration, param.priority, param.needCut, param.immediate,
+         param.useCountDown);
 }
 
-BattleHintItem::Match BattleHintItem::RefreshWaiting(const ShowParam& param) {
+BattleHintItem::Match BattleHintItem::RefreshWaiting(const std::string& hintText, float fill, float duration,
+                                                     float priority, bool needCut, bool immediate,
+                                                     bool useCountDown) {
     // The hint on show: it holds for its duration again, with the new fill.
-    if (m_cooldown > 0 && m_cahcedText == param.text && m_priority == param.priority && !param.useCountDown) {
-        m_cooldown = param.duration;
-        m_useCountDown = false;
-        if (param.fill >= 0) {
+    if (m_cooldown > 0 && !useCountDown && !m_useCountDown && m_priority == priority &&
+        m_cahcedText == hintText) {
+        m_cooldown = duration;
+        if (fill >= 0) {
             if (ui::Image* image = fillImage.Get()) {
-                image->SetFillAmount(param.fill);
+                image->SetFillAmount(fill);
             }
         }
         return Match::Shown;
     }
-    auto it = hintDict.find(param.priority);
+    auto it = hintDict.find(priority);
     if (it == hintDict.end()) {
         return Match::None;
     }
     for (ShowParam& waiting : it->second) {
-        if (waiting.text == param.text) {
-            waiting = param;
+        if (waiting.text == hintText) {
+            // The text is the same: only the rest changes, so a held offer makes no copy.
+            waiting.fill = fill;
+            waiting.duration = duration;
+            waiting.needCut = needCut;
+            waiting.immediate = immediate;
+            waiting.useCountDown = useCountDown;
             return Match::Waiting;
         }
     }
     return Match::None;
 }
 
-void BattleHintItem::Show(const ShowParam& param) {
-    if (param.duration <= 0 || !std::isfinite(param.duration)) {
+void BattleHintItem::Show(const std::string& hintText, float fill, float duration, float priority,
+                          bool needCut, bool immediate, bool useCountDown) {
+    if (duration <= 0 || !std::isfinite(duration)) {
         return;
     }
-    if (param.needCut && m_cooldown > 0 && m_priority > param.priority) {
+    if (needCut && m_cooldown > 0 && m_priority > priority) {
         return;
     }
     engine::GameObject& self = gameObjectCached();
     if (self.activeSelf()) {
-        const Match match = RefreshWaiting(param);
-        if (match == Match::Waiting && param.immediate) {
+        const Match match =
+            RefreshWaiting(hintText, fill, duration, priority, needCut, immediate, useCountDown);
+        if (match == Match::Waiting && immediate) {
             Refresh();
         }
         if (match != Match::None) {
             return;
         }
     }
-    std::deque<ShowParam>& queue = hintDict[param.priority];
+    std::deque<ShowParam>& queue = hintDict[priority];
     if (queue.size() >= kMaxQueuedPerPriority) {
         queue.pop_front();
     }
-    queue.push_back(param);
-    if (!self.activeSelf() || param.immediate) {
+    queue.push_back(ShowParam{hintText, fill, duration, priority, needCut, immediate, useCountDown});
+    if (!self.activeSelf() || immediate) {
         Refresh();
     }
 }
@@ -136,15 +150,16 @@ void BattleHintItem::ShowHint(const ShowParam& param) {
             label->SetText(param.text);
         }
     }
-    gameObjectCached().SetActive(true);
-    if (m_cooldown <= 0) {
-        ScaleWidthTo(1);
-    }
+    const bool wasShowing = m_cooldown > 0;
     m_cooldown = param.duration;
     m_priority = param.priority;
     m_cahcedText = param.text;
     m_useCountDown = param.useCountDown;
     m_lastCdInt = -1;
+    gameObjectCached().SetActive(true);
+    if (!wasShowing) {
+        ScaleWidthTo(1);
+    }
 }
 
 void BattleHintItem::ScaleWidthTo(float target) {
@@ -169,15 +184,29 @@ void BattleHintItem::Hide() {
     m_priority = 0;
 }
 
+data::ECamp BattleHintItem::MainPlayerCamp() const {
+    if (mainPlayerCamp) {
+        return mainPlayerCamp();
+    }
+    const auto* world = framework::ContextOf(*this).proxy<BattleSceneProxy>();
+    const data::IPlayerDataRegistry* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const data::PlayerDataFace* own = players != nullptr ? players->mainPlayerData() : nullptr;
+    return own != nullptr ? own->camp() : data::ECamp::NoTeam;
+}
+
 void BattleHintItem::SetProgressCamp(data::ECamp camp) {
     ui::Image* icon = topIcon.Get();
     if (camp == data::ECamp::NoTeam || icon == nullptr) {
         return;
     }
-    const bool own = mainPlayerCamp && mainPlayerCamp() == camp;
+    const bool own = MainPlayerCamp() == camp;
     const char* sprite = own ? kTopIconBlue : kTopIconRed;
+    if (m_topIconSprite == sprite) {
+        return;  // offered every frame with the same camp
+    }
     if (ui::Image* image = fillImage.Get()) {
-        image->SetColor(own ? config::UIConfigExt::teammateNameColor() : config::UIConfigExt::enemyNameColor());
+        image->SetColor(own ? config::UIConfigExt::teammateNameColor()
+                            : config::UIConfigExt::enemyNameColor());
     }
     icon->SetSprite(sprite, false);
     if (ui::Image* back = topIconBg.Get()) {

@@ -68,7 +68,7 @@ public:
     float widthScale() const;
     const std::string& topIconSprite() const { return m_topIconSprite; }
 
-    // The main player's camp, for SetProgressCamp; the line's owner sets it.
+    // The main player's camp, for SetProgressCamp; unset, the battle world's main player's.
     std::function<data::ECamp()> mainPlayerCamp;
 
 protected:
@@ -78,6 +78,7 @@ protected:
     virtual void OnUpdate() {}
 
 private:
+    data::ECamp MainPlayerCamp() const;
     void Refresh();
     void ShowHint(const ShowParam& param);
     void ScaleWidthTo(float target);
@@ -85,7 +86,8 @@ private:
     engine::GameObject& gameObjectCached();
     enum class Match { None, Shown, Waiting };
     // An offer of a hint on show or waiting at its priority updates that one.
-    Match RefreshWaiting(const ShowParam& param);
+    Match RefreshWaiting(const std::string& hintText, float fill, float duration, float priority,
+                         bool needCut, bool immediate, bool useCountDown);
 
     float m_cooldown = 0;
     float m_priority = 0;

@@ -138,7 +138,10 @@ void HitFlyItem::Update() {
 // --- countdown ---
 
 void CountDownHint::Awake() {
-    gameObject().SetActive(false);
+    // Woken by its first countdown, it stays up.
+    if (!m_counting) {
+        gameObject().SetActive(false);
+    }
 }
 
 float CountDownHint::ServerTime() const {
@@ -150,13 +153,15 @@ void CountDownHint::ShowCountDown(float countDown) {
     if (!std::isfinite(countDown)) {
         return;
     }
-    gameObject().SetActive(true);
     m_targetTime = ServerTime() + countDown;
     // Far enough from any whole second that the first frame writes the text.
     m_lastCountDown = -1;
+    m_counting = true;
+    gameObject().SetActive(true);
 }
 
 void CountDownHint::Hide() {
+    m_counting = false;
     gameObject().SetActive(false);
 }
 
@@ -179,7 +184,8 @@ void CountDownHint::Update() {
 
 TaskHint::TaskHint() = default;
 
-TaskHint::TaskHint(const TaskHint& other) : Cloneable(other), hintText(other.hintText), fadePanel(other.fadePanel) {}
+TaskHint::TaskHint(const TaskHint& other)
+    : Cloneable(other), hintText(other.hintText), fadePanel(other.fadePanel) {}
 
 const char* TaskHint::TaskKey(int gameMode) {
     switch (static_cast<data::EGameMode>(gameMode)) {
@@ -233,10 +239,14 @@ void TaskHint::OnClick() {
 // --- multi-kill marks ---
 
 void KillImgHint::Awake() {
-    gameObject().SetActive(false);
+    if (m_phase == Phase::Idle) {
+        gameObject().SetActive(false);
+    }
 }
 
 void KillImgHint::ShowMultiKill(int kills) {
+    m_phase = Phase::In;
+    m_phaseLeft = fadeInTime;
     gameObject().SetActive(true);
     if (ui::Image* back = bg.Get()) {
         back->SetSprite(kills > 5 ? kBgSpecial : kBgNormal, false);
@@ -249,8 +259,6 @@ void KillImgHint::ShowMultiKill(int kills) {
     if (engine::tween::TweenAnimation* in = fadeIn.Get()) {
         in->DORestart();
     }
-    m_phase = Phase::In;
-    m_phaseLeft = fadeInTime;
 }
 
 void KillImgHint::Update() {

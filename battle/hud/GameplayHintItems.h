@@ -134,6 +134,7 @@ private:
 
     float m_targetTime = 0;
     float m_lastCountDown = 0;
+    bool m_counting = false;
 };
 
 // The mode's task; a click folds it in or out.

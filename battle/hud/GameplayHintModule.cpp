@@ -24,8 +24,8 @@
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/BattleSelection.h"
-#include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/PlayerDataFace.h"
 #include "data/battle/PlayerRecords.h"
 #include "data/battle/SkillBuffData.h"
 #include "data/battle/SummonedData.h"
@@ -120,6 +120,16 @@ int GameplayHintView::mainPlayerID() const {
     return world != nullptr ? world->MainPlayerID() : BattleSceneProxy::kNoMainPlayerID;
 }
 
+const data::PlayerDataFace* GameplayHintView::OwnFace() const {
+    const auto* world = World();
+    const data::IPlayerDataRegistry* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    return players != nullptr ? players->mainPlayerData() : nullptr;
+}
+
+data::PlayerData* GameplayHintView::OwnData() const {
+    return dynamic_cast<data::PlayerData*>(const_cast<data::PlayerDataFace*>(OwnFace()));
+}
+
 const data::PlayerDataFace* GameplayHintView::PlayerFace(int id) const {
     const auto* world = World();
     const PlayerEntity* player = world != nullptr ? world->GetPlayer(id) : nullptr;
@@ -155,7 +165,8 @@ void GameplayHintView::Awake() {
     LoadRowTemplate(UI_TEAM_HINT_ITEM_PREFAB_PATH, false);
     hideWhenEmpty(centerHintRollGroup);
     if (const HitFlyItem* fly = hitFlyTemplate.Get()) {
-        engine::Transform* parent = hitFlyRoot.Get() != nullptr ? &hitFlyRoot.Get()->transform() : &transform();
+        engine::Transform* parent =
+            hitFlyRoot.Get() != nullptr ? &hitFlyRoot.Get()->transform() : &transform();
         for (int i = 0; i < kHitFlyCount; ++i) {
             engine::GameObject& copy = engine::Object::Instantiate(fly->gameObject(), parent);
             copy.SetActive(false);
@@ -177,21 +188,21 @@ void GameplayHintView::LoadRowTemplate(const char* path, bool side) {
         return;
     }
     const engine::Handle<ui::RollGroup> group = side ? sideHintRollGroup : teamHintRollGroup;
-    world->assets()->LoadTemplate(
-        path, [self = engine::Handle<GameplayHintView>(this), group, side](engine::Handle<engine::GameObject> templ) {
-            GameplayHintView* view = self.Get();
-            ui::RollGroup* rolls = group.Get();
-            if (view == nullptr || rolls == nullptr || !templ) {
-                return;
-            }
-            engine::GameObject& copy = engine::Object::Instantiate(*templ, &rolls->transform());
-            copy.SetActive(false);
-            if (side) {
-                view->m_sideHintItemTemplate = engine::Handle<SideHintItem>(copy.GetComponent<SideHintItem>());
-            } else {
-                view->m_teamHintItemTemplate = engine::Handle<TeamHintItem>(copy.GetComponent<TeamHintItem>());
-            }
-        });
+    world->assets()->LoadTemplate(path, [self = engine::Handle<GameplayHintView>(this), group,
+                                         side](engine::Handle<engine::GameObject> templ) {
+        GameplayHintView* view = self.Get();
+        ui::RollGroup* rolls = group.Get();
+        if (view == nullptr || rolls == nullptr || !templ) {
+            return;
+        }
+        engine::GameObject& copy = engine::Object::Instantiate(*templ, &rolls->transform());
+        copy.SetActive(false);
+        if (side) {
+            view->m_sideHintItemTemplate = engine::Handle<SideHintItem>(copy.GetComponent<SideHintItem>());
+        } else {
+            view->m_teamHintItemTemplate = engine::Handle<TeamHintItem>(copy.GetComponent<TeamHintItem>());
+        }
+    });
 }
 
 bool GameplayHintView::IsReady() const {
@@ -240,20 +251,19 @@ void GameplayHintView::AddTeamHint(const std::string& text) {
     }
     rolls->gameObject().SetActive(true);
     rolls->Add<TeamHintItem, std::string>(
-        m_teamHintItemTemplate.Get(), text, [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); },
-        0, false);
+        m_teamHintItemTemplate.Get(), text,
+        [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); }, 0, false);
 }
 
 void GameplayHintView::AddTeamKillHint(const std::string& killer, const std::string& dead, int ownID) {
     KESTROW_PATCHABLE(GameplayHintView, AddTeamKillHint, killer, dead, ownID);
     const data::PlayerDataFace* killerFace = PlayerFace(ownID);
-    const auto* players = context().get<data::GameDataManager>();
-    const bool isFriend = killerFace != nullptr && players != nullptr && killerFace->isFriend(players->mainPlayerData());
+    const bool isFriend = killerFace != nullptr && killerFace->isFriend(OwnFace());
     const std::string& killerColor = isFriend ? teamHintFriendColorCode : teamHintEnemyColorCode;
     const std::string& deadColor = isFriend ? teamHintEnemyColorCode : teamHintFriendColorCode;
-    AddTeamHint(framework::Format("<color={0}>{1} </color> {2} <color={3}> {4}</color>", killerColor,
-                                  app::EscapeRichText(killer), app::LT::FormatKeepRateSpriteString(kKillTypeIcon),
-                                  deadColor, app::EscapeRichText(dead)));
+    AddTeamHint(framework::Format(
+        "<color={0}>{1} </color> {2} <color={3}> {4}</color>", killerColor, app::EscapeRichText(killer),
+        app::LT::FormatKeepRateSpriteString(kKillTypeIcon), deadColor, app::EscapeRichText(dead)));
 }
 
 void GameplayHintView::AddCenterHint(const std::string& text, float delay) {
@@ -268,11 +278,12 @@ void GameplayHintView::AddCenterHint(const std::string& text, float delay) {
     }
     rolls->gameObject().SetActive(true);
     rolls->Add<CenterHintItem, std::string>(
-        centerHintItem.Get(), text, [](CenterHintItem& row, const std::string& hint) { row.SetData(hint); }, 0,
-        false);
+        centerHintItem.Get(), text, [](CenterHintItem& row, const std::string& hint) { row.SetData(hint); },
+        0, false);
 }
 
-void GameplayHintView::AddZoomHint(const std::string& content, const std::string& icon, EZoomHintType hintType) {
+void GameplayHintView::AddZoomHint(const std::string& content, const std::string& icon,
+                                   EZoomHintType hintType) {
     KESTROW_PATCHABLE(GameplayHintView, AddZoomHint, content, icon, hintType);
     AddSideHint(content, true);
 }
@@ -301,7 +312,8 @@ void GameplayHintView::ShowHitFly(const engine::Vector3& position, float dmg, EH
     engine::Vector2 ui = offset;
     auto* assist = context().get<Assist>();
     if (engine::Camera* camera = assist != nullptr ? assist->mainCamera() : nullptr) {
-        const engine::Vector3 screen = camera->WorldToScreenPoint(position + engine::Vector3{0, kHitFlyLift, 0});
+        const engine::Vector3 screen =
+            camera->WorldToScreenPoint(position + engine::Vector3{0, kHitFlyLift, 0});
         const engine::Vector2 virt = app::UIScreenSpace::FormatToVirtual(engine::Vector2{screen.x, screen.y});
         const app::TRect screenRect = app::UIScreenSpace::GetVirtualScreenRect();
         ui = engine::Vector2{virt.x - screenRect.x, virt.y - screenRect.y} + offset;
@@ -318,7 +330,7 @@ void GameplayHintView::ShowCountDown(float countDown) {
 
 void GameplayHintView::Reset() {
     KESTROW_PATCHABLE(GameplayHintView, Reset);
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerDataFace* own = OwnFace();
     m_lastHp = own != nullptr ? own->hp() : 0.0f;
     if (TaskHint* task = taskHint.Get()) {
         task->SetText();
@@ -340,11 +352,12 @@ void GameplayHintView::Show() {
 }
 
 void GameplayHintView::ShowBattleEndTips(EBattleResult battleResult) {
-    KESTROW_PATCHABLE_OVERLOAD(GameplayHintView,
-                               static_cast<void (GameplayHintView::*)(EBattleResult)>(
-                                   &GameplayHintView::ShowBattleEndTips),
-                               "ShowBattleEndTips", battleResult);
-    ShowBattleEndTipsText(app::LT::GetText("BATTLE_END_TIPS", {app::LT::GetText(BattleResultKey(battleResult))}));
+    KESTROW_PATCHABLE_OVERLOAD(
+        GameplayHintView,
+        static_cast<void (GameplayHintView::*)(EBattleResult)>(&GameplayHintView::ShowBattleEndTips),
+        "ShowBattleEndTips", battleResult);
+    ShowBattleEndTipsText(
+        app::LT::GetText("BATTLE_END_TIPS", {app::LT::GetText(BattleResultKey(battleResult))}));
 }
 
 void GameplayHintView::ShowBattleEndTipsText(const std::string& text) {
@@ -412,8 +425,7 @@ void GameplayHintView::ShowPlayerJoinOrExit(int id, bool isJoin) {
 
 void GameplayHintView::ShowPlayerExit(const PlayerExitInfo& exit) {
     KESTROW_PATCHABLE(GameplayHintView, ShowPlayerExit, exit);
-    const auto* players = context().get<data::GameDataManager>();
-    const data::PlayerData* own = players != nullptr ? players->mainPlayerData() : nullptr;
+    const data::PlayerDataFace* own = OwnFace();
     if (own == nullptr || exit.camp == data::ECamp::NoTeam || exit.playerId == mainPlayerID()) {
         return;
     }
@@ -432,11 +444,12 @@ void GameplayHintView::OnPlayerEatItem(const SuppliesItem& item) {
     if (taker == mainPlayerID()) {
         if (IsZoomDrop(row->id)) {
             const int amount = item.isAirDropedItem() ? row->airDropValue : row->deadDropValue;
-            AddZoomHint(app::LT::GetText(row->nameId) + framework::Format(" +{0}", amount), row->battleHintImageId,
-                        EZoomHintType::GetProps);
+            AddZoomHint(app::LT::GetText(row->nameId) + framework::Format(" +{0}", amount),
+                        row->battleHintImageId, EZoomHintType::GetProps);
         } else {
-            AddSideHint(app::LT::GetText("IN_BATTLE_MSG_GET_SUPPLY", {std::string(), app::LT::GetText(row->nameId)}),
-                        true);
+            AddSideHint(
+                app::LT::GetText("IN_BATTLE_MSG_GET_SUPPLY", {std::string(), app::LT::GetText(row->nameId)}),
+                true);
         }
         return;
     }
@@ -474,7 +487,8 @@ void GameplayHintView::OnBuffAdd(const data::battle::TSkillInfoFull& info) {
 
 void GameplayHintView::SummonedKilledByMainPlayer(int summonedUID) {
     const auto* world = World();
-    const data::battle::SummonedDataBase* summoned = world != nullptr ? world->GetSummonedData(summonedUID) : nullptr;
+    const data::battle::SummonedDataBase* summoned =
+        world != nullptr ? world->GetSummonedData(summonedUID) : nullptr;
     if (summoned == nullptr) {
         return;
     }
@@ -524,9 +538,10 @@ void GameplayHintView::OnPlayerBeKilled(const data::PlayerDeadInfo& deadInfo) {
     }
     AddTeamKillHint(killer->name(), victim->name(), deadInfo.hurtFromId);
     if (deadInfo.hurtFromId == mainPlayerID()) {
-        AddCenterHint(framework::Format("{0} <color=#CF2C29>{1}</color>", app::LT::GetText("BATTLE_INFO_MINE_KILL"),
-                                        app::EscapeRichText(victim->name())),
-                      0);
+        AddCenterHint(
+            framework::Format("{0} <color=#CF2C29>{1}</color>", app::LT::GetText("BATTLE_INFO_MINE_KILL"),
+                              app::EscapeRichText(victim->name())),
+            0);
     }
 }
 
@@ -548,7 +563,7 @@ void GameplayHintView::OnPlayerBeHit(const data::PlayerHurtInfo& hurt) {
     }
     const bool head = hurt.hurtPart == data::EHitPart::Head;
     const EHitFlyType kind = head || hurt.isCrit ? EHitFlyType::Crit : EHitFlyType::Hit;
-    const data::PlayerData* ownData = m_playerData();
+    const data::PlayerData* ownData = OwnData();
     const data::battle::GunData* gun = ownData != nullptr ? ownData->GetCurrentWeaponData() : nullptr;
     if (gun != nullptr) {
         if (const auto gunRow = config::TableGun::Get(gun->info().gunID)) {
@@ -586,7 +601,7 @@ void GameplayHintView::UpdateHpAddHitFly() {
         return;
     }
     m_hpAddCheckCD -= s_hpAddCheckInterval;
-    const data::PlayerData* own = m_playerData();
+    const data::PlayerDataFace* own = OwnFace();
     if (own == nullptr) {
         return;
     }
@@ -606,12 +621,14 @@ void GameplayHintView::UpdateCheckPlayerStatus() {
     if (!IsReady() || rolls == nullptr) {
         return;
     }
-    std::string wanted;
-    const data::PlayerData* own = m_playerData();
+    // Keyed by the text key, so a frame whose hint stays the same makes no text.
+    const char* wanted = nullptr;
+    const data::PlayerDataFace* own = OwnFace();
     if (own != nullptr) {
-        const data::battle::GunData* gun = own->GetCurrentWeaponData();
+        const data::PlayerData* values = OwnData();
+        const data::battle::GunData* gun = values != nullptr ? values->GetCurrentWeaponData() : nullptr;
         if (own->maxHP() > 0 && own->hp() / own->maxHP() < config::UIConfigExt::showHpLowHintRatio()) {
-            wanted = app::LT::GetText("HINT_LOW_HP");
+            wanted = "HINT_LOW_HP";
         } else if (gun != nullptr && !gun->isSpecialGun()) {
             const int bullets = gun->remainMagazineBullets();
             const int low = static_cast<int>(config::UIConfigExt::showHpLowMagazineRatio() *
@@ -619,25 +636,26 @@ void GameplayHintView::UpdateCheckPlayerStatus() {
             const auto* assist = context().get<Assist>();
             const bool reloading = assist != nullptr && assist->actionState() == EActionState::Reload;
             if ((bullets < low || bullets <= 1) && !reloading) {
-                wanted = app::LT::GetText("HINT_RELOAD");
+                wanted = "HINT_RELOAD";
             }
         }
     }
-    if (wanted == m_lastStateHintStr) {
+    if (wanted == m_stateHintKey) {
         return;
     }
+    m_stateHintKey = wanted;
     if (m_stateHintID >= 0) {
         rolls->RemoveItem(m_stateHintID);
         m_stateHintID = -1;
     }
-    if (!wanted.empty()) {
+    m_lastStateHintStr = wanted != nullptr ? app::LT::GetText(wanted) : std::string();
+    if (!m_lastStateHintStr.empty()) {
         rolls->gameObject().SetActive(true);
         m_stateHintID = rolls->Add<SideHintItem, std::string>(
-            m_sideHintItemTemplate.Get(), wanted,
+            m_sideHintItemTemplate.Get(), m_lastStateHintStr,
             [](SideHintItem& row, const std::string& shown) { row.SetRawData(shown); }, 1, true);
         CollectSideTexts();
     }
-    m_lastStateHintStr = std::move(wanted);
 }
 
 void GameplayHintView::UpdatePanel3D() {
@@ -690,8 +708,8 @@ void GameplayHintModule::OnInit() {
                                hints->ShowPlayerExit(*exit);
                            }
                        }));
-    observer->Register(MessageDefine::eatItemSucceed, BodyHandler([handle = engine::Handle<View>(view)](
-                                                                      const framework::Body& body) {
+    observer->Register(MessageDefine::eatItemSucceed,
+                       BodyHandler([handle = engine::Handle<View>(view)](const framework::Body& body) {
                            const auto* item = std::any_cast<engine::Handle<SuppliesItem>>(&body);
                            View* hints = handle.Get();
                            if (hints != nullptr && item != nullptr && item->Get() != nullptr) {
@@ -701,7 +719,8 @@ void GameplayHintModule::OnInit() {
     observer->Register(MessageDefine::useActiveSkillFailed,
                        framework::Callback<>::Bind<&View::OnPlayerUseActiveSkillFailed>(view));
     observer->RegisterT<data::battle::TSkillInfoFull>(
-        MessageDefine::refreshBuff, framework::Callback<const data::battle::TSkillInfoFull&>::Bind<&View::OnBuffAdd>(view));
+        MessageDefine::refreshBuff,
+        framework::Callback<const data::battle::TSkillInfoFull&>::Bind<&View::OnBuffAdd>(view));
     observer->Register(MessageDefine::summonedExplode,
                        BodyHandler([handle = engine::Handle<View>(view)](const framework::Body& body) {
                            const auto* info = std::any_cast<SummonedExplodeInfo>(&body);
@@ -793,8 +812,8 @@ void GameplayHintModule::ShowPlayerJoin() {
         return;
     }
     const int capacity = std::max(0, rule->teamNum) * std::max(0, rule->teamSize);
-    const auto* players = context().get<data::GameDataManager>();
-    const int count = players != nullptr ? static_cast<int>(players->GetPlayerCount()) : 0;
+    const auto* world = context().proxy<BattleSceneProxy>();
+    const int count = world != nullptr ? world->GetPlayerCount() : 0;
     const int joined = std::clamp(count - 1, 0, capacity);
     view->ShowBattleJoinTips(framework::Format("{0}/{1}", joined, capacity));
 }
@@ -844,9 +863,10 @@ void GameplayHintModule::OnMainPlayerAddScore(const framework::Body& evt) {
     if (event == nullptr || view == nullptr) {
         return;
     }
-    view->AddCenterHint(framework::Format("{0} <color=#50E46A>+{1}</color>",
-                                          app::LT::GetText(AddScoreKey(event->addScoreType)), event->addScore),
-                        0);
+    view->AddCenterHint(
+        framework::Format("{0} <color=#50E46A>+{1}</color>",
+                          app::LT::GetText(AddScoreKey(event->addScoreType)), event->addScore),
+        0);
 }
 
 std::vector<std::string> GameplayHintModule::ScoreHintTexts(const message::SCP_PlayerScoreUpdate& evt) {
@@ -879,9 +899,11 @@ void GameplayHintModule::ShowBattleEndTips(const int& winTeam) {
     }
     EBattleResult result = EBattleResult::draw;
     if (winTeam != 0) {
-        const auto* players = context().get<data::GameDataManager>();
-        const data::PlayerData* own = players != nullptr ? players->mainPlayerData() : nullptr;
-        result = own != nullptr && static_cast<int>(own->camp()) == winTeam ? EBattleResult::win : EBattleResult::lose;
+        const auto* world = context().proxy<BattleSceneProxy>();
+        const data::IPlayerDataRegistry* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+        const data::PlayerDataFace* own = players != nullptr ? players->mainPlayerData() : nullptr;
+        result = own != nullptr && static_cast<int>(own->camp()) == winTeam ? EBattleResult::win
+                                                                            : EBattleResult::lose;
     }
     view->ShowBattleEndTips(result);
 }

@@ -156,6 +156,9 @@ private:
     void PlayUIAudio(int id);
     void CollectSideTexts();
     const data::PlayerDataFace* PlayerFace(int id) const;
+    // The main player's data as the world's player registry holds it.
+    const data::PlayerDataFace* OwnFace() const;
+    data::PlayerData* OwnData() const;
     std::string PlayerName(int id) const;
     BattleSceneProxy* World() const;
     BattleInfoProxy* BattleInfo() const;
@@ -169,6 +172,7 @@ private:
     float m_hpAddCheckCD = 0;
     float m_lastBattleTimeRemain = 0;
     std::string m_lastStateHintStr;
+    const char* m_stateHintKey = nullptr;
     int m_stateHintID = -1;
     int m_lastUIAudio = 0;
     struct DelayedCenterHint {

@@ -31,7 +31,9 @@ void RegisterHudHintTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("countDownText", &CountDownHint::countDownText)
         .Field("animator", &CountDownHint::animator)
         .Field("animName", &CountDownHint::animName);
-    types.Add<TaskHint>("TaskHint").Field("hintText", &TaskHint::hintText).Field("fadePanel", &TaskHint::fadePanel);
+    types.Add<TaskHint>("TaskHint")
+        .Field("hintText", &TaskHint::hintText)
+        .Field("fadePanel", &TaskHint::fadePanel);
     types.Add<KillImgHint>("KillImgHint")
         .Field("bg", &KillImgHint::bg)
         .Field("items", &KillImgHint::items)

@@ -3,8 +3,9 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "battle/session/AttackDefenceModeData.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
-#include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
 #include "net/clock/GameTimer.h"
@@ -112,8 +113,10 @@ std::int32_t BattleInfoProxy::hudItemMark(ESkillHUDItem item) const {
 
 void BattleInfoProxy::UpdateSkillHUDItem() {
     KESTROW_PATCHABLE(BattleInfoProxy, UpdateSkillHUDItem);
-    const auto* players = context().get<data::GameDataManager>();
-    const data::PlayerData* own = players != nullptr ? players->mainPlayerData() : nullptr;
+    const auto* world = context().proxy<BattleSceneProxy>();
+    const data::IPlayerDataRegistry* players = world != nullptr ? world->playerDataRegistry() : nullptr;
+    const auto* own =
+        players != nullptr ? dynamic_cast<const data::PlayerData*>(players->mainPlayerData()) : nullptr;
     if (own == nullptr) {
         return;
     }

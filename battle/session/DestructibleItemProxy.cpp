@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "battle/session/HandlerTable.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Log.h"
-#include "MsgTypeEnumProto.pb.h"
 
 namespace kestrow::battle {
 
@@ -28,9 +28,12 @@ void DestructibleItemProxy::OnInit() {
 void DestructibleItemProxy::OnInitItems(const message::SCP_PlayerJoinLoadEnd& end) {
     KESTROW_PATCHABLE(DestructibleItemProxy, OnInitItems, end);
     m_hp.clear();
+    m_destroyed.clear();
     for (const auto& item : end.destructibleiteminfolist()) {
         if (item.hp() > 0) {
             m_hp[item.id()] = item.hp();
+        } else {
+            m_destroyed.insert(item.id());
         }
     }
 }
@@ -47,9 +50,16 @@ bool DestructibleItemProxy::Known(std::int32_t id, const char* packet) {
     if (m_hp.contains(id)) {
         return true;
     }
+    // A snapshot that left an object out still has it standing whole when the table knows it;
+    // one it reported destroyed is not brought back.
+    if (const auto row = config::TableDestructibleItem::Get(id);
+        row != nullptr && !m_destroyed.contains(id)) {
+        m_hp[id] = std::max<std::int32_t>(0, row->maxHp);
+        return true;
+    }
     if (m_reportedUnknown.insert(id).second) {
-        engine::LogWarning("Destructible objects: " + std::string(packet) + " names object " + std::to_string(id) +
-                           ", which is not standing; ignored");
+        engine::LogWarning("Destructible objects: " + std::string(packet) + " names object " +
+                           std::to_string(id) + ", which is not standing; ignored");
     }
     return false;
 }
@@ -71,6 +81,7 @@ void DestructibleItemProxy::OnItemDead(const message::SCP_DestructibleItemDead& 
         return;
     }
     m_hp.erase(id);
+    m_destroyed.insert(id);
     DestructibleItemDeadInfo info{id, dead.damageplayeruid(), {}};
     if (const auto row = config::TableDestructibleItem::Get(id)) {
         info.nameID = row->nameID;

@@ -2,8 +2,9 @@
 // The map's destructible objects as the battle server reports them: their hit points from the room
 // snapshot (load end, reconnect), damage as it lands (87) and their destruction (88), both at the
 // packet's server time. A destruction is announced as "destructibleItemDead" (the hint layer names
-// it when the local player destroyed it). A packet naming an object the snapshot did not list
-// changes nothing; it is logged once per id.
+// it when the local player destroyed it). An object the snapshot did not list stands whole when
+// its table row exists; a packet naming any other object, or one already destroyed, changes
+// nothing and is logged once per id.
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,7 @@ private:
     bool Known(std::int32_t id, const char* packet);
 
     std::unordered_map<std::int32_t, std::int32_t> m_hp;
+    std::set<std::int32_t> m_destroyed;
     std::set<std::int32_t> m_reportedUnknown;
 };
 
