@@ -1,7 +1,8 @@
 #include "battle/hud/AttackAndDefenceModeModule.h"
 
-#include "app/text/LT.h"
 #include <cmath>
+#include "app/text/LT.h"
+#include "battle/hud/BattleHintItem.h"
 
 #include "battle/session/AttackDefenceModeData.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -22,11 +23,13 @@ constexpr int kSiteA = 0;
 constexpr int kSiteB = 1;
 
 const engine::Color& AtkDefTeammateColor() {
-    static const engine::Color s_color = config::FormatHelper::ParseColor(AttackAndDefenceModeView::teammateColor);
+    static const engine::Color s_color =
+        config::FormatHelper::ParseColor(AttackAndDefenceModeView::teammateColor);
     return s_color;
 }
 const engine::Color& AtkDefEnemyColor() {
-    static const engine::Color s_color = config::FormatHelper::ParseColor(AttackAndDefenceModeView::enemyColor);
+    static const engine::Color s_color =
+        config::FormatHelper::ParseColor(AttackAndDefenceModeView::enemyColor);
     return s_color;
 }
 
@@ -152,6 +155,9 @@ void AttackAndDefenceModeView::Start() {
 
 void AttackAndDefenceModeView::HideHintLine() {
     // The line shows itself again with its next hint.
+    if (BattleHintItem* hint = battleHint.Get()) {
+        hint->gameObject().SetActive(false);
+    }
 }
 
 void AttackAndDefenceModeView::OnUpdate() {

@@ -72,7 +72,8 @@ private:
         info.set_defteam(message::CustomEnum::teamA);
         info.set_state(step->occupying ? message::CustomEnum::atkDef_occupying
                                        : message::CustomEnum::atkDef_noOccupy);
-        const std::int32_t progress = step->progress + step->progressPerSecond * (clock.second - step->fromSecond);
+        const std::int32_t progress =
+            step->progress + step->progressPerSecond * (clock.second - step->fromSecond);
         info.set_occupyingprogress(progress > 100 ? 100 : progress);
         info.set_isovertime(step->overtime);
         info.set_overtimeendtime(step->overtime ? clock.now + 20.0f : 0.0f);
