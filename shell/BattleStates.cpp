@@ -22,6 +22,7 @@
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_SkillSynchronization.h"
+#include "battle/hud/MapOccupyLineMove.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/session/BattleDropProxy.h"
@@ -724,6 +725,7 @@ framework::Routine GameplayLoadingState::WaitForOtherPlayer() {
 }
 
 void GameplayLoadingState::EnterGamePlay() {
+    ShowOccupyLine();
     if (m_nextSceneAudio) {
         if (auto* audio = presentation::AudioManager::instance()) {
             audio->SetBkgAudio(m_nextSceneAudio);
@@ -736,6 +738,26 @@ void GameplayLoadingState::EnterGamePlay() {
     if (GameManager* manager = GameManager::instance()) {
         manager->ChangeGameState<GameplayState>();
     }
+}
+
+// The map's route lines show in the conquer mode only, coloured for the main player's camp.
+void GameplayLoadingState::ShowOccupyLine() {
+    auto* line = engine::Object::FindObjectOfType<battle::MapOccupyLineMove>(true);
+    if (line == nullptr) {
+        return;
+    }
+    const auto* selection = data::BattleSelection::instance();
+    const bool conquer = selection != nullptr && selection->gameMode() == data::EGameMode::Conquer;
+    line->gameObject().SetActive(conquer);
+    if (!conquer) {
+        return;
+    }
+    const framework::Context client = BattleContext();
+    const auto* players = client.get<data::GameDataManager>();
+    const auto* main = players != nullptr ? players->mainPlayerData() : nullptr;
+    const auto* world = client.proxy<battle::BattleSceneProxy>();
+    line->Init(main != nullptr ? static_cast<int>(main->camp()) : 0,
+               world != nullptr ? world->mainPlayerPosition() : engine::Vector3::zero());
 }
 
 void GameplayLoadingState::Leave() {

@@ -52,6 +52,7 @@ private:
     framework::Routine LoadServerPlayer();
     framework::Routine WaitForOtherPlayer();
     void EnterGamePlay();
+    void ShowOccupyLine();
     // A check point of a loading task: true when the task is to end here.
     bool Check(std::uint64_t entry);
     bool Current(std::uint64_t entry) const;

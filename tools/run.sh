@@ -12,6 +12,20 @@ source tools/jobs.sh
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server kestrow_battle_server sample_content
+# `--loopback-mode NAME` (time, kill, conflict, resource, attack-defence, conquer) plays that game
+# mode: both loopback servers get `--mode NAME`; the client never sees the option.
+mode_args=()
+client_args=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--loopback-mode" ] && [ $# -ge 2 ]; then
+    mode_args=(--mode "$2")
+    shift 2
+  else
+    client_args+=("$1")
+    shift
+  fi
+done
+set -- ${client_args[@]+"${client_args[@]}"}
 if [ $# -eq 0 ]; then
   # The log shows the manifest's signature check, the preload bundle, the tables read through the
   # asset loader in bundle mode, each start-up step and each state the client goes through.
@@ -33,7 +47,8 @@ fi
 if [[ " $* " == *" --play summoned "* || " $* " == *" --play summoned:"* ]]; then
   battle_args=(--script summoned)
 fi
-build/release/tests/peers/battle/kestrow_battle_server "${battle_args[@]}" >"$battle_out" &
+build/release/tests/peers/battle/kestrow_battle_server ${battle_args[@]+"${battle_args[@]}"} \
+  ${mode_args[@]+"${mode_args[@]}"} >"$battle_out" &
 battle_server=$!
 stop_battle_server() {
   kill "$battle_server" 2>/dev/null || true
@@ -51,7 +66,7 @@ export KESTROW_BATTLE_SERVER
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
-  build/release/tests/peers/hall/kestrow_hall_server >"$listening" &
+  build/release/tests/peers/hall/kestrow_hall_server ${mode_args[@]+"${mode_args[@]}"} >"$listening" &
   server=$!
   # Its tally of action tags and exceptions is printed when the run ends.
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; grep "^loopback hall server: " "$listening"; rm -f "$listening"; stop_battle_server' EXIT

@@ -6,6 +6,7 @@
 #include "ui/space/PerspectiveLayer.h"
 #include "ui/space/UI3DCamraEffect.h"
 #include "ui/visuals/Gradients.h"
+#include "ui/visuals/ImageFillAmountGradient.h"
 #include "ui/visuals/ImageEffects.h"
 #include "ui/visuals/ShapeEffects.h"
 #include "ui/visuals/TextGlow.h"
@@ -160,6 +161,10 @@ void RegisterMeshEffects(engine::templates::TemplateTypes& types) {
 }
 
 void RegisterImageEffects(engine::templates::TemplateTypes& types) {
+    types.Add<ImageFillAmountGradient>("ImageFillAmountGradient")
+        .Field("targetImg", &ImageFillAmountGradient::targetImg)
+        .Field("duration", &ImageFillAmountGradient::duration)
+        .Field("useColor", &ImageFillAmountGradient::useColor);
     types.Add<KWFilledFlicker>("KWFilledFlicker")
         .Field("fillTarget", &KWFilledFlicker::fillTarget)
         .Field("highTarget", &KWFilledFlicker::highTarget)

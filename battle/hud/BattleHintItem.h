@@ -51,8 +51,8 @@ public:
     engine::Handle<engine::GameObject> fillRoot;
 
     // Offers a hint; with `useCountDown` the text is a key taking the remaining whole seconds.
-    void Show(const std::string& hintText, float fill, float duration, float priority, bool needCut, bool immediate,
-              bool useCountDown);
+    void Show(const std::string& hintText, float fill, float duration, float priority, bool needCut,
+              bool immediate, bool useCountDown);
     void Show(const ShowParam& param);
     // The fill colour and top icon of the progress for a camp; nothing for no camp.
     void SetProgressCamp(data::ECamp camp);
@@ -66,6 +66,7 @@ public:
     // Waiting hints, all priorities.
     std::size_t queuedCount() const;
     float widthScale() const;
+    const std::string& topIconSprite() const { return m_topIconSprite; }
 
     // The main player's camp, for SetProgressCamp; the line's owner sets it.
     std::function<data::ECamp()> mainPlayerCamp;
@@ -82,7 +83,9 @@ private:
     void ScaleWidthTo(float target);
     void StepScale(float dt);
     engine::GameObject& gameObjectCached();
-    bool RefreshWaiting(const ShowParam& param);
+    enum class Match { None, Shown, Waiting };
+    // An offer of a hint on show or waiting at its priority updates that one.
+    Match RefreshWaiting(const ShowParam& param);
 
     float m_cooldown = 0;
     float m_priority = 0;
@@ -95,7 +98,7 @@ private:
     float m_scaleFrom = 1;
     float m_scaleTarget = 1;
     float m_scaleElapsed = kScaleTime;
-    std::string m_shownText;
+    std::string m_topIconSprite;
 };
 
 }  // namespace kestrow::battle

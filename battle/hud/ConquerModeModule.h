@@ -3,12 +3,13 @@
 // the room rule's winning score, a badge and a progress ring per stronghold (A, B, C), the line
 // naming the stronghold just taken, lost or neutralised, the taking banner and the hints.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "battle/hud/GameModeModuleBase.h"
 #include "battle/hud/GameModeViewBase.h"
-#include "data/battle/BattleModes.h"
+#include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/effects/ParticleSystem.h"
@@ -98,7 +99,6 @@ protected:
     void Start() override;
     void OnInit() override;
     void OnUpdate() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
     void UpdateText();
@@ -124,6 +124,10 @@ private:
     float m_lastBattleTime = 0;
     float m_lastElapse = 0;
     float m_lastTime = 0;
+    // What the badges and the stronghold line show now.
+    std::array<const std::string*, 3> m_badgeSprites{};
+    const char* m_shownFortKey = nullptr;
+    int m_shownFortPoint = -1;
 };
 
 class ConquerModeModule final : public GameModeModuleBase<ConquerModeView> {

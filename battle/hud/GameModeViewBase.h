@@ -4,16 +4,23 @@
 // own: timed samples (fire once when a time has come) and number comparisons (fire each time a
 // score or point condition becomes true).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/modules/View.h"
+#include "battle/hud/BattleHintItem.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 
+namespace kestrow::config {
+struct TableRoomRule;
+}
 namespace kestrow::data {
 class BattleTimeData;
 class ModeDataBase;
@@ -21,7 +28,6 @@ class ModeDataBase;
 
 namespace kestrow::battle {
 
-class BattleHintItem;
 class BattleInfoProxy;
 
 // What a sample or a comparison runs when it fires: handlers named on the template (answered by
@@ -32,6 +38,38 @@ struct ModeHudEvent {
 
     bool empty() const { return handlers.empty() && calls.empty(); }
 };
+
+// A colour of the mode HUDs written as "#RRGGBB" or "#RRGGBBAA"; opaque white for other text.
+engine::Color ModeHudColor(std::string_view hex);
+// The localised texts a mode HUD shows, looked up once per key so the frames do not allocate.
+// unpatchable: a cache inside the mode views, which carry the slots.
+class ModeHudTexts {
+public:
+    const std::string& Get(std::string_view key);
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_texts;
+};
+
+// The room rule values a mode HUD divides by or indexes: a value of 0 or a list too short gives a
+// share of 0, and is reported once per rule row and field.
+// unpatchable: a helper inside the mode views, which carry the slots.
+class ModeRuleFaults {
+public:
+    // `whole`, or 0 after reporting `field` of `rule` when it is 0.
+    float Share(float value, int whole, const config::TableRoomRule* rule, std::string_view field);
+    // Element `index` of `list`, or 0 after reporting a list too short.
+    int At(const std::vector<std::int32_t>* list, std::size_t index, const config::TableRoomRule* rule,
+           std::string_view field);
+
+private:
+    void Report(const config::TableRoomRule* rule, std::string_view field, std::string_view what);
+
+    std::vector<std::pair<int, std::string>> m_reported;
+};
+
+// Shows or hides `object` through the deferred scale requests of the view's registry.
+void ModeHudShow(const app::View& view, engine::GameObject* object, bool show);
 
 class GameModeViewBase : public app::View {
 public:
@@ -106,6 +144,8 @@ public:
     BattleInfoProxy* battleInfo() const;
     data::BattleTimeData* timeData() const;
     data::ModeDataBase* curModeDataBase() const;
+    // The battle's room rule, as the mode data was made with; null without one.
+    const config::TableRoomRule* roomRule() const;
 
     // The start hook's two steps, callable directly.
     void Init();
@@ -135,6 +175,8 @@ protected:
     void UpdateNumCompare();
 
     std::string goldColorStr = "<color=#ffb21d>{0}</color>";
+    ModeHudTexts m_texts;
+    ModeRuleFaults m_ruleFaults;
 
 private:
     void Fire(const ModeHudEvent& event);
@@ -143,7 +185,7 @@ private:
 
     bool m_isBattleInfoInit = false;
     float m_runTime = 0;
-    bool m_started = false;
+    std::vector<std::string> m_unknownHandlers;
 };
 
 }  // namespace kestrow::battle

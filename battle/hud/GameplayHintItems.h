@@ -12,18 +12,23 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Text.h"
 #include "ui/Fade.h"
 #include "ui/UIImage.h"
 
-namespace kestrow::engine {
-class Animator;
-}
-
 namespace kestrow::battle {
 
-enum class EHitFlyType : std::int32_t { None = 0, Hit = 1, HeadShot = 2, Crit = 3, Miss = 4, Resist = 5, Buf = 6 };
+enum class EHitFlyType : std::int32_t {
+    None = 0,
+    Hit = 1,
+    HeadShot = 2,
+    Crit = 3,
+    Miss = 4,
+    Resist = 5,
+    Buf = 6
+};
 enum class EZoomHintType : std::int32_t { Kill = 10, GetProps = 20 };
 
 // A row of the side list: a gain on yellow, a loss or warning on red.
@@ -33,7 +38,8 @@ public:
     static constexpr const char* kBgLoss = "side_hint_item_bg_red";
 
     SideHintItem() = default;
-    SideHintItem(const SideHintItem& other) : Cloneable(other), bg(other.bg), text(other.text), isIncr(other.isIncr) {}
+    SideHintItem(const SideHintItem& other)
+        : Cloneable(other), bg(other.bg), text(other.text), isIncr(other.isIncr) {}
 
     engine::Handle<ui::Image> bg;
     engine::Handle<engine::ui::Text> text;
@@ -106,10 +112,13 @@ class CountDownHint : public engine::Cloneable<CountDownHint> {
 public:
     CountDownHint() = default;
     CountDownHint(const CountDownHint& other)
-        : Cloneable(other), countDownText(other.countDownText), animator(other.animator), animName(other.animName) {}
+        : Cloneable(other),
+          countDownText(other.countDownText),
+          animator(other.animator),
+          animName(other.animName) {}
 
     engine::Handle<engine::ui::Text> countDownText;
-    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::animation::Animator> animator;
     std::string animName;
 
     void ShowCountDown(float countDown);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SCP_PlayerJoinOther.pb.h"
+#include "SCP_PlayerScoreUpdate.pb.h"
 #include "battle/hud/BattleHintItem.h"
 #include "battle/hud/GameplayHintItems.h"
 #include "battle/hud/GameplayView.h"
@@ -21,6 +23,7 @@
 #include "engine/Math.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
+#include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
 #include "ui/TextEffects.h"
 #include "ui/widgets/RollGroup.h"
@@ -94,7 +97,8 @@ public:
     void AddCenterHint(const std::string& text, float delay);
     void AddZoomHint(const std::string& content, const std::string& icon, EZoomHintType hintType);
     // `offset` is added in virtual UI units to where the world point lands.
-    void ShowHitFly(const engine::Vector3& position, float dmg, EHitFlyType type, const engine::Vector2& offset);
+    void ShowHitFly(const engine::Vector3& position, float dmg, EHitFlyType type,
+                    const engine::Vector2& offset);
     // Shows nothing: the score hints are built but not shown.
     void AddMainPlayerScoreHint(const std::string& text, float delay);
     void ShowCountDown(float countDown);
@@ -141,7 +145,6 @@ public:
 protected:
     void Awake() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
 private:
     void LoadRowTemplate(const char* path, bool side);
@@ -173,7 +176,6 @@ private:
         float left = 0;
     };
     std::vector<DelayedCenterHint> m_delayedCenterHints;
-    framework::LifetimeToken m_lifetime;
 };
 
 class GameplayHintModule final : public HUDMediator<GameplayHintView> {
@@ -189,14 +191,14 @@ public:
 
     void ShowPlayerJoin();
     void OnGameEntered(const bool& evt);
-    void OnPlayerJoined(const framework::Body& evt);
+    void OnPlayerJoined(const message::SCP_PlayerJoinOther& evt);
     void OnPlayerDead(const framework::Body& evt);
     void OnMainPlayerRevive(const framework::Body& evt);
     void OnMainPlayerAddScore(const framework::Body& evt);
-    void OnMainPlayerScore(const framework::Body& evt);
+    void OnMainPlayerScore(const message::SCP_PlayerScoreUpdate& evt);
     void ShowBattleEndTips(const int& winTeam);
     // The text of a score update's entries, one per entry: the score's name and its points.
-    static std::vector<std::string> ScoreHintTexts(const framework::Body& evt);
+    static std::vector<std::string> ScoreHintTexts(const message::SCP_PlayerScoreUpdate& evt);
 };
 
 }  // namespace kestrow::battle

@@ -7,6 +7,8 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudStatusModuleClasses(classes);
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
+    AddHudModeModuleClasses(classes);
+    AddHudHintModuleClasses(classes);
     AddHudObjectiveModeModuleClasses(classes);
 }
 
@@ -15,6 +17,8 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudStatusTemplateTypes(types);
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
+    RegisterHudModeTemplateTypes(types);
+    RegisterHudHintTemplateTypes(types);
     RegisterHudObjectiveModeTemplateTypes(types);
 }
 

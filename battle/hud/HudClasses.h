@@ -24,6 +24,11 @@ void AddHudButtonPanelModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudPlayerScreenModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
+// The mode HUDs (HudModeClasses.cpp), their objective markers and the conquer maps' route lines.
+void AddHudModeModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudModeTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudHintModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudHintTemplateTypes(engine::templates::TemplateTypes& types);
 // The attack-and-defence and resource mode HUDs (HudObjectiveModeClasses.cpp).
 void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types);

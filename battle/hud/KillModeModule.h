@@ -52,7 +52,6 @@ public:
 protected:
     void Start() override;
     void OnUpdate() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
     void UpdateUI();
@@ -62,6 +61,9 @@ private:
     int m_lastTeammateKills = 0;
     int m_lastEnemyKills = 0;
     int m_maxKills = 0;
+    // Which team's icon shows (0 own, 1 enemy; -1 none yet), and the state caption.
+    int m_leader = -1;
+    std::string m_stateHint;
 };
 
 class KillModeModule final : public GameModeModuleBase<KillModeView> {

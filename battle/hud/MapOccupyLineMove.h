@@ -9,8 +9,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
-#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
@@ -30,7 +30,10 @@ public:
 
 protected:
     void Update() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
+
+private:
+    // Kept between frames so the scroll allocates nothing.
+    engine::rendering::MaterialPropertyBlock m_block;
 };
 
 }  // namespace kestrow::battle

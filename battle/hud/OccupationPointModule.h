@@ -3,16 +3,21 @@
 // the occupation ring, the players of each team inside the zone, a state line and the prioritised
 // hints; and the badge animation beside it (OccupationPointViewEffect).
 
+#include <functional>
 #include <string>
 
+#include "battle/hud/GameModeViewBase.h"
 #include "battle/hud/HUDMediator.h"
-#include "data/battle/BattleModes.h"
+#include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/Context.h"
 #include "app/modules/View.h"
+#include "battle/hud/BattleHintItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
@@ -25,7 +30,6 @@ class OccupationPointData;
 
 namespace kestrow::battle {
 
-class BattleHintItem;
 
 // Animates the zone badge (blinking between the camps' colours while the zone is contested) and
 // plays the score effects as a team nears victory.
@@ -33,7 +37,7 @@ class OccupationPointViewEffect final : public engine::Cloneable<OccupationPoint
 public:
     static constexpr float zoneEffectDuration = 0.5f;
 
-    OccupationPointViewEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(OccupationPointViewEffect); }
+    OccupationPointViewEffect() = default;
     OccupationPointViewEffect(const OccupationPointViewEffect& other);
 
     engine::Handle<engine::GameObject> zoneEffect;
@@ -44,20 +48,16 @@ public:
     engine::Handle<engine::GameObject> scoreEnemyLightEffect;
 
     bool isShowZoneEffect() const {
-        KESTROW_PATCHABLE(OccupationPointViewEffect, isShowZoneEffect);
         return m_isShowZoneEffect;
     }
     bool isShowScoreTeammateEffect() const {
-        KESTROW_PATCHABLE(OccupationPointViewEffect, isShowScoreTeammateEffect);
         return m_isShowScoreTeammateEffect;
     }
     bool isShowScoreEnemyEffect() const {
-        KESTROW_PATCHABLE(OccupationPointViewEffect, isShowScoreEnemyEffect);
         return m_isShowScoreEnemyEffect;
     }
     // Whether the badge now shows red.
     bool zoneIsRed() const {
-        KESTROW_PATCHABLE(OccupationPointViewEffect, zoneIsRed);
         return m_zoneIsRed;
     }
 
@@ -69,17 +69,27 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
     void UpdateZoneEffect(const data::OccupationPointData& data);
     void UpdateScoreEffect(const data::OccupationPointData& data);
     const data::OccupationPointData* Data() const;
+    // Fades `object`'s group from `from` to `to` over `duration`, then runs `onFinish`.
+    engine::tween::Tween TweenScoreOnce(engine::GameObject& object, std::function<void()> onFinish, float from,
+                                        float to);
+    engine::tween::Tween TweenScoreLoop(engine::GameObject& object);
+    engine::tween::Tween TweenLight(engine::GameObject& object);
+    void ShowScoreEffect(bool isTeammate, bool shown);
 
+    framework::Context m_client;
+    engine::tween::Tween m_zoneTween;
+    engine::tween::Tween m_scoreTweens[2];
+    engine::tween::Tween m_lightTweens[2];
     bool m_isShowZoneEffect = false;
     bool m_isShowScoreTeammateEffect = false;
     bool m_isShowScoreEnemyEffect = false;
     bool m_zoneIsRed = false;
+    bool m_zoneColorSet = false;
     data::ECamp m_lastOwnCamp = data::ECamp::NoTeam;
     int m_lastTeamScore = 0;
     int m_lastEnemyScore = 0;
@@ -141,7 +151,6 @@ public:
 protected:
     void Start() override;
     void OnUpdate() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
     void UpdateState(const data::OccupationPointData& data);
@@ -151,6 +160,8 @@ private:
     void UpdateCheckHint(const data::OccupationPointData& data);
     float ServerTime() const;
 
+    ModeHudTexts m_texts;
+    mutable ModeRuleFaults m_ruleFaults;
     std::string m_timeMinutes, m_timeSeconds, m_occupyTeammateCount, m_occupyEnemyCount;
     std::string m_scoreTeammate, m_scoreEnemy, m_takingHint, m_stateHint;
     std::string m_goldColorStr = "<color=#ffb21d>{0}</color>";

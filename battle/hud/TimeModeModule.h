@@ -37,7 +37,6 @@ public:
 protected:
     void Start() override;
     void OnUpdate() override;
-    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
     void UpdateUI();

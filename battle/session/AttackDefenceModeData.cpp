@@ -25,6 +25,10 @@ void AttackDefenceModeData::OnEnterBattle() {
 
 void AttackDefenceModeData::SetData(float serverTime, const message::BattleModeInfo& data) {
     ModeDataBase::SetData(serverTime, data);
+    // A record without the mode's state keeps the last one.
+    if (!data.has_atkdefmodeinfo()) {
+        return;
+    }
     if (m_attackDefenceModeInfoBuffer.size() >= kMaxBuffered) {
         m_attackDefenceModeInfoBuffer.erase(m_attackDefenceModeInfoBuffer.begin());
     }

@@ -4,6 +4,7 @@
 #include "app/events/EventNames.h"
 #include "battle/session/AttackDefenceModeData.h"
 #include "battle/session/HandlerTable.h"
+#include "data/battle/GameDataManager.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
 #include "net/clock/GameTimer.h"
@@ -71,6 +72,7 @@ void BattleInfoProxy::Update() {
     if (m_curModeData) {
         m_curModeData->Update();
     }
+    UpdateSkillHUDItem();
 }
 
 float BattleInfoProxy::ServerTime() const {
@@ -99,7 +101,23 @@ std::string BattleInfoProxy::currentModeModule() const {
 
 std::string BattleInfoProxy::GetSkillHUDItemSprite(ESkillHUDItem item) const {
     KESTROW_PATCHABLE(BattleInfoProxy, GetSkillHUDItemSprite, item);
-    return {};
+    return std::string(SkillHUDItemSprite(item, hudItemMark(item)));
+}
+
+std::int32_t BattleInfoProxy::hudItemMark(ESkillHUDItem item) const {
+    KESTROW_PATCHABLE(BattleInfoProxy, hudItemMark, item);
+    const auto index = static_cast<std::size_t>(item);
+    return index < m_hudItemType.size() ? m_hudItemType[index] : 0;
+}
+
+void BattleInfoProxy::UpdateSkillHUDItem() {
+    KESTROW_PATCHABLE(BattleInfoProxy, UpdateSkillHUDItem);
+    const auto* players = context().get<data::GameDataManager>();
+    const data::PlayerData* own = players != nullptr ? players->mainPlayerData() : nullptr;
+    if (own == nullptr) {
+        return;
+    }
+    ComputeSkillHUDMarks(own->skillBuffData(), m_hudItemType);
 }
 
 void BattleInfoProxy::InitModeData(EGameMode mode) {

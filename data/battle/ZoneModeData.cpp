@@ -52,7 +52,10 @@ void OccupationPointData::OnEnterBattle() {
 
 void OccupationPointData::SetData(float serverTime, const message::BattleModeInfo& data) {
     ModeDataBase::SetData(serverTime, data);
-    m_point.SetData(serverTime, data.conflictzoneinfo());
+    // A record without the zone's state keeps the last one.
+    if (data.has_conflictzoneinfo()) {
+        m_point.SetData(serverTime, data.conflictzoneinfo());
+    }
 }
 
 void OccupationPointData::Update() {

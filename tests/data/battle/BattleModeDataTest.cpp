@@ -348,3 +348,33 @@ TEST_F(BattleModeDataTest, TeamValuesFollowTheLocalPlayersCamp) {
 
 }  // namespace
 }  // namespace kestrow::data
+
+// The zone states are copies: the packet that carried them may be cleared and reused at once. A
+// record without the mode's zone states changes the scores and keeps the zones as they were.
+TEST_F(BattleModeDataTest, ZoneStatesOutliveTheirPacketAndARecordWithoutThemKeepsTheLast) {
+    AddZones(2);
+    OccupationPointData conflict(Context(EGameMode::Conflict), 0);
+    ConquerModeData conquer(Context(EGameMode::Conquer));
+    message::BattleModeInfo packet;
+    auto* zone = packet.mutable_conflictzoneinfo();
+    zone->set_state(message::CustomEnum::occupying);
+    zone->set_occupyingprogress(40);
+    zone->set_unlocktime(12.5f);
+    conflict.SetData(0, packet);
+    packet = Conquer({{1, 2}, {2, 1}});
+    conquer.SetData(0, packet);
+
+    packet.Clear();
+    packet.set_teamascore(7);
+    conflict.SetData(1, packet);
+    conquer.SetData(1, packet);
+
+    EXPECT_EQ(conflict.teamAScore(), 7);
+    EXPECT_EQ(conflict.state(), message::CustomEnum::occupying);
+    EXPECT_FLOAT_EQ(conflict.occupyingProgress(), 40.0f);
+    EXPECT_FLOAT_EQ(conflict.unLockTime(), 12.5f);
+    EXPECT_EQ(conquer.teamAScore(), 7);
+    ASSERT_EQ(conquer.pointsInfo().size(), 2u);
+    EXPECT_EQ(conquer.pointsInfo()[0].conflictZoneCamp(), ECamp::TeamB);
+    EXPECT_EQ(conquer.pointsInfo()[1].state(), message::CustomEnum::occupying);
+}

@@ -22,7 +22,9 @@
 // battle server prints them, any of the three left out); "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
 // message name, id, request id). "--drop-connections" serves nothing: every connection is
-// accepted and closed at once (a server that drops its clients).
+// accepted and closed at once (a server that drops its clients). "--mode NAME" (time, kill,
+// conflict, resource, attack-defence, conquer) names that game mode's map and room type in the
+// battle start (ModeScripts.h); an unknown name exits 2.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -40,6 +42,7 @@
 #include <string_view>
 #include <thread>
 
+#include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace {
@@ -174,6 +177,15 @@ int main(int argc, char** argv) {
             (arg == "--battle-kcp"   ? room.kcpPort
              : arg == "--battle-udp" ? room.udpPort
                                      : room.tcpPort) = port;
+            server.SetBattleRoom(room);
+        } else if (arg == "--mode" && hasValue) {
+            const auto* mode = kestrow::testing::FindModeScript(argv[++i]);
+            if (mode == nullptr) {
+                std::fprintf(stderr, "hall server: no mode %s\n", argv[i]);
+                return 2;
+            }
+            room.mapId = mode->mapId;
+            room.roomType = mode->gameMode;
             server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
             server.KickOutAfterSnapshot(served->snapshot);
