@@ -26,6 +26,12 @@ std::string ObjectiveHint(const battle::GameModeViewBase& view) {
     return line != nullptr ? line->cachedText() : std::string("<no hint line>");
 }
 
+template <class V>
+V* ObjectiveView(app::Client& client, const std::string& id) {
+    auto* mediator = dynamic_cast<framework::MediatorBase*>(client.registry().GetController(id));
+    return mediator != nullptr ? dynamic_cast<V*>(mediator->viewComponent()) : nullptr;
+}
+
 std::string ObjectiveText(const engine::Handle<engine::ui::Text>& text) {
     return text.Get() != nullptr ? std::string(text->text()) : std::string("<none>");
 }
@@ -33,7 +39,7 @@ std::string ObjectiveText(const engine::Handle<engine::ui::Text>& text) {
 TEST_F(ModeHudLoopbackTest, AttackAndDefenceSiteAThenSiteBFallForTheDefenders) {
     EnterMode("attack-defence");
     ASSERT_TRUE(UntilModeStates(2)) << battle.Tally();
-    auto* view = ModuleView<battle::AttackAndDefenceModeView>("AttackAndDefenceMode");
+    auto* view = ObjectiveView<battle::AttackAndDefenceModeView>(*client, "AttackAndDefenceMode");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isDefender()) << "the own camp defends";
     EXPECT_EQ(ObjectiveText(view->stateHintText), app::LT::GetText("AD_DEFENCE_A"));
@@ -58,7 +64,7 @@ TEST_F(ModeHudLoopbackTest, AttackAndDefenceSiteAThenSiteBFallForTheDefenders) {
 TEST_F(ModeHudLoopbackTest, ResourceDropsCarriedPointsAndAHandInFromTheButton) {
     EnterMode("resource");
     ASSERT_TRUE(UntilModeStates(2)) << battle.Tally();
-    auto* view = ModuleView<battle::ResourceModeView>("ResourceMode");
+    auto* view = ObjectiveView<battle::ResourceModeView>(*client, "ResourceMode");
     ASSERT_NE(view, nullptr);
     auto* widget = view->gameObject().GetComponentInChildren<battle::ResourceScore>(true);
     ASSERT_NE(widget, nullptr);

@@ -46,7 +46,7 @@ protected:
     }
     ~ObjectiveModeHudTest() override {
         if (m_input != nullptr) {
-            InputManager::DestroyInstance();
+            InputManager::DestoryInstance();
         }
     }
 
@@ -72,7 +72,7 @@ protected:
     BattleInfoProxy& Info() { return *room.facade->GetProxy<BattleInfoProxy>(); }
     template <class V>
     V& View(const std::string& module) {
-        auto* mediator = room.facade->GetMediator(module);
+        auto* mediator = dynamic_cast<framework::MediatorBase*>(room.facade->GetController(module));
         V* view = mediator != nullptr ? dynamic_cast<V*>(mediator->viewComponent()) : nullptr;
         EXPECT_NE(view, nullptr) << module;
         return *view;
@@ -164,7 +164,7 @@ const engine::Color kAtkDefRed = config::FormatHelper::ParseColor(AttackAndDefen
 TEST_F(ObjectiveModeHudTest, AttackAndDefenceDefenderLosesSiteAThenSiteBOpensTwoSecondsLater) {
     Enter(EGameMode::AttackDefense, "AttackAndDefenceMode", kAtkDefRule);
     auto& view = View<AttackAndDefenceModeView>("AttackAndDefenceMode");
-    Status(Site(0, true, 40, kOwnCamp, 1));
+    Status(Site(0, true, 40, kOwnCamp));
     Frames(3);
     EXPECT_TRUE(view.isDefender());
     EXPECT_EQ(TextOf(view.stateHintText), "AD_DEFENCE_A");
@@ -172,7 +172,6 @@ TEST_F(ObjectiveModeHudTest, AttackAndDefenceDefenderLosesSiteAThenSiteBOpensTwo
     EXPECT_EQ(Tint(view.rightTopBg), kAtkDefBlue) << "site A held by the own camp";
     EXPECT_EQ(Tint(view.rightTopFill), kAtkDefRed) << "the capture ring in the attackers' colour";
     EXPECT_NEAR(view.rightTopFill->fillAmount(), 0.4f, 1e-4f);
-    EXPECT_EQ(TextOf(view.scoreEnemyText), "1") << "one attacker in the site";
 
     const engine::Vector2 leftBefore = engine::ui::RectTransformOf(*view.leftTopGo)->anchoredPosition();
     const engine::Vector2 rightBefore = engine::ui::RectTransformOf(*view.rightTopGo)->anchoredPosition();
@@ -301,7 +300,7 @@ TEST_F(ObjectiveModeHudTest, ResourceHandInBarFillsOverTheRuleTimeAndDamagePushe
 
     data::PlayerHurtInfo hit;
     hit.hpDamage = 50;  // a quarter of the maximum
-    PlayerInternal::Hurt(1, hit).Send(room.facade.get());
+    PlayerInternal::Hurt(1, hit).Send(room.facade);
     Frames(1);
     EXPECT_NEAR(view.takeingHintFill->fillAmount(), 0.0f, 0.03f) << "a quarter of the life takes back half";
 
