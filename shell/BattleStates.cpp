@@ -23,6 +23,7 @@
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/hud/MapOccupyLineMove.h"
+#include "battle/hud/Perception.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/session/BattleDropProxy.h"
@@ -819,6 +820,9 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* aim = BattleContext().get<battle::Aim>()) {
         aim->Init();
     }
+    if (auto* perception = BattleContext().get<battle::Perception>()) {
+        perception->Init();
+    }
     std::string missing;
     for (const std::string& id : HudModules()) {
         if (facade->GetController(id) != nullptr) {
@@ -865,6 +869,9 @@ void GameplayState::Update() {
     }
     if (auto* aim = client.get<battle::Aim>()) {
         aim->Update();
+    }
+    if (auto* perception = client.get<battle::Perception>()) {
+        perception->Update();
     }
     if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
         trails->Update();

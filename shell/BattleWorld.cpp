@@ -22,6 +22,7 @@
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
 #include "battle/combat/WeaponControlHandlers.h"
+#include "battle/hud/Perception.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/LocalPlayerMachines.h"
@@ -707,10 +708,12 @@ void MakeBattleAim(framework::GameFacade& registry,
     assist.SetTouchPad(battle::TouchPad::MakeIn(registry, registry.context(), std::move(padServices)));
     battle::SkillLockAssist::MakeIn(registry);
     battle::Aim::MakeIn(registry);
+    battle::Perception::MakeIn(registry, battle::MakeBattlePerceptionFacts(registry.context()));
 }
 
 void RemoveBattleAim(framework::RegistryBase& registry) {
     // The aim's registrations live on the assist's observer: the aim goes first.
+    battle::Perception::RemoveFrom(registry);
     battle::Aim::RemoveFrom(registry);
     battle::SkillLockAssist::RemoveFrom(registry);
     battle::Assist::RemoveFrom(registry);

@@ -336,6 +336,11 @@ bool UIScreenSpace::IsBlocked(const Vector3& pos, int layer) {
     return camera != nullptr && face->Linecast(camera->transform().position(), pos, layer);
 }
 
+engine::Camera* UIScreenSpace::battleCamera() {
+    KESTROW_PATCHABLE_STATIC(UIScreenSpace, battleCamera);
+    return BattleCamera();
+}
+
 Vector2 UIScreenSpace::hangPoint() {
     KESTROW_PATCHABLE_STATIC(UIScreenSpace, hangPoint);
     return Vector2{-320, -340} + UIConfig::virtualScreenCenter();

@@ -76,6 +76,8 @@ public:
     static bool IsWorldToScreenPosInScreen(const engine::Vector3& pos);
     static bool IsPosInCameraForward(const engine::Vector3& pos);
     static bool IsBlocked(const engine::Vector3& pos, int layer);
+    // The camera the battle sees through; none outside a battle.
+    static engine::Camera* battleCamera();
     static TRect Player3DPanelPosBound() {
         KESTROW_PATCHABLE_STATIC(UIScreenSpace, Player3DPanelPosBound);
         return {};

@@ -10,6 +10,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudModeModuleClasses(classes);
     AddHudHintModuleClasses(classes);
     AddHudObjectiveModeModuleClasses(classes);
+    AddHudPerceptionModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -20,6 +21,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudModeTemplateTypes(types);
     RegisterHudHintTemplateTypes(types);
     RegisterHudObjectiveModeTemplateTypes(types);
+    RegisterHudPerceptionTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

@@ -32,5 +32,7 @@ void RegisterHudHintTemplateTypes(engine::templates::TemplateTypes& types);
 // The attack-and-defence and resource mode HUDs (HudObjectiveModeClasses.cpp).
 void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudPerceptionModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudPerceptionTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle

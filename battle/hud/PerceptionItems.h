@@ -105,6 +105,7 @@ private:
     void ShowArrowStyle();
     void ShowNameAndBarsStyle();
     void ShowNameStyle();
+    void ShowName();
     void HideAllParts();
 
     engine::Handle<engine::Transform> m_arrowTrans;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     void AddSubModule(std::unique_ptr<IPerceptionSubModule> subModule, std::string_view itemPath);
     // One sub-module's data step, chosen by the frame counter; nothing without sub-modules.
     void UpdateData();
-    void UpdateData(std::int64_t frameCount);
+    void UpdateDataAt(std::int64_t frameCount);
     void LateUpdate();
 
     void OnPlayerRevive(const framework::Body& payload);
@@ -61,9 +62,15 @@ public:
         KESTROW_PATCHABLE(PerceptionModule, subModules);
         return m_subModules;
     }
+    // The template path of each sub-module, in their order.
+    const std::vector<std::string>& subModulePaths() const {
+        KESTROW_PATCHABLE(PerceptionModule, subModulePaths);
+        return m_subModulePaths;
+    }
 
 private:
     std::vector<std::unique_ptr<IPerceptionSubModule>> m_subModules;
+    std::vector<std::string> m_subModulePaths;
     std::int32_t m_subModuleCount = 0;
 };
 

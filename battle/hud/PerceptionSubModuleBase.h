@@ -16,6 +16,7 @@
 #include "battle/hud/UIPerceptionItemBase.h"
 #include "engine/Handle.h"
 #include "framework/base/Callback.h"
+#include "framework/base/LifetimeToken.h"
 #include "framework/events/IEventObserver.h"
 
 namespace kestrow::battle {
@@ -28,6 +29,9 @@ public:
     virtual void Destroy() = 0;
     virtual void UpdateData() = 0;
     virtual void OnLateUpdate() = 0;
+    // The copy of its marker template that arrived; false (and left alone) when the copy holds no
+    // marker of this sub-module's kind.
+    virtual bool AdoptTemplate(engine::GameObject& copy) = 0;
 };
 
 template <class TData, class TItem>
@@ -72,8 +76,15 @@ public:
         }
     }
 
-    // The template arrived (the loader's copy, or one handed in by a test or the gallery).
-    void SetItemTemplate(TItem* templ) { itemTemplate = engine::Handle<TItem>(templ); }
+    bool AdoptTemplate(engine::GameObject& copy) override {
+        TItem* templ = copy.GetComponent<TItem>();
+        if (templ == nullptr) {
+            return false;
+        }
+        copy.SetActive(false);
+        itemTemplate = engine::Handle<TItem>(templ);
+        return true;
+    }
     const Helper::ItemList<TItem>& items() const { return itemList; }
 
     engine::Handle<TItem> itemTemplate;
@@ -114,14 +125,20 @@ private:
         if (loader == nullptr || view->allTrans.Get() == nullptr || itemTemplate.Get() != nullptr) {
             return;
         }
+        // The load may outlive the sub-module: the watch tells.
         Helper::AddChildAsync<TItem>(*loader, view->allTrans, path,
-                                     framework::Callback<TItem*>([this](TItem* arrived) { SetItemTemplate(arrived); }));
+                                     framework::Callback<TItem*>([this, alive = m_alive.Watch()](TItem* arrived) {
+                                         if (!alive.Expired() && arrived != nullptr) {
+                                             AdoptTemplate(arrived->gameObject());
+                                         }
+                                     }));
     }
 
     typename Helper::template IsItemEnabledFunc<TData> m_isEnabled;
     typename Helper::template SetContentFunc<TItem, TData> m_setData;
     typename Helper::template GetExistDataFunc<TItem, TData> m_getExist;
     typename Helper::template ShowFunc<TItem> m_show;
+    framework::LifetimeToken m_alive;
 };
 
 }  // namespace kestrow::battle

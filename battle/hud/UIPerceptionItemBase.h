@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/Context.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::battle {
 
@@ -159,7 +160,7 @@ public:
     UIPerceptionHpBar(const UIPerceptionHpBar& other)
         : Cloneable(other), headImage(other.headImage), enemyColor(other.enemyColor), teammateColor(other.teammateColor) {}
 
-    engine::Handle<engine::ui::Image> headImage;
+    engine::Handle<ui::Image> headImage;
     engine::Color enemyColor = engine::Color::white();
     engine::Color teammateColor = engine::Color::white();
 
