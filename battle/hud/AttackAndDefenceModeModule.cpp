@@ -219,6 +219,11 @@ void AttackAndDefenceModeView::UpdateUI() {
     m_scoreEnemy = framework::StringTools::IntToString(enemies);
 
     const bool moveToB = siteBOpened || (area == kSiteB && info.state() == kAtkDefOccupying);
+    // Once the room has ended the current badge shows the winner and keeps it.
+    if (m_isGameEnd) {
+        UpdateFillAndClock(*data);
+        return;
+    }
     const engine::Color& own = AtkDefTeammateColor();
     const engine::Color& foe = AtkDefEnemyColor();
     if (m_isDefence) {
@@ -263,8 +268,12 @@ void AttackAndDefenceModeView::UpdateUI() {
             m_rightTopTeamName = "B";
         }
     }
+    UpdateFillAndClock(*data);
+}
+
+void AttackAndDefenceModeView::UpdateFillAndClock(const AttackDefenceModeData& data) {
     if (ui::Image* fill = rightTopFill.Get()) {
-        fill->SetFillAmount(data->currentOccupyingProgress() * 0.01f);
+        fill->SetFillAmount(data.currentOccupyingProgress() * 0.01f);
     }
     if (const data::BattleTimeData* clock = timeData()) {
         m_timeMinutes = framework::StringTools::IntToString(clock->minutes());
@@ -348,6 +357,7 @@ void AttackAndDefenceModeView::UpdateDelayedHint() {
 
 void AttackAndDefenceModeView::OnGameEnd(int winTeam) {
     KESTROW_PATCHABLE(AttackAndDefenceModeView, OnGameEnd, winTeam);
+    m_isGameEnd = true;
     const bool won = winTeam == static_cast<int>(mainCamp());
     AtkDefTint(rightTopBg, won ? AtkDefTeammateColor() : AtkDefEnemyColor());
     AtkDefSetActive(rightTopText, won);

@@ -16,6 +16,7 @@
 #include "SCP_RecoveryResourceOver.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "app/text/Localization.h"
+#include "app/ui/UIShowQueue.h"
 #include "battle/hud/AttackAndDefenceModeModule.h"
 #include "battle/hud/BattleHintItem.h"
 #include "battle/hud/ResourceModeModule.h"
@@ -98,6 +99,7 @@ protected:
             room.clock.Advance(kFrame);
             room.world->UpdateEntities();
             room.client.engine().Frame();
+            app::UIShowQueue::UpdateShowTransform();
         }
     }
     void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 30))); }
@@ -340,7 +342,10 @@ TEST_F(ObjectiveModeHudTest, ResourceHandInButtonHandsInInsideTheOpenZoneAndCanc
     EXPECT_FALSE(view.CanSubmit()) << "nothing carried";
     Deliver(modeIds::SCP_PlayerResourcePointUpdate, Carry(1, 12));
     Frames(2);
-    ASSERT_TRUE(view.CanSubmit()) << "carrying, at the spawn inside zone 0";
+    EXPECT_FALSE(view.CanSubmit()) << "not while dead";
+    room.players.mainPlayerData()->SetIsAlive(true);
+    Frames(1);
+    ASSERT_TRUE(view.CanSubmit()) << "alive, carrying, at the spawn inside zone 0";
     EXPECT_EQ(TextOf(view.submitBtnText), "RESOURCE_SUBMIT");
     auto* input = InputManager::instance();
     InputManager::InputList pushed;
