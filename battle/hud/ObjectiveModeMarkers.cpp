@@ -84,7 +84,7 @@ float UIAttackDefencePerceptionItem::GetDistToTarget() const {
 }
 
 engine::Transform* UIAttackDefencePerceptionItem::rotateTransform() {
-    return arrowRoot.Get() != nullptr ? arrowRoot.Get() : UIPerceptionItemBase::rotateTransform();
+    return arrowRoot.Get() != nullptr ? &arrowRoot->transform() : UIPerceptionItemBase::rotateTransform();
 }
 
 void UIAttackDefencePerceptionItem::OnLateUpdate() {
@@ -110,10 +110,9 @@ void UIAttackDefencePerceptionItem::UpdateState(const AttackDefenceModeData& dat
     } else {
         Show();
     }
-    if (engine::Transform* arrow = arrowRoot.Get()) {
-        if (arrow->gameObject().activeSelf() != isOutOfSight()) {
-            arrow->gameObject().SetActive(isOutOfSight());
-        }
+    if (engine::GameObject* arrow = arrowRoot.Get();
+        arrow != nullptr && arrow->activeSelf() != isOutOfSight()) {
+        arrow->SetActive(isOutOfSight());
     }
 }
 
@@ -173,7 +172,7 @@ float UIResourceRecyclePointPerceptionItem::GetDistToTarget() const {
 }
 
 engine::Transform* UIResourceRecyclePointPerceptionItem::rotateTransform() {
-    return arrowRoot.Get() != nullptr ? arrowRoot.Get() : UIPerceptionItemBase::rotateTransform();
+    return arrowRoot.Get() != nullptr ? &arrowRoot->transform() : UIPerceptionItemBase::rotateTransform();
 }
 
 void UIResourceRecyclePointPerceptionItem::OnLateUpdate() {

@@ -36,7 +36,7 @@ public:
     engine::Handle<ui::Image> zoneIcon;
     engine::Handle<ui::Image> circleFill;
     engine::Handle<ui::Image> arrowImage;
-    engine::Handle<engine::Transform> arrowRoot;
+    engine::Handle<engine::GameObject> arrowRoot;
     engine::Handle<engine::ui::Text> zoneName;
     engine::Handle<engine::ui::Text> hintText;
     engine::Handle<engine::ui::Text> distText;
@@ -68,7 +68,7 @@ public:
     engine::Handle<ui::Image> circleFill;
     engine::Handle<ui::Image> arrowImage;
     engine::Handle<engine::ui::Text> distText;
-    engine::Handle<engine::Transform> arrowRoot;
+    engine::Handle<engine::GameObject> arrowRoot;
 
     void Init() override;
     void OnLateUpdate() override;

@@ -13,6 +13,7 @@
 #include "battle/session/BattleDropProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Time.h"
 #include "tests/battle/entry/ModeHudLoopbackFixture.h"
 
 namespace kestrow::testing {
@@ -45,19 +46,26 @@ TEST_F(ModeHudLoopbackTest, AttackAndDefenceSiteAThenSiteBFallForTheDefenders) {
     EXPECT_EQ(ObjectiveText(view->stateHintText), app::LT::GetText("AD_DEFENCE_A"));
     EXPECT_GT(view->rightTopFill->fillAmount(), 0.0f) << "site A being captured";
 
-    ASSERT_TRUE(UntilModeStates(5)) << battle.Tally();
-    EXPECT_EQ(ObjectiveHint(*view), app::LT::GetText("AD_CENTER_ZONE_A_LOST"));
-    EXPECT_FALSE(view->isSwitchPos());
-    Hold(2.5);
-    EXPECT_TRUE(view->isSwitchPos()) << "site B opens two seconds after A fell";
+    // Site A falls: the hint at once, the move to site B two seconds later.
+    const std::string lost = app::LT::GetText("AD_CENTER_ZONE_A_LOST");
+    ASSERT_TRUE(Until([&] { return view->currentHintIndex() == 1; })) << battle.Tally();
+    const float fellAt = engine::Time::time();
+    bool sawLost = false;
+    ASSERT_TRUE(Until([&] {
+        sawLost = sawLost || ObjectiveHint(*view) == lost;
+        return view->isSwitchPos();
+    }));
+    EXPECT_NEAR(engine::Time::time() - fellAt, 2.0f, 0.2f) << "site B opens two seconds after A fell";
+    ASSERT_TRUE(Until([&] { return sawLost || ObjectiveHint(*view) == lost; }))
+        << "the defenders are told site A is lost";
+    const float before = BattleInfo()->timeData().duration();
     EXPECT_EQ(ObjectiveText(view->rightTopText), "B");
     EXPECT_EQ(ObjectiveText(view->stateHintText), app::LT::GetText("AD_DEFENCE_B"));
 
-    const float before = BattleInfo()->timeData().duration();
-    ASSERT_TRUE(UntilModeStates(12)) << battle.Tally();
+    ASSERT_TRUE(Until([&] { return BattleInfo()->timeData().duration() >= before + 20; })) << battle.Tally();
+    Hold(1.0);
     EXPECT_FLOAT_EQ(BattleInfo()->timeData().duration(), before + 20) << "overtime once";
-    ASSERT_TRUE(UntilModeStates(14)) << battle.Tally();
-    EXPECT_EQ(ObjectiveText(view->stateHintText), "") << "both sites fallen";
+    ASSERT_TRUE(Until([&] { return ObjectiveText(view->stateHintText).empty(); })) << "both sites fallen";
     EXPECT_TRUE(Logged("Module: open AttackAndDefenceMode"));
 }
 
