@@ -93,7 +93,8 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("baseDistance", &KeepCameraDistance::baseDistance)
         .Field("rate", &KeepCameraDistance::rate);
     types.Add<CameraEffectManager>("CameraEffectManager");
-    types.Add<RendererPropertySetter>("RendererPropertySetter").Field("target", &RendererPropertySetter::target);
+    types.Add<RendererPropertySetter>("RendererPropertySetter")
+        .Field("target", &RendererPropertySetter::target);
     types.Add<WeaponAudios>("WeaponAudios");
 
     types.Add<UnderWater_PostEffect>("UnderWater_PostEffect")

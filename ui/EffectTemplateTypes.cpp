@@ -6,8 +6,8 @@
 #include "ui/space/PerspectiveLayer.h"
 #include "ui/space/UI3DCamraEffect.h"
 #include "ui/visuals/Gradients.h"
-#include "ui/visuals/ImageFillAmountGradient.h"
 #include "ui/visuals/ImageEffects.h"
+#include "ui/visuals/ImageFillAmountGradient.h"
 #include "ui/visuals/ShapeEffects.h"
 #include "ui/visuals/TextGlow.h"
 

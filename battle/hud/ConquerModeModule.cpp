@@ -17,8 +17,8 @@ namespace kestrow::battle {
 
 namespace {
 
-using framework::StringTools;
 using data::ECamp;
+using framework::StringTools;
 using zone = message::CustomEnum;
 
 // The letters of the first three strongholds.
@@ -210,7 +210,9 @@ void ConquerModeView::UpdateCheckHint() {
     // The bars fill towards the winning score; a score of 0 to win fills nothing.
     const config::TableRoomRule* rule = roomRule();
     const int toWin = rule != nullptr ? rule->conquerPoint : 0;
-    auto share = [&](int score) { return m_ruleFaults.Share(static_cast<float>(score), toWin, rule, "conquerPoint"); };
+    auto share = [&](int score) {
+        return m_ruleFaults.Share(static_cast<float>(score), toWin, rule, "conquerPoint");
+    };
     if (data->teammateScore() != m_lastTeammateScore) {
         m_lastTeammateScore = data->teammateScore();
         if (auto* bar = teammateScoreBar.Get()) {
@@ -372,8 +374,9 @@ void ConquerModeView::ShowFortInfo() {
                 (m_shownFortKey != key || m_shownFortPoint != m_pointInfoNum)) {
                 m_shownFortKey = key;
                 m_shownFortPoint = m_pointInfoNum;
-                engine::ui::SetText(fortOccupyText, StringTools::FormatStr(m_texts.Get(key),
-                                                                           kConquerPointNames[m_pointInfoNum]));
+                engine::ui::SetText(
+                    fortOccupyText,
+                    StringTools::FormatStr(m_texts.Get(key), kConquerPointNames[m_pointInfoNum]));
             }
             m_isAugmentFortTime = true;
         }

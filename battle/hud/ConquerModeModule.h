@@ -32,7 +32,14 @@ namespace kestrow::battle {
 
 class ConquerModeView final : public engine::Cloneable<ConquerModeView, GameModeViewBase> {
 public:
-    enum class EfortState : int { none = 0, fortOccupy = 1, fortFall = 2, fortNeutrality = 3, AllOccupy = 4, AllLose = 5 };
+    enum class EfortState : int {
+        none = 0,
+        fortOccupy = 1,
+        fortFall = 2,
+        fortNeutrality = 3,
+        AllOccupy = 4,
+        AllLose = 5
+    };
     static constexpr const char* teammateColor = "#0096d4";
     static constexpr const char* enemyColor = "#d5180a";
     static constexpr const char* hideColor = "#00000000";

@@ -109,24 +109,28 @@ const std::string& ModeHudTexts::Get(std::string_view key) {
     return m_texts.back().second;
 }
 
-float ModeRuleFaults::Share(float value, int whole, const config::TableRoomRule* rule, std::string_view field) {
+float ModeRuleFaults::Share(float value, int whole, const config::TableRoomRule* rule,
+                            std::string_view field) {
     if (whole == 0) {
         Report(rule, field, "is 0");
         return 0.0f;
     }
-    return value / static_cast<float>(whole);
+    // A time that is not finite gives no fill either.
+    const float share = value / static_cast<float>(whole);
+    return std::isfinite(share) ? share : 0.0f;
 }
 
-int ModeRuleFaults::At(const std::vector<std::int32_t>* list, std::size_t index, const config::TableRoomRule* rule,
-                       std::string_view field) {
+float ModeRuleFaults::ShareOf(float value, const std::vector<std::int32_t>* list, std::size_t index,
+                              const config::TableRoomRule* rule, std::string_view field) {
     if (list == nullptr || index >= list->size()) {
         Report(rule, field, "is too short");
-        return 0;
+        return 0.0f;
     }
-    return (*list)[index];
+    return Share(value, (*list)[index], rule, field);
 }
 
-void ModeRuleFaults::Report(const config::TableRoomRule* rule, std::string_view field, std::string_view what) {
+void ModeRuleFaults::Report(const config::TableRoomRule* rule, std::string_view field,
+                            std::string_view what) {
     const int row = rule != nullptr ? rule->id : 0;
     for (const auto& [id, name] : m_reported) {
         if (id == row && name == field) {
@@ -164,24 +168,20 @@ void GameModeViewBase::RemapReferences(const engine::InstantiateMap& map) {
 }
 
 BattleInfoProxy* GameModeViewBase::battleInfo() const {
-    KESTROW_PATCHABLE(GameModeViewBase, battleInfo);
     return context().proxy<BattleInfoProxy>();
 }
 
 data::BattleTimeData* GameModeViewBase::timeData() const {
-    KESTROW_PATCHABLE(GameModeViewBase, timeData);
     BattleInfoProxy* info = battleInfo();
     return info != nullptr ? &info->timeData() : nullptr;
 }
 
 data::ModeDataBase* GameModeViewBase::curModeDataBase() const {
-    KESTROW_PATCHABLE(GameModeViewBase, curModeDataBase);
     BattleInfoProxy* info = battleInfo();
     return info != nullptr ? info->curModeData() : nullptr;
 }
 
 const config::TableRoomRule* GameModeViewBase::roomRule() const {
-    KESTROW_PATCHABLE(GameModeViewBase, roomRule);
     const data::ModeDataBase* mode = curModeDataBase();
     return mode != nullptr ? mode->context().roomRule.get() : nullptr;
 }
@@ -196,13 +196,11 @@ void GameModeViewBase::Start() {
 }
 
 void GameModeViewBase::Init() {
-    KESTROW_PATCHABLE(GameModeViewBase, Init);
     InitListConfig();
     OnInit();
 }
 
 void GameModeViewBase::InitListConfig() {
-    KESTROW_PATCHABLE(GameModeViewBase, InitListConfig);
     for (auto& sample : infos) {
         if (sample.configID < 0) {
             continue;
@@ -239,7 +237,6 @@ void GameModeViewBase::InitListConfig() {
 }
 
 void GameModeViewBase::OnBattleInfoInit() {
-    KESTROW_PATCHABLE(GameModeViewBase, OnBattleInfoInit);
     m_isBattleInfoInit = true;
 }
 
@@ -248,8 +245,8 @@ void GameModeViewBase::OnUpdate() {
     UpdateNumCompare();
 }
 
-void GameModeViewBase::OfferHint(const std::string& text, float fill, float duration, float priority, bool needCut,
-                                 bool immediate, bool useCountDown) {
+void GameModeViewBase::OfferHint(const std::string& text, float fill, float duration, float priority,
+                                 bool needCut, bool immediate, bool useCountDown) {
     if (BattleHintItem* hint = battleHint.Get()) {
         hint->Show(text, fill, duration, priority, needCut, immediate, useCountDown);
     }
@@ -292,10 +289,12 @@ bool GameModeViewBase::SampleHolds(const InformationSample& sample) const {
                 index = 0;
             }
             const auto* conquer = dynamic_cast<const data::ConquerModeData*>(curModeDataBase());
-            if (conquer == nullptr || index < 0 || static_cast<std::size_t>(index) >= conquer->pointsInfo().size()) {
+            if (conquer == nullptr || index < 0 ||
+                static_cast<std::size_t>(index) >= conquer->pointsInfo().size()) {
                 return false;
             }
-            const float t = conquer->pointsInfo()[static_cast<std::size_t>(index)].unLockTime() - ServerTime();
+            const float t =
+                conquer->pointsInfo()[static_cast<std::size_t>(index)].unLockTime() - ServerTime();
             return t > 0 && t < sample.time;
         }
     }
@@ -372,18 +371,11 @@ void GameModeViewBase::UpdateNumCompare() {
 }
 
 bool GameModeViewBase::CompareValue(float target, const NumberCompareState& element) const {
-    KESTROW_PATCHABLE_OVERLOAD(
-        GameModeViewBase,
-        static_cast<bool (GameModeViewBase::*)(float, const NumberCompareState&) const>(&GameModeViewBase::CompareValue),
-        "CompareValueWithState", target, element);
     return CompareValue(target, element.compareTypeLeft, element.thresholdLeft) &&
            CompareValue(target, element.compareTypeRight, element.thresholdRight);
 }
 
 bool GameModeViewBase::CompareValue(float target, CompareType compareType, float threshold) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        GameModeViewBase, static_cast<bool (*)(float, CompareType, float)>(&GameModeViewBase::CompareValue),
-        "CompareValueWithType", target, compareType, threshold);
     switch (compareType) {
         case CompareType::Greater:
             return target > threshold;
@@ -404,7 +396,6 @@ bool GameModeViewBase::CompareValue(float target, CompareType compareType, float
 }
 
 std::string GameModeViewBase::GetTimeStr(float time) const {
-    KESTROW_PATCHABLE(GameModeViewBase, GetTimeStr, time);
     const float whole = std::isfinite(time) ? std::max(0.0f, std::trunc(time)) : 0.0f;
     const int seconds = static_cast<int>(std::min(whole, 1.0e9f));
     return framework::StringTools::FormatStr(goldColorStr, framework::FormatArg(seconds));

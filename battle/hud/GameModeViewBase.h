@@ -56,11 +56,12 @@ private:
 // unpatchable: a helper inside the mode views, which carry the slots.
 class ModeRuleFaults {
 public:
-    // `whole`, or 0 after reporting `field` of `rule` when it is 0.
+    // value / whole, or 0 after reporting `field` of `rule` when `whole` is 0 (or the share is not
+    // finite).
     float Share(float value, int whole, const config::TableRoomRule* rule, std::string_view field);
-    // Element `index` of `list`, or 0 after reporting a list too short.
-    int At(const std::vector<std::int32_t>* list, std::size_t index, const config::TableRoomRule* rule,
-           std::string_view field);
+    // value / list[index] the same way; a list too short is reported as such.
+    float ShareOf(float value, const std::vector<std::int32_t>* list, std::size_t index,
+                  const config::TableRoomRule* rule, std::string_view field);
 
 private:
     void Report(const config::TableRoomRule* rule, std::string_view field, std::string_view what);
@@ -131,14 +132,8 @@ public:
     std::vector<NumberCompareState> numCompareList;
     engine::Handle<BattleHintItem> battleHint;
 
-    bool isBattleInfoInit() const {
-        KESTROW_PATCHABLE(GameModeViewBase, isBattleInfoInit);
-        return m_isBattleInfoInit;
-    }
-    float runTime() const {
-        KESTROW_PATCHABLE(GameModeViewBase, runTime);
-        return m_runTime;
-    }
+    bool isBattleInfoInit() const { return m_isBattleInfoInit; }
+    float runTime() const { return m_runTime; }
 
     // The battle state proxy, its clock and current mode data; null outside a battle.
     BattleInfoProxy* battleInfo() const;

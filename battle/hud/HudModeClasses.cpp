@@ -158,7 +158,8 @@ engine::templates::TypeBuilder<V> AddModeView(engine::templates::TemplateTypes& 
 
 // The fields both objective markers read.
 template <class M>
-engine::templates::TypeBuilder<M> AddObjectiveMarker(engine::templates::TemplateTypes& types, const char* name) {
+engine::templates::TypeBuilder<M> AddObjectiveMarker(engine::templates::TemplateTypes& types,
+                                                     const char* name) {
     auto builder = types.Add<M>(name);
     builder.Field("ownCanvasGroup", &M::ownCanvasGroup)
         .Field("colorBg", &M::colorBg)

@@ -10,8 +10,8 @@ namespace kestrow::battle {
 
 namespace {
 
-void OccupyLineTexture(const engine::Handle<engine::rendering::LineRenderer>& line, const std::string& property,
-                       const std::string& texture) {
+void OccupyLineTexture(const engine::Handle<engine::rendering::LineRenderer>& line,
+                       const std::string& property, const std::string& texture) {
     engine::rendering::LineRenderer* shown = line.Get();
     if (shown == nullptr) {
         return;
@@ -22,7 +22,8 @@ void OccupyLineTexture(const engine::Handle<engine::rendering::LineRenderer>& li
     }
     // A setter that does not list the property yet gets it, aimed at its line.
     const bool listed = std::any_of(setter->properties.begin(), setter->properties.end(), [&](const auto& p) {
-        return p.propertyType == presentation::RendererPropertySetter::EPropertyType::Texture && p.name == property;
+        return p.propertyType == presentation::RendererPropertySetter::EPropertyType::Texture &&
+               p.name == property;
     });
     if (!listed) {
         presentation::RendererPropertySetter::Property added;

@@ -18,8 +18,8 @@ namespace kestrow::battle {
 
 namespace {
 
-using framework::StringTools;
 using data::ECamp;
+using framework::StringTools;
 using zone = message::CustomEnum;
 
 const data::OccupationPointData* OccupationDataOf(const framework::Context& context) {
@@ -39,8 +39,9 @@ float OccupationProgressOf(const data::OccupationPointData& data, float serverTi
         return data.occupyingProgress() * 0.01f;
     }
     const auto* rule = data.context().roomRule.get();
-    const int lock = faults.At(rule != nullptr ? &rule->unlockConflictTime : nullptr, 0, rule, "unlockConflictTime");
-    return faults.Share(data.unLockTime() - serverTime, lock, rule, "unlockConflictTime[0]");
+    return faults.ShareOf(data.unLockTime() - serverTime,
+                          rule != nullptr ? &rule->unlockConflictTime : nullptr, 0, rule,
+                          "unlockConflictTime");
 }
 
 bool OccupationInZone(const data::OccupationPointData& data, const framework::Context& context) {
@@ -50,10 +51,15 @@ bool OccupationInZone(const data::OccupationPointData& data, const framework::Co
            zoneBox->Contains(world->mainPlayerPosition(), data.context().playerRadius);
 }
 
-void OccupationSprite(const engine::Handle<ui::Image>& image, const char* sprite) {
+// Sprite names as shared texts: an unchanged sprite costs the frame nothing.
+void OccupationSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
     if (auto* shown = image.Get()) {
         shown->SetSprite(sprite, true);
     }
+}
+
+const std::string& OccupationSpriteName(std::string_view name) {
+    return StringTools::ConcatStr(name, "", "");
 }
 
 void OccupationColor(const engine::Handle<engine::ui::Image>& image, const char* hex) {
@@ -62,7 +68,8 @@ void OccupationColor(const engine::Handle<engine::ui::Image>& image, const char*
     }
 }
 
-void OccupationText(const engine::Handle<engine::ui::Text>& text, std::string& shown, const std::string& value) {
+void OccupationText(const engine::Handle<engine::ui::Text>& text, std::string& shown,
+                    const std::string& value) {
     if (shown != value) {
         shown = value;
         engine::ui::SetText(text, value);
@@ -210,7 +217,8 @@ void OccupationPointViewEffect::SetZoneColor(bool isRed) {
     m_zoneIsRed = isRed;
     m_zoneColorSet = true;
     if (auto* image = zoneEffectImage.Get()) {
-        image->SetSprite(isRed ? "occupy_zone_effect_red" : "occupy_zone_effect_blue", true);
+        image->SetSprite(OccupationSpriteName(isRed ? "occupy_zone_effect_red" : "occupy_zone_effect_blue"),
+                         true);
     }
 }
 
@@ -270,9 +278,10 @@ void OccupationPointViewEffect::PlayScoreLight(bool isTeammate) {
         *score,
         [self, isTeammate, side] {
             OccupationPointViewEffect* effect = self.Get();
-            engine::GameObject* fading = effect != nullptr
-                                             ? (isTeammate ? effect->scoreTeammateEffect : effect->scoreEnemyEffect).Get()
-                                             : nullptr;
+            engine::GameObject* fading =
+                effect != nullptr
+                    ? (isTeammate ? effect->scoreTeammateEffect : effect->scoreEnemyEffect).Get()
+                    : nullptr;
             if (fading == nullptr) {
                 return;
             }
@@ -286,7 +295,8 @@ void OccupationPointViewEffect::PlayScoreLight(bool isTeammate) {
                     if (OccupationPointViewEffect* done = self.Get()) {
                         done->ShowScoreEffect(isTeammate, false);
                         OccupationActivate(
-                            (isTeammate ? done->scoreTeammateLightEffect : done->scoreEnemyLightEffect).Get(), false);
+                            (isTeammate ? done->scoreTeammateLightEffect : done->scoreEnemyLightEffect).Get(),
+                            false);
                     }
                 },
                 1, 0);
@@ -387,7 +397,8 @@ const config::TableRoomRule* OccupationPointView::roomRule() const {
 std::string OccupationPointView::GetTimeStr(float time) const {
     KESTROW_PATCHABLE(OccupationPointView, GetTimeStr, time);
     const float whole = std::isfinite(time) ? std::max(0.0f, std::trunc(time)) : 0.0f;
-    return StringTools::FormatStr(m_goldColorStr, framework::FormatArg(static_cast<int>(std::min(whole, 1.0e9f))));
+    return StringTools::FormatStr(m_goldColorStr,
+                                  framework::FormatArg(static_cast<int>(std::min(whole, 1.0e9f))));
 }
 
 void OccupationPointView::Start() {
@@ -421,9 +432,9 @@ void OccupationPointView::OnUpdate() {
 
 void OccupationPointView::UpdateState(const data::OccupationPointData& data) {
     const ECamp owner = data.conflictZoneOwnerCamp();
-    const char* key = owner == ECamp::NoTeam          ? "OCCUPATION_HINT_NONE_TOOK_ZONE"
-                      : owner == data.enemyCamp()     ? "OCCUPATION_HINT_ENEMY_TOOK_ZONE"
-                                                      : "OCCUPATION_HINT_TEAMMATE_TOOK_ZONE";
+    const char* key = owner == ECamp::NoTeam      ? "OCCUPATION_HINT_NONE_TOOK_ZONE"
+                      : owner == data.enemyCamp() ? "OCCUPATION_HINT_ENEMY_TOOK_ZONE"
+                                                  : "OCCUPATION_HINT_TEAMMATE_TOOK_ZONE";
     m_stateHint = m_texts.Get(key);
 }
 
@@ -435,7 +446,7 @@ void OccupationPointView::UpdateTakingCircle(const data::OccupationPointData& da
         const ECamp progressCamp = data.occupyingProgressOwerCamp();
         fill->SetColor(occupying && progressCamp == data.mainCamp()    ? ModeHudColor(teammateColor)
                        : occupying && progressCamp == data.enemyCamp() ? ModeHudColor(enemyColor)
-                                                                        : engine::Color::white());
+                                                                       : engine::Color::white());
     }
     ModeHudShow(*this, occupyCircleBgGo.Get(), progress > 0);
     for (auto* image : {scoreColorBgTeammate.Get(), scoreColorBgEnemy.Get()}) {
@@ -444,20 +455,22 @@ void OccupationPointView::UpdateTakingCircle(const data::OccupationPointData& da
     const bool held = data.state() == zone::alreadyOccupied || data.state() == zone::occupying;
     const ECamp owner = data.conflictZoneOwnerCamp();
     if (held && owner == data.mainCamp() && owner != ECamp::NoTeam) {
-        OccupationSprite(occupiedTeamIcon, "occupy_team_icon_teammate");
-        OccupationSprite(occupiedTeamColorBg, "occupy_zone_icon_bg_blue");
+        OccupationSprite(occupiedTeamIcon, OccupationSpriteName("occupy_team_icon_teammate"));
+        OccupationSprite(occupiedTeamColorBg, OccupationSpriteName("occupy_zone_icon_bg_blue"));
         OccupationColor(zoneCountColorBgTeammate, teammateColor);
         OccupationColor(zoneCountColorBgEnemy, hideColor);
     } else if (held && owner == data.enemyCamp() && owner != ECamp::NoTeam) {
-        OccupationSprite(occupiedTeamIcon, "occupy_team_icon_enemy");
-        OccupationSprite(occupiedTeamColorBg, "occupy_zone_icon_bg_red");
+        OccupationSprite(occupiedTeamIcon, OccupationSpriteName("occupy_team_icon_enemy"));
+        OccupationSprite(occupiedTeamColorBg, OccupationSpriteName("occupy_zone_icon_bg_red"));
         OccupationColor(zoneCountColorBgTeammate, hideColor);
         OccupationColor(zoneCountColorBgEnemy, enemyColor);
     } else {
-        const bool locked = data.state() == zone::neutral && owner == ECamp::NoTeam &&
-                            data.unLockTime() - ServerTime() > 0;
-        OccupationSprite(occupiedTeamIcon, locked ? "occupy_icon_zone_lock" : "occupy_icon_zone_flag");
-        ModeHudShow(*this, occupiedTeamColorBg.Get() != nullptr ? &occupiedTeamColorBg->gameObject() : nullptr,
+        const bool locked =
+            data.state() == zone::neutral && owner == ECamp::NoTeam && data.unLockTime() - ServerTime() > 0;
+        OccupationSprite(occupiedTeamIcon,
+                         OccupationSpriteName(locked ? "occupy_icon_zone_lock" : "occupy_icon_zone_flag"));
+        ModeHudShow(*this,
+                    occupiedTeamColorBg.Get() != nullptr ? &occupiedTeamColorBg->gameObject() : nullptr,
                     false);
         OccupationColor(zoneCountColorBgTeammate, hideColor);
         OccupationColor(zoneCountColorBgEnemy, hideColor);
@@ -477,7 +490,8 @@ void OccupationPointView::UpdateText(const data::OccupationPointData& data) {
     }
     OccupationText(occupyTeammateCountText, m_occupyTeammateCount,
                    StringTools::IntToString(data.teammateInZoneCount()));
-    OccupationText(occupyEnemyCountText, m_occupyEnemyCount, StringTools::IntToString(data.enemyInZoneCount()));
+    OccupationText(occupyEnemyCountText, m_occupyEnemyCount,
+                   StringTools::IntToString(data.enemyInZoneCount()));
     OccupationText(scoreTeammateText, m_scoreTeammate, StringTools::IntToString(data.teammateScore()));
     OccupationText(scoreEnemyText, m_scoreEnemy, StringTools::IntToString(data.enemyScore()));
     OccupationText(takingHintText, m_takingHint, m_texts.Get("OCCUPATION_HINT_TAKING_POSSESSION"));
@@ -497,7 +511,7 @@ void OccupationPointView::UpdateCheckHint(const data::OccupationPointData& data)
     if (data.isOverTime()) {
         key = "OCCUPATION_HINT_OVERTIME";
         fill = m_ruleFaults.Share(data.overTimeEndTime(), rule != nullptr ? rule->overtimeConflict : 0, rule,
-                                 "overtimeConflict");
+                                  "overtimeConflict");
         priority = 3;
     } else if (owner != m_lastTakeTeam && owner != ECamp::NoTeam) {
         key = owner == own ? "OCCUPATION_HINT_TEAMMATE_TOOK_ZONE" : "OCCUPATION_HINT_ENEMY_TOOK_ZONE";
@@ -512,13 +526,13 @@ void OccupationPointView::UpdateCheckHint(const data::OccupationPointData& data)
         priority = 2;
     } else if (ownScore >= 99 && owner == own && own != ECamp::NoTeam) {
         key = "OCCUPATION_HINT_WILL_WIN_IN";
-        fill = m_ruleFaults.Share(data.willWinCountDown(), rule != nullptr ? rule->scoreTimeForLastPoint : 0, rule,
-                                 "scoreTimeForLastPoint");
+        fill = m_ruleFaults.Share(data.willWinCountDown(), rule != nullptr ? rule->scoreTimeForLastPoint : 0,
+                                  rule, "scoreTimeForLastPoint");
         priority = 2;
     } else if (enemyScore >= 99 && owner == enemy && enemy != ECamp::NoTeam) {
         key = "OCCUPATION_HINT_WILL_LOSE_IN";
-        fill = m_ruleFaults.Share(data.willWinCountDown(), rule != nullptr ? rule->scoreTimeForLastPoint : 0, rule,
-                                 "scoreTimeForLastPoint");
+        fill = m_ruleFaults.Share(data.willWinCountDown(), rule != nullptr ? rule->scoreTimeForLastPoint : 0,
+                                  rule, "scoreTimeForLastPoint");
         priority = 2;
     } else if (data.state() != zone::neutral || owner != ECamp::NoTeam) {
         const ECamp progressCamp = data.occupyingProgressOwerCamp();
@@ -537,7 +551,8 @@ void OccupationPointView::UpdateCheckHint(const data::OccupationPointData& data)
         if (t > 0 && whole != m_lastUnlockTime) {
             m_lastUnlockTime = whole;
             if (BattleHintItem* hint = battleHint.Get()) {
-                hint->Show(m_texts.Get("OCCUPATION_HINT_UNLOCK") + GetTimeStr(t), -1, 2, 0, true, false, false);
+                hint->Show(m_texts.Get("OCCUPATION_HINT_UNLOCK") + GetTimeStr(t), -1, 2, 0, true, false,
+                           false);
                 hint->SetProgressCamp(owner);
             }
         }

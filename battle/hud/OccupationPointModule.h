@@ -6,18 +6,18 @@
 #include <functional>
 #include <string>
 
+#include "app/modules/View.h"
+#include "battle/hud/BattleHintItem.h"
 #include "battle/hud/GameModeViewBase.h"
 #include "battle/hud/HUDMediator.h"
 #include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
-#include "app/modules/View.h"
-#include "battle/hud/BattleHintItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
@@ -29,7 +29,6 @@ class OccupationPointData;
 }
 
 namespace kestrow::battle {
-
 
 // Animates the zone badge (blinking between the camps' colours while the zone is contested) and
 // plays the score effects as a team nears victory.
@@ -47,19 +46,11 @@ public:
     engine::Handle<engine::GameObject> scoreEnemyEffect;
     engine::Handle<engine::GameObject> scoreEnemyLightEffect;
 
-    bool isShowZoneEffect() const {
-        return m_isShowZoneEffect;
-    }
-    bool isShowScoreTeammateEffect() const {
-        return m_isShowScoreTeammateEffect;
-    }
-    bool isShowScoreEnemyEffect() const {
-        return m_isShowScoreEnemyEffect;
-    }
+    bool isShowZoneEffect() const { return m_isShowZoneEffect; }
+    bool isShowScoreTeammateEffect() const { return m_isShowScoreTeammateEffect; }
+    bool isShowScoreEnemyEffect() const { return m_isShowScoreEnemyEffect; }
     // Whether the badge now shows red.
-    bool zoneIsRed() const {
-        return m_zoneIsRed;
-    }
+    bool zoneIsRed() const { return m_zoneIsRed; }
 
     void PlayZoneEffect(bool isTeammate);
     void SetZoneColor(bool isRed);
@@ -75,8 +66,8 @@ private:
     void UpdateScoreEffect(const data::OccupationPointData& data);
     const data::OccupationPointData* Data() const;
     // Fades `object`'s group from `from` to `to` over `duration`, then runs `onFinish`.
-    engine::tween::Tween TweenScoreOnce(engine::GameObject& object, std::function<void()> onFinish, float from,
-                                        float to);
+    engine::tween::Tween TweenScoreOnce(engine::GameObject& object, std::function<void()> onFinish,
+                                        float from, float to);
     engine::tween::Tween TweenScoreLoop(engine::GameObject& object);
     engine::tween::Tween TweenLight(engine::GameObject& object);
     void ShowScoreEffect(bool isTeammate, bool shown);

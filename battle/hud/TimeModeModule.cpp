@@ -16,7 +16,8 @@ namespace {
 using framework::StringTools;
 
 // Writes `value` into `text` when it differs from what was shown last.
-void TimeModeText(const engine::Handle<engine::ui::Text>& text, std::string& shown, const std::string& value) {
+void TimeModeText(const engine::Handle<engine::ui::Text>& text, std::string& shown,
+                  const std::string& value) {
     if (shown != value) {
         shown = value;
         engine::ui::SetText(text, value);
@@ -76,7 +77,8 @@ void TimeModeView::UpdateCheckHint() {
     }
     m_lastTime = remainInt;
     const framework::FormatArg seconds(remainInt);
-    OfferHint(app::LT::GetText("TIME_MODE_WILL_END_HINT", std::span(&seconds, 1)), -1, 2, 1, false, true, false);
+    OfferHint(app::LT::GetText("TIME_MODE_WILL_END_HINT", std::span(&seconds, 1)), -1, 2, 1, false, true,
+              false);
 }
 
 void TimeModeView::OnPickWeaponShowKillHint(int playerUID) {

@@ -124,7 +124,8 @@ void UIOccupationPointPerceptionItem::OnLateUpdate() {
 }
 
 void UIOccupationPointPerceptionItem::UpdateState(const data::OccupationPointData& data) {
-    if (ObjectiveMainPlayerIn(m_client, data.point().occupationZone(), data.context().playerRadius) || isUIBlocked) {
+    if (ObjectiveMainPlayerIn(m_client, data.point().occupationZone(), data.context().playerRadius) ||
+        isUIBlocked) {
         Hide();
     } else {
         Show();
@@ -141,9 +142,9 @@ void UIOccupationPointPerceptionItem::UpdateUI(const data::OccupationPointData& 
     float progress = data.occupyingProgress() * 0.01f;
     if (state == zone::neutral && owner == ECamp::NoTeam) {
         const auto* rule = data.context().roomRule.get();
-        const int lock =
-            m_ruleFaults.At(rule != nullptr ? &rule->unlockConflictTime : nullptr, 0, rule, "unlockConflictTime");
-        progress = m_ruleFaults.Share(data.unLockTime() - now, lock, rule, "unlockConflictTime[0]");
+        progress = m_ruleFaults.ShareOf(data.unLockTime() - now,
+                                        rule != nullptr ? &rule->unlockConflictTime : nullptr, 0, rule,
+                                        "unlockConflictTime");
     }
     if (auto* fill = circleFill.Get()) {
         fill->SetFillAmount(progress);
@@ -254,9 +255,8 @@ float UIConquerPointPerceptionItem::Get_Unlock_OccupyProgress(bool onlyUnlock) c
     // Point A has the first lock length, every other point the second; a rule without it, or with
     // 0, gives no ring.
     const std::size_t which = m_pointIndex == 0 ? 0 : 1;
-    const int lock =
-        m_ruleFaults.At(rule != nullptr ? &rule->unlockConflictTime : nullptr, which, rule, "unlockConflictTime");
-    return m_ruleFaults.Share(t, lock, rule, which == 0 ? "unlockConflictTime[0]" : "unlockConflictTime[1]");
+    return m_ruleFaults.ShareOf(t, rule != nullptr ? &rule->unlockConflictTime : nullptr, which, rule,
+                                "unlockConflictTime");
 }
 
 void UIConquerPointPerceptionItem::OnLateUpdate() {

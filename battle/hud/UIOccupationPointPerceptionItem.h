@@ -98,12 +98,8 @@ public:
     // The ring's share: capture progress (0 with `onlyUnlock`) once the point is unlocked or
     // owned, else the share of its lock still to run.
     float Get_Unlock_OccupyProgress(bool onlyUnlock) const;
-    std::int32_t pointIndex() const {
-        return m_pointIndex;
-    }
-    const std::string& pointIconName() const {
-        return m_pointIconName;
-    }
+    std::int32_t pointIndex() const { return m_pointIndex; }
+    const std::string& pointIconName() const { return m_pointIconName; }
 
 private:
     const data::ConquerModeData* Data() const;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/events/EventNames.h"
+#include "battle/hud/PerceptionView.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -74,7 +76,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         return loopback.Until(done, limit);
     }
     // Frames of one thirtieth of a second for `seconds`.
@@ -93,7 +96,9 @@ protected:
         auto* mediator = client->registry().GetMediator(id);
         return mediator != nullptr ? dynamic_cast<V*>(mediator->viewComponent()) : nullptr;
     }
-    battle::BattleInfoProxy* BattleInfo() const { return client->registry().GetProxy<battle::BattleInfoProxy>(); }
+    battle::BattleInfoProxy* BattleInfo() const {
+        return client->registry().GetProxy<battle::BattleInfoProxy>();
+    }
     data::ModeDataBase* ModeData() const {
         auto* info = BattleInfo();
         return info != nullptr ? info->curModeData() : nullptr;
@@ -124,6 +129,16 @@ protected:
     std::shared_ptr<ModeHudStandInMatch> match = std::make_shared<ModeHudStandInMatch>();
     LoopbackHallClient loopback;
     app::Client* client = nullptr;
+};
+
+// The suite every mode's cases share (one fixture class for the suite's files).
+class ModeHudLoopbackTest : public ModeHudLoopbackFixture {
+protected:
+    // The objective markers the perception view made for the mode.
+    std::size_t ModeMarkers() const {
+        auto* view = ModuleView<battle::PerceptionView>("Perception");
+        return view != nullptr ? view->modePerceptionItems().size() : 0;
+    }
 };
 
 }  // namespace kestrow::testing

@@ -19,9 +19,6 @@
 namespace kestrow::testing {
 namespace {
 
-// The suite's fixture itself, so the cases of every mode file share one suite.
-using ModeHudLoopbackTest = ModeHudLoopbackFixture;
-
 std::string ObjectiveHint(const battle::GameModeViewBase& view) {
     const battle::BattleHintItem* line = view.battleHint.Get();
     return line != nullptr ? line->cachedText() : std::string("<no hint line>");

@@ -4,8 +4,8 @@
 // "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
 // requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e> ended, <v>
 // summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive stops, moved <d>
-// m, <k> mode states". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
-// "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
+// m, <k> mode states". "--transcript FILE" writes one tab-separated line per packet (seconds since start,
+// "in" or "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
 // immediate revives; "--mode time|kill|conflict|resource|attack-defence|conquer" plays that game
 // mode beside the script (ModeScripts.h).

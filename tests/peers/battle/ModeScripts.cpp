@@ -84,14 +84,17 @@ private:
         const int held = std::max(0, s - 9);
         ModeScores(state, std::min(held * 10, 100), 0, 0, 0);
         if (s <= kUnlockSecond) {
-            ModeZone(*zone, message::CustomEnum::neutral, message::CustomEnum::noTeam, message::CustomEnum::noTeam, 0, 0, 0, unlock);
+            ModeZone(*zone, message::CustomEnum::neutral, message::CustomEnum::noTeam,
+                     message::CustomEnum::noTeam, 0, 0, 0, unlock);
         } else if (s <= 9) {
-            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::noTeam, message::CustomEnum::teamA, (s - kUnlockSecond) * 25, 1, 0, unlock);
+            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::noTeam,
+                     message::CustomEnum::teamA, (s - kUnlockSecond) * 25, 1, 0, unlock);
         } else if (s < 12) {
-            ModeZone(*zone, message::CustomEnum::alreadyOccupied, message::CustomEnum::teamA, message::CustomEnum::teamA, 100, 1, 0, unlock);
+            ModeZone(*zone, message::CustomEnum::alreadyOccupied, message::CustomEnum::teamA,
+                     message::CustomEnum::teamA, 100, 1, 0, unlock);
         } else {
-            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::teamA, message::CustomEnum::teamB, std::max(0, 100 - (s - 11) * 10), 1, 1,
-                     unlock);
+            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::teamA,
+                     message::CustomEnum::teamB, std::max(0, 100 - (s - 11) * 10), 1, 1, unlock);
         }
         if (s >= 16) {
             zone->set_isovertime(true);
@@ -119,10 +122,12 @@ private:
         const float unlock = loadEnd + unlockAt;
         const int open = s - static_cast<int>(unlockAt);
         if (open <= 0) {
-            ModeZone(*zone, message::CustomEnum::neutral, message::CustomEnum::noTeam, message::CustomEnum::noTeam, 0, 0, 0, unlock);
+            ModeZone(*zone, message::CustomEnum::neutral, message::CustomEnum::noTeam,
+                     message::CustomEnum::noTeam, 0, 0, 0, unlock);
         } else if (open <= 4) {
-            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::noTeam, taker, open * 25, taker == message::CustomEnum::teamA ? 1 : 0,
-                     taker == message::CustomEnum::teamB ? 1 : 0, unlock);
+            ModeZone(*zone, message::CustomEnum::occupying, message::CustomEnum::noTeam, taker, open * 25,
+                     taker == message::CustomEnum::teamA ? 1 : 0, taker == message::CustomEnum::teamB ? 1 : 0,
+                     unlock);
         } else {
             ModeZone(*zone, message::CustomEnum::alreadyOccupied, taker, taker, 100, 0, 0, unlock);
         }
@@ -147,12 +152,9 @@ std::unique_ptr<ModeRun> StartMode() {
 }
 
 constexpr ModeScript kModeScripts[] = {
-    {"time", 1, 1, &StartMode<TimeModeRun>},
-    {"kill", 2, 1, &StartMode<KillModeRun>},
-    {"conflict", 3, 1, &StartMode<ConflictModeRun>},
-    {"resource", 4, 1, &StartResourceMode},
-    {"attack-defence", 5, 1, &StartAttackDefenceMode},
-    {"conquer", 7, 2, &StartMode<ConquerModeRun>},
+    {"time", 1, 1, &StartMode<TimeModeRun>},           {"kill", 2, 1, &StartMode<KillModeRun>},
+    {"conflict", 3, 1, &StartMode<ConflictModeRun>},   {"resource", 4, 1, &StartResourceMode},
+    {"attack-defence", 5, 1, &StartAttackDefenceMode}, {"conquer", 7, 2, &StartMode<ConquerModeRun>},
 };
 
 }  // namespace
