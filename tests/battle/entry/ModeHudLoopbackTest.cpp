@@ -34,7 +34,15 @@ TEST_F(ModeHudLoopbackTest, TimeModeShowsBothTeamsKillsFromTheRoomStatuses) {
     EnterMode("time");
     EXPECT_EQ(Opened({"GameplayHint", "Perception", "TimeMode"}),
               (std::vector<std::string>{"GameplayHint", "Perception", "TimeMode"}));
-    EXPECT_FALSE(Logged("HUD modules not part of this build: ")) << "every module the battle opens is built";
+    // The hint layer, the perception and the mode's module are built (the line may still name the
+    // scoreboard and the buff screen effect, which other areas build).
+    for (const char* id : {"GameplayHint", "Perception", "TimeMode"}) {
+        for (const std::string& line : capture.AllLines()) {
+            if (line.starts_with("Battle: HUD modules not part of this build: ")) {
+                EXPECT_EQ(line.find(id), std::string::npos) << line;
+            }
+        }
+    }
     auto* view = ModuleView<battle::TimeModeView>("TimeMode");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(UntilModeStates(6)) << battle.Tally();
