@@ -19,6 +19,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableBattleTutorialRequestCommand>();
     registry.Register<TableSummoned>();
     registry.Register<TableMotion>();
+    registry.Register<TableBattleResult>();
 }
 
 }  // namespace kestrow::config
