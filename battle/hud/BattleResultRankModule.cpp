@@ -54,8 +54,8 @@ void BattleResultRankPlayerInfo::SetCommon(bool isOwnRow, bool isMainPlayerTeam,
 
 void BattleResultRankPlayerInfo::SetPlayerScore(const message::BattleResultPlayerScore& score,
                                                 bool isMainPlayerTeam, std::int64_t ownUid) {
-    SetCommon(score.playeruid() == ownUid, isMainPlayerTeam, score.avatarid(), score.playername(), score.killcount(),
-              score.deadcount(), score.assistscount());
+    SetCommon(score.playeruid() == ownUid, isMainPlayerTeam, score.avatarid(), score.playername(),
+              score.killcount(), score.deadcount(), score.assistscount());
     if (ui::Image* mvp = mvpImage.Get()) {
         if (score.ismvp()) {
             mvp->SetSprite(isMainPlayerTeam ? kMvpOwnTeam : kMvpEnemyTeam, true);
@@ -65,7 +65,8 @@ void BattleResultRankPlayerInfo::SetPlayerScore(const message::BattleResultPlaye
     }
 }
 
-void BattleResultRankPlayerInfo::SetPlayerScore(const PlayerScore& score, bool isMainPlayerTeam, int mainPlayerId) {
+void BattleResultRankPlayerInfo::SetPlayerScore(const PlayerScore& score, bool isMainPlayerTeam,
+                                                int mainPlayerId) {
     SetCommon(score.playerId == mainPlayerId, isMainPlayerTeam, score.avatarID, score.playerName, score.kill,
               score.dead, score.assist);
 }
@@ -83,8 +84,8 @@ BattleResultRankPlayerInfo* BattleResultRankItem::SetPlayerScore(bool isFriend, 
     return side;
 }
 
-void BattleResultRankItem::SetPlayerScore(const message::BattleResultPlayerScore& score, data::ECamp camp, int rank,
-                                          bool isINBattle, const BattleResultProxy& result) {
+void BattleResultRankItem::SetPlayerScore(const message::BattleResultPlayerScore& score, data::ECamp camp,
+                                          int rank, bool isINBattle, const BattleResultProxy& result) {
     const bool isFriend = static_cast<std::int32_t>(camp) == result.mainPlayerCamp();
     if (BattleResultRankPlayerInfo* side = SetPlayerScore(isFriend, rank, isINBattle)) {
         side->SetPlayerScore(score, isFriend, result.ownUid());
@@ -184,11 +185,13 @@ void BattleResultPrefabView::SetResultTitle() {
 
 void BattleResultPrefabView::ShowScores() {
     const data::BattleResultData* score = m_result != nullptr ? &m_result->scoreData() : nullptr;
-    CreateAndSetItemData(teamARoot.Get(), score != nullptr ? score->teammateScore() : nullptr, m_teamAItemList);
+    CreateAndSetItemData(teamARoot.Get(), score != nullptr ? score->teammateScore() : nullptr,
+                         m_teamAItemList);
     CreateAndSetItemData(teamBRoot.Get(), score != nullptr ? score->enemyScore() : nullptr, m_teamBItemList);
 }
 
-void BattleResultPrefabView::CreateAndSetItemData(engine::Transform* root, const message::BattleResultTeamScore* data,
+void BattleResultPrefabView::CreateAndSetItemData(engine::Transform* root,
+                                                  const message::BattleResultTeamScore* data,
                                                   std::vector<engine::Handle<BattleResultRankItem>>& list) {
     const BattleResultRankItem* templ = resultRankItemTemplate.Get();
     if (templ == nullptr || root == nullptr || m_result == nullptr) {
