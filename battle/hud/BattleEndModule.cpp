@@ -22,7 +22,6 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/base/TutorialFacts.h"
-#include "data/battle/BattleSelection.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
@@ -234,8 +233,9 @@ void BattleEndView::PoseWinners() {
         return score != nullptr && score->isMvp;
     };
     std::stable_partition(winners.begin(), winners.end(), isMvp);
-    const auto* selection = data::BattleSelection::instance();
-    const config::TableRoomRule* rule = selection != nullptr ? selection->tableRoomRule().get() : nullptr;
+    const app::IBattleChoice* choice = app::BattleChoice(context().registryOrNull());
+    const auto ruleRow = choice != nullptr ? config::TableRoomRule::Get(choice->roomRuleID()) : nullptr;
+    const config::TableRoomRule* rule = ruleRow.get();
     const std::size_t places = rule != nullptr ? std::min(rule->battleResultPlayerPosition.size(),
                                                           rule->battleResultPlayerDirection.size())
                                                : 0;

@@ -21,20 +21,23 @@ using namespace kestrow;
 struct ResultRoom {
     ResultRoom()
         : content(KESTROW_SAMPLE_CONTENT_DIR),
-          room(*engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json"), content) {
+          room(*engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json"),
+               content) {
         battle::BattleResultServices services;
         services.ownUid = [] { return std::int64_t{1}; };
         result = std::make_shared<battle::BattleResultProxy>(std::move(services));
         room.facade->RegisterProxy(result);
         end = dynamic_cast<battle::BattleEndModule*>(room.facade->GetController("BattleEnd"));
         rank = dynamic_cast<battle::BattleResultRankModule*>(room.facade->GetController("BattleResultRank"));
-        reward = dynamic_cast<battle::BattleResultRewardModule*>(room.facade->GetController("BattleResultReward"));
+        reward =
+            dynamic_cast<battle::BattleResultRewardModule*>(room.facade->GetController("BattleResultReward"));
         if (end == nullptr || rank == nullptr || reward == nullptr) {
             std::abort();  // the screens are missing from the sample catalogue
         }
         const std::string path = battle::BattleResultPrefabView::kRowTemplate;
         const auto bytes = content.ReadBytes(path);
-        const engine::Asset asset(path, engine::AssetKind::Template, bytes ? *bytes : std::vector<std::uint8_t>{});
+        const engine::Asset asset(path, engine::AssetKind::Template,
+                                  bytes ? *bytes : std::vector<std::uint8_t>{});
         const engine::GameObject& templ =
             engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
         auto& row = engine::Object::Instantiate(templ, &room.canvas.transform());
