@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/tasks/Tasks.h"
 
 namespace kestrow::battle {
 
@@ -442,7 +443,19 @@ void BattleEndModule::GoHome(const framework::Context& client) {
     const bool lostTeaching = tutorial != nullptr && result != nullptr &&
                               result->winState() == protocol::hall::EWinState::Lose && !tutorial->isOver() &&
                               !tutorial->isOverTeachBattle();
-    states->ReturnToHallFromBattle(lostTeaching);
+    auto* registry = client.registryOrNull();
+    if (registry == nullptr) {
+        return;
+    }
+    // On the next frame: leaving the battle destroys its screens, among them the one that is
+    // closing now and calls from its close.
+    // (A task's first step may come as it starts: two steps put it past this frame.)
+    registry->StartTask(framework::Task::Updates(
+        2, framework::Callback<>([client, lostTeaching] {
+            if (auto* live = app::FindFace<app::IGameStates>(client.registryOrNull())) {
+                live->ReturnToHallFromBattle(lostTeaching);
+            }
+        })));
 }
 
 }  // namespace kestrow::battle

@@ -53,6 +53,7 @@ TEST_F(ResultScreensTest, ANormalBattleGoesHomeAndASeasonBattleOpensTheRewardScr
     EXPECT_TRUE(states->returns.empty());
     EXPECT_FALSE(result->needShow());
     reward->Invoke("OnClickContinue", {});
+    Frame();
     EXPECT_EQ(states->returns, (std::vector<bool>{false}));
 }
 
@@ -94,11 +95,13 @@ TEST_F(ResultScreensTest, EachDropCountFillsItsPanel) {
         bool fundLine;
         bool diamondLine;
     };
-    const DropCase cases[] = {{0, 0, false, false}, {1, 1, false, true}, {2, 2, true, true}, {3, 2, true, true}};
+    const DropCase cases[] = {
+        {0, 0, false, false}, {1, 1, false, true}, {2, 2, true, true}, {3, 2, true, true}};
     for (const DropCase& c : cases) {
         OpenReward(SeasonWin(c.drops));
         rewardView->InvalidateNow();
-        const engine::Handle<NormalPanel>* panels[] = {&Panel().noneGains, &Panel().oneGain, &Panel().normalGains};
+        const engine::Handle<NormalPanel>* panels[] = {&Panel().noneGains, &Panel().oneGain,
+                                                       &Panel().normalGains};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(On(*panels[i]), i == c.panel) << c.drops << " drops, panel " << i;
         }
@@ -155,7 +158,8 @@ TEST_F(ResultScreensTest, TheQuotaLinesFollowTheQuotaAndHideWithoutOne) {
         bool current;
         bool limit;
     };
-    const QuotaCase cases[] = {{100, false, true, true}, {0, true, false, true}, {std::nullopt, false, false, false}};
+    const QuotaCase cases[] = {
+        {100, false, true, true}, {0, true, false, true}, {std::nullopt, false, false, false}};
     for (const QuotaCase& c : cases) {
         OpenReward(SeasonWin(0, c.quota));
         rewardView->InvalidateNow();
@@ -190,6 +194,7 @@ TEST_F(ResultScreensTest, WithoutASeasonTheRewardScreenStaysUnfilledAndStillGoes
     rewardView->InvalidateNow();
     EXPECT_EQ(Panel().normalGains->addFund->text(), "");
     reward->Invoke("OnClickContinue", {});
+    Frame();
     EXPECT_EQ(states->returns, (std::vector<bool>{false}));
 }
 
