@@ -50,7 +50,8 @@ protected:
             const engine::Rect r = ResultOnScreen(found->gameObject());
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1920 && r.y + r.height <= 1080) << name;
             if (const auto* text = found->GetComponentInChildren<engine::ui::Text>()) {
-                EXPECT_EQ(text->text().find("BATTLE_RESULT_"), std::string::npos) << name << ": " << text->text();
+                EXPECT_EQ(text->text().find("BATTLE_RESULT_"), std::string::npos)
+                    << name << ": " << text->text();
                 EXPECT_EQ(text->text().find("GENRAL_"), std::string::npos) << name << ": " << text->text();
             }
         }
@@ -63,7 +64,7 @@ TEST_F(ResultScreenGallery, BattleEnd) {
     app::BattleEndScreen(f.facade)->Show(1);
     Frame();
     Snapshot("BattleEnd");
-    ExpectOnScreen(endView->gameObject(), {"Banner", "TapToContinue", "BtnContinue"});
+    ExpectOnScreen(endView->gameObject(), {"Banner", "BtnContinue/TapToContinue", "BtnContinue"});
     EXPECT_FALSE(endView->textContinue->text().empty());
 }
 
@@ -88,7 +89,8 @@ TEST_F(ResultScreenGallery, BattleResultRank) {
     f.facade->ShowModule("BattleResultRank");
     rankView->InvalidateNow();
     Snapshot("BattleResultRank");
-    ExpectOnScreen(rankView->gameObject(), {"Panel/TitleWin", "Panel/Team1Score", "Panel/Team2Score", "Panel/BtnContinue"});
+    ExpectOnScreen(rankView->gameObject(),
+                   {"Panel/TitleWin", "Panel/Team1Score", "Panel/Team2Score", "Panel/BtnContinue"});
     ASSERT_EQ(rankView->view->m_teamAItemList.size(), 2u);
     for (const auto& row : rankView->view->m_teamAItemList) {
         ExpectOnScreen(row->gameObject(), {"TeamA/Name", "TeamA/Kills"});
