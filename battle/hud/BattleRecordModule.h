@@ -8,6 +8,7 @@
 
 #include "battle/hud/GameplayView.h"
 #include "battle/hud/HUDMediator.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "engine/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -17,7 +18,6 @@
 namespace kestrow::battle {
 
 class BattleResultRankItem;
-class BattleInfoProxy;
 
 class BattleRecordView final : public engine::Cloneable<BattleRecordView, GameplayView> {
 public:
@@ -46,6 +46,9 @@ protected:
 private:
     void LoadRowTemplate();
     BattleInfoProxy* Info() const;
+
+    // The row's copy of a score with the player's current name, reused across redraws.
+    PlayerScore m_scratch;
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

@@ -22,7 +22,8 @@ struct CustomUIData;
 class CustomUIReader final : public engine::Cloneable<CustomUIReader> {
 public:
     CustomUIReader() = default;
-    CustomUIReader(const CustomUIReader& other) : Cloneable(other), id(other.id), targetRect(other.targetRect) {}
+    CustomUIReader(const CustomUIReader& other)
+        : Cloneable(other), id(other.id), targetRect(other.targetRect) {}
 
     std::string id;
     engine::Handle<engine::ui::RectTransform> targetRect;

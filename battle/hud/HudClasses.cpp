@@ -7,6 +7,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudStatusModuleClasses(classes);
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
+    AddHudRecordModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -14,6 +15,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudStatusTemplateTypes(types);
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
+    RegisterHudRecordTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

@@ -44,7 +44,8 @@ public:
     void SetPlayerinfoData(const data::RecordPlayerData& data, bool isMyTeam, int rank);
 };
 
-class BattleRecordTittlePanel final : public engine::Cloneable<BattleRecordTittlePanel, app::EventHandleItem> {
+class BattleRecordTittlePanel final
+    : public engine::Cloneable<BattleRecordTittlePanel, app::EventHandleItem> {
 public:
     BattleRecordTittlePanel() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordTittlePanel); }
     BattleRecordTittlePanel(const BattleRecordTittlePanel& other);
