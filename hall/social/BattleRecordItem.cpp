@@ -17,9 +17,10 @@ void RecordRowShow(const engine::Handle<ui::Image>& image, bool shown) {
         part->gameObject().SetActive(shown);
     }
 }
-void RecordRowSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
+void RecordRowSprite(const engine::Handle<ui::Image>& image, const std::string& sprite,
+                     bool nativeSize = true) {
     if (ui::Image* part = image.Get()) {
-        part->SetSprite(sprite, true);
+        part->SetSprite(sprite, nativeSize);
     }
 }
 void RecordRowCount(const engine::Handle<engine::ui::Text>& text, std::string_view key, std::int32_t value) {
@@ -52,7 +53,8 @@ void BattleRecordPlayerInfo::SetData(const data::RecordPlayerData& data, bool is
     RecordRowCount(killNumText, "RANKING_KILL", data.killNum());
     RecordRowCount(deathNumText, "MY_RANKING_DEATH_TIMES", data.deadNum());
     RecordRowCount(assistNumText, "MY_BATTLE_STATISTICS_ASSISTS", data.assistsNum());
-    RecordRowSprite(bg, isMyTeam ? "battle_record_item_bg_blue" : "battle_record_item_bg_red");
+    // The row sizes the background by its rank.
+    RecordRowSprite(bg, isMyTeam ? "battle_record_item_bg_blue" : "battle_record_item_bg_red", false);
 }
 
 BattleRecordItem::BattleRecordItem(const BattleRecordItem& other)
