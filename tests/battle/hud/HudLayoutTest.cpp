@@ -28,6 +28,7 @@
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tools/tablewriter/TableWriter.h"
 #include "ui/UIEventListener.h"
 
@@ -239,11 +240,19 @@ TEST_F(HudLayoutTest, AReaderAppliesItsOwnFileWhenNoEditorRanAndLeavesOpaqueCont
     EXPECT_FLOAT_EQ(control.transform().localScale().y, 1.5f);
     EXPECT_EQ(control.gameObject().GetComponent<engine::ui::CanvasGroup>(), nullptr)
         << "alpha 1 adds no group";
+}
 
-    // A new layout version ignores the layouts saved under the former one.
-    SetVersion("v2");
-    CustomUIReader& fresh = MakeReader("Jump");
-    EXPECT_EQ(fresh.targetRect->anchoredPosition(), (Vector2{0, 0}));
+TEST_F(HudLayoutTest, ANewLayoutVersionIgnoresTheLayoutsSavedUnderTheFormerOne) {
+    WriteFile(
+        "v1", "Jump",
+        R"({"anchorPos":{"x":-30,"y":12},"scale":1.5,"alpha":1,"anchorMin":{"x":1,"y":0},"anchorMax":{"x":1,"y":0}})");
+    SetVersion("v2");  // the version is read once per run: before the first control is made
+    CustomUIReader& reader = MakeReader("Jump");
+    auto& screen = MakeScreen();
+    Element jump = MakeElement("Jump", screen);
+    EXPECT_EQ(reader.targetRect->anchoredPosition(), (Vector2{0, 0}));
+    EXPECT_EQ(jump.edit->currentSetting, jump.edit->defaultSetting);
+    EXPECT_EQ(jump.edit->filePath(), "CustomUI/v2/Jump.json");
 }
 
 TEST_F(HudLayoutTest, ADestroyedReaderNoLongerHearsSaves) {
@@ -281,6 +290,7 @@ TEST_F(HudLayoutTest, BadFilesFallBackToTheTemplateLayoutLoggedOnce) {
         {"an anchor above 1",
          R"({"anchorPos":{"x":1,"y":2},"scale":1,"alpha":1,"anchorMin":{"x":0,"y":0},"anchorMax":{"x":1,"y":2}})"},
     };
+    kestrow::testing::LogCapture log;
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,12 +303,12 @@ TEST_F(HudLayoutTest, BadFilesFallBackToTheTemplateLayoutLoggedOnce) {
         Element e = MakeElement(id, screen);
         EXPECT_EQ(e.edit->currentSetting, e.edit->defaultSetting) << "the template's layout";
         // Made again (the editor opened twice), the file is not reported again.
-        const std::size_t lines = data.log().lines.size();
+        const std::size_t lines = log.lines.size();
         MakeElement(id, screen);
-        EXPECT_EQ(data.log().lines.size(), lines);
+        EXPECT_EQ(log.lines.size(), lines);
     }
     // The two that are not JSON are reported by the store; every other once by the layout.
-    EXPECT_EQ(data.log().CountContaining("HUD layout \"CustomUI/v1/Bad"), std::size(cases) - 1);
+    EXPECT_EQ(log.CountContaining("HUD layout \"CustomUI/v1/Bad"), std::size(cases) - 1);
 }
 
 TEST_F(HudLayoutTest, IdsAndVersionsThatAreNoPlainFileNameNeverReachTheDisk) {
@@ -310,6 +320,7 @@ TEST_F(HudLayoutTest, IdsAndVersionsThatAreNoPlainFileNameNeverReachTheDisk) {
     EXPECT_EQ(CustomUIFilePath("v1.2_b-3", "Fire_2"),
               std::optional<std::string>("CustomUI/v1.2_b-3/Fire_2.json"));
 
+    kestrow::testing::LogCapture log;
     SetVersion("../..");
     auto& screen = MakeScreen();
     Element fire = MakeElement("Fire", screen);
@@ -319,7 +330,7 @@ TEST_F(HudLayoutTest, IdsAndVersionsThatAreNoPlainFileNameNeverReachTheDisk) {
     group->SaveAll();
     EXPECT_EQ(settings().Find("Fire")->anchorPos, (Vector2{10, 0})) << "still published for this run";
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "Fire.json"));
-    EXPECT_EQ(data.log().CountContaining("refused"), 1u);
+    EXPECT_EQ(log.CountContaining("refused"), 1u) << "once for the id, not at each save";
 }
 
 }  // namespace

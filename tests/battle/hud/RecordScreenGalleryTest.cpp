@@ -20,7 +20,7 @@ namespace {
 
 class RecordScreenGallery : public ::testing::Test {
 protected:
-    void Snapshot(const engine::ui::Canvas& canvas, std::string_view name) {
+    void Snapshot(engine::ui::Canvas& canvas, std::string_view name) {
         const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
         if (dir == nullptr || *dir == '\0') {
             return;

@@ -163,11 +163,11 @@ TEST_F(ScoreboardTest, ThePastBattleDetailShowsTheRecordsRowsAndTotals) {
     own.SetData(battle.myTeam()->players()[0], true);
     EXPECT_EQ(own.playerName->text(), app::EscapeRichText("Me<b>"));
     EXPECT_TRUE(own.selfBG->gameObject().activeSelf());
-    EXPECT_EQ(own.selfBG->GetComponentSpriteName(), "battle_record_blue_bg_self");
-    EXPECT_EQ(own.danIcon->GetComponentSpriteName(), hall::BattleInfoItem::kNoDanIcon) << "no such dan";
+    EXPECT_EQ(own.selfBG->pooledImage()->spriteName(), "battle_record_blue_bg_self");
+    EXPECT_EQ(own.danIcon->pooledImage()->spriteName(), hall::BattleInfoItem::kNoDanIcon) << "no such dan";
     own.SetData(battle.enemyTeam()->players()[1], false);
     EXPECT_FALSE(own.selfBG->gameObject().activeSelf());
-    EXPECT_EQ(own.mvpImage->GetComponentSpriteName(), "icon_mvp_tag_1");
+    EXPECT_EQ(own.mvpImage->pooledImage()->spriteName(), "icon_mvp_tag_1");
 }
 
 TEST_F(ScoreboardTest, RecordRowWidgetsPlaceTheirSideByRankAndShowTheRecordsMode) {
