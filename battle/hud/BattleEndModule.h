@@ -135,6 +135,8 @@ protected:
 
 private:
     std::shared_ptr<app::IBattleEndScreen> m_face;
+    // The HUD's layer this screen hid, shown again when the screen goes.
+    engine::Handle<engine::ui::RectTransform> m_hiddenLayer;
     bool m_shown = false;
 };
 

@@ -11,6 +11,7 @@
 #include "Battle.pb.h"
 #include "Challenge.pb.h"
 #include "app/base/Proxy.h"
+#include "data/battle/BattleModes.h"
 #include "data/battle/BattleResultData.h"
 #include "data/battle/BattleResultGains.h"
 #include "data/goods/GoodsDataCollection.h"
@@ -19,9 +20,6 @@
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
-
-// The competition of a finished battle, the reply's `battleMode` kept as it came.
-enum class ECompetition : std::int32_t { Unknown = 0, Normal = 1, Season = 2, Tutorial = 3, Activity = 4 };
 
 // What the proxy changes of the own account, handed in by the composition root.
 struct BattleResultServices {
@@ -68,7 +66,8 @@ public:
         KESTROW_PATCHABLE(BattleResultProxy, metalInfo);
         return m_metalInfo;
     }
-    ECompetition competition() const {
+    // The reply's `battleMode` as it came (0 before any reply).
+    data::ECompetition competition() const {
         KESTROW_PATCHABLE(BattleResultProxy, competition);
         return m_competition;
     }
@@ -90,7 +89,7 @@ private:
     data::SeasonResultData m_seasonResult;
     data::BattleResultData m_scoreData;
     std::optional<message::MetalLimitReply> m_metalInfo;
-    ECompetition m_competition = ECompetition::Unknown;
+    data::ECompetition m_competition{};
     bool m_needShow = false;
     bool m_needShowAddFund = false;
     mutable bool m_ownMissingReported = false;

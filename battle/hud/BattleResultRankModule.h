@@ -86,6 +86,9 @@ public:
 // The two-column score panel of the rank screen.
 class BattleResultPrefabView final : public engine::Cloneable<BattleResultPrefabView> {
 public:
+    // The row template, loaded under the own column when the panel has none.
+    static constexpr const char* kRowTemplate = "UI/Prefabs/Others/Items/BattleResultRankItem";
+
     BattleResultPrefabView() = default;
     BattleResultPrefabView(const BattleResultPrefabView& other);
 
@@ -114,8 +117,12 @@ public:
     void CreateAndSetItemData(engine::Transform* root, const message::BattleResultTeamScore* data,
                               std::vector<engine::Handle<BattleResultRankItem>>& list);
 
+protected:
+    void Awake() override;
+
 private:
     const BattleResultProxy* m_result = nullptr;
+    bool m_shown = false;
 };
 
 class BattleResultRankView final : public engine::Cloneable<BattleResultRankView, GameplayView> {

@@ -92,7 +92,9 @@ class BattleResultRewardView final : public engine::Cloneable<BattleResultReward
 public:
     BattleResultRewardView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultRewardView); }
     BattleResultRewardView(const BattleResultRewardView& other)
-        : Cloneable(other), professionPanel(other.professionPanel), winLoseDrawRadio(other.winLoseDrawRadio) {}
+        : Cloneable(other),
+          professionPanel(other.professionPanel),
+          winLoseDrawRadio(other.winLoseDrawRadio) {}
 
     engine::Handle<BattleResultProfessionPanel> professionPanel;
     engine::Handle<ui::RadioObjects> winLoseDrawRadio;

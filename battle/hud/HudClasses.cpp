@@ -8,6 +8,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
     AddHudRecordModuleClasses(classes);
+    AddHudResultModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -16,6 +17,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
     RegisterHudRecordTemplateTypes(types);
+    RegisterHudResultTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

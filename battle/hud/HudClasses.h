@@ -26,5 +26,7 @@ void AddHudPlayerScreenModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudRecordModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudRecordTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudResultModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudResultTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle

@@ -7,12 +7,14 @@
 // m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
 // "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
-// immediate revives.
+// immediate revives. With KESTROW_ROOM_SECONDS set, the room ends that many seconds after its load
+// end (128, then 28).
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+    }
+    if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
+        server.SetRoomSeconds(static_cast<float>(std::atof(room)));
     }
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
