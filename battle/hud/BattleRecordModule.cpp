@@ -41,6 +41,8 @@ BattleRecordView::BattleRecordView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordView);
     m_teamAItemList.reserve(kReservedRows);
     m_teamBItemList.reserve(kReservedRows);
+    m_teamAShown.reserve(kReservedRows);
+    m_teamBShown.reserve(kReservedRows);
 }
 
 BattleRecordView::BattleRecordView(const BattleRecordView& other)
@@ -52,6 +54,8 @@ BattleRecordView::BattleRecordView(const BattleRecordView& other)
       resultRankItemTemplate(other.resultRankItemTemplate) {
     m_teamAItemList.reserve(kReservedRows);
     m_teamBItemList.reserve(kReservedRows);
+    m_teamAShown.reserve(kReservedRows);
+    m_teamBShown.reserve(kReservedRows);
 }
 
 void BattleRecordView::Awake() {
@@ -78,6 +82,14 @@ void BattleRecordView::LoadRowTemplate() {
             // Scores may have come before the row did.
             view->ShowUI(true);
         }));
+}
+
+bool BattleRecordView::SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId) {
+    const PlayerScore& last = shown.score;
+    return shown.filled && shown.mainPlayerId == mainPlayerId && last.playerId == score.playerId &&
+           last.uid == score.uid && last.kill == score.kill && last.dead == score.dead &&
+           last.assist == score.assist && last.isMvp == score.isMvp && last.avatarID == score.avatarID &&
+           last.playerName == score.playerName;
 }
 
 BattleInfoProxy* BattleRecordView::Info() const {
@@ -122,10 +134,12 @@ void BattleRecordView::ShowScores() {
         const bool isFriend = player->isFriend(own);
         engine::ui::RectTransform* root = (isFriend ? teamARoot : teamBRoot).Get();
         auto& rows = isFriend ? m_teamAItemList : m_teamBItemList;
+        auto& shown = isFriend ? m_teamAShown : m_teamBShown;
         std::size_t& index = isFriend ? a : b;
         while (rows.size() <= index) {
             auto& row = engine::Object::Instantiate(*templ, root != nullptr ? &root->transform() : nullptr);
             rows.emplace_back(row);
+            shown.emplace_back();
         }
         BattleResultRankItem* row = rows[index].Get();
         if (row == nullptr) {
@@ -142,7 +156,12 @@ void BattleRecordView::ShowScores() {
         if (!row->gameObject().activeSelf()) {
             row->gameObject().SetActive(true);
         }
-        row->SetPlayerScore(m_scratch, isFriend, static_cast<int>(index), true, own->id);
+        if (!SameRow(shown[index], m_scratch, own->id)) {
+            row->SetPlayerScore(m_scratch, isFriend, static_cast<int>(index), true, own->id);
+            shown[index].filled = true;
+            shown[index].mainPlayerId = own->id;
+            shown[index].score = m_scratch;
+        }
         ++index;
     }
     for (auto [rows, from] : {std::pair{&m_teamAItemList, a}, std::pair{&m_teamBItemList, b}}) {

@@ -47,8 +47,19 @@ private:
     void LoadRowTemplate();
     BattleInfoProxy* Info() const;
 
+    // What a row was last filled with: a redraw refills only the rows whose player or score
+    // changed, so a running-score update costs one row.
+    struct ShownRow {
+        bool filled = false;
+        int mainPlayerId = 0;
+        PlayerScore score;
+    };
+    static bool SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId);
+
     // The row's copy of a score with the player's current name, reused across redraws.
     PlayerScore m_scratch;
+    std::vector<ShownRow> m_teamAShown;
+    std::vector<ShownRow> m_teamBShown;
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

@@ -49,6 +49,7 @@ TEST_F(RecordScreenGallery, CustomUI) {
     ScoreboardRoom room(1);
     app::testing::SampleLanguage language;
     ASSERT_TRUE(language.ready);
+    room.buttonView->gameObject().SetActive(false);  // the hall's screen alone
     auto& screen = room.Place<hall::CustomUIView>("UI/Prefabs/Hall/CustomUIView");
     auto* group = dynamic_cast<CustomUIEditGroup*>(screen.group.Get());
     ASSERT_NE(group, nullptr) << "the screen's group is the HUD's editor";

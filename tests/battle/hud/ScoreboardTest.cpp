@@ -97,10 +97,10 @@ TEST_F(ScoreboardTest, TheButtonIsHiddenInATeachingBattleTheTutorialHasNotPassed
     };
     const auto unfinished = std::make_shared<Unfinished>();
     data::SetTutorialFacts(unfinished);
-    info->InitModeData(data::EGameMode::Teach);
+    selection->SetData(data::ECompetition{}, data::EGameMode::Teach, 0);
     ShowBattleInfoView& fresh = Place<ShowBattleInfoView>("UI/Prefabs/Battle/ShowBattleInfoView");
     EXPECT_FALSE(fresh.button->gameObject().activeSelf());
-    info->InitModeData(data::EGameMode::Kill);
+    selection->SetData(data::ECompetition{}, data::EGameMode::Kill, 0);
     ShowBattleInfoView& other = Place<ShowBattleInfoView>("UI/Prefabs/Battle/ShowBattleInfoView");
     EXPECT_TRUE(other.button->gameObject().activeSelf());
 }
