@@ -25,7 +25,8 @@ void MeasureScoreboardFrame(benchmark::State& state, bool update) {
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         if (update) {
-            room.Update(1 + kills % kScoreboardPlayers, ++kills);
+            ++kills;
+            room.Update(1 + kills % kScoreboardPlayers, kills);
         }
         kestrow::engine::Engine::Current().Frame();
     }

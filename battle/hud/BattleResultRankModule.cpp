@@ -39,23 +39,32 @@ void RankShowComponent(const engine::Handle<C>& component, bool shown) {
 void BattleResultRankPlayerInfo::SetCommon(bool isOwnRow, bool isMainPlayerTeam, std::int32_t avatarId,
                                            std::string_view name, std::int32_t kills, std::int32_t deaths,
                                            std::int32_t assists) {
+    // The held scoreboard refills a row on every score change: the texts are made in room kept
+    // for the thread, so a refill takes no memory once the room has grown.
+    thread_local std::string s_rankText;
     if (ui::Image* background = bg.Get(); background != nullptr && isOwnRow) {
-        background->SetSprite(isMainPlayerTeam ? kOwnRowBlue : kOwnRowRed, true);
+        static const std::string kBlue(kOwnRowBlue);
+        static const std::string kRed(kOwnRowRed);
+        background->SetSprite(isMainPlayerTeam ? kBlue : kRed, true);
     }
     if (ui::Image* head = headIcon.Get()) {
         head->SetSprite(app::UIQualityTables::GetAvatarIcon(avatarId), true);
     }
     // Names are the players' own text.
-    engine::ui::SetText(playerName, app::EscapeRichText(name));
-    engine::ui::SetText(killsInfo, app::LT::GetText("BATTLE_RESULT_RECORD", {kills, deaths, assists}));
+    s_rankText.clear();
+    app::AppendEscapedRichText(s_rankText, name);
+    engine::ui::SetText(playerName, s_rankText);
+    const framework::FormatArg record[] = {kills, deaths, assists};
+    app::LT::GetText(s_rankText, "BATTLE_RESULT_RECORD", record);
+    engine::ui::SetText(killsInfo, s_rankText);
     // Reports are made from the hall's player pages; the row offers none.
     RankShowComponent(report, false);
 }
 
 void BattleResultRankPlayerInfo::SetPlayerScore(const message::BattleResultPlayerScore& score,
                                                 bool isMainPlayerTeam, std::int64_t ownUid) {
-    SetCommon(score.playeruid() == ownUid, isMainPlayerTeam, score.avatarid(), score.playername(), score.killcount(),
-              score.deadcount(), score.assistscount());
+    SetCommon(score.playeruid() == ownUid, isMainPlayerTeam, score.avatarid(), score.playername(),
+              score.killcount(), score.deadcount(), score.assistscount());
     if (ui::Image* mvp = mvpImage.Get()) {
         if (score.ismvp()) {
             mvp->SetSprite(isMainPlayerTeam ? kMvpOwnTeam : kMvpEnemyTeam, true);
@@ -65,7 +74,8 @@ void BattleResultRankPlayerInfo::SetPlayerScore(const message::BattleResultPlaye
     }
 }
 
-void BattleResultRankPlayerInfo::SetPlayerScore(const PlayerScore& score, bool isMainPlayerTeam, int mainPlayerId) {
+void BattleResultRankPlayerInfo::SetPlayerScore(const PlayerScore& score, bool isMainPlayerTeam,
+                                                int mainPlayerId) {
     SetCommon(score.playerId == mainPlayerId, isMainPlayerTeam, score.avatarID, score.playerName, score.kill,
               score.dead, score.assist);
 }
@@ -83,8 +93,8 @@ BattleResultRankPlayerInfo* BattleResultRankItem::SetPlayerScore(bool isFriend, 
     return side;
 }
 
-void BattleResultRankItem::SetPlayerScore(const message::BattleResultPlayerScore& score, data::ECamp camp, int rank,
-                                          bool isINBattle, const BattleResultProxy& result) {
+void BattleResultRankItem::SetPlayerScore(const message::BattleResultPlayerScore& score, data::ECamp camp,
+                                          int rank, bool isINBattle, const BattleResultProxy& result) {
     const bool isFriend = static_cast<std::int32_t>(camp) == result.mainPlayerCamp();
     if (BattleResultRankPlayerInfo* side = SetPlayerScore(isFriend, rank, isINBattle)) {
         side->SetPlayerScore(score, isFriend, result.ownUid());
@@ -184,11 +194,13 @@ void BattleResultPrefabView::SetResultTitle() {
 
 void BattleResultPrefabView::ShowScores() {
     const data::BattleResultData* score = m_result != nullptr ? &m_result->scoreData() : nullptr;
-    CreateAndSetItemData(teamARoot.Get(), score != nullptr ? score->teammateScore() : nullptr, m_teamAItemList);
+    CreateAndSetItemData(teamARoot.Get(), score != nullptr ? score->teammateScore() : nullptr,
+                         m_teamAItemList);
     CreateAndSetItemData(teamBRoot.Get(), score != nullptr ? score->enemyScore() : nullptr, m_teamBItemList);
 }
 
-void BattleResultPrefabView::CreateAndSetItemData(engine::Transform* root, const message::BattleResultTeamScore* data,
+void BattleResultPrefabView::CreateAndSetItemData(engine::Transform* root,
+                                                  const message::BattleResultTeamScore* data,
                                                   std::vector<engine::Handle<BattleResultRankItem>>& list) {
     const BattleResultRankItem* templ = resultRankItemTemplate.Get();
     if (templ == nullptr || root == nullptr || m_result == nullptr) {
