@@ -22,7 +22,6 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/base/TutorialFacts.h"
-#include "data/battle/BattleSelection.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
@@ -62,6 +61,14 @@ void EndShow(const engine::Handle<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* target = object.Get()) {
         target->SetActive(shown);
     }
+}
+
+// The main player's camp, whatever entity the world has for it.
+data::ECamp ShowcaseOwnCamp(const framework::Context& client) {
+    const auto* world = client.proxy<BattleSceneProxy>();
+    const PlayerEntity* own = world != nullptr ? world->mainPlayer() : nullptr;
+    const data::PlayerDataFace* data = own != nullptr ? own->playerData() : nullptr;
+    return data != nullptr ? data->camp() : data::ECamp::NoTeam;
 }
 
 data::ECamp ShowcaseOtherCamp(data::ECamp camp) {
@@ -147,12 +154,12 @@ void BattleEndView::SetContent(std::int32_t winTeam) {
 
 void BattleEndView::PlayAni(data::ECamp winCamp) {
     KESTROW_PATCHABLE(BattleEndView, PlayAni, winCamp);
-    const data::PlayerData* own = m_playerData();
-    const data::ECamp ownCamp = own != nullptr ? own->camp() : data::ECamp::NoTeam;
+    const data::ECamp ownCamp = ShowcaseOwnCamp(context());
     const char* trigger = "Draw";
     if (winCamp != data::ECamp::NoTeam && winCamp == ownCamp) {
         trigger = "Win";
-    } else if (winCamp != data::ECamp::NoTeam && ownCamp != data::ECamp::NoTeam && winCamp == ShowcaseOtherCamp(ownCamp)) {
+    } else if (winCamp != data::ECamp::NoTeam && ownCamp != data::ECamp::NoTeam &&
+               winCamp == ShowcaseOtherCamp(ownCamp)) {
         trigger = "Lose";
     }
     if (ui::UIAnimator* banner = uiAni.Get()) {
@@ -161,15 +168,16 @@ void BattleEndView::PlayAni(data::ECamp winCamp) {
 }
 
 float BattleEndView::CameraView(float aspect, float fov) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(BattleEndView, static_cast<float (*)(float, float)>(&BattleEndView::CameraView),
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(BattleEndView,
+                                      static_cast<float (*)(float, float)>(&BattleEndView::CameraView),
                                       "CameraViewOfScreen", aspect, fov);
     return CameraView(aspect, fov, engine::Screen::width(), engine::Screen::height());
 }
 
 float BattleEndView::CameraView(float aspect, float fov, int screenWidth, int screenHeight) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(BattleEndView,
-                                      static_cast<float (*)(float, float, int, int)>(&BattleEndView::CameraView),
-                                      "CameraViewOfSize", aspect, fov, screenWidth, screenHeight);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        BattleEndView, static_cast<float (*)(float, float, int, int)>(&BattleEndView::CameraView),
+        "CameraViewOfSize", aspect, fov, screenWidth, screenHeight);
     constexpr float kDegrees = 57.29578f;
     const float t = std::tan(fov / 2.0f / kDegrees);
     // A portrait screen (or none) would give a quotient of 0 and a field of view of 0.
@@ -199,8 +207,7 @@ void BattleEndView::ShowModels() {
     }
     const char* title = "BATTLE_RESULT_WINTEAM";
     if (mWinTeam == data::ECamp::NoTeam) {
-        const data::PlayerData* own = m_playerData();
-        mWinTeam = own != nullptr ? own->camp() : data::ECamp::NoTeam;
+        mWinTeam = ShowcaseOwnCamp(context());
         title = "BATTLE_RESULT_DRAWTEAM";
     }
     engine::ui::SetText(winTeamText, app::LT::GetText(title));
@@ -226,18 +233,19 @@ void BattleEndView::PoseWinners() {
         return score != nullptr && score->isMvp;
     };
     std::stable_partition(winners.begin(), winners.end(), isMvp);
-    const auto* selection = data::BattleSelection::instance();
-    const config::TableRoomRule* rule = selection != nullptr ? selection->tableRoomRule().get() : nullptr;
-    const std::size_t places =
-        rule != nullptr ? std::min(rule->battleResultPlayerPosition.size(), rule->battleResultPlayerDirection.size())
-                        : 0;
+    const app::IBattleChoice* choice = app::BattleChoice(context().registryOrNull());
+    const auto ruleRow = choice != nullptr ? config::TableRoomRule::Get(choice->roomRuleID()) : nullptr;
+    const config::TableRoomRule* rule = ruleRow.get();
+    const std::size_t places = rule != nullptr ? std::min(rule->battleResultPlayerPosition.size(),
+                                                          rule->battleResultPlayerDirection.size())
+                                               : 0;
     for (std::size_t i = 0; i < winners.size(); ++i) {
         PlayerCtrlBase& player = *winners[i];
         if (i >= places) {
             if (!m_unposedReported) {
                 m_unposedReported = true;
                 engine::LogWarning(fmt::format(
-                    "Battle end: {} winners but {} showcase places in the room rule; the others stay unposed",
+                    "End screen: {} winners but {} showcase places in the room rule; the others stay unposed",
                     winners.size(), places));
             }
             continue;
@@ -248,8 +256,8 @@ void BattleEndView::PoseWinners() {
             engine::Quaternion::AngleAxis(yaw, engine::Vector3::up()) * engine::Vector3::forward();
         const data::PlayerData* own = player.playerData();
         const auto* primary = own != nullptr ? own->primaryGun() : nullptr;
-        player.Reset({at.x, at.y, at.z}, direction, 0, 0, 0, 0, 0, primary != nullptr ? primary->weaponID() : 0,
-                     false, false);
+        player.Reset({at.x, at.y, at.z}, direction, 0, 0, 0, 0, 0,
+                     primary != nullptr ? primary->weaponID() : 0, false, false);
         player.IsBattleEnd();
     }
     for (const auto& handle : world->GetPlayersByCamp(ShowcaseOtherCamp(mWinTeam))) {
@@ -362,12 +370,13 @@ void BattleEndModule::Show(std::int32_t winTeam) {
     KESTROW_PATCHABLE(BattleEndModule, Show, winTeam);
     // A battle has one end: a repeated result packet opens nothing more.
     if (m_shown) {
-        engine::LogWarning("Battle end: the end screen is already open; a second opening ignored");
+        engine::LogWarning("End screen: already open; a second opening ignored");
         return;
     }
     m_shown = true;
     if (auto* registry = context().registryOrNull()) {
-        registry->ShowModule(std::string(app::Modules::BattleEnd), framework::Body(static_cast<int>(winTeam)));
+        registry->ShowModule(std::string(app::Modules::BattleEnd),
+                             framework::Body(static_cast<int>(winTeam)));
     }
 }
 
@@ -424,7 +433,7 @@ void BattleEndModule::GoHome(const framework::Context& client) {
     KESTROW_PATCHABLE_STATIC(BattleEndModule, GoHome, client);
     auto* states = app::FindFace<app::IGameStates>(client.registryOrNull());
     if (states == nullptr) {
-        engine::LogWarning("Battle end: no game states to go home with");
+        engine::LogWarning("End screen: no game states to go home with");
         return;
     }
     const data::ITutorialFacts* tutorial = EndTutorial(client);

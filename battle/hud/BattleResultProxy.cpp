@@ -73,7 +73,8 @@ void BattleResultProxy::HandleResult(const message::BattleResultReply& msg) {
 void BattleResultProxy::SetMainPlayerLastLevelData(const message::PlayerInfo& account, std::int64_t addExp) {
     KESTROW_PATCHABLE(BattleResultProxy, SetMainPlayerLastLevelData, account, addExp);
     const std::int32_t level = std::max(account.player_level(), 1);
-    const std::int64_t total = std::clamp<std::int64_t>(data::MainPlayerData::GetTotalLevelExp(level), 0, std::int64_t{1} << 48);
+    const std::int64_t total =
+        std::clamp<std::int64_t>(data::MainPlayerData::GetTotalLevelExp(level), 0, std::int64_t{1} << 48);
     // Both amounts come from the server: a huge gain must not wrap the sum.
     constexpr std::int64_t kBound = std::int64_t{1} << 48;
     const std::int64_t exp = std::clamp<std::int64_t>(account.exp_value(), 0, kBound);

@@ -150,11 +150,18 @@ void BattleResultPrefabView::Awake() {
         }));
 }
 
+void BattleResultPrefabView::SetResult(const BattleResultProxy* result) {
+    KESTROW_PATCHABLE(BattleResultPrefabView, SetResult, result);
+    m_result = result;
+}
+
 bool BattleResultPrefabView::IsReady() const {
+    KESTROW_PATCHABLE(BattleResultPrefabView, IsReady);
     return resultRankItemTemplate.Get() != nullptr;
 }
 
 void BattleResultPrefabView::ShowUI(bool inBattle) {
+    KESTROW_PATCHABLE(BattleResultPrefabView, ShowUI, inBattle);
     isInBattle = inBattle;
     m_shown = true;
     SetResultTitle();
@@ -163,6 +170,7 @@ void BattleResultPrefabView::ShowUI(bool inBattle) {
 }
 
 void BattleResultPrefabView::SetResultTitle() {
+    KESTROW_PATCHABLE(BattleResultPrefabView, SetResultTitle);
     const data::BattleResultData* score = m_result != nullptr ? &m_result->scoreData() : nullptr;
     const message::BattleResultTeamScore* own = score != nullptr ? score->teammateScore() : nullptr;
     const message::BattleResultTeamScore* enemy = score != nullptr ? score->enemyScore() : nullptr;
@@ -193,6 +201,7 @@ void BattleResultPrefabView::SetResultTitle() {
 }
 
 void BattleResultPrefabView::ShowScores() {
+    KESTROW_PATCHABLE(BattleResultPrefabView, ShowScores);
     const data::BattleResultData* score = m_result != nullptr ? &m_result->scoreData() : nullptr;
     CreateAndSetItemData(teamARoot.Get(), score != nullptr ? score->teammateScore() : nullptr,
                          m_teamAItemList);
@@ -202,6 +211,7 @@ void BattleResultPrefabView::ShowScores() {
 void BattleResultPrefabView::CreateAndSetItemData(engine::Transform* root,
                                                   const message::BattleResultTeamScore* data,
                                                   std::vector<engine::Handle<BattleResultRankItem>>& list) {
+    KESTROW_PATCHABLE(BattleResultPrefabView, CreateAndSetItemData, root, data, list);
     const BattleResultRankItem* templ = resultRankItemTemplate.Get();
     if (templ == nullptr || root == nullptr || m_result == nullptr) {
         return;

@@ -89,7 +89,7 @@ public:
     // The row template, loaded under the own column when the panel has none.
     static constexpr const char* kRowTemplate = "UI/Prefabs/Others/Items/BattleResultRankItem";
 
-    BattleResultPrefabView() = default;
+    BattleResultPrefabView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultPrefabView); }
     BattleResultPrefabView(const BattleResultPrefabView& other);
 
     engine::Handle<engine::ui::Text> resultTitle;
@@ -109,7 +109,7 @@ public:
     bool isInBattle = false;
 
     // The result the panel shows; none: nothing is filled.
-    void SetResult(const BattleResultProxy* result) { m_result = result; }
+    void SetResult(const BattleResultProxy* result);
     bool IsReady() const;
     void ShowUI(bool inBattle);
     void SetResultTitle();

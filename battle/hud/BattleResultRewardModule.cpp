@@ -46,18 +46,20 @@ std::string Signed(std::string_view form, std::int64_t amount) {
 }
 
 bool IsCurrency(const message::GainModel& gain, std::int32_t kind) {
-    return static_cast<std::int32_t>(gain.gainstype()) == static_cast<std::int32_t>(data::GoodsType::CURRENCY) &&
+    return static_cast<std::int32_t>(gain.gainstype()) ==
+               static_cast<std::int32_t>(data::GoodsType::CURRENCY) &&
            gain.smalltype() == kind;
 }
 
 const message::GainModel* FirstCurrency(const std::vector<message::GainModel>& drops, std::int32_t kind) {
-    const auto it =
-        std::find_if(drops.begin(), drops.end(), [kind](const message::GainModel& g) { return IsCurrency(g, kind); });
+    const auto it = std::find_if(drops.begin(), drops.end(),
+                                 [kind](const message::GainModel& g) { return IsCurrency(g, kind); });
     return it != drops.end() ? &*it : nullptr;
 }
 
 const data::IOwnAccount* RewardAccount(const engine::Component& component) {
-    return app::FindFace<const data::IOwnAccount>(framework::ContextOf(component.transform()).registryOrNull());
+    return app::FindFace<const data::IOwnAccount>(
+        framework::ContextOf(component.transform()).registryOrNull());
 }
 
 }  // namespace
@@ -117,8 +119,9 @@ void NormalPanel::SetData(const BattleResultProxy& result, const data::SeasonDat
     const std::int64_t need = own != nullptr ? own->levelUpExp() : 0;
     if (ui::SimpleSlider* bar = expProgress.Get()) {
         // The last level has nothing left to fill: a full bar, not a division by zero.
-        bar->SetValue(lastLevel || need <= 0 ? 1.0f
-                                             : std::clamp(static_cast<float>(have) / static_cast<float>(need), 0.0f, 1.0f));
+        bar->SetValue(lastLevel || need <= 0
+                          ? 1.0f
+                          : std::clamp(static_cast<float>(have) / static_cast<float>(need), 0.0f, 1.0f));
     }
     const framework::FormatArg expArgs[] = {have, need};
     engine::ui::SetText(exp, framework::Format("{0}/{1}", expArgs));
@@ -256,7 +259,8 @@ void BattleResultRewardView::OnUpdate() {
 void BattleResultRewardModule::OnInit() {
     KESTROW_PATCHABLE(BattleResultRewardModule, OnInit);
     UIMediator::OnInit();
-    eventObserver()->Register(kRefreshTimeEvent, framework::Callback<>::Bind<&BattleResultRewardModule::OnRefresh>(this));
+    eventObserver()->Register(kRefreshTimeEvent,
+                              framework::Callback<>::Bind<&BattleResultRewardModule::OnRefresh>(this));
     RegisterUIHandler("OnClickContinue", [this](framework::UIArgs) { OnClickContinue(); });
 }
 
