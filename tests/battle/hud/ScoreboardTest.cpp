@@ -86,6 +86,14 @@ TEST_F(ScoreboardTest, RowsFollowTheRunningScoresOpenOrNot) {
     EXPECT_EQ(boardView->team2Score->text(), "0");
 }
 
+TEST_F(ScoreboardTest, RowsKeepTheOrderInWhichScoresWereFirstRecorded) {
+    Scores({5, 1, 3, 6, 2});
+    EXPECT_EQ(Shown(boardView->m_teamAItemList, true), (std::vector<std::string>{"P5", "P1", "P3"}));
+    EXPECT_EQ(Shown(boardView->m_teamBItemList, false), (std::vector<std::string>{"P6", "P2"}));
+    Update(1, 99);  // a later update keeps a player's place
+    EXPECT_EQ(Shown(boardView->m_teamAItemList, true), (std::vector<std::string>{"P5", "P1", "P3"}));
+}
+
 TEST_F(ScoreboardTest, TheButtonIsHiddenInATeachingBattleTheTutorialHasNotPassed) {
     struct Unfinished final : data::ITutorialFacts {
         bool isOver() const override { return false; }
