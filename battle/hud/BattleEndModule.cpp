@@ -311,8 +311,7 @@ const PlayerScore* BattleEndView::GetInGameScore(int playerId) const {
     if (info == nullptr) {
         return nullptr;
     }
-    const auto it = info->scores().find(playerId);
-    return it != info->scores().end() ? &it->second : nullptr;
+    return info->scores().Find(playerId);
 }
 
 void BattleEndView::OnBattleResult() {

@@ -39,15 +39,24 @@ void RankShowComponent(const engine::Handle<C>& component, bool shown) {
 void BattleResultRankPlayerInfo::SetCommon(bool isOwnRow, bool isMainPlayerTeam, std::int32_t avatarId,
                                            std::string_view name, std::int32_t kills, std::int32_t deaths,
                                            std::int32_t assists) {
+    // The held scoreboard refills a row on every score change: the texts are made in room kept
+    // for the thread, so a refill takes no memory once the room has grown.
+    thread_local std::string s_rankText;
     if (ui::Image* background = bg.Get(); background != nullptr && isOwnRow) {
-        background->SetSprite(isMainPlayerTeam ? kOwnRowBlue : kOwnRowRed, true);
+        static const std::string kBlue(kOwnRowBlue);
+        static const std::string kRed(kOwnRowRed);
+        background->SetSprite(isMainPlayerTeam ? kBlue : kRed, true);
     }
     if (ui::Image* head = headIcon.Get()) {
         head->SetSprite(app::UIQualityTables::GetAvatarIcon(avatarId), true);
     }
     // Names are the players' own text.
-    engine::ui::SetText(playerName, app::EscapeRichText(name));
-    engine::ui::SetText(killsInfo, app::LT::GetText("BATTLE_RESULT_RECORD", {kills, deaths, assists}));
+    s_rankText.clear();
+    app::AppendEscapedRichText(s_rankText, name);
+    engine::ui::SetText(playerName, s_rankText);
+    const framework::FormatArg record[] = {kills, deaths, assists};
+    app::LT::GetText(s_rankText, "BATTLE_RESULT_RECORD", record);
+    engine::ui::SetText(killsInfo, s_rankText);
     // Reports are made from the hall's player pages; the row offers none.
     RankShowComponent(report, false);
 }

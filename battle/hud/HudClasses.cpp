@@ -7,6 +7,7 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudStatusModuleClasses(classes);
     AddHudButtonPanelModuleClasses(classes);
     AddHudPlayerScreenModuleClasses(classes);
+    AddHudRecordModuleClasses(classes);
     AddHudResultModuleClasses(classes);
 }
 
@@ -15,6 +16,7 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudStatusTemplateTypes(types);
     RegisterHudButtonPanelTemplateTypes(types);
     RegisterHudPlayerScreenTemplateTypes(types);
+    RegisterHudRecordTemplateTypes(types);
     RegisterHudResultTemplateTypes(types);
 }
 

@@ -24,6 +24,8 @@ void AddHudButtonPanelModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudPlayerScreenModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPlayerScreenTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudRecordModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudRecordTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudResultModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudResultTemplateTypes(engine::templates::TemplateTypes& types);
 
