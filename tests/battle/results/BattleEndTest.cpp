@@ -136,8 +136,9 @@ TEST_F(BattleEndTest, TheScreenGivesBackTheHudsLayerAndItsFaceWhenItGoes) {
 // screen's whole width-to-height quotient, never 0.
 TEST(BattleEndCameraView, WidensByTheScreensWholeQuotient) {
     const auto expected = [](float aspect, float fov, int q) {
-        return 2.0f * std::atan(std::tan(fov / 2.0f * 3.14159265f / 180.0f) * 3200.0f * static_cast<float>(q) /
-                                aspect * 0.5f / 1000.0f) *
+        return 2.0f *
+               std::atan(std::tan(fov / 2.0f * 3.14159265f / 180.0f) * 3200.0f * static_cast<float>(q) /
+                         aspect * 0.5f / 1000.0f) *
                180.0f / 3.14159265f;
     };
     struct ViewCase {

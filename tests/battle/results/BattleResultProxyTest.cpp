@@ -116,11 +116,11 @@ TEST_F(BattleResultProxyTest, TheLevelBeforeTheGainIsTheReplysAccountMinusTheGai
         std::int32_t before;
     };
     const LevelCase cases[] = {
-        {4, 20, 480, 3},      // one level up
-        {3, 40, 0, 3},        // nothing gained
-        {3, 90, 50, 3},       // a gain within the level
-        {2, 0, 1000000, 1},   // more than was ever earned
-        {0, -5, -7, 1},       // no level, negative amounts
+        {4, 20, 480, 3},               // one level up
+        {3, 40, 0, 3},                 // nothing gained
+        {3, 90, 50, 3},                // a gain within the level
+        {2, 0, 1000000, 1},            // more than was ever earned
+        {0, -5, -7, 1},                // no level, negative amounts
         {4, INT64_MAX, INT64_MIN, 5},  // bounded amounts: the top level, no wrapped sum
     };
     for (const LevelCase& c : cases) {
@@ -129,7 +129,8 @@ TEST_F(BattleResultProxyTest, TheLevelBeforeTheGainIsTheReplysAccountMinusTheGai
         info.set_player_level(c.level);
         info.set_exp_value(c.exp);
         result->SetMainPlayerLastLevelData(info, c.gain);
-        EXPECT_EQ(lastLevels, (std::vector<std::int32_t>{c.before})) << c.level << " " << c.exp << " " << c.gain;
+        EXPECT_EQ(lastLevels, (std::vector<std::int32_t>{c.before}))
+            << c.level << " " << c.exp << " " << c.gain;
     }
 }
 

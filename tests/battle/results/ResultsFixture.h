@@ -14,6 +14,7 @@
 
 #include "Battle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
 #include "Season.pb.h"
 #include "app/base/FaceSlot.h"
 #include "app/base/GameStates.h"
@@ -22,11 +23,10 @@
 #include "battle/hud/BattleResultProxy.h"
 #include "battle/hud/BattleResultRankModule.h"
 #include "battle/hud/BattleResultRewardModule.h"
-#include "SCP_BattleScorePanel.pb.h"
 #include "battle/session/BattleInfoProxy.h"
-#include "data/battle/BattleTimeData.h"
 #include "config/rows/AccountRows.h"
 #include "data/base/TutorialFacts.h"
+#include "data/battle/BattleTimeData.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
 #include "engine/Assets.h"
@@ -73,7 +73,8 @@ protected:
         if (app::Localization::instance() == nullptr) {
             app::Localization::CreateInstance();
         }
-        data::testing::DataFixture::Load<config::TablePlayerLevel>(data::testing::columns::kTablePlayerLevel, R"(
+        data::testing::DataFixture::Load<config::TablePlayerLevel>(data::testing::columns::kTablePlayerLevel,
+                                                                   R"(
             [1, 1, 1, 1, 100, "PLAYER_LEVEL_1", "", "", 0, [], [], [], [], 0, "", [], [], [], []],
             [2, 2, 1, 2, 300, "PLAYER_LEVEL_2", "", "", 0, [], [], [], [], 0, "", [], [], [], []],
             [3, 3, 1, 3, 500, "PLAYER_LEVEL_3", "", "", 0, [], [], [], [], 0, "", [], [], [], []],
@@ -134,7 +135,8 @@ protected:
     }
 
     // A scoreboard row of `uid`.
-    static void AddRow(message::BattleResultTeamScore& team, std::int64_t uid, std::string name, bool mvp = false) {
+    static void AddRow(message::BattleResultTeamScore& team, std::int64_t uid, std::string name,
+                       bool mvp = false) {
         auto* row = team.add_playerscores();
         row->set_playeruid(uid);
         row->set_playername(std::move(name));
@@ -184,7 +186,8 @@ protected:
     T& Place(const std::string& path) {
         const auto bytes = content.ReadBytes(path);
         EXPECT_TRUE(bytes) << path << " is not in the sample content";
-        const engine::Asset asset(path, engine::AssetKind::Template, bytes ? *bytes : std::vector<std::uint8_t>{});
+        const engine::Asset asset(path, engine::AssetKind::Template,
+                                  bytes ? *bytes : std::vector<std::uint8_t>{});
         const engine::GameObject& templ =
             engine::templates::ReadTemplateAsset(asset, path, engine::Engine::Current().templateTypes());
         engine::GameObject& copy = engine::Object::Instantiate(templ, &canvas.transform());
@@ -207,7 +210,8 @@ protected:
         rewardView = &Place<BattleResultRewardView>("UI/Prefabs/Battle/BattleResultRewardView");
         reward = framework::MediatorBase::Create<BattleResultRewardModule>(rewardView);
         f.facade->RegisterLogicController("BattleResultReward", reward, 1);
-        for (framework::ViewBase* view : std::initializer_list<framework::ViewBase*>{endView, rankView, rewardView}) {
+        for (framework::ViewBase* view :
+             std::initializer_list<framework::ViewBase*>{endView, rankView, rewardView}) {
             view->Close();
         }
         f.facade->InitAll();

@@ -11,8 +11,8 @@ namespace kestrow::testing {
 
 namespace {
 
-void AddResultGain(google::protobuf::RepeatedPtrField<message::GainModel>& list, message::Const::GainsType type,
-                   std::int32_t smallType, std::int64_t amount) {
+void AddResultGain(google::protobuf::RepeatedPtrField<message::GainModel>& list,
+                   message::Const::GainsType type, std::int32_t smallType, std::int64_t amount) {
     auto* gain = list.Add();
     gain->set_gainstype(type);
     gain->set_smalltype(smallType);
