@@ -15,6 +15,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
+#include "app/ui/SpriteProxy.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/SkillLockAssist.h"
@@ -24,6 +25,7 @@
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/hud/MapOccupyLineMove.h"
 #include "battle/hud/Perception.h"
+#include "battle/hud/BattleResultProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/session/BattleDropProxy.h"
@@ -69,6 +71,7 @@ using event::LoadingProgress;
 namespace {
 
 constexpr std::string_view kHallSceneName = "Hall";
+constexpr std::string_view kBattleResultAtlas = "battleResult";
 constexpr std::string_view kBattleProxyScript = "LuaScript/Proxy/GameplayProxy";
 // Creation order and controller group of the battle modules.
 constexpr int kBattleModules = 1;
@@ -157,6 +160,10 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         engine::SceneManager::UnloadScene(kHallSceneName);
     }
     facade->ShowModule(std::string(Modules::Loading));
+    // The result screens' sprites, there when the battle ends.
+    if (auto* sprites = facade->GetProxy<SpriteProxy>()) {
+        sprites->AddAtlasAsync(std::string(kBattleResultAtlas));
+    }
     GameManager* manager = GameManager::instance();
     const GameStatesHandle states = manager != nullptr ? manager->states() : GameStatesHandle{};
     // What an earlier battle left goes before this one's session: the queue, the replay and the
@@ -819,6 +826,10 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     facade->HideModule(std::string(Modules::Loading));
     if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
         stack->Clear();
+    }
+    // A result of an earlier battle no longer waits for its screens.
+    if (auto* result = facade->GetProxy<battle::BattleResultProxy>()) {
+        result->ClearNeedShow();
     }
     if (auto* assist = BattleContext().get<battle::Assist>()) {
         assist->Init();

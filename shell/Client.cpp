@@ -40,7 +40,6 @@
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
-#include "shell/BattleEndStandIn.h"
 #include "shell/GameManager.h"
 #include "shell/PlayQuick.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -168,9 +167,6 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     auto& entry = engine::GameObject::Create("GameManager");
     entry.AddComponent<Logger>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
-    m_battleEnd = std::make_shared<BattleEndStandIn>(m_registry->context(),
-                                                     entry.GetComponent<GameManager>()->states());
-    SetBattleEndScreen(m_registry.get(), m_battleEnd);
     engine::Handle<AutoLogin> press;
     if (m_startup->settings.autoLogin) {
         auto& login = entry.AddComponent<AutoLogin>();

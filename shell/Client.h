@@ -19,7 +19,6 @@ class IShellAccount;
 namespace kestrow::app {
 
 class IBillingService;
-class IBattleEndScreen;
 
 class GameManager;
 
@@ -67,7 +66,6 @@ private:
     // The platform's billing service: the desktop has none.
     std::shared_ptr<IBillingService> m_billing;
     // The battle's end screen: a stand-in that logs the outcome and goes back to the hall.
-    std::shared_ptr<IBattleEndScreen> m_battleEnd;
 };
 
 }  // namespace kestrow::app

@@ -11,11 +11,13 @@
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "data/account/MainPlayerData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
@@ -133,12 +135,71 @@ void PlayQuick::ReportDisplays() const {
                        travel));
 }
 
+void PlayQuick::PressResultScreens() {
+    auto* registry = m_context.registryOrNull();
+    if (registry == nullptr) {
+        return;
+    }
+    // The screens in the order they follow each other, with the buttons a player taps on each.
+    struct ResultScreen {
+        std::string_view module;
+        std::string_view buttons[2];
+    };
+    static constexpr ResultScreen kResultScreens[] = {
+        {"BattleEnd", {"BattleEndView/BtnContinue", "BattleEndView/BtnClose"}},
+        {"BattleResultRank", {"BattleResultRankView/BtnContinue", {}}},
+        {"BattleResultReward", {"BattleResultRewardView/BtnContinue", {}}},
+    };
+    for (const ResultScreen& screen : kResultScreens) {
+        const auto* module =
+            dynamic_cast<const framework::MediatorBase*>(registry->GetController(std::string(screen.module)));
+        if (module == nullptr || !module->IsActive()) {
+            continue;
+        }
+        if (std::find(m_resultScreensSeen.begin(), m_resultScreensSeen.end(), screen.module) ==
+            m_resultScreensSeen.end()) {
+            m_resultScreensSeen.emplace_back(screen.module);
+            Report(fmt::format("result screen {} at frame {}", screen.module, engine::Time::frameCount()));
+        }
+        for (std::string_view button : screen.buttons) {
+            if (button.empty() || FindPressTarget(button) == nullptr) {
+                continue;
+            }
+            if (m_resultPressTarget != button) {
+                m_resultPressTarget = std::string(button);
+                m_resultPressWait = 0;
+            }
+            if (++m_resultPressWait == kResultReadFrames) {
+                gameObject().AddComponent<RunPresses>().SetPresses(
+                    {TimedPress{std::string(button), engine::Time::realtimeSinceStartupAsDouble()}});
+            }
+            return;
+        }
+        return;
+    }
+}
+
+void PlayQuick::ReportAccount(bool afterBattle) {
+    const auto* account = m_context.proxy<hall::MainPlayerProxy>();
+    if (account == nullptr) {
+        return;
+    }
+    const data::MainPlayerData& own = account->data();
+    if (!afterBattle) {
+        m_fundBefore = own.fund();
+        return;
+    }
+    Report(fmt::format("account after the battle: level {}, exp {}, fund {} (was {})", own.level(), own.exp(),
+                       own.fund(), m_fundBefore));
+}
+
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
             m_frames = QuickIn<MainUIState>(m_context) && QuickHomeShowsAlone(m_context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("quick: pressing {}", kBattleButton));
+                ReportAccount(false);
                 gameObject().AddComponent<RunPresses>().SetPresses(
                     {TimedPress{std::string(kBattleButton), engine::Time::realtimeSinceStartupAsDouble()}});
                 m_phase = Phase::Pressed;
@@ -163,6 +224,7 @@ void PlayQuick::Update() {
                 break;
             }
             TallyDisplays();
+            PressResultScreens();
             if (m_fight) {
                 ++m_frames;
                 Fire();
@@ -171,6 +233,10 @@ void PlayQuick::Update() {
             if (m_skills) {
                 ++m_frames;
                 UseSkills();
+                break;
+            }
+            // The battle's end leads out through its screens.
+            if (!m_resultScreensSeen.empty()) {
                 break;
             }
             if (++m_frames >= m_battleFrames) {
@@ -185,6 +251,7 @@ void PlayQuick::Update() {
         case Phase::Leaving:
             if (QuickIn<MainUIState>(m_context)) {
                 Report("quick: back in the hall");
+                ReportAccount(true);
                 m_phase = Phase::Done;
                 engine::Application::Quit();
             }

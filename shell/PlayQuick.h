@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -24,6 +26,9 @@ public:
     // Frames home must show without a box before the press.
     static constexpr int kSettleFrames = 10;
     static constexpr std::string_view kBattleButton = "HomeView/BtnBattle";
+    // Frames a result screen (or its next button) shows before the driver presses on, as a
+    // player reads it first.
+    static constexpr int kResultReadFrames = 30;
 
     // Frames between two presses of the fire button in a fight.
     static constexpr int kFirePressFrames = 20;
@@ -45,6 +50,10 @@ private:
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
+    // The result screens after the battle's end: each logged once as it opens, its button pressed
+    // once it has been read.
+    void PressResultScreens();
+    void ReportAccount(bool afterBattle);
     // Each player model's head box, followed in its player's own frame.
     void TallyDisplays();
     void ReportDisplays() const;
@@ -64,6 +73,10 @@ private:
     bool m_skills = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
+    std::vector<std::string> m_resultScreensSeen;
+    std::string m_resultPressTarget;
+    int m_resultPressWait = 0;
+    std::int64_t m_fundBefore = 0;
 };
 
 }  // namespace kestrow::app

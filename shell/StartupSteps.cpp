@@ -36,6 +36,7 @@
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
 #include "battle/combat/BulletTrailSpawner.h"
+#include "battle/hud/BattleResultProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
@@ -407,6 +408,28 @@ TaskPtr BattleLogin(StartupRun& run) {
     return nullptr;
 }
 
+// The hall's battle results, for the whole run: they change the own account through its proxy.
+TaskPtr BattleResult(StartupRun&) {
+    battle::BattleResultServices services;
+    services.applyAccount = [](const message::PlayerInfo& info) {
+        if (auto* account = TheRegistry().GetProxy<hall::MainPlayerProxy>()) {
+            account->UpdateData(info);
+        }
+    };
+    services.setLastLevel = [](std::int32_t level) {
+        if (auto* account = TheRegistry().GetProxy<hall::MainPlayerProxy>()) {
+            account->SetLastLevel(level);
+        }
+    };
+    services.ownUid = [] {
+        const auto* account = TheRegistry().GetProxy<hall::MainPlayerProxy>();
+        return account != nullptr ? account->data().id() : std::int64_t{0};
+    };
+    TheRegistry().RegisterProxy<battle::BattleResultProxy>(
+        std::make_shared<battle::BattleResultProxy>(std::move(services)));
+    return nullptr;
+}
+
 TaskPtr AccountsReady(StartupRun&) {
     return WaitUntil([] {
         const auto* accounts = TheRegistry().GetProxy<AccountProxy>();
@@ -773,6 +796,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
+    {Phase::Resources, "battle result proxy", 0, &BattleResult},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
     {Phase::Resources, "state log module", 0, &LogicModule<Modules::GameStateLog>},
 #if KESTROW_DEVELOPER_TOOLS

@@ -11,6 +11,8 @@ void AddBattleHudModuleClasses(app::ModuleClassTable& classes) {
     AddHudHintModuleClasses(classes);
     AddHudObjectiveModeModuleClasses(classes);
     AddHudPerceptionModuleClasses(classes);
+    AddHudRecordModuleClasses(classes);
+    AddHudResultModuleClasses(classes);
 }
 
 void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -22,6 +24,8 @@ void RegisterBattleHudTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterHudHintTemplateTypes(types);
     RegisterHudObjectiveModeTemplateTypes(types);
     RegisterHudPerceptionTemplateTypes(types);
+    RegisterHudRecordTemplateTypes(types);
+    RegisterHudResultTemplateTypes(types);
 }
 
 }  // namespace kestrow::battle

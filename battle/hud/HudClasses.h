@@ -34,5 +34,9 @@ void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types);
 void AddHudPerceptionModuleClasses(app::ModuleClassTable& classes);
 void RegisterHudPerceptionTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudRecordModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudRecordTemplateTypes(engine::templates::TemplateTypes& types);
+void AddHudResultModuleClasses(app::ModuleClassTable& classes);
+void RegisterHudResultTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::battle

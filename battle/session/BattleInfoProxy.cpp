@@ -21,7 +21,7 @@ BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::
         m_services.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
         m_ownTimeData = true;
     }
-    m_scores.reserve(20);
+    m_scores.Reserve(20);
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
 }
 
@@ -208,19 +208,27 @@ void BattleInfoProxy::OnInfoPush(const message::BattleStartInfoPush& push) {
 
 void BattleInfoProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& other) {
     KESTROW_PATCHABLE(BattleInfoProxy, OnNetPlayerJoined, other);
-    auto it = m_scores.find(other.playerid());
-    if (it == m_scores.end()) {
-        if (m_scores.size() >= kMaxScores) {
-            framework::LogComponent::LogException(nullptr, "Score of player {0} dropped: too many players",
-                                                  other.playerid());
-            return;
-        }
-        it = m_scores.emplace(other.playerid(), PlayerScore{}).first;
-        it->second.playerId = other.playerid();
+    PlayerScore* record = ScoreRecord(other.playerid());
+    if (record == nullptr) {
+        return;
     }
-    it->second.uid = other.playeruid();
-    it->second.avatarID = other.avatarid();
-    it->second.playerName = other.playename();
+    record->uid = other.playeruid();
+    record->avatarID = other.avatarid();
+    record->playerName = other.playename();
+}
+
+PlayerScore* BattleInfoProxy::ScoreRecord(int playerId) {
+    if (PlayerScore* found = m_scores.Find(playerId)) {
+        return found;
+    }
+    if (m_scores.Count() >= kMaxScores) {
+        framework::LogComponent::LogException(nullptr, "Score of player {0} dropped: too many players",
+                                              playerId);
+        return nullptr;
+    }
+    PlayerScore made;
+    made.playerId = playerId;
+    return &m_scores.Set(playerId, std::move(made));
 }
 
 void BattleInfoProxy::OnStatusUpdate(const message::SCP_RoomStatusUpdate& status) {
@@ -264,7 +272,7 @@ void BattleInfoProxy::OnUpdateScores(const message::SCP_BattleScorePanel& panel)
 
 void BattleInfoProxy::InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd& end) {
     KESTROW_PATCHABLE(BattleInfoProxy, InitBattleScorePanel, end);
-    m_scores.clear();
+    m_scores.Clear();
     for (const auto& other : end.playerinfolist()) {
         OnNetPlayerJoined(other);
     }
@@ -278,20 +286,14 @@ void BattleInfoProxy::InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd&
 
 void BattleInfoProxy::SetScore(const message::PlayerScorePanel& s) {
     KESTROW_PATCHABLE(BattleInfoProxy, SetScore, s);
-    auto it = m_scores.find(s.playeridinroom());
-    if (it == m_scores.end()) {
-        if (m_scores.size() >= kMaxScores) {
-            framework::LogComponent::LogException(nullptr, "Score of player {0} dropped: too many players",
-                                                  s.playeridinroom());
-            return;
-        }
-        it = m_scores.emplace(s.playeridinroom(), PlayerScore{}).first;
-        it->second.playerId = s.playeridinroom();
+    PlayerScore* record = ScoreRecord(s.playeridinroom());
+    if (record == nullptr) {
+        return;
     }
-    it->second.isMvp = s.ismvp();
-    it->second.kill = s.killcount();
-    it->second.dead = s.deadcount();
-    it->second.assist = s.assistscount();
+    record->isMvp = s.ismvp();
+    record->kill = s.killcount();
+    record->dead = s.deadcount();
+    record->assist = s.assistscount();
 }
 
 }  // namespace kestrow::battle

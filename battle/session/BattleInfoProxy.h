@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "Battle.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
@@ -23,6 +22,7 @@
 #include "data/battle/BattleSelection.h"
 #include "data/battle/BattleTimeData.h"
 #include "data/battle/ModeDataBase.h"
+#include "framework/collections/OrderedSlotMap.h"
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
 
@@ -74,7 +74,9 @@ public:
         return m_isBattleEnd;
     }
     void SetBattleEnd();
-    const std::unordered_map<int, PlayerScore>& scores() const {
+    // In the order the players' scores were first recorded.
+    using ScoreMap = framework::OrderedSlotMap<int, PlayerScore>;
+    const ScoreMap& scores() const {
         KESTROW_PATCHABLE(BattleInfoProxy, scores);
         return m_scores;
     }
@@ -115,13 +117,15 @@ public:
 
 private:
     void SendInit(bool isBegin);
+    // The record of the player, added last when new; none once kMaxScores are kept.
+    PlayerScore* ScoreRecord(int playerId);
     void SendSeed(std::int64_t seed);
 
     BattleInfoServices m_services;
     // The clock record was made here, and reads the clock of the registry it is registered in.
     bool m_ownTimeData = false;
     bool m_isBattleEnd = false;
-    std::unordered_map<int, PlayerScore> m_scores;
+    ScoreMap m_scores;
     std::unique_ptr<data::ModeDataBase> m_curModeData;
     std::map<int, std::string> m_belongGameModeDict;
     std::int64_t m_curAimRandomSeed = 0;

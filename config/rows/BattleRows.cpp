@@ -20,6 +20,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableSummoned>();
     registry.Register<TableMotion>();
     registry.Register<TableBattleScore>();
+    registry.Register<TableBattleResult>();
 }
 
 }  // namespace kestrow::config

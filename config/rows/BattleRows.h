@@ -609,6 +609,25 @@ struct TableBattleScore : TableManager::Data<TableBattleScore> {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(mask, reader, id, name, score, target, isPlural, professionID, buffGroupId,
                               motionType, itemID);
+// The exp, medals and rewards a battle result pays in one band of cups; read by nothing in the client.
+struct TableBattleResult : TableManager::Data<TableBattleResult> {
+    static constexpr std::string_view kName = "TableBattleResult";
+    static constexpr int kColumns = 9;
+
+    std::int32_t id = 0;
+    std::int32_t playerCupsLower = 0;
+    std::int32_t playerCupsHigher = 0;
+    std::int32_t battleResult = 0;
+    std::int32_t playerExp = 0;
+    float medal = 0.0f;
+    std::vector<std::int32_t> rewardBigType;
+    std::vector<std::int32_t> rewardSmallType;
+    std::vector<std::int32_t> rewardAmount;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, playerCupsLower, playerCupsHigher, battleResult, playerExp,
+                              medal, rewardBigType, rewardSmallType, rewardAmount);
     }
 };
 

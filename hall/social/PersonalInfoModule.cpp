@@ -206,6 +206,9 @@ void RecordPanelView::OnClickItem(const data::RecordBattleData& data) {
     KESTROW_PATCHABLE(RecordPanelView, OnClickItem, data);
     m_selectedData = &data;
     gameObject().SetActive(true);
+    if (ShowBattleInfoPanel* detail = battleInfoPanel.Get()) {
+        detail->SetContent(data);
+    }
     RefreshUI();
 }
 

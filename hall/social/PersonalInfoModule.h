@@ -22,6 +22,7 @@
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/social/FriendProxy.h"
+#include "hall/social/ShowBattleInfoPanel.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
@@ -71,8 +72,11 @@ private:
 class RecordPanelView final : public engine::Cloneable<RecordPanelView> {
 public:
     RecordPanelView() { KESTROW_PATCHABLE_CONSTRUCTOR(RecordPanelView); }
-    RecordPanelView(const RecordPanelView& other) : Cloneable(other), battles(other.battles) {}
+    RecordPanelView(const RecordPanelView& other)
+        : Cloneable(other), battleInfoPanel(other.battleInfoPanel), battles(other.battles) {}
 
+    // The selected battle's detail.
+    engine::Handle<ShowBattleInfoPanel> battleInfoPanel;
     engine::Handle<ui::ListLayoutGroup> battles;
 
     // Whose battles the tab lists; the profile screen hands its client's account in.

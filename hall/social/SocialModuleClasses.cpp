@@ -5,6 +5,7 @@
 #include "engine/templates/TemplateTypes.h"
 #include "hall/social/AnnounceModule.h"
 #include "hall/social/AvatarModule.h"
+#include "hall/social/BattleRecordItem.h"
 #include "hall/social/ChangeNameModule.h"
 #include "hall/social/ChatHint.h"
 #include "hall/social/ChatModule.h"
@@ -175,7 +176,43 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<PersonalinfoMessagePanel>("PersonalinfoMessagePanel")
         .Field("isAgree", &PersonalinfoMessagePanel::isAgree)
         .Field("agreeToggle", &PersonalinfoMessagePanel::agreeToggle);
-    types.Add<RecordPanelView>("RecordPanelView").Field("battles", &RecordPanelView::battles);
+    types.Add<RecordPanelView>("RecordPanelView")
+        .Field("battles", &RecordPanelView::battles)
+        .Field("battleInfoPanel", &RecordPanelView::battleInfoPanel);
+    types.Add<ShowBattleInfoPanel>("ShowBattleInfoPanel")
+        .Field("teammateRoot", &ShowBattleInfoPanel::teammateRoot)
+        .Field("enemyRoot", &ShowBattleInfoPanel::enemyRoot)
+        .Field("blueTeamTotalKillNum", &ShowBattleInfoPanel::blueTeamTotalKillNum)
+        .Field("redTeamTotalKillNum", &ShowBattleInfoPanel::redTeamTotalKillNum)
+        .Field("battleModeImage", &ShowBattleInfoPanel::battleModeImage)
+        .Field("battleModeText", &ShowBattleInfoPanel::battleModeText);
+    types.Add<BattleInfoItem>("BattleInfoItem")
+        .Field("selfBG", &BattleInfoItem::selfBG)
+        .Field("danIcon", &BattleInfoItem::danIcon)
+        .Field("mvpImage", &BattleInfoItem::mvpImage)
+        .Field("playerName", &BattleInfoItem::playerName)
+        .Field("killNum", &BattleInfoItem::killNum)
+        .Field("deathNum", &BattleInfoItem::deathNum)
+        .Field("assistNum", &BattleInfoItem::assistNum);
+    types.Add<BattleRecordItem>("BattleRecordItem")
+        .Field("cacheTransform", &BattleRecordItem::cacheTransform)
+        .Field("teamAPlayerinfo", &BattleRecordItem::teamAPlayerinfo)
+        .Field("teamBPlayerinfo", &BattleRecordItem::teamBPlayerinfo);
+    types.Add<BattleRecordPlayerInfo>("BattleRecordPlayerInfo")
+        .Field("bg", &BattleRecordPlayerInfo::bg)
+        .Field("playerIcon", &BattleRecordPlayerInfo::playerIcon)
+        .Field("danIcon", &BattleRecordPlayerInfo::danIcon)
+        .Field("mvpImage", &BattleRecordPlayerInfo::mvpImage)
+        .Field("selfImage", &BattleRecordPlayerInfo::selfImage)
+        .Field("playerNameText", &BattleRecordPlayerInfo::playerNameText)
+        .Field("killNumText", &BattleRecordPlayerInfo::killNumText)
+        .Field("deathNumText", &BattleRecordPlayerInfo::deathNumText)
+        .Field("assistNumText", &BattleRecordPlayerInfo::assistNumText);
+    types.Add<BattleRecordTittlePanel>("BattleRecordTittlePanel")
+        .Field("battleModeIcon", &BattleRecordTittlePanel::battleModeIcon)
+        .Field("battleModeText", &BattleRecordTittlePanel::battleModeText)
+        .Field("blueTeamkillNumText", &BattleRecordTittlePanel::blueTeamkillNumText)
+        .Field("orangeTeamKillNumText", &BattleRecordTittlePanel::orangeTeamKillNumText);
     types.Add<RecordItem>("RecordItem")
         .Field("selected", &RecordItem::selected)
         .Field("winObj", &RecordItem::winObj)

@@ -7,6 +7,7 @@
 
 #include "battle/actions/ActionTemplateTypes.h"
 #include "battle/actions/WeaponDisplayBase.h"
+#include "battle/hud/HudClasses.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/JoystickModule.h"
 #include "battle/player/PlayerFactory.h"
@@ -131,6 +132,7 @@ TEST(BattleSampleContent, TheJoystickAndButtonTemplatesCarryTheirControls) {
     engine::ui::RegisterUiTemplateTypes(engine.templateTypes());
     ui::RegisterUiKitTemplateTypes(engine.templateTypes());
     RegisterPlayerHudTemplateTypes(engine.templateTypes());
+    RegisterHudRecordTemplateTypes(engine.templateTypes());  // the controls' layout readers
     const auto read = [&](const std::string& path) -> engine::GameObject& {
         const auto bytes = engine::ContentAssets::ReadBytes(path);
         EXPECT_TRUE(bytes) << path;

@@ -20,6 +20,7 @@
 #include "app/net/BattlePingProxy.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
+#include "battle/hud/BattleEndModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -108,6 +109,19 @@ protected:
         }
     }
 
+    // The end screen in the player's stead: on past the banner, then closed once it may be.
+    void PassEndScreen() {
+        auto* end = dynamic_cast<battle::BattleEndModule*>(facade().GetController("BattleEnd"));
+        const battle::BattleEndView* view = end != nullptr && end->IsActive() ? end->innerView() : nullptr;
+        if (view == nullptr) {
+            return;
+        }
+        if (!view->isModelView) {
+            end->OnClickContinue();
+        } else if (view->closeButton && view->closeButton->activeSelf()) {
+            end->OnClickClose();
+        }
+    }
     template <class S>
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
@@ -196,6 +210,7 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
                     }
                 }
             }
+            PassEndScreen();
             return In<MainUIState>();
         },
         std::chrono::seconds(60)))

@@ -221,8 +221,13 @@ TEST_F(BattleHudLoopbackTest, TheDeathScreensRefusedRevivalKeepsItAndAHeroChange
     ASSERT_TRUE(Until([this] { return loopback.Shown("ChangeHero"); }));
     ASSERT_TRUE(loopback.Press("ChangeHeroView/OKButton"));
     ASSERT_TRUE(Until([this] { return battle.Count(96) == 1 && OwnAlive(); })) << battle.Tally();
-    ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead") && !loopback.Shown("ChangeHero"); }));
-    EXPECT_TRUE(loopback.Shown("Joystick")) << "back with both screens closed, the controls show again";
+    // Both back, the fight's room ends: its end screen may come before the screens close.
+    ASSERT_TRUE(Until([this] {
+        return (!loopback.Shown("Dead") && !loopback.Shown("ChangeHero")) || loopback.Shown("BattleEnd");
+    }));
+    if (!loopback.Shown("BattleEnd")) {
+        EXPECT_TRUE(loopback.Shown("Joystick")) << "back with both screens closed, the controls show again";
+    }
 }
 
 // Granted: the revive brings the player back at once, and the death screen closes.

@@ -14,6 +14,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "battle/hud/BattleEndModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "data/battle/BattleSelection.h"
@@ -111,6 +112,19 @@ protected:
         }
     }
 
+    // The end screen in the player's stead: on past the banner, then closed once it may be.
+    void PassEndScreen() {
+        auto* end = dynamic_cast<battle::BattleEndModule*>(facade().GetController("BattleEnd"));
+        const battle::BattleEndView* view = end != nullptr && end->IsActive() ? end->innerView() : nullptr;
+        if (view == nullptr) {
+            return;
+        }
+        if (!view->isModelView) {
+            end->OnClickContinue();
+        } else if (view->closeButton && view->closeButton->activeSelf()) {
+            end->OnClickClose();
+        }
+    }
     template <class S>
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
@@ -159,6 +173,7 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
                     }
                 }
             }
+            PassEndScreen();
             return In<MainUIState>();
         },
         std::chrono::seconds(90)))

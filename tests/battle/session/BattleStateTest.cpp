@@ -217,8 +217,8 @@ TEST_F(BattleStateTest, TheSnapshotFillsScoresClockAndModeState) {
     EXPECT_EQ(state->curModeData()->teamAKills(), 4) << "no mode information: unchanged";
     EXPECT_EQ(state->timeData().duration(), 300);
     EXPECT_EQ(state->curAimRandomSeed(), 99);
-    ASSERT_EQ(state->scores().count(8), 1u);
-    EXPECT_EQ(state->scores().at(8).uid, 0);
+    ASSERT_TRUE(state->scores().Contains(8));
+    EXPECT_EQ(state->scores().Find(8)->uid, 0);
     EXPECT_EQ(events, std::vector<std::string>{"scores"}) << "not begun: no init";
 
     message::SCP_PlayerJoinOther joined;
@@ -236,7 +236,7 @@ TEST_F(BattleStateTest, TheSnapshotFillsScoresClockAndModeState) {
     Feed(ids::SCP_ReconnectBattle, back);
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"scores", "scores", "scores", "init false"}));
-    EXPECT_EQ(state->scores().at(8).kill, 0) << "the reconnect's snapshot replaced the records";
+    EXPECT_EQ(state->scores().Find(8)->kill, 0) << "the reconnect's snapshot replaced the records";
     EXPECT_EQ(state->timeData().duration(), 0) << "the reconnect's snapshot timed the clock again";
 }
 

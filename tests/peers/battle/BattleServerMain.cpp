@@ -9,11 +9,14 @@
 // "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
 // immediate revives; "--mode time|kill|conflict|resource|attack-defence|conquer" plays that game
 // mode beside the script (ModeScripts.h).
+// immediate revives. With KESTROW_ROOM_SECONDS set, the room ends that many seconds after its load
+// end (128, then 28).
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -60,6 +63,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
+    }
+    if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
+        server.SetRoomSeconds(static_cast<float>(std::atof(room)));
     }
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));

@@ -263,6 +263,9 @@ struct BattleTestServer::Impl {
     };
     std::map<std::int32_t, Fighter> fighters;
     bool fightOver = false;
+    // The room's length and when its first load end came, on the server's clock.
+    std::optional<float> roomSeconds;
+    std::optional<float> roomStart;
     // The skills: what is due when on the fight's clock, and what the own player has done.
     std::vector<std::pair<float, Answer>> skillsDue;
     std::optional<float> skillsStart;
@@ -586,6 +589,24 @@ struct BattleTestServer::Impl {
             out.push_back(Answer::Of(ids::SCP_BattleResult, result));
         }
         return out;
+    }
+
+    // The room's own end once its length has run out: the room end and the result.
+    void RoomClock(std::vector<Answer>& out) {
+        if (!roomSeconds || !roomStart || fightOver || ServerSeconds() < *roomStart + *roomSeconds) {
+            return;
+        }
+        fightOver = true;
+        const float now = FightSeconds();
+        message::SCP_RoomOver over;
+        over.set_servertime(now);
+        over.set_winteamid(1);
+        out.push_back(Answer::Of(ids::SCP_RoomOver, over));
+        message::SCP_BattleResult result;
+        result.set_resulttype(2);
+        result.set_winteam(1);
+        result.set_duration(*roomSeconds);
+        out.push_back(Answer::Of(ids::SCP_BattleResult, result));
     }
 
     // --- the skills script ---
@@ -1067,6 +1088,9 @@ struct BattleTestServer::Impl {
                 if (holdLoadEnds) {
                     break;
                 }
+                if (!roomStart) {
+                    roomStart = ServerSeconds();
+                }
                 message::SCP_PlayerJoinLoadEnd reply;
                 reply.set_isbegin(begun);
                 reply.set_servertime(ServerSeconds());
@@ -1248,6 +1272,7 @@ struct BattleTestServer::Impl {
         {
             std::lock_guard guard(lock);
             due = FightDue();
+            RoomClock(due);
             SkillsClock(due);
             SummonedClock(due);
             ModeSeconds(due);
@@ -1486,6 +1511,11 @@ std::string BattleTestServer::Tally() const {
         impl.CountOf(ids::CSP_SummonedVisible), deaths, impl.CountOf(ids::CSP_ReviveNow),
         impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved,
         impl.modeStates);
+}
+
+void BattleTestServer::SetRoomSeconds(std::optional<float> seconds) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->roomSeconds = seconds;
 }
 
 void BattleTestServer::RefuseRevives(bool refuse) {

@@ -153,6 +153,9 @@ public:
     void Drop();
     // Closes the TCP port for good: every later connection attempt there is refused.
     void CloseTcpPort();
+    // The room ends that many seconds after its first load end (the room's end, 128, then the
+    // battle's result, 28, with camp 1 winning); none (the default): it ends only by its script.
+    void SetRoomSeconds(std::optional<float> seconds);
     // Sends a push to the client on the transport it last spoke on (shortly, from the server's
     // own thread).
     void Push(int msgType, const google::protobuf::Message& body);

@@ -25,6 +25,9 @@
 // accepted and closed at once (a server that drops its clients). "--mode NAME" (time, kill,
 // conflict, resource, attack-defence, conquer) names that game mode's map and room type in the
 // battle start (ModeScripts.h); an unknown name exits 2.
+// accepted and closed at once (a server that drops its clients). With KESTROW_ROOM_SECONDS set
+// (the battle room's length in seconds), each started match's battle result is pushed that long
+// plus "--result-offset SECONDS" (3) after its battle start, with "--result-drops N" (2) drops.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
     kestrow::testing::HallTestServer::BattleRoom room;
     ReadBattleServerVariable(room);
     server.SetBattleRoom(room);
+    double resultOffset = kestrow::testing::HallTestServer::kResultOffsetSeconds;
+    int resultDrops = 2;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -189,10 +194,17 @@ int main(int argc, char** argv) {
             server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
             server.KickOutAfterSnapshot(served->snapshot);
+        } else if (arg == "--result-offset" && hasValue) {
+            resultOffset = std::atof(argv[++i]);
+        } else if (arg == "--result-drops" && hasValue) {
+            resultDrops = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr, "hall server: unknown option %s\n", argv[i]);
             return 2;
         }
+    }
+    if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
+        server.PushBattleResults(std::atof(room), resultOffset, resultDrops);
     }
     server.ServeAnnouncements(kestrow::testing::HallTestServer::SampleAnnouncements());
     if (server.Port() == 0) {

@@ -306,6 +306,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                    }
                }
                ApplyTutorial(player, answer);
+               ApplyBattleResults(player, answer);
                for (const std::string& part : leftOut) {
                    LeaveOut(answer, part);
                }

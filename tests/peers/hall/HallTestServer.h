@@ -231,6 +231,20 @@ public:
     };
     static constexpr std::int64_t kEnemies[] = {3001, 3002, 3003};
     void SetBattleRoom(BattleRoom room);
+    // The hall's account of each battle it starts (ServeMatchRequests): one 4179 pushed `roomSeconds`
+    // + `offsetSeconds` after the battle start (7200), with the own uid in team 1 (the winners),
+    // the battle's mode, exp that takes the account one level up, fund, metal and cup gains,
+    // `drops` drops (0 none, 1 a diamond drop, 2 a fund and a diamond drop, more: extra diamond
+    // drops), the metal quota and the account record after the battle, which later snapshots
+    // also show. Not called: no result is pushed. Set before a match starts.
+    static constexpr double kResultOffsetSeconds = 3.0;
+    static constexpr std::int64_t kResultFund = 150;
+    static constexpr std::int64_t kResultMetal = 40;
+    static constexpr std::int64_t kResultCups = 12;
+    void PushBattleResults(double roomSeconds, double offsetSeconds = kResultOffsetSeconds, int drops = 2);
+    // The result the server would push now for `player` after a battle of `mode` (the account
+    // record advanced from the player's last one).
+    message::BattleResultReply BattleResultFor(std::int64_t player, message::GlobalConst_BattleMode mode);
     // Held: a match request gets only its start push; PushBattleStart sends the battle start.
     void HoldMatches(bool hold) { m_holdMatches = hold; }
     void PushBattleStart();
@@ -355,6 +369,12 @@ private:
     void AddBattleServers(message::PlayerLoginReply& reply) const;
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;
+    // The battle results: each player's account after its battles, and the timed pushes, whose
+    // thread stops before the peer goes.
+    struct ResultPushes;
+    void ScheduleBattleResult(std::int64_t player, message::GlobalConst_BattleMode mode);
+    void ApplyBattleResults(std::int64_t player, message::SyncInfoReply& snapshot);
+    std::shared_ptr<ResultPushes> m_results;
 };
 
 // Reads a request body the server recorded; an undecodable body reads as the default message.

@@ -88,6 +88,7 @@ void HallTestServer::ServeMatchRequests() {
             std::lock_guard guard(m_lock);
             answers.push_back(Answer::Of(ids::BattleStartInfoPush,
                                          MakeBattleStart(m_battleRoom, player, request.battlemode())));
+            ScheduleBattleResult(player, request.battlemode());
         }
         return answers;
     });

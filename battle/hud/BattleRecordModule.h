@@ -1,0 +1,80 @@
+#pragma once
+// The scoreboard (module "BattleRecord"): both camps' scores and one row per player still in the
+// room, the own camp's column beside the enemy's, in the order the scores were first recorded.
+// Every update of the running scores redraws it, shown or not, so opening it shows current values.
+// Rows are made on demand from the result rank screen's row and kept; surplus rows are hidden.
+
+#include <vector>
+
+#include "battle/hud/GameplayView.h"
+#include "battle/hud/HUDMediator.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "engine/Handle.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/base/Body.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::battle {
+
+class BattleResultRankItem;
+
+class BattleRecordView final : public engine::Cloneable<BattleRecordView, GameplayView> {
+public:
+    static constexpr const char* kRowTemplate = "UI/Prefabs/Others/Items/BattleResultRankItem";
+    static constexpr std::size_t kReservedRows = 10;
+
+    BattleRecordView();
+    BattleRecordView(const BattleRecordView& other);
+
+    engine::Handle<engine::ui::Text> team1Score;
+    engine::Handle<engine::ui::Text> team2Score;
+    engine::Handle<engine::ui::RectTransform> teamARoot;
+    engine::Handle<engine::ui::RectTransform> teamBRoot;
+    engine::Handle<BattleResultRankItem> resultRankItemTemplate;
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
+
+    bool IsReady() const;
+    void ShowUI(bool isInBattle);
+    void SetResultTitle();
+    void ShowScores();
+
+protected:
+    void Awake() override;
+
+private:
+    void LoadRowTemplate();
+    BattleInfoProxy* Info() const;
+
+    // What a row was last filled with: a redraw refills only the rows whose player or score
+    // changed, so a running-score update costs one row.
+    struct ShownRow {
+        bool filled = false;
+        int mainPlayerId = 0;
+        PlayerScore score;
+    };
+    static bool SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId);
+
+    // The row's copy of a score with the player's current name, reused across redraws.
+    PlayerScore m_scratch;
+    std::vector<ShownRow> m_teamAShown;
+    std::vector<ShownRow> m_teamBShown;
+};
+
+class BattleRecordModule final : public HUDMediator<BattleRecordView> {
+public:
+    explicit BattleRecordModule(BattleRecordView* view) : HUDMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordModule, view);
+    }
+
+    void OnInit() override;
+    KESTROW_BASE_CALL(HUDMediator<BattleRecordView>, OnInit)
+
+    void OnUpdateData();
+
+protected:
+    void OnOpen(const framework::Body& data) override;
+};
+
+}  // namespace kestrow::battle
