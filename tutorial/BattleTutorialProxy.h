@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,9 @@ private:
     std::unique_ptr<TutorialObjectNode> m_tutorialTip;
     std::int32_t m_curWaitRequest = -1;
     std::function<void()> m_curWaitRequestCallback;
+    // Confirmations (104) counted per request type: a resend whose type was confirmed after it
+    // went out is not made, so a late confirmation ends every pending resend of its type.
+    std::map<std::int32_t, std::uint32_t> m_teachConfirmations;
     bool m_isSyncFromLogin = false;
     bool m_canTutorialTipStart = false;
     mutable std::optional<std::vector<std::vector<std::int32_t>>> m_uiPriority;
