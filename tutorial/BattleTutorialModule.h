@@ -113,6 +113,17 @@ public:
     void RemoveArrowForbid();
     void OnClickFullScreenTip();
 
+    // Where the arrow of `ShowArrow` goes for a target anchored at `anchor` (UI root space) and
+    // `targetHeight` high, and its rotation about the screen normal in degrees.
+    struct ArrowPlacement {
+        engine::Vector2 position;
+        float rotation = 0.0f;
+    };
+    static ArrowPlacement PlaceArrow(engine::Vector2 anchor, float targetHeight, app::event::ArrowDir dir);
+    // The drag arrow's rotation for a target at `target` from the screen centre: the angle from up,
+    // positive when the target lies to the left.
+    static float DragArrowAngle(engine::Vector2 target);
+
     // One frame of the teaching battle's screen (the clock, the end hint, the zone group) and the
     // drag guide; also the engine's per-frame call.
     void UpdateDragArrow();
@@ -135,6 +146,8 @@ private:
     bool m_started = false;
     int m_lastTime = 0;
     float m_hintHideAt = -1.0f;
+    std::string m_clockText;
+    std::string m_hintText;
     std::unique_ptr<hall::TutorialViewReuseObject> m_reuseObjHandler;
 };
 

@@ -87,6 +87,8 @@ public:
     // Whether the battle being played allows in-battle tips.
     CanEnterTutorialTip canEnterTutorialTip() const override;
     bool getKeyStepReply() const;
+    // The teaching battle's end (step 999) went to the battle server in this battle.
+    bool teachBattleEndSent() const;
     std::vector<std::vector<std::int32_t>> runningSegmentSteps() const override;
     // The highest sorting order of the scene's canvases without a message box, minus 500; computed
     // once (while no such canvas exists, again on each read).
@@ -179,6 +181,7 @@ private:
     mutable std::optional<std::vector<std::vector<std::int32_t>>> m_uiPriority;
     CanEnterTutorialTip m_canEnterTutorialTip = CanEnterTutorialTip::NotSet;
     bool m_getKeyStepReply = false;
+    bool m_teachBattleEndSent = false;
     mutable int m_maxCanvasSortingOrder = -2147483648;
     // Reports whose wait ran out, sent again once 10 s have passed since their last send.
     std::vector<PendingReport> m_dueReports;
