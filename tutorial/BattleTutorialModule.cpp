@@ -53,7 +53,9 @@ void ClockText(std::string& out, std::string_view format, int value) {
 }
 
 // The text of a key; an empty key gives nothing.
-std::string TipText(const std::string& key) { return key.empty() ? std::string() : app::LT::GetText(key); }
+std::string TipText(const std::string& key) {
+    return key.empty() ? std::string() : app::LT::GetText(key);
+}
 
 }  // namespace
 
@@ -142,7 +144,9 @@ void BattleTutorialView::Start() {
     UpdateTeachBattle();
 }
 
-void BattleTutorialView::OnUpdate() { UpdateTeachBattle(); }
+void BattleTutorialView::OnUpdate() {
+    UpdateTeachBattle();
+}
 
 void BattleTutorialView::UpdateTeachBattle() {
     KESTROW_PATCHABLE(BattleTutorialView, UpdateTeachBattle);
@@ -150,7 +154,8 @@ void BattleTutorialView::UpdateTeachBattle() {
     if (!m_started || m_isOverTeachBattle || info == nullptr || info->gameMode() != data::EGameMode::Teach) {
         return;
     }
-    if (const engine::ui::RectTransform* guide = dragArrow.Get(); guide != nullptr && guide->gameObject().activeSelf()) {
+    if (const engine::ui::RectTransform* guide = dragArrow.Get();
+        guide != nullptr && guide->gameObject().activeSelf()) {
         UpdateDragArrow();
     }
     // The clock: whole minutes and the seconds within the minute; zero before the battle begins.
@@ -379,7 +384,8 @@ void BattleTutorialModule::OnInit() {
         return;
     }
     observer->RegisterT<engine::Vector3>(
-        Tutorial::SHOW_DRAG_GUIDE, framework::Callback<const engine::Vector3&>::Bind<&Self::OnShowDragGuide>(this));
+        Tutorial::SHOW_DRAG_GUIDE,
+        framework::Callback<const engine::Vector3&>::Bind<&Self::OnShowDragGuide>(this));
     observer->Register(Tutorial::HIDE_DRAG_GUIDE, framework::Callback<>::Bind<&Self::OnHideDragGuide>(this));
     observer->RegisterT<bool>(Tutorial::FORBID_OPERATION,
                               framework::Callback<const bool&>::Bind<&Self::OnForbidOperation>(this));
@@ -387,12 +393,14 @@ void BattleTutorialModule::OnInit() {
                        framework::Callback<const framework::Body&>::Bind<&Self::OnShowTopTip>(this));
     observer->Register(Tutorial::SHOW_FULL_SCREEN_TIP,
                        framework::Callback<const framework::Body&>::Bind<&Self::OnShowFullScreenTip>(this));
-    observer->Register(Tutorial::SHOW_FULL_SCREEN_BOTTOM_TIP,
-                       framework::Callback<const framework::Body&>::Bind<&Self::OnShowFullScreenBottomTip>(this));
+    observer->Register(
+        Tutorial::SHOW_FULL_SCREEN_BOTTOM_TIP,
+        framework::Callback<const framework::Body&>::Bind<&Self::OnShowFullScreenBottomTip>(this));
     observer->Register(Tutorial::SET_ARROW,
                        framework::Callback<const framework::Body&>::Bind<&Self::OnSetArrow>(this));
     observer->Register(Tutorial::HIDE_ARROW, framework::Callback<>::Bind<&Self::OnHideArrow>(this));
-    observer->Register(Tutorial::REMOVE_ARROW_FORBID, framework::Callback<>::Bind<&Self::OnRemoveArrowForbid>(this));
+    observer->Register(Tutorial::REMOVE_ARROW_FORBID,
+                       framework::Callback<>::Bind<&Self::OnRemoveArrowForbid>(this));
     RegisterUIHandler("OnClickFullScreenTip", [this](framework::UIArgs) {
         if (BattleTutorialView* view = innerView()) {
             view->OnClickFullScreenTip();

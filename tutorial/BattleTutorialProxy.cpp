@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "tutorial/ops/ActionOperations.h"
 #include "app/events/EventNames.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/Modules.h"
@@ -30,6 +29,7 @@
 #include "net/clock/GameTimer.h"
 #include "tutorial/Helper.h"
 #include "tutorial/graph/TutorialDeserializer.h"
+#include "tutorial/ops/ActionOperations.h"
 
 namespace kestrow::tutorial {
 namespace {

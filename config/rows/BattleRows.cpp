@@ -48,12 +48,14 @@ bool TableBattleTutorialRequestCommand::ReadCommandNumbers(std::int32_t rowId, s
             part.remove_suffix(1);
         }
         float value = 0.0f;
-        const auto [ptr, error] = std::from_chars(part.data(), part.data() + part.size(), value,
-                                                  std::chars_format::fixed);
-        if (part.empty() || error != std::errc{} || ptr != part.data() + part.size() || !std::isfinite(value)) {
-            engine::LogWarning(fmt::format("{} row {}: commandData \"{}\" holds \"{}\", which is no decimal "
-                                           "number: the row is refused",
-                                           kName, rowId, text, part));
+        const auto [ptr, error] =
+            std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::fixed);
+        if (part.empty() || error != std::errc{} || ptr != part.data() + part.size() ||
+            !std::isfinite(value)) {
+            engine::LogWarning(
+                fmt::format("{} row {}: commandData \"{}\" holds \"{}\", which is no decimal "
+                            "number: the row is refused",
+                            kName, rowId, text, part));
             out.clear();
             return false;
         }

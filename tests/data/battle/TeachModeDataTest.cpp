@@ -27,7 +27,8 @@ public:
             return;
         }
         engine::GameObject& effect = engine::GameObject::Create("Zone");
-        engine::GameObject::Create("Mesh", &effect.transform()).AddComponent<engine::rendering::MeshRenderer>();
+        engine::GameObject::Create("Mesh", &effect.transform())
+            .AddComponent<engine::rendering::MeshRenderer>();
         made.push_back(&effect);
         delivered(effect);
     }

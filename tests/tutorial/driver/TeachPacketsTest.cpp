@@ -40,10 +40,10 @@ protected:
         Step(0.1);
         facade->RegisterProxy<BattleTutorialProxy>(
             std::make_shared<BattleTutorialProxy>(BattleTutorialProxy::Setup{.configCloseTutorial = false,
-                                                                   .closeTutorial = false,
-                                                                   .closeTutorialTip = false,
-                                                                   .loader = nullptr,
-                                                                   .states = Manager().states()}));
+                                                                             .closeTutorial = false,
+                                                                             .closeTutorialTip = false,
+                                                                             .loader = nullptr,
+                                                                             .states = Manager().states()}));
         driver = facade->GetProxy<BattleTutorialProxy>();
     }
 
@@ -79,7 +79,8 @@ protected:
 // One command per row of the set, in row order, with the row's numbers packed as floats; a row of
 // another set stays out, and a set without rows goes out empty.
 TEST_F(TeachPacketsTest, ACommandSetCarriesItsRowsInOrder) {
-    LoadTeachCommands(R"([4, 1, 2, "position", "6,0,6"], [2, 1, 1, "player", "2, 0.5"], [3, 2, 0, "x", "9"])");
+    LoadTeachCommands(
+        R"([4, 1, 2, "position", "6,0,6"], [2, 1, 1, "player", "2, 0.5"], [3, 2, 0, "x", "9"])");
     driver->SendRequestCommands(1, nullptr);
     driver->SendRequestCommands(5, nullptr);
     StepBattle(0.1);
@@ -94,7 +95,8 @@ TEST_F(TeachPacketsTest, ACommandSetCarriesItsRowsInOrder) {
     EXPECT_EQ(first.info(1).type(), 2);
     EXPECT_EQ(first.info(1).info_size(), 3);
     // type 1, packed 2.0 and 0.5: the command's exact bytes.
-    EXPECT_EQ(first.info(0).SerializeAsString(), std::string("\x08\x01\x12\x08\x00\x00\x00\x40\x00\x00\x00\x3f", 12));
+    EXPECT_EQ(first.info(0).SerializeAsString(),
+              std::string("\x08\x01\x12\x08\x00\x00\x00\x40\x00\x00\x00\x3f", 12));
     EXPECT_EQ(sets[1].second.requesttype(), 5);
     EXPECT_EQ(sets[1].second.info_size(), 0);
 }
@@ -160,8 +162,9 @@ TEST_F(TeachPacketsTest, AStepReportCarriesItsStepAndTheServerTime) {
 TEST_F(TeachPacketsTest, BadConfirmationsAndRowsAreRefusedAndNamed) {
     kestrow::testing::LogCapture log;
     LoadTeachCommands(R"([1, 1, 2, "position", "1,0x2,3"], [2, 1, 0, "player", "4"], [3, 1, 0, "x", "nan"])");
-    EXPECT_EQ(log.CountContaining("TableBattleTutorialRequestCommand row 1: commandData \"1,0x2,3\" holds \"0x2\""),
-              1u);
+    EXPECT_EQ(
+        log.CountContaining("TableBattleTutorialRequestCommand row 1: commandData \"1,0x2,3\" holds \"0x2\""),
+        1u);
     EXPECT_EQ(log.CountContaining("TableBattleTutorialRequestCommand row 3"), 1u);
     int calls = 0;
     driver->SendRequestCommands(1, [&calls] { ++calls; });
