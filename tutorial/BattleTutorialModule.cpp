@@ -124,6 +124,11 @@ void BattleTutorialView::Awake() {
             mask->cam = engine::Handle<engine::Camera>(camera->GetComponent<engine::Camera>());
         }
     }
+    // The arrow image lies a quarter turn round, so the width it is stretched to runs along the
+    // guide's up (templates hold no rotations).
+    if (engine::ui::RectTransform* image = imageArrow.Get()) {
+        image->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    }
     engine::ui::SetText(zoneHintText, app::LT::GetText(kZoneHintKey));
     m_reuseObjHandler = std::make_unique<hall::TutorialViewReuseObject>(reuseObjects);
 }
@@ -160,10 +165,8 @@ void BattleTutorialView::UpdateTeachBattle() {
     }
     // The clock: whole minutes and the seconds within the minute; zero before the battle begins.
     const data::BattleTimeData& time = info->timeData();
-    const float remain = time.isGameStarted() ? std::max(0.0f, time.remain()) : 0.0f;
-    const int whole = static_cast<int>(remain);
-    const int minutes = whole / 60;
-    const int seconds = whole % 60;
+    const int minutes = time.minutes();
+    const int seconds = time.seconds();
     if (engine::ui::Text* text = timeMinute.Get()) {
         ClockText(m_clockText, "{0}", minutes);
         if (text->text() != m_clockText) {
@@ -178,7 +181,9 @@ void BattleTutorialView::UpdateTeachBattle() {
     }
     // The end-of-time hint, once a second through the last 15.
     const float now = engine::Time::unscaledTime();
-    if (time.isGameStarted() && remain < kEndHintSeconds) {
+    // Only once the battle runs: before its clock is set the time left reads 0.
+    const float remain = time.remain();
+    if (time.GetCurrentTimeState() == data::EBattleTimeState::STARTED && remain < kEndHintSeconds) {
         const int shown = static_cast<int>(std::ceil(remain));
         if (shown != m_lastTime) {
             m_lastTime = shown;

@@ -28,7 +28,8 @@ namespace ids = protocol::ids;
 struct TeachRoom : battle::testing::PlayersFixture {
     TeachRoom() {
         fuzz::SilenceLogs();
-        facade->RegisterProxy(std::make_shared<tutorial::BattleTutorialProxy>(tutorial::BattleTutorialProxy::Setup{}));
+        facade->RegisterProxy(
+            std::make_shared<tutorial::BattleTutorialProxy>(tutorial::BattleTutorialProxy::Setup{}));
         driver = facade->GetProxy<tutorial::BattleTutorialProxy>();
     }
     template <class T>
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t type = length > 0 ? bytes[0] % 8 : 0;
         switch (kind) {
             case 0:
-                room.Dispatch<message::SCP_SendTeachCommandInfo>(ids::SCP_SendTeachCommandInfo, bytes, length);
+                room.Dispatch<message::SCP_SendTeachCommandInfo>(ids::SCP_SendTeachCommandInfo, bytes,
+                                                                 length);
                 break;
             case 1:
                 room.Dispatch<message::SCP_UpdateTeach>(ids::SCP_UpdateTeach, bytes, length);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "battle/player/PlayerCtrlBase.h"
@@ -48,9 +49,10 @@ public:
         info->InitModeData(info->gameMode());
         info->timeData().Init(0.0f, 180.0f, true);
         const auto bytes = content.ReadBytes(std::string(kTemplate));
-        EXPECT_TRUE(bytes) << kTemplate << " is not in the sample content";
-        const engine::Asset asset(std::string(kTemplate), engine::AssetKind::Template,
-                                  bytes ? *bytes : std::vector<std::uint8_t>{});
+        if (!bytes) {
+            throw std::runtime_error(std::string(kTemplate) + " is not in the sample content");
+        }
+        const engine::Asset asset(std::string(kTemplate), engine::AssetKind::Template, *bytes);
         const engine::GameObject& templ = engine::templates::ReadTemplateAsset(
             asset, std::string(kTemplate), engine::Engine::Current().templateTypes());
         engine::GameObject& copy = engine::Object::Instantiate(templ, &canvas.transform());

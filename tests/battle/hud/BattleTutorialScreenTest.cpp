@@ -6,9 +6,14 @@
 #include <string>
 
 #include "app/events/EventNames.h"
+#include "battle/player/PlayerInternal.h"
 #include "data/battle/TeachModeData.h"
 #include "engine/ui/Text.h"
+#include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/hud/BattleTutorialRoom.h"
+#include "tutorial/BattleTutorialProxy.h"
+#include "tutorial/graph/Segment.h"
+#include "tutorial/graph/StepNode.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -46,7 +51,8 @@ TEST_F(BattleTutorialScreenTest, TheArrowStandsOffItsTargetByHalfItsHeightAndThe
         EXPECT_EQ(placed.position, c.position) << static_cast<int>(c.dir);
         EXPECT_EQ(placed.rotation, c.rotation) << static_cast<int>(c.dir);
     }
-    EXPECT_EQ(BattleTutorialView::PlaceArrow({10, 20}, 0, ArrowDir::left).position, (engine::Vector2{110, 20}));
+    EXPECT_EQ(BattleTutorialView::PlaceArrow({10, 20}, 0, ArrowDir::left).position,
+              (engine::Vector2{110, 20}));
 }
 
 // The drag arrow turns from up towards its target: to the right is -90, to the left +90.
@@ -62,17 +68,18 @@ TEST_F(BattleTutorialScreenTest, TheDragArrowTurnsFromUpTowardsItsTarget) {
 // the drag guide and the input block follow their events.
 TEST_F(BattleTutorialScreenTest, TipsGuideAndBlockFollowTheirEvents) {
     BattleTutorialRoom room{Catalogue(), content};
+    const app::testing::SampleLanguage language;  // the client's texts, loaded once it exists
     BattleTutorialView& view = *room.view;
     room.Send(TutorialEvent::SHOW_TOP_TIP, std::string("TUTORIAL_TEACH_ZONE_TIP"));
     EXPECT_TRUE(Shown(view.topTipGameObj));
-    EXPECT_EQ(TextOf(view.topTip), app::LT::GetText("TUTORIAL_TEACH_ZONE_TIP"));
+    EXPECT_EQ(TextOf(view.topTip), "Stay inside the marked zone until it is yours.");
     room.Send(TutorialEvent::SHOW_FULL_SCREEN_TIP, std::string("MODE_TEACH"));
     EXPECT_FALSE(Shown(view.topTipGameObj));
     EXPECT_TRUE(Shown(view.fullScreenGameObj));
     view.OnEvent("OnClickFullScreenTip", {});
     EXPECT_FALSE(Shown(view.fullScreenGameObj));
     room.Send(TutorialEvent::SHOW_FULL_SCREEN_BOTTOM_TIP, std::string("MODE_TEACH"));
-    EXPECT_FALSE(TextOf(view.fullScreenBottomTip).empty());
+    EXPECT_EQ(TextOf(view.fullScreenBottomTip), "Training");
     room.Send(TutorialEvent::SHOW_FULL_SCREEN_BOTTOM_TIP, std::string());
     EXPECT_EQ(TextOf(view.fullScreenBottomTip), "");
 
@@ -91,6 +98,7 @@ TEST_F(BattleTutorialScreenTest, TipsGuideAndBlockFollowTheirEvents) {
 // rounded up, once per second through the last 15 only.
 TEST_F(BattleTutorialScreenTest, TheEndHintCountsTheLastFifteenSecondsOnce) {
     BattleTutorialRoom room{Catalogue(), content};
+    const app::testing::SampleLanguage language;
     BattleTutorialView& view = *room.view;
     room.info->timeData().Init(0.0f, 75.0f, true);
     room.Frames(1, 0.0f);
@@ -101,9 +109,9 @@ TEST_F(BattleTutorialScreenTest, TheEndHintCountsTheLastFifteenSecondsOnce) {
     EXPECT_FALSE(view.battleHint->gameObject().activeSelf()) << "15.0 s left";
     room.Frames(1, 0.8f);
     EXPECT_TRUE(view.battleHint->gameObject().activeSelf());
-    EXPECT_EQ(TextOf(view.battleHint), app::LT::GetText("TIME_MODE_WILL_END_HINT", {15})) << "14.2 s left";
+    EXPECT_EQ(TextOf(view.battleHint), std::string("The battle ends in 15 s")) << "14.2 s left";
     room.Frames(1, 0.3f);
-    EXPECT_EQ(TextOf(view.battleHint), app::LT::GetText("TIME_MODE_WILL_END_HINT", {14})) << "13.9 s left";
+    EXPECT_EQ(TextOf(view.battleHint), std::string("The battle ends in 14 s")) << "13.9 s left";
     EXPECT_EQ(TextOf(view.timeSecond), "14");
 }
 
@@ -143,6 +151,42 @@ TEST_F(BattleTutorialScreenTest, AnOrdinaryBattleHidesAndNeverUpdatesTheTeaching
     EXPECT_FALSE(view.isInConflictZone());
     room.Send(TutorialEvent::SHOW_TOP_TIP, std::string("TUTORIAL_TEACH_ZONE_TIP"));
     EXPECT_TRUE(Shown(view.topTipGameObj)) << "the tips still show";
+}
+
+// While the tutorial runs, the local player's death hides the overlay; a revival brings it back only
+// in a battle that allows in-battle tips and is not the teaching battle.
+TEST_F(BattleTutorialScreenTest, DeathHidesTheOverlayAndRevivalShowsItOnlyOutsideTheTeachingBattle) {
+    for (const bool teaching : {true, false}) {
+        BattleTutorialRoom room{Catalogue(), content, teaching};
+        room.facade->RegisterProxy(
+            std::make_shared<tutorial::BattleTutorialProxy>(tutorial::BattleTutorialProxy::Setup{}));
+        auto* driver = room.facade->GetProxy<tutorial::BattleTutorialProxy>();
+        // A running segment of its own: the tutorial is not over.
+        auto graph = std::make_unique<tutorial::TutorialObjectNode>();
+        auto segment = std::make_unique<tutorial::Segment>();
+        segment->ID = 5;
+        auto step = std::make_unique<tutorial::StepNode>();
+        step->ID = 1;
+        step->isStart = true;
+        step->parSegment = segment.get();
+        segment->steps.push_back(std::move(step));
+        graph->allSegments.push_back(std::move(segment));
+        driver->UseMainGraph(std::move(graph));
+        ASSERT_FALSE(driver->isOver());
+        message::SCP_PlayerJoinLoadEnd begun;
+        begun.set_ismodeteach(true);
+        driver->OnPlayerJoinLoadEnd(begun);
+        ASSERT_TRUE(room.module->IsActive());
+
+        PlayerInternal::Dead(1, data::PlayerDeadInfo{}).Send(room.facade);
+        room.Frames(1, 0.1f);
+        EXPECT_FALSE(room.module->IsActive()) << (teaching ? "teaching" : "ordinary");
+        // The revival's own handler (the death screen's close may bring the stack back on its own).
+        room.module->OnMainPlayerReborn();
+        room.Frames(1, 0.1f);
+        EXPECT_EQ(room.module->IsActive(), !teaching) << (teaching ? "teaching" : "ordinary");
+        room.facade->UnRegisterProxy<tutorial::BattleTutorialProxy>();
+    }
 }
 
 }  // namespace

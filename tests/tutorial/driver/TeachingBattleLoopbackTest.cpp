@@ -79,17 +79,19 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     EXPECT_TRUE(loopback.Shown("BattleTutorial"));
     EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
     EXPECT_EQ(log.CountContaining("Module: open BattleTutorial"), 1u);
-    ASSERT_TRUE(loopback.Until([&] { return Noted(m_battleNotes, "loopback battle server: teach step 999"); }));
-    EXPECT_EQ(Notes(m_battleNotes), (std::vector<std::string>{"loopback battle server: teach request 1 confirmed",
-                                                              "loopback battle server: teach step 7",
-                                                              "loopback battle server: teach step 999"}));
+    ASSERT_TRUE(
+        loopback.Until([&] { return Noted(m_battleNotes, "loopback battle server: teach step 999"); }));
+    EXPECT_EQ(Notes(m_battleNotes),
+              (std::vector<std::string>{"loopback battle server: teach request 1 confirmed",
+                                        "loopback battle server: teach step 7",
+                                        "loopback battle server: teach step 999"}));
     // The beginner's teaching battle opens no HUD of its own.
     EXPECT_FALSE(loopback.Shown("Joystick"));
 
     client.registry().GetProxy<battle::GamePlayProxy>()->SendPlayerExit();
     ASSERT_TRUE(loopback.Until([&] { return loopback.InHall(); }, std::chrono::seconds(60)));
     ASSERT_TRUE(loopback.Until([&] { return Noted(m_hallNotes, "tutorial segment 0 done"); }));
-    EXPECT_TRUE(driver->isOverTeachBattle());
+    EXPECT_TRUE(loopback.Until([&] { return driver->isOverTeachBattle(); }));
     EXPECT_EQ(Notes(m_hallNotes).front(), "novice choice 1");
 }
 
