@@ -97,6 +97,9 @@ bool ChangeObjectActiveOperation::SetTargetGameObj() {
             m_query.param = param;
             m_query.findObjectType = static_cast<std::int32_t>(findObjectType);
             m_query.forMask = m_askForMask;
+            // Only this send's answer counts.
+            m_query.TargetGameObj = {};
+            m_query.TargetGameObjForTouch = {};
             if (framework::GameFacade* registry = context().registryOrNull()) {
                 registry->SendEventT<data::TutorialObjectQuery>(StepTutorialEvents::GET_GO_IN_MODULE,
                                                                 m_query);
