@@ -72,8 +72,10 @@ void LineRendererStandIn::Paint(const engine::Camera& camera, engine::rendering:
             const float inDash = u - std::floor(u);
             const float toNext = (1.0f - inDash) * dash;
             const float litLeft = (lit - inDash) * dash;
-            const float end = std::min(length, t + (litLeft > 0.0f ? litLeft : toNext));
-            if (litLeft > 0.0f) {
+            // A rounding sliver at a dash's end is no dash.
+            const bool inLit = litLeft > dash * 1e-4f;
+            const float end = std::min(length, t + (inLit ? litLeft : toNext));
+            if (inLit) {
                 engine::Vector2 from;
                 engine::Vector2 to;
                 if (LinePointOnScreen(camera, engine::Vector3::Lerp(a, b, t / length), from) &&

@@ -101,8 +101,8 @@ bool ChangeObjectActiveOperation::SetTargetGameObj() {
             m_query.TargetGameObj = {};
             m_query.TargetGameObjForTouch = {};
             if (framework::GameFacade* registry = context().registryOrNull()) {
-                registry->SendEventT<data::TutorialObjectQuery>(StepTutorialEvents::GET_GO_IN_MODULE,
-                                                                m_query);
+                registry->SendEventT<app::event::TutorialObjectQuery>(StepTutorialEvents::GET_GO_IN_MODULE,
+                                                                      m_query);
             }
             return m_query.TargetGameObj.Get() != nullptr;
         }
@@ -122,7 +122,7 @@ bool JumpToStepOperation::Execute() {
     m_query.stepType = static_cast<std::int32_t>(stepType);
     m_query.param = param;
     if (framework::GameFacade* registry = context().registryOrNull()) {
-        registry->SendEventT<data::TutorialJumpQuery>(StepTutorialEvents::JUMP_STEP, m_query);
+        registry->SendEventT<app::event::TutorialJumpQuery>(StepTutorialEvents::JUMP_STEP, m_query);
     }
     if (!m_query.CanJump) {
         return true;  // the step goes on

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/base/StepTutorialQueries.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "framework/registry/Context.h"
@@ -114,7 +114,7 @@ protected:
     bool m_askForMask = false;
 
 private:
-    data::TutorialObjectQuery m_query;
+    app::event::TutorialObjectQuery m_query;
 };
 
 // Asks the screens whether a step may be skipped; jumps when it may.
@@ -132,7 +132,7 @@ public:
     void ResetOperation() override;
 
 private:
-    data::TutorialJumpQuery m_query;
+    app::event::TutorialJumpQuery m_query;
 };
 
 }  // namespace kestrow::tutorial::steps

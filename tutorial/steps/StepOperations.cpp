@@ -266,6 +266,7 @@ void SendServerRequest::ResetOperation() {
 // ---------------------------------------------------------------- modules
 
 bool ShowModule::Execute() {
+    KESTROW_PATCHABLE(ShowModule, Execute);
     framework::GameFacade* registry = context().registryOrNull();
     if (!show) {
         if (registry != nullptr) {
@@ -286,6 +287,7 @@ bool ShowModule::Execute() {
 }
 
 void ShowModule::ResetOperation() {
+    KESTROW_PATCHABLE(ShowModule, ResetOperation);
     isOpened = false;
     ModuleLoadReady_Tutorial = nullptr;
 }

@@ -171,6 +171,7 @@ public:
 
     bool Execute() override;
     void ResetOperation() override;
+    KESTROW_BASE_CALL(Operation, ResetOperation)
 };
 
 // Shows a tip at the top of the battle tutorial screen (or the hall overlay).

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/modules/View.h"
-#include "data/base/StepTutorialQueries.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -336,17 +338,19 @@ TEST_F(StepTutorialTest, ACommandSetIsSentOnceAndDoneWhenConfirmed) {
 
 TEST_F(StepTutorialTest, TheScreensAnswerTheObjectAndJumpQueriesDuringTheSend) {
     engine::GameObject& target = engine::GameObject::Create("Target");
-    bus().RegisterT<data::TutorialObjectQuery>(
+    bus().RegisterT<app::event::TutorialObjectQuery>(
         app::event::names::BattleTutorialEvent::GET_GO_IN_MODULE,
-        framework::Callback<const data::TutorialObjectQuery&>([&](const data::TutorialObjectQuery& query) {
-            if (query.targetModuleID == "Mine" && query.param == "7") {
-                query.TargetGameObj = engine::Handle(&target);
-            }
-        }));
-    bus().RegisterT<data::TutorialJumpQuery>(
-        app::event::names::BattleTutorialEvent::JUMP_STEP,
-        framework::Callback<const data::TutorialJumpQuery&>(
-            [](const data::TutorialJumpQuery& query) { query.CanJump = query.targetModuleID == "Mine"; }));
+        framework::Callback<const app::event::TutorialObjectQuery&>(
+            [&](const app::event::TutorialObjectQuery& query) {
+                if (query.targetModuleID == "Mine" && query.param == "7") {
+                    query.TargetGameObj = engine::Handle(&target);
+                }
+            }));
+    bus().RegisterT<app::event::TutorialJumpQuery>(app::event::names::BattleTutorialEvent::JUMP_STEP,
+                                                   framework::Callback<const app::event::TutorialJumpQuery&>(
+                                                       [](const app::event::TutorialJumpQuery& query) {
+                                                           query.CanJump = query.targetModuleID == "Mine";
+                                                       }));
     Build({"S", "N", "N", "E"});
     auto& show = static_cast<ChangeGameObjActiveOperation&>(
         *list.steps[1]->operations.emplace_back(std::make_unique<ChangeGameObjActiveOperation>()));
@@ -398,6 +402,27 @@ TEST_F(StepTutorialTest, AStepListReadsFromItsTextForm) {
     EXPECT_EQ(request.requestID, 2);
     EXPECT_TRUE(request.checkOverTime) << "a base's field";
     EXPECT_EQ(read.CurrentSteps(), (std::vector<std::int32_t>{0}));
+}
+
+TEST_F(StepTutorialTest, TheSampleListShowsItsTipInTheTeachingBattle) {
+    std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/Tutorial/Old/Tutorial");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto load = ReadStepTutorial(text, registry.registry().context(), &driver);
+    ASSERT_TRUE(load.tutorial) << load.error;
+    std::vector<std::string> tips;
+    bus().Register(app::event::names::BattleTutorialEvent::SHOW_TOP_TIP,
+                   framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+                       if (const auto* key = std::any_cast<std::string>(&body)) {
+                           tips.push_back(*key);
+                       }
+                   }));
+    for (int frame = 0; frame < 8 * 30 && !load.tutorial->IsOver(); ++frame) {
+        harness.Step();
+        load.tutorial->Execute();
+    }
+    EXPECT_EQ(tips, (std::vector<std::string>{"TEACH_BATTLE_STEP_TIP"}));
+    EXPECT_TRUE(load.tutorial->IsOver());
 }
 
 TEST_F(StepTutorialTest, ABadStepListIsRefusedNamingWhere) {

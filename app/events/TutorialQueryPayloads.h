@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 
-namespace kestrow::data {
+namespace kestrow::app::event {
 
 // Which control a step points at (the tutorial's FindObjectType values).
 struct TutorialObjectQuery {
@@ -32,4 +32,4 @@ struct TutorialJumpQuery {
     mutable bool CanJump = false;
 };
 
-}  // namespace kestrow::data
+}  // namespace kestrow::app::event
