@@ -35,6 +35,7 @@
 #include "config/constants/CommonConfig.h"
 #include "config/local/GameConfig.h"
 #include "config/rows/BattleRows.h"
+#include "data/base/TutorialFacts.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/UserLogProxy.h"
@@ -53,10 +54,12 @@
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/effects/ParticlesManager.h"
+#include "presentation/effects/ZoneEffectPlayer.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleWorld.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 
@@ -237,6 +240,15 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         GameManager* game = GameManager::instance();
         return game != nullptr && game->isInBattle();
     };
+    // The mode data reads the frame, the player's size and place, and plays its zone effects.
+    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
+    info.modeContext.playerRadius = config::CommonConfig::playerRadius();
+    info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {
+        const auto* world = BattleContext().proxy<battle::BattleSceneProxy>();
+        const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+        return player != nullptr ? std::optional(player->GetPosition()) : std::nullopt;
+    };
+    info.zoneEffects = std::make_shared<presentation::ZoneEffectPlayer>(BattleContext());
     facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
     facade->StartTask(framework::MakeRoutine(LoadGamePlay(m_entry)));
 }
@@ -735,6 +747,16 @@ void GameplayLoadingState::EnterGamePlay() {
     if (GameManager* manager = GameManager::instance()) {
         manager->ChangeGameState<GameplayState>();
     }
+    // The tutorial's overlay belongs to a running teaching battle only.
+    if (facade = BattleRegistry(); facade != nullptr && !IsOverTeachBattle()) {
+        const auto* info = facade->GetProxy<battle::BattleInfoProxy>();
+        const std::string overlay(Modules::BattleTutorial);
+        if (info != nullptr && info->gameMode() == data::EGameMode::Teach) {
+            facade->ShowModule(overlay);
+        } else {
+            facade->HideModule(overlay);
+        }
+    }
 }
 
 void GameplayLoadingState::Leave() {
@@ -768,6 +790,32 @@ void GameplayState::OnUpdatePhysics() {
     m_updatePhysics = true;
 }
 
+void GameplayState::OpenHud(framework::GameFacade& facade) {
+    std::string missing;
+    for (const std::string& id : HudModules()) {
+        if (facade.GetController(id) != nullptr) {
+            facade.ShowModule(id);
+        } else {
+            missing += missing.empty() ? "" : ", ";
+            missing += id;
+        }
+    }
+    if (const auto* info = facade.GetProxy<battle::BattleInfoProxy>()) {
+        if (const std::string mode = info->currentModeModule(); !mode.empty()) {
+            if (facade.GetController(mode) != nullptr) {
+                facade.ShowModule(mode);
+            } else {
+                missing += missing.empty() ? "" : ", ";
+                missing += mode;
+            }
+        }
+    }
+    if (!missing.empty() && !m_missingReported) {
+        m_missingReported = true;
+        engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
+    }
+}
+
 void GameplayState::Enter(std::span<const std::any> /*param*/) {
     m_updatePhysics = false;
     auto* facade = BattleRegistry();
@@ -796,28 +844,23 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* aim = BattleContext().get<battle::Aim>()) {
         aim->Init();
     }
-    std::string missing;
-    for (const std::string& id : HudModules()) {
-        if (facade->GetController(id) != nullptr) {
-            facade->ShowModule(id);
-        } else {
-            missing += missing.empty() ? "" : ", ";
-            missing += id;
-        }
+    // The teaching battle's own collider stands exactly while that battle runs.
+    const bool teachingOver = IsOverTeachBattle();
+    if (engine::GameObject* collider = engine::GameObject::Find("TeachModeAddtiveCollider")) {
+        collider->SetActive(!teachingOver);
     }
-    if (const auto* info = facade->GetProxy<battle::BattleInfoProxy>()) {
-        if (const std::string mode = info->currentModeModule(); !mode.empty()) {
-            if (facade->GetController(mode) != nullptr) {
-                facade->ShowModule(mode);
-            } else {
-                missing += missing.empty() ? "" : ", ";
-                missing += mode;
-            }
-        }
+    // A beginner's teaching battle opens no HUD here: its tutorial opens what it needs.
+    const auto* battleInfo = facade->GetProxy<battle::BattleInfoProxy>();
+    const bool tutorialOver = data::Tutorial().isOver();
+    const bool beginnersTeachingBattle = !tutorialOver && !teachingOver && battleInfo != nullptr &&
+                                         battleInfo->gameMode() == data::EGameMode::Teach;
+    if (!beginnersTeachingBattle) {
+        OpenHud(*facade);
     }
-    if (!missing.empty() && !m_missingReported) {
-        m_missingReported = true;
-        engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
+    if (!tutorialOver) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->Start();
+        }
     }
     if (auto* quality = BattleContext().get<presentation::QualityManager>()) {
         quality->ApplyCameraQuality();

@@ -33,6 +33,22 @@ fi
 if [[ " $* " == *" --play summoned "* || " $* " == *" --play summoned:"* ]]; then
   battle_args=(--script summoned)
 fi
+if [[ " $* " == *" --play teach "* || " $* " == *" --play teach:"* ]]; then
+  battle_args=(--script teach)
+fi
+# `--loopback-snapshot NAME` is the hall server's (its `--snapshot NAME`), not the client's.
+hall_args=()
+client_args=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--loopback-snapshot" ] && [ $# -ge 2 ]; then
+    hall_args=(--snapshot "$2")
+    shift 2
+    continue
+  fi
+  client_args+=("$1")
+  shift
+done
+set -- "${client_args[@]}"
 build/release/tests/peers/battle/kestrow_battle_server "${battle_args[@]}" >"$battle_out" &
 battle_server=$!
 stop_battle_server() {
@@ -51,7 +67,7 @@ export KESTROW_BATTLE_SERVER
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
-  build/release/tests/peers/hall/kestrow_hall_server >"$listening" &
+  build/release/tests/peers/hall/kestrow_hall_server "${hall_args[@]}" >"$listening" &
   server=$!
   # Its tally of action tags and exceptions is printed when the run ends.
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; grep "^loopback hall server: " "$listening"; rm -f "$listening"; stop_battle_server' EXIT

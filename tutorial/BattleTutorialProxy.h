@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,8 @@ public:
     // Whether the battle being played allows in-battle tips.
     CanEnterTutorialTip canEnterTutorialTip() const override;
     bool getKeyStepReply() const;
+    // The teaching battle's end (step 999) went to the battle server in this battle.
+    bool teachBattleEndSent() const;
     std::vector<std::vector<std::int32_t>> runningSegmentSteps() const override;
     // The highest sorting order of the scene's canvases without a message box, minus 500; computed
     // once (while no such canvas exists, again on each read).
@@ -189,11 +192,15 @@ private:
     std::unique_ptr<TutorialObjectNode> m_tutorialTip;
     std::int32_t m_curWaitRequest = -1;
     std::function<void()> m_curWaitRequestCallback;
+    // Confirmations (104) counted per request type: a resend whose type was confirmed after it
+    // went out is not made, so a late confirmation ends every pending resend of its type.
+    std::map<std::int32_t, std::uint32_t> m_teachConfirmations;
     bool m_isSyncFromLogin = false;
     bool m_canTutorialTipStart = false;
     mutable std::optional<std::vector<std::vector<std::int32_t>>> m_uiPriority;
     CanEnterTutorialTip m_canEnterTutorialTip = CanEnterTutorialTip::NotSet;
     bool m_getKeyStepReply = false;
+    bool m_teachBattleEndSent = false;
     mutable int m_maxCanvasSortingOrder = -2147483648;
     void LoadStepTutorial();
     void RunStepTutorial();

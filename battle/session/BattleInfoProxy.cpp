@@ -4,6 +4,7 @@
 #include "app/events/EventNames.h"
 #include "battle/session/AttackDefenceModeData.h"
 #include "battle/session/HandlerTable.h"
+#include "data/battle/TeachModeData.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
 #include "net/clock/GameTimer.h"
@@ -20,6 +21,9 @@ BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::
         m_ownTimeData = true;
     }
     m_scores.reserve(20);
+    if (m_services.zoneEffects) {
+        m_services.modeContext.effects = m_services.zoneEffects;
+    }
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
 }
 
@@ -127,6 +131,9 @@ void BattleInfoProxy::InitModeData(EGameMode mode) {
             break;
         case EGameMode::PickWeapon:
             m_curModeData = std::make_unique<data::PickWeaponModeData>(std::move(context));
+            break;
+        case EGameMode::Teach:
+            m_curModeData = std::make_unique<data::TeachModeData>(std::move(context));
             break;
         default:
             m_curModeData = std::make_unique<data::ModeDataBase>(std::move(context));

@@ -6,13 +6,14 @@
 // summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive stops, moved <d>
 // m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
 // "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
-// "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
-// immediate revives.
+// "--script summoned" the summoned objects, "--script teach" the teaching room (see BattleTestServer.h);
+// "--refuse-revive" refuses immediate revives.
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -50,12 +51,19 @@ int main(int argc, char** argv) {
                 server.SetScript(Server::Script::Skills);
             } else if (script == "summoned") {
                 server.SetScript(Server::Script::Summoned);
+            } else if (script == "teach") {
+                server.SetScript(Server::Script::Teach);
             } else {
                 std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
                 return 2;
             }
         }
     }
+    // The teaching room's lines are printed as they happen.
+    server.SetNoticeSink([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
     std::printf("listening tcp 127.0.0.1:%d\n", server.Port(Server::Transport::Tcp));

@@ -57,6 +57,7 @@
 #include "net/connection/KCPConnection.h"
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
+#include "tests/peers/battle/TeachScript.h"
 
 namespace kestrow::testing {
 
@@ -242,6 +243,8 @@ struct BattleTestServer::Impl {
     bool robotDebugDue = false;
     std::int64_t lastMoveFrame = 0;  // the client's last move frame id
     BattleTestServer::Script script = BattleTestServer::Script::Plain;
+    TeachScript teach;
+    std::function<void(const std::string&)> noticeSink;
     int shots = 0;
     int hits = 0;
     int exitRequests = 0;
@@ -1037,6 +1040,7 @@ struct BattleTestServer::Impl {
                         ListLiveSummoned(reply);
                     }
                 }
+                reply.set_ismodeteach(script == BattleTestServer::Script::Teach);
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1146,6 +1150,9 @@ struct BattleTestServer::Impl {
                 break;
             }
             default:
+                if (script == BattleTestServer::Script::Teach) {
+                    teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
+                }
                 break;
         }
         for (const Answer& answer : out) {
@@ -1369,6 +1376,21 @@ void BattleTestServer::Push(int msgType, const google::protobuf::Message& body) 
 void BattleTestServer::SetScript(Script script) {
     std::lock_guard guard(m_impl->lock);
     m_impl->script = script;
+}
+
+void BattleTestServer::SetNoticeSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->noticeSink = std::move(sink);
+}
+
+std::vector<std::int32_t> BattleTestServer::TeachRequests() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->teach.confirmedRequests();
+}
+
+std::vector<std::int32_t> BattleTestServer::TeachSteps() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->teach.steps();
 }
 
 int BattleTestServer::Shots() const {
