@@ -21,6 +21,7 @@
 #include "battle/combat/BatteryRobotMoveFrameManager.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
@@ -116,6 +117,9 @@ struct BattleRun final : framework::Singleton<BattleRun> {
 }  // namespace
 
 void ReleaseBattleRun() {
+    if (auto* registry = BattleRegistry()) {
+        battle::NavMeshHelper::RemoveFrom(*registry);
+    }
     if (BattleRun* run = BattleRun::instance()) {
         if (run->session) {
             run->session->CleanUp();
@@ -455,6 +459,7 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         if (BattleRun* run = BattleRun::instance(); run != nullptr && run->summoned) {
             if (engine::Engine* engine = BattleContext().engine()) {
                 BuildBattleNavigation(*run->summoned, *engine);
+                battle::NavMeshHelper::SetIn(*facade, run->summoned->navigation);
             }
         }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());

@@ -30,6 +30,7 @@
 #include "tutorial/Helper.h"
 #include "tutorial/graph/TutorialDeserializer.h"
 #include "tutorial/ops/ActionOperations.h"
+#include "tutorial/steps/StepTutorialFile.h"
 
 namespace kestrow::tutorial {
 namespace {
@@ -239,6 +240,7 @@ void BattleTutorialProxy::Update() {
         }
         m_tutorialObjNode->UpdateIgnorePause();
     }
+    RunStepTutorial();
 }
 
 // --- queries ---
@@ -809,6 +811,11 @@ void BattleTutorialProxy::OnGameStateChange(const framework::Body& previous) {
     if (m_tutorialObjNode) {
         m_tutorialObjNode->tutorialHandler().GameStateChanged();
     }
+    if (state != app::GameStateId::Gameplay) {
+        ClearStepTutorial();
+    } else if (m_canEnterTutorialTip == CanEnterTutorialTip::CanEnter) {
+        LoadStepTutorial();
+    }
 }
 
 void BattleTutorialProxy::OnLoginSuccess() {
@@ -849,5 +856,98 @@ std::optional<app::GameStateId> BattleTutorialProxy::CurrentState() const {
     auto states = m_setup.states.lock();
     return states ? states->currentStateId() : std::nullopt;
 }
+
+// --- the step-based tutorial ---
+
+steps::TutorialObject* BattleTutorialProxy::tutorial() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, tutorial);
+    return m_tutorial.get();
+}
+
+bool BattleTutorialProxy::SetStepTutorial(const std::string& text) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, SetStepTutorial, text);
+    steps::StepTutorialLoad load = steps::ReadStepTutorial(text, context(), this);
+    if (!load.tutorial) {
+        engine::LogWarning(fmt::format("tutorial: step list refused: {}", load.error));
+        return false;
+    }
+    engine::LogInfo(fmt::format("tutorial: step list of {} steps running", load.tutorial->steps.size()));
+    if (m_inStepTutorial) {
+        m_nextTutorial = std::move(load.tutorial);
+        m_dropStepTutorial = false;
+    } else {
+        m_tutorial = std::move(load.tutorial);
+    }
+    return true;
+}
+
+void BattleTutorialProxy::ClearStepTutorial() {
+    KESTROW_PATCHABLE(BattleTutorialProxy, ClearStepTutorial);
+    m_nextTutorial.reset();
+    if (m_inStepTutorial) {
+        m_dropStepTutorial = true;
+    } else {
+        m_tutorial.reset();
+    }
+}
+
+bool BattleTutorialProxy::StepTutorialGotoStep(std::int32_t stepIndex, std::int32_t opIndex) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, StepTutorialGotoStep, stepIndex, opIndex);
+    return m_tutorial != nullptr && m_tutorial->GotoStep(stepIndex, opIndex, false);
+}
+
+bool BattleTutorialProxy::IsStepTutorialOver() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, IsStepTutorialOver);
+    return m_tutorial == nullptr || m_tutorial->IsOver();
+}
+
+void BattleTutorialProxy::SendKeyStepsTo_Server(const std::vector<std::int32_t>& currentKeySteps,
+                                                const std::vector<std::int32_t>& lastKeySteps) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, SendKeyStepsTo_Server, currentKeySteps, lastKeySteps);
+}
+
+ITutorialOperationHost* BattleTutorialProxy::operationHost() {
+    KESTROW_PATCHABLE(BattleTutorialProxy, operationHost);
+    return this;
+}
+
+void BattleTutorialProxy::LoadStepTutorial() {
+    if (!m_setup.loader || m_setup.closeTutorialTip || m_tutorial) {
+        return;
+    }
+    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
+    m_setup.loader->LoadText(std::string(steps::TutorialObject::PATH),
+                             [weak](std::optional<std::string> text) {
+                                 auto alive = weak.lock();
+                                 if (!alive || !text) {
+                                     return;  // no step list in this content: nothing runs
+                                 }
+                                 auto& driver = static_cast<BattleTutorialProxy&>(*alive);
+                                 if (driver.CurrentState() == app::GameStateId::Gameplay) {
+                                     driver.SetStepTutorial(*text);
+                                 }
+                             });
+}
+
+void BattleTutorialProxy::RunStepTutorial() {
+    if (!m_tutorial || m_inStepTutorial || IsPause() || m_tutorial->IsOver()) {
+        return;
+    }
+    m_inStepTutorial = true;
+    m_tutorial->Execute();
+    m_inStepTutorial = false;
+    if (m_dropStepTutorial) {
+        m_dropStepTutorial = false;
+        m_tutorial.reset();
+    }
+    if (m_nextTutorial) {
+        m_tutorial = std::move(m_nextTutorial);
+    }
+}
+
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, SetStepTutorial);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, ClearStepTutorial);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, StepTutorialGotoStep);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, IsStepTutorialOver);
 
 }  // namespace kestrow::tutorial

@@ -35,6 +35,7 @@
 #include "tutorial/TutorialHandler.h"
 #include "tutorial/graph/TutorialObjectNode.h"
 #include "tutorial/ops/OperationHost.h"
+#include "tutorial/steps/TutorialObject.h"
 
 namespace kestrow::hall {
 class MainPlayerProxy;
@@ -48,7 +49,8 @@ class BattleTutorialProxy : public app::Proxy,
                             public app::ITutorialPause,
                             public data::ITutorialNoviceChoice,
                             public ITutorialGraphHost,
-                            public ITutorialOperationHost {
+                            public ITutorialOperationHost,
+                            public steps::IStepTutorialDriver {
 public:
     static constexpr std::string_view TUTORIAL_TIP_PATH = TutorialObjectNode::TIP_PATH;
     static constexpr float kReportTimeout = 10.0f;
@@ -129,6 +131,23 @@ public:
     void UseMainGraph(std::unique_ptr<TutorialObjectNode> graph);
     void UseTipGraph(std::unique_ptr<TutorialObjectNode> graph);
 
+    // --- the step-based tutorial ---
+    // The running step list, or null: read from its file on entering a teaching battle, or set by
+    // a script; dropped when the battle is left.
+    steps::TutorialObject* tutorial() const;
+    // Reads a step list (its text form) and runs it from the next update; false, keeping the
+    // running one, for a list that does not read (logged with the reader's error).
+    bool SetStepTutorial(const std::string& text);
+    void ClearStepTutorial();
+    // For scripts: a jump in the running list (false without one or outside it), and whether it
+    // is over (true without one).
+    bool StepTutorialGotoStep(std::int32_t stepIndex, std::int32_t opIndex);
+    bool IsStepTutorialOver() const;
+    // The step tutorial's key steps are not reported to the server.
+    void SendKeyStepsTo_Server(const std::vector<std::int32_t>& currentKeySteps,
+                               const std::vector<std::int32_t>& lastKeySteps) override;
+    ITutorialOperationHost* operationHost() override;
+
     // --- handlers ---
     void OnTeachCommandExeOver(const message::SCP_SendTeachCommandInfo& msg);
     void OnSetNoviceState(const message::SCP_NoviceState& msg);
@@ -183,6 +202,14 @@ private:
     bool m_getKeyStepReply = false;
     bool m_teachBattleEndSent = false;
     mutable int m_maxCanvasSortingOrder = -2147483648;
+    void LoadStepTutorial();
+    void RunStepTutorial();
+    std::unique_ptr<steps::TutorialObject> m_tutorial;
+    // The step tutorial runs the driver's update after each step; it is not run again inside it,
+    // and a list set or dropped while it runs (a step that leaves the battle) takes effect after.
+    bool m_inStepTutorial = false;
+    bool m_dropStepTutorial = false;
+    std::unique_ptr<steps::TutorialObject> m_nextTutorial;
     // Reports whose wait ran out, sent again once 10 s have passed since their last send.
     std::vector<PendingReport> m_dueReports;
 };
