@@ -49,8 +49,8 @@ void PlayTeach::Update() {
             m_frames = FindPressTarget(kNewSoldierButton) != nullptr ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("teach: pressing {}", kNewSoldierButton));
-                gameObject().AddComponent<RunPresses>().SetPresses(
-                    {TimedPress{std::string(kNewSoldierButton), engine::Time::realtimeSinceStartupAsDouble()}});
+                gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
+                    std::string(kNewSoldierButton), engine::Time::realtimeSinceStartupAsDouble()}});
                 m_phase = Phase::Pressed;
                 m_frames = 0;
             }
@@ -71,8 +71,9 @@ void PlayTeach::Update() {
             ++m_frames;
             const bool ended = TeachBattleEndReported();
             if (ended || m_frames >= m_battleFrames) {
-                Report(ended ? fmt::format("teach: the teaching battle reported its end after {} frames; leaving",
-                                           m_frames)
+                Report(ended ? fmt::format(
+                                   "teach: the teaching battle reported its end after {} frames; leaving",
+                                   m_frames)
                              : fmt::format("teach: {} frames in the teaching battle; leaving", m_frames));
                 if (auto* gameplay = m_context.proxy<battle::GamePlayProxy>()) {
                     gameplay->SendPlayerExit();
