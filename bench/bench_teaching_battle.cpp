@@ -47,8 +47,8 @@ constexpr const char* kTeachingGuideEffects = R"({
 struct TeachingBench {
     TeachingBench() {
         // The move guide's effects and the walkable floor its path runs on.
-        config::TableManager::LoadOneTableByContent<presentation::TableEffectCfg>(tools::WriteTableText(
-            kTeachingGuideEffects, std::string(presentation::TableEffectCfg::kName)));
+        config::TableManager::LoadOneTableByContent<presentation::TableEffectCfg>(
+            tools::WriteTableText(kTeachingGuideEffects, std::string(presentation::TableEffectCfg::kName)));
         auto* particles = presentation::ParticlesManager::instance();
         if (particles == nullptr) {
             particles = &presentation::ParticlesManager::CreateInstance();
@@ -69,15 +69,17 @@ struct TeachingBench {
         engine::GameObject& floor = engine::GameObject::Create("TeachingFloor");
         floor.transform().SetPosition(room.LocalPosition() + engine::Vector3{0, -0.5f, 0});
         floor.AddComponent<engine::physics::BoxCollider>().size = {40, 1, 40};
-        kb::NavMeshHelper::SetIn(*room.facade, std::make_shared<kb::NavMeshHelper>(engine::navigation::NavMesh::Build(
-                                                   room.client.engine().physics(), {})));
+        kb::NavMeshHelper::SetIn(*room.facade,
+                                 std::make_shared<kb::NavMeshHelper>(
+                                     engine::navigation::NavMesh::Build(room.client.engine().physics(), {})));
         if (kb::PlayerEntity* own = room.world->mainPlayer()) {
             guide.Show(room.facade->context(), *own, room.LocalPosition() + engine::Vector3{8, 0, 0}, true);
         }
         room.facade->RegisterProxy(
             std::make_shared<tutorial::BattleTutorialProxy>(tutorial::BattleTutorialProxy::Setup{}));
         driver = room.facade->GetProxy<tutorial::BattleTutorialProxy>();
-        const auto tips = engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("TutorialTip/TutorialTip.json");
+        const auto tips =
+            engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("TutorialTip/TutorialTip.json");
         driver->SetTipGraph(tools::WriteGraphText(*tips, tutorial::GraphFile::Tip, "TutorialTip"));
         room.facade->SendEventT<engine::Vector3>(app::event::names::BattleTutorialEvent::SHOW_DRAG_GUIDE,
                                                  room.LocalPosition() + engine::Vector3{8, 0, 6});
@@ -102,9 +104,7 @@ struct TeachingBench {
 
 // The same room of ten without the overlay or the driver.
 struct RoomBench {
-    void Frame() {
-        room.Act(kb::testing::HudValuesRoom::Step, 1.0f / 30.0f);
-    }
+    void Frame() { room.Act(kb::testing::HudValuesRoom::Step, 1.0f / 30.0f); }
     engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
     kb::testing::HudValuesRoom room{TeachingCatalogue(), content};
 };
