@@ -25,7 +25,11 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TableScope.h"
+#include "tools/graphwriter/GraphWriter.h"
 #include "tools/tablewriter/TableWriter.h"
+#include "tutorial/graph/Segment.h"
+#include "tutorial/graph/StepNode.h"
+#include "tutorial/graph/TutorialDeserializer.h"
 #include "tutorial/graph/TutorialObjectNode.h"
 #include "tutorial/ops/GuidanceOperations.h"
 #include "tutorial/steps/StepOperations.h"
@@ -234,6 +238,42 @@ TEST_F(BattleGuidanceOpsTest, TheArrowPathSplitsEachLegIntoSurfacePointsATenthOf
     for (std::size_t j = 1; j <= 3; ++j) {
         EXPECT_NEAR(path[j].x, 1.0f + 0.1f * static_cast<float>(j), 0.13f) << j;
         EXPECT_NEAR(path[j].y, 0.0f, 1e-3f) << "on the surface";
+    }
+}
+
+TEST_F(BattleGuidanceOpsTest, BothGraphFilesCarryTheMoveAndTheMainFileTheDrag) {
+    struct Case {
+        GraphFile file;
+        const char* op;
+    };
+    for (const Case c : {Case{GraphFile::Main, R"({"class": "WaitMoveTo2Operation", "targetPosType": 1,
+                                             "targetPosition": [1, 2, 3], "thresholdRadius": 1.5,
+                                             "needShowLine": false})"},
+                         Case{GraphFile::Tip, R"({"class": "WaitMoveTo2Operation", "targetPosType": 1,
+                                            "targetPosition": [1, 2, 3], "thresholdRadius": 1.5,
+                                            "needShowLine": false})"},
+                         Case{GraphFile::Main, R"({"class": "WaitDragTo2Operation", "targetPos": [1, 2, 3],
+                                             "screenRadius": 1.5})"}}) {
+        const std::string text =
+            std::string(R"({"class": "TutorialObjectNode", "allSegments": [{"class": "Segment",
+            "ID": 1, "steps": [{"class": "StepNode", "ID": 1, "isStart": true, "allOps": [)") +
+            c.op + "]}]}]}";
+        const auto bytes = tools::WriteGraphText(text, c.file);
+        GraphLoad load = LoadTutorialGraph(c.file, bytes);
+        ASSERT_NE(load.graph, nullptr) << load.error;
+        auto& step = dynamic_cast<StepNode&>(*load.graph->allSegments[0]->steps[0]);
+        OperationNode* op = step.allOps[0].get();
+        if (auto* move = dynamic_cast<WaitMoveTo2Operation*>(op)) {
+            EXPECT_EQ(move->targetPosType, WaitMoveTo2Operation::EFetchTargetPosType::FromTableRoomRule);
+            EXPECT_EQ(move->targetPosition, Vector3(1, 2, 3));
+            EXPECT_EQ(move->thresholdRadius, 1.5f);
+            EXPECT_FALSE(move->needShowLine);
+        } else {
+            auto* drag = dynamic_cast<WaitDragTo2Operation*>(op);
+            ASSERT_NE(drag, nullptr);
+            EXPECT_EQ(drag->targetPos, Vector3(1, 2, 3));
+            EXPECT_EQ(drag->screenRadius, 1.5f);
+        }
     }
 }
 
