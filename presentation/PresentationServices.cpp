@@ -22,6 +22,7 @@
 #include "presentation/effects/EffectTrigger.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "presentation/scene/LineRendererStandIn.h"
 #include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
@@ -96,6 +97,7 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
     types.Add<RendererPropertySetter>("RendererPropertySetter")
         .Field("target", &RendererPropertySetter::target);
     types.Add<WeaponAudios>("WeaponAudios");
+    types.Add<LineRendererStandIn>("LineRendererStandIn").Field("color", &LineRendererStandIn::color);
 
     types.Add<UnderWater_PostEffect>("UnderWater_PostEffect")
         .Field("effect", &UnderWater_PostEffect::effect)

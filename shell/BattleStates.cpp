@@ -22,6 +22,7 @@
 #include "battle/combat/BatteryRobotMoveFrameManager.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
+#include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/hud/MapOccupyLineMove.h"
 #include "battle/hud/Perception.h"
@@ -39,6 +40,7 @@
 #include "config/constants/CommonConfig.h"
 #include "config/local/GameConfig.h"
 #include "config/rows/BattleRows.h"
+#include "data/base/TutorialFacts.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/UserLogProxy.h"
@@ -62,6 +64,7 @@
 #include "shell/BattleWorld.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 
@@ -120,6 +123,9 @@ struct BattleRun final : framework::Singleton<BattleRun> {
 }  // namespace
 
 void ReleaseBattleRun() {
+    if (auto* registry = BattleRegistry()) {
+        battle::NavMeshHelper::RemoveFrom(*registry);
+    }
     if (BattleRun* run = BattleRun::instance()) {
         if (run->session) {
             run->session->CleanUp();
@@ -254,6 +260,15 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     info.modeContext.playerRadius = config::CommonConfig::playerRadius();
     info.modeContext.effects = std::make_shared<presentation::ZoneEffectPlayer>(BattleContext());
+    // The mode data reads the frame, the player's size and place, and plays its zone effects.
+    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
+    info.modeContext.playerRadius = config::CommonConfig::playerRadius();
+    info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {
+        const auto* world = BattleContext().proxy<battle::BattleSceneProxy>();
+        const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+        return player != nullptr ? std::optional(player->GetPosition()) : std::nullopt;
+    };
+    info.zoneEffects = std::make_shared<presentation::ZoneEffectPlayer>(BattleContext());
     facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
     facade->StartTask(framework::MakeRoutine(LoadGamePlay(m_entry)));
 }
@@ -464,6 +479,7 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         if (BattleRun* run = BattleRun::instance(); run != nullptr && run->summoned) {
             if (engine::Engine* engine = BattleContext().engine()) {
                 BuildBattleNavigation(*run->summoned, *engine);
+                battle::NavMeshHelper::SetIn(*facade, run->summoned->navigation);
             }
         }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
@@ -752,6 +768,16 @@ void GameplayLoadingState::EnterGamePlay() {
     if (GameManager* manager = GameManager::instance()) {
         manager->ChangeGameState<GameplayState>();
     }
+    // The tutorial's overlay belongs to a running teaching battle only.
+    if (facade = BattleRegistry(); facade != nullptr && !IsOverTeachBattle()) {
+        const auto* info = facade->GetProxy<battle::BattleInfoProxy>();
+        const std::string overlay(Modules::BattleTutorial);
+        if (info != nullptr && info->gameMode() == data::EGameMode::Teach) {
+            facade->ShowModule(overlay);
+        } else {
+            facade->HideModule(overlay);
+        }
+    }
 }
 
 // The map's route lines show in the conquer mode only, coloured for the main player's camp.
@@ -805,6 +831,32 @@ void GameplayState::OnUpdatePhysics() {
     m_updatePhysics = true;
 }
 
+void GameplayState::OpenHud(framework::GameFacade& facade) {
+    std::string missing;
+    for (const std::string& id : HudModules()) {
+        if (facade.GetController(id) != nullptr) {
+            facade.ShowModule(id);
+        } else {
+            missing += missing.empty() ? "" : ", ";
+            missing += id;
+        }
+    }
+    if (const auto* info = facade.GetProxy<battle::BattleInfoProxy>()) {
+        if (const std::string mode = info->currentModeModule(); !mode.empty()) {
+            if (facade.GetController(mode) != nullptr) {
+                facade.ShowModule(mode);
+            } else {
+                missing += missing.empty() ? "" : ", ";
+                missing += mode;
+            }
+        }
+    }
+    if (!missing.empty() && !m_missingReported) {
+        m_missingReported = true;
+        engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
+    }
+}
+
 void GameplayState::Enter(std::span<const std::any> /*param*/) {
     m_updatePhysics = false;
     auto* facade = BattleRegistry();
@@ -848,20 +900,23 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
             missing += missing.empty() ? "" : ", ";
             missing += id;
         }
+    // The teaching battle's own collider stands exactly while that battle runs.
+    const bool teachingOver = IsOverTeachBattle();
+    if (engine::GameObject* collider = engine::GameObject::Find("TeachModeAddtiveCollider")) {
+        collider->SetActive(!teachingOver);
     }
-    if (const auto* info = facade->GetProxy<battle::BattleInfoProxy>()) {
-        if (const std::string mode = info->currentModeModule(); !mode.empty()) {
-            if (facade->GetController(mode) != nullptr) {
-                facade->ShowModule(mode);
-            } else {
-                missing += missing.empty() ? "" : ", ";
-                missing += mode;
-            }
+    // A beginner's teaching battle opens no HUD here: its tutorial opens what it needs.
+    const auto* battleInfo = facade->GetProxy<battle::BattleInfoProxy>();
+    const bool tutorialOver = data::Tutorial().isOver();
+    const bool beginnersTeachingBattle = !tutorialOver && !teachingOver && battleInfo != nullptr &&
+                                         battleInfo->gameMode() == data::EGameMode::Teach;
+    if (!beginnersTeachingBattle) {
+        OpenHud(*facade);
+    }
+    if (!tutorialOver) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->Start();
         }
-    }
-    if (!missing.empty() && !m_missingReported) {
-        m_missingReported = true;
-        engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
     }
     if (auto* quality = BattleContext().get<presentation::QualityManager>()) {
         quality->ApplyCameraQuality();

@@ -9,6 +9,10 @@
 #include "presentation/audio/AudioManager.h"
 #include "shell/AbstractState.h"
 
+namespace kestrow::framework {
+class GameFacade;
+}  // namespace kestrow::framework
+
 namespace kestrow::battle {
 class BattleSceneProxy;
 }  // namespace kestrow::battle
@@ -89,6 +93,9 @@ public:
     bool updatePhysics() const { return m_updatePhysics; }
 
 private:
+    // The HUD modules and the mode's module, opened on entry except in a beginner's teaching battle.
+    void OpenHud(framework::GameFacade& facade);
+
     // The battle world the updates drive, taken on entry; empty once it is gone.
     std::weak_ptr<battle::BattleSceneProxy> m_world;
     bool m_updatePhysics = false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/assets/ResourceManager.h"
+#include "app/base/BattleEntryFaces.h"
 #include "app/net/BattlePingProxy.h"
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
@@ -37,6 +38,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
+#include "config/constants/TutorialConfig.h"
 #include "config/local/GameConfig.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
@@ -600,6 +602,9 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         return info != nullptr && info->isBattleEnd();
     };
     players->battleEnded = battleEnded;
+    // In a running teaching battle a dead body goes after the tutorial's time.
+    players->teachBattleOver = [client] { return app::IsOverTeachBattle(client.registryOrNull()); };
+    players->tutorialBodyVanishTime = config::TutorialConfig::tutorialBodyVanishTime();
     // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
     players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
         if (auto* trails = client.get<battle::BulletTrailSpawner>()) {

@@ -42,6 +42,8 @@
 #include "presentation/PresentationServices.h"
 #include "shell/GameManager.h"
 #include "shell/PlayQuick.h"
+#include "shell/PlayTeach.h"
+#include "tutorial/BattleTutorialModule.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
@@ -154,6 +156,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
     battle::RegisterSceneMarkerTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
+    tutorial::RegisterTutorialTemplateTypes(m_engine->templateTypes());
+    tutorial::AddTutorialModuleClasses(m_startup->moduleClasses);
     diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());
     diagnostics::AddDeveloperToolModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
@@ -203,6 +207,17 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         quick.SetContext(m_registry->context());
         std::weak_ptr<StartupServices> services = m_startup;
         quick.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
+    }
+    if (m_startup->settings.playTeach) {
+        auto& teach = entry.AddComponent<PlayTeach>();
+        teach.SetBattleFrames(*m_startup->settings.playTeach);
+        teach.SetContext(m_registry->context());
+        std::weak_ptr<StartupServices> services = m_startup;
+        teach.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {
                 live->Report(line);
             }

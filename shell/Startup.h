@@ -80,6 +80,8 @@ struct StartupSettings {
     std::vector<TimedDrag> drags;
     // A quick battle from the hall and back (PlayQuick), with the frames to stay in the battle.
     std::optional<int> playQuick;
+    // The teaching battle from the novice choice and back (PlayTeach), with the frames it may run.
+    std::optional<int> playTeach;
     // The quick battle is a fight: fire held until the server ends the battle.
     bool playFight = false;
     // The quick battle plays the skills: the sight raised, the skill buttons pressed, the riot

@@ -37,6 +37,7 @@
 #include "framework/log/LogComponent.h"
 #include "shell/Client.h"
 #include "shell/PlayQuick.h"
+#include "shell/PlayTeach.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct Options {
     std::vector<app::TimedPress> presses;
     std::vector<app::TimedDrag> drags;
     std::optional<int> playQuick;
+    std::optional<int> playTeach;
     bool playFight = false;
     bool playSkills = false;
     std::vector<std::pair<engine::KeyCode, double>> keys;
@@ -175,13 +177,24 @@ constexpr Option kOptions[] = {
          }
          return drag.has_value();
      }},
-    {"--play", "", "quick[:N]|summoned[:N]|fight|skills",
+    {"--play", "", "quick[:N]|summoned[:N]|fight|skills|teach[:N]",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
      "the hall (summoned: the same, against the battle server's summoned objects); fight: hold the fire "
      "button in the battle until the server ends it, and end the run back in the hall; skills: raise the "
      "sight, press the skill buttons and hold and put down the riot shield until the server ends the "
-     "battle; a failure box on the way ends the run with exit code 1",
+     "battle; teach: from the novice choice press new soldier, play the teaching battle until it reports "
+     "its end or N frames (3000), leave it and end the run in the hall; a failure box on the way ends the "
+     "run with exit code 1",
      [](Options& o, std::string_view v) {
+         if (v == "teach" || v.starts_with("teach:")) {
+             o.playTeach = app::PlayTeach::kDefaultBattleFrames;
+             if (v == "teach") {
+                 return true;
+             }
+             const auto n = ParseNumber<int>(v.substr(std::string_view("teach:").size()));
+             o.playTeach = n;
+             return n && *n > 0;
+         }
          if (v == "fight") {
              o.playQuick = app::PlayQuick::kDefaultBattleFrames;
              o.playFight = true;
@@ -506,6 +519,7 @@ int main(int argc, char** argv) {
     settings.presses = options->presses;
     settings.drags = options->drags;
     settings.playQuick = options->playQuick;
+    settings.playTeach = options->playTeach;
     settings.playFight = options->playFight;
     settings.playSkills = options->playSkills;
     settings.keys = options->keys;

@@ -15,10 +15,15 @@ cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server k
 # `--loopback-mode NAME` (time, kill, conflict, resource, attack-defence, conquer) plays that game
 # mode: both loopback servers get `--mode NAME`; the client never sees the option.
 mode_args=()
+# `--loopback-snapshot NAME` is the hall server's (its `--snapshot NAME`), not the client's.
+hall_args=()
 client_args=()
 while [ $# -gt 0 ]; do
   if [ "$1" = "--loopback-mode" ] && [ $# -ge 2 ]; then
     mode_args=(--mode "$2")
+    shift 2
+  elif [ "$1" = "--loopback-snapshot" ] && [ $# -ge 2 ]; then
+    hall_args=(--snapshot "$2")
     shift 2
   else
     client_args+=("$1")
@@ -47,6 +52,9 @@ fi
 if [[ " $* " == *" --play summoned "* || " $* " == *" --play summoned:"* ]]; then
   battle_args=(--script summoned)
 fi
+if [[ " $* " == *" --play teach "* || " $* " == *" --play teach:"* ]]; then
+  battle_args=(--script teach)
+fi
 build/release/tests/peers/battle/kestrow_battle_server ${battle_args[@]+"${battle_args[@]}"} \
   ${mode_args[@]+"${mode_args[@]}"} >"$battle_out" &
 battle_server=$!
@@ -66,7 +74,8 @@ export KESTROW_BATTLE_SERVER
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
-  build/release/tests/peers/hall/kestrow_hall_server ${mode_args[@]+"${mode_args[@]}"} >"$listening" &
+  build/release/tests/peers/hall/kestrow_hall_server ${mode_args[@]+"${mode_args[@]}"} \
+    ${hall_args[@]+"${hall_args[@]}"} >"$listening" &
   server=$!
   # Its tally of action tags and exceptions is printed when the run ends.
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; grep "^loopback hall server: " "$listening"; rm -f "$listening"; stop_battle_server' EXIT

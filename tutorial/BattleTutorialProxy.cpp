@@ -29,6 +29,8 @@
 #include "net/clock/GameTimer.h"
 #include "tutorial/Helper.h"
 #include "tutorial/graph/TutorialDeserializer.h"
+#include "tutorial/ops/ActionOperations.h"
+#include "tutorial/steps/StepTutorialFile.h"
 
 namespace kestrow::tutorial {
 namespace {
@@ -70,29 +72,6 @@ std::vector<std::int32_t> ParseRanges(std::string_view text) {
         engine::LogWarning(fmt::format(
             "tutorial: the locked step ranges \"{}\" end in half a range: they lock nothing", text));
         return {};
-    }
-    return numbers;
-}
-
-std::vector<float> CommandNumbers(const config::TableBattleTutorialRequestCommand& row) {
-    std::vector<float> numbers;
-    std::string_view text = row.commandData;
-    std::size_t start = 0;
-    while (!text.empty() && start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view part = text.substr(start, end - start);
-        float value = 0.0f;
-        const auto [ptr, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (error != std::errc{} || ptr != part.data() + part.size()) {
-            engine::LogWarning(
-                fmt::format("tutorial: command {} has \"{}\" among its numbers: left out", row.id, part));
-        } else {
-            numbers.push_back(value);
-        }
-        start = end + 1;
     }
     return numbers;
 }
@@ -261,6 +240,7 @@ void BattleTutorialProxy::Update() {
         }
         m_tutorialObjNode->UpdateIgnorePause();
     }
+    RunStepTutorial();
 }
 
 // --- queries ---
@@ -614,7 +594,8 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
     std::vector<std::shared_ptr<const config::TableBattleTutorialRequestCommand>> rows;
     if (const auto* all = config::TableBattleTutorialRequestCommand::GetIntAll()) {
         for (const auto& [id, row] : *all) {
-            if (row->requestType == requestType) {
+            // A refused row (numbers that are not decimal) was named at load and is never sent.
+            if (row->requestType == requestType && !row->refused) {
                 rows.push_back(row);
             }
         }
@@ -623,10 +604,13 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
     for (const auto& row : rows) {
         auto* info = request.add_info();
         info->set_type(row->commandType);
-        for (float number : CommandNumbers(*row)) {
+        for (float number : row->numbers) {
             info->add_info(number);
         }
     }
+    // A confirmation of this type arriving before the time-out ends the resend: the set must not
+    // run twice, nor its callback.
+    const std::uint32_t confirmedBefore = m_teachConfirmations[requestType];
     SendNetworkMessage(Request<message::SCP_SendTeachCommandInfo>{
         .serverType = EConnection::Gameplay,
         .requestProto = ids::CSP_SendTeachCommandInfo,
@@ -635,8 +619,13 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
         .handler = nullptr,
         .showTimeout = false,
         .timeout = kReportTimeout,
-        .timeOutHandler = [this, requestType,
-                           replyCallback] { SendRequestCommands(requestType, replyCallback); },
+        .timeOutHandler =
+            [this, requestType, replyCallback, confirmedBefore] {
+                if (m_teachConfirmations[requestType] != confirmedBefore) {
+                    return;
+                }
+                SendRequestCommands(requestType, replyCallback);
+            },
         .refusalHandler = nullptr});
 }
 
@@ -646,6 +635,15 @@ void BattleTutorialProxy::SendRecordCommand(std::int32_t commandID) {
     request.set_servertime(net::GameTimer::Instance().ServerTime());
     request.set_teachstep(commandID);
     Proxy::SendNetworkMessage(EConnection::Gameplay, ids::CSP_UpdateTeach, request);
+    if (commandID == SendEventOperation::kTeachBattleEndStep) {
+        m_teachBattleEndSent = true;
+        engine::LogInfo("teaching battle: its end is reported");
+    }
+}
+
+bool BattleTutorialProxy::teachBattleEndSent() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, teachBattleEndSent);
+    return m_teachBattleEndSent;
 }
 
 void BattleTutorialProxy::ResetTeachCommand_OnReconnect(std::int32_t commandID) {
@@ -667,6 +665,17 @@ void BattleTutorialProxy::SendMessage(std::int32_t msgType, const google::protob
 
 void BattleTutorialProxy::OnTeachCommandExeOver(const message::SCP_SendTeachCommandInfo& msg) {
     KESTROW_PATCHABLE(BattleTutorialProxy, OnTeachCommandExeOver, msg);
+    const auto* rows = config::TableBattleTutorialRequestCommand::GetIntAll();
+    const bool known = rows != nullptr && std::any_of(rows->begin(), rows->end(), [&msg](const auto& entry) {
+                           return entry.second->requestType == msg.requesttype();
+                       });
+    if (!known && m_teachConfirmations.find(msg.requesttype()) == m_teachConfirmations.end()) {
+        engine::LogWarning(fmt::format(
+            "tutorial: the battle server confirmed teaching request type {}, which no command names: refused",
+            msg.requesttype()));
+        return;
+    }
+    ++m_teachConfirmations[msg.requesttype()];
     if (msg.requesttype() != m_curWaitRequest || !m_curWaitRequestCallback) {
         return;
     }
@@ -733,6 +742,7 @@ void BattleTutorialProxy::OnServiceTutorialKeyStepReply(const message::PlayerTut
 
 void BattleTutorialProxy::OnPlayerJoinLoadEnd(const message::SCP_PlayerJoinLoadEnd& msg) {
     KESTROW_PATCHABLE(BattleTutorialProxy, OnPlayerJoinLoadEnd, msg);
+    m_teachBattleEndSent = false;
     m_canEnterTutorialTip =
         msg.ismodeteach() ? CanEnterTutorialTip::CanEnter : CanEnterTutorialTip::CanNotEnter;
 }
@@ -801,6 +811,11 @@ void BattleTutorialProxy::OnGameStateChange(const framework::Body& previous) {
     if (m_tutorialObjNode) {
         m_tutorialObjNode->tutorialHandler().GameStateChanged();
     }
+    if (state != app::GameStateId::Gameplay) {
+        ClearStepTutorial();
+    } else if (m_canEnterTutorialTip == CanEnterTutorialTip::CanEnter) {
+        LoadStepTutorial();
+    }
 }
 
 void BattleTutorialProxy::OnLoginSuccess() {
@@ -841,5 +856,98 @@ std::optional<app::GameStateId> BattleTutorialProxy::CurrentState() const {
     auto states = m_setup.states.lock();
     return states ? states->currentStateId() : std::nullopt;
 }
+
+// --- the step-based tutorial ---
+
+steps::TutorialObject* BattleTutorialProxy::tutorial() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, tutorial);
+    return m_tutorial.get();
+}
+
+bool BattleTutorialProxy::SetStepTutorial(const std::string& text) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, SetStepTutorial, text);
+    steps::StepTutorialLoad load = steps::ReadStepTutorial(text, context(), this);
+    if (!load.tutorial) {
+        engine::LogWarning(fmt::format("tutorial: step list refused: {}", load.error));
+        return false;
+    }
+    engine::LogInfo(fmt::format("tutorial: step list of {} steps running", load.tutorial->steps.size()));
+    if (m_inStepTutorial) {
+        m_nextTutorial = std::move(load.tutorial);
+        m_dropStepTutorial = false;
+    } else {
+        m_tutorial = std::move(load.tutorial);
+    }
+    return true;
+}
+
+void BattleTutorialProxy::ClearStepTutorial() {
+    KESTROW_PATCHABLE(BattleTutorialProxy, ClearStepTutorial);
+    m_nextTutorial.reset();
+    if (m_inStepTutorial) {
+        m_dropStepTutorial = true;
+    } else {
+        m_tutorial.reset();
+    }
+}
+
+bool BattleTutorialProxy::StepTutorialGotoStep(std::int32_t stepIndex, std::int32_t opIndex) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, StepTutorialGotoStep, stepIndex, opIndex);
+    return m_tutorial != nullptr && m_tutorial->GotoStep(stepIndex, opIndex, false);
+}
+
+bool BattleTutorialProxy::IsStepTutorialOver() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, IsStepTutorialOver);
+    return m_tutorial == nullptr || m_tutorial->IsOver();
+}
+
+void BattleTutorialProxy::SendKeyStepsTo_Server(const std::vector<std::int32_t>& currentKeySteps,
+                                                const std::vector<std::int32_t>& lastKeySteps) {
+    KESTROW_PATCHABLE(BattleTutorialProxy, SendKeyStepsTo_Server, currentKeySteps, lastKeySteps);
+}
+
+ITutorialOperationHost* BattleTutorialProxy::operationHost() {
+    KESTROW_PATCHABLE(BattleTutorialProxy, operationHost);
+    return this;
+}
+
+void BattleTutorialProxy::LoadStepTutorial() {
+    if (!m_setup.loader || m_setup.closeTutorialTip || m_tutorial) {
+        return;
+    }
+    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
+    m_setup.loader->LoadText(std::string(steps::TutorialObject::PATH),
+                             [weak](std::optional<std::string> text) {
+                                 auto alive = weak.lock();
+                                 if (!alive || !text) {
+                                     return;  // no step list in this content: nothing runs
+                                 }
+                                 auto& driver = static_cast<BattleTutorialProxy&>(*alive);
+                                 if (driver.CurrentState() == app::GameStateId::Gameplay) {
+                                     driver.SetStepTutorial(*text);
+                                 }
+                             });
+}
+
+void BattleTutorialProxy::RunStepTutorial() {
+    if (!m_tutorial || m_inStepTutorial || IsPause() || m_tutorial->IsOver()) {
+        return;
+    }
+    m_inStepTutorial = true;
+    m_tutorial->Execute();
+    m_inStepTutorial = false;
+    if (m_dropStepTutorial) {
+        m_dropStepTutorial = false;
+        m_tutorial.reset();
+    }
+    if (m_nextTutorial) {
+        m_tutorial = std::move(m_nextTutorial);
+    }
+}
+
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, SetStepTutorial);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, ClearStepTutorial);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, StepTutorialGotoStep);
+KESTROW_SCRIPT_METHOD(BattleTutorialProxy, IsStepTutorialOver);
 
 }  // namespace kestrow::tutorial

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include "tutorial/TutorialHandler.h"
 #include "tutorial/graph/TutorialObjectNode.h"
 #include "tutorial/ops/OperationHost.h"
+#include "tutorial/steps/TutorialObject.h"
 
 namespace kestrow::hall {
 class MainPlayerProxy;
@@ -47,7 +49,8 @@ class BattleTutorialProxy : public app::Proxy,
                             public app::ITutorialPause,
                             public data::ITutorialNoviceChoice,
                             public ITutorialGraphHost,
-                            public ITutorialOperationHost {
+                            public ITutorialOperationHost,
+                            public steps::IStepTutorialDriver {
 public:
     static constexpr std::string_view TUTORIAL_TIP_PATH = TutorialObjectNode::TIP_PATH;
     static constexpr float kReportTimeout = 10.0f;
@@ -86,6 +89,8 @@ public:
     // Whether the battle being played allows in-battle tips.
     CanEnterTutorialTip canEnterTutorialTip() const override;
     bool getKeyStepReply() const;
+    // The teaching battle's end (step 999) went to the battle server in this battle.
+    bool teachBattleEndSent() const;
     std::vector<std::vector<std::int32_t>> runningSegmentSteps() const override;
     // The highest sorting order of the scene's canvases without a message box, minus 500; computed
     // once (while no such canvas exists, again on each read).
@@ -125,6 +130,23 @@ public:
     void SetTipGraph(std::span<const std::uint8_t> bytes);
     void UseMainGraph(std::unique_ptr<TutorialObjectNode> graph);
     void UseTipGraph(std::unique_ptr<TutorialObjectNode> graph);
+
+    // --- the step-based tutorial ---
+    // The running step list, or null: read from its file on entering a teaching battle, or set by
+    // a script; dropped when the battle is left.
+    steps::TutorialObject* tutorial() const;
+    // Reads a step list (its text form) and runs it from the next update; false, keeping the
+    // running one, for a list that does not read (logged with the reader's error).
+    bool SetStepTutorial(const std::string& text);
+    void ClearStepTutorial();
+    // For scripts: a jump in the running list (false without one or outside it), and whether it
+    // is over (true without one).
+    bool StepTutorialGotoStep(std::int32_t stepIndex, std::int32_t opIndex);
+    bool IsStepTutorialOver() const;
+    // The step tutorial's key steps are not reported to the server.
+    void SendKeyStepsTo_Server(const std::vector<std::int32_t>& currentKeySteps,
+                               const std::vector<std::int32_t>& lastKeySteps) override;
+    ITutorialOperationHost* operationHost() override;
 
     // --- handlers ---
     void OnTeachCommandExeOver(const message::SCP_SendTeachCommandInfo& msg);
@@ -170,12 +192,24 @@ private:
     std::unique_ptr<TutorialObjectNode> m_tutorialTip;
     std::int32_t m_curWaitRequest = -1;
     std::function<void()> m_curWaitRequestCallback;
+    // Confirmations (104) counted per request type: a resend whose type was confirmed after it
+    // went out is not made, so a late confirmation ends every pending resend of its type.
+    std::map<std::int32_t, std::uint32_t> m_teachConfirmations;
     bool m_isSyncFromLogin = false;
     bool m_canTutorialTipStart = false;
     mutable std::optional<std::vector<std::vector<std::int32_t>>> m_uiPriority;
     CanEnterTutorialTip m_canEnterTutorialTip = CanEnterTutorialTip::NotSet;
     bool m_getKeyStepReply = false;
+    bool m_teachBattleEndSent = false;
     mutable int m_maxCanvasSortingOrder = -2147483648;
+    void LoadStepTutorial();
+    void RunStepTutorial();
+    std::unique_ptr<steps::TutorialObject> m_tutorial;
+    // The step tutorial runs the driver's update after each step; it is not run again inside it,
+    // and a list set or dropped while it runs (a step that leaves the battle) takes effect after.
+    bool m_inStepTutorial = false;
+    bool m_dropStepTutorial = false;
+    std::unique_ptr<steps::TutorialObject> m_nextTutorial;
     // Reports whose wait ran out, sent again once 10 s have passed since their last send.
     std::vector<PendingReport> m_dueReports;
 };

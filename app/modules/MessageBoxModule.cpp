@@ -5,9 +5,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/base/CurrencyPages.h"
+#include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "app/ui/GoodsList.h"
 #include "app/ui/Purse.h"
@@ -589,8 +592,29 @@ void MessageBoxModule::OnInit() {
             framework::Callback<const framework::Body&>::Bind<&MessageBoxModule::OnHide>(this));
         observer->Register(event::MessageBox::EVENT_HIDE_ALL,
                            framework::Callback<>::Bind<&MessageBoxModule::OnHideAll>(this));
+        observer->RegisterT<event::TutorialObjectQuery>(
+            event::names::BattleTutorialEvent::GET_GO_IN_MODULE,
+            framework::Callback<const event::TutorialObjectQuery&>::Bind<
+                &MessageBoxModule::OnTutorialTargetQuery>(this));
     }
     Open();
+}
+
+void MessageBoxModule::OnTutorialTargetQuery(const event::TutorialObjectQuery& query) {
+    KESTROW_PATCHABLE(MessageBoxModule, OnTutorialTargetQuery, query);
+    const MessageBoxView* view = innerView();
+    if (query.targetModuleID != Modules::MessageBox || view == nullptr) {
+        return;
+    }
+    std::int32_t position = 0;
+    const auto [end, error] =
+        std::from_chars(query.param.data(), query.param.data() + query.param.size(), position);
+    if (error != std::errc() || end != query.param.data() + query.param.size()) {
+        return;  // an authored position that is no number points at nothing
+    }
+    if (const MessageBox* box = view->GetMessageBox(position)) {
+        query.TargetGameObj = box->btnOK;
+    }
 }
 
 void MessageBoxModule::OnShow(const framework::Body& body) {

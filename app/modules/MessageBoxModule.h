@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/events/MessageBox.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/modules/View.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -201,6 +202,9 @@ public:
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<MessageBoxView>, OnInit)
+    // The step tutorial's question to the message boxes: the OK button of the box at the list
+    // position `param`.
+    void OnTutorialTargetQuery(const event::TutorialObjectQuery& query);
 
 private:
     void OnShow(const framework::Body& body);

@@ -8,6 +8,18 @@ namespace kestrow::battle {
 using engine::Vector3;
 using engine::navigation::NavMeshPathStatus;
 
+NavMeshHelper* NavMeshHelper::In(const framework::RegistryBase& registry) {
+    return static_cast<NavMeshHelper*>(registry.FindService(typeid(NavMeshHelper)));
+}
+
+void NavMeshHelper::SetIn(framework::RegistryBase& registry, std::shared_ptr<NavMeshHelper> helper) {
+    registry.SetService(typeid(NavMeshHelper), std::move(helper));
+}
+
+void NavMeshHelper::RemoveFrom(framework::RegistryBase& registry) {
+    registry.TakeService(typeid(NavMeshHelper)).reset();
+}
+
 void NavMeshHelper::CalculatePath(NavMeshCalculateResult& pathResult, const Vector3& startPos,
                                   const Vector3& endPos) {
     m_navMeshPath.ClearCorners();

@@ -12,6 +12,7 @@
 
 #include "engine/Math.h"
 #include "engine/navigation/NavMesh.h"
+#include "framework/base/RegistryBase.h"
 
 namespace kestrow::battle {
 
@@ -31,12 +32,20 @@ public:
 
     using Scratch = std::array<engine::Vector3, MAX_SMOOTH_LENGTH>;
 
+    // The battle's helper as a service of its registry (so the tutorial's guides find the map's
+    // surface), while the battle's loading has set it.
+    static NavMeshHelper* In(const framework::RegistryBase& registry);
+    static void SetIn(framework::RegistryBase& registry, std::shared_ptr<NavMeshHelper> helper);
+    static void RemoveFrom(framework::RegistryBase& registry);
+
     NavMeshHelper() = default;
     explicit NavMeshHelper(std::unique_ptr<engine::navigation::NavMesh> mesh) : m_mesh(std::move(mesh)) {}
 
     // The map's mesh, built at battle loading; none before it (every path query fails then).
     void SetNavMesh(std::unique_ptr<engine::navigation::NavMesh> mesh) { m_mesh = std::move(mesh); }
     engine::navigation::NavMesh* navMesh() const { return m_mesh.get(); }
+    // For holders that outlive a query (the tutorial's path agents): reads empty once the mesh goes.
+    std::weak_ptr<engine::navigation::NavMesh> navMeshHandle() const { return m_mesh; }
 
     void CalculatePath(NavMeshCalculateResult& pathResult, const engine::Vector3& startPos,
                        const engine::Vector3& endPos);
@@ -53,7 +62,7 @@ public:
     static void GetEqualLengthPath(std::vector<engine::Vector3>& path);
 
 private:
-    std::unique_ptr<engine::navigation::NavMesh> m_mesh;
+    std::shared_ptr<engine::navigation::NavMesh> m_mesh;
     engine::navigation::NavMeshPath m_navMeshPath;
 };
 

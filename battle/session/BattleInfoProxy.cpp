@@ -6,6 +6,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/TeachModeData.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
 #include "net/clock/GameTimer.h"
@@ -22,6 +23,9 @@ BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::
         m_ownTimeData = true;
     }
     m_scores.Reserve(20);
+    if (m_services.zoneEffects) {
+        m_services.modeContext.effects = m_services.zoneEffects;
+    }
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
 }
 
@@ -152,6 +156,9 @@ void BattleInfoProxy::InitModeData(EGameMode mode) {
             break;
         case EGameMode::PickWeapon:
             m_curModeData = std::make_unique<data::PickWeaponModeData>(std::move(context));
+            break;
+        case EGameMode::Teach:
+            m_curModeData = std::make_unique<data::TeachModeData>(std::move(context));
             break;
         default:
             m_curModeData = std::make_unique<data::ModeDataBase>(std::move(context));

@@ -46,6 +46,8 @@ struct BattleInfoServices {
     std::weak_ptr<const data::BattleSelection> selection;
     // What the mode data objects are made with (their mode and room rule are filled here).
     data::ModeDataContext modeContext;
+    // The zone effects the mode data plays through, kept for the battle (the context holds it weakly).
+    std::shared_ptr<data::IZoneEffectPlayer> zoneEffects;
     // Whether the battle's gameplay state is the current game state.
     std::function<bool()> inGameplayState;
 };

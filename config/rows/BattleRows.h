@@ -135,11 +135,20 @@ struct TableBattleTutorialRequestCommand : TableManager::Data<TableBattleTutoria
     std::string commandDataType;
     // Comma-separated numbers, sent as floats in text order.
     std::string commandData;
+    // `commandData` read once the row is: its numbers, or a refused row (a part that is no decimal
+    // number, logged with the row id) that is never sent.
+    std::vector<float> numbers;
+    bool refused = false;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(mask, reader, id, requestType, commandType, commandDataType, commandData);
+        refused = !ReadCommandNumbers(id, commandData, numbers);
     }
+
+    // The numbers of a command text ("2.5, 0,4"; empty for an empty text); false, with one log line
+    // naming the row and the part, when a part is not a finite decimal number.
+    static bool ReadCommandNumbers(std::int32_t rowId, std::string_view text, std::vector<float>& out);
 };
 
 // A battle map; `name` is its scene.

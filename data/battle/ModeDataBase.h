@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
@@ -35,6 +36,8 @@ struct ModeDataContext {
     std::function<float()> serverTime;
     std::function<float()> frameDelta;
     float playerRadius = 0;
+    // The local player's position; none before it exists (the teaching battle's zone test).
+    std::function<std::optional<engine::Vector3>()> mainPlayerPosition;
     // The registry the mode announces its changes to; nothing is announced without one.
     framework::Context registry;
 };

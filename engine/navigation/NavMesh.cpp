@@ -478,6 +478,26 @@ bool NavMesh::SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDis
     return true;
 }
 
+bool NavMesh::SampleNearest(const Vector3& point, float startDistance, NavMeshHit& hit) const {
+    hit = {};
+    if (m_nodes.empty() || !NavFinite(point) || !(startDistance > 0.0f) || !std::isfinite(startDistance)) {
+        return false;
+    }
+    // Past the grid's diagonal plus the point's distance to it, a larger radius finds nothing new.
+    const Vector3 far(m_origin.x + static_cast<float>(m_width) * m_settings.cellSize, m_origin.y,
+                      m_origin.z + static_cast<float>(m_depth) * m_settings.cellSize);
+    const float span = Vector3::Distance(m_origin, far) + Vector3::Distance(point, m_origin) +
+                       std::abs(point.y - m_origin.y) + m_settings.cellSize;
+    for (float distance = startDistance;; distance *= 2.0f) {
+        if (SamplePosition(point, hit, distance)) {
+            return true;
+        }
+        if (distance > span) {
+            return false;
+        }
+    }
+}
+
 bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) const {
     hit = {};
     hit.position = from;

@@ -84,6 +84,9 @@ public:
     bool CalculatePath(const Vector3& start, const Vector3& end, NavMeshPath& path);
     // The nearest surface point within `maxDistance` of `point`.
     bool SamplePosition(const Vector3& point, NavMeshHit& hit, float maxDistance) const;
+    // The nearest surface point, looked for within `startDistance` first and then within twice
+    // the distance each time until one is found or the distance spans the whole grid.
+    bool SampleNearest(const Vector3& point, float startDistance, NavMeshHit& hit) const;
     // Walks the surface straight from `from` towards `to`: true when an edge stops the walk,
     // `hit` at the last walkable point either way.
     bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) const;

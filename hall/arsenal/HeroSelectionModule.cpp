@@ -607,6 +607,14 @@ void HeroSelectionModule::OnInit() {
                               framework::Callback<>::Bind<&HeroSelectionModule::OnExpExchange>(this));
     eventObserver()->Register(names::HallPlayer::SQUAD_CHANGED,
                               framework::Callback<>::Bind<&HeroSelectionModule::Redraw>(this));
+    eventObserver()->RegisterT<app::event::TutorialObjectQuery>(
+        names::BattleTutorialEvent::GET_GO_IN_MODULE,
+        framework::Callback<const app::event::TutorialObjectQuery&>::Bind<
+            &HeroSelectionModule::OnTutorialTargetQuery>(this));
+    eventObserver()->RegisterT<app::event::TutorialJumpQuery>(
+        names::BattleTutorialEvent::JUMP_STEP,
+        framework::Callback<const app::event::TutorialJumpQuery&>::Bind<
+            &HeroSelectionModule::OnTutorialJumpQuery>(this));
     using Handler = void (HeroSelectionModule::*)();
     static constexpr std::pair<std::string_view, Handler> kClicks[] = {
         {"OnClickLevelUp", &HeroSelectionModule::OnClickLevelUp},
@@ -653,6 +661,55 @@ void HeroSelectionModule::SetContext(const framework::StackContextPtr& context) 
     }
     view->SetContent(saved->currentProfID);
     view->InvalidateNow();
+}
+
+namespace {
+
+// The last list item of the profession named by `param`, or null.
+ProfessionSelectionItem* HeroTutorialItem(const HeroSelectionView* view, std::string_view param) {
+    const ProfessionSelectionGroup* group = view != nullptr ? view->professionSelection.Get() : nullptr;
+    if (group == nullptr) {
+        return nullptr;
+    }
+    ProfessionSelectionItem* found = nullptr;
+    for (const auto& handle : group->profItems()) {
+        ProfessionSelectionItem* item = handle.Get();
+        if (item != nullptr && std::to_string(item->professionID()) == param) {
+            found = item;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void HeroSelectionModule::OnTutorialTargetQuery(const app::event::TutorialObjectQuery& query) {
+    KESTROW_PATCHABLE(HeroSelectionModule, OnTutorialTargetQuery, query);
+    if (query.targetModuleID != app::Modules::HeroSelection) {
+        return;
+    }
+    const HeroSelectionView* view = innerView();
+    if (query.findObjectType == kFindUnlockNewProfession) {
+        if (ProfessionSelectionItem* item = HeroTutorialItem(view, query.param)) {
+            query.TargetGameObj = engine::Handle(&item->gameObject());
+            if (query.forMask) {
+                query.TargetGameObjForTouch = query.TargetGameObj;
+            }
+        }
+    } else if (query.findObjectType == 0 && view != nullptr) {
+        if (ui::PreparationGunItem* primary = view->primGun.Get()) {
+            query.TargetGameObj = engine::Handle(&primary->gameObject());
+        }
+    }
+}
+
+void HeroSelectionModule::OnTutorialJumpQuery(const app::event::TutorialJumpQuery& query) {
+    KESTROW_PATCHABLE(HeroSelectionModule, OnTutorialJumpQuery, query);
+    if (query.targetModuleID != app::Modules::HeroSelection) {
+        return;
+    }
+    const ProfessionSelectionItem* item = HeroTutorialItem(innerView(), query.param);
+    query.CanJump = item != nullptr && item->signEntry() != ProfessionSelectionItem::Locked;
 }
 
 const data::ProfessionData* HeroSelectionModule::Shown() const {

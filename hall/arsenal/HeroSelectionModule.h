@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/modules/View.h"
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
@@ -313,6 +314,12 @@ public:
     void OnClickSkillUltimate();
     // The exchange box's second number: the currency the exp left at the last level gives.
     static std::int32_t ExchangeGain(std::int64_t levelExp, float rate);
+    // The step tutorial's questions to this screen: the primary gun's slot (no find type) or the
+    // last list item of the profession `param` (UnlockNewProfession, also the touch target of a
+    // mask); whether that profession may be skipped because it is unlocked.
+    static constexpr std::int32_t kFindUnlockNewProfession = 2;
+    void OnTutorialTargetQuery(const app::event::TutorialObjectQuery& query);
+    void OnTutorialJumpQuery(const app::event::TutorialJumpQuery& query);
 
 protected:
     void OnOpen(const framework::Body& data) override;

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
+#include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SeasonRows.h"
 #include "data/goods/RewardPayloads.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/tween/TweenAnimation.h"
 #include "framework/log/LogComponent.h"
@@ -477,6 +481,22 @@ DailyMissionProxy* DailyMissionModule::proxy() const {
     return ScreenMissions(context());
 }
 
+void DailyMissionModule::OnTutorialTargetQuery(const app::event::TutorialObjectQuery& query) {
+    KESTROW_PATCHABLE(DailyMissionModule, OnTutorialTargetQuery, query);
+    const DailyMissionView* view = innerView();
+    if (query.targetModuleID != app::Modules::DailyMission || view == nullptr) {
+        return;
+    }
+    for (const DailyMissionItem* item : view->gameObject().GetComponentsInChildren<DailyMissionItem>(true)) {
+        const auto& mission = item->GetData();
+        if (mission && std::to_string(mission->id()) == query.param) {
+            query.TargetGameObj = item->deliverButton;
+            return;
+        }
+    }
+    engine::LogError(fmt::format("Can not find mission with ID = {0}", query.param));
+}
+
 void DailyMissionModule::OnInit() {
     KESTROW_PATCHABLE(DailyMissionModule, OnInit);
     StackMediator::OnInit();
@@ -488,6 +508,10 @@ void DailyMissionModule::OnInit() {
     const framework::Callback<const std::int32_t&> redrawFor([this](const std::int32_t&) { Invalidate(); });
     bus.RegisterT<std::int32_t>(names::DailyMission::REFRESH, redrawFor);
     bus.RegisterT<std::int32_t>(names::DailyMission::DELIVERY, redrawFor);
+    bus.RegisterT<app::event::TutorialObjectQuery>(
+        names::BattleTutorialEvent::GET_GO_IN_MODULE,
+        framework::Callback<const app::event::TutorialObjectQuery&>::Bind<
+            &DailyMissionModule::OnTutorialTargetQuery>(this));
     bus.RegisterT<data::GoodsDataCollection>(
         names::DailyMission::DELIVERY_RECEIVE_REWARAD,
         framework::Callback<const data::GoodsDataCollection&>(

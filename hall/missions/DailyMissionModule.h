@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DailyMission.pb.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/modules/View.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/mission/DailyMissionData.h"
@@ -266,6 +267,8 @@ public:
     void OnClickBuyRefresh();
     void OnStarCollectionReceived(const message::DailyMissionStarRewardRep& rep);
     void OnDelivereGetReward(const data::GoodsDataCollection& gains);
+    // The step tutorial's question to this screen: the deliver button of the mission `param`.
+    void OnTutorialTargetQuery(const app::event::TutorialObjectQuery& query);
 
 protected:
     void OnOpen(const framework::Body& data) override;

@@ -146,7 +146,15 @@ TEST(TutorialGraphWriter, TheSampleGraphsReadAndEveryLinkResolves) {
     main.graph->Prepare(ETutorialContextType::TutorialCommon);
     ASSERT_EQ(main.graph->allSegments.size(), 2u);
     EXPECT_EQ(main.graph->allSegments[0]->ID, 0);
-    EXPECT_EQ(main.graph->allSegments[0]->steps.size(), 1u);
+    // The teaching battle: one chain of operations, each reached from the one before, and the last
+    // step the hall's key step jumps to.
+    ASSERT_EQ(main.graph->allSegments[0]->steps.size(), 2u);
+    const auto& teaching = dynamic_cast<const StepNode&>(*main.graph->allSegments[0]->steps[0]);
+    ASSERT_GE(teaching.allOps.size(), 2u);
+    for (std::size_t i = 1; i < teaching.allOps.size(); ++i) {
+        EXPECT_EQ(teaching.allOps[i]->fromTransition.size(), 1u) << "operation " << i;
+    }
+    EXPECT_EQ(main.graph->allSegments[0]->steps[1]->ID, 2);
     const Segment& reward = *main.graph->allSegments[1];
     EXPECT_EQ(reward.ID, 2);
     ASSERT_EQ(reward.steps.size(), 3u);

@@ -100,32 +100,37 @@ bool SendEventOperation::OnProcess() {
     if (sendEventType != TutorialSendEventType::Normal || registry == nullptr) {
         return true;
     }
+    SendAuthoredEvent(*registry, eventName, paramType, param, boolParam, useGeneric);
+    return true;
+}
+
+void SendAuthoredEvent(framework::GameFacade& registry, std::string_view eventName, app::EParamType paramType,
+                       std::string_view param, bool boolParam, bool useGeneric) {
     try {
         switch (paramType) {
             case app::EParamType::None:
-                registry->SendEvent(eventName);
+                registry.SendEvent(eventName);
                 break;
             case app::EParamType::Float:
-                SendParsedPayload<float>(*registry, eventName, param, useGeneric);
+                SendParsedPayload<float>(registry, eventName, param, useGeneric);
                 break;
             case app::EParamType::Int:
-                SendParsedPayload<std::int32_t>(*registry, eventName, param, useGeneric);
+                SendParsedPayload<std::int32_t>(registry, eventName, param, useGeneric);
                 break;
             case app::EParamType::Long:
-                SendParsedPayload<std::int64_t>(*registry, eventName, param, useGeneric);
+                SendParsedPayload<std::int64_t>(registry, eventName, param, useGeneric);
                 break;
             case app::EParamType::Boolean:
-                SendPayload(*registry, eventName, boolParam, useGeneric);
+                SendPayload(registry, eventName, boolParam, useGeneric);
                 break;
             default:
-                SendPayload(*registry, eventName, param, useGeneric);
+                SendPayload(registry, eventName, std::string(param), useGeneric);
                 break;
         }
     } catch (const std::exception& e) {
-        // The graph sends a payload kind the event's listeners do not take: nobody hears it.
+        // The tutorial sends a payload kind the event's listeners do not take: nobody hears it.
         engine::LogWarning(fmt::format("tutorial: event {} not sent: {}", eventName, e.what()));
     }
-    return true;
 }
 
 bool SendRecordOperation::ReadField(GraphField field, GraphFieldReader& in) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/util/CommonHelper.h"
@@ -15,6 +16,10 @@
 #include "tutorial/graph/OperationNode.h"
 #include "tutorial/ops/OperationHost.h"
 #include "tutorial/ops/WaitOperations.h"
+
+namespace kestrow::framework {
+class GameFacade;
+}
 
 namespace kestrow::tutorial {
 
@@ -38,6 +43,11 @@ public:
 
     bool ReadField(GraphField field, GraphFieldReader& in) override;
 };
+
+// Sends an authored event: no payload, the text parsed as a number (not sent when it is none), the
+// flag, or the text; typed with useGeneric, else as an object.
+void SendAuthoredEvent(framework::GameFacade& registry, std::string_view eventName, app::EParamType paramType,
+                       std::string_view param, bool boolParam, bool useGeneric);
 
 // Reports a teaching-battle record to the battle server, on entry.
 class SendRecordOperation final : public OperationNode {

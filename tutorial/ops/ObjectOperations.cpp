@@ -18,9 +18,7 @@
 #include "ui/UIImage.h"
 
 namespace kestrow::tutorial {
-namespace {
 
-// Authored texts write a line break as backslash and n.
 std::string WithLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -34,6 +32,8 @@ std::string WithLineBreaks(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::string TrimmedText(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");

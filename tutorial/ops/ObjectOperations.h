@@ -31,6 +31,9 @@ class HallTutorialView;
 
 namespace kestrow::tutorial {
 
+// Authored texts write a line break as backslash and n: the text with real line breaks.
+std::string WithLineBreaks(std::string_view text);
+
 // A child of the operation's own control to set up.
 class ChildSetting : public GraphObject {
 public:

@@ -1,5 +1,6 @@
 #include "tutorial/graph/GraphObject.h"
 #include "tutorial/ops/ActionOperations.h"
+#include "tutorial/ops/GuidanceOperations.h"
 #include "tutorial/ops/ObjectOperations.h"
 #include "tutorial/ops/WaitOperations.h"
 
@@ -29,6 +30,8 @@ void AddOperationClasses(GraphClassMakers& makers) {
     row(GraphClass::SendRecordOperation, &MakeGraphObject<SendRecordOperation>);
     row(GraphClass::SendServerRequest2Operation, &MakeGraphObject<SendServerRequest2Operation>);
     row(GraphClass::ChangeTutorialReuseObjOperation, &MakeGraphObject<ChangeTutorialReuseObjOperation>);
+    row(GraphClass::WaitMoveTo2Operation, &MakeGraphObject<WaitMoveTo2Operation>);
+    row(GraphClass::WaitDragTo2Operation, &MakeGraphObject<WaitDragTo2Operation>);
 }
 
 }  // namespace kestrow::tutorial

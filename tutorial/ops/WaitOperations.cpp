@@ -27,20 +27,6 @@ namespace {
 
 using TutorialEvents = app::event::names::BattleTutorialEvent;
 
-// A filter that does not read as the value's type fails the condition.
-template <class T>
-bool WaitConditionHolds(const T& value, app::EParamType type, std::string_view filter,
-                        app::ConditionType conditionType) {
-    if (conditionType == app::ConditionType::None) {
-        return true;  // no condition, whatever the filter holds
-    }
-    try {
-        return app::CommonHelper::CheckCondition(value, type, filter, conditionType);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 const app::IGameStates* GameStatesOf(const TutorialObjectNode* graph) {
     return graph != nullptr ? app::FindFace<app::IGameStates>(graph->context().registryOrNull()) : nullptr;
 }
@@ -768,20 +754,27 @@ bool WaitForButtonClick2Operation::OnProcess() {
 void WaitForButtonClick2Operation::OnEventHandled(const std::string& handlerName,
                                                   const std::string& eventName, std::int32_t /*x*/,
                                                   std::int32_t /*y*/) {
-    const ITutorialOperationHost* host = tutorialObj != nullptr ? OperationHostOf(*tutorialObj) : nullptr;
+    if (tutorialObj != nullptr && test.Matches(tutorialObj->context(), OperationHostOf(*tutorialObj), isCheck,
+                                               moduleID, btnName, handlerName, eventName)) {
+        received = true;
+    }
+}
+
+bool ButtonClickTest::Matches(const framework::Context& client, const ITutorialOperationHost* host,
+                              bool isCheck, std::string_view moduleID, std::string_view btnName,
+                              std::string_view handlerName, std::string_view eventName) {
     if (host == nullptr || !host->IsStart() || host->IsPause()) {
-        return;
+        return false;
     }
     if (!isCheck || moduleID.empty() || btnName.empty()) {
-        received = true;
-        return;
+        return true;
     }
     if (!viewGO) {
-        viewGO = Helper::GetViewFromModuleID(tutorialObj->context(), moduleID);
+        viewGO = Helper::GetViewFromModuleID(client, moduleID);
     }
     const app::View* view = viewGO.Get();
     if (view == nullptr) {
-        return;
+        return false;
     }
     if (btns.empty()) {
         for (ui::Button* button : view->gameObject().GetComponentsInChildren<ui::Button>(true)) {
@@ -795,21 +788,20 @@ void WaitForButtonClick2Operation::OnEventHandled(const std::string& handlerName
         }
     }
     if (btns.empty() && eventListeners.empty()) {
-        return;
+        return false;
     }
     const std::string& viewName = view->gameObject().name();
     const bool underView =
-        handlerName == viewName || (view->transform().Find(handlerName) != nullptr && !handlerName.empty());
+        handlerName == viewName || (!handlerName.empty() && view->transform().Find(handlerName) != nullptr);
     if (!underView) {
-        return;
+        return false;
     }
     for (const auto& handle : btns) {
         const ui::Button* button = handle.Get();
         if (button != nullptr && button->gameObject().name() == btnName &&
             !button->eventHandler.m_Event.empty() &&
             eventName.find(button->eventHandler.m_Event) != std::string::npos) {
-            received = true;
-            return;
+            return true;
         }
     }
     for (const auto& handle : eventListeners) {
@@ -817,10 +809,16 @@ void WaitForButtonClick2Operation::OnEventHandled(const std::string& handlerName
         if (listener != nullptr && listener->gameObject().name() == btnName &&
             !listener->clickEventHandler.m_Event.empty() &&
             eventName.find(listener->clickEventHandler.m_Event) != std::string::npos) {
-            received = true;
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void ButtonClickTest::Clear() {
+    viewGO = {};
+    btns.clear();
+    eventListeners.clear();
 }
 
 void WaitForButtonClick2Operation::OnReset() {
@@ -832,8 +830,7 @@ void WaitForButtonClick2Operation::OnReset() {
     register_ = false;
     received = false;
     isDelayed = false;
-    viewGO = {};
-    btns.clear();
+    test.Clear();
     OperationNode::OnReset();
 }
 

@@ -5,6 +5,7 @@
 // another control or a missing battle or view leaves the wait not done.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,21 @@ class Button;
 }
 
 namespace kestrow::tutorial {
+
+// Whether an event's payload meets a wait's condition; a filter that does not read as the value's
+// type fails it, and no condition holds whatever the filter says.
+template <class T>
+bool WaitConditionHolds(const T& value, app::EParamType type, std::string_view filter,
+                        app::ConditionType conditionType) {
+    if (conditionType == app::ConditionType::None) {
+        return true;
+    }
+    try {
+        return app::CommonHelper::CheckCondition(value, type, filter, conditionType);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 // The base of waits and requests that must decide again after a reconnect
 // ("Event.Tutorial.Go_To_Step").
@@ -219,6 +235,20 @@ private:
     void OnStateChanged(const framework::Body& previous);
 };
 
+// Whether a handled UI event is a click on a named button of a module's view (both tutorials'
+// button waits). Without isCheck, a module or a button name, any handled event counts. The view
+// and its buttons and listeners are found once and kept until Clear.
+struct ButtonClickTest {
+    engine::Handle<app::View> viewGO;
+    std::vector<engine::Handle<ui::Button>> btns;
+    std::vector<engine::Handle<ui::UUIEventListener>> eventListeners;
+
+    bool Matches(const framework::Context& client, const ITutorialOperationHost* host, bool isCheck,
+                 std::string_view moduleID, std::string_view btnName, std::string_view handlerName,
+                 std::string_view eventName);
+    void Clear();
+};
+
 // Waits for a click on a named button of a module.
 class WaitForButtonClick2Operation final : public OperationNode {
 public:
@@ -229,9 +259,7 @@ public:
     bool register_ = false;
     bool received = false;
     bool isDelayed = false;
-    engine::Handle<app::View> viewGO;
-    std::vector<engine::Handle<ui::Button>> btns;
-    std::vector<engine::Handle<ui::UUIEventListener>> eventListeners;
+    ButtonClickTest test;
 
     void OnEnter(Transition* t) override;
     bool OnProcess() override;

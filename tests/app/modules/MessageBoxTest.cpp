@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/base/CurrencyPages.h"
+#include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
@@ -461,6 +463,32 @@ TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {
         EXPECT_TRUE(Box(0).btnCancel->activeSelf());
         facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
         Settle();
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::app
+
+namespace kestrow::app {
+namespace {
+
+TEST_F(MessageBoxTest, TheStepTutorialIsAnsweredWithTheOKButtonOfTheBoxAtItsPosition) {
+    Show(Request("FIRST", EMessageBoxStyle::OKClose));
+    Show(Request("SECOND", EMessageBoxStyle::OKClose));
+    struct Case {
+        const char* module;
+        const char* param;
+        int box;  // -1: no answer
+    };
+    for (const Case c : {Case{"MessageBox", "1", 1}, Case{"MessageBox", "0", 0}, Case{"MessageBox", "5", -1},
+                         Case{"MessageBox", "1x", -1}, Case{"Home", "0", -1}}) {
+        event::TutorialObjectQuery query;
+        query.targetModuleID = c.module;
+        query.param = c.param;
+        facade->SendEventT<event::TutorialObjectQuery>(event::names::BattleTutorialEvent::GET_GO_IN_MODULE,
+                                                       query);
+        EXPECT_EQ(query.TargetGameObj.Get(), c.box < 0 ? nullptr : Box(c.box).btnOK.Get())
+            << c.module << " " << c.param;
     }
 }
 

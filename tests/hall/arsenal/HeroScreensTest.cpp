@@ -555,3 +555,58 @@ TEST_F(HeroChipScreenTest, AChipClickedInTheStoragesChipTabOpensThisScreenOnIt) 
 
 }  // namespace
 }  // namespace kestrow::hall::testing
+
+namespace kestrow::hall::testing {
+namespace {
+
+TEST_F(HeroScreensTest, TheStepTutorialIsAnsweredWithTheHerosControlsAndWhetherItIsUnlocked) {
+    HeroSelectionView& view = HeroScreen();
+    hero->Open(framework::Body());
+    auto& registry = *facade;
+    const auto ask = [&registry](const char* module, std::int32_t findType, const char* param, bool forMask) {
+        app::event::TutorialObjectQuery query;
+        query.targetModuleID = module;
+        query.findObjectType = findType;
+        query.param = param;
+        query.forMask = forMask;
+        registry.SendEventT<app::event::TutorialObjectQuery>(
+            app::event::names::BattleTutorialEvent::GET_GO_IN_MODULE, query);
+        return query;
+    };
+    const auto item = [&view](std::int32_t id) -> engine::GameObject* {
+        for (const auto& handle : view.professionSelection->profItems()) {
+            if (handle->professionID() == id) {
+                return &handle->gameObject();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(item(3), nullptr);
+    const auto mask = ask("HeroSelection", HeroSelectionModule::kFindUnlockNewProfession, "3", true);
+    EXPECT_EQ(mask.TargetGameObj.Get(), item(3));
+    EXPECT_EQ(mask.TargetGameObjForTouch.Get(), item(3)) << "a mask also touches it";
+    EXPECT_EQ(ask("HeroSelection", HeroSelectionModule::kFindUnlockNewProfession, "3", false)
+                  .TargetGameObjForTouch.Get(),
+              nullptr);
+    EXPECT_EQ(
+        ask("HeroSelection", HeroSelectionModule::kFindUnlockNewProfession, "9", false).TargetGameObj.Get(),
+        nullptr);
+    EXPECT_EQ(ask("HeroSelection", 0, "", false).TargetGameObj.Get(), &view.primGun->gameObject());
+    EXPECT_EQ(ask("Squad", 0, "", false).TargetGameObj.Get(), nullptr) << "another module's question";
+
+    struct Case {
+        const char* param;
+        bool canJump;
+    };
+    for (const Case c : {Case{"1", true}, Case{"2", true}, Case{"3", false}, Case{"9", false}}) {
+        app::event::TutorialJumpQuery query;
+        query.targetModuleID = "HeroSelection";
+        query.param = c.param;
+        registry.SendEventT<app::event::TutorialJumpQuery>(app::event::names::BattleTutorialEvent::JUMP_STEP,
+                                                           query);
+        EXPECT_EQ(query.CanJump, c.canJump) << "profession " << c.param;
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::hall::testing

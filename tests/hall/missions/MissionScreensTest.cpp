@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/events/TutorialQueryPayloads.h"
 #include "app/login/HallSync.h"
 #include "app/modules/Modules.h"
 #include "app/modules/View.h"
@@ -33,6 +34,7 @@
 #include "tests/data/SeasonFixtures.h"
 #include "tests/hall/missions/MissionsRig.h"
 #include "tests/hall/shell/WidgetFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::hall {
 namespace {
@@ -401,6 +403,36 @@ TEST_F(DailyMissionScreenTest, NoRefreshLeftOnlyToastsAndAFinishedMissionIsClaim
     const auto sent = Gateway().Last(ids::DailyMissionReceiveRewardReq);
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(testing::BodyOf<message::DailyMissionReceiveRewardReq>(*sent).missionid(), 2);
+}
+
+TEST_F(DailyMissionScreenTest, TheStepTutorialIsAnsweredWithTheDeliverButtonOfTheMissionItNames) {
+    using message::Const;
+    auto* list = view->missionLayoutGroup.Get();
+    auto* row = static_cast<DailyMissionItem*>(list->itemTemplate.Get());
+    row->deliverButton =
+        &WidgetFixture::Rect("Deliver", row->GetComponent<engine::ui::RectTransform>()).gameObject();
+    Info({testing::Mission(2, Const::MissionDone, 3), testing::Mission(3, Const::MissionDoIng)}, true);
+    module->Open();
+    const auto ask = [this](const char* module, const char* param) {
+        app::event::TutorialObjectQuery query;
+        query.targetModuleID = module;
+        query.param = param;
+        facade->SendEventT<app::event::TutorialObjectQuery>(
+            app::event::names::BattleTutorialEvent::GET_GO_IN_MODULE, query);
+        return query.TargetGameObj.Get();
+    };
+    engine::GameObject* deliverOf3 = nullptr;
+    for (const DailyMissionItem* item : view->gameObject().GetComponentsInChildren<DailyMissionItem>(true)) {
+        if (item->GetData() && item->GetData()->id() == 3) {
+            deliverOf3 = item->deliverButton.Get();
+        }
+    }
+    ASSERT_NE(deliverOf3, nullptr);
+    EXPECT_EQ(ask("DailyMission", "3"), deliverOf3);
+    kestrow::testing::LogCapture log;
+    EXPECT_EQ(ask("DailyMission", "9"), nullptr);
+    EXPECT_TRUE(log.Contains("Can not find mission with ID = 9"));
+    EXPECT_EQ(ask("Squad", "3"), nullptr) << "another module's question";
 }
 
 // --- the bonuses ---

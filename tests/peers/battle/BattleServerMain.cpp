@@ -11,12 +11,17 @@
 // mode beside the script (ModeScripts.h).
 // immediate revives. With KESTROW_ROOM_SECONDS set, the room ends that many seconds after its load
 // end (128, then 28).
+// m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
+// "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
+// "--script summoned" the summoned objects, "--script teach" the teaching room (see BattleTestServer.h);
+// "--refuse-revive" refuses immediate revives.
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -58,6 +63,8 @@ int main(int argc, char** argv) {
                 server.SetScript(Server::Script::Skills);
             } else if (script == "summoned") {
                 server.SetScript(Server::Script::Summoned);
+            } else if (script == "teach") {
+                server.SetScript(Server::Script::Teach);
             } else {
                 std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
                 return 2;
@@ -67,6 +74,11 @@ int main(int argc, char** argv) {
     if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
         server.SetRoomSeconds(static_cast<float>(std::atof(room)));
     }
+    // The teaching room's lines are printed as they happen.
+    server.SetNoticeSink([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
     std::printf("listening tcp 127.0.0.1:%d\n", server.Port(Server::Transport::Tcp));

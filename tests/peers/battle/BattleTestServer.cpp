@@ -59,6 +59,7 @@
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/TeachScript.h"
 
 namespace kestrow::testing {
 
@@ -244,6 +245,8 @@ struct BattleTestServer::Impl {
     bool robotDebugDue = false;
     std::int64_t lastMoveFrame = 0;  // the client's last move frame id
     BattleTestServer::Script script = BattleTestServer::Script::Plain;
+    TeachScript teach;
+    std::function<void(const std::string&)> noticeSink;
     int shots = 0;
     int hits = 0;
     int exitRequests = 0;
@@ -1107,6 +1110,7 @@ struct BattleTestServer::Impl {
                     }
                 }
                 ModeSnapshot(reply);
+                reply.set_ismodeteach(script == BattleTestServer::Script::Teach);
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1221,6 +1225,8 @@ struct BattleTestServer::Impl {
             default:
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                if (script == BattleTestServer::Script::Teach) {
+                    teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
                 }
                 break;
         }
@@ -1459,6 +1465,19 @@ bool BattleTestServer::SetMode(std::string_view name) {
 int BattleTestServer::ModeStates() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->modeStates;
+void BattleTestServer::SetNoticeSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->noticeSink = std::move(sink);
+}
+
+std::vector<std::int32_t> BattleTestServer::TeachRequests() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->teach.confirmedRequests();
+}
+
+std::vector<std::int32_t> BattleTestServer::TeachSteps() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->teach.steps();
 }
 
 int BattleTestServer::Shots() const {

@@ -42,6 +42,10 @@
 // use with a motion record (123) is answered by its result (124), the object's status (82) and its
 // end (83) a second and a half later. A reconnect's snapshot (43) lists the objects then live.
 // The room stays open; the client leaves it.
+//
+// The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
+// snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
+// steps reached (105) are taken, each told to the notice sink as it happens.
 
 #include <atomic>
 #include <chrono>
@@ -80,7 +84,7 @@ public:
         bool silent = false;  // no answer at all
     };
 
-    enum class Script { Plain, Fight, Skills, Summoned };
+    enum class Script { Plain, Fight, Skills, Summoned, Teach };
 
     static constexpr std::int64_t kRoomId = 7001;
     static constexpr std::int32_t kRemotePlayerId = 2;
@@ -135,6 +139,9 @@ public:
     // Plays a game mode (ModeScripts.h) beside the script: the room snapshot carries its state and
     // a room status (81) follows each second; false for a name no mode has.
     bool SetMode(std::string_view name);
+    // Lines the script tells at once (the teaching room's confirmations and steps), on the server's
+    // threads; none without a sink.
+    void SetNoticeSink(std::function<void(const std::string&)> sink);
     void SetRemotePlayers(std::vector<RemotePlayer> players);
     // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
     void RefuseJoins(std::int32_t reason);
@@ -187,6 +194,9 @@ public:
     int Count(int msgType) const;
     // Room statuses (81) sent with a mode state.
     int ModeStates() const;
+    // The teaching requests confirmed and the teaching steps taken, in order.
+    std::vector<std::int32_t> TeachRequests() const;
+    std::vector<std::int32_t> TeachSteps() const;
     // The messages of one kind in arrival order, as their bodies.
     std::vector<std::vector<std::uint8_t>> Bodies(int msgType) const;
     // The transport of the last packet in, none before the first.

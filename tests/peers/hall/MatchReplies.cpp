@@ -1,5 +1,5 @@
 // Matchmaking on the loopback gateway: the battle servers' ping ports, the match request with its
-// start push and battle start, the cancel and the battle exit.
+// start push and battle start (the tutorial's in the teaching room), the cancel and the battle exit.
 #include <mutex>
 
 #include "Battle.pb.h"
@@ -46,7 +46,10 @@ message::BattleStartInfoPush MakeBattleStart(const HallTestServer::BattleRoom& r
     info->set_serversessionid(room.sessionId);
     info->set_roomid(room.roomId);
     info->set_mapid(room.mapId);
-    info->set_roomtype(static_cast<message::GlobalConst_RoomType>(room.roomType));
+    // The tutorial's match goes to the teaching room.
+    info->set_roomtype(competition == message::GlobalConst::TEACH_MODE
+                           ? message::GlobalConst::ROOM_TYPE_TEACH
+                           : static_cast<message::GlobalConst_RoomType>(room.roomType));
     info->set_battlemode(competition);
     return push;
 }

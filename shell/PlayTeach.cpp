@@ -1,0 +1,112 @@
+#include "shell/PlayTeach.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/modules/RunPresses.h"
+#include "battle/session/GamePlayProxy.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "tutorial/BattleTutorialProxy.h"
+
+namespace kestrow::app {
+
+namespace {
+
+template <class S>
+bool TeachIn(const framework::Context& context) {
+    const GameManager* manager = context.get<GameManager>();
+    return manager != nullptr && dynamic_cast<const S*>(manager->currentGameState()) != nullptr;
+}
+
+}  // namespace
+
+void PlayTeach::Report(std::string_view line) const {
+    if (m_report) {
+        m_report(line);
+    }
+}
+
+bool PlayTeach::TeachBattleEndReported() const {
+    const auto* driver = m_context.proxy<tutorial::BattleTutorialProxy>();
+    return driver != nullptr && driver->teachBattleEndSent();
+}
+
+bool PlayTeach::TeachingSegmentOver() const {
+    const auto* driver = m_context.proxy<tutorial::BattleTutorialProxy>();
+    return driver == nullptr || driver->isOverTeachBattle();
+}
+
+void PlayTeach::Update() {
+    switch (m_phase) {
+        case Phase::Choice:
+            m_frames = FindPressTarget(kNewSoldierButton) != nullptr ? m_frames + 1 : 0;
+            if (m_frames >= kSettleFrames) {
+                Report(fmt::format("teach: pressing {}", kNewSoldierButton));
+                gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
+                    std::string(kNewSoldierButton), engine::Time::realtimeSinceStartupAsDouble()}});
+                m_phase = Phase::Pressed;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Pressed:
+            if (TeachIn<GameplayState>(m_context)) {
+                Report("teach: in the teaching battle");
+                m_phase = Phase::Battle;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Battle: {
+            if (!TeachIn<GameplayState>(m_context)) {
+                Report(fmt::format("teach: the battle ended after {} frames", m_frames));
+                m_phase = Phase::Leaving;
+                break;
+            }
+            ++m_frames;
+            const bool ended = TeachBattleEndReported();
+            if (ended || m_frames >= m_battleFrames) {
+                Report(ended ? fmt::format(
+                                   "teach: the teaching battle reported its end after {} frames; leaving",
+                                   m_frames)
+                             : fmt::format("teach: {} frames in the teaching battle; leaving", m_frames));
+                if (auto* gameplay = m_context.proxy<battle::GamePlayProxy>()) {
+                    gameplay->SendPlayerExit();
+                }
+                m_phase = Phase::Leaving;
+            }
+            break;
+        }
+        case Phase::Leaving:
+            if (TeachIn<MainUIState>(m_context)) {
+                Report("teach: back in the hall");
+                m_phase = Phase::Hall;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Hall: {
+            // The teaching segment ends at the hall's key step; its report needs a moment to go out.
+            ++m_frames;
+            const bool over = TeachingSegmentOver();
+            if (over && m_overAt < 0) {
+                m_overAt = m_frames;
+            }
+            if ((over && m_frames - m_overAt >= kReportFrames) || m_frames >= kHallFrames) {
+                Report(over ? "teach: the teaching segment is over"
+                            : "teach: the teaching segment did not end in the hall");
+                m_phase = Phase::Done;
+                engine::Application::Quit();
+            }
+            break;
+        }
+        case Phase::Done:
+            break;
+    }
+}
+
+}  // namespace kestrow::app

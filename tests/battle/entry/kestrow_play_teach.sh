@@ -1,0 +1,54 @@
+#!/bin/sh
+# The issue's run of the teaching battle unattended on a fresh data folder, against the loopback
+# hall server's new account (`--snapshot first-steps`) and the battle server's teaching room
+# (`--script teach`), as `tools/run.sh --loopback-snapshot first-steps --press
+# ChooseCharacter/BtnSure@3 --play teach` starts them: the novice choice plays the teaching battle,
+# its overlay opens, the command set is confirmed, record 7 and the end (999) reach the server, the
+# zone is taken, the client leaves for the hall, where the teaching segment ends, and the run exits 0.
+# Arguments: the client, the hall server, the battle server, the content folder.
+set -u
+. "$(dirname "$0")/../../support/loopback_servers.sh"
+client=$1
+hall_server=$2
+battle_server=$3
+content=$4
+data=$(mktemp -d)
+"$battle_server" --script teach >"$data/battle" &
+battle_pid=$!
+hall_pid=
+trap 'kill $battle_pid $hall_pid 2>/dev/null; rm -rf "$data"' EXIT
+wait_listening "$data/battle" 3
+KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$data/battle" | paste -sd, -)
+export KESTROW_BATTLE_SERVER
+if [ -z "$KESTROW_BATTLE_SERVER" ]; then
+  echo "the loopback battle server did not start"
+  exit 1
+fi
+"$hall_server" --snapshot first-steps >"$data/listening" &
+hall_pid=$!
+address=$(hall_address "$data/listening") || exit 1
+out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
+  --press ChooseCharacter/BtnSure@3 --play teach --frames 6000 --log-level 15 2>&1)
+code=$?
+kill "$battle_pid" "$hall_pid"
+wait "$battle_pid" "$hall_pid" 2>/dev/null
+battle=$(grep '^loopback battle server: ' "$data/battle")
+hall=$(grep '^loopback hall server: ' "$data/listening")
+echo "$battle"
+echo "$hall"
+[ "$code" -eq 0 ] || { echo "$out"; echo "the run ended with $code"; exit 1; }
+order=$(echo "$out" | sed -n 's/.*state \([A-Za-z]*\) -> \([A-Za-z]*\).*/\2/p' | paste -sd' ' -)
+case " $order " in
+  *" ChooseProfessionState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
+  *) echo "$out"; echo "states in order: $order"; exit 1 ;;
+esac
+for line in 'Module: open BattleTutorial' 'teaching battle: zone 0 taken' 'tutorial: segment 0 done'; do
+  echo "$out" | grep -q "$line" || { echo "$out"; echo "no line: $line"; exit 1; }
+done
+expected='loopback battle server: teach request 1 confirmed
+loopback battle server: teach step 7
+loopback battle server: teach step 999'
+[ "$(echo "$battle" | grep 'teach ')" = "$expected" ] || { echo "the teaching room heard: $battle"; exit 1; }
+for line in 'novice choice 1' 'tutorial segment 0 done'; do
+  echo "$hall" | grep -q "$line" || { echo "the hall server heard: $hall"; exit 1; }
+done
