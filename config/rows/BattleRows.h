@@ -618,6 +618,9 @@ struct TableBattleScore : TableManager::Data<TableBattleScore> {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(mask, reader, id, name, score, target, isPlural, professionID, buffGroupId,
                               motionType, itemID);
+    }
+};
+
 // The exp, medals and rewards a battle result pays in one band of cups; read by nothing in the client.
 struct TableBattleResult : TableManager::Data<TableBattleResult> {
     static constexpr std::string_view kName = "TableBattleResult";
