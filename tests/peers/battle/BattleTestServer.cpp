@@ -1225,6 +1225,7 @@ struct BattleTestServer::Impl {
             default:
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                }
                 if (script == BattleTestServer::Script::Teach) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
                 }
@@ -1465,6 +1466,8 @@ bool BattleTestServer::SetMode(std::string_view name) {
 int BattleTestServer::ModeStates() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->modeStates;
+}
+
 void BattleTestServer::SetNoticeSink(std::function<void(const std::string&)> sink) {
     std::lock_guard guard(m_impl->lock);
     m_impl->noticeSink = std::move(sink);
