@@ -3,18 +3,38 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/detail/World.h"
 #include "engine/rendering/RenderState.h"
 #include "engine/rendering/RenderTexture.h"
 
 namespace kestrow::engine {
 
-Camera* Camera::main() {
-    for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera")) {
-        if (auto* camera = go->GetComponent<Camera>(); camera != nullptr && camera->isActiveAndEnabled()) {
-            return camera;
+namespace {
+
+// The first active object tagged "MainCamera" with an enabled camera, in hierarchy order.
+GameObject* FindMainCamera(GameObject& go) {
+    if (!go.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (go.CompareTag("MainCamera")) {
+        if (auto* camera = go.GetComponent<Camera>(); camera != nullptr && camera->isActiveAndEnabled()) {
+            return &go;
+        }
+    }
+    for (Transform* child : go.transform().children()) {
+        if (GameObject* found = FindMainCamera(child->gameObject())) {
+            return found;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+    GameObject* go = Engine::Current().world().FindInRoots(&FindMainCamera);
+    return go != nullptr ? go->GetComponent<Camera>() : nullptr;
 }
 
 void Camera::OnEnable() {

@@ -639,6 +639,22 @@ std::vector<GameObject*> World::AllRoots() const {
     return out;
 }
 
+GameObject* World::FindInRoots(GameObject* (*visit)(GameObject& root)) const {
+    for (const auto& s : m_scenes) {
+        for (GameObject* root : s->m_roots) {
+            if (GameObject* found = visit(*root)) {
+                return found;
+            }
+        }
+    }
+    for (GameObject* root : m_keptScene->m_roots) {
+        if (GameObject* found = visit(*root)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 Scene* World::FirstSceneOtherThan(const Scene* scene) const {
     for (const auto& s : m_scenes) {
         if (s.get() != scene) {

@@ -57,6 +57,9 @@ public:
     void RemoveSceneLoadedListener(int token);
     // Roots of the loaded scenes and of the kept-on-load scene.
     std::vector<GameObject*> AllRoots() const;
+    // The first root, in AllRoots' order, for which `visit` gives something; allocates nothing
+    // (the main camera is looked up every frame).
+    GameObject* FindInRoots(GameObject* (*visit)(GameObject& root)) const;
 
     // ---- layers ----
     std::array<std::string, 32>& layerNames() { return m_layerNames; }
