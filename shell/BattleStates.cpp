@@ -251,16 +251,12 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         GameManager* game = GameManager::instance();
         return game != nullptr && game->isInBattle();
     };
-    // The mode data reads the players' camps, the battle server's clock and the frame time, and
-    // shows its zones through the effect pools.
+    // The mode data reads the players' camps, the battle server's clock, the frame, the player's
+    // size and place, and plays its zone effects through the effect pools.
     if (auto* players = data::GameDataManager::instance()) {
         info.modeContext.players = players->shared_from_this();
     }
     info.modeContext.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
-    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
-    info.modeContext.playerRadius = config::CommonConfig::playerRadius();
-    info.modeContext.effects = std::make_shared<presentation::ZoneEffectPlayer>(BattleContext());
-    // The mode data reads the frame, the player's size and place, and plays its zone effects.
     info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     info.modeContext.playerRadius = config::CommonConfig::playerRadius();
     info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {
@@ -892,14 +888,6 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* perception = BattleContext().get<battle::Perception>()) {
         perception->Init();
     }
-    std::string missing;
-    for (const std::string& id : HudModules()) {
-        if (facade->GetController(id) != nullptr) {
-            facade->ShowModule(id);
-        } else {
-            missing += missing.empty() ? "" : ", ";
-            missing += id;
-        }
     // The teaching battle's own collider stands exactly while that battle runs.
     const bool teachingOver = IsOverTeachBattle();
     if (engine::GameObject* collider = engine::GameObject::Find("TeachModeAddtiveCollider")) {
