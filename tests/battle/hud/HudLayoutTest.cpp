@@ -15,6 +15,7 @@
 #include "battle/hud/CustomUIEdit.h"
 #include "battle/hud/CustomUIReader.h"
 #include "config/constants/CommonConfig.h"
+#include "config/rows/SharedRows.h"
 #include "config/table/TableManager.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
