@@ -235,6 +235,12 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         GameManager* game = GameManager::instance();
         return game != nullptr && game->isInBattle();
     };
+    // The mode data reads the players' camps, the server clock and the frame's length.
+    if (auto* registry = data::GameDataManager::instance()) {
+        info.modeContext.players = registry->shared_from_this();
+    }
+    info.modeContext.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
     facade->StartTask(framework::MakeRoutine(LoadGamePlay(m_entry)));
 }

@@ -1,7 +1,8 @@
 #include "battle/hud/AttackAndDefenceModeModule.h"
 
-#include "app/text/LT.h"
 #include <cmath>
+#include "app/text/LT.h"
+#include "battle/hud/BattleHintItem.h"
 
 #include "battle/session/AttackDefenceModeData.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -22,11 +23,13 @@ constexpr int kSiteA = 0;
 constexpr int kSiteB = 1;
 
 const engine::Color& AtkDefTeammateColor() {
-    static const engine::Color s_color = config::FormatHelper::ParseColor(AttackAndDefenceModeView::teammateColor);
+    static const engine::Color s_color =
+        config::FormatHelper::ParseColor(AttackAndDefenceModeView::teammateColor);
     return s_color;
 }
 const engine::Color& AtkDefEnemyColor() {
-    static const engine::Color s_color = config::FormatHelper::ParseColor(AttackAndDefenceModeView::enemyColor);
+    static const engine::Color s_color =
+        config::FormatHelper::ParseColor(AttackAndDefenceModeView::enemyColor);
     return s_color;
 }
 
@@ -152,6 +155,9 @@ void AttackAndDefenceModeView::Start() {
 
 void AttackAndDefenceModeView::HideHintLine() {
     // The line shows itself again with its next hint.
+    if (BattleHintItem* hint = battleHint.Get()) {
+        hint->gameObject().SetActive(false);
+    }
 }
 
 void AttackAndDefenceModeView::OnUpdate() {
@@ -213,6 +219,11 @@ void AttackAndDefenceModeView::UpdateUI() {
     m_scoreEnemy = framework::StringTools::IntToString(enemies);
 
     const bool moveToB = siteBOpened || (area == kSiteB && info.state() == kAtkDefOccupying);
+    // Once the room has ended the current badge shows the winner and keeps it.
+    if (m_isGameEnd) {
+        UpdateFillAndClock(*data);
+        return;
+    }
     const engine::Color& own = AtkDefTeammateColor();
     const engine::Color& foe = AtkDefEnemyColor();
     if (m_isDefence) {
@@ -257,8 +268,12 @@ void AttackAndDefenceModeView::UpdateUI() {
             m_rightTopTeamName = "B";
         }
     }
+    UpdateFillAndClock(*data);
+}
+
+void AttackAndDefenceModeView::UpdateFillAndClock(const AttackDefenceModeData& data) {
     if (ui::Image* fill = rightTopFill.Get()) {
-        fill->SetFillAmount(data->currentOccupyingProgress() * 0.01f);
+        fill->SetFillAmount(data.currentOccupyingProgress() * 0.01f);
     }
     if (const data::BattleTimeData* clock = timeData()) {
         m_timeMinutes = framework::StringTools::IntToString(clock->minutes());
@@ -342,6 +357,7 @@ void AttackAndDefenceModeView::UpdateDelayedHint() {
 
 void AttackAndDefenceModeView::OnGameEnd(int winTeam) {
     KESTROW_PATCHABLE(AttackAndDefenceModeView, OnGameEnd, winTeam);
+    m_isGameEnd = true;
     const bool won = winTeam == static_cast<int>(mainCamp());
     AtkDefTint(rightTopBg, won ? AtkDefTeammateColor() : AtkDefEnemyColor());
     AtkDefSetActive(rightTopText, won);

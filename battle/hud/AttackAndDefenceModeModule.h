@@ -106,6 +106,7 @@ private:
     void UpdateCheckHint();
     void UpdateDelayedHint();
     void SwapBadges();
+    void UpdateFillAndClock(const AttackDefenceModeData& data);
     void HideHintLine();
     void OfferKey(std::string_view key, float fill, int priority);
 
@@ -125,6 +126,8 @@ private:
     float m_nextHintTime = 0;
     int m_lastAreaId = -1;
     bool m_isDefence = false;
+    // The room has ended: the badges keep the winner's colours.
+    bool m_isGameEnd = false;
     // The hint DelayHint holds and when it is due; empty when none waits.
     std::string m_delayedHint;
     float m_delayedHintTime = 0;

@@ -1,7 +1,9 @@
 // The classes of the attack-and-defence and resource mode HUDs.
 #include "app/modules/ModuleClasses.h"
 #include "battle/hud/AttackAndDefenceModeModule.h"
+#include "battle/hud/BattleHintItem.h"
 #include "battle/hud/HudClasses.h"
+#include "battle/hud/ObjectiveModeMarkers.h"
 #include "battle/hud/ResourceModeModule.h"
 #include "battle/hud/ResourceScore.h"
 #include "engine/templates/TemplateTypes.h"
@@ -17,6 +19,8 @@ void AddHudObjectiveModeModuleClasses(app::ModuleClassTable& classes) {
 
 void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<AttackAndDefenceModeView>("AttackAndDefenceModeView")
+        .Field("battleHint", static_cast<engine::Handle<BattleHintItem> AttackAndDefenceModeView::*>(
+                                 &AttackAndDefenceModeView::battleHint))
         .Field("stateHintText", &AttackAndDefenceModeView::stateHintText)
         .Field("timeMinutesText", &AttackAndDefenceModeView::timeMinutesText)
         .Field("timeSecondsText", &AttackAndDefenceModeView::timeSecondsText)
@@ -36,6 +40,8 @@ void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& typ
         .Field("friendNumberBg", &AttackAndDefenceModeView::friendNumberBg)
         .Field("enemyNumberGo", &AttackAndDefenceModeView::enemyNumberGo);
     types.Add<ResourceModeView>("ResourceModeView")
+        .Field("battleHint",
+               static_cast<engine::Handle<BattleHintItem> ResourceModeView::*>(&ResourceModeView::battleHint))
         .Field("takingHintProgressGo", &ResourceModeView::takingHintProgressGo)
         .Field("takeingHintFill", &ResourceModeView::takeingHintFill)
         .Field("takingHintText", &ResourceModeView::takingHintText)
@@ -56,6 +62,25 @@ void RegisterHudObjectiveModeTemplateTypes(engine::templates::TemplateTypes& typ
         .Field("root", &ResourceScore::root)
         .Field("progress", &ResourceScore::progress)
         .Field("score", &ResourceScore::score);
+    using AtkDefMarker = UIAttackDefencePerceptionItem;
+    types.Add<AtkDefMarker>("UIAttackDefencePerceptionItem")
+        .Field("ownCanvasGroup", &AtkDefMarker::ownCanvasGroup)
+        .Field("colorBg", &AtkDefMarker::colorBg)
+        .Field("zoneIcon", &AtkDefMarker::zoneIcon)
+        .Field("circleFill", &AtkDefMarker::circleFill)
+        .Field("arrowImage", &AtkDefMarker::arrowImage)
+        .Field("arrowRoot", &AtkDefMarker::arrowRoot)
+        .Field("zoneName", &AtkDefMarker::zoneName)
+        .Field("hintText", &AtkDefMarker::hintText)
+        .Field("distText", &AtkDefMarker::distText);
+    using RecycleMarker = UIResourceRecyclePointPerceptionItem;
+    types.Add<RecycleMarker>("UIResourceRecyclePointPerceptionItem")
+        .Field("colorBg", &RecycleMarker::colorBg)
+        .Field("zoneIcon", &RecycleMarker::zoneIcon)
+        .Field("circleFill", &RecycleMarker::circleFill)
+        .Field("arrowImage", &RecycleMarker::arrowImage)
+        .Field("distText", &RecycleMarker::distText)
+        .Field("arrowRoot", &RecycleMarker::arrowRoot);
 }
 
 }  // namespace kestrow::battle

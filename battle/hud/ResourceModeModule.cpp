@@ -123,8 +123,8 @@ void ResourceModeView::OnRecycleEnd(const RecoveryResourcesEventInfo& info) {
     if (info.isSucceed) {
         const std::string count = std::to_string(info.resourcesCount);
         const framework::FormatArg args[] = {framework::FormatArg(count)};
-        ShowTakingText("RESOURCE_SUBMIT_SUCCESS", config::UIConfigExt::resourceZoneHintTextShowDurationRecycleSuccess(),
-                       args);
+        ShowTakingText("RESOURCE_SUBMIT_SUCCESS",
+                       config::UIConfigExt::resourceZoneHintTextShowDurationRecycleSuccess(), args);
     } else {
         ShowTakingText("RESOURCE_SUBMIT_FAILED", kTakingTextSeconds, {});
     }
@@ -175,7 +175,8 @@ void ResourceModeView::UpdateUI() {
 
     if (const data::BattleTimeData* clock = timeData()) {
         engine::ui::SetText(timeMinutesText, framework::StringTools::IntToString(clock->minutes()));
-        engine::ui::SetText(timeSecondsText, framework::StringTools::FormatStrInt("{0:D2}", clock->seconds()));
+        engine::ui::SetText(timeSecondsText,
+                            framework::StringTools::FormatStrInt("{0:D2}", clock->seconds()));
     }
     if (ui::Image* fill = stateHintFill.Get()) {
         fill->SetFillAmount(0);
@@ -290,7 +291,8 @@ void ResourceModeView::UpdateSubmitButton() {
     if (mode != m_submitMode) {
         m_submitMode = mode;
         if (mode != 0) {
-            engine::ui::SetText(submitBtnText, app::LT::GetText(mode == 2 ? "RESOURCE_CANCEL_SUBMIT" : "RESOURCE_SUBMIT"));
+            engine::ui::SetText(submitBtnText,
+                                app::LT::GetText(mode == 2 ? "RESOURCE_CANCEL_SUBMIT" : "RESOURCE_SUBMIT"));
         }
     }
 }

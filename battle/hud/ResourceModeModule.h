@@ -65,7 +65,8 @@ public:
     void OnRecycle(float beginTime);
     void OnRecycleEnd(const RecoveryResourcesEventInfo& info);
     void OnMainPlayerHurt(const data::PlayerHurtInfo& hit);
-    void ShowTakingText(std::string_view text, float duration, std::span<const framework::FormatArg> placeHolder);
+    void ShowTakingText(std::string_view text, float duration,
+                        std::span<const framework::FormatArg> placeHolder);
     // Hands in, or cancels a running hand-in; nothing when neither is possible.
     void OnClickSubmit();
     // The hand-in bar's fill for now: the share of the hand-in run, less the damage correction;

@@ -14,7 +14,8 @@ constexpr int kLargeResourceSubType = 2;
 
 engine::Color ResourceScore::GetResourceColor(int id) {
     const auto row = config::TableBattleDrop::Get(id);
-    return app::UIColors::FormatColor(row && row->subType == kLargeResourceSubType ? largeColor : normalColor);
+    return app::UIColors::FormatColor(row && row->subType == kLargeResourceSubType ? largeColor
+                                                                                   : normalColor);
 }
 
 void ResourceScore::Update() {

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
 
 namespace kestrow::battle {
 
@@ -33,12 +38,55 @@ void AttackDefenceModeData::SetData(float serverTime, const message::BattleModeI
         m_attackDefenceModeInfoBuffer.erase(m_attackDefenceModeInfoBuffer.begin());
     }
     m_attackDefenceModeInfoBuffer.emplace_back(serverTime, data.atkdefmodeinfo());
+    SanitizeRecord(m_attackDefenceModeInfoBuffer.back().attackDefenceModeInfo);
     const auto& effects = modeZoneEffect();
-    const std::int64_t area = data.atkdefmodeinfo().atkdefareaid();
+    const std::int64_t area = m_attackDefenceModeInfoBuffer.back().attackDefenceModeInfo.atkdefareaid();
     for (std::size_t i = 0; i < effects.size(); ++i) {
         if (auto* effect = effects[i].Get()) {
             effect->SetActive(static_cast<std::int64_t>(i) == area);
         }
+    }
+}
+
+void AttackDefenceModeData::SanitizeRecord(message::AtkDefModeInfo& info) {
+    // Past the last site means both have fallen; further ids and negative ones name no site.
+    const auto sites = static_cast<std::int64_t>(m_attackDefenceZones.size());
+    if (info.atkdefareaid() < 0 || (sites > 0 && info.atkdefareaid() > sites)) {
+        ReportBadRecord(fmt::format("a site id {} outside the rule's {} sites", info.atkdefareaid(), sites));
+        info.set_atkdefareaid(info.atkdefareaid() < 0 ? 0 : static_cast<std::int32_t>(sites));
+    }
+    if (info.defteam() < 0 || info.defteam() > 2) {
+        ReportBadRecord(fmt::format("a defending camp {}", static_cast<int>(info.defteam())));
+        info.set_defteam(message::CustomEnum::noTeam);
+    }
+    if (info.occupyingprogress() < 0 || info.occupyingprogress() > 100) {
+        ReportBadRecord(fmt::format("a capture progress of {}", info.occupyingprogress()));
+        info.set_occupyingprogress(std::clamp(info.occupyingprogress(), 0, 100));
+    }
+    if (!std::isfinite(info.overtimeendtime())) {
+        ReportBadRecord("an overtime end that is not a number");
+        info.set_overtimeendtime(0);
+    }
+    for (int i = 0; i < info.areateam_size(); ++i) {
+        if (info.areateam(i) < 0 || info.areateam(i) > 2) {
+            ReportBadRecord(fmt::format("a site holder camp {}", static_cast<int>(info.areateam(i))));
+            info.set_areateam(i, message::CustomEnum::noTeam);
+        }
+    }
+    for (const std::int32_t count : {info.teamaplayerinzonecount(), info.teambplayerinzonecount()}) {
+        if (count < 0) {
+            ReportBadRecord(fmt::format("{} players in the site", count));
+        }
+    }
+    info.set_teamaplayerinzonecount(std::max(0, info.teamaplayerinzonecount()));
+    info.set_teambplayerinzonecount(std::max(0, info.teambplayerinzonecount()));
+}
+
+void AttackDefenceModeData::ReportBadRecord(const std::string& what) {
+    // One line per battle is enough to find the server's fault; the record is mended either way.
+    if (!m_reportedBadRecord) {
+        m_reportedBadRecord = true;
+        engine::LogWarning("Battle: attack-and-defence state with " + what + "; clamped");
     }
 }
 

@@ -2,6 +2,7 @@
 // The attack-and-defence mode: the sites of the map, one marker per site with only the contested
 // one shown, and the server's samples shown by the battle clock.
 
+#include <string>
 #include <vector>
 
 #include "battle/session/BattleGeometry.h"
@@ -49,6 +50,10 @@ public:
 
 private:
     void UpdateAttackDefenceState();
+    // Unknown sites or camps, progress outside 0..100 and times that are not numbers are mended
+    // in place, with one line per battle.
+    void SanitizeRecord(message::AtkDefModeInfo& info);
+    void ReportBadRecord(const std::string& what);
     void DoInterpolation(const AttackDefenceModeInfoForInterpolation& a,
                          const AttackDefenceModeInfoForInterpolation& b, float f);
 
@@ -57,6 +62,7 @@ private:
     bool m_hasInfo = false;
     std::vector<CustomBounds> m_attackDefenceZones;
     float m_currentOccupyingProgress = 0;
+    bool m_reportedBadRecord = false;
 };
 
 }  // namespace kestrow::battle

@@ -128,6 +128,10 @@ void BattleInfoProxy::InitModeData(EGameMode mode) {
     data::ModeDataContext context = m_services.modeContext;
     context.gameMode = mode;
     context.registry = this->context();
+    // The mode's timetable runs on the battle clock this proxy keeps.
+    if (context.clock.expired()) {
+        context.clock = m_services.timeData;
+    }
     auto selection = m_services.selection.lock();
     context.roomRule = selection ? selection->tableRoomRule() : nullptr;
     switch (mode) {

@@ -42,7 +42,7 @@ struct PlayerScore {
 struct BattleInfoServices {
     // The battle clock record, owned by the proxy for its life; absent, one on the battle clock
     // of the registry the proxy is registered in.
-    std::unique_ptr<data::BattleTimeData> timeData;
+    std::shared_ptr<data::BattleTimeData> timeData;
     std::weak_ptr<const data::BattleSelection> selection;
     // What the mode data objects are made with (their mode and room rule are filled here).
     data::ModeDataContext modeContext;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::data {
@@ -184,6 +186,14 @@ void ResourceModeData::SetData(float serverTime, const message::BattleModeInfo& 
         }
     }
     m_resourceModeInfo = next;
+    const auto area = next.recoveryareaid();
+    if (next.state() == message::CustomEnum::resource_recovery && currentRecoveryZone() == nullptr &&
+        !m_reportedUnknownZone) {
+        // The HUD shows no recovery point for it; one line per battle names the server's fault.
+        m_reportedUnknownZone = true;
+        engine::LogWarning("Battle: resource mode opens recovery zone " + std::to_string(area) + " of " +
+                           std::to_string(m_zones.size()) + "; no point shown");
+    }
     UpdateVisibility();
 }
 

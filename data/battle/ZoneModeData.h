@@ -137,6 +137,7 @@ private:
     float m_curStateDuration = 1;
     std::optional<message::ResourceModeInfo> m_resourceModeInfo;
     std::vector<CustomBounds> m_zones;
+    bool m_reportedUnknownZone = false;
 };
 
 class PickWeaponModeData : public ModeDataBase {

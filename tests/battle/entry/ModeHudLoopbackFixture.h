@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "battle/hud/PerceptionView.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -128,6 +129,16 @@ protected:
     std::shared_ptr<ModeHudStandInMatch> match = std::make_shared<ModeHudStandInMatch>();
     LoopbackHallClient loopback;
     app::Client* client = nullptr;
+};
+
+// The suite every mode's cases share (one fixture class for the suite's files).
+class ModeHudLoopbackTest : public ModeHudLoopbackFixture {
+protected:
+    // The objective markers the perception view made for the mode.
+    std::size_t ModeMarkers() const {
+        auto* view = ModuleView<battle::PerceptionView>("Perception");
+        return view != nullptr ? view->modePerceptionItems().size() : 0;
+    }
 };
 
 }  // namespace kestrow::testing

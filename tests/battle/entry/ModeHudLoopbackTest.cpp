@@ -30,15 +30,6 @@ std::string ModeHudSprite(const engine::Handle<ui::Image>& image) {
     return pooled != nullptr ? pooled->spriteName() : std::string();
 }
 
-class ModeHudLoopbackTest : public ModeHudLoopbackFixture {
-protected:
-    // The objective markers the perception view made for the mode.
-    std::size_t ModeMarkers() const {
-        auto* view = ModuleView<battle::PerceptionView>("Perception");
-        return view != nullptr ? view->modePerceptionItems().size() : 0;
-    }
-};
-
 TEST_F(ModeHudLoopbackTest, TimeModeShowsBothTeamsKillsFromTheRoomStatuses) {
     EnterMode("time");
     EXPECT_EQ(Opened({"GameplayHint", "Perception", "TimeMode"}),

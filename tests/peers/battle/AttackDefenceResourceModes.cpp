@@ -1,12 +1,13 @@
 // The attack-defence and resource modes of the loopback battle server.
 //
-// Attack-defence: the own camp (1) defends. Site A is captured over the first three seconds and
-// falls at the fourth; the fight moves to site B, which the attackers capture from the eighth
-// second, with overtime from the tenth, and which falls at the thirteenth.
+// Attack-defence: the own camp (1) defends. Site A is captured over the first five seconds and
+// falls at the sixth; the fight moves to site B, which the attackers capture from the twelfth
+// second, with overtime from the fourteenth, and which falls at the seventeenth.
 //
-// Resource: the first wave's countdown runs at the load end; at the first second a resource drop
-// appears (21), is made available (66) and is picked up by the own player (22), who then carries
-// kCarried points (95), and recovery zone 0 (around the own spawn) is open. A hand-in (91) is
+// Resource: the first wave's countdown runs at the load end; at the first second the wave comes
+// (the state turns to picking): a resource drop appears (21), is made available (66) and is picked
+// up by the own player (22), who then carries kCarried points (95); from the third second recovery
+// zone 0 (around the own spawn) is open. A hand-in (91) is
 // answered at once (92) and ends with the points handed in (93) kRecoverySeconds later; a cancel
 // (89) is answered (90) and ends the hand-in. A destructible object is damaged (87) at the second
 // second and destroyed (88) at the third.
@@ -47,8 +48,8 @@ struct SiteStep {
 
 // The fight, a row from each second on until the next row.
 constexpr SiteStep kSiteSteps[] = {
-    {0, 0, false, 0, 0, false},  {1, 0, true, 30, 30, false}, {4, 1, false, 0, 0, false},
-    {8, 1, true, 20, 20, false}, {10, 1, true, 60, 20, true}, {13, 2, false, 0, 0, false},
+    {0, 0, false, 0, 0, false},   {1, 0, true, 20, 20, false}, {6, 1, false, 0, 0, false},
+    {12, 1, true, 20, 20, false}, {14, 1, true, 60, 20, true}, {17, 2, false, 0, 0, false},
 };
 
 class AttackDefenceRun final : public ModeRun {
@@ -72,7 +73,8 @@ private:
         info.set_defteam(message::CustomEnum::teamA);
         info.set_state(step->occupying ? message::CustomEnum::atkDef_occupying
                                        : message::CustomEnum::atkDef_noOccupy);
-        const std::int32_t progress = step->progress + step->progressPerSecond * (clock.second - step->fromSecond);
+        const std::int32_t progress =
+            step->progress + step->progressPerSecond * (clock.second - step->fromSecond);
         info.set_occupyingprogress(progress > 100 ? 100 : progress);
         info.set_isovertime(step->overtime);
         info.set_overtimeendtime(step->overtime ? clock.now + 20.0f : 0.0f);
@@ -95,7 +97,7 @@ constexpr std::int32_t kDestructibleId = 1;
 
 class ResourceRun final : public ModeRun {
 public:
-    message::BattleModeInfo Snapshot(const ModeClock& /*clock*/) override { return State(); }
+    message::BattleModeInfo Snapshot(const ModeClock& clock) override { return State(clock); }
 
     void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& out) override {
         if (clock.second == 1) {
@@ -124,7 +126,7 @@ public:
             m_handedIn += m_carried;
             m_carried = 0;
         }
-        state = State();
+        state = State(clock);
     }
 
     bool Answer(const ModeClock& clock, const ModePacketIn& in, ModeAnswers& out) override {
@@ -153,9 +155,12 @@ public:
     }
 
 private:
-    message::BattleModeInfo State() const {
+    message::BattleModeInfo State(const ModeClock& clock) const {
         message::BattleModeInfo state;
-        state.mutable_resourcemodeinfo()->set_state(message::CustomEnum::resource_recovery);
+        state.mutable_resourcemodeinfo()->set_state(clock.second < 1 ? message::CustomEnum::resource_refresh
+                                                    : clock.second < 3
+                                                        ? message::CustomEnum::resource_pick
+                                                        : message::CustomEnum::resource_recovery);
         state.mutable_resourcemodeinfo()->set_recoveryareaid(0);
         state.set_teamascore(m_handedIn);
         state.set_teambscore(10);

@@ -1,0 +1,160 @@
+// Decoded mode records (in the room snapshot 80, the room status 81 and a reconnect's snapshot 43),
+// drop changes and removals (66, 22), the hand-in replies (92, 90, 93), carried points (95) and the
+// destructible objects' packets (87, 88), in any order, through the battle state proxy, the mode
+// data and the open mode HUD of a fixture rule per mode, over a room of ten real players: every
+// fill, size and position on the HUD stays finite and the mode data's fills stay finite.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "SCP_CancelRecoveryResource.pb.h"
+#include "SCP_DestructibleItemDead.pb.h"
+#include "SCP_DestructibleItemStatusUpdate.pb.h"
+#include "SCP_ItemDropChangeState.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
+#include "SCP_PlayerResourcePointUpdate.pb.h"
+#include "SCP_ReconnectBattle.pb.h"
+#include "SCP_RecoveryResource.pb.h"
+#include "SCP_RecoveryResourceOver.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
+#include "battle/session/BattleDropProxy.h"
+#include "data/battle/ZoneModeData.h"
+#include "tests/battle/hud/HudValuesRoom.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+using namespace kestrow;
+namespace modeIds = ::kestrow::protocol::ids;
+using fuzz::Of;
+using fuzz::Packet;
+
+const std::vector<Packet>& ModePackets() {
+    static const std::vector<Packet> s_packets = {
+        Of<message::SCP_PlayerJoinLoadEnd>(modeIds::SCP_PlayerJoinLoadEnd),
+        Of<message::SCP_RoomStatusUpdate>(modeIds::SCP_RoomStatusUpdate),
+        Of<message::SCP_ReconnectBattle>(modeIds::SCP_ReconnectBattle),
+        Of<message::SCP_ItemDropDelete>(modeIds::SCP_ItemDropDelete),
+        Of<message::SCP_ItemDropChangeState>(modeIds::SCP_ItemDropChangeState),
+        Of<message::SCP_CancelRecoveryResource>(modeIds::SCP_CancelRecoveryResource),
+        Of<message::SCP_RecoveryResource>(modeIds::SCP_RecoveryResource),
+        Of<message::SCP_RecoveryResourceOver>(modeIds::SCP_RecoveryResourceOver),
+        Of<message::SCP_PlayerResourcePointUpdate>(modeIds::SCP_PlayerResourcePointUpdate),
+        Of<message::SCP_DestructibleItemStatusUpdate>(modeIds::SCP_DestructibleItemStatusUpdate),
+        Of<message::SCP_DestructibleItemDead>(modeIds::SCP_DestructibleItemDead),
+    };
+    return s_packets;
+}
+
+// One rule per mode on map 1, some with empty arrays and zero lengths on purpose.
+struct ModeRule {
+    data::EGameMode mode;
+    const char* fields;
+};
+constexpr ModeRule kModeRules[] = {
+    {data::EGameMode::Time, R"("time": 300)"},
+    {data::EGameMode::Kill, R"("maxKills": 0)"},
+    {data::EGameMode::Conflict,
+     R"("unlockConflictTime": [], "overtimeConflict": 0, "scoreTimeForLastPoint": 0,
+        "AreaZoneInfo": [[0, 0, 10], [8, 2, 8], [0, 0, 1], [0, 1, 0], [1, 0, 0]])"},
+    {data::EGameMode::Resource,
+     R"("recoveryTime": 0, "resourceModeTime": [0, 12, 12, 12],
+        "AreaZoneInfo": [[0, 0, 0], [8, 4, 8], [0, 0, 1], [0, 1, 0], [1, 0, 0]])"},
+    {data::EGameMode::AttackDefense,
+     R"("overtimeConflict": 0, "AreaZoneInfo": [[0, 0, 10], [8, 3, 8], [0, 0, 1], [0, 1, 0], [1, 0, 0]])"},
+    {data::EGameMode::Conquer, R"("conquerPoint": 0, "AreaZoneInfo": [])"},
+};
+
+std::string ModeHudCatalogue() {
+    fuzz::SilenceLogs();
+    return *engine::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
+}
+
+struct ModeRoom {
+    ModeRoom() {
+        battle::BattleDropServices drops;
+        drops.assets = room.assets;
+        drops.selection = room.selection;
+        drops.replay = room.session.replay();
+        drops.serverTime = [this] { return room.serverTime; };
+        room.facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
+    }
+
+    void Enter(const ModeRule& rule) {
+        if (!m_module.empty()) {
+            room.facade->HideModule(m_module);
+        }
+        data::testing::SelectRoomRule(*room.selection, rule.mode, rule.fields);
+        auto* info = room.facade->GetProxy<battle::BattleInfoProxy>();
+        info->InitModeData(rule.mode);
+        const float now = room.battleClock.timer->ServerTime();
+        info->timeData().Init(now, now + 60, true);
+        m_module = info->currentModeModule();
+        if (room.facade->GetController(m_module) != nullptr) {
+            room.facade->ShowModule(m_module);
+        }
+    }
+
+    void Frame(float step) {
+        room.serverTime += step;
+        room.battleClock.clock->Advance(step);
+        room.Act(battle::testing::HudValuesRoom::Step, 0);
+    }
+
+    bool ModeFillsFinite() const {
+        const auto* info = room.facade->GetProxy<battle::BattleInfoProxy>();
+        const auto* resource = dynamic_cast<const data::ResourceModeData*>(info->curModeData());
+        return resource == nullptr || std::isfinite(resource->curStateFill());
+    }
+
+    engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+    battle::testing::HudValuesRoom room{ModeHudCatalogue(), content};
+    std::string m_module;
+};
+
+ModeRoom& TheModeRoom() {
+    static ModeRoom s_room;
+    return s_room;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    ModeRoom& w = TheModeRoom();
+    w.Enter(kModeRules[data[0] % std::size(kModeRules)]);
+    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
+    std::size_t at = 1;
+    while (at + 3 <= size) {
+        const std::uint8_t kind = data[at];
+        const float step = static_cast<float>(data[at + 1]) * 0.05f;
+        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
+        const std::uint8_t* bytes = data + at + 3;
+        at += 3 + length;
+        const auto& packets = ModePackets();
+        if (kind < packets.size()) {
+            auto body = packets[kind].make();
+            if (body->ParseFromArray(bytes, static_cast<int>(length))) {
+                net::NetworkMessage msg;
+                msg.msgType = packets[kind].id;
+                msg.message = net::MessagePtr(body);
+                w.room.network->HandleMsg(net::EConnection::Gameplay, msg);
+            }
+        }
+        w.Frame(step);
+        if (!w.room.hud->AllFinite() || !w.ModeFillsFinite()) {
+            std::abort();  // a fill, size or position that is not finite
+        }
+    }
+    w.room.Reset();
+    if (!w.room.hud->AllFinite()) {
+        std::abort();
+    }
+    return 0;
+}
