@@ -266,7 +266,22 @@ protected:
 
 TEST_F(GameplayHintTest, TheRowTemplatesLoadAndTheLayerIsReady) {
     EXPECT_TRUE(view->IsReady());
+    EXPECT_TRUE(view->RowsLoaded());
     EXPECT_EQ(view->hitFlyItems().size(), 10u);
+}
+
+TEST_F(GameplayHintTest, AMissingRowTemplateHoldsNothingUpAndItsHintsStayOff) {
+    auto assets = std::dynamic_pointer_cast<testing::FakeAssets>(world->assets());
+    assets->templates.erase(GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH);
+    engine::GameObject& copy =
+        engine::Object::Instantiate(Template("UI/Prefabs/Battle/GameplayHintView"), &canvas.transform());
+    GameplayHintView& second = *copy.GetComponent<GameplayHintView>();
+    EXPECT_TRUE(second.IsReady()) << "battle loading does not wait for it";
+    EXPECT_FALSE(second.RowsLoaded());
+    second.AddTeamHint("dropped");
+    second.AddSideHint("dropped too", true);
+    EXPECT_TRUE(second.teamHintRollGroup->items().empty());
+    EXPECT_TRUE(second.sideHintRollGroup->items().empty());
 }
 
 TEST_F(GameplayHintTest, TheKillFeedEscapesNamesAndColoursTheSides) {
