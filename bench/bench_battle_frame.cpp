@@ -46,11 +46,14 @@
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerMoveBehaviour.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "bench/BenchDropConnection.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/ZoneModeData.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -60,6 +63,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
@@ -72,6 +76,7 @@
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
+#include "tests/data/battle/BattleDataFakes.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace {
@@ -271,6 +276,9 @@ public:
         if (shots()) {
             BuffEveryPlayer();
         }
+        if (m_mode == BenchMode::Perception) {
+            OpenConquerBattle();
+        }
         if (hud()) {
             OpenHud();
         }
@@ -278,6 +286,9 @@ public:
     ~BattleBench() {
         m_hud.reset();
         kb::Perception::RemoveFrom(*m_f.facade);
+        if (m_mode == BenchMode::Perception) {
+            m_f.facade->UnRegisterProxy<kb::BattleInfoProxy>();
+        }
         if (hud()) {
             kb::TouchPad::RemoveFrom(*m_f.facade);
             m_f.facade->UnRegisterProxy<kestrow::framework::StackProxy>();
@@ -303,6 +314,16 @@ public:
     std::int64_t remoteShots() const { return m_remoteFires; }
     std::int64_t interpolations() const { return m_interpolations; }
     // The player markers following their players, and the hurt markers made.
+    // The conquer HUD's view and the strongholds' markers.
+    bool conquerOpen() const {
+        const auto* mode =
+            dynamic_cast<const kestrow::framework::MediatorBase*>(m_f.facade->GetController("ConquerMode"));
+        return mode != nullptr && mode->IsActive();
+    }
+    int modeMarkers() const {
+        return m_perceptionView != nullptr ? static_cast<int>(m_perceptionView->modePerceptionItems().size())
+                                           : 0;
+    }
     std::pair<int, int> perceptionMarkers() const {
         auto* module = dynamic_cast<kb::PerceptionModule*>(m_f.facade->GetController("Perception"));
         kb::PerceptionView* view = module != nullptr ? module->innerView() : nullptr;
@@ -404,6 +425,39 @@ private:
         m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
         m_pad->OnBeginDrag(&m_touch);
     }
+    // A conquer battle of three strongholds, the first taken by the own camp, the second being taken
+    // by the enemy: the conquer HUD reads it and the perception view marks its points.
+    void OpenConquerBattle() {
+        kestrow::data::testing::SelectRoomRule(*m_selection, kestrow::data::EGameMode::Conquer,
+                                               R"("conquerPoint": 100, "unlockConflictTime": [10, 20],
+               "AreaZoneInfo": [[-10, 0, 30], [4, 4, 4], [0, 0, 1], [0, 1, 0], [1, 0, 0],
+                                [0, 0, 40], [4, 4, 4], [0, 0, 1], [0, 1, 0], [1, 0, 0],
+                                [10, 0, 30], [4, 4, 4], [0, 0, 1], [0, 1, 0], [1, 0, 0]])");
+        kb::BattleInfoServices services;
+        services.timeData = std::make_unique<kestrow::data::BattleTimeData>(m_battleClock.timer);
+        services.selection = m_selection;
+        services.modeContext.players = m_f.players.shared_from_this();
+        services.modeContext.serverTime = [this] { return m_time; };
+        services.modeContext.frameDelta = [] { return 1.0f / 30.0f; };
+        services.modeContext.playerRadius = 0.5f;
+        services.inGameplayState = [] { return true; };
+        m_info = std::make_shared<kb::BattleInfoProxy>(std::move(services));
+        m_f.facade->RegisterProxy(m_info);
+        m_info->timeData().Init(0, 600, true);
+        message::BattleModeInfo record;
+        const int points[3][4] = {{1, 1, 1, 100}, {1, 0, 2, 40}, {0, 0, 0, 0}};
+        for (const auto& [state, owner, progressCamp, progress] : points) {
+            auto* z = record.mutable_conquermodeinfo()->add_conflictinfo();
+            z->set_state(static_cast<message::CustomEnum::ConflictZoneStateEnum>(state));
+            z->set_conflictzonecamp(static_cast<message::CustomEnum::CampEnum>(owner));
+            z->set_occupyingprogresscamp(static_cast<message::CustomEnum::CampEnum>(progressCamp));
+            z->set_occupyingprogress(progress);
+            z->set_unlocktime(1);
+        }
+        record.set_teamascore(30);
+        record.set_teambscore(20);
+        m_info->SetModeData(0, record);
+    }
     // The battle's perception with the facts of its aim, the markers' templates and the camera they
     // project through, as battle loading makes them.
     void OpenPerception(const ke::ContentFolder& content) {
@@ -415,6 +469,23 @@ private:
         }
         m_uiCamera = std::make_shared<kb::BattleUICamera>(m_f.facade->context());
         kestrow::app::UIScreenSpace::SetBattleCamera(m_uiCamera);
+        // The conquer HUD as the battle state opens the mode's module, and a marker per stronghold
+        // as the perception view loads them.
+        m_f.facade->ShowModule("ConquerMode");
+        const auto* conquer = dynamic_cast<const kestrow::data::ConquerModeData*>(m_info->curModeData());
+        if (m_perceptionView == nullptr || conquer == nullptr) {
+            return;
+        }
+        for (const auto& point : conquer->pointsInfo()) {
+            ke::GameObject* copy = kb::testing::PerceptionTemplateCopy(
+                content, kb::PerceptionView::UI_CONQUER_POINT_PERCEPTION_PREFAB_PATH,
+                m_perceptionView->transform());
+            auto* marker = copy != nullptr ? copy->GetComponent<kb::UIPerceptionItemBase>() : nullptr;
+            if (marker != nullptr) {
+                marker->SetPointIndex(point.index());
+                m_perceptionView->AddModePerceptionItem(marker);
+            }
+        }
     }
     // The finger on the pad sways left and right.
     void DragPad() {
@@ -656,6 +727,10 @@ private:
     std::unique_ptr<kb::testing::HudRig> m_hud;
     std::shared_ptr<kb::BattleUICamera> m_uiCamera;
     kb::PerceptionView* m_perceptionView = nullptr;
+    std::shared_ptr<kestrow::data::BattleSelection> m_selection =
+        std::make_shared<kestrow::data::BattleSelection>();
+    kestrow::data::testing::ManualBattleClock m_battleClock;
+    std::shared_ptr<kb::BattleInfoProxy> m_info;
     kb::TouchPad* m_pad = nullptr;
     ke::ui::PointerEventData m_touch;
 };
@@ -685,6 +760,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         const auto [markers, hurt] = bench.perceptionMarkers();
         state.counters["player markers"] = markers;
         state.counters["hurt markers"] = hurt;
+        state.counters["conquer HUD"] = bench.conquerOpen() ? 1 : 0;
+        state.counters["point markers"] = bench.modeMarkers();
     }
 }
 

@@ -30,6 +30,7 @@
 #include "data/battle/SkillBuffData.h"
 #include "data/battle/SummonedData.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
@@ -188,11 +189,18 @@ void GameplayHintView::LoadRowTemplate(const char* path, bool side) {
         return;
     }
     const engine::Handle<ui::RollGroup> group = side ? sideHintRollGroup : teamHintRollGroup;
-    world->assets()->LoadTemplate(path, [self = engine::Handle<GameplayHintView>(this), group,
+    ++m_pendingRowLoads;
+    world->assets()->LoadTemplate(path, [self = engine::Handle<GameplayHintView>(this), group, path,
                                          side](engine::Handle<engine::GameObject> templ) {
         GameplayHintView* view = self.Get();
+        if (view == nullptr) {
+            return;
+        }
+        --view->m_pendingRowLoads;
         ui::RollGroup* rolls = group.Get();
-        if (view == nullptr || rolls == nullptr || !templ) {
+        if (rolls == nullptr || !templ) {
+            engine::LogWarning(std::string("Hints: the row template ") + path +
+                               " did not load; its hints stay off");
             return;
         }
         engine::GameObject& copy = engine::Object::Instantiate(*templ, &rolls->transform());
@@ -207,6 +215,11 @@ void GameplayHintView::LoadRowTemplate(const char* path, bool side) {
 
 bool GameplayHintView::IsReady() const {
     KESTROW_PATCHABLE(GameplayHintView, IsReady);
+    return m_pendingRowLoads == 0;
+}
+
+bool GameplayHintView::RowsLoaded() const {
+    KESTROW_PATCHABLE(GameplayHintView, RowsLoaded);
     return m_sideHintItemTemplate && m_teamHintItemTemplate;
 }
 
@@ -219,7 +232,7 @@ void GameplayHintView::CollectSideTexts() {
 void GameplayHintView::AddSideHint(const std::string& text, bool isIncr) {
     KESTROW_PATCHABLE(GameplayHintView, AddSideHint, text, isIncr);
     ui::RollGroup* rolls = sideHintRollGroup.Get();
-    if (!IsReady() || rolls == nullptr) {
+    if (!RowsLoaded() || rolls == nullptr) {
         return;
     }
     const std::string shown = app::LT::GetText(text);
@@ -246,7 +259,7 @@ void GameplayHintView::AddSideHint(const std::string& text, bool isIncr) {
 void GameplayHintView::AddTeamHint(const std::string& text) {
     KESTROW_PATCHABLE(GameplayHintView, AddTeamHint, text);
     ui::RollGroup* rolls = teamHintRollGroup.Get();
-    if (!IsReady() || rolls == nullptr) {
+    if (!RowsLoaded() || rolls == nullptr) {
         return;
     }
     rolls->gameObject().SetActive(true);
@@ -618,7 +631,7 @@ void GameplayHintView::UpdateHpAddHitFly() {
 
 void GameplayHintView::UpdateCheckPlayerStatus() {
     ui::RollGroup* rolls = sideHintRollGroup.Get();
-    if (!IsReady() || rolls == nullptr) {
+    if (!RowsLoaded() || rolls == nullptr) {
         return;
     }
     // Keyed by the text key, so a frame whose hint stays the same makes no text.

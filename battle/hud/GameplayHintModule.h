@@ -88,8 +88,11 @@ public:
                                                     "IN_BATTLE_MSG_EXIT_GAME_ENEMY"};
 
     // --- what the module and the mode HUDs call ---
-    // Side and team hints are dropped until both row templates have loaded.
-    bool IsReady() const;
+    // Ready once both row templates' loads have answered, so a missing one cannot hold up battle
+    // loading; side and team hints are dropped until both are present (RowsLoaded).
+    bool IsReady() const override;
+    KESTROW_BASE_CALL(GameplayView, IsReady)
+    bool RowsLoaded() const;
     void AddSideHint(const std::string& text, bool isIncr);
     void AddTeamHint(const std::string& text);
     // `killer` and `dead` are the players' names as the server gave them.
@@ -165,6 +168,8 @@ private:
 
     engine::Handle<TeamHintItem> m_teamHintItemTemplate;
     engine::Handle<SideHintItem> m_sideHintItemTemplate;
+    // Row template loads asked for and not answered yet.
+    int m_pendingRowLoads = 0;
     engine::Vector2 m_sideHintCentre;
     engine::Vector2 m_sideHintSize;
     std::vector<engine::Handle<HitFlyItem>> m_hitFlyItems;

@@ -22,8 +22,6 @@ class PerceptionModule final : public HUDMediator<PerceptionView> {
 public:
     static constexpr const char* UI_PLAYER_PERCEPRION_ITEM_PREFAB_PATH =
         "UI/Prefabs/HUD/Items/Perceptions/UIPlayerPerceptionItem";
-    static constexpr const char* UI_DROP_PERCEPRION_ITEM_PREFAB_PATH =
-        "UI/Prefabs/HUD/Items/Perceptions/UIDropPerceptionItem";
     static constexpr const char* UI_INSTRUCTMENT_PERCEPRION_ITEM_PREFAB_PATH =
         "UI/Prefabs/HUD/Items/Perceptions/UIBatteryRobotPerceptionItem";
     static constexpr const char* UI_LANDMINE_PERCEPTION_ITEM_PREFAB_PATH =

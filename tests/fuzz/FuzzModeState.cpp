@@ -1,8 +1,9 @@
 // Decoded mode records (in the room snapshot 80, the room status 81 and a reconnect's snapshot 43),
 // drop changes and removals (66, 22), the hand-in replies (92, 90, 93), carried points (95) and the
 // destructible objects' packets (87, 88), in any order, through the battle state proxy, the mode
-// data and the open mode HUD of a fixture rule per mode, over a room of ten real players: every
-// fill, size and position on the HUD stays finite and the mode data's fills stay finite.
+// data, the drops', players' and destructibles' receivers and the open mode HUD of a fixture rule
+// per mode, over a room of ten real players: every fill, size and position on the HUD stays
+// finite and the mode data's fills stay finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "SCP_RecoveryResourceOver.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "battle/session/BattleDropProxy.h"
+#include "battle/session/DestructibleItemProxy.h"
 #include "data/battle/ZoneModeData.h"
 #include "tests/battle/hud/HudValuesRoom.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -82,6 +84,7 @@ struct ModeRoom {
         drops.replay = room.session.replay();
         drops.serverTime = [this] { return room.serverTime; };
         room.facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
+        room.facade->RegisterProxy(std::make_shared<battle::DestructibleItemProxy>());
     }
 
     void Enter(const ModeRule& rule) {

@@ -51,9 +51,9 @@ namespace {
 
 // --- the hint line ---
 
-class BattleHintLineTest : public ::testing::Test {
+class GameplayHintLineTest : public ::testing::Test {
 protected:
-    BattleHintLineTest() {
+    GameplayHintLineTest() {
         engine::GameObject& object = engine::GameObject::Create("HintLine");
         object.SetActive(false);
         line = &object.AddComponent<BattleHintItem>();
@@ -80,7 +80,7 @@ protected:
     BattleHintItem* line = nullptr;
 };
 
-TEST_F(BattleHintLineTest, ChoosesByPriorityDropsCutHintsAndReplacesAtOnce) {
+TEST_F(GameplayHintLineTest, ChoosesByPriorityDropsCutHintsAndReplacesAtOnce) {
     // An idle line shows an offer at once.
     EXPECT_FALSE(line->gameObject().activeSelf());
     line->Show("first", -1, 1, 2, false, false, false);
@@ -108,7 +108,7 @@ TEST_F(BattleHintLineTest, ChoosesByPriorityDropsCutHintsAndReplacesAtOnce) {
     EXPECT_EQ(ShownFor(3), (std::vector<std::string>{"new", ""}));
 }
 
-TEST_F(BattleHintLineTest, AHeldOfferRefreshesItsHintInsteadOfQueueingOneAFrame) {
+TEST_F(GameplayHintLineTest, AHeldOfferRefreshesItsHintInsteadOfQueueingOneAFrame) {
     line->Show("other", -1, 0.5, 5, false, false, false);
     // A condition that holds for 3 s offers its hint every frame.
     for (int frame = 0; frame < 90; ++frame) {
@@ -124,7 +124,7 @@ TEST_F(BattleHintLineTest, AHeldOfferRefreshesItsHintInsteadOfQueueingOneAFrame)
     EXPECT_FALSE(line->gameObject().activeSelf());
 }
 
-TEST_F(BattleHintLineTest, EachPriorityKeepsItsNewestWaitingHints) {
+TEST_F(GameplayHintLineTest, EachPriorityKeepsItsNewestWaitingHints) {
     line->Show("showing", -1, 5, 9, false, false, false);
     for (int i = 0; i < 10; ++i) {
         line->Show("wave " + std::to_string(i), -1, 1, 1, false, false, false);
@@ -135,7 +135,7 @@ TEST_F(BattleHintLineTest, EachPriorityKeepsItsNewestWaitingHints) {
     EXPECT_EQ(shown[2], "wave 6");  // the oldest kept
 }
 
-TEST_F(BattleHintLineTest, ACountdownHintCountsTheWholeSecondsLeft) {
+TEST_F(GameplayHintLineTest, ACountdownHintCountsTheWholeSecondsLeft) {
     if (app::Localization::instance() == nullptr) {
         app::Localization::CreateInstance();
     }
@@ -154,7 +154,7 @@ TEST_F(BattleHintLineTest, ACountdownHintCountsTheWholeSecondsLeft) {
     EXPECT_EQ(texts, (std::vector<std::string>{"opens in 3", "opens in 2", "opens in 1", "opens in 0"}));
 }
 
-TEST_F(BattleHintLineTest, ALineFirstWokenByItsHintShowsIt) {
+TEST_F(GameplayHintLineTest, ALineFirstWokenByItsHintShowsIt) {
     // A template may keep the line inactive: its first hint wakes it.
     engine::GameObject& object = engine::GameObject::Create("SleepingLine");
     object.SetActive(false);
@@ -165,7 +165,7 @@ TEST_F(BattleHintLineTest, ALineFirstWokenByItsHintShowsIt) {
     EXPECT_EQ(sleeping.cachedText(), "unlock");
 }
 
-TEST_F(BattleHintLineTest, OffersWithoutADurationAreDropped) {
+TEST_F(GameplayHintLineTest, OffersWithoutADurationAreDropped) {
     for (float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         line->Show("never", -1, duration, 1, false, false, false);
         EXPECT_FALSE(line->gameObject().activeSelf()) << duration;
@@ -266,7 +266,22 @@ protected:
 
 TEST_F(GameplayHintTest, TheRowTemplatesLoadAndTheLayerIsReady) {
     EXPECT_TRUE(view->IsReady());
+    EXPECT_TRUE(view->RowsLoaded());
     EXPECT_EQ(view->hitFlyItems().size(), 10u);
+}
+
+TEST_F(GameplayHintTest, AMissingRowTemplateHoldsNothingUpAndItsHintsStayOff) {
+    auto assets = std::dynamic_pointer_cast<testing::FakeAssets>(world->assets());
+    assets->templates.erase(GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH);
+    engine::GameObject& copy =
+        engine::Object::Instantiate(Template("UI/Prefabs/Battle/GameplayHintView"), &canvas.transform());
+    GameplayHintView& second = *copy.GetComponent<GameplayHintView>();
+    EXPECT_TRUE(second.IsReady()) << "battle loading does not wait for it";
+    EXPECT_FALSE(second.RowsLoaded());
+    second.AddTeamHint("dropped");
+    second.AddSideHint("dropped too", true);
+    EXPECT_TRUE(second.teamHintRollGroup->items().empty());
+    EXPECT_TRUE(second.sideHintRollGroup->items().empty());
 }
 
 TEST_F(GameplayHintTest, TheKillFeedEscapesNamesAndColoursTheSides) {

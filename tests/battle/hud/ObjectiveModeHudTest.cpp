@@ -285,6 +285,21 @@ TEST_F(ObjectiveModeHudTest, ResourceCarriedWidgetShowsTheCountAndItsShareOfTheM
     EXPECT_FLOAT_EQ(widget->progress->fillAmount(), 0.35f);
 }
 
+TEST_F(ObjectiveModeHudTest, ResourceDropColourIsYellowForLargeResourcesAndWhiteForEveryOtherDrop) {
+    data::testing::DataFixture::Load<config::TableBattleDrop>(
+        R"(["id:int", "name:string", "nameId:string", "type:int", "subType:int", "lastTime:int", "effectId:int",
+            "airDropValue:int", "airDropRate:int", "deadDropValue:int", "deadDropRate:int", "modelPath:string",
+            "audioPath:int", "battleHintImageId:string", "skillId:int", "itemKey:int", "itemValue:int",
+            "itemFoundation:int"])",
+        R"({"id": 3, "type": 3, "subType": 2}, {"id": 4, "type": 3, "subType": 1}, {"id": 5, "type": 1})");
+    const engine::Color yellow = config::FormatHelper::ParseColor("#ffff00");
+    const engine::Color white = config::FormatHelper::ParseColor("#ffffff");
+    EXPECT_EQ(ResourceScore::GetResourceColor(3), yellow);
+    EXPECT_EQ(ResourceScore::GetResourceColor(4), white);
+    EXPECT_EQ(ResourceScore::GetResourceColor(5), white);
+    EXPECT_EQ(ResourceScore::GetResourceColor(99), white) << "a row the table does not have";
+}
+
 TEST_F(ObjectiveModeHudTest, ResourceHandInBarFillsOverTheRuleTimeAndDamagePushesItBack) {
     Enter(EGameMode::Resource, "ResourceMode", kResourceRule);
     auto& view = View<ResourceModeView>("ResourceMode");

@@ -126,9 +126,11 @@ TEST_F(PerceptionGallery, Perception) {
     THitInfo hit;
     hit.objectType = data::HitTypeEnum::player;
     hit.hitObjectId = 32;
-    for (int i = 0; i < 12; ++i) {
+    // A second of frames: markers that stand still are placed every fifth frame, so their first
+    // wall tests (spread over the interval) are done by then.
+    for (int i = 0; i < 30; ++i) {
         PerceptionFrame();
-        if (i == 6) {
+        if (i == 20) {
             perception->OnFireOneBullet(hit);
             PlayerInternal::Hurt(
                 testing::GunRig::kMainID,
