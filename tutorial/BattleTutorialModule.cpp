@@ -165,17 +165,18 @@ void BattleTutorialView::UpdateTeachBattle() {
     }
     // The clock: whole minutes and the seconds within the minute; zero before the battle begins.
     const data::BattleTimeData& time = info->timeData();
+    // Written only when the second changes: the clock is redrawn once a second.
     const int minutes = time.minutes();
     const int seconds = time.seconds();
-    if (engine::ui::Text* text = timeMinute.Get()) {
-        ClockText(m_clockText, "{0}", minutes);
-        if (text->text() != m_clockText) {
+    if (minutes != m_shownMinutes || seconds != m_shownSeconds) {
+        m_shownMinutes = minutes;
+        m_shownSeconds = seconds;
+        if (engine::ui::Text* text = timeMinute.Get()) {
+            ClockText(m_clockText, "{0}", minutes);
             text->SetText(m_clockText);
         }
-    }
-    if (engine::ui::Text* text = timeSecond.Get()) {
-        ClockText(m_clockText, "{0:D2}", seconds);
-        if (text->text() != m_clockText) {
+        if (engine::ui::Text* text = timeSecond.Get()) {
+            ClockText(m_clockText, "{0:D2}", seconds);
             text->SetText(m_clockText);
         }
     }

@@ -145,6 +145,8 @@ private:
     bool m_isOverTeachBattle = true;
     bool m_started = false;
     int m_lastTime = 0;
+    int m_shownMinutes = -1;
+    int m_shownSeconds = -1;
     float m_hintHideAt = -1.0f;
     std::string m_clockText;
     std::string m_hintText;
