@@ -35,7 +35,8 @@ public:
     std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
     std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
 
-    bool IsReady() const;
+    bool IsReady() const override;
+    KESTROW_BASE_CALL(GameplayView, IsReady)
     void ShowUI(bool isInBattle);
     void SetResultTitle();
     void ShowScores();
