@@ -580,7 +580,8 @@ void ChipsStorageView::OnClickDecompose() {
         const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
         const data::ProfessionData* wearer =
             professions != nullptr ? professions->GetData(chip->equipedProfessionID()) : nullptr;
-        const framework::FormatArg args[] = {wearer != nullptr ? wearer->name() : std::string()};
+        const std::string name = wearer != nullptr ? wearer->name() : std::string();  // the argument views it
+        const framework::FormatArg args[] = {name};
         ShowScreenToast(context(), toast, "MSG_BOX_ACCESSORY_ALREADY_INSTALLED_ON", true, args);
         return;
     }

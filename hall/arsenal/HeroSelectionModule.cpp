@@ -730,7 +730,8 @@ void HeroSelectionModule::OnLevelUp() {
         return;
     }
     if (profession != nullptr) {
-        const framework::FormatArg args[] = {profession->name(), profession->level()};
+        const std::string name = profession->name();  // the argument views it
+        const framework::FormatArg args[] = {name, profession->level()};
         ShowScreenToast(context(), view->toast, "TOAST_HERO_UPGRADE_SUCCESS", false, args);
     }
     view->Invalidate();
@@ -765,7 +766,9 @@ void HeroSelectionModule::OnClickLevelUp() {
     }
     const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     const auto level = account != nullptr ? account->GetLevelData(needed) : nullptr;
-    const framework::FormatArg args[] = {level != nullptr ? level->name() : std::to_string(needed)};
+    const std::string name =
+        level != nullptr ? level->name() : std::to_string(needed);  // the argument views it
+    const framework::FormatArg args[] = {name};
     ShowScreenToast(context(), view->toast, "MSGBOX_TOAST_UPGRADE_REQUIRE_PLAYER_LEVEL_TO", true, args);
 }
 
@@ -780,7 +783,8 @@ void HeroSelectionModule::OnClickLevelUpNotEnough() {
         ShowScreenToast(context(), view->toast, "TOAST_EXP_NOT_ENOUGH", true);
     }
     if (!profession->levelUpCost().isEnough()) {
-        const framework::FormatArg args[] = {profession->levelUpCost().notEnoughName()};
+        const std::string missing = profession->levelUpCost().notEnoughName();  // the argument views it
+        const framework::FormatArg args[] = {missing};
         ShowScreenToast(context(), view->toast, "TOAST_CURRENCY_NOT_ENOUGH", true, args);
     }
 }

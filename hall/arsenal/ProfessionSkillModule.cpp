@@ -302,7 +302,8 @@ void ProfessionSkillView::OnClickUnlock() {
     } else if (groupLocked) {
         ShowScreenToast(context(), toast, "TOAST_SKILL_NOT_REACH_PROFESSION_LEVEL", true);
     } else if (!skill->unlockCost().isEnough()) {
-        const framework::FormatArg args[] = {skill->unlockCost().notEnoughName()};
+        const std::string missing = skill->unlockCost().notEnoughName();  // the argument views it
+        const framework::FormatArg args[] = {missing};
         ShowScreenToast(context(), toast, "TOAST_UNLOCK_LACK_OF", true, args);
     }
 }

@@ -193,8 +193,9 @@ void NavigationView::OnUpdate() {
     }
     m_shownRefillSeconds = seconds;
     m_shownRecovery = recovery;
-    const framework::FormatArg args[] = {framework::FormatArg(recovery),
-                                         framework::FormatArg(app::TimeRemain(remain).timeText())};
+    // The argument views its text: the text must outlive the arguments.
+    const std::string refill = app::TimeRemain(remain).timeText();
+    const framework::FormatArg args[] = {framework::FormatArg(recovery), framework::FormatArg(refill)};
     app::LT::GetText(m_refillText, "BATTLE_RESULT_MEDALS_REFRESH_TIME", args);
     tips->SetText(m_refillText);
 }

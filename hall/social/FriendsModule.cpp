@@ -473,7 +473,8 @@ void FriendsModule::OnInit() {
         return framework::Callback<const message::FriendInfo&>([this, key](const message::FriendInfo& info) {
             const MainPlayerProxy* account = FriendsAccount(context());
             if (account != nullptr && account->isInHall()) {
-                const framework::FormatArg name[] = {framework::FormatArg(app::EscapeRichText(info.name()))};
+                const std::string escaped = app::EscapeRichText(info.name());  // the argument views it
+                const framework::FormatArg name[] = {framework::FormatArg(escaped)};
                 ToastKey(key, name, true);
             }
             RefreshIfOpen();

@@ -663,7 +663,8 @@ void TeamModule::CheckAndBeginMatch() {
         return;
     }
     if (season->isInPenalty()) {
-        const framework::FormatArg args[] = {framework::FormatArg(season->penaltyRemain().stdText())};
+        const std::string remain = season->penaltyRemain().stdText();  // the argument views it
+        const framework::FormatArg args[] = {framework::FormatArg(remain)};
         Toast("TOAST_SEASON_ESCAPE_PUNISH_TIME", args);
         return;
     }
@@ -671,7 +672,8 @@ void TeamModule::CheckAndBeginMatch() {
     const data::ProfessionData* profession = account != nullptr ? account->build().profession() : nullptr;
     if (profession != nullptr &&
         (profession->primaryGunData() == nullptr || profession->secondaryGunData() == nullptr)) {
-        const framework::FormatArg args[] = {framework::FormatArg(profession->name())};
+        const std::string name = profession->name();  // the argument views it
+        const framework::FormatArg args[] = {framework::FormatArg(name)};
         Toast("TOAST_PROFESSION_MUST_TAKE_WEAPON", args);
         return;
     }
