@@ -41,7 +41,8 @@ TEST_F(ModeHudLoopbackTest, AttackAndDefenceSiteAThenSiteBFallForTheDefenders) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isDefender()) << "the own camp defends";
     EXPECT_EQ(ObjectiveText(view->stateHintText), app::LT::GetText("AD_DEFENCE_A"));
-    EXPECT_GT(view->rightTopFill->fillAmount(), 0.0f) << "site A being captured";
+    // The fill follows the samples smoothed over frames: a slow build sees it a few frames on.
+    EXPECT_TRUE(Until([&] { return view->rightTopFill->fillAmount() > 0.0f; })) << "site A being captured";
 
     // Site A falls: the hint at once, the move to site B two seconds later.
     const std::string lost = app::LT::GetText("AD_CENTER_ZONE_A_LOST");
@@ -91,8 +92,7 @@ TEST_F(ModeHudLoopbackTest, ResourceDropsCarriedPointsAndAHandInFromTheButton) {
                                       : nullptr;
     ASSERT_NE(own, nullptr);
     ASSERT_TRUE(Until([&] { return own->isSubmitingResource; })) << "accepted (92)";
-    Hold(1.0);
-    EXPECT_GT(view->takeingHintFill->fillAmount(), 0.1f);
+    EXPECT_TRUE(Until([&] { return view->takeingHintFill->fillAmount() > 0.1f; })) << "the hand-in bar fills";
     EXPECT_EQ(ObjectiveText(view->takingHintText), app::LT::GetText("RESOURCE_SUBMITTING"));
     ASSERT_TRUE(Until([&] { return !own->isSubmitingResource; })) << "handed in (93)";
     Hold(0.2);
