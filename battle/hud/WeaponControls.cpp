@@ -26,13 +26,14 @@ std::int32_t GunSkill(const data::battle::GunData& gun) {
     return skillID != 0 && config::TableSkill::Get(skillID) != nullptr ? skillID : 0;
 }
 
-void SetControlSprite(const engine::Handle<ui::Image>& image, std::string& shown, const std::string& sprite) {
+// A view of the name: the fire icon's names are literals, and a text made of one each frame allocated.
+void SetControlSprite(const engine::Handle<ui::Image>& image, std::string& shown, std::string_view sprite) {
     ui::Image* target = image.Get();
     if (target == nullptr || sprite == shown) {
         return;
     }
-    shown = sprite;
-    target->SetSprite(sprite, false);
+    shown.assign(sprite);
+    target->SetSprite(shown, false);
 }
 
 }  // namespace
