@@ -41,6 +41,7 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
 #include "shell/GameManager.h"
+#include "shell/PlayBattle.h"
 #include "shell/PlayQuick.h"
 #include "shell/PlayTeach.h"
 #include "tutorial/BattleTutorialModule.h"
@@ -211,6 +212,25 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
+    }
+    if (m_startup->settings.playBattle) {
+        PlayBattleSettings play;
+        play.frames = *m_startup->settings.playBattle;
+        play.seed = m_startup->settings.playSeed;
+        play.snapshots = m_startup->settings.snapshots;
+        play.context = m_registry->context();
+        std::weak_ptr<StartupServices> services = m_startup;
+        play.report = [services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        };
+        play.fail = [services](std::string line) {
+            if (auto live = services.lock(); live && !live->failure) {
+                live->failure = std::move(line);
+            }
+        };
+        entry.AddComponent<PlayBattle>().SetSettings(std::move(play));
     }
     if (m_startup->settings.playTeach) {
         auto& teach = entry.AddComponent<PlayTeach>();

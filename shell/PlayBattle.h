@@ -57,8 +57,6 @@ public:
     static constexpr int kWalkChoiceFrames = 45;
     // Frames the HUD shows in the battle before its picture is taken.
     static constexpr int kHudPictureFrames = 150;
-    // A drop this close (metres) is picked up.
-    static constexpr float kPickupReach = 2.5f;
 
     PlayBattle();
     ~PlayBattle() override;
