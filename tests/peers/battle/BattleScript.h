@@ -113,6 +113,9 @@ public:
     // A packet of the own player's client: move frames (5), shot reports (3) and weapon switches;
     // false when the script takes no part in it.
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out);
+    // An immediate revive the room granted: a dead own player comes back now (15); false when it
+    // lives.
+    bool ReviveOwn(float now, RoomPacketSink& out);
     // The clock's step: the others' moves, aims and shots, the revivals due and the room's end.
     void Step(float now, RoomPacketSink& out);
 
