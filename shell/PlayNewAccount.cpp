@@ -33,8 +33,9 @@ bool RoadIn(const framework::Context& context) {
 bool RoadShown(const framework::Context& context, std::string_view module) {
     framework::GameFacade* registry = context.registryOrNull();
     const auto* mediator =
-        registry != nullptr ? dynamic_cast<const framework::MediatorBase*>(registry->GetController(std::string(module)))
-                            : nullptr;
+        registry != nullptr
+            ? dynamic_cast<const framework::MediatorBase*>(registry->GetController(std::string(module)))
+            : nullptr;
     const framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
     return view != nullptr && view->gameObject().activeInHierarchy();
 }
@@ -132,6 +133,14 @@ bool PlayNewAccount::StepScreen() {
                  ++road.m_acted;
              }
          }},
+        {"RewardDialog",
+         [](PlayNewAccount& road) {
+             // The first reward, looked at and put away.
+             if (road.m_acted == 0) {
+                 road.Press("RewardDialogView/OK");
+                 ++road.m_acted;
+             }
+         }},
         {"ChangeName",
          [](PlayNewAccount& road) {
              // The field tapped (it takes the keyboard), the name typed, the button pressed.
@@ -211,8 +220,8 @@ void PlayNewAccount::StepRoad() {
         return;
     }
     auto* stack = m_context.proxy<framework::StackProxy>();
-    const bool homeAlone = RoadIn<MainUIState>(m_context) && stack != nullptr && stack->GetTopModule() == "Home" &&
-                           FindPressTarget(kRoadHomeButton) != nullptr;
+    const bool homeAlone = RoadIn<MainUIState>(m_context) && stack != nullptr &&
+                           stack->GetTopModule() == "Home" && FindPressTarget(kRoadHomeButton) != nullptr;
     if (!homeAlone) {
         m_showing.clear();
         m_frames = 0;
@@ -224,7 +233,8 @@ void PlayNewAccount::StepRoad() {
     }
     ++m_frames;
     const auto* driver = m_context.proxy<tutorial::BattleTutorialProxy>();
-    const bool tutorialRunning = driver != nullptr && !driver->isOver() && !driver->runningSegmentSteps().empty();
+    const bool tutorialRunning =
+        driver != nullptr && !driver->isOver() && !driver->runningSegmentSteps().empty();
     if ((!tutorialRunning && m_frames >= kHomeFrames) || m_frames >= kRoadTutorialWaitFrames) {
         Saw("Home");
         Report(tutorialRunning ? "new account: home, a tutorial step still waits with nothing to press"
@@ -254,7 +264,8 @@ void PlayNewAccount::StepTeachingBattle() {
     if (!ended && m_frames < kTeachingBattleFrames) {
         return;
     }
-    Report(ended ? fmt::format("new account: the teaching battle reported its end after {} frames; leaving", m_frames)
+    Report(ended ? fmt::format("new account: the teaching battle reported its end after {} frames; leaving",
+                               m_frames)
                  : fmt::format("new account: {} frames in the teaching battle; leaving", m_frames));
     if (auto* gameplay = m_context.proxy<battle::GamePlayProxy>()) {
         gameplay->SendPlayerExit();

@@ -71,7 +71,8 @@ protected:
             const auto arrow = line.find(" -> ");
             const auto at = line.find(" at frame");
             if (arrow != std::string_view::npos) {
-                m_states.emplace_back(line.substr(arrow + 4, at == std::string_view::npos ? at : at - arrow - 4));
+                m_states.emplace_back(
+                    line.substr(arrow + 4, at == std::string_view::npos ? at : at - arrow - 4));
             }
         }
         m_lines.emplace_back(line);
@@ -86,7 +87,8 @@ protected:
     }
     bool Logged(std::string_view start) {
         const auto lines = Copy(m_lines);
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.starts_with(start); });
     }
     template <class S>
     bool In() {
@@ -112,14 +114,16 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     server.PushBattleResults(1.0);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 1, .teachingBattle = false, .name = "Ada"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at " << (road.screens().empty() ? "" : road.screens().back());
+    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
+                                << (road.screens().empty() ? "" : road.screens().back());
 
     EXPECT_EQ(road.screens(), (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
-                                                        "BtnTutorialMissionReward", "Home"}));
-    EXPECT_EQ(Copy(m_hallNotes), (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
-                                                           "main-line reward claimed",
-                                                           "tutorial segment 2 step 2 -> 3",
-                                                           "tutorial segment 2 done"}));
+                                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
+    EXPECT_FALSE(loopback.Shown("RewardDialog"));
+    EXPECT_EQ(Copy(m_hallNotes),
+              (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
+                                        "main-line reward claimed", "tutorial segment 2 step 2 -> 3",
+                                        "tutorial segment 2 done"}));
     const auto renames = loopback.Requests(ids::ChangeNameRequest);
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(Account().name(), "Ada");
@@ -135,9 +139,10 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     ASSERT_TRUE(loopback.Until([&] { return Logged("quick: back in the hall"); }, std::chrono::seconds(120)));
 
     const auto states = Copy(m_states);
-    EXPECT_EQ(states, (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
-                                                "MainUILoadingState", "MainUIState", "GameplayLoadingState",
-                                                "GameplayState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
+                                        "MainUILoadingState", "MainUIState", "GameplayLoadingState",
+                                        "GameplayState", "MainUILoadingState", "MainUIState"}));
     for (std::string_view screen : {"result screen BattleEnd", "result screen BattleResultRank",
                                     "result screen BattleResultReward", "account after the battle: "}) {
         EXPECT_TRUE(Logged(screen)) << screen;
@@ -156,7 +161,8 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
     Serve(RoadBattleServer::Script::Teach);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 0, .teachingBattle = true, .name = "Bo"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at " << (road.screens().empty() ? "" : road.screens().back());
+    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
+                                << (road.screens().empty() ? "" : road.screens().back());
 
     const auto& screens = road.screens();
     ASSERT_GE(screens.size(), 4u);
