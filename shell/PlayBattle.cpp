@@ -159,6 +159,10 @@ void PlayBattle::SetSettings(PlayBattleSettings settings) {
     m_results = std::make_unique<ResultScreenPresser>(m_settings.context, m_settings.report);
 }
 
+int PlayBattle::Choose(int count) {
+    return count > 1 ? std::uniform_int_distribution<int>(0, count - 1)(m_random) : 0;
+}
+
 std::string PlayBattle::RunFigures() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -62,6 +62,12 @@ public:
     ~PlayBattle() override;
 
     void SetSettings(PlayBattleSettings settings);
+    // The road before home, when it is made after the settings (its answers drawn with Choose).
+    void SetRoadToHome(std::function<bool()> road) { m_settings.roadToHome = std::move(road); }
+    // One of `count` choices from the run's generator: 0 to count - 1.
+    int Choose(int count);
+    // A picture of the UI now, named for what shows (nothing without a pictures folder).
+    void TakePicture(std::string_view what) { Snapshot(what); }
 
     // The run's own tally: CPU seconds over wall seconds and the peak resident size.
     static std::string RunFigures();

@@ -28,7 +28,7 @@ play() {
     # shellcheck disable=SC2086
     "$battle_server" $room >"$dir/battle" &
     battle_pid=$!
-    wait_listening "$dir/battle" 3 || { echo "the loopback battle server did not start" >"$dir/out"; echo 1 >"$dir/code"; kill $battle_pid; exit; }
+    wait_listening "$dir/battle" 4 || { echo "the loopback battle server did not start" >"$dir/out"; echo 1 >"$dir/code"; kill $battle_pid; exit; }
     KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$dir/battle" | paste -sd, -)
     export KESTROW_BATTLE_SERVER
     "$hall_server" >"$dir/listening" &
