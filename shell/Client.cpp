@@ -233,11 +233,12 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         };
         auto& battle = entry.AddComponent<PlayBattle>();
         battle.SetSettings(std::move(play));
-        // A new account's road to home comes first, its answers from the battle's generator; an
-        // account past it is home at once.
+        // A new account's road to home comes first, its character from the battle's generator; an
+        // account past it is home at once. The novice screen answers straight home: the run's
+        // battle server plays the quick battle's room, not the teaching one.
         PlayNewAccount::Choices choices;
         choices.character = battle.Choose(2);
-        choices.teachingBattle = battle.Choose(2) == 1;
+        choices.teachingBattle = false;
         engine::Handle<PlayBattle> pictures(&battle);
         auto road = std::make_shared<PlayNewAccount>(
             m_registry->context(), entry, std::move(choices),

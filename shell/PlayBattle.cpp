@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "app/modules/RunPresses.h"
 #include "app/text/LT.h"
@@ -183,6 +184,13 @@ void PlayBattle::Snapshot(std::string_view what) {
     if (m_settings.snapshots.empty()) {
         return;
     }
+    // The road's own screens and the stack's top name the same screen at once: one picture.
+    const std::int64_t frame = engine::Time::frameCount();
+    if (what == m_lastPicture && frame - m_lastPictureFrame < kSamePictureFrames) {
+        return;
+    }
+    m_lastPicture = std::string(what);
+    m_lastPictureFrame = frame;
     std::error_code ec;
     std::filesystem::create_directories(m_settings.snapshots, ec);
     const auto file = m_settings.snapshots / fmt::format("{:02}-{}.png", ++m_pictures, what);
@@ -194,7 +202,21 @@ void PlayBattle::Snapshot(std::string_view what) {
     Report(fmt::format("picture {}", file.string()));
 }
 
+void PlayBattle::SnapshotScreen(std::string_view screen) {
+    if (m_settings.snapshots.empty()) {
+        return;
+    }
+    if (!m_pendingScreen.empty() && m_pendingScreen != screen) {
+        Snapshot(m_pendingScreen);
+    }
+    m_pendingScreen = std::string(screen);
+    m_pendingScreenAt = engine::Time::frameCount() + kScreenPictureFrames;
+}
+
 void PlayBattle::WatchStates() {
+    if (!m_pendingScreen.empty() && engine::Time::frameCount() >= m_pendingScreenAt) {
+        Snapshot(std::exchange(m_pendingScreen, std::string()));
+    }
     const std::string state(PlayBattleStateLabel(PlayBattleState(m_settings.context)));
     if (state != m_lastState) {
         m_lastState = state;
@@ -208,12 +230,15 @@ void PlayBattle::WatchStates() {
     if (top != m_lastScreen && (!known || PlayBattleModuleOpen(m_settings.context, top))) {
         m_lastScreen = top;
         if (!top.empty()) {
-            Snapshot(top);
+            SnapshotScreen(top);
         }
     }
 }
 
 void PlayBattle::End(std::optional<std::string> failure) {
+    if (!m_pendingScreen.empty()) {
+        Snapshot(std::exchange(m_pendingScreen, std::string()));
+    }
     Report(RunFigures());
     if (failure && m_settings.fail) {
         m_settings.fail(std::move(*failure));
@@ -397,8 +422,9 @@ void PlayBattle::PlayFrame() {
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
     const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty;
-    // The HUD mid-battle: at the first shot at an enemy, or once the player has been in it a while.
-    if (!self.hudPicture && (onEnemy || m_battleFrames >= kHudPictureFrames)) {
+    // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
+    if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
+        (!self.score.empty() || m_battleFrames >= 4 * kHudPictureFrames)) {
         self.hudPicture = true;
         Snapshot("hud");
     }
@@ -496,7 +522,7 @@ void PlayBattle::Update() {
                 break;
             }
             if (const auto opened = m_results->Step(gameObject()); opened && *opened != m_lastScreen) {
-                Snapshot(*opened);
+                SnapshotScreen(*opened);
             }
             // Once the battle's end shows, the player reads its screens.
             if (m_results->seen().empty()) {

@@ -57,6 +57,10 @@ public:
     static constexpr int kWalkChoiceFrames = 45;
     // Frames the HUD shows in the battle before its picture is taken.
     static constexpr int kHudPictureFrames = 150;
+    // Frames within which a second picture of the same screen is the same picture.
+    static constexpr int kSamePictureFrames = 30;
+    // Frames a screen shows before its picture is taken.
+    static constexpr int kScreenPictureFrames = 15;
 
     PlayBattle();
     ~PlayBattle() override;
@@ -67,7 +71,7 @@ public:
     // One of `count` choices from the run's generator: 0 to count - 1.
     int Choose(int count);
     // A picture of the UI now, named for what shows (nothing without a pictures folder).
-    void TakePicture(std::string_view what) { Snapshot(what); }
+    void TakePicture(std::string_view what) { SnapshotScreen(what); }
 
     // The run's own tally: CPU seconds over wall seconds and the peak resident size.
     static std::string RunFigures();
@@ -81,6 +85,8 @@ private:
 
     void Report(std::string_view line) const;
     void Snapshot(std::string_view what);
+    // A screen's picture a moment after it opens, once it has filled in (sooner when another opens).
+    void SnapshotScreen(std::string_view screen);
     void WatchStates();
     void PlayFrame();
     void End(std::optional<std::string> failure);
@@ -91,6 +97,10 @@ private:
     int m_frames = 0;
     int m_battleFrames = 0;
     int m_pictures = 0;
+    std::string m_lastPicture;
+    std::int64_t m_lastPictureFrame = 0;
+    std::string m_pendingScreen;
+    std::int64_t m_pendingScreenAt = 0;
     std::string m_lastState;
     std::string m_lastScreen;
     std::unique_ptr<Impl> m_impl;
