@@ -446,11 +446,19 @@ void PlayBattle::PlayFrame() {
     // Now and then the other gun, as the weapon button switches.
     if (++self.switchFrames >= 450 && !self.fireHeld) {
         self.switchFrames = std::uniform_int_distribution<int>(0, 200)(m_random);
-        const data::battle::GunData* other =
-            gun == ownData->primaryGun() ? ownData->seconedGun() : ownData->primaryGun();
-        if (other != nullptr && other != gun) {
-            input->Push(InputState(EInputType::SwitchWeapon, std::int32_t{other->weaponID()}));
-            Report(fmt::format("play: switch to gun {}", other->weaponID()));
+        // As the weapon button does: the next carried gun after the one in hand.
+        const auto& guns = ownData->carriedGunDatas();
+        const auto held = std::find_if(guns.begin(), guns.end(), [ownData](const auto& carried) {
+            return carried && carried->weaponID() == ownData->currentUseGunID;
+        });
+        const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
+        for (std::size_t i = 1; i <= guns.size(); ++i) {
+            const auto& other = guns[(from + i) % guns.size()];
+            if (other && other->weaponID() != ownData->currentUseGunID) {
+                input->Push(InputState(EInputType::SwitchWeapon, std::int32_t{other->weaponID()}));
+                Report(fmt::format("play: switch to gun {}", other->weaponID()));
+                break;
+            }
         }
     }
 
