@@ -39,35 +39,87 @@ constexpr std::int32_t kRoomSniper = 301;
 // The shooter at the origin with the rifle, the target 10 m ahead; a crate at z = 20.
 struct ChecksCase {
     const char* name;
-    std::int32_t gun;             // the gun the shot names
-    RoomPoint target;             // where the target stands
-    RoomPoint muzzle;             // where the client says it fired from
-    RoomPoint hit;                // where it says it hit
-    float secondShotAfter;        // a second shot this long after the first (< 0: none)
+    std::int32_t gun;       // the gun the shot names
+    RoomPoint target;       // where the target stands
+    RoomPoint muzzle;       // where the client says it fired from
+    RoomPoint hit;          // where it says it hit
+    float secondShotAfter;  // a second shot this long after the first (< 0: none)
     RoomVerdict expected;
 };
 
 TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
     const RoomBox crate{{-1, 0, 19}, {1, 1.5f, 21}};
     const ChecksCase cases[] = {
-        {"a hit on the target's body", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, -1, RoomVerdict::Accepted},
-        {"the rifle's next shot on time", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, 0.1f,
+        {"a hit on the target's body",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::Accepted},
-        {"a target beyond the rifle's 50 m", kRoomRifle, {0, 0, 60}, {0, 1.5f, 0}, {0, 1.2f, 60}, -1,
+        {"the rifle's next shot on time",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.1f,
+         RoomVerdict::Accepted},
+        {"a target beyond the rifle's 50 m",
+         kRoomRifle,
+         {0, 0, 60},
+         {0, 1.5f, 0},
+         {0, 1.2f, 60},
+         -1,
          RoomVerdict::OutOfRange},
-        {"twice the rifle's fire rate", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, 0.05f,
+        {"twice the rifle's fire rate",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.05f,
          RoomVerdict::FireRate},
-        {"a gun the shooter does not carry", kRoomSniper, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, -1,
+        {"a gun the shooter does not carry",
+         kRoomSniper,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::UnknownGun},
-        {"a hit two metres beside the target", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {2, 1.2f, 10}, -1,
+        {"a hit two metres beside the target",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {2, 1.2f, 10},
+         -1,
          RoomVerdict::OffHitBox},
-        {"a hit above the target's head", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 3.5f, 10}, -1,
+        {"a hit above the target's head",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 3.5f, 10},
+         -1,
          RoomVerdict::OffHitBox},
-        {"a shot fired from across the map", kRoomRifle, {0, 0, 10}, {0, 1.5f, 8}, {0, 1.2f, 10}, -1,
+        {"a shot fired from across the map",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 8},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::NotFromShooter},
-        {"a hit through the crate", kRoomRifle, {0, 0, 25}, {0, 1.5f, 0}, {0, 1.0f, 25}, -1,
+        {"a hit through the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 1.0f, 25},
+         -1,
          RoomVerdict::Covered},
-        {"a hit over the crate", kRoomRifle, {0, 0, 25}, {0, 1.5f, 0}, {0, 2.0f, 25}, -1, RoomVerdict::Accepted},
+        {"a hit over the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 2.0f, 25},
+         -1,
+         RoomVerdict::Accepted},
     };
     for (const ChecksCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,7 +438,8 @@ TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {
     EXPECT_EQ(row["teamSize"].get<int>(), rule.teamSize);
     EXPECT_EQ(row["maxKills"].get<int>(), rule.scoreToWin);
     EXPECT_FLOAT_EQ(row["time"].get<float>(), rule.seconds);
-    EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(), "Map_Yard");
+    EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(),
+              "Map_Yard");
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 // endless, and names its end (RoomEnd) for the hall.
 //
 // No threads, no clock of its own: the owner hands in the battle clock's seconds with each call
-// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. After
-// the first second every packet goes out of messages the script keeps and reuses.
+// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. The
+// others' packets go out of messages the script keeps and rewrites in place, so once each kind has
+// gone out once a step allocates nothing (a room's end does; reading the client's packets does).
 
 #include <cstdint>
 #include <filesystem>

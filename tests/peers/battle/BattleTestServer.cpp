@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "CSP_CancelSkill.pb.h"
-#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_ChangeProfession.pb.h"
+#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
@@ -353,6 +353,7 @@ struct BattleTestServer::Impl {
     bool roomEndTold = false;
     std::optional<RoomEnd> roomEndDue;
     std::function<void(const RoomEnd&)> roomEndSink;
+    bool teachRoom = false;
 
     // The fight's clock: the battle clock as the client last reported it (its move frames and shot
     // reports carry it), so revivals come 3 s later on the clock the client plays on, however
@@ -680,7 +681,15 @@ struct BattleTestServer::Impl {
 
     // --- the battle script ---
 
-    bool BattleScripted() const { return script == BattleTestServer::Script::Battle && roomMap != nullptr; }
+    bool BattleScripted() const {
+        return script == BattleTestServer::Script::Battle && roomMap != nullptr && !teachRoom;
+    }
+    // The teaching room's script plays under the teach script, and under the battle script for a
+    // join of the teaching room (the hall names it apart), so a new account's road is served whole.
+    bool Teaching() const {
+        return script == BattleTestServer::Script::Teach ||
+               (script == BattleTestServer::Script::Battle && teachRoom);
+    }
 
     // A join starts a room unless one is still being fought.
     void BattleJoin() {
@@ -1135,6 +1144,7 @@ struct BattleTestServer::Impl {
                 reply.set_result(true);
                 reply.set_playerid(kOwnPlayerId);
                 reply.set_linktype(ask.linktype());
+                teachRoom = ask.roomid() == BattleTestServer::kTeachRoomId;
                 if (BattleScripted()) {
                     BattleJoin();
                     for (const BattleScript::Seat& seat : room->Seats()) {
@@ -1248,7 +1258,7 @@ struct BattleTestServer::Impl {
                     }
                 }
                 ModeSnapshot(reply);
-                reply.set_ismodeteach(script == BattleTestServer::Script::Teach);
+                reply.set_ismodeteach(Teaching());
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1382,7 +1392,7 @@ struct BattleTestServer::Impl {
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
                 }
-                if (script == BattleTestServer::Script::Teach) {
+                if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
                 }
                 break;
@@ -1755,6 +1765,10 @@ std::string BattleTestServer::Tally() const {
     int deaths = 0;
     for (const auto& [id, fighter] : impl.fighters) {
         deaths += fighter.deaths;
+    }
+    // Every death in the battle script's room is a kill.
+    if (impl.room) {
+        deaths += impl.room->Score(1) + impl.room->Score(2);
     }
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
