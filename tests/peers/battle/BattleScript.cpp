@@ -31,9 +31,9 @@ namespace {
 
 namespace script_ids = ::kestrow::protocol::ids;
 
-// The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 12 kills or
+// The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 15 kills or
 // 60 seconds).
-constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 12, 60.0f, 3.0f};
+constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 3.0f};
 
 // The others' habits: how long they take to aim at a new target, how many shots a burst has and
 // the pause after it, how often they look for a new way, and how well they hit (near and at the
@@ -381,6 +381,10 @@ struct BattleScript::Impl {
             multiKill.set_multnum(shooter.kills);
             out.Send(script_ids::SCP_MultiKill, multiKill);
         }
+        if (options.notice) {
+            options.notice(fmt::format("kill {} -> {}, score {}:{}", shooter.seat.name, hurt.seat.name,
+                                       teamKills[0], teamKills[1]));
+        }
         killInfo.set_fireplayerid(shooter.seat.playerId);
         killInfo.set_killedplayerid(hurt.seat.playerId);
         killInfo.set_weapontype(1);
@@ -495,8 +499,11 @@ struct BattleScript::Impl {
             return;
         }
         const RoomPoint to = ScriptPoint(moveIn.position());
-        if (checks.CheckMove(kOwnPlayerId, to, now) == RoomVerdict::Accepted) {
+        const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
+        if (verdict == RoomVerdict::Accepted) {
             own.at = to;
+        } else {
+            Refused("move", verdict);
         }
     }
 
@@ -525,6 +532,7 @@ struct BattleScript::Impl {
             }
             checks.CountHit(verdict);
             if (verdict != RoomVerdict::Accepted) {
+                Refused("hit", verdict);
                 continue;
             }
             WriteHit(*playback.mutable_hitinfolst()->Add(), hit.objectuid(), true,
@@ -539,6 +547,12 @@ struct BattleScript::Impl {
             if (Fighter* target = Find(hit.objectuid())) {
                 Hurt(own, *target, own.gun->damage, now, out);
             }
+        }
+    }
+
+    void Refused(const char* what, RoomVerdict verdict) const {
+        if (options.notice) {
+            options.notice(fmt::format("refused {}: {}", what, RoomVerdictName(verdict)));
         }
     }
 

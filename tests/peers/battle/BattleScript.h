@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -85,6 +86,9 @@ public:
         std::uint32_t seed = 1;
         // Everybody in the room, the own player included; 0: the rule's two teams.
         int players = 0;
+        // Told each kill as "kill KILLER -> VICTIM, score A:B" (names, team kills) and each refused
+        // report as "refused <what>: <verdict>"; none: nothing is told.
+        std::function<void(const std::string&)> notice;
     };
 
     // A player of the room: its id, team (1 the own, 2 the other), name, gun and where it spawns.

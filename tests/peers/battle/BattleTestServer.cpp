@@ -697,6 +697,12 @@ struct BattleTestServer::Impl {
             BattleScript::Options options;
             options.endless = endless;
             options.seed = static_cast<std::uint32_t>(++roomsMade);
+            // The sink is read under the lock, as the room runs.
+            options.notice = [this](const std::string& line) {
+                if (noticeSink) {
+                    noticeSink("loopback battle server: " + line);
+                }
+            };
             room = std::make_unique<BattleScript>(*roomMap, options);
             roomEndTold = false;
             nextRoomStep = 0;
