@@ -518,12 +518,16 @@ struct BattleScript::Impl {
         message::SCP_FireSync& playback = ownShot;
         PlayShot(playback, now, own, 0);
         ScriptVector(*playback.mutable_firepos(), muzzle);
+        int applied = 0;
         for (const message::HitInfo& hit : fireIn.hitinfolist()) {
             if (hit.type() != message::CustomEnum::player || !hit.ishit()) {
                 continue;
             }
             Fighter* target = Find(hit.objectuid());
             RoomVerdict verdict = shotVerdict;
+            if (verdict == RoomVerdict::Accepted && applied >= own.gun->pellets) {
+                verdict = RoomVerdict::TooManyHits;
+            }
             if (verdict == RoomVerdict::Accepted) {
                 verdict =
                     target == nullptr || target->seat.team == own.seat.team
@@ -535,6 +539,7 @@ struct BattleScript::Impl {
                 Refused("hit", verdict);
                 continue;
             }
+            ++applied;
             WriteHit(*playback.mutable_hitinfolst()->Add(), hit.objectuid(), true,
                      ScriptPoint(hit.worldpos()), own.gun->damage);
         }

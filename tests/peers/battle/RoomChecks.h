@@ -33,7 +33,8 @@ struct RoomGun {
     std::int32_t damage = 0;  // thousandths of a life of 100
     std::int32_t magazine = 0;
     float reloadSeconds = 0;
-    float runSpeed = 0;  // metres a second, the fastest the gun lets its carrier move
+    float runSpeed = 0;        // metres a second, the fastest the gun lets its carrier move
+    std::int32_t pellets = 1;  // bullets a shot fires, so hits one shot may name
 };
 
 std::span<const RoomGun> RoomGuns();
@@ -58,6 +59,7 @@ enum class RoomVerdict {
     NotFromShooter,  // the shot's muzzle far from where the shooter stands
     OffHitBox,       // the hit point off the target's hit box
     Covered,         // cover between the shooter and the hit point
+    TooManyHits,     // more hits than the shot's bullets
 };
 
 std::string_view RoomVerdictName(RoomVerdict verdict);
