@@ -247,6 +247,9 @@ message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const 
     other.mutable_weaponinfo(0)->set_weaponid(seat.gun);
     if (seat.playerId == BattleScript::kOwnPlayerId) {
         SkillsSidearm(*other.add_weaponinfo());
+        // The battle cry, used as in the skills script.
+        SkillsSlot(*other.add_slotinfo(), BattleTestServer::kBattleCrySlot,
+                   BattleTestServer::kBattleCrySkill);
     }
     other.set_useweaponid(seat.gun);
     const RoomPoint at = room.PositionOf(seat.playerId).value_or(seat.spawn);
@@ -833,12 +836,7 @@ struct BattleTestServer::Impl {
         riotShieldDown = true;
     }
 
-    // What the clock brings in the skills script, and the room's end once the skills were used.
-    void SkillsClock(std::vector<Answer>& out) {
-        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
-            return;
-        }
-        const float now = FightSeconds();
+    void SkillsDue(float now, std::vector<Answer>& out) {
         for (auto it = skillsDue.begin(); it != skillsDue.end();) {
             if (now >= it->first) {
                 out.push_back(it->second);
@@ -847,6 +845,19 @@ struct BattleTestServer::Impl {
                 ++it;
             }
         }
+    }
+
+    // What the clock brings in the skills script, and the room's end once the skills were used.
+    void SkillsClock(std::vector<Answer>& out) {
+        // The battle script's battle cry brings its stage's end and its buff's removal the same way.
+        if (BattleScripted()) {
+            SkillsDue(FightSeconds(), out);
+        }
+        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
+            return;
+        }
+        const float now = FightSeconds();
+        SkillsDue(now, out);
         const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
                           now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
         // A client that never gets there still sees the room end.
@@ -1349,7 +1360,7 @@ struct BattleTestServer::Impl {
                 }
                 break;
             case ids::CSP_UseSlot:
-                if (script == BattleTestServer::Script::Skills) {
+                if (script == BattleTestServer::Script::Skills || BattleScripted()) {
                     SkillsSlotUse(in, out);
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
