@@ -19,6 +19,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_RoomOver.pb.h"
@@ -324,6 +325,30 @@ TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
     room.Step(time + 10, out);
     EXPECT_EQ(out.Count(room_ids::SCP_RoomOver), 1);
     EXPECT_EQ(room.shots(), 9);
+}
+
+TEST(BattleRoomScript, ADeathLeavesASupplyThatTheFirstPlayerInReachTakes) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    // The other player hurt first, then killed where it stands: its box lies at 10 m.
+    const float time = KillTheOther(room, out, 1.0f);
+    ASSERT_EQ(out.Count(room_ids::SCP_ItemDropped), 1);
+    room.Step(time, out);
+    EXPECT_EQ(out.Count(room_ids::SCP_ItemDropDelete), 0);
+    // The own player walks there (7 m/s) and takes it.
+    float t = time;
+    for (float z = 0.5f; z <= 10.0f; z += 0.5f) {
+        t += 0.1f;
+        room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, z}), t, out);
+        room.Step(t, out);
+    }
+    EXPECT_EQ(room.checks().movesRefused(), 0);
+    const auto taken = out.All<message::SCP_ItemDropDelete>(room_ids::SCP_ItemDropDelete);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].playerid(), 1);
+    EXPECT_EQ(room.pickups(), 1);
 }
 
 TEST(BattleRoomScript, TheRoomEndsAtTheRuleTimeButNeverWhenEndless) {

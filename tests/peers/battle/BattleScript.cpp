@@ -13,6 +13,8 @@
 #include "SCP_BattleResult.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_ItemDropped.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_MultiKill.pb.h"
 #include "SCP_PlayerAddScore.pb.h"
@@ -59,6 +61,12 @@ constexpr std::int32_t kMetalBase = 20;
 constexpr std::int32_t kCupsWin = 12;
 constexpr std::int32_t kCupsLoss = 3;
 constexpr std::int32_t kKillScore = 100;
+// A death leaves a supply box (TableBattleDrop's row 1, 30 s) that the first player within reach
+// takes, back to a full life; at most this many lie at once.
+constexpr std::int32_t kSupplyDrop = 1;
+constexpr float kSupplySeconds = 30.0f;
+constexpr float kPickReach = 1.2f;
+constexpr std::size_t kMostDrops = 16;
 
 void ScriptVector(message::Vector3Msg& v, const RoomPoint& p) {
     v.set_x(p.x);
@@ -126,6 +134,17 @@ struct BattleScript::Impl {
     std::optional<RoomEnd> end;
     std::int32_t teamKills[2] = {0, 0};
     int shots = 0;
+    struct Drop {
+        std::int32_t id = 0;
+        RoomPoint at;
+        float until = 0;
+    };
+    std::vector<Drop> drops;
+    // Drop ids share the world's entity ids with the players: they count from far above them.
+    std::int32_t nextDrop = 5001;
+    int pickups = 0;
+    message::SCP_ItemDropped dropped;
+    message::SCP_ItemDropDelete dropTaken;
 
     // The packets, made once and rewritten for each use.
     message::SCP_MoveSync moves;
@@ -385,10 +404,63 @@ struct BattleScript::Impl {
             options.notice(fmt::format("kill {} -> {}, score {}:{}", shooter.seat.name, hurt.seat.name,
                                        teamKills[0], teamKills[1]));
         }
+        LeaveSupply(hurt.at, now, out);
         killInfo.set_fireplayerid(shooter.seat.playerId);
         killInfo.set_killedplayerid(hurt.seat.playerId);
         killInfo.set_weapontype(1);
         out.Send(script_ids::SCP_PlayerKillInfo, killInfo);
+    }
+
+    void LeaveSupply(const RoomPoint& at, float now, RoomPacketSink& out) {
+        if (drops.size() >= kMostDrops) {
+            return;
+        }
+        const Drop drop{nextDrop++, at, now + kSupplySeconds};
+        drops.push_back(drop);
+        dropped.set_servertime(now);
+        dropped.set_dropid(drop.id);
+        dropped.set_dropitemid(kSupplyDrop);
+        dropped.set_dropway(message::CustomEnum::drop_kill);
+        dropped.set_dropstate(message::CustomEnum::item_active);
+        ScriptVector(*dropped.mutable_itempos(), at);
+        dropped.set_createtime(now);
+        out.Send(script_ids::SCP_ItemDropped, dropped);
+    }
+
+    // A drop is taken by the first living player within reach, or goes when its time is up.
+    void Supplies(float now, RoomPacketSink& out) {
+        for (auto it = drops.begin(); it != drops.end();) {
+            Fighter* taker = nullptr;
+            for (Fighter& fighter : fighters) {
+                const float dx = fighter.at.x - it->at.x;
+                const float dz = fighter.at.z - it->at.z;
+                if (Alive(fighter) && dx * dx + dz * dz <= kPickReach * kPickReach) {
+                    taker = &fighter;
+                    break;
+                }
+            }
+            if (taker == nullptr && now < it->until) {
+                ++it;
+                continue;
+            }
+            dropTaken.set_dropid(it->id);
+            dropTaken.set_playerid(taker != nullptr ? taker->seat.playerId : 0);
+            dropTaken.set_servertime(now);
+            out.Send(script_ids::SCP_ItemDropDelete, dropTaken);
+            if (taker != nullptr) {
+                ++pickups;
+                taker->life = kLife;
+                status.set_playerid(taker->seat.playerId);
+                status.set_servertime(now);
+                status.set_state(message::CustomEnum::state_normal);
+                status.mutable_changelifeinfo()->set_currenthp(kLife);
+                out.Send(script_ids::SCP_PlayerStatusUpdate, status);
+                if (options.notice) {
+                    options.notice(fmt::format("pickup supply by {}", taker->seat.name));
+                }
+            }
+            it = drops.erase(it);
+        }
     }
 
     void Revive(Fighter& fighter, float now, RoomPacketSink& out) {
@@ -579,6 +651,7 @@ struct BattleScript::Impl {
 BattleScript::BattleScript(const RoomMap& map, Options options)
     : m_impl(std::make_unique<Impl>(map, options)) {
     m_impl->SeatPlayers(options.players);
+    m_impl->drops.reserve(kMostDrops);
 }
 
 BattleScript::~BattleScript() = default;
@@ -665,6 +738,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
             impl.Think(fighter, now, dt, out);
         }
     }
+    impl.Supplies(now, out);
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);
@@ -692,6 +766,10 @@ const std::optional<RoomEnd>& BattleScript::end() const {
 
 std::int32_t BattleScript::Score(std::int32_t team) const {
     return team == 1 ? m_impl->teamKills[0] : team == 2 ? m_impl->teamKills[1] : 0;
+}
+
+int BattleScript::pickups() const {
+    return m_impl->pickups;
 }
 
 int BattleScript::shots() const {

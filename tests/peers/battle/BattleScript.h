@@ -5,8 +5,9 @@
 // range and damage while it stands in reach and no cover is between; the room plays each shot
 // back (8), lowers the life of the hit (108), and on a death sends the death (71), the score panel
 // (510), the added score (36), the multi-kill of the own player (705) and the kill notice (54);
-// the dead come back at a spawn of their team after the revive time (15). The own player's reports
-// pass RoomChecks first: refused ones are counted and never applied. The room ends (128, then the
+// the dead come back at a spawn of their team after the revive time (15). Each death leaves a
+// supply box (21) that the first player within reach takes (22, back to a full life, 108). The own player's
+// reports pass RoomChecks first: refused ones are counted and never applied. The room ends (128, then the
 // battle result 28) when a team reaches the rule's score or the rule's time has run, never when
 // endless, and names its end (RoomEnd) for the hall.
 //
@@ -132,6 +133,8 @@ public:
 
     // The client's shot reports, and its hits accepted and refused (a refused shot's hits are
     // refused with it); the checks' own counts.
+    // Supply boxes taken.
+    int pickups() const;
     int shots() const;
     int hitsAccepted() const;
     int hitsRefused() const;
