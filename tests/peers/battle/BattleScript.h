@@ -5,17 +5,20 @@
 // range and damage while it stands in reach and no cover is between; the room plays each shot
 // back (8), lowers the life of the hit (108), and on a death sends the death (71), the score panel
 // (510), the added score (36), the multi-kill of the own player (705) and the kill notice (54);
-// the dead come back at a spawn of their team after the revive time (15). The own player's reports
-// pass RoomChecks first: refused ones are counted and never applied. The room ends (128, then the
+// the dead come back at a spawn of their team after the revive time (15). Each death leaves a
+// supply box (21) that the first player within reach takes (22, back to a full life, 108). The own player's
+// reports pass RoomChecks first: refused ones are counted and never applied. The room ends (128, then the
 // battle result 28) when a team reaches the rule's score or the rule's time has run, never when
 // endless, and names its end (RoomEnd) for the hall.
 //
 // No threads, no clock of its own: the owner hands in the battle clock's seconds with each call
-// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. After
-// the first second every packet goes out of messages the script keeps and reuses.
+// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. The
+// others' packets go out of messages the script keeps and rewrites in place, so once each kind has
+// gone out once a step allocates nothing (a room's end does; reading the client's packets does).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -84,6 +87,9 @@ public:
         std::uint32_t seed = 1;
         // Everybody in the room, the own player included; 0: the rule's two teams.
         int players = 0;
+        // Told each kill as "kill KILLER -> VICTIM, score A:B" (names, team kills) and each refused
+        // report as "refused <what>: <verdict>"; none: nothing is told.
+        std::function<void(const std::string&)> notice;
     };
 
     // A player of the room: its id, team (1 the own, 2 the other), name, gun and where it spawns.
@@ -127,6 +133,8 @@ public:
 
     // The client's shot reports, and its hits accepted and refused (a refused shot's hits are
     // refused with it); the checks' own counts.
+    // Supply boxes taken.
+    int pickups() const;
     int shots() const;
     int hitsAccepted() const;
     int hitsRefused() const;
