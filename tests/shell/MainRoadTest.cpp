@@ -43,9 +43,9 @@ protected:
         room.tcpPort = battle.Port(RoadBattleServer::Transport::Tcp);
         server.SetBattleRoom(room);
     }
-    Client& StartNewAccount() {
+    Client& StartNewAccount(std::string_view snapshot = "first-steps") {
         Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
-                                         .snapshot = RoadHallServer::NamedSnapshot("first-steps"),
+                                         .snapshot = RoadHallServer::NamedSnapshot(snapshot),
                                          .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                          .report = [this](std::string_view line) { Reported(line); }});
         entry = &client.entry().gameObject();
@@ -53,13 +53,14 @@ protected:
     }
     // The road stepped once a frame in the client's stead, as the battle run driver steps it.
     bool TakeRoad(PlayNewAccount& road) {
-        return loopback.Until(
+        const bool home = loopback.Until(
             [&] {
                 const Client::CurrentScope current(loopback.client());
                 road.Step();
-                return road.done();
+                return road.done() || road.failure().has_value();
             },
             std::chrono::seconds(120));
+        return home && road.done();
     }
     PlayNewAccount Road(PlayNewAccount::Choices choices) {
         return PlayNewAccount(loopback.registry().context(), *entry, std::move(choices),
@@ -114,8 +115,7 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     server.PushBattleResults(1.0);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 1, .teachingBattle = false, .name = "Ada"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
-                                << (road.screens().empty() ? "" : road.screens().back());
+    ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
 
     EXPECT_EQ(road.screens(), (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
                                                         "BtnTutorialMissionReward", "RewardDialog", "Home"}));
@@ -149,7 +149,7 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     }
     // The result's account replaced the record, and kept what the road made of it.
     EXPECT_EQ(Account().level(), levelBefore + 1);
-    EXPECT_GT(Account().fund(), fundBefore);
+    EXPECT_EQ(Account().fund(), fundBefore + RoadHallServer::kResultFund);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
     EXPECT_TRUE(In<MainUIState>());
@@ -161,8 +161,7 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
     Serve(RoadBattleServer::Script::Teach);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 0, .teachingBattle = true, .name = "Bo"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
-                                << (road.screens().empty() ? "" : road.screens().back());
+    ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
 
     const auto& screens = road.screens();
     ASSERT_GE(screens.size(), 4u);
@@ -176,6 +175,18 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
     EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 0 done"), hall.end());
     EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 2 done"), hall.end());
     EXPECT_EQ(Account().name(), "Bo");
+}
+
+TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {
+    Serve(RoadBattleServer::Script::Plain);
+    StartNewAccount("hall");
+    PlayNewAccount road = Road({});
+    ASSERT_TRUE(TakeRoad(road));
+    EXPECT_EQ(road.screens(), std::vector<std::string>{"Home"});
+    EXPECT_TRUE(loopback.Requests(ids::ChangeNameRequest).empty());
+    EXPECT_TRUE(loopback.Requests(ids::CSP_NoviceState).empty());
+    EXPECT_TRUE(Copy(m_hallNotes).empty());
+    EXPECT_EQ(Account().name(), "Loopback");
 }
 
 }  // namespace
