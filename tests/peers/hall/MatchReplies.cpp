@@ -45,11 +45,14 @@ message::BattleStartInfoPush MakeBattleStart(const HallTestServer::BattleRoom& r
     }
     info->set_serversessionid(room.sessionId);
     info->set_roomid(room.roomId);
-    info->set_mapid(room.mapId);
-    // The tutorial's match goes to the teaching room.
-    info->set_roomtype(competition == message::GlobalConst::TEACH_MODE
-                           ? message::GlobalConst::ROOM_TYPE_TEACH
-                           : static_cast<message::GlobalConst_RoomType>(room.roomType));
+    // The tutorial's match goes to the teaching room; the others to the room the battle server
+    // announced, when it did.
+    const bool teach = competition == message::GlobalConst::TEACH_MODE;
+    const bool announced = !teach && room.announced.has_value();
+    info->set_mapid(announced ? room.announced->mapId : room.mapId);
+    info->set_roomtype(teach        ? message::GlobalConst::ROOM_TYPE_TEACH
+                       : announced ? static_cast<message::GlobalConst_RoomType>(room.announced->roomType)
+                                   : static_cast<message::GlobalConst_RoomType>(room.roomType));
     info->set_battlemode(competition);
     return push;
 }
