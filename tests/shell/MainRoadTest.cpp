@@ -1,12 +1,15 @@
 // A new account's road in the whole client on the sample content against the loopback hall and
 // battle servers, driven as a person would press: the first character, the novice answer, the
-// rename screen with a typed name, the hall tutorial's first steps, home, a quick battle fought to
-// the room's end, the result screens, and the hall again with the account the result replaced.
+// rename screen with a typed name, the hall tutorial's first steps and its reward, home, a quick
+// battle fought by the battle run driver against the room's opponents to the room's end, the
+// result screens, and the hall again with the account the result replaced.
 // A new soldier goes through the teaching battle before home.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +23,8 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/PlayBattle.h"
 #include "shell/PlayNewAccount.h"
-#include "shell/PlayQuick.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -41,6 +44,7 @@ protected:
         server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });
         RoadHallServer::BattleRoom room;
         room.tcpPort = battle.Port(RoadBattleServer::Transport::Tcp);
+        room.announced = battle.Room();
         server.SetBattleRoom(room);
     }
     Client& StartNewAccount(std::string_view snapshot = "first-steps") {
@@ -98,6 +102,11 @@ protected:
     const data::MainPlayerData& Account() {
         return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data();
     }
+    // The loopback hall levels an account up at 500 exp.
+    std::int64_t TotalExp() { return Account().exp() + 500 * std::int64_t{Account().level()}; }
+
+    // The room's end reaches the hall on the battle server's thread until the client is gone.
+    ~MainRoadTest() override { battle.SetRoomEndSink(nullptr); }
 
     RoadBattleServer battle;
     kestrow::testing::LoopbackHallClient loopback;
@@ -108,17 +117,42 @@ protected:
     std::vector<std::string> m_lines;
     std::vector<std::string> m_battleNotes;
     std::vector<std::string> m_hallNotes;
+    std::optional<kestrow::testing::RoomEnd> roomEnd;  // under m_notesLock
 };
 
 TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTheHall) {
-    Serve(RoadBattleServer::Script::Fight);
-    server.PushBattleResults(1.0);
+    Serve(RoadBattleServer::Script::Battle);
+    battle.SetRoomEndSink([this](const kestrow::testing::RoomEnd& end) {
+        {
+            std::lock_guard guard(m_notesLock);
+            roomEnd = end;
+        }
+        server.BattleEnded(end);
+    });
+    server.PushBattleResults();
     StartNewAccount();
-    PlayNewAccount road = Road({.character = 1, .teachingBattle = false, .name = "Ada"});
-    ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
+    // The battle run driver steps the road first and takes over at home, as `--play battle` does.
+    auto road = std::make_shared<PlayNewAccount>(
+        loopback.registry().context(), *entry,
+        PlayNewAccount::Choices{.character = 1, .teachingBattle = false, .name = "Ada"},
+        [this](std::string_view line) { Reported(line); });
+    auto& player = entry->AddComponent<PlayBattle>();
+    PlayBattleSettings play;
+    play.seed = 1;
+    play.report = [this](std::string_view line) { Reported(line); };
+    play.fail = [this](std::string line) { Reported("failed: " + line); };
+    play.context = loopback.registry().context();
+    play.roadToHome = [road] {
+        road->Step();
+        return road->done();
+    };
+    player.SetSettings(std::move(play));
+    ASSERT_TRUE(loopback.Until([&] { return road->done() || road->failure(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(road->done()) << *road->failure();
 
-    EXPECT_EQ(road.screens(), (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
-                                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
+    EXPECT_EQ(road->screens(),
+              (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
+                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
     EXPECT_FALSE(loopback.Shown("RewardDialog"));
     EXPECT_EQ(Copy(m_hallNotes),
               (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
@@ -128,28 +162,26 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
-    const std::int32_t levelBefore = Account().level();
     const std::int64_t fundBefore = Account().fund();
+    const std::int64_t expBefore = TotalExp();
 
-    // Home is the battle driver's from here: a quick battle fought to the room's end.
-    auto& quick = entry->AddComponent<PlayQuick>();
-    quick.SetFight(true);
-    quick.SetContext(loopback.registry().context());
-    quick.SetReport([this](std::string_view line) { Reported(line); });
-    ASSERT_TRUE(loopback.Until([&] { return Logged("quick: back in the hall"); }, std::chrono::seconds(120)));
-
+    ASSERT_TRUE(loopback.Until([&] { return Logged("run: cpu "); }, std::chrono::seconds(240)));
+    EXPECT_FALSE(Logged("failed: "));
     const auto states = Copy(m_states);
     EXPECT_EQ(states,
               (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
                                         "MainUILoadingState", "MainUIState", "GameplayLoadingState",
                                         "GameplayState", "MainUILoadingState", "MainUIState"}));
-    for (std::string_view screen : {"result screen BattleEnd", "result screen BattleResultRank",
-                                    "result screen BattleResultReward", "account after the battle: "}) {
-        EXPECT_TRUE(Logged(screen)) << screen;
+    for (std::string_view line : {"result screen BattleEnd", "result screen BattleResultRank",
+                                  "result screen BattleResultReward", "account after the battle: "}) {
+        EXPECT_TRUE(Logged(line)) << line;
     }
-    // The result's account replaced the record, and kept what the road made of it.
-    EXPECT_EQ(Account().level(), levelBefore + 1);
-    EXPECT_EQ(Account().fund(), fundBefore + RoadHallServer::kResultFund);
+    // The result's account replaced the record with the room's changes, and kept what the road
+    // made of it.
+    std::lock_guard guard(m_notesLock);
+    ASSERT_TRUE(roomEnd.has_value());
+    EXPECT_EQ(Account().fund(), fundBefore + roomEnd->fund);
+    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
     EXPECT_TRUE(In<MainUIState>());
