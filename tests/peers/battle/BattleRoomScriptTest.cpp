@@ -39,35 +39,87 @@ constexpr std::int32_t kRoomSniper = 301;
 // The shooter at the origin with the rifle, the target 10 m ahead; a crate at z = 20.
 struct ChecksCase {
     const char* name;
-    std::int32_t gun;             // the gun the shot names
-    RoomPoint target;             // where the target stands
-    RoomPoint muzzle;             // where the client says it fired from
-    RoomPoint hit;                // where it says it hit
-    float secondShotAfter;        // a second shot this long after the first (< 0: none)
+    std::int32_t gun;       // the gun the shot names
+    RoomPoint target;       // where the target stands
+    RoomPoint muzzle;       // where the client says it fired from
+    RoomPoint hit;          // where it says it hit
+    float secondShotAfter;  // a second shot this long after the first (< 0: none)
     RoomVerdict expected;
 };
 
 TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
     const RoomBox crate{{-1, 0, 19}, {1, 1.5f, 21}};
     const ChecksCase cases[] = {
-        {"a hit on the target's body", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, -1, RoomVerdict::Accepted},
-        {"the rifle's next shot on time", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, 0.1f,
+        {"a hit on the target's body",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::Accepted},
-        {"a target beyond the rifle's 50 m", kRoomRifle, {0, 0, 60}, {0, 1.5f, 0}, {0, 1.2f, 60}, -1,
+        {"the rifle's next shot on time",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.1f,
+         RoomVerdict::Accepted},
+        {"a target beyond the rifle's 50 m",
+         kRoomRifle,
+         {0, 0, 60},
+         {0, 1.5f, 0},
+         {0, 1.2f, 60},
+         -1,
          RoomVerdict::OutOfRange},
-        {"twice the rifle's fire rate", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, 0.05f,
+        {"twice the rifle's fire rate",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.05f,
          RoomVerdict::FireRate},
-        {"a gun the shooter does not carry", kRoomSniper, {0, 0, 10}, {0, 1.5f, 0}, {0, 1.2f, 10}, -1,
+        {"a gun the shooter does not carry",
+         kRoomSniper,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::UnknownGun},
-        {"a hit two metres beside the target", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {2, 1.2f, 10}, -1,
+        {"a hit two metres beside the target",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {2, 1.2f, 10},
+         -1,
          RoomVerdict::OffHitBox},
-        {"a hit above the target's head", kRoomRifle, {0, 0, 10}, {0, 1.5f, 0}, {0, 3.5f, 10}, -1,
+        {"a hit above the target's head",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 3.5f, 10},
+         -1,
          RoomVerdict::OffHitBox},
-        {"a shot fired from across the map", kRoomRifle, {0, 0, 10}, {0, 1.5f, 8}, {0, 1.2f, 10}, -1,
+        {"a shot fired from across the map",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 8},
+         {0, 1.2f, 10},
+         -1,
          RoomVerdict::NotFromShooter},
-        {"a hit through the crate", kRoomRifle, {0, 0, 25}, {0, 1.5f, 0}, {0, 1.0f, 25}, -1,
+        {"a hit through the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 1.0f, 25},
+         -1,
          RoomVerdict::Covered},
-        {"a hit over the crate", kRoomRifle, {0, 0, 25}, {0, 1.5f, 0}, {0, 2.0f, 25}, -1, RoomVerdict::Accepted},
+        {"a hit over the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 2.0f, 25},
+         -1,
+         RoomVerdict::Accepted},
     };
     for (const ChecksCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,27 +256,34 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
 
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.0f, own, 2, other), 1.0f, out);
     EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 25000);
-    // Too soon after it, off the body, from a gun not carried, a move of 30 m in a tenth, and a
-    // hit from where the refused move would have been.
+    // Too soon after it, off the body, from a gun not carried, a move of 30 m in a tenth, a hit
+    // from where the refused move would have been; then a good shot naming its one bullet's hit
+    // twice.
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.02f, own, 2, other), 1.02f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.5f, own, 2, {3, 0, 10}), 1.5f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(2.0f, own, 2, other, kRoomSniper), 2.0f, out);
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 30}), 2.1f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(2.5f, {0, 0, 30}, 2, other), 2.5f, out);
+    message::CSP_FireSync twice;
+    const auto once = OwnShot(3.0f, own, 2, other);
+    twice.ParseFromArray(once.data(), static_cast<int>(once.size()));
+    *twice.add_hitinfolist() = twice.hitinfolist(0);
+    room.OnClient(room_ids::CSP_FireSync, RoomBytes(twice), 3.0f, out);
 
-    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 25000);
+    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 50000);
     EXPECT_EQ(room.PositionOf(1)->z, 0.0f);
-    EXPECT_EQ(room.shots(), 5);
-    EXPECT_EQ(room.hitsAccepted(), 1);
-    EXPECT_EQ(room.hitsRefused(), 4);
+    EXPECT_EQ(room.shots(), 6);
+    EXPECT_EQ(room.hitsAccepted(), 2);
+    EXPECT_EQ(room.hitsRefused(), 5);
     EXPECT_EQ(room.checks().movesRefused(), 1);
-    // The shots the gun could fire are played back, only the first with its hit; the two the
+    // The shots the gun could fire are played back with the hits they could make; the two the
     // gun could not fire are not.
     const auto played = out.All<message::SCP_FireSync>(room_ids::SCP_FireSync);
-    ASSERT_EQ(played.size(), 3u);
+    ASSERT_EQ(played.size(), 4u);
     EXPECT_EQ(played[0].hitinfolst_size(), 1);
     EXPECT_EQ(played[1].hitinfolst_size(), 0);
     EXPECT_EQ(played[2].hitinfolst_size(), 0);
+    EXPECT_EQ(played[3].hitinfolst_size(), 1);
 }
 
 TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
@@ -373,6 +432,7 @@ TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {
         EXPECT_FLOAT_EQ(row["maxAimLength"].get<float>(), gun.range);
         EXPECT_EQ(row["magazineCapacity"].get<int>(), gun.magazine);
         EXPECT_FLOAT_EQ(row["rechargeCd"].get<float>(), gun.reloadSeconds);
+        EXPECT_EQ(row["oneShotBulletNumber"].get<int>(), gun.pellets);
         EXPECT_FLOAT_EQ(RoomContentRow(guns, gun.id)["rushMaxMoveSpeed"].get<float>(), gun.runSpeed);
         const auto level = RoomContentRow(levels, 1);
         EXPECT_EQ(level["gunLevelGroupId"].get<int>(), row["gunLevelGroupId"].get<int>());
@@ -386,7 +446,8 @@ TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {
     EXPECT_EQ(row["teamSize"].get<int>(), rule.teamSize);
     EXPECT_EQ(row["maxKills"].get<int>(), rule.scoreToWin);
     EXPECT_FLOAT_EQ(row["time"].get<float>(), rule.seconds);
-    EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(), "Map_Yard");
+    EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(),
+              "Map_Yard");
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ namespace {
 
 namespace script_ids = ::kestrow::protocol::ids;
 
-// The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 12 kills or
+// The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 15 kills or
 // 60 seconds).
-constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 12, 60.0f, 3.0f};
+constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 3.0f};
 
 // The others' habits: how long they take to aim at a new target, how many shots a burst has and
 // the pause after it, how often they look for a new way, and how well they hit (near and at the
@@ -130,6 +130,7 @@ struct BattleScript::Impl {
     // The packets, made once and rewritten for each use.
     message::SCP_MoveSync moves;
     message::SCP_FireSync shot;
+    message::SCP_FireSync ownShot;
     message::SCP_PlayerStatusUpdate status;
     message::SCP_PlayerDead dead;
     message::SCP_BattleScorePanel panel;
@@ -290,25 +291,41 @@ struct BattleScript::Impl {
         }
         const float share = std::clamp(distance / bot.gun->range, 0.0f, 1.0f);
         const bool hit = Chance() < kHitNear + (kHitFar - kHitNear) * share;
-        shot.Clear();
-        shot.set_servertime(now);
-        shot.set_fireobjectuid(bot.seat.playerId);
-        shot.set_firesourcetype(message::CustomEnum::player);
-        ScriptVector(*shot.mutable_firepos(), Raised(bot.at, kEyeHeight));
-        auto* record = shot.mutable_hitinfolst()->Add();
-        record->set_type(message::CustomEnum::player);
-        record->set_objectuid(target.seat.playerId);
-        record->set_ishit(hit);
         // A miss goes past the target's shoulder.
-        ScriptVector(*record->mutable_worldpos(),
-                     hit ? Raised(target.at, kBodyHeight) : Raised(target.at, kBodyHeight + 0.8f));
-        if (hit) {
-            record->mutable_damageinfo()->set_damagehp(bot.gun->damage);
-        }
+        PlayShot(shot, now, bot, 1);
+        WriteHit(*shot.mutable_hitinfolst(0), target.seat.playerId, hit,
+                 hit ? Raised(target.at, kBodyHeight) : Raised(target.at, kBodyHeight + 0.8f),
+                 hit ? bot.gun->damage : 0);
         out.Send(script_ids::SCP_FireSync, shot);
         if (hit) {
             Hurt(bot, target, bot.gun->damage, now, out);
         }
+    }
+
+    // A reused shot packet of `shooter` with `records` hit records, each to be written. Fields are
+    // set rather than the message cleared, which would free the records' parts: the others' shots
+    // have one record always, the own player's as many as it reported.
+    static void PlayShot(message::SCP_FireSync& shot, float now, const Fighter& shooter, int records) {
+        shot.set_servertime(now);
+        shot.set_fireobjectuid(shooter.seat.playerId);
+        shot.set_firesourcetype(message::CustomEnum::player);
+        ScriptVector(*shot.mutable_firepos(), Raised(shooter.at, kEyeHeight));
+        auto& list = *shot.mutable_hitinfolst();
+        while (list.size() < records) {
+            list.Add();
+        }
+        if (list.size() > records) {
+            list.DeleteSubrange(records, list.size() - records);
+        }
+    }
+
+    static void WriteHit(message::HitInfo& record, std::int32_t target, bool hit, const RoomPoint& at,
+                         std::int32_t damage) {
+        record.set_type(message::CustomEnum::player);
+        record.set_objectuid(target);
+        record.set_ishit(hit);
+        ScriptVector(*record.mutable_worldpos(), at);
+        record.mutable_damageinfo()->set_damagehp(damage);
     }
 
     // A hit on a living player: its life falls; at 0 it dies, and the score packets follow.
@@ -317,7 +334,6 @@ struct BattleScript::Impl {
             return;
         }
         hurt.life = std::max(0, hurt.life - damage);
-        status.Clear();
         status.set_playerid(hurt.seat.playerId);
         status.set_servertime(now);
         status.set_state(hurt.life > 0 ? message::CustomEnum::state_normal : message::CustomEnum::state_dead);
@@ -335,7 +351,6 @@ struct BattleScript::Impl {
         ++teamKills[shooter.seat.team == 1 ? 0 : 1];
         scoreChanged = true;
 
-        dead.Clear();
         dead.set_servertime(now);
         dead.set_playeruuid(hurt.seat.playerId);
         dead.set_fireplayeruuid(shooter.seat.playerId);
@@ -366,6 +381,10 @@ struct BattleScript::Impl {
             multiKill.set_multnum(shooter.kills);
             out.Send(script_ids::SCP_MultiKill, multiKill);
         }
+        if (options.notice) {
+            options.notice(fmt::format("kill {} -> {}, score {}:{}", shooter.seat.name, hurt.seat.name,
+                                       teamKills[0], teamKills[1]));
+        }
         killInfo.set_fireplayerid(shooter.seat.playerId);
         killInfo.set_killedplayerid(hurt.seat.playerId);
         killInfo.set_weapontype(1);
@@ -382,11 +401,11 @@ struct BattleScript::Impl {
         fighter.repathAt = now;
         // A spawn of its team, chosen by the room's generator.
         const auto& spawns = fighter.seat.team == 1 ? map.spawnsA : map.spawnsB;
-        fighter.at = spawns.empty() ? fighter.seat.spawn
-                                    : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
+        fighter.at = spawns.empty()
+                         ? fighter.seat.spawn
+                         : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
         fighter.yaw = fighter.seat.yaw;
         checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
-        revive.Clear();
         revive.set_playerid(fighter.seat.playerId);
         revive.set_currenthp(kLife);
         revive.set_maxhp(kLife);
@@ -480,8 +499,11 @@ struct BattleScript::Impl {
             return;
         }
         const RoomPoint to = ScriptPoint(moveIn.position());
-        if (checks.CheckMove(kOwnPlayerId, to, now) == RoomVerdict::Accepted) {
+        const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
+        if (verdict == RoomVerdict::Accepted) {
             own.at = to;
+        } else {
+            Refused("move", verdict);
         }
     }
 
@@ -493,39 +515,49 @@ struct BattleScript::Impl {
         Fighter& own = fighters.front();
         const RoomVerdict shotVerdict = checks.CheckShot(kOwnPlayerId, fireIn.gunid(), now);
         const RoomPoint muzzle = ScriptPoint(fireIn.firepos());
-        shot.Clear();
-        shot.set_servertime(now);
-        shot.set_fireobjectuid(kOwnPlayerId);
-        shot.set_firesourcetype(message::CustomEnum::player);
-        *shot.mutable_firepos() = fireIn.firepos();
+        message::SCP_FireSync& playback = ownShot;
+        PlayShot(playback, now, own, 0);
+        ScriptVector(*playback.mutable_firepos(), muzzle);
+        int applied = 0;
         for (const message::HitInfo& hit : fireIn.hitinfolist()) {
             if (hit.type() != message::CustomEnum::player || !hit.ishit()) {
                 continue;
             }
             Fighter* target = Find(hit.objectuid());
             RoomVerdict verdict = shotVerdict;
+            if (verdict == RoomVerdict::Accepted && applied >= own.gun->pellets) {
+                verdict = RoomVerdict::TooManyHits;
+            }
             if (verdict == RoomVerdict::Accepted) {
-                verdict = target == nullptr || target->seat.team == own.seat.team
-                              ? RoomVerdict::UnknownPlayer
-                              : checks.CheckHit(kOwnPlayerId, hit.objectuid(), muzzle, ScriptPoint(hit.worldpos()));
+                verdict =
+                    target == nullptr || target->seat.team == own.seat.team
+                        ? RoomVerdict::UnknownPlayer
+                        : checks.CheckHit(kOwnPlayerId, hit.objectuid(), muzzle, ScriptPoint(hit.worldpos()));
             }
             checks.CountHit(verdict);
             if (verdict != RoomVerdict::Accepted) {
+                Refused("hit", verdict);
                 continue;
             }
-            auto* played = shot.mutable_hitinfolst()->Add();
-            *played = hit;
-            played->mutable_damageinfo()->set_damagehp(own.gun->damage);
+            ++applied;
+            WriteHit(*playback.mutable_hitinfolst()->Add(), hit.objectuid(), true,
+                     ScriptPoint(hit.worldpos()), own.gun->damage);
         }
         if (shotVerdict != RoomVerdict::Accepted) {
             return;
         }
-        out.Send(script_ids::SCP_FireSync, shot);
+        out.Send(script_ids::SCP_FireSync, playback);
         // The hits after the playback, so the client sees the shot before the life it took.
-        for (const message::HitInfo& hit : shot.hitinfolst()) {
+        for (const message::HitInfo& hit : playback.hitinfolst()) {
             if (Fighter* target = Find(hit.objectuid())) {
                 Hurt(own, *target, own.gun->damage, now, out);
             }
+        }
+    }
+
+    void Refused(const char* what, RoomVerdict verdict) const {
+        if (options.notice) {
+            options.notice(fmt::format("refused {}: {}", what, RoomVerdictName(verdict)));
         }
     }
 

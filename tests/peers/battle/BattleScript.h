@@ -11,11 +11,13 @@
 // endless, and names its end (RoomEnd) for the hall.
 //
 // No threads, no clock of its own: the owner hands in the battle clock's seconds with each call
-// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. After
-// the first second every packet goes out of messages the script keeps and reuses.
+// and takes the packets through a sink, so a benchmark drives it in-process, frame by frame. The
+// others' packets go out of messages the script keeps and rewrites in place, so once each kind has
+// gone out once a step allocates nothing (a room's end does; reading the client's packets does).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -84,6 +86,9 @@ public:
         std::uint32_t seed = 1;
         // Everybody in the room, the own player included; 0: the rule's two teams.
         int players = 0;
+        // Told each kill as "kill KILLER -> VICTIM, score A:B" (names, team kills) and each refused
+        // report as "refused <what>: <verdict>"; none: nothing is told.
+        std::function<void(const std::string&)> notice;
     };
 
     // A player of the room: its id, team (1 the own, 2 the other), name, gun and where it spawns.

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         link.SetGreeting(kestrow::testing::FormatRoomAnnounce(*room));
     }
     server.SetRoomEndSink([&link](const kestrow::testing::RoomEnd& end) {
-        std::printf("loopback battle server: room over, team %d won after %.0f s\n", end.winTeam, end.seconds);
+        std::printf("loopback battle server: room over, team %d won after %.0f s\n", end.winTeam,
+                    end.seconds);
         std::fflush(stdout);
         link.Send(kestrow::testing::FormatRoomEnd(end));
     });

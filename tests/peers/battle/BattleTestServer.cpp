@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "CSP_CancelSkill.pb.h"
-#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_ChangeProfession.pb.h"
+#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
@@ -247,6 +247,9 @@ message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const 
     other.mutable_weaponinfo(0)->set_weaponid(seat.gun);
     if (seat.playerId == BattleScript::kOwnPlayerId) {
         SkillsSidearm(*other.add_weaponinfo());
+        // The battle cry, used as in the skills script.
+        SkillsSlot(*other.add_slotinfo(), BattleTestServer::kBattleCrySlot,
+                   BattleTestServer::kBattleCrySkill);
     }
     other.set_useweaponid(seat.gun);
     const RoomPoint at = room.PositionOf(seat.playerId).value_or(seat.spawn);
@@ -353,6 +356,7 @@ struct BattleTestServer::Impl {
     bool roomEndTold = false;
     std::optional<RoomEnd> roomEndDue;
     std::function<void(const RoomEnd&)> roomEndSink;
+    bool teachRoom = false;
 
     // The fight's clock: the battle clock as the client last reported it (its move frames and shot
     // reports carry it), so revivals come 3 s later on the clock the client plays on, however
@@ -680,7 +684,15 @@ struct BattleTestServer::Impl {
 
     // --- the battle script ---
 
-    bool BattleScripted() const { return script == BattleTestServer::Script::Battle && roomMap != nullptr; }
+    bool BattleScripted() const {
+        return script == BattleTestServer::Script::Battle && roomMap != nullptr && !teachRoom;
+    }
+    // The teaching room's script plays under the teach script, and under the battle script for a
+    // join of the teaching room (the hall names it apart), so a new account's road is served whole.
+    bool Teaching() const {
+        return script == BattleTestServer::Script::Teach ||
+               (script == BattleTestServer::Script::Battle && teachRoom);
+    }
 
     // A join starts a room unless one is still being fought.
     void BattleJoin() {
@@ -688,6 +700,12 @@ struct BattleTestServer::Impl {
             BattleScript::Options options;
             options.endless = endless;
             options.seed = static_cast<std::uint32_t>(++roomsMade);
+            // The sink is read under the lock, as the room runs.
+            options.notice = [this](const std::string& line) {
+                if (noticeSink) {
+                    noticeSink("loopback battle server: " + line);
+                }
+            };
             room = std::make_unique<BattleScript>(*roomMap, options);
             roomEndTold = false;
             nextRoomStep = 0;
@@ -818,12 +836,7 @@ struct BattleTestServer::Impl {
         riotShieldDown = true;
     }
 
-    // What the clock brings in the skills script, and the room's end once the skills were used.
-    void SkillsClock(std::vector<Answer>& out) {
-        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
-            return;
-        }
-        const float now = FightSeconds();
+    void SkillsDue(float now, std::vector<Answer>& out) {
         for (auto it = skillsDue.begin(); it != skillsDue.end();) {
             if (now >= it->first) {
                 out.push_back(it->second);
@@ -832,6 +845,19 @@ struct BattleTestServer::Impl {
                 ++it;
             }
         }
+    }
+
+    // What the clock brings in the skills script, and the room's end once the skills were used.
+    void SkillsClock(std::vector<Answer>& out) {
+        // The battle script's battle cry brings its stage's end and its buff's removal the same way.
+        if (BattleScripted()) {
+            SkillsDue(FightSeconds(), out);
+        }
+        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
+            return;
+        }
+        const float now = FightSeconds();
+        SkillsDue(now, out);
         const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
                           now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
         // A client that never gets there still sees the room end.
@@ -1135,6 +1161,7 @@ struct BattleTestServer::Impl {
                 reply.set_result(true);
                 reply.set_playerid(kOwnPlayerId);
                 reply.set_linktype(ask.linktype());
+                teachRoom = ask.roomid() == BattleTestServer::kTeachRoomId;
                 if (BattleScripted()) {
                     BattleJoin();
                     for (const BattleScript::Seat& seat : room->Seats()) {
@@ -1248,7 +1275,7 @@ struct BattleTestServer::Impl {
                     }
                 }
                 ModeSnapshot(reply);
-                reply.set_ismodeteach(script == BattleTestServer::Script::Teach);
+                reply.set_ismodeteach(Teaching());
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1333,7 +1360,7 @@ struct BattleTestServer::Impl {
                 }
                 break;
             case ids::CSP_UseSlot:
-                if (script == BattleTestServer::Script::Skills) {
+                if (script == BattleTestServer::Script::Skills || BattleScripted()) {
                     SkillsSlotUse(in, out);
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
@@ -1382,7 +1409,7 @@ struct BattleTestServer::Impl {
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
                 }
-                if (script == BattleTestServer::Script::Teach) {
+                if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
                 }
                 break;
@@ -1755,6 +1782,10 @@ std::string BattleTestServer::Tally() const {
     int deaths = 0;
     for (const auto& [id, fighter] : impl.fighters) {
         deaths += fighter.deaths;
+    }
+    // Every death in the battle script's room is a kill.
+    if (impl.room) {
+        deaths += impl.room->Score(1) + impl.room->Score(2);
     }
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "

@@ -67,10 +67,10 @@
 
 #include "GameServerInfos.pb.h"
 #include "protocol/MessageNamespace.h"
-#include "tests/peers/battle/RoomLink.h"
 #include "tests/net/support/EnetEchoPeer.h"
 #include "tests/net/support/KcpEchoPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/battle/RoomLink.h"
 
 namespace kestrow::testing {
 
@@ -94,6 +94,8 @@ public:
     enum class Script { Plain, Fight, Skills, Summoned, Teach, Battle };
 
     static constexpr std::int64_t kRoomId = 7001;
+    // The teaching room's id as the hall's battle starts name it.
+    static constexpr std::int64_t kTeachRoomId = 7002;
     static constexpr std::int32_t kRemotePlayerId = 2;
     // The fight: the rifle both carry, how far the remote player stands, what a hit takes of a
     // life of 100 (thousandths), and how long the dead wait.

@@ -29,11 +29,12 @@ struct RoomGun {
     std::int32_t id = 0;
     std::string_view name;
     float shotsPerMinute = 0;
-    float range = 0;  // metres
+    float range = 0;          // metres
     std::int32_t damage = 0;  // thousandths of a life of 100
     std::int32_t magazine = 0;
     float reloadSeconds = 0;
-    float runSpeed = 0;  // metres a second, the fastest the gun lets its carrier move
+    float runSpeed = 0;        // metres a second, the fastest the gun lets its carrier move
+    std::int32_t pellets = 1;  // bullets a shot fires, so hits one shot may name
 };
 
 std::span<const RoomGun> RoomGuns();
@@ -50,14 +51,15 @@ bool SegmentCrossesBox(const RoomPoint& a, const RoomPoint& b, const RoomBox& bo
 
 enum class RoomVerdict {
     Accepted,
-    UnknownPlayer,    // not in the room, or dead
-    UnknownGun,       // a gun the shooter does not carry
-    TooFast,          // a move faster than the player can run
-    FireRate,         // a shot sooner than the gun fires again
-    OutOfRange,       // the target farther than the gun reaches
-    NotFromShooter,   // the shot's muzzle far from where the shooter stands
-    OffHitBox,        // the hit point off the target's hit box
-    Covered,          // cover between the shooter and the hit point
+    UnknownPlayer,   // not in the room, or dead
+    UnknownGun,      // a gun the shooter does not carry
+    TooFast,         // a move faster than the player can run
+    FireRate,        // a shot sooner than the gun fires again
+    OutOfRange,      // the target farther than the gun reaches
+    NotFromShooter,  // the shot's muzzle far from where the shooter stands
+    OffHitBox,       // the hit point off the target's hit box
+    Covered,         // cover between the shooter and the hit point
+    TooManyHits,     // more hits than the shot's bullets
 };
 
 std::string_view RoomVerdictName(RoomVerdict verdict);

@@ -104,8 +104,8 @@ std::optional<RoomAnnounce> ParseRoomAnnounce(std::string_view line) {
         return std::nullopt;
     }
     RoomAnnounce room;
-    if (!ReadLinkNumber(NextLinkWord(line), room.mapId) || !ReadLinkNumber(NextLinkWord(line), room.roomType) ||
-        !line.empty()) {
+    if (!ReadLinkNumber(NextLinkWord(line), room.mapId) ||
+        !ReadLinkNumber(NextLinkWord(line), room.roomType) || !line.empty()) {
         return std::nullopt;
     }
     return room;

@@ -42,15 +42,15 @@ TEST(RoomLink, MalformedLinesAreRefused) {
     const char* const lines[] = {
         "",
         "end",
-        "end 1 60.0 10 20 30",                      // a change missing
-        "end 3 60.0 10 20 30 40",                   // no such team
-        "end 1 -1 10 20 30 40",                     // a negative length
-        "end 1 nan 10 20 30 40",                    // not a length
-        "end 1 60.0 10 20 30 40 1:1:2:3",           // a player's field missing
-        "end 1 60.0 10 20 30 40 1:1:2:3:4:5",       // one too many
-        "end 1 60.0 10 20 30 40 1:1:x:3:4",         // not a number
+        "end 1 60.0 10 20 30",                         // a change missing
+        "end 3 60.0 10 20 30 40",                      // no such team
+        "end 1 -1 10 20 30 40",                        // a negative length
+        "end 1 nan 10 20 30 40",                       // not a length
+        "end 1 60.0 10 20 30 40 1:1:2:3",              // a player's field missing
+        "end 1 60.0 10 20 30 40 1:1:2:3:4:5",          // one too many
+        "end 1 60.0 10 20 30 40 1:1:x:3:4",            // not a number
         "end 1 60.0 10 20 30 40 99999999999:1:2:3:4",  // out of range
-        "end 1 60.0 10 20 30 40  1:1:2:3:4",        // an empty word
+        "end 1 60.0 10 20 30 40  1:1:2:3:4",           // an empty word
         "room 3",
         "room 3 2 1",
         "room 3 two",

@@ -88,7 +88,8 @@ std::optional<RoomMap> LoadRoomMap(const std::filesystem::path& content) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (map.spawnsA.empty() || map.spawnsB.empty() || !map.navigation || map.navigation->walkableCells() == 0) {
+    if (map.spawnsA.empty() || map.spawnsB.empty() || !map.navigation ||
+        map.navigation->walkableCells() == 0) {
         return std::nullopt;
     }
     return map;

@@ -93,7 +93,8 @@ void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room
             continue;
         }
         *slot = port;
-        (slot == &control ? controlHost : room.ip) = std::string(entry.substr(equals + 1, colon - equals - 1));
+        (slot == &control ? controlHost : room.ip) =
+            std::string(entry.substr(equals + 1, colon - equals - 1));
     }
 }
 }  // namespace

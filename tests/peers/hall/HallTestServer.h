@@ -237,6 +237,7 @@ public:
         std::optional<RoomAnnounce> announced;
     };
     static constexpr std::int64_t kEnemies[] = {3001, 3002, 3003};
+    static constexpr std::int64_t kTeachRoomId = 7002;
     void SetBattleRoom(BattleRoom room);
     // The hall's account of each battle it starts (ServeMatchRequests): once the battle server tells
     // the room's end (BattleEnded), one 4179 for each match started since, with the own uid in the

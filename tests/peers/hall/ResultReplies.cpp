@@ -104,13 +104,11 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
     const std::int64_t cups = end ? end->cups : kResultCups;
     const bool won = !end || end->winTeam == 1;
     reply.set_playeraddexp(static_cast<std::int32_t>(exp));
-    const std::int64_t expNow = account.exp_value() + exp;
-    if (expNow >= kLevelUpExp) {
+    std::int64_t expNow = account.exp_value() + exp;
+    for (; expNow >= kLevelUpExp; expNow -= kLevelUpExp) {
         account.set_player_level(account.player_level() + 1);
-        account.set_exp_value(expNow - kLevelUpExp);
-    } else {
-        account.set_exp_value(expNow);
     }
+    account.set_exp_value(expNow);
     account.set_fund(account.fund() + fund);
     AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultFundType, fund);
     AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultMetalType, metal);
@@ -147,7 +145,10 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
             auto& team = row.team == 1 ? *own : *enemy;
             team.set_teambattlescore(team.teambattlescore() + row.kills);
             const bool self = row.playerId == 1;
-            AddResultPlayer(team, self ? player : 100000 + row.playerId, self ? "Loopback" : row.team == 1 ? "Mate" : "Rival",
+            AddResultPlayer(team, self ? player : 100000 + row.playerId,
+                            self            ? "Loopback"
+                            : row.team == 1 ? "Mate"
+                                            : "Rival",
                             row.kills, row.deaths, most > 0 && row.kills == most);
         }
     }
