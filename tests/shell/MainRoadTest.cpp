@@ -26,6 +26,7 @@
 #include "shell/PlayBattle.h"
 #include "shell/PlayNewAccount.h"
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/hall/BattleLink.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
@@ -38,14 +39,19 @@ using RoadHallServer = ::kestrow::testing::HallTestServer;
 
 class MainRoadTest : public ::testing::Test {
 protected:
+    // Both loopback servers linked as the run links them; the room's end is kept for the test too.
     void Serve(RoadBattleServer::Script script) {
         battle.SetScript(script);
         battle.SetNoticeSink([this](const std::string& line) { Note(m_battleNotes, line); });
         server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });
-        RoadHallServer::BattleRoom room;
-        room.tcpPort = battle.Port(RoadBattleServer::Transport::Tcp);
-        room.announced = battle.Room();
-        server.SetBattleRoom(room);
+        kestrow::testing::LinkBattleServer(battle, server);
+        battle.SetRoomEndSink([this](const kestrow::testing::RoomEnd& end) {
+            {
+                std::lock_guard guard(m_notesLock);
+                roomEnd = end;
+            }
+            server.BattleEnded(end);
+        });
     }
     Client& StartNewAccount(std::string_view snapshot = "first-steps") {
         Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
@@ -122,14 +128,6 @@ protected:
 
 TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTheHall) {
     Serve(RoadBattleServer::Script::Battle);
-    battle.SetRoomEndSink([this](const kestrow::testing::RoomEnd& end) {
-        {
-            std::lock_guard guard(m_notesLock);
-            roomEnd = end;
-        }
-        server.BattleEnded(end);
-    });
-    server.PushBattleResults();
     StartNewAccount();
     // The battle run driver steps the road first and takes over at home, as `--play battle` does.
     auto road = std::make_shared<PlayNewAccount>(
@@ -190,7 +188,8 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
 }
 
 TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
-    Serve(RoadBattleServer::Script::Teach);
+    // The run's battle server: its teaching room beside the quick battle's.
+    Serve(RoadBattleServer::Script::Battle);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 0, .teachingBattle = true, .name = "Bo"});
     ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
