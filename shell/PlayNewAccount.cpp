@@ -274,7 +274,13 @@ void PlayNewAccount::StepTeachingBattle() {
 }
 
 void PlayNewAccount::Step() {
-    if (m_phase == Phase::Home) {
+    if (m_phase == Phase::Home || m_failure) {
+        return;
+    }
+    if (++m_roadFrames > kRoadFrames) {
+        m_failure = fmt::format("new account: no way home after {} frames, at {}", kRoadFrames,
+                                m_showing.empty() ? std::string_view("no screen of the road") : m_showing);
+        Report(*m_failure);
         return;
     }
     // A box is the unattended-box rule's; a press under way finishes first.

@@ -9,6 +9,7 @@
 // once it is `done()`.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     static constexpr int kHomeFrames = 15;
     // Frames the teaching battle may run when it reports no end.
     static constexpr int kTeachingBattleFrames = 3000;
+    // Frames the whole road may take before it gives up where it stands.
+    static constexpr int kRoadFrames = 9000;
 
     // `presser` carries the road's timed presses; `report` takes one line per step of the road
     // ("new account: ..."), and `onScreen` the name of each screen as it opens.
@@ -51,6 +54,9 @@ public:
     bool done() const { return m_phase == Phase::Home; }
     // The screens opened on the road, in order.
     const std::vector<std::string>& screens() const { return m_screens; }
+    // Why the road gave up ("new account: no way home after N frames, at SCREEN"); the run driver
+    // ends the run with it.
+    const std::optional<std::string>& failure() const { return m_failure; }
 
 private:
     enum class Phase { Road, TeachingBattle, LeavingBattle, Home };
@@ -80,6 +86,8 @@ private:
     int m_frames = 0;
     // Steps taken on the screen showing: the rename screen is tapped, typed into and confirmed.
     int m_acted = 0;
+    int m_roadFrames = 0;
+    std::optional<std::string> m_failure;
 };
 
 }  // namespace kestrow::app

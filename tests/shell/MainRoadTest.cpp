@@ -1,12 +1,15 @@
 // A new account's road in the whole client on the sample content against the loopback hall and
 // battle servers, driven as a person would press: the first character, the novice answer, the
-// rename screen with a typed name, the hall tutorial's first steps, home, a quick battle fought to
-// the room's end, the result screens, and the hall again with the account the result replaced.
+// rename screen with a typed name, the hall tutorial's first steps and its reward, home, a quick
+// battle fought by the battle run driver against the room's opponents to the room's end, the
+// result screens, and the hall again with the account the result replaced.
 // A new soldier goes through the teaching battle before home.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +23,10 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/PlayBattle.h"
 #include "shell/PlayNewAccount.h"
-#include "shell/PlayQuick.h"
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/hall/BattleLink.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
@@ -35,17 +39,23 @@ using RoadHallServer = ::kestrow::testing::HallTestServer;
 
 class MainRoadTest : public ::testing::Test {
 protected:
+    // Both loopback servers linked as the run links them; the room's end is kept for the test too.
     void Serve(RoadBattleServer::Script script) {
         battle.SetScript(script);
         battle.SetNoticeSink([this](const std::string& line) { Note(m_battleNotes, line); });
         server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });
-        RoadHallServer::BattleRoom room;
-        room.tcpPort = battle.Port(RoadBattleServer::Transport::Tcp);
-        server.SetBattleRoom(room);
+        kestrow::testing::LinkBattleServer(battle, server);
+        battle.SetRoomEndSink([this](const kestrow::testing::RoomEnd& end) {
+            {
+                std::lock_guard guard(m_notesLock);
+                roomEnd = end;
+            }
+            server.BattleEnded(end);
+        });
     }
-    Client& StartNewAccount() {
+    Client& StartNewAccount(std::string_view snapshot = "first-steps") {
         Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
-                                         .snapshot = RoadHallServer::NamedSnapshot("first-steps"),
+                                         .snapshot = RoadHallServer::NamedSnapshot(snapshot),
                                          .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                          .report = [this](std::string_view line) { Reported(line); }});
         entry = &client.entry().gameObject();
@@ -53,13 +63,14 @@ protected:
     }
     // The road stepped once a frame in the client's stead, as the battle run driver steps it.
     bool TakeRoad(PlayNewAccount& road) {
-        return loopback.Until(
+        const bool home = loopback.Until(
             [&] {
                 const Client::CurrentScope current(loopback.client());
                 road.Step();
-                return road.done();
+                return road.done() || road.failure().has_value();
             },
             std::chrono::seconds(120));
+        return home && road.done();
     }
     PlayNewAccount Road(PlayNewAccount::Choices choices) {
         return PlayNewAccount(loopback.registry().context(), *entry, std::move(choices),
@@ -97,6 +108,11 @@ protected:
     const data::MainPlayerData& Account() {
         return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data();
     }
+    // The loopback hall levels an account up at 500 exp.
+    std::int64_t TotalExp() { return Account().exp() + 500 * std::int64_t{Account().level()}; }
+
+    // The room's end reaches the hall on the battle server's thread until the client is gone.
+    ~MainRoadTest() override { battle.SetRoomEndSink(nullptr); }
 
     RoadBattleServer battle;
     kestrow::testing::LoopbackHallClient loopback;
@@ -107,18 +123,34 @@ protected:
     std::vector<std::string> m_lines;
     std::vector<std::string> m_battleNotes;
     std::vector<std::string> m_hallNotes;
+    std::optional<kestrow::testing::RoomEnd> roomEnd;  // under m_notesLock
 };
 
 TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTheHall) {
-    Serve(RoadBattleServer::Script::Fight);
-    server.PushBattleResults(1.0);
+    Serve(RoadBattleServer::Script::Battle);
     StartNewAccount();
-    PlayNewAccount road = Road({.character = 1, .teachingBattle = false, .name = "Ada"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
-                                << (road.screens().empty() ? "" : road.screens().back());
+    // The battle run driver steps the road first and takes over at home, as `--play battle` does.
+    auto road = std::make_shared<PlayNewAccount>(
+        loopback.registry().context(), *entry,
+        PlayNewAccount::Choices{.character = 1, .teachingBattle = false, .name = "Ada"},
+        [this](std::string_view line) { Reported(line); });
+    auto& player = entry->AddComponent<PlayBattle>();
+    PlayBattleSettings play;
+    play.seed = 1;
+    play.report = [this](std::string_view line) { Reported(line); };
+    play.fail = [this](std::string line) { Reported("failed: " + line); };
+    play.context = loopback.registry().context();
+    play.roadToHome = [road] {
+        road->Step();
+        return road->done();
+    };
+    player.SetSettings(std::move(play));
+    ASSERT_TRUE(loopback.Until([&] { return road->done() || road->failure(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(road->done()) << *road->failure();
 
-    EXPECT_EQ(road.screens(), (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
-                                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
+    EXPECT_EQ(road->screens(),
+              (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
+                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
     EXPECT_FALSE(loopback.Shown("RewardDialog"));
     EXPECT_EQ(Copy(m_hallNotes),
               (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
@@ -128,28 +160,26 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
-    const std::int32_t levelBefore = Account().level();
     const std::int64_t fundBefore = Account().fund();
+    const std::int64_t expBefore = TotalExp();
 
-    // Home is the battle driver's from here: a quick battle fought to the room's end.
-    auto& quick = entry->AddComponent<PlayQuick>();
-    quick.SetFight(true);
-    quick.SetContext(loopback.registry().context());
-    quick.SetReport([this](std::string_view line) { Reported(line); });
-    ASSERT_TRUE(loopback.Until([&] { return Logged("quick: back in the hall"); }, std::chrono::seconds(120)));
-
+    ASSERT_TRUE(loopback.Until([&] { return Logged("run: cpu "); }, std::chrono::seconds(240)));
+    EXPECT_FALSE(Logged("failed: "));
     const auto states = Copy(m_states);
     EXPECT_EQ(states,
               (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
                                         "MainUILoadingState", "MainUIState", "GameplayLoadingState",
                                         "GameplayState", "MainUILoadingState", "MainUIState"}));
-    for (std::string_view screen : {"result screen BattleEnd", "result screen BattleResultRank",
-                                    "result screen BattleResultReward", "account after the battle: "}) {
-        EXPECT_TRUE(Logged(screen)) << screen;
+    for (std::string_view line : {"result screen BattleEnd", "result screen BattleResultRank",
+                                  "result screen BattleResultReward", "account after the battle: "}) {
+        EXPECT_TRUE(Logged(line)) << line;
     }
-    // The result's account replaced the record, and kept what the road made of it.
-    EXPECT_EQ(Account().level(), levelBefore + 1);
-    EXPECT_GT(Account().fund(), fundBefore);
+    // The result's account replaced the record with the room's changes, and kept what the road
+    // made of it.
+    std::lock_guard guard(m_notesLock);
+    ASSERT_TRUE(roomEnd.has_value());
+    EXPECT_EQ(Account().fund(), fundBefore + roomEnd->fund);
+    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
     EXPECT_TRUE(In<MainUIState>());
@@ -158,11 +188,11 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
 }
 
 TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
-    Serve(RoadBattleServer::Script::Teach);
+    // The run's battle server: its teaching room beside the quick battle's.
+    Serve(RoadBattleServer::Script::Battle);
     StartNewAccount();
     PlayNewAccount road = Road({.character = 0, .teachingBattle = true, .name = "Bo"});
-    ASSERT_TRUE(TakeRoad(road)) << "the road stopped at "
-                                << (road.screens().empty() ? "" : road.screens().back());
+    ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
 
     const auto& screens = road.screens();
     ASSERT_GE(screens.size(), 4u);
@@ -176,6 +206,18 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
     EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 0 done"), hall.end());
     EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 2 done"), hall.end());
     EXPECT_EQ(Account().name(), "Bo");
+}
+
+TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {
+    Serve(RoadBattleServer::Script::Plain);
+    StartNewAccount("hall");
+    PlayNewAccount road = Road({});
+    ASSERT_TRUE(TakeRoad(road));
+    EXPECT_EQ(road.screens(), std::vector<std::string>{"Home"});
+    EXPECT_TRUE(loopback.Requests(ids::ChangeNameRequest).empty());
+    EXPECT_TRUE(loopback.Requests(ids::CSP_NoviceState).empty());
+    EXPECT_TRUE(Copy(m_hallNotes).empty());
+    EXPECT_EQ(Account().name(), "Loopback");
 }
 
 }  // namespace

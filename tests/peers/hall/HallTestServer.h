@@ -354,7 +354,8 @@ private:
     // The player's kept tutorial over a snapshot served to it.
     void ApplyTutorial(std::int64_t player, message::SyncInfoReply& snapshot);
     // What each player changed of its own record in the hall (AccountReplies.cpp): the name it
-    // took and the funds the hall granted outside battles, over later snapshots and results.
+    // took and the funds the hall granted or charged outside battles, over later snapshots and
+    // results.
     struct AccountRecord {
         std::mutex lock;
         std::optional<std::string> name;
@@ -365,7 +366,8 @@ private:
     };
     void ServeRenames();
     std::shared_ptr<AccountRecord> AccountOf(std::int64_t player);
-    // Funds the hall granted the player (a claim, a chest), kept in its record.
+    // Funds the hall granted the player (a claim, a chest) or charged it (a hero's unlock), kept
+    // in its record.
     void KeepFunds(std::int64_t player, std::int64_t amount);
     // Called as a battle result's record is made from OwnAccount: it holds the gains so far.
     void CountGainsInResult(std::int64_t player);
