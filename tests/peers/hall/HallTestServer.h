@@ -125,10 +125,13 @@ public:
     void LeaveOutOfLaterSnapshots(std::vector<std::string> parts);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
-    // The own account's requests (part of ServeGateway): a rename is accepted, the battle record
-    // has one battle, a build change and an avatar choice are echoed, a level chest is granted
-    // with 100 funds, and in developer builds a command succeeds.
+    // The own account's requests (part of ServeGateway): a rename is accepted and kept, the battle
+    // record has one battle, a build change and an avatar choice are echoed, a level chest is
+    // granted with 100 funds, and in developer builds a command succeeds.
     void ServeAccountRequests();
+    // The player's own record as it stands now: the served snapshot's, with the name it took,
+    // its novice choice and its battles' results, as a later snapshot shows it.
+    message::PlayerInfo OwnAccount(std::int64_t player);
     // The party's requests (part of ServeGateway): the team asked for is the player alone, or
     // with `inTeam` a team of two (the player leading, kTeamMate "Mate" joined); an invitation
     // is broadcast back with the invited player not joined, an accepted one joins the inviter's
@@ -350,6 +353,28 @@ private:
     void Note(const std::string& line) const;
     // The player's kept tutorial over a snapshot served to it.
     void ApplyTutorial(std::int64_t player, message::SyncInfoReply& snapshot);
+    // What each player changed of its own record in the hall (AccountReplies.cpp): the name it
+    // took and the funds the hall granted or charged outside battles, over later snapshots and
+    // results.
+    struct AccountRecord {
+        std::mutex lock;
+        std::optional<std::string> name;
+        std::int32_t changeNameTimes = 0;
+        std::int64_t fundGained = 0;
+        // The part of `fundGained` the last battle result's record already holds.
+        std::int64_t fundInResult = 0;
+    };
+    void ServeRenames();
+    std::shared_ptr<AccountRecord> AccountOf(std::int64_t player);
+    // Funds the hall granted the player (a claim, a chest) or charged it (a hero's unlock), kept
+    // in its record.
+    void KeepFunds(std::int64_t player, std::int64_t amount);
+    // Called as a battle result's record is made from OwnAccount: it holds the gains so far.
+    void CountGainsInResult(std::int64_t player);
+    void ApplyAccount(std::int64_t player, message::SyncInfoReply& snapshot);
+    std::shared_ptr<PlayerStates<AccountRecord>> m_accounts;
+    // The served snapshot's account record, set before the first client connects.
+    std::optional<message::PlayerInfo> m_servedAccount;
     std::function<void(const std::string&)> m_notes;
     std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;

@@ -86,14 +86,12 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
                                                            message::GlobalConst_BattleMode mode,
                                                            const std::optional<RoomEnd>& end) {
     int drops = 2;
-    message::PlayerInfo account = SnapshotFixture().playerinfo();
-    account.set_playeruid(player);
+    // The player's own record (its name, its novice choice, its last battle's gains), not the
+    // fixture's: the push replaces the client's record whole.
+    message::PlayerInfo account = OwnAccount(player);
     if (m_results) {
         std::lock_guard guard(m_results->lock);
         drops = m_results->drops;
-        if (const auto kept = m_results->accounts.find(player); kept != m_results->accounts.end()) {
-            account = kept->second;
-        }
     }
     message::BattleResultReply reply;
     // The room's changes, or the fixed ones: exp that takes the account one level up (the rest of
@@ -157,6 +155,7 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
     reply.mutable_metallimit()->set_curmetalquota(460);
     *reply.mutable_playerinfo() = account;
     if (m_results) {
+        CountGainsInResult(player);
         std::lock_guard guard(m_results->lock);
         m_results->accounts[player] = account;
     }
