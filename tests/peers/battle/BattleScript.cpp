@@ -601,10 +601,14 @@ struct BattleScript::Impl {
                 verdict = RoomVerdict::TooManyHits;
             }
             if (verdict == RoomVerdict::Accepted) {
-                verdict =
-                    target == nullptr || target->seat.team == own.seat.team
-                        ? RoomVerdict::UnknownPlayer
-                        : checks.CheckHit(kOwnPlayerId, hit.objectuid(), muzzle, ScriptPoint(hit.worldpos()));
+                if (target == nullptr) {
+                    verdict = RoomVerdict::UnknownPlayer;
+                } else if (target->seat.team == own.seat.team) {
+                    verdict = RoomVerdict::TeamMate;
+                } else {
+                    verdict =
+                        checks.CheckHit(kOwnPlayerId, hit.objectuid(), muzzle, ScriptPoint(hit.worldpos()));
+                }
             }
             checks.CountHit(verdict);
             if (verdict != RoomVerdict::Accepted) {

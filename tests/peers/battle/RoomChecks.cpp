@@ -91,6 +91,8 @@ std::string_view RoomVerdictName(RoomVerdict verdict) {
             return "covered";
         case RoomVerdict::TooManyHits:
             return "too many hits";
+        case RoomVerdict::TeamMate:
+            return "a team mate";
     }
     return "?";
 }

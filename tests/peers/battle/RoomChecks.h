@@ -60,6 +60,7 @@ enum class RoomVerdict {
     OffHitBox,       // the hit point off the target's hit box
     Covered,         // cover between the shooter and the hit point
     TooManyHits,     // more hits than the shot's bullets
+    TeamMate,        // a hit on the shooter's own team
 };
 
 std::string_view RoomVerdictName(RoomVerdict verdict);
