@@ -399,6 +399,12 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
         }
     }
     EXPECT_TRUE(walked);
+    // The checks judge the client's hits against where each player walked to, not its spawn.
+    for (const auto& seat : room.Seats()) {
+        const auto checked = room.checks().PositionOf(seat.playerId);
+        ASSERT_TRUE(checked.has_value()) << seat.playerId;
+        EXPECT_LT(RoomDistance(*checked, *room.PositionOf(seat.playerId)), 0.01f) << seat.playerId;
+    }
     // The own player stood still at its spawn and was shot down; the others killed each other too,
     // and the room ended by its rule.
     const auto deaths = out.All<message::SCP_PlayerDead>(room_ids::SCP_PlayerDead);

@@ -273,6 +273,8 @@ struct BattleScript::Impl {
                       bot.at.z + (corner.z - bot.at.z) * k};
             step = 0;
         }
+        // The checks judge the client's hits against where the player walked to, not its spawn.
+        checks.Place(bot.seat.playerId, bot.at, now, bot.gun->id);
     }
 
     void Think(Fighter& bot, float now, float dt, RoomPacketSink& out) {
