@@ -41,6 +41,8 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
 #include "shell/GameManager.h"
+#include "shell/PlayBattle.h"
+#include "shell/PlayNewAccount.h"
 #include "shell/PlayQuick.h"
 #include "shell/PlayTeach.h"
 #include "tutorial/BattleTutorialModule.h"
@@ -210,6 +212,49 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
             if (auto live = services.lock()) {
                 live->Report(line);
             }
+        });
+    }
+    if (m_startup->settings.playBattle) {
+        std::weak_ptr<StartupServices> services = m_startup;
+        PlayBattleSettings play;
+        play.frames = *m_startup->settings.playBattle;
+        play.seed = m_startup->settings.playSeed;
+        play.snapshots = m_startup->settings.snapshots;
+        play.context = m_registry->context();
+        play.report = [services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        };
+        play.fail = [services](std::string line) {
+            if (auto live = services.lock(); live && !live->failure) {
+                live->failure = std::move(line);
+            }
+        };
+        auto& battle = entry.AddComponent<PlayBattle>();
+        battle.SetSettings(std::move(play));
+        // A new account's road to home comes first, its character from the battle's generator; an
+        // account past it is home at once. The novice screen answers straight home: the run's
+        // battle server plays the quick battle's room, not the teaching one.
+        PlayNewAccount::Choices choices;
+        choices.character = battle.Choose(2);
+        choices.teachingBattle = false;
+        engine::Handle<PlayBattle> pictures(&battle);
+        auto road = std::make_shared<PlayNewAccount>(
+            m_registry->context(), entry, std::move(choices),
+            [services](std::string_view line) {
+                if (auto live = services.lock()) {
+                    live->Report(line);
+                }
+            },
+            [pictures](std::string_view screen) {
+                if (PlayBattle* player = pictures.Get()) {
+                    player->TakePicture(screen);
+                }
+            });
+        battle.SetRoadToHome([road] {
+            road->Step();
+            return road->done();
         });
     }
     if (m_startup->settings.playTeach) {

@@ -135,62 +135,11 @@ void PlayQuick::ReportDisplays() const {
                        travel));
 }
 
-void PlayQuick::PressResultScreens() {
-    auto* registry = m_context.registryOrNull();
-    if (registry == nullptr) {
-        return;
+ResultScreenPresser& PlayQuick::Results() {
+    if (!m_results) {
+        m_results = std::make_unique<ResultScreenPresser>(m_context, m_report);
     }
-    // The screens in the order they follow each other, with the buttons a player taps on each.
-    struct ResultScreen {
-        std::string_view module;
-        std::string_view buttons[2];
-    };
-    static constexpr ResultScreen kResultScreens[] = {
-        {"BattleEnd", {"BattleEndView/BtnContinue", "BattleEndView/BtnClose"}},
-        {"BattleResultRank", {"BattleResultRankView/BtnContinue", {}}},
-        {"BattleResultReward", {"BattleResultRewardView/BtnContinue", {}}},
-    };
-    for (const ResultScreen& screen : kResultScreens) {
-        const auto* module =
-            dynamic_cast<const framework::MediatorBase*>(registry->GetController(std::string(screen.module)));
-        if (module == nullptr || !module->IsActive()) {
-            continue;
-        }
-        if (std::find(m_resultScreensSeen.begin(), m_resultScreensSeen.end(), screen.module) ==
-            m_resultScreensSeen.end()) {
-            m_resultScreensSeen.emplace_back(screen.module);
-            Report(fmt::format("result screen {} at frame {}", screen.module, engine::Time::frameCount()));
-        }
-        for (std::string_view button : screen.buttons) {
-            if (button.empty() || FindPressTarget(button) == nullptr) {
-                continue;
-            }
-            if (m_resultPressTarget != button) {
-                m_resultPressTarget = std::string(button);
-                m_resultPressWait = 0;
-            }
-            if (++m_resultPressWait == kResultReadFrames) {
-                gameObject().AddComponent<RunPresses>().SetPresses(
-                    {TimedPress{std::string(button), engine::Time::realtimeSinceStartupAsDouble()}});
-            }
-            return;
-        }
-        return;
-    }
-}
-
-void PlayQuick::ReportAccount(bool afterBattle) {
-    const auto* account = m_context.proxy<hall::MainPlayerProxy>();
-    if (account == nullptr) {
-        return;
-    }
-    const data::MainPlayerData& own = account->data();
-    if (!afterBattle) {
-        m_fundBefore = own.fund();
-        return;
-    }
-    Report(fmt::format("account after the battle: level {}, exp {}, fund {} (was {})", own.level(), own.exp(),
-                       own.fund(), m_fundBefore));
+    return *m_results;
 }
 
 void PlayQuick::Update() {
@@ -199,7 +148,7 @@ void PlayQuick::Update() {
             m_frames = QuickIn<MainUIState>(m_context) && QuickHomeShowsAlone(m_context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("quick: pressing {}", kBattleButton));
-                ReportAccount(false);
+                Results().NoteAccountBefore();
                 gameObject().AddComponent<RunPresses>().SetPresses(
                     {TimedPress{std::string(kBattleButton), engine::Time::realtimeSinceStartupAsDouble()}});
                 m_phase = Phase::Pressed;
@@ -224,7 +173,7 @@ void PlayQuick::Update() {
                 break;
             }
             TallyDisplays();
-            PressResultScreens();
+            Results().Step(gameObject());
             if (m_fight) {
                 ++m_frames;
                 Fire();
@@ -236,7 +185,7 @@ void PlayQuick::Update() {
                 break;
             }
             // The battle's end leads out through its screens.
-            if (!m_resultScreensSeen.empty()) {
+            if (!Results().seen().empty()) {
                 break;
             }
             if (++m_frames >= m_battleFrames) {
@@ -251,7 +200,7 @@ void PlayQuick::Update() {
         case Phase::Leaving:
             if (QuickIn<MainUIState>(m_context)) {
                 Report("quick: back in the hall");
-                ReportAccount(true);
+                Results().ReportAccountAfter();
                 m_phase = Phase::Done;
                 engine::Application::Quit();
             }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "framework/registry/Context.h"
+#include "shell/ResultScreens.h"
 
 namespace kestrow::app {
 
@@ -26,10 +28,6 @@ public:
     // Frames home must show without a box before the press.
     static constexpr int kSettleFrames = 10;
     static constexpr std::string_view kBattleButton = "HomeView/BtnBattle";
-    // Frames a result screen (or its next button) shows before the driver presses on, as a
-    // player reads it first.
-    static constexpr int kResultReadFrames = 30;
-
     // Frames between two presses of the fire button in a fight.
     static constexpr int kFirePressFrames = 20;
 
@@ -50,10 +48,8 @@ private:
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
-    // The result screens after the battle's end: each logged once as it opens, its button pressed
-    // once it has been read.
-    void PressResultScreens();
-    void ReportAccount(bool afterBattle);
+    // The result screens after the battle's end, and the account around the battle.
+    ResultScreenPresser& Results();
     // Each player model's head box, followed in its player's own frame.
     void TallyDisplays();
     void ReportDisplays() const;
@@ -73,10 +69,7 @@ private:
     bool m_skills = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
-    std::vector<std::string> m_resultScreensSeen;
-    std::string m_resultPressTarget;
-    int m_resultPressWait = 0;
-    std::int64_t m_fundBefore = 0;
+    std::unique_ptr<ResultScreenPresser> m_results;
 };
 
 }  // namespace kestrow::app

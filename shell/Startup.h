@@ -82,6 +82,11 @@ struct StartupSettings {
     std::optional<int> playQuick;
     // The teaching battle from the novice choice and back (PlayTeach), with the frames it may run.
     std::optional<int> playTeach;
+    // A whole battle played from home (PlayBattle), with the battle frames it may take, the seed
+    // of its choices and the folder of its pictures (empty: none).
+    std::optional<int> playBattle;
+    std::uint64_t playSeed = 1;
+    std::filesystem::path snapshots;
     // The quick battle is a fight: fire held until the server ends the battle.
     bool playFight = false;
     // The quick battle plays the skills: the sight raised, the skill buttons pressed, the riot

@@ -36,6 +36,7 @@
 #include "engine/ui/UiSnapshot.h"
 #include "framework/log/LogComponent.h"
 #include "shell/Client.h"
+#include "shell/PlayBattle.h"
 #include "shell/PlayQuick.h"
 #include "shell/PlayTeach.h"
 
@@ -54,6 +55,9 @@ struct Options {
     std::vector<app::TimedDrag> drags;
     std::optional<int> playQuick;
     std::optional<int> playTeach;
+    std::optional<int> playBattle;
+    std::uint64_t seed = 1;
+    std::filesystem::path snapshots;
     bool playFight = false;
     bool playSkills = false;
     std::vector<std::pair<engine::KeyCode, double>> keys;
@@ -177,15 +181,26 @@ constexpr Option kOptions[] = {
          }
          return drag.has_value();
      }},
-    {"--play", "", "quick[:N]|summoned[:N]|fight|skills|teach[:N]",
+    {"--play", "", "quick[:N]|summoned[:N]|fight|skills|teach[:N]|battle[:N]",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
      "the hall (summoned: the same, against the battle server's summoned objects); fight: hold the fire "
      "button in the battle until the server ends it, and end the run back in the hall; skills: raise the "
      "sight, press the skill buttons and hold and put down the riot shield until the server ends the "
      "battle; teach: from the novice choice press new soldier, play the teaching battle until it reports "
-     "its end or N frames (3000), leave it and end the run in the hall; a failure box on the way ends the "
-     "run with exit code 1",
+     "its end or N frames (3000), leave it and end the run in the hall; battle: from home play the quick "
+     "battle as a player until the server ends it (N battle frames at most, 9000, then exit code 1), see "
+     "the result screens through and end the run in the hall; a failure box on the way ends the run with "
+     "exit code 1",
      [](Options& o, std::string_view v) {
+         if (v == "battle" || v.starts_with("battle:")) {
+             o.playBattle = app::PlayBattleSettings::kDefaultBattleFrames;
+             if (v == "battle") {
+                 return true;
+             }
+             const auto n = ParseNumber<int>(v.substr(std::string_view("battle:").size()));
+             o.playBattle = n;
+             return n && *n > 0;
+         }
          if (v == "teach" || v.starts_with("teach:")) {
              o.playTeach = app::PlayTeach::kDefaultBattleFrames;
              if (v == "teach") {
@@ -216,6 +231,18 @@ constexpr Option kOptions[] = {
          const auto n = ParseNumber<int>(v.substr(prefix.size()));
          o.playQuick = n;
          return n && *n > 0;
+     }},
+    {"--seed", "", "N", "the seed of every choice --play battle makes (default 1)",
+     [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<std::uint64_t>(v);
+         o.seed = n.value_or(0);
+         return n.has_value();
+     }},
+    {"--snapshots", "", "DIR",
+     "with --play battle, write a PNG of the UI into DIR at each state change and each screen opened",
+     [](Options& o, std::string_view v) {
+         o.snapshots = std::string(v);
+         return !v.empty();
      }},
 #if KESTROW_DEVELOPER_TOOLS
     {"--key", "", "NAME@SECONDS",
@@ -520,6 +547,9 @@ int main(int argc, char** argv) {
     settings.drags = options->drags;
     settings.playQuick = options->playQuick;
     settings.playTeach = options->playTeach;
+    settings.playBattle = options->playBattle;
+    settings.playSeed = options->seed;
+    settings.snapshots = options->snapshots;
     settings.playFight = options->playFight;
     settings.playSkills = options->playSkills;
     settings.keys = options->keys;

@@ -17,6 +17,8 @@ cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server k
 mode_args=()
 # `--loopback-snapshot NAME` is the hall server's (its `--snapshot NAME`), not the client's.
 hall_args=()
+# `--loopback-endless` is the battle server's `--endless`: its room never ends the battle.
+endless_args=()
 client_args=()
 while [ $# -gt 0 ]; do
   if [ "$1" = "--loopback-mode" ] && [ $# -ge 2 ]; then
@@ -25,6 +27,9 @@ while [ $# -gt 0 ]; do
   elif [ "$1" = "--loopback-snapshot" ] && [ $# -ge 2 ]; then
     hall_args=(--snapshot "$2")
     shift 2
+  elif [ "$1" = "--loopback-endless" ]; then
+    endless_args=(--endless)
+    shift
   else
     client_args+=("$1")
     shift
@@ -55,6 +60,11 @@ fi
 if [[ " $* " == *" --play teach "* || " $* " == *" --play teach:"* ]]; then
   battle_args=(--script teach)
 fi
+# `--play battle[:N]` plays against the room whose opponents fight back.
+if [[ " $* " == *" --play battle "* || " $* " == *" --play battle:"* ]]; then
+  battle_args=(--script battle)
+fi
+battle_args+=(${endless_args[@]+"${endless_args[@]}"})
 build/release/tests/peers/battle/kestrow_battle_server ${battle_args[@]+"${battle_args[@]}"} \
   ${mode_args[@]+"${mode_args[@]}"} >"$battle_out" &
 battle_server=$!

@@ -455,6 +455,8 @@ void GameplayHintView::OnPlayerEatItem(const SuppliesItem& item) {
         return;
     }
     if (taker == mainPlayerID()) {
+        m_lastPickup = app::LT::GetText(row->nameId);
+        ++m_pickupCount;
         if (IsZoomDrop(row->id)) {
             const int amount = item.isAirDropedItem() ? row->airDropValue : row->deadDropValue;
             AddZoomHint(app::LT::GetText(row->nameId) + framework::Format(" +{0}", amount),
@@ -549,6 +551,11 @@ void GameplayHintView::OnPlayerBeKilled(const data::PlayerDeadInfo& deadInfo) {
     if (killer == nullptr || victim == nullptr) {
         return;
     }
+    if (m_killNotices.size() == kKeptKillNotices) {
+        m_killNotices.pop_front();
+    }
+    m_killNotices.push_back({killer->name(), victim->name()});
+    ++m_killNoticeCount;
     AddTeamKillHint(killer->name(), victim->name(), deadInfo.hurtFromId);
     if (deadInfo.hurtFromId == mainPlayerID()) {
         AddCenterHint(

@@ -9,6 +9,7 @@
 // Add… functions and their own BattleHintItem line.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,30 @@ public:
         KESTROW_PATCHABLE(GameplayHintView, lastUIAudio);
         return m_lastUIAudio;
     }
+    // The kill notices the feed took, as the names the server gave: the last kKeptKillNotices of
+    // them, oldest first, and how many in all, so a reader that looks once a frame misses none.
+    struct KillNotice {
+        std::string killer;
+        std::string victim;
+    };
+    static constexpr std::size_t kKeptKillNotices = 8;
+    const std::deque<KillNotice>& killNotices() const {
+        KESTROW_PATCHABLE(GameplayHintView, killNotices);
+        return m_killNotices;
+    }
+    std::int64_t killNoticeCount() const {
+        KESTROW_PATCHABLE(GameplayHintView, killNoticeCount);
+        return m_killNoticeCount;
+    }
+    // The name of the last drop the local player took, and how many it took in all.
+    const std::string& lastPickup() const {
+        KESTROW_PATCHABLE(GameplayHintView, lastPickup);
+        return m_lastPickup;
+    }
+    std::int64_t pickupCount() const {
+        KESTROW_PATCHABLE(GameplayHintView, pickupCount);
+        return m_pickupCount;
+    }
 
 protected:
     void Awake() override;
@@ -185,6 +210,10 @@ private:
         float left = 0;
     };
     std::vector<DelayedCenterHint> m_delayedCenterHints;
+    std::deque<KillNotice> m_killNotices;
+    std::int64_t m_killNoticeCount = 0;
+    std::string m_lastPickup;
+    std::int64_t m_pickupCount = 0;
 };
 
 class GameplayHintModule final : public HUDMediator<GameplayHintView> {

@@ -305,6 +305,42 @@ TEST_F(GameplayHintTest, TheKillFeedEscapesNamesAndColoursTheSides) {
               "You eliminated <color=#CF2C29>" + app::EscapeRichText("<color=red>P8") + "</color>");
 }
 
+// A reader that looks once a frame (the headless player) finds every kill of the feed, by the
+// names the server gave, however many came since it last looked, up to the kept ones.
+TEST_F(GameplayHintTest, TheFeedKeepsItsLastKillNoticesAndCountsThemAll) {
+    const std::size_t kept = GameplayHintView::kKeptKillNotices;
+    for (std::size_t i = 0; i < kept + 2; ++i) {
+        const bool enemyKills = i % 2 == 0;
+        PlayerInternal::Dead(enemyKills ? 9 : 8,
+                             data::PlayerDeadInfo{enemyKills ? 8 : 9, enemyKills ? 9 : 8, 0, 101,
+                                                  data::KillType{}, data::KillWay::killByGun})
+            .Send(&registry());
+    }
+    // The local player's own death is the death screen's, not the feed's.
+    PlayerInternal::Dead(7, data::PlayerDeadInfo{8, 7, 0, 101, data::KillType{}, data::KillWay::killByGun})
+        .Send(&registry());
+    EXPECT_EQ(view->killNoticeCount(), static_cast<std::int64_t>(kept + 2));
+    ASSERT_EQ(view->killNotices().size(), kept);
+    // The two oldest made room; the names are kept as given, unescaped.
+    EXPECT_EQ(view->killNotices().front().killer, "<color=red>P8");
+    EXPECT_EQ(view->killNotices().front().victim, "Ann");
+    EXPECT_EQ(view->killNotices().back().killer, "Ann");
+    EXPECT_EQ(view->killNotices().back().victim, "<color=red>P8");
+}
+
+TEST_F(GameplayHintTest, OnlyTheLocalPlayersPickUpsAreCountedAsItsOwn) {
+    engine::GameObject& drop = engine::GameObject::Create("Drop");
+    auto& item = drop.AddComponent<SuppliesItem>();
+    item.itemTable = config::TableBattleDrop::Get(30);
+    for (const std::int64_t taker : {9, 7, 8, 7}) {
+        item.eatedByPlayerID = taker;
+        registry().SendEvent(MessageDefine::eatItemSucceed,
+                             framework::Body(engine::Handle<SuppliesItem>(&item)));
+    }
+    EXPECT_EQ(view->pickupCount(), 2);
+    EXPECT_EQ(view->lastPickup(), app::LT::GetText("DROP_RESOURCE"));
+}
+
 TEST_F(GameplayHintTest, ALeaveIsAnnouncedFromTheLeaveItselfOnceTheDataIsGone) {
     struct Case {
         PlayerExitInfo exit;

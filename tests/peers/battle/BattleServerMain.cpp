@@ -14,7 +14,11 @@
 // m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
 // "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects, "--script teach" the teaching room (see BattleTestServer.h);
-// "--refuse-revive" refuses immediate revives.
+// "--refuse-revive" refuses immediate revives. "--script battle" plays the quick battle on the fight
+// map (BattleScript.h), "--endless" never ends its room. A fourth line, "listening control
+// 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
+// (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
+// refused".
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
             server.RefuseRevives(true);
             continue;
         }
+        if (std::string_view(argv[i]) == "--endless") {
+            server.SetEndless(true);
+            continue;
+        }
         if (i + 1 >= argc) {
             break;
         }
@@ -65,6 +73,11 @@ int main(int argc, char** argv) {
                 server.SetScript(Server::Script::Summoned);
             } else if (script == "teach") {
                 server.SetScript(Server::Script::Teach);
+            } else if (script == "battle") {
+                if (!server.SetScript(Server::Script::Battle)) {
+                    std::fprintf(stderr, "battle server: the fight map cannot be read\n");
+                    return 2;
+                }
             } else {
                 std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
                 return 2;
@@ -74,6 +87,17 @@ int main(int argc, char** argv) {
     if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
         server.SetRoomSeconds(static_cast<float>(std::atof(room)));
     }
+    // The hall server's link: the room it plays, then each room's real end.
+    kestrow::testing::RoomLinkServer link;
+    if (const auto room = server.Room()) {
+        link.SetGreeting(kestrow::testing::FormatRoomAnnounce(*room));
+    }
+    server.SetRoomEndSink([&link](const kestrow::testing::RoomEnd& end) {
+        std::printf("loopback battle server: room over, team %d won after %.0f s\n", end.winTeam,
+                    end.seconds);
+        std::fflush(stdout);
+        link.Send(kestrow::testing::FormatRoomEnd(end));
+    });
     // The teaching room's lines are printed as they happen.
     server.SetNoticeSink([](const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -82,10 +106,12 @@ int main(int argc, char** argv) {
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
     std::printf("listening tcp 127.0.0.1:%d\n", server.Port(Server::Transport::Tcp));
+    std::printf("listening control 127.0.0.1:%d\n", link.Port());
     std::fflush(stdout);
     while (!g_battleServerStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    server.SetRoomEndSink(nullptr);
     std::printf("loopback battle server: %s\n", server.Tally().c_str());
     std::fflush(stdout);
     return 0;

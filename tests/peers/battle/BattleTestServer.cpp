@@ -10,6 +10,7 @@
 
 #include "CSP_CancelSkill.pb.h"
 #include "CSP_ChangeProfession.pb.h"
+#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
@@ -58,6 +59,7 @@
 #include "net/connection/KCPConnection.h"
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
+#include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/TeachScript.h"
 
@@ -216,6 +218,47 @@ std::optional<BattleInPacket> DecodeBattleFrame(const std::vector<std::uint8_t>&
     return packet;
 }
 
+// The battle script's packets as the server's answers.
+class BattleAnswerSink final : public RoomPacketSink {
+public:
+    explicit BattleAnswerSink(std::vector<Answer>& out) : m_out(out) {}
+    void Send(int msgType, const google::protobuf::Message& body) override {
+        m_out.push_back(Answer::Of(msgType, body));
+    }
+
+private:
+    std::vector<Answer>& m_out;
+};
+
+// A player of the battle script as the join and the load end list it: its hero, its gun (the own
+// player the pistol beside the rifle), its life and where it stands.
+message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const BattleScript::Seat& seat) {
+    message::SCP_PlayerJoinOther other;
+    const std::int32_t profession = seat.playerId % 2 == 1 ? 1 : 2;
+    other.set_professionpromoteid(profession * 10 + 1);
+    other.set_professionlevelid(profession * 100 + 1);
+    other.set_playeruid(100000 + seat.playerId);
+    other.set_playerid(seat.playerId);
+    other.set_teamside(seat.team);
+    other.set_playename(seat.name);
+    other.set_maxhp(BattleScript::kLife);
+    other.set_currenthp(room.LifeOf(seat.playerId));
+    FightWeapon(*other.add_weaponinfo());
+    other.mutable_weaponinfo(0)->set_weaponid(seat.gun);
+    if (seat.playerId == BattleScript::kOwnPlayerId) {
+        SkillsSidearm(*other.add_weaponinfo());
+        // The battle cry, used as in the skills script.
+        SkillsSlot(*other.add_slotinfo(), BattleTestServer::kBattleCrySlot,
+                   BattleTestServer::kBattleCrySkill);
+    }
+    other.set_useweaponid(seat.gun);
+    const RoomPoint at = room.PositionOf(seat.playerId).value_or(seat.spawn);
+    FightVector(*other.mutable_position(), at.x, at.y, at.z);
+    constexpr float kRadians = 0.01745329f;
+    FightVector(*other.mutable_direction(), std::sin(seat.yaw * kRadians), 0, std::cos(seat.yaw * kRadians));
+    return other;
+}
+
 }  // namespace
 
 struct BattleTestServer::Impl {
@@ -303,6 +346,17 @@ struct BattleTestServer::Impl {
     std::ofstream transcriptFile;
     std::size_t kcpSeen = 0;
     std::size_t enetSeen = 0;
+    // The battle script: the fight map (read once), the room now, whether it never ends, when it
+    // steps next, and the room's end once it is due to be told.
+    std::shared_ptr<const RoomMap> roomMap;
+    std::unique_ptr<BattleScript> room;
+    int roomsMade = 0;
+    bool endless = false;
+    float nextRoomStep = 0;
+    bool roomEndTold = false;
+    std::optional<RoomEnd> roomEndDue;
+    std::function<void(const RoomEnd&)> roomEndSink;
+    bool teachRoom = false;
 
     // The fight's clock: the battle clock as the client last reported it (its move frames and shot
     // reports carry it), so revivals come 3 s later on the clock the client plays on, however
@@ -522,7 +576,10 @@ struct BattleTestServer::Impl {
         reply.set_result(granted ? 1 : 0);
         reply.set_diamond(diamonds);
         out.push_back(Answer::Of(ids::SCP_ReviveNow, reply));
-        if (granted && OwnDead()) {
+        if (granted && BattleScripted() && room) {
+            BattleAnswerSink sink(out);
+            room->ReviveOwn(FightSeconds(), sink);
+        } else if (granted && OwnDead()) {
             out.push_back(Answer::Of(ids::SCP_PlayerRevive, Revive(kOwnPlayerId, FightSeconds())));
         }
     }
@@ -610,6 +667,68 @@ struct BattleTestServer::Impl {
         result.set_winteam(1);
         result.set_duration(*roomSeconds);
         out.push_back(Answer::Of(ids::SCP_BattleResult, result));
+        // What the hall's account of such a room has always been.
+        RoomEnd end;
+        end.winTeam = 1;
+        end.seconds = *roomSeconds;
+        end.exp = 120;
+        end.fund = 150;
+        end.metal = 40;
+        end.cups = 12;
+        end.players.push_back({kOwnPlayerId, 1, 0, 0, 0});
+        for (const RemotePlayer& player : remotes) {
+            end.players.push_back({player.playerId, player.teamSide, 0, 0, 0});
+        }
+        roomEndDue = std::move(end);
+    }
+
+    // --- the battle script ---
+
+    bool BattleScripted() const {
+        return script == BattleTestServer::Script::Battle && roomMap != nullptr && !teachRoom;
+    }
+    // The teaching room's script plays under the teach script, and under the battle script for a
+    // join of the teaching room (the hall names it apart), so a new account's road is served whole.
+    bool Teaching() const {
+        return script == BattleTestServer::Script::Teach ||
+               (script == BattleTestServer::Script::Battle && teachRoom);
+    }
+
+    // A join starts a room unless one is still being fought.
+    void BattleJoin() {
+        if (!room || room->over()) {
+            BattleScript::Options options;
+            options.endless = endless;
+            options.seed = static_cast<std::uint32_t>(++roomsMade);
+            // The sink is read under the lock, as the room runs.
+            options.notice = [this](const std::string& line) {
+                if (noticeSink) {
+                    noticeSink("loopback battle server: " + line);
+                }
+            };
+            room = std::make_unique<BattleScript>(*roomMap, options);
+            roomEndTold = false;
+            nextRoomStep = 0;
+        }
+    }
+
+    // The room's clock, thirty steps a second; its end is told once.
+    void BattleDue(std::vector<Answer>& out) {
+        if (!BattleScripted() || !room || !room->started() || roomEndTold) {
+            return;
+        }
+        const float now = FightSeconds();
+        if (now < nextRoomStep) {
+            return;
+        }
+        nextRoomStep = now + 1.0f / 30.0f;
+        BattleAnswerSink sink(out);
+        room->Step(now, sink);
+        if (room->over()) {
+            roomEndTold = true;
+            fightOver = true;
+            roomEndDue = *room->end();
+        }
     }
 
     // --- the skills script ---
@@ -717,12 +836,7 @@ struct BattleTestServer::Impl {
         riotShieldDown = true;
     }
 
-    // What the clock brings in the skills script, and the room's end once the skills were used.
-    void SkillsClock(std::vector<Answer>& out) {
-        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
-            return;
-        }
-        const float now = FightSeconds();
+    void SkillsDue(float now, std::vector<Answer>& out) {
         for (auto it = skillsDue.begin(); it != skillsDue.end();) {
             if (now >= it->first) {
                 out.push_back(it->second);
@@ -731,6 +845,19 @@ struct BattleTestServer::Impl {
                 ++it;
             }
         }
+    }
+
+    // What the clock brings in the skills script, and the room's end once the skills were used.
+    void SkillsClock(std::vector<Answer>& out) {
+        // The battle script's battle cry brings its stage's end and its buff's removal the same way.
+        if (BattleScripted()) {
+            SkillsDue(FightSeconds(), out);
+        }
+        if (script != BattleTestServer::Script::Skills || !skillsStart || fightOver) {
+            return;
+        }
+        const float now = FightSeconds();
+        SkillsDue(now, out);
         const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
                           now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
         // A client that never gets there still sees the room end.
@@ -1034,6 +1161,26 @@ struct BattleTestServer::Impl {
                 reply.set_result(true);
                 reply.set_playerid(kOwnPlayerId);
                 reply.set_linktype(ask.linktype());
+                teachRoom = ask.roomid() == BattleTestServer::kTeachRoomId;
+                if (BattleScripted()) {
+                    BattleJoin();
+                    for (const BattleScript::Seat& seat : room->Seats()) {
+                        auto* info = reply.add_playerinfolist();
+                        info->set_playerid(seat.playerId);
+                        info->set_teamside(seat.team);
+                        info->set_playername(seat.name);
+                        SetHero(*info, seat.playerId);
+                    }
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
+                    for (const BattleScript::Seat& seat : room->Seats()) {
+                        auto snapshot = BattleSeatSnapshot(*room, seat);
+                        if (seat.playerId == kOwnPlayerId) {
+                            snapshot.set_lastclientframeid(lastMoveFrame);
+                        }
+                        out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, snapshot));
+                    }
+                    break;
+                }
                 if (!omitOwn) {
                     auto* own = reply.add_playerinfolist();
                     own->set_playerid(kOwnPlayerId);
@@ -1099,8 +1246,26 @@ struct BattleTestServer::Impl {
                 reply.set_servertime(ServerSeconds());
                 reply.set_battlebegintime(ServerSeconds());
                 reply.set_battleendtime(ServerSeconds() + 600);
-                for (const RemotePlayer& player : remotes) {
-                    *reply.add_playerinfolist() = Snapshot(player);
+                if (BattleScripted() && room) {
+                    if (!room->started()) {
+                        room->Start(FightSeconds());
+                    }
+                    const BattleRoomRule& rule = QuickBattleRule();
+                    reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
+                    for (const BattleScript::Seat& seat : room->Seats()) {
+                        if (seat.playerId != kOwnPlayerId) {
+                            *reply.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+                        }
+                    }
+                    auto* state = reply.mutable_battlemodeinfo();
+                    state->set_teamascore(room->Score(1));
+                    state->set_teambscore(room->Score(2));
+                    state->set_teamakills(room->Score(1));
+                    state->set_teambkills(room->Score(2));
+                } else {
+                    for (const RemotePlayer& player : remotes) {
+                        *reply.add_playerinfolist() = Snapshot(player);
+                    }
                 }
                 if (script == BattleTestServer::Script::Summoned) {
                     if (!summonedStarted) {
@@ -1110,7 +1275,7 @@ struct BattleTestServer::Impl {
                     }
                 }
                 ModeSnapshot(reply);
-                reply.set_ismodeteach(script == BattleTestServer::Script::Teach);
+                reply.set_ismodeteach(Teaching());
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
@@ -1150,6 +1315,13 @@ struct BattleTestServer::Impl {
                         ReportedClock(sent.cliientservertime());
                     }
                 }
+                if (BattleScripted()) {
+                    if (room) {
+                        BattleAnswerSink sink(out);
+                        room->OnClient(in.msgType, in.body, FightSeconds(), sink);
+                    }
+                    break;
+                }
                 if (!remotes.empty()) {
                     message::SCP_MoveSync moves;
                     for (const RemotePlayer& player : remotes) {
@@ -1178,10 +1350,17 @@ struct BattleTestServer::Impl {
                 ++shots;
                 if (script == BattleTestServer::Script::Fight) {
                     FightShotReport(in, out);
+                } else if (BattleScripted() && room) {
+                    if (message::CSP_FireSync report;
+                        report.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+                        ReportedClock(report.servertime());
+                    }
+                    BattleAnswerSink sink(out);
+                    room->OnClient(in.msgType, in.body, FightSeconds(), sink);
                 }
                 break;
             case ids::CSP_UseSlot:
-                if (script == BattleTestServer::Script::Skills) {
+                if (script == BattleTestServer::Script::Skills || BattleScripted()) {
                     SkillsSlotUse(in, out);
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
@@ -1223,10 +1402,14 @@ struct BattleTestServer::Impl {
                 break;
             }
             default:
+                if (BattleScripted() && room) {
+                    BattleAnswerSink sink(out);
+                    room->OnClient(in.msgType, in.body, FightSeconds(), sink);
+                }
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
                 }
-                if (script == BattleTestServer::Script::Teach) {
+                if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
                 }
                 break;
@@ -1276,10 +1459,30 @@ struct BattleTestServer::Impl {
         std::vector<Answer> due;
         Transport transport = Transport::Tcp;
         LoopbackPeer* tcpPeer = nullptr;
+        std::optional<RoomEnd> ended;
+        std::function<void(const RoomEnd&)> tell;
+        // The room's end is told after the lock, once its last packets are on their way.
+        struct TellAfter {
+            std::optional<RoomEnd>& end;
+            std::function<void(const RoomEnd&)>& sink;
+            ~TellAfter() {
+                if (end && sink) {
+                    sink(*end);
+                }
+            }
+        } tellAfter{ended, tell};
         {
             std::lock_guard guard(lock);
             due = FightDue();
-            RoomClock(due);
+            BattleDue(due);
+            if (script != BattleTestServer::Script::Battle) {
+                RoomClock(due);
+            }
+            if (roomEndDue && last) {
+                ended = std::move(roomEndDue);
+                roomEndDue.reset();
+                tell = roomEndSink;
+            }
             SkillsClock(due);
             SummonedClock(due);
             ModeSeconds(due);
@@ -1451,9 +1654,68 @@ void BattleTestServer::Push(int msgType, const google::protobuf::Message& body) 
     m_impl->pushes.push_back(Answer::Of(msgType, body));
 }
 
-void BattleTestServer::SetScript(Script script) {
+bool BattleTestServer::SetScript(Script script) {
+    std::shared_ptr<const RoomMap> map;
+    if (script == Script::Battle) {
+        {
+            std::lock_guard guard(m_impl->lock);
+            map = m_impl->roomMap;
+        }
+        if (!map) {
+            if (auto loaded = LoadRoomMap(KESTROW_BATTLE_ROOM_CONTENT)) {
+                map = std::make_shared<const RoomMap>(std::move(*loaded));
+            }
+        }
+    }
     std::lock_guard guard(m_impl->lock);
     m_impl->script = script;
+    if (map) {
+        m_impl->roomMap = std::move(map);
+    }
+    return script != Script::Battle || m_impl->roomMap != nullptr;
+}
+
+void BattleTestServer::SetEndless(bool endless) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->endless = endless;
+}
+
+void BattleTestServer::SetRoomEndSink(std::function<void(const RoomEnd&)> sink) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->roomEndSink = std::move(sink);
+}
+
+std::optional<RoomAnnounce> BattleTestServer::Room() const {
+    std::lock_guard guard(m_impl->lock);
+    if (!m_impl->BattleScripted()) {
+        return std::nullopt;
+    }
+    return RoomAnnounce{m_impl->roomMap->mapId, QuickBattleRule().roomType};
+}
+
+int BattleTestServer::HitsAccepted() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->room ? m_impl->room->hitsAccepted() : 0;
+}
+
+int BattleTestServer::HitsRefused() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->room ? m_impl->room->hitsRefused() : 0;
+}
+
+int BattleTestServer::MovesRefused() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->room ? m_impl->room->checks().movesRefused() : 0;
+}
+
+int BattleTestServer::TeamScore(int team) const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->room ? m_impl->room->Score(team) : 0;
+}
+
+bool BattleTestServer::RoomEnded() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->room && m_impl->room->over();
 }
 
 bool BattleTestServer::SetMode(std::string_view name) {
@@ -1521,10 +1783,15 @@ std::string BattleTestServer::Tally() const {
     for (const auto& [id, fighter] : impl.fighters) {
         deaths += fighter.deaths;
     }
+    // Every death in the battle script's room is a kill.
+    if (impl.room) {
+        deaths += impl.room->Score(1) + impl.room->Score(2);
+    }
     return fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
         "{} skill cancels, {} summoned created, {} ended, {} summoned sightings, {} deaths, "
-        "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m, {} mode states",
+        "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m, {} mode states, {} shots, "
+        "{} hits accepted, {} hits refused, {} moves refused",
         impl.packetsIn, impl.moveFrames, impl.shots, impl.hits, impl.exitRequests,
         impl.CountOf(ids::CSP_UseSlot),
         impl.CountOf(ids::CSP_AimLockCrit) + impl.CountOf(ids::CSP_AimLockCritEnd) +
@@ -1532,7 +1799,8 @@ std::string BattleTestServer::Tally() const {
         impl.CountOf(ids::CSP_CancelSkill), impl.summonedCreated, impl.summonedEnded,
         impl.CountOf(ids::CSP_SummonedVisible), deaths, impl.CountOf(ids::CSP_ReviveNow),
         impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved,
-        impl.modeStates);
+        impl.modeStates, impl.shots, impl.room ? impl.room->hitsAccepted() : impl.hits,
+        impl.room ? impl.room->hitsRefused() : 0, impl.room ? impl.room->checks().movesRefused() : 0);
 }
 
 void BattleTestServer::SetRoomSeconds(std::optional<float> seconds) {

@@ -43,6 +43,12 @@
 // end (83) a second and a half later. A reconnect's snapshot (43) lists the objects then live.
 // The room stays open; the client leaves it.
 //
+// The battle script (`SetScript(Script::Battle)`, BattleScript.h) plays the quick battle on the
+// fight map: the room's players of both teams walk, aim and fire; the client's move frames, shots
+// and hits pass the room's checks (RoomChecks.h) or are refused and counted; the room ends at the
+// rule's score or time (128, 28) and tells its end to the room-end sink (the hall's link); with
+// `SetEndless(true)` it never ends. A join after the room's end starts a new room.
+//
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
 // steps reached (105) are taken, each told to the notice sink as it happens.
@@ -64,6 +70,7 @@
 #include "tests/net/support/EnetEchoPeer.h"
 #include "tests/net/support/KcpEchoPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/battle/RoomLink.h"
 
 namespace kestrow::testing {
 
@@ -84,9 +91,11 @@ public:
         bool silent = false;  // no answer at all
     };
 
-    enum class Script { Plain, Fight, Skills, Summoned, Teach };
+    enum class Script { Plain, Fight, Skills, Summoned, Teach, Battle };
 
     static constexpr std::int64_t kRoomId = 7001;
+    // The teaching room's id as the hall's battle starts name it.
+    static constexpr std::int64_t kTeachRoomId = 7002;
     static constexpr std::int32_t kRemotePlayerId = 2;
     // The fight: the rifle both carry, how far the remote player stands, what a hit takes of a
     // life of 100 (thousandths), and how long the dead wait.
@@ -135,7 +144,15 @@ public:
     int Port(Transport transport) const;
 
     // --- script (any thread) ---
-    void SetScript(Script script);
+    // False when the battle script's map cannot be read from the content (the script is kept).
+    bool SetScript(Script script);
+    // The battle script's room never ends while on.
+    void SetEndless(bool endless);
+    // The room's real end (the battle script's, or the room's length run out) is told here, on the
+    // server's thread: the link to the hall server, or a test's hall server in-process.
+    void SetRoomEndSink(std::function<void(const RoomEnd&)> sink);
+    // The room the battle script plays, as the hall's battle start names it; none under the others.
+    std::optional<RoomAnnounce> Room() const;
     // Plays a game mode (ModeScripts.h) beside the script: the room snapshot carries its state and
     // a room status (81) follows each second; false for a name no mode has.
     bool SetMode(std::string_view name);
@@ -173,6 +190,13 @@ public:
     // Shot reports in, the hits on a player they named, and exit requests.
     int Shots() const;
     int Hits() const;
+    // The battle script's checks: hits accepted and refused, and move frames refused.
+    int HitsAccepted() const;
+    int HitsRefused() const;
+    int MovesRefused() const;
+    // The battle script's team kills (team 1 the own) and whether its room has ended.
+    int TeamScore(int team) const;
+    bool RoomEnded() const;
     int ExitRequests() const;
     // Slot uses (123), lock reports (101, 102, 111) and skill cancels (85).
     int SlotUses() const;
@@ -189,7 +213,8 @@ public:
     // Every counter, under every script: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x>
     // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
     // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
-    // stops, moved <d> m, <k> mode states".
+    // stops, moved <d> m, <k> mode states, <f> shots, <a> hits accepted, <r> hits refused, <m> moves
+    // refused".
     std::string Tally() const;
     int Count(int msgType) const;
     // Room statuses (81) sent with a mode state.

@@ -280,6 +280,7 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         message::ProfessionUnlockReply reply;
         *reply.mutable_professioninfo() = profession;
         *reply.add_cost() = Goods(message::Const::CURRENCY, kFund, 100);
+        KeepFunds(PlayerOf(received), -reply.cost(0).amount());
         return Reply(ids::ProfessionUnlockReply, reply);
     });
     Handle(ids::ProfessionBuildRequest, [](const Received& received) {

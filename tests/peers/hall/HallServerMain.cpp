@@ -25,9 +25,11 @@
 // accepted and closed at once (a server that drops its clients). "--mode NAME" (time, kill,
 // conflict, resource, attack-defence, conquer) names that game mode's map and room type in the
 // battle start (ModeScripts.h); an unknown name exits 2.
-// accepted and closed at once (a server that drops its clients). With KESTROW_ROOM_SECONDS set
-// (the battle room's length in seconds), each started match's battle result is pushed that long
-// plus "--result-offset SECONDS" (3) after its battle start, with "--result-drops N" (2) drops.
+// accepted and closed at once (a server that drops its clients). When KESTROW_BATTLE_SERVER names
+// the battle server's control port ("control=HOST:PORT", RoomLink.h), the server keeps a link to it:
+// the room it announces is the one every match but the teaching battle goes to, and at each room's
+// real end the matches started since get their battle result with the account changes the room
+// names, with "--result-drops N" (2) drops.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,11 +43,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/RoomLink.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace {
@@ -54,9 +58,10 @@ void Stop(int) {
     g_stop = true;
 }
 
-// The battle room's ports named by KESTROW_BATTLE_SERVER; entries that do not read as
-// "kind=host:port" with a known kind and a port in range are reported and skipped.
-void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room) {
+// The battle room's ports named by KESTROW_BATTLE_SERVER, and its control port; entries that do
+// not read as "kind=host:port" with a known kind and a port in range are reported and skipped.
+void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room, int& control,
+                              std::string& controlHost) {
     const char* value = std::getenv("KESTROW_BATTLE_SERVER");
     if (value == nullptr) {
         return;
@@ -77,17 +82,19 @@ void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room
             }
         }
         const std::string_view kind = equals == std::string_view::npos ? entry : entry.substr(0, equals);
-        int* slot = kind == "kcp"   ? &room.kcpPort
-                    : kind == "udp" ? &room.udpPort
-                    : kind == "tcp" ? &room.tcpPort
-                                    : nullptr;
+        int* slot = kind == "kcp"       ? &room.kcpPort
+                    : kind == "udp"     ? &room.udpPort
+                    : kind == "tcp"     ? &room.tcpPort
+                    : kind == "control" ? &control
+                                        : nullptr;
         if (slot == nullptr || port < 1 || port > 65535) {
             std::fprintf(stderr, "hall server: KESTROW_BATTLE_SERVER entry '%.*s' skipped\n",
                          static_cast<int>(entry.size()), entry.data());
             continue;
         }
         *slot = port;
-        room.ip = std::string(entry.substr(equals + 1, colon - equals - 1));
+        (slot == &control ? controlHost : room.ip) =
+            std::string(entry.substr(equals + 1, colon - equals - 1));
     }
 }
 }  // namespace
@@ -161,9 +168,10 @@ int main(int argc, char** argv) {
         server.ServeTeamRequests(true);
     }
     kestrow::testing::HallTestServer::BattleRoom room;
-    ReadBattleServerVariable(room);
+    int control = 0;
+    std::string controlHost;
+    ReadBattleServerVariable(room, control, controlHost);
     server.SetBattleRoom(room);
-    double resultOffset = kestrow::testing::HallTestServer::kResultOffsetSeconds;
     int resultDrops = 2;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -194,8 +202,6 @@ int main(int argc, char** argv) {
             server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
             server.KickOutAfterSnapshot(served->snapshot);
-        } else if (arg == "--result-offset" && hasValue) {
-            resultOffset = std::atof(argv[++i]);
         } else if (arg == "--result-drops" && hasValue) {
             resultDrops = std::atoi(argv[++i]);
         } else {
@@ -203,8 +209,25 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (const char* room = std::getenv("KESTROW_ROOM_SECONDS"); room != nullptr && std::atof(room) > 0) {
-        server.PushBattleResults(std::atof(room), resultOffset, resultDrops);
+    // The link to the battle server, made after the options: the room it announces goes on top of
+    // the room they named.
+    std::unique_ptr<kestrow::testing::RoomLinkClient> link;
+    if (control > 0) {
+        server.PushBattleResults(resultDrops);
+        kestrow::testing::RoomLinkClient::Callbacks callbacks;
+        callbacks.onRoom = [&server, room](const kestrow::testing::RoomAnnounce& announced) mutable {
+            room.announced = announced;
+            server.SetBattleRoom(room);
+        };
+        callbacks.onEnd = [&server](const kestrow::testing::RoomEnd& end) {
+            std::printf("loopback hall server: battle over, team %d won\n", end.winTeam);
+            std::fflush(stdout);
+            server.BattleEnded(end);
+        };
+        callbacks.onBad = [](const std::string& line) {
+            std::fprintf(stderr, "hall server: bad line from the battle server: %s\n", line.c_str());
+        };
+        link = std::make_unique<kestrow::testing::RoomLinkClient>(controlHost, control, std::move(callbacks));
     }
     server.ServeAnnouncements(kestrow::testing::HallTestServer::SampleAnnouncements());
     if (server.Port() == 0) {
@@ -216,6 +239,7 @@ int main(int argc, char** argv) {
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    link.reset();
     std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
                 server.ExceptionTags());
     std::fflush(stdout);

@@ -307,11 +307,13 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                }
                ApplyTutorial(player, answer);
                ApplyBattleResults(player, answer);
+               ApplyAccount(player, answer);
                for (const std::string& part : leftOut) {
                    LeaveOut(answer, part);
                }
                return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
            });
+    m_servedAccount = snapshot.value_or(SnapshotFixture()).playerinfo();
     ServeAccountRequests();
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));
@@ -345,12 +347,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
 
 void HallTestServer::ServeAccountRequests() {
     namespace ids = protocol::ids;
-    Handle(ids::ChangeNameRequest, [](const Received& received) {
-        message::ChangeNameReply reply;
-        reply.set_name(Parse<message::ChangeNameRequest>(received).name());
-        reply.set_changenametimes(1);
-        return std::vector{Answer::Of(ids::ChangeNameReply, reply)};
-    });
+    ServeRenames();
     Handle(ids::BattleRecordRequest, [](const Received&) {
         message::BattleRecordReply reply;
         auto* record = reply.add_records();
@@ -367,7 +364,7 @@ void HallTestServer::ServeAccountRequests() {
         reply.set_id(Parse<message::AvatarSelectRequest>(received).id());
         return std::vector{Answer::Of(ids::AvatarSelectReply, reply)};
     });
-    Handle(ids::PlayerLevelChestReceiveReq, [](const Received& received) {
+    Handle(ids::PlayerLevelChestReceiveReq, [this](const Received& received) {
         const auto request = Parse<message::PlayerLevelChestReceiveReq>(received);
         message::PlayerLevelChestReceiveRep reply;
         reply.mutable_receivedchest()->set_playerlevelid(request.playerlevelid());
@@ -376,6 +373,7 @@ void HallTestServer::ServeAccountRequests() {
         gain->set_gainstype(message::Const::CURRENCY);
         gain->set_smalltype(1);  // funds
         gain->set_amount(100);
+        KeepFunds(PlayerOf(received), gain->amount());
         return std::vector{Answer::Of(ids::PlayerLevelChestReceiveRep, reply)};
     });
 #if KESTROW_DEVELOPER_TOOLS

@@ -35,6 +35,7 @@
 #include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/battle/RoomLink.h"
 #include "tests/peers/hall/PlayerStates.h"
 
 namespace kestrow::testing {
@@ -124,10 +125,13 @@ public:
     void LeaveOutOfLaterSnapshots(std::vector<std::string> parts);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
-    // The own account's requests (part of ServeGateway): a rename is accepted, the battle record
-    // has one battle, a build change and an avatar choice are echoed, a level chest is granted
-    // with 100 funds, and in developer builds a command succeeds.
+    // The own account's requests (part of ServeGateway): a rename is accepted and kept, the battle
+    // record has one battle, a build change and an avatar choice are echoed, a level chest is
+    // granted with 100 funds, and in developer builds a command succeeds.
     void ServeAccountRequests();
+    // The player's own record as it stands now: the served snapshot's, with the name it took,
+    // its novice choice and its battles' results, as a later snapshot shows it.
+    message::PlayerInfo OwnAccount(std::int64_t player);
     // The party's requests (part of ServeGateway): the team asked for is the player alone, or
     // with `inTeam` a team of two (the player leading, kTeamMate "Mate" joined); an invitation
     // is broadcast back with the invited player not joined, an accepted one joins the inviter's
@@ -228,23 +232,32 @@ public:
         std::int32_t roomType = 2;
         std::int64_t roomId = 7001;
         std::string sessionId = "loopback-battle";
+        // The room the battle server announced over its link (RoomLink.h): every match but the
+        // teaching battle's goes to its map and game mode.
+        std::optional<RoomAnnounce> announced;
     };
     static constexpr std::int64_t kEnemies[] = {3001, 3002, 3003};
+    static constexpr std::int64_t kTeachRoomId = 7002;
     void SetBattleRoom(BattleRoom room);
-    // The hall's account of each battle it starts (ServeMatchRequests): one 4179 pushed `roomSeconds`
-    // + `offsetSeconds` after the battle start (7200), with the own uid in team 1 (the winners),
-    // the battle's mode, exp that takes the account one level up, fund, metal and cup gains,
-    // `drops` drops (0 none, 1 a diamond drop, 2 a fund and a diamond drop, more: extra diamond
-    // drops), the metal quota and the account record after the battle, which later snapshots
-    // also show. Not called: no result is pushed. Set before a match starts.
-    static constexpr double kResultOffsetSeconds = 3.0;
+    // The hall's account of each battle it starts (ServeMatchRequests): once the battle server tells
+    // the room's end (BattleEnded), one 4179 for each match started since, with the own uid in the
+    // winning team or not as the room ended, the battle's mode, the room's exp (a level up at
+    // 500), fund, metal and cup gains, `drops` drops (0 none, 1 a diamond drop, 2 a fund and a
+    // diamond drop, more: extra diamond drops), the metal quota and the account record after the
+    // battle, which later snapshots also show. Not called: no result is pushed. Set before a match
+    // starts.
     static constexpr std::int64_t kResultFund = 150;
     static constexpr std::int64_t kResultMetal = 40;
     static constexpr std::int64_t kResultCups = 12;
-    void PushBattleResults(double roomSeconds, double offsetSeconds = kResultOffsetSeconds, int drops = 2);
-    // The result the server would push now for `player` after a battle of `mode` (the account
-    // record advanced from the player's last one).
-    message::BattleResultReply BattleResultFor(std::int64_t player, message::GlobalConst_BattleMode mode);
+    void PushBattleResults(int drops = 2);
+    // The room's end as the battle server tells it: the waiting matches' results go out now (on the
+    // calling thread).
+    void BattleEnded(const RoomEnd& end);
+    // The result the server would push now for `player` after a battle of `mode` that ended as
+    // `end` tells (the account record advanced from the player's last one); without an end, the
+    // won battle of the hall's fixed gains.
+    message::BattleResultReply BattleResultFor(std::int64_t player, message::GlobalConst_BattleMode mode,
+                                               const std::optional<RoomEnd>& end = std::nullopt);
     // Held: a match request gets only its start push; PushBattleStart sends the battle start.
     void HoldMatches(bool hold) { m_holdMatches = hold; }
     void PushBattleStart();
@@ -340,6 +353,28 @@ private:
     void Note(const std::string& line) const;
     // The player's kept tutorial over a snapshot served to it.
     void ApplyTutorial(std::int64_t player, message::SyncInfoReply& snapshot);
+    // What each player changed of its own record in the hall (AccountReplies.cpp): the name it
+    // took and the funds the hall granted or charged outside battles, over later snapshots and
+    // results.
+    struct AccountRecord {
+        std::mutex lock;
+        std::optional<std::string> name;
+        std::int32_t changeNameTimes = 0;
+        std::int64_t fundGained = 0;
+        // The part of `fundGained` the last battle result's record already holds.
+        std::int64_t fundInResult = 0;
+    };
+    void ServeRenames();
+    std::shared_ptr<AccountRecord> AccountOf(std::int64_t player);
+    // Funds the hall granted the player (a claim, a chest) or charged it (a hero's unlock), kept
+    // in its record.
+    void KeepFunds(std::int64_t player, std::int64_t amount);
+    // Called as a battle result's record is made from OwnAccount: it holds the gains so far.
+    void CountGainsInResult(std::int64_t player);
+    void ApplyAccount(std::int64_t player, message::SyncInfoReply& snapshot);
+    std::shared_ptr<PlayerStates<AccountRecord>> m_accounts;
+    // The served snapshot's account record, set before the first client connects.
+    std::optional<message::PlayerInfo> m_servedAccount;
     std::function<void(const std::string&)> m_notes;
     std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;
@@ -369,8 +404,8 @@ private:
     void AddBattleServers(message::PlayerLoginReply& reply) const;
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;
-    // The battle results: each player's account after its battles, and the timed pushes, whose
-    // thread stops before the peer goes.
+    // The battle results: each player's account after its battles, and the matches waiting for
+    // their room's end.
     struct ResultPushes;
     void ScheduleBattleResult(std::int64_t player, message::GlobalConst_BattleMode mode);
     void ApplyBattleResults(std::int64_t player, message::SyncInfoReply& snapshot);

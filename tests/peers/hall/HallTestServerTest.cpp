@@ -302,3 +302,49 @@ TEST(HallTestServerSessionsTest, ClientsConnectedTogetherAreEachServedAsTheirOwn
 
 }  // namespace
 }  // namespace kestrow::testing
+
+namespace kestrow::testing {
+namespace {
+
+// The battle's result as the hall pushes it at the room's real end: the room's account changes,
+// its teams and who won, each push advancing the account from the last.
+TEST(HallTestServerResultTest, TheResultCarriesTheRoomsEndAndAdvancesTheAccount) {
+    HallTestServer server;
+    server.PushBattleResults(0);
+    const std::int64_t player = 4242;
+    RoomEnd end;
+    end.winTeam = 2;
+    end.seconds = 61;
+    end.exp = 400;
+    end.fund = 70;
+    end.metal = 25;
+    end.cups = 3;
+    end.players = {{1, 1, 2, 5, 200}, {2, 2, 6, 1, 600}, {3, 1, 1, 2, 100}};
+    const auto first = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
+    const auto second = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
+
+    const message::PlayerInfo fixture = HallTestServer::SnapshotFixture().playerinfo();
+    EXPECT_EQ(first.playerinfo().fund(), fixture.fund() + 70);
+    EXPECT_EQ(second.playerinfo().fund(), fixture.fund() + 140);
+    EXPECT_EQ(first.playeraddexp(), 400);
+    // 400 twice crosses a level's 500 once at most from the fixture's exp.
+    EXPECT_EQ(second.playerinfo().player_level() * 500 + second.playerinfo().exp_value(),
+              fixture.player_level() * 500 + fixture.exp_value() + 800);
+    ASSERT_EQ(first.gains_size(), 3);
+    EXPECT_EQ(first.gains(0).amount(), 70);
+    EXPECT_EQ(first.gains(1).amount(), 25);
+    EXPECT_EQ(first.gains(2).amount(), 3);
+    EXPECT_EQ(first.dropgains_size(), 0);
+    const auto& teams = first.battleresultscore().teamscore();
+    ASSERT_EQ(teams.size(), 2);
+    EXPECT_FALSE(teams[0].iswin());
+    EXPECT_TRUE(teams[1].iswin());
+    ASSERT_EQ(teams[0].playerscores_size(), 2);
+    EXPECT_EQ(teams[0].playerscores(0).playeruid(), player);
+    EXPECT_EQ(teams[0].playerscores(0).deadcount(), 5);
+    EXPECT_EQ(teams[0].teambattlescore(), 3);
+    EXPECT_TRUE(teams[1].playerscores(0).ismvp());
+}
+
+}  // namespace
+}  // namespace kestrow::testing

@@ -44,12 +44,16 @@ message::BattleStartInfoPush MakeBattleStart(const HallTestServer::BattleRoom& r
         info->set_kcpport(room.kcpPort);
     }
     info->set_serversessionid(room.sessionId);
-    info->set_roomid(room.roomId);
-    info->set_mapid(room.mapId);
-    // The tutorial's match goes to the teaching room.
-    info->set_roomtype(competition == message::GlobalConst::TEACH_MODE
-                           ? message::GlobalConst::ROOM_TYPE_TEACH
-                           : static_cast<message::GlobalConst_RoomType>(room.roomType));
+    // The tutorial's match goes to the teaching room; the others to the room the battle server
+    // announced, when it did.
+    const bool teach = competition == message::GlobalConst::TEACH_MODE;
+    // The teaching room has an id of its own: one battle server serves both rooms.
+    info->set_roomid(teach ? HallTestServer::kTeachRoomId : room.roomId);
+    const bool announced = !teach && room.announced.has_value();
+    info->set_mapid(announced ? room.announced->mapId : room.mapId);
+    info->set_roomtype(teach       ? message::GlobalConst::ROOM_TYPE_TEACH
+                       : announced ? static_cast<message::GlobalConst_RoomType>(room.announced->roomType)
+                                   : static_cast<message::GlobalConst_RoomType>(room.roomType));
     info->set_battlemode(competition);
     return push;
 }

@@ -1,6 +1,7 @@
-// The hall's account of each battle on the loopback gateway: one result push per started match,
-// on a timer of its own, and the account after it in the player's later snapshots.
-#include <condition_variable>
+// The hall's account of each battle on the loopback gateway: one result push per started match
+// once the battle server tells its room's end, and the account after it in the player's later
+// snapshots.
+#include <algorithm>
 
 #include "Battle.pb.h"
 #include "Challenge.pb.h"
@@ -20,12 +21,12 @@ void AddResultGain(google::protobuf::RepeatedPtrField<message::GainModel>& list,
 }
 
 void AddResultPlayer(message::BattleResultTeamScore& team, std::int64_t uid, const char* name, int kills,
-                     bool mvp) {
+                     int deaths, bool mvp) {
     auto* row = team.add_playerscores();
     row->set_playeruid(uid);
     row->set_playername(name);
     row->set_killcount(kills);
-    row->set_deadcount(1);
+    row->set_deadcount(deaths);
     row->set_assistscount(2);
     row->set_ismvp(mvp);
     row->set_avatarid(9);
@@ -39,142 +40,122 @@ constexpr std::int32_t kResultMetalType = 3;
 }  // namespace
 
 struct HallTestServer::ResultPushes {
-    struct Due {
-        std::chrono::steady_clock::time_point at;
+    struct Waiting {
         std::int64_t player = 0;
         message::GlobalConst_BattleMode mode{};
     };
 
     std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Due> due;
-    bool stop = false;
-    std::optional<double> roomSeconds;
-    double offsetSeconds = kResultOffsetSeconds;
+    std::vector<Waiting> waiting;
     int drops = 2;
     // Each player's account after its last battle.
     std::map<std::int64_t, message::PlayerInfo> accounts;
-    std::thread thread;
-
-    ~ResultPushes() {
-        {
-            std::lock_guard guard(lock);
-            stop = true;
-        }
-        changed.notify_all();
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
 };
 
-void HallTestServer::PushBattleResults(double roomSeconds, double offsetSeconds, int drops) {
+void HallTestServer::PushBattleResults(int drops) {
     if (!m_results) {
         m_results = std::make_shared<ResultPushes>();
     }
-    {
-        std::lock_guard guard(m_results->lock);
-        m_results->roomSeconds = roomSeconds;
-        m_results->offsetSeconds = offsetSeconds;
-        m_results->drops = drops;
-    }
-    if (m_results->thread.joinable()) {
-        return;
-    }
-    m_results->thread = std::thread([this, pushes = m_results.get()] {
-        std::unique_lock guard(pushes->lock);
-        while (!pushes->stop) {
-            const auto now = std::chrono::steady_clock::now();
-            std::vector<ResultPushes::Due> ready;
-            for (auto it = pushes->due.begin(); it != pushes->due.end();) {
-                if (it->at <= now) {
-                    ready.push_back(*it);
-                    it = pushes->due.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            if (!ready.empty()) {
-                guard.unlock();
-                for (const auto& entry : ready) {
-                    Push(protocol::ids::BattleResultReply, BattleResultFor(entry.player, entry.mode));
-                }
-                guard.lock();
-                continue;
-            }
-            if (pushes->due.empty()) {
-                pushes->changed.wait(guard);
-            } else {
-                const auto next = std::min_element(pushes->due.begin(), pushes->due.end(),
-                                                   [](const auto& a, const auto& b) { return a.at < b.at; });
-                pushes->changed.wait_until(guard, next->at);
-            }
-        }
-    });
+    std::lock_guard guard(m_results->lock);
+    m_results->drops = drops;
 }
 
 void HallTestServer::ScheduleBattleResult(std::int64_t player, message::GlobalConst_BattleMode mode) {
     if (!m_results) {
         return;
     }
+    std::lock_guard guard(m_results->lock);
+    m_results->waiting.push_back({player, mode});
+}
+
+void HallTestServer::BattleEnded(const RoomEnd& end) {
+    if (!m_results) {
+        return;
+    }
+    std::vector<ResultPushes::Waiting> ready;
     {
         std::lock_guard guard(m_results->lock);
-        if (!m_results->roomSeconds) {
-            return;
-        }
-        const auto wait = std::chrono::duration<double>(*m_results->roomSeconds + m_results->offsetSeconds);
-        m_results->due.push_back({std::chrono::steady_clock::now() +
-                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait),
-                                  player, mode});
+        ready.swap(m_results->waiting);
     }
-    m_results->changed.notify_all();
+    for (const auto& entry : ready) {
+        Push(protocol::ids::BattleResultReply, BattleResultFor(entry.player, entry.mode, end));
+    }
 }
 
 message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
-                                                           message::GlobalConst_BattleMode mode) {
+                                                           message::GlobalConst_BattleMode mode,
+                                                           const std::optional<RoomEnd>& end) {
     int drops = 2;
-    message::PlayerInfo account = SnapshotFixture().playerinfo();
-    account.set_playeruid(player);
+    // The player's own record (its name, its novice choice, its last battle's gains), not the
+    // fixture's: the push replaces the client's record whole.
+    message::PlayerInfo account = OwnAccount(player);
     if (m_results) {
         std::lock_guard guard(m_results->lock);
         drops = m_results->drops;
-        if (const auto kept = m_results->accounts.find(player); kept != m_results->accounts.end()) {
-            account = kept->second;
-        }
     }
     message::BattleResultReply reply;
-    // One level up: the rest of the level's exp and 20 into the next.
+    // The room's changes, or the fixed ones: exp that takes the account one level up (the rest of
+    // the level's exp and 20 into the next).
     constexpr std::int64_t kIntoNextLevel = 20;
-    constexpr std::int64_t kLevelThreeExp = 500;
-    reply.set_playeraddexp(static_cast<std::int32_t>(kLevelThreeExp - account.exp_value() + kIntoNextLevel));
-    account.set_player_level(account.player_level() + 1);
-    account.set_exp_value(kIntoNextLevel);
-    account.set_fund(account.fund() + kResultFund);
-    AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultFundType, kResultFund);
-    AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultMetalType, kResultMetal);
-    AddResultGain(*reply.mutable_gains(), message::Const::CUPS, 0, kResultCups);
+    constexpr std::int64_t kLevelUpExp = 500;
+    const std::int64_t exp = end ? end->exp : kLevelUpExp - account.exp_value() + kIntoNextLevel;
+    const std::int64_t fund = end ? end->fund : kResultFund;
+    const std::int64_t metal = end ? end->metal : kResultMetal;
+    const std::int64_t cups = end ? end->cups : kResultCups;
+    const bool won = !end || end->winTeam == 1;
+    reply.set_playeraddexp(static_cast<std::int32_t>(exp));
+    std::int64_t expNow = account.exp_value() + exp;
+    for (; expNow >= kLevelUpExp; expNow -= kLevelUpExp) {
+        account.set_player_level(account.player_level() + 1);
+    }
+    account.set_exp_value(expNow);
+    account.set_fund(account.fund() + fund);
+    AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultFundType, fund);
+    AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultMetalType, metal);
+    AddResultGain(*reply.mutable_gains(), message::Const::CUPS, 0, cups);
     for (int i = 0; i < drops; ++i) {
         AddResultGain(*reply.mutable_dropgains(), message::Const::CURRENCY,
                       i == 1 ? kResultFundType : kResultDiamondType, i == 1 ? 30 : 5);
     }
-    reply.set_originaddmetal(kResultMetal + 10);
+    reply.set_originaddmetal(metal + 10);
     reply.set_battlemode(mode);
     auto* score = reply.mutable_battleresultscore();
     auto* own = score->add_teamscore();
     own->set_teamid(1);
-    own->set_teambattlescore(30);
-    own->set_iswin(true);
-    AddResultPlayer(*own, player, "Loopback", 7, true);
-    AddResultPlayer(*own, kTeamMate, "Mate", 4, false);
+    own->set_iswin(won);
     auto* enemy = score->add_teamscore();
     enemy->set_teamid(2);
-    enemy->set_teambattlescore(18);
-    for (const std::int64_t rival : kEnemies) {
-        AddResultPlayer(*enemy, rival, "Rival", 3, false);
+    enemy->set_iswin(end && end->winTeam == 2);
+    if (!end) {
+        own->set_teambattlescore(30);
+        AddResultPlayer(*own, player, "Loopback", 7, 1, true);
+        AddResultPlayer(*own, kTeamMate, "Mate", 4, 1, false);
+        enemy->set_teambattlescore(18);
+        for (const std::int64_t rival : kEnemies) {
+            AddResultPlayer(*enemy, rival, "Rival", 3, 1, false);
+        }
+    } else {
+        // The room's players by their room ids: the own one is the player, the others the
+        // room's uids; the most kills is the MVP.
+        std::int32_t most = 0;
+        for (const RoomEndPlayer& row : end->players) {
+            most = std::max(most, row.kills);
+        }
+        for (const RoomEndPlayer& row : end->players) {
+            auto& team = row.team == 1 ? *own : *enemy;
+            team.set_teambattlescore(team.teambattlescore() + row.kills);
+            const bool self = row.playerId == 1;
+            AddResultPlayer(team, self ? player : 100000 + row.playerId,
+                            self            ? "Loopback"
+                            : row.team == 1 ? "Mate"
+                                            : "Rival",
+                            row.kills, row.deaths, most > 0 && row.kills == most);
+        }
     }
     reply.mutable_metallimit()->set_curmetalquota(460);
     *reply.mutable_playerinfo() = account;
     if (m_results) {
+        CountGainsInResult(player);
         std::lock_guard guard(m_results->lock);
         m_results->accounts[player] = account;
     }

@@ -56,6 +56,8 @@ message::SyncInfoReply HallTestServer::FirstStepsSnapshot() {
     snapshot.clear_professioninfo();
     snapshot.clear_segmentinfo();
     snapshot.mutable_playerinfo()->set_novicestate(0);
+    // Never renamed: the hall asks for a name.
+    snapshot.mutable_playerinfo()->set_changenametimes(0);
     auto* chain = snapshot.mutable_mainlinemissioninfo();
     chain->Clear();
     auto* first = chain->add_mainlinemissioninfo();
@@ -159,6 +161,7 @@ void HallTestServer::ServeTutorialRequests(const message::SyncInfoReply& snapsho
         funds->set_gainstype(Const::CURRENCY);
         funds->set_smalltype(1);
         funds->set_amount(300);
+        KeepFunds(PlayerOf(received), funds->amount());
         Note("main-line reward claimed");
         return std::vector{Answer::Of(ids::MainLineMissionRewardReply, reply)};
     });

@@ -1,5 +1,5 @@
 // A new account's first steps in the whole client on the sample content against the loopback hall
-// server: the first hero, the novice choice that skips the teaching battle, home's reward row
+// server: the first hero, the novice choice that skips the teaching battle, the name, home's reward row
 // pointed at by the tutorial, the claim, and the segment's end, each step reported to the server
 // in order and kept there.
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
+#include "app/modules/RunPresses.h"
 #include "data/base/TutorialFacts.h"
+#include "engine/ui/InputField.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
@@ -61,6 +63,18 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
     ASSERT_TRUE(loopback.Until([&] { return loopback.InHall(); }));
     EXPECT_TRUE(driver->isOverTeachBattle());
     EXPECT_TRUE(driver->IsStart());
+
+    // A new account names itself first.
+    ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("ChangeName"); }));
+    ASSERT_TRUE(loopback.Press("ChangeNameView/Input"));
+    {
+        const app::Client::CurrentScope current(client);
+        auto* field = app::FindPressTarget("ChangeNameView/Input")->GetComponent<engine::ui::InputField>();
+        ASSERT_TRUE(field->isFocused());
+        field->Append("Ada");
+    }
+    ASSERT_TRUE(loopback.Press("ChangeNameView/OK"));
+    ASSERT_TRUE(loopback.Until([&] { return !loopback.Shown("ChangeName"); }));
 
     // Home shows: the first step leaves and the reward row is pointed at.
     ASSERT_TRUE(loopback.Until([&] { return Noted("tutorial segment 2 step 1 -> 2"); }));

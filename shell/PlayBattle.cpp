@@ -1,0 +1,553 @@
+#include "shell/PlayBattle.h"
+
+#include <sys/resource.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "app/modules/RunPresses.h"
+#include "app/text/LT.h"
+#include "battle/actions/Aim.h"
+#include "battle/hud/GameplayHintModule.h"
+#include "battle/hud/Perception.h"
+#include "battle/hud/SkillSlotBase.h"
+#include "battle/player/InputManager.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/PlayerEntity.h"
+#include "battle/session/SuppliesItem.h"
+#include "config/rows/ArsenalRows.h"
+#include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
+#include "data/battle/SlotData.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/UiSnapshot.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/ui/StackProxy.h"
+#include "shell/BattleStates.h"
+#include "shell/ChooseProfessionState.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
+#include "shell/PlayQuick.h"
+#include "shell/PrepareState.h"
+#include "shell/ResultScreens.h"
+#include "shell/SplashState.h"
+
+namespace kestrow::app {
+
+namespace {
+
+using battle::EInputType;
+using battle::InputState;
+
+constexpr float kRadToDeg = 57.29578f;
+// The enemy's chest above its feet, where the crosshair is brought.
+constexpr float kChestHeight = 1.2f;
+// The widest turn a finger makes in one frame, degrees.
+constexpr float kMaxTurn = 12.0f;
+// Frames between two looks at the skill buttons and the drops (a scene walk each).
+constexpr int kSkillLookFrames = 30;
+// A drop this near (metres) is worth the walk.
+constexpr float kDropSight = 20.0f;
+
+const AbstractState* PlayBattleState(const framework::Context& context) {
+    const GameManager* manager = context.get<GameManager>();
+    return manager != nullptr ? manager->currentGameState() : nullptr;
+}
+
+template <class S>
+bool PlayBattleIn(const framework::Context& context) {
+    return dynamic_cast<const S*>(PlayBattleState(context)) != nullptr;
+}
+
+// The names the pictures of the states take.
+struct PlayBattleStateName {
+    bool (*is)(const AbstractState*);
+    std::string_view name;
+};
+template <class S>
+bool PlayBattleIsState(const AbstractState* state) {
+    return dynamic_cast<const S*>(state) != nullptr;
+}
+constexpr PlayBattleStateName kPlayBattleStateNames[] = {
+    {&PlayBattleIsState<SplashState>, "splash"},
+    {&PlayBattleIsState<PrepareState>, "prepare"},
+    {&PlayBattleIsState<LoginState>, "login"},
+    {&PlayBattleIsState<ChooseProfessionState>, "first-character"},
+    {&PlayBattleIsState<MainUILoadingState>, "hall-loading"},
+    {&PlayBattleIsState<MainUIState>, "hall"},
+    {&PlayBattleIsState<GameplayLoadingState>, "battle-loading"},
+    {&PlayBattleIsState<GameplayState>, "battle"},
+};
+
+std::string_view PlayBattleStateLabel(const AbstractState* state) {
+    for (const PlayBattleStateName& row : kPlayBattleStateNames) {
+        if (row.is(state)) {
+            return row.name;
+        }
+    }
+    return "state";
+}
+
+bool PlayBattleHomeShowsAlone(const framework::Context& context) {
+    auto* stack = context.proxy<framework::StackProxy>();
+    return stack != nullptr && stack->GetTopModule() == "Home" && FindPressTarget("MessageBox") == nullptr &&
+           FindPressTarget(PlayQuick::kBattleButton) != nullptr;
+}
+
+bool PlayBattleModuleOpen(const framework::Context& context, std::string_view name) {
+    auto* registry = context.registryOrNull();
+    const auto* module =
+        registry != nullptr
+            ? dynamic_cast<const framework::MediatorBase*>(registry->GetController(std::string(name)))
+            : nullptr;
+    return module != nullptr && module->IsActive();
+}
+
+// The signed turn from `from` to `to`, degrees in (-180, 180].
+float PlayBattleTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+
+}  // namespace
+
+// What the player keeps between frames of the battle.
+struct PlayBattle::Impl {
+    bool fireHeld = false;
+    int fireFrames = 0;
+    engine::Vector2 walk;
+    int walkFrames = 0;
+    // The way the player looks around while it sees nobody: +1 or -1.
+    float scan = 1.0f;
+    bool dead = false;
+    int deadFrames = 0;
+    int reviveWait = 0;
+    bool revivePressed = false;
+    std::int64_t killsSeen = 0;
+    std::int64_t pickupsSeen = 0;
+    // The drop it walks to while it sees no enemy.
+    std::optional<engine::Vector3> drop;
+    int dropFrames = 0;
+    std::string score;
+    int skillFrames = 0;
+    // Slots pressed last frame, released this one.
+    std::vector<battle::SlotUseInputParam> skillsDown;
+    int switchFrames = 0;
+    int reloadFrames = 0;
+    bool hudPicture = false;
+};
+
+PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
+PlayBattle::~PlayBattle() = default;
+
+void PlayBattle::SetSettings(PlayBattleSettings settings) {
+    m_settings = std::move(settings);
+    m_random.seed(m_settings.seed);
+    m_results = std::make_unique<ResultScreenPresser>(m_settings.context, m_settings.report);
+}
+
+int PlayBattle::Choose(int count) {
+    return count > 1 ? std::uniform_int_distribution<int>(0, count - 1)(m_random) : 0;
+}
+
+std::string PlayBattle::RunFigures() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    // The client's clock starts with the process.
+    const double wall = engine::Time::realtimeSinceStartupAsDouble();
+    return fmt::format("run: cpu {:.2f} s over {:.2f} s wall, peak {} MB", cpu, wall, usage.ru_maxrss / 1024);
+}
+
+void PlayBattle::Report(std::string_view line) const {
+    if (m_settings.report) {
+        m_settings.report(line);
+    }
+}
+
+void PlayBattle::Snapshot(std::string_view what) {
+    if (m_settings.snapshots.empty()) {
+        return;
+    }
+    // The road's own screens and the stack's top name the same screen at once: one picture.
+    const std::int64_t frame = engine::Time::frameCount();
+    if (what == m_lastPicture && frame - m_lastPictureFrame < kSamePictureFrames) {
+        return;
+    }
+    m_lastPicture = std::string(what);
+    m_lastPictureFrame = frame;
+    std::error_code ec;
+    std::filesystem::create_directories(m_settings.snapshots, ec);
+    const auto file = m_settings.snapshots / fmt::format("{:02}-{}.png", ++m_pictures, what);
+    std::string error;
+    if (!engine::ui::WriteUiSnapshot(file, &error)) {
+        Report(fmt::format("picture {} not written: {}", file.string(), error));
+        return;
+    }
+    Report(fmt::format("picture {}", file.string()));
+}
+
+void PlayBattle::SnapshotScreen(std::string_view screen) {
+    if (m_settings.snapshots.empty()) {
+        return;
+    }
+    if (!m_pendingScreen.empty() && m_pendingScreen != screen) {
+        Snapshot(m_pendingScreen);
+    }
+    m_pendingScreen = std::string(screen);
+    m_pendingScreenAt = engine::Time::frameCount() + kScreenPictureFrames;
+}
+
+void PlayBattle::WatchStates() {
+    if (!m_pendingScreen.empty() && engine::Time::frameCount() >= m_pendingScreenAt) {
+        Snapshot(std::exchange(m_pendingScreen, std::string()));
+    }
+    const std::string state(PlayBattleStateLabel(PlayBattleState(m_settings.context)));
+    if (state != m_lastState) {
+        m_lastState = state;
+        Snapshot(state);
+    }
+    // The screen on top of the stack once it shows (a screen kept on the stack closed is not).
+    auto* stack = m_settings.context.proxy<framework::StackProxy>();
+    std::string top = stack != nullptr ? stack->GetTopModule() : std::string();
+    auto* registry = m_settings.context.registryOrNull();
+    const bool known = registry != nullptr && registry->GetController(top) != nullptr;
+    if (top != m_lastScreen && (!known || PlayBattleModuleOpen(m_settings.context, top))) {
+        m_lastScreen = top;
+        if (!top.empty()) {
+            SnapshotScreen(top);
+        }
+    }
+}
+
+void PlayBattle::End(std::optional<std::string> failure) {
+    if (!m_pendingScreen.empty()) {
+        Snapshot(std::exchange(m_pendingScreen, std::string()));
+    }
+    Report(RunFigures());
+    if (failure && m_settings.fail) {
+        m_settings.fail(std::move(*failure));
+    }
+    m_phase = Phase::Done;
+    engine::Application::Quit();
+}
+
+void PlayBattle::PlayFrame() {
+    const framework::Context& context = m_settings.context;
+    auto* input = context.get<battle::InputManager>();
+    auto* registry = context.registryOrNull();
+    auto* world = context.proxy<battle::BattleSceneProxy>();
+    if (input == nullptr || registry == nullptr || world == nullptr) {
+        return;
+    }
+    Impl& self = *m_impl;
+    auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
+
+    // The kill notices the feed took since the last frame.
+    const auto* hintModule =
+        dynamic_cast<const framework::MediatorBase*>(registry->GetController("GameplayHint"));
+    const auto* hint = hintModule != nullptr
+                           ? dynamic_cast<const battle::GameplayHintView*>(hintModule->viewComponent())
+                           : nullptr;
+    if (hint != nullptr && hint->killNoticeCount() > self.killsSeen) {
+        const auto& notices = hint->killNotices();
+        const std::int64_t fresh = std::min<std::int64_t>(hint->killNoticeCount() - self.killsSeen,
+                                                          static_cast<std::int64_t>(notices.size()));
+        for (auto it = notices.end() - fresh; it != notices.end(); ++it) {
+            Report(fmt::format("battle: kill {} -> {}", it->killer, it->victim));
+        }
+        self.killsSeen = hint->killNoticeCount();
+    }
+    if (hint != nullptr && hint->pickupCount() > self.pickupsSeen) {
+        self.pickupsSeen = hint->pickupCount();
+        Report(fmt::format("battle: pickup {}", hint->lastPickup()));
+    }
+
+    // The scores: the own side's kills to the others'.
+    battle::PlayerEntity* own = world->mainPlayer();
+    const auto* ownData = own != nullptr ? dynamic_cast<const data::PlayerData*>(own->data.get()) : nullptr;
+    if (const auto* info = context.proxy<battle::BattleInfoProxy>(); info != nullptr && ownData != nullptr) {
+        int ours = 0;
+        int theirs = 0;
+        for (const auto& [id, score] : info->scores()) {
+            const battle::PlayerEntity* player = world->GetPlayer(id);
+            const bool friendly = player != nullptr && player->data != nullptr
+                                      ? player->data->camp() == ownData->camp()
+                                      : id == world->MainPlayerID();
+            (friendly ? ours : theirs) += score.kill;
+        }
+        std::string line = fmt::format("battle: score {}:{}", ours, theirs);
+        if (line != self.score && (ours > 0 || theirs > 0)) {
+            self.score = line;
+            Report(line);
+        }
+    }
+
+    // The death screen: wait on it, then its revive button.
+    const bool dead = PlayBattleModuleOpen(context, "Dead") || (ownData != nullptr && !ownData->isAlive());
+    if (dead != self.dead) {
+        self.dead = dead;
+        if (dead) {
+            Report("battle: death");
+            self.deadFrames = 0;
+            self.revivePressed = false;
+            self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
+            if (self.fireHeld) {
+                input->Push(InputState(EInputType::FireButtonRelease));
+                self.fireHeld = false;
+            }
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
+        } else {
+            Report("battle: revive");
+        }
+    }
+    if (dead) {
+        if (++self.deadFrames >= self.reviveWait && !self.revivePressed &&
+            FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
+            self.revivePressed = true;
+            gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
+                std::string("DeadUIStateView/RebornButton"), engine::Time::realtimeSinceStartupAsDouble()}});
+        }
+        return;
+    }
+    if (ownData == nullptr) {
+        return;
+    }
+
+    ++self.fireFrames;
+
+    // The nearest enemy it can see: a perception record of a living enemy in front of it.
+    const battle::Aim* aim = battle::Aim::In(*registry);
+    const battle::Perception* perception = battle::Perception::In(*registry);
+    const battle::PlayerEntity* target = nullptr;
+    float nearest = 0;
+    const engine::Ray view = aim != nullptr ? aim->aimScreenPointToRay() : engine::Ray();
+    if (perception != nullptr && aim != nullptr) {
+        for (const auto& [id, record] : perception->perceptions()) {
+            const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
+            if (player == nullptr || player->data == nullptr || !player->data->isAlive() ||
+                record->isTeammate() ||
+                (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
+                continue;
+            }
+            const float d = engine::Vector3::Distance(player->GetPosition(), view.origin);
+            if (target == nullptr || d < nearest) {
+                target = player;
+                nearest = d;
+            }
+        }
+    }
+
+    // A drop lying near, looked for now and then: it walks there while it sees no enemy.
+    const engine::Vector3 at = own->GetPosition();
+    if (++self.dropFrames >= kSkillLookFrames) {
+        self.dropFrames = 0;
+        self.drop.reset();
+        float closest = kDropSight;
+        for (const battle::SuppliesItem* item : engine::Object::FindObjectsOfType<battle::SuppliesItem>()) {
+            const float d = engine::Vector3::Distance(item->transform().position(), at);
+            if (item->suppliesState() == battle::ESuppliesState::active && item->eatedByPlayerID == 0 &&
+                d < closest) {
+                closest = d;
+                self.drop = item->transform().position();
+            }
+        }
+    }
+    const bool toDrop = target == nullptr && self.drop.has_value();
+
+    // The touch pad: toward the enemy or the drop, or looking around.
+    engine::Vector2 turn{self.scan * 4.0f, 0.0f};
+    if (toDrop) {
+        const engine::Vector3 to = *self.drop - at;
+        const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
+        turn = {
+            std::clamp(PlayBattleTurn(yaw, std::atan2(to.x, to.z) * kRadToDeg) * 0.5f, -kMaxTurn, kMaxTurn),
+            0.0f};
+    } else if (target != nullptr) {
+        const engine::Vector3 to = target->GetPosition() + engine::Vector3(0, kChestHeight, 0) - view.origin;
+        const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
+        const float pitch = std::asin(std::clamp(view.direction.y, -1.0f, 1.0f)) * kRadToDeg;
+        const float toYaw = std::atan2(to.x, to.z) * kRadToDeg;
+        const float toPitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * kRadToDeg;
+        turn = {std::clamp(PlayBattleTurn(yaw, toYaw) * 0.5f, -kMaxTurn, kMaxTurn),
+                std::clamp((toPitch - pitch) * 0.5f, -kMaxTurn, kMaxTurn)};
+    } else if (chance(90)) {
+        self.scan = -self.scan;
+    }
+    if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
+        input->Push(InputState(EInputType::AimRotate, turn));
+    }
+
+    // The joystick: toward a far enemy, sideways near one, a walk of its own choice without one.
+    if (toDrop) {
+        const engine::Vector2 ahead{0.0f, 1.0f};
+        if (self.walk != ahead) {
+            self.walk = ahead;
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{ahead}));
+        }
+        self.walkFrames = 0;
+    } else if (--self.walkFrames <= 0) {
+        self.walkFrames =
+            std::uniform_int_distribution<int>(kWalkChoiceFrames / 2, kWalkChoiceFrames * 2)(m_random);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        engine::Vector2 walk{unit(m_random), unit(m_random)};
+        if (target != nullptr) {
+            walk = nearest > 12.0f
+                       ? engine::Vector2{unit(m_random) * 0.3f, 1.0f}
+                       : engine::Vector2{unit(m_random) > 0 ? 1.0f : -1.0f, unit(m_random) * 0.3f};
+        }
+        if (chance(6)) {
+            walk = {};
+        }
+        self.walk = walk.sqrMagnitude() > 1.0f ? walk.normalized() : walk;
+        input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{self.walk}));
+    }
+
+    // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
+    const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
+    const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
+    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty;
+    // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
+    if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
+        (!self.score.empty() || m_battleFrames >= 4 * kHudPictureFrames)) {
+        self.hudPicture = true;
+        Snapshot("hud");
+    }
+    if (onEnemy && (!self.fireHeld || self.fireFrames % 20 == 0)) {
+        if (self.fireHeld) {
+            input->Push(InputState(EInputType::FireButtonRelease));
+        }
+        input->Push(InputState(EInputType::FireButtonPress));
+        self.fireHeld = true;
+    } else if (!onEnemy && self.fireHeld) {
+        input->Push(InputState(EInputType::FireButtonRelease));
+        self.fireHeld = false;
+    }
+    if (empty && gun != nullptr && !gun->isBulletEmpty() && --self.reloadFrames <= 0) {
+        self.reloadFrames = 30;
+        input->Push(InputState(EInputType::Reload));
+    }
+
+    // Now and then the other gun, as the weapon button switches.
+    if (++self.switchFrames >= 450 && !self.fireHeld) {
+        self.switchFrames = std::uniform_int_distribution<int>(0, 200)(m_random);
+        // As the weapon button does: the next carried gun after the one in hand.
+        const auto& guns = ownData->carriedGunDatas();
+        const auto held = std::find_if(guns.begin(), guns.end(), [ownData](const auto& carried) {
+            return carried && carried->weaponID() == ownData->currentUseGunID;
+        });
+        const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
+        for (std::size_t i = 1; i <= guns.size(); ++i) {
+            const auto& other = guns[(from + i) % guns.size()];
+            if (other && other->weaponID() != ownData->currentUseGunID) {
+                input->Push(InputState(EInputType::SwitchWeapon, std::int32_t{other->weaponID()}));
+                Report(fmt::format("play: switch to gun {}", other->weaponID()));
+                break;
+            }
+        }
+    }
+
+    // The skill buttons: released the frame after their press; a ready one used now and then.
+    for (const battle::SlotUseInputParam& slot : self.skillsDown) {
+        input->Push(InputState(EInputType::SkillButtonRelease, slot));
+    }
+    self.skillsDown.clear();
+    if (++self.skillFrames >= kSkillLookFrames) {
+        self.skillFrames = 0;
+        for (const battle::SkillSlotBase* button :
+             engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
+            const data::battle::SlotData* slot = button->slotData();
+            if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse() ||
+                !chance(3)) {
+                continue;
+            }
+            const battle::SlotUseInputParam use{slot->slotId(), slot->currentSkillID()};
+            input->Push(InputState(EInputType::SkillButtonPress, use));
+            self.skillsDown.push_back(use);
+            const auto& row = slot->tableSkill();
+            Report(fmt::format("battle: skill {}", row != nullptr && !row->nameId.empty()
+                                                       ? LT::GetText(row->nameId)
+                                                       : std::to_string(slot->currentSkillID())));
+        }
+    }
+}
+
+void PlayBattle::Update() {
+    if (m_phase == Phase::Done) {
+        return;
+    }
+    WatchStates();
+    const framework::Context& context = m_settings.context;
+    switch (m_phase) {
+        case Phase::Road:
+            if (!m_settings.roadToHome || m_settings.roadToHome()) {
+                m_phase = Phase::Hall;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Hall:
+            m_frames =
+                PlayBattleIn<MainUIState>(context) && PlayBattleHomeShowsAlone(context) ? m_frames + 1 : 0;
+            if (m_frames >= kSettleFrames) {
+                Report(fmt::format("play: pressing {}, seed {}", PlayQuick::kBattleButton, m_settings.seed));
+                m_results->NoteAccountBefore();
+                gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
+                    std::string(PlayQuick::kBattleButton), engine::Time::realtimeSinceStartupAsDouble()}});
+                m_phase = Phase::Pressed;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Pressed:
+            if (PlayBattleIn<GameplayState>(context)) {
+                Report("play: in the room");
+                m_phase = Phase::Battle;
+                m_battleFrames = 0;
+            }
+            break;
+        case Phase::Battle: {
+            if (!PlayBattleIn<GameplayState>(context)) {
+                Report(fmt::format("play: the battle ended after {} frames", m_battleFrames));
+                m_phase = Phase::Leaving;
+                break;
+            }
+            if (++m_battleFrames > m_settings.frames) {
+                End(fmt::format("battle: time-out after {} frames", m_settings.frames));
+                break;
+            }
+            if (const auto opened = m_results->Step(gameObject()); opened && *opened != m_lastScreen) {
+                SnapshotScreen(*opened);
+            }
+            // Once the battle's end shows, the player reads its screens.
+            if (m_results->seen().empty()) {
+                PlayFrame();
+            }
+            break;
+        }
+        case Phase::Leaving:
+            if (PlayBattleIn<MainUIState>(context)) {
+                Report("play: back in the hall");
+                m_results->ReportAccountAfter();
+                End(std::nullopt);
+            }
+            break;
+        case Phase::Done:
+            break;
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,110 @@
+#pragma once
+// The `--play battle[:N]` run driver, a headless player: from home it presses the quick battle and
+// fights in the room until the server ends the battle, then presses through the result screens and
+// ends the run in the hall. It plays only as the touch controls do, through the input queue (the
+// joystick's moves, the touch pad's turns, the fire, reload, weapon and skill buttons), and reads
+// the battle only through the HUD's faces: the perception records for the enemies it can see, the
+// aim for what the crosshair rests on, the death screen, the kill notices, the scores, the skill
+// slots and the drops. Every choice comes from one generator seeded by `--seed`, so a run can be
+// repeated. N battle frames without the battle's end fail the run (exit 1).
+//
+// On a new data folder the road before home (login, rename, first character, the hall tutorial)
+// is someone else's: the driver steps it each frame until it reports home, then takes over.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "framework/registry/Context.h"
+
+namespace kestrow::app {
+
+class ResultScreenPresser;
+
+struct PlayBattleSettings {
+    static constexpr int kDefaultBattleFrames = 9000;
+
+    // Battle frames the run may take before it fails with its time-out line.
+    int frames = kDefaultBattleFrames;
+    std::uint64_t seed = 1;
+    // A PNG of the UI at each state change and each screen opened; empty: none.
+    std::filesystem::path snapshots;
+    // One line per event a person would watch.
+    std::function<void(std::string_view)> report;
+    // The run's failure (the time-out); the run then ends with exit code 1.
+    std::function<void(std::string)> fail;
+    // The client it drives.
+    framework::Context context;
+    // The road before home, stepped once a frame until it answers true (home shows, its own work
+    // done); none: the run starts at home.
+    std::function<bool()> roadToHome;
+};
+
+class PlayBattle final : public engine::Component {
+public:
+    // Frames home must show without a box before the press.
+    static constexpr int kSettleFrames = 10;
+    // Frames between two choices of where to walk.
+    static constexpr int kWalkChoiceFrames = 45;
+    // Frames the HUD shows in the battle before its picture is taken.
+    static constexpr int kHudPictureFrames = 150;
+    // Frames within which a second picture of the same screen is the same picture.
+    static constexpr int kSamePictureFrames = 30;
+    // Frames a screen shows before its picture is taken.
+    static constexpr int kScreenPictureFrames = 15;
+
+    PlayBattle();
+    ~PlayBattle() override;
+
+    void SetSettings(PlayBattleSettings settings);
+    // The road before home, when it is made after the settings (its answers drawn with Choose).
+    void SetRoadToHome(std::function<bool()> road) { m_settings.roadToHome = std::move(road); }
+    // One of `count` choices from the run's generator: 0 to count - 1.
+    int Choose(int count);
+    // A picture of the UI now, named for what shows (nothing without a pictures folder).
+    void TakePicture(std::string_view what) { SnapshotScreen(what); }
+
+    // The run's own tally: CPU seconds over wall seconds and the peak resident size.
+    static std::string RunFigures();
+
+protected:
+    void Update() override;
+
+private:
+    enum class Phase { Road, Hall, Pressed, Battle, Leaving, Done };
+    struct Impl;
+
+    void Report(std::string_view line) const;
+    void Snapshot(std::string_view what);
+    // A screen's picture a moment after it opens, once it has filled in (sooner when another opens).
+    void SnapshotScreen(std::string_view screen);
+    void WatchStates();
+    void PlayFrame();
+    void End(std::optional<std::string> failure);
+
+    Phase m_phase = Phase::Road;
+    PlayBattleSettings m_settings;
+    std::mt19937_64 m_random;
+    int m_frames = 0;
+    int m_battleFrames = 0;
+    int m_pictures = 0;
+    std::string m_lastPicture;
+    std::int64_t m_lastPictureFrame = 0;
+    std::string m_pendingScreen;
+    std::int64_t m_pendingScreenAt = 0;
+    std::string m_lastState;
+    std::string m_lastScreen;
+    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<ResultScreenPresser> m_results;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,95 @@
+#!/bin/sh
+# Whole battles played headless on fresh data folders, against the loopback hall server and the
+# battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
+# side by side, each with servers of its own:
+#   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
+#     scores, sees the result screens through, logs the account and its figures and exits 0; their
+#     `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
+#   - `--play battle:1800` against an endless room stops with exit 1 and its time-out line.
+# Arguments: the client, the hall server, the battle server, the content folder.
+set -u
+. "$(dirname "$0")/../../support/loopback_servers.sh"
+client=$1
+hall_server=$2
+battle_server=$3
+content=$4
+work=$(mktemp -d)
+pids=
+trap 'kill $pids 2>/dev/null; rm -rf "$work"' EXIT
+
+# play NAME BATTLE_SERVER_ARGS CLIENT_ARGS...: one run in $work/NAME; its log in NAME/out, its exit
+# code in NAME/code, the battle server's tally in NAME/tally.
+play() {
+  dir="$work/$1"
+  room=$2
+  shift 2
+  mkdir -p "$dir"
+  (
+    # shellcheck disable=SC2086
+    "$battle_server" $room >"$dir/battle" &
+    battle_pid=$!
+    wait_listening "$dir/battle" 4 || { echo "the loopback battle server did not start" >"$dir/out"; echo 1 >"$dir/code"; kill $battle_pid; exit; }
+    KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$dir/battle" | paste -sd, -)
+    export KESTROW_BATTLE_SERVER
+    "$hall_server" >"$dir/listening" &
+    hall_pid=$!
+    address=$(hall_address "$dir/listening") || { echo 1 >"$dir/code"; kill $battle_pid $hall_pid; exit; }
+    XDG_DATA_HOME="$dir" "$client" --content "$content" --account-server "$address" --login anonymous \
+      --log-level 15 "$@" >"$dir/out" 2>&1
+    echo $? >"$dir/code"
+    kill $hall_pid
+    kill $battle_pid
+    wait $battle_pid
+    grep '^loopback battle server: ' "$dir/battle" >"$dir/tally"
+  ) &
+  pids="$pids $!"
+}
+
+play seed1 "--script battle" --play battle --seed 1 --snapshots "$work/pictures" --frames 12000
+play seed2 "--script battle" --play battle --seed 2 --frames 12000
+play endless "--script battle --endless" --play battle:1800 --seed 1 --frames 4000
+wait
+
+fail() {
+  cat "$work/$1/out"
+  echo "$1: $2"
+  exit 1
+}
+
+for run in seed1 seed2; do
+  out="$work/$run/out"
+  cat "$work/$run/tally"
+  [ "$(cat "$work/$run/code")" -eq 0 ] || fail $run "the run ended with $(cat "$work/$run/code")"
+  order=$(sed -n 's/.*state \([A-Za-z]*\) -> \([A-Za-z]*\).*/\2/p' "$out" | paste -sd' ' -)
+  case " $order " in
+    *" MainUIState GameplayLoadingState GameplayState MainUILoadingState MainUIState ") ;;
+    *) fail $run "states in order: $order" ;;
+  esac
+  for line in 'battle: kill .* -> ' 'battle: death$' 'battle: score [0-9]*:[0-9]*$' 'account after the battle: ' \
+    'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
+    grep -q "$line" "$out" || fail $run "no line '$line'"
+  done
+  screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
+  [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
+  case "$(cat "$work/$run/tally")" in
+    *" 0 shots,"*) fail $run "the room counted no shot" ;;
+    *" hits accepted"*) ;;
+    *) fail $run "the tally counts no accepted hits" ;;
+  esac
+  grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
+done
+# The same road with another seed takes another course.
+grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
+grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
+cmp -s "$work/seed1.battle" "$work/seed2.battle" && fail seed2 "its battle: lines are those of seed 1"
+
+for picture in hud BattleEnd BattleResultRank BattleResultReward; do
+  ls "$work/pictures/"*"-$picture.png" >/dev/null 2>&1 || fail seed1 "no picture of $picture in $(ls "$work/pictures" 2>&1 | paste -sd' ' -)"
+done
+ls "$work/pictures"
+
+[ "$(cat "$work/endless/code")" -eq 1 ] || fail endless "the endless run ended with $(cat "$work/endless/code")"
+grep -q 'kestrow: battle: time-out after 1800 frames$' "$work/endless/out" || fail endless "no time-out line"
+grep -q 'result screen ' "$work/endless/out" && fail endless "the endless room ended the battle"
+grep 'time-out\|run: cpu' "$work/endless/out"
+exit 0

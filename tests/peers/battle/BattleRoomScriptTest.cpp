@@ -1,0 +1,479 @@
+// The loopback room that fights back: its checks of the client's reports (each kind of bad report
+// refused and counted, never applied; good ones applied), its score and its end at the score and
+// at the time, never when endless; its players walking and fighting on the sample fight map; and
+// the room's gun and rule rows against the sample content's tables.
+
+#include <gtest/gtest.h>
+
+#include <google/protobuf/message.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CSP_FireSync.pb.h"
+#include "CSP_MoveSync.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleResult.pb.h"
+#include "SCP_FireSync.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_RoomOver.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/peers/battle/BattleScript.h"
+#include "tests/peers/battle/RoomChecks.h"
+
+namespace kestrow::testing {
+namespace {
+
+namespace room_ids = ::kestrow::protocol::ids;
+
+constexpr std::int32_t kRoomRifle = 101;
+constexpr std::int32_t kRoomSniper = 301;
+
+// --- the checks ---
+
+// The shooter at the origin with the rifle, the target 10 m ahead; a crate at z = 20.
+struct ChecksCase {
+    const char* name;
+    std::int32_t gun;       // the gun the shot names
+    RoomPoint target;       // where the target stands
+    RoomPoint muzzle;       // where the client says it fired from
+    RoomPoint hit;          // where it says it hit
+    float secondShotAfter;  // a second shot this long after the first (< 0: none)
+    RoomVerdict expected;
+};
+
+TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
+    const RoomBox crate{{-1, 0, 19}, {1, 1.5f, 21}};
+    const ChecksCase cases[] = {
+        {"a hit on the target's body",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
+         RoomVerdict::Accepted},
+        {"the rifle's next shot on time",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.1f,
+         RoomVerdict::Accepted},
+        {"a target beyond the rifle's 50 m",
+         kRoomRifle,
+         {0, 0, 60},
+         {0, 1.5f, 0},
+         {0, 1.2f, 60},
+         -1,
+         RoomVerdict::OutOfRange},
+        {"twice the rifle's fire rate",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.05f,
+         RoomVerdict::FireRate},
+        {"a gun the shooter does not carry",
+         kRoomSniper,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         -1,
+         RoomVerdict::UnknownGun},
+        {"a hit two metres beside the target",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {2, 1.2f, 10},
+         -1,
+         RoomVerdict::OffHitBox},
+        {"a hit above the target's head",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 3.5f, 10},
+         -1,
+         RoomVerdict::OffHitBox},
+        {"a shot fired from across the map",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 8},
+         {0, 1.2f, 10},
+         -1,
+         RoomVerdict::NotFromShooter},
+        {"a hit through the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 1.0f, 25},
+         -1,
+         RoomVerdict::Covered},
+        {"a hit over the crate",
+         kRoomRifle,
+         {0, 0, 25},
+         {0, 1.5f, 0},
+         {0, 2.0f, 25},
+         -1,
+         RoomVerdict::Accepted},
+    };
+    for (const ChecksCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomChecks checks(std::span<const RoomBox>(&crate, 1));
+        checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+        checks.Place(2, c.target, 0.0f, kRoomRifle);
+        RoomVerdict verdict = checks.CheckShot(1, c.gun, 1.0f);
+        if (verdict == RoomVerdict::Accepted && c.secondShotAfter >= 0) {
+            verdict = checks.CheckShot(1, c.gun, 1.0f + c.secondShotAfter);
+        }
+        if (verdict == RoomVerdict::Accepted) {
+            verdict = checks.CheckHit(1, 2, c.muzzle, c.hit);
+        }
+        checks.CountHit(verdict);
+        EXPECT_EQ(RoomVerdictName(verdict), RoomVerdictName(c.expected));
+        EXPECT_EQ(checks.hitsAccepted(), c.expected == RoomVerdict::Accepted ? 1 : 0);
+        EXPECT_EQ(checks.hitsRefused(), c.expected == RoomVerdict::Accepted ? 0 : 1);
+    }
+}
+
+TEST(RoomChecks, AMoveFasterThanTheGunLetsIsRefusedAndLeavesThePlayerWhereItWas) {
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    // The rifle runs 7 m/s: 0.7 m in 0.1 s passes, 5 m in 0.1 s does not.
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.7f}, 0.1f), RoomVerdict::Accepted);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 5.7f}, 0.2f), RoomVerdict::TooFast);
+    EXPECT_EQ(checks.movesRefused(), 1);
+    EXPECT_FLOAT_EQ(checks.PositionOf(1)->z, 0.7f);
+    // A frame that claims no time passed gets only the slack; a not-a-number position none.
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 3.0f}, 0.1f), RoomVerdict::TooFast);
+    EXPECT_EQ(checks.CheckMove(1, {std::nanf(""), 0, 0}, 5.0f), RoomVerdict::TooFast);
+    // From the last accepted place on, a second later 7 m is fine again.
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 7.5f}, 1.2f), RoomVerdict::Accepted);
+    // The dead do not move until the room places them again.
+    checks.SetDead(1, true);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 7.6f}, 2.0f), RoomVerdict::UnknownPlayer);
+    EXPECT_EQ(checks.CheckShot(1, kRoomRifle, 2.0f), RoomVerdict::UnknownPlayer);
+    checks.Place(1, {5, 0, 5}, 3.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {5, 0, 5.2f}, 3.1f), RoomVerdict::Accepted);
+}
+
+// --- the room ---
+
+// Packets as the room sent them, by id.
+class RoomRecorder final : public RoomPacketSink {
+public:
+    void Send(int msgType, const google::protobuf::Message& body) override {
+        m_packets[msgType].push_back(body.SerializeAsString());
+    }
+    int Count(int msgType) const {
+        const auto it = m_packets.find(msgType);
+        return it == m_packets.end() ? 0 : static_cast<int>(it->second.size());
+    }
+    template <class T>
+    std::vector<T> All(int msgType) const {
+        std::vector<T> out;
+        if (const auto it = m_packets.find(msgType); it != m_packets.end()) {
+            for (const std::string& bytes : it->second) {
+                out.emplace_back().ParseFromString(bytes);
+            }
+        }
+        return out;
+    }
+
+private:
+    std::map<int, std::vector<std::string>> m_packets;
+};
+
+std::vector<std::uint8_t> RoomBytes(const google::protobuf::Message& message) {
+    const std::string bytes = message.SerializeAsString();
+    return {bytes.begin(), bytes.end()};
+}
+
+// A shot of the own player from `from` (its feet) hitting player `target` at `at`.
+std::vector<std::uint8_t> OwnShot(float time, const RoomPoint& from, std::int32_t target, const RoomPoint& at,
+                                  std::int32_t gun = kRoomRifle) {
+    message::CSP_FireSync shot;
+    shot.set_servertime(time);
+    shot.set_gunid(gun);
+    shot.mutable_firepos()->set_x(from.x);
+    shot.mutable_firepos()->set_y(from.y + 1.5f);
+    shot.mutable_firepos()->set_z(from.z);
+    auto* hit = shot.add_hitinfolist();
+    hit->set_type(message::CustomEnum::player);
+    hit->set_objectuid(target);
+    hit->set_ishit(true);
+    hit->mutable_worldpos()->set_x(at.x);
+    hit->mutable_worldpos()->set_y(at.y + 1.2f);
+    hit->mutable_worldpos()->set_z(at.z);
+    return RoomBytes(shot);
+}
+
+std::vector<std::uint8_t> OwnMove(const RoomPoint& to) {
+    message::CSP_MoveSync move;
+    move.mutable_position()->set_x(to.x);
+    move.mutable_position()->set_y(to.y);
+    move.mutable_position()->set_z(to.z);
+    return RoomBytes(move);
+}
+
+// Two players 10 m apart with no way to walk: the other one stands and fires back.
+RoomMap DuelMap() {
+    RoomMap map;
+    map.spawnsA = {{0, 0, 0}};
+    map.spawnsB = {{0, 0, 10}};
+    return map;
+}
+
+BattleScript::Options DuelOptions(int scoreToWin, float seconds, bool endless = false) {
+    BattleScript::Options options;
+    options.rule.scoreToWin = scoreToWin;
+    options.rule.seconds = seconds;
+    options.players = 2;
+    options.endless = endless;
+    return options;
+}
+
+// Four accepted rifle hits, 0.2 s apart from `time` on, kill the other player (25 of 100 each).
+float KillTheOther(BattleScript& room, RoomRecorder& out, float time) {
+    const RoomPoint own = *room.PositionOf(1);
+    for (int i = 0; i < 4; ++i, time += 0.2f) {
+        room.OnClient(room_ids::CSP_FireSync, OwnShot(time, own, 2, *room.PositionOf(2)), time, out);
+    }
+    return time;
+}
+
+TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    const RoomPoint own{0, 0, 0};
+    const RoomPoint other{0, 0, 10};
+
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(1.0f, own, 2, other), 1.0f, out);
+    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 25000);
+    // Too soon after it, off the body, from a gun not carried, a move of 30 m in a tenth, a hit
+    // from where the refused move would have been; then a good shot naming its one bullet's hit
+    // twice.
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(1.02f, own, 2, other), 1.02f, out);
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(1.5f, own, 2, {3, 0, 10}), 1.5f, out);
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(2.0f, own, 2, other, kRoomSniper), 2.0f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 30}), 2.1f, out);
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(2.5f, {0, 0, 30}, 2, other), 2.5f, out);
+    message::CSP_FireSync twice;
+    const auto once = OwnShot(3.0f, own, 2, other);
+    twice.ParseFromArray(once.data(), static_cast<int>(once.size()));
+    *twice.add_hitinfolist() = twice.hitinfolist(0);
+    room.OnClient(room_ids::CSP_FireSync, RoomBytes(twice), 3.0f, out);
+
+    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 50000);
+    EXPECT_EQ(room.PositionOf(1)->z, 0.0f);
+    EXPECT_EQ(room.shots(), 6);
+    EXPECT_EQ(room.hitsAccepted(), 2);
+    EXPECT_EQ(room.hitsRefused(), 5);
+    EXPECT_EQ(room.checks().movesRefused(), 1);
+    // The shots the gun could fire are played back with the hits they could make; the two the
+    // gun could not fire are not.
+    const auto played = out.All<message::SCP_FireSync>(room_ids::SCP_FireSync);
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[0].hitinfolst_size(), 1);
+    EXPECT_EQ(played[1].hitinfolst_size(), 0);
+    EXPECT_EQ(played[2].hitinfolst_size(), 0);
+    EXPECT_EQ(played[3].hitinfolst_size(), 1);
+}
+
+TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(2, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+
+    float time = KillTheOther(room, out, 1.0f);
+    EXPECT_EQ(room.LifeOf(2), 0);
+    EXPECT_EQ(room.Score(1), 1);
+    const auto kills = out.All<message::SCP_PlayerKillInfo>(room_ids::SCP_PlayerKillInfo);
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].fireplayerid(), 1);
+    EXPECT_EQ(kills[0].killedplayerid(), 2);
+    // Hits on the dead are refused; it comes back at its spawn after the revive time.
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(time, {0, 0, 0}, 2, {0, 0, 10}), time, out);
+    EXPECT_EQ(room.hitsRefused(), 1);
+    room.Step(time + 3.1f, out);
+    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife);
+    EXPECT_FALSE(room.over());
+
+    time = KillTheOther(room, out, time + 3.2f);
+    room.Step(time, out);
+    ASSERT_TRUE(room.over());
+    EXPECT_EQ(out.Count(room_ids::SCP_RoomOver), 1);
+    const auto results = out.All<message::SCP_BattleResult>(room_ids::SCP_BattleResult);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].resulttype(), 2);
+    EXPECT_EQ(results[0].winteam(), 1);
+    const RoomEnd& end = *room.end();
+    EXPECT_EQ(end.winTeam, 1);
+    ASSERT_EQ(end.players.size(), 2u);
+    EXPECT_EQ(end.players[0].kills, 2);
+    EXPECT_EQ(end.players[1].deaths, 2);
+    // Nothing more happens in an ended room.
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(time + 1, {0, 0, 0}, 2, {0, 0, 10}), time + 1, out);
+    room.Step(time + 10, out);
+    EXPECT_EQ(out.Count(room_ids::SCP_RoomOver), 1);
+    EXPECT_EQ(room.shots(), 9);
+}
+
+TEST(BattleRoomScript, ADeathLeavesASupplyThatTheFirstPlayerInReachTakes) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    // The other player hurt first, then killed where it stands: its box lies at 10 m.
+    const float time = KillTheOther(room, out, 1.0f);
+    ASSERT_EQ(out.Count(room_ids::SCP_ItemDropped), 1);
+    room.Step(time, out);
+    EXPECT_EQ(out.Count(room_ids::SCP_ItemDropDelete), 0);
+    // The own player walks there (7 m/s) and takes it.
+    float t = time;
+    for (float z = 0.5f; z <= 10.0f; z += 0.5f) {
+        t += 0.1f;
+        room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, z}), t, out);
+        room.Step(t, out);
+    }
+    EXPECT_EQ(room.checks().movesRefused(), 0);
+    const auto taken = out.All<message::SCP_ItemDropDelete>(room_ids::SCP_ItemDropDelete);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].playerid(), 1);
+    EXPECT_EQ(room.pickups(), 1);
+}
+
+TEST(BattleRoomScript, TheRoomEndsAtTheRuleTimeButNeverWhenEndless) {
+    const RoomMap map = DuelMap();
+    BattleScript timed(map, DuelOptions(10, 30));
+    BattleScript endless(map, DuelOptions(1, 30, true));
+    RoomRecorder timedOut;
+    RoomRecorder endlessOut;
+    timed.Start(5.0f);
+    endless.Start(5.0f);
+    KillTheOther(timed, timedOut, 6.0f);
+    KillTheOther(endless, endlessOut, 6.0f);
+    for (float t = 5.0f; t < 34.9f; t += 0.1f) {
+        timed.Step(t, timedOut);
+    }
+    EXPECT_FALSE(timed.over());
+    for (float t = 5.0f; t < 300.0f; t += 0.1f) {
+        timed.Step(t, timedOut);
+        endless.Step(t, endlessOut);
+    }
+    ASSERT_TRUE(timed.over());
+    EXPECT_NEAR(timed.end()->seconds, 30.0f, 0.2f);
+    EXPECT_EQ(timedOut.Count(room_ids::SCP_RoomOver), 1);
+    // Past its score and its time, still open.
+    EXPECT_FALSE(endless.over());
+    EXPECT_EQ(endlessOut.Count(room_ids::SCP_RoomOver), 0);
+    EXPECT_GE(endless.Score(1), 1);
+}
+
+TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->mapId, QuickBattleRule().mapId);
+    EXPECT_FALSE(map->cover.empty());
+    BattleScript room(*map, {});
+    ASSERT_EQ(room.Seats().size(), static_cast<std::size_t>(QuickBattleRule().teamSize * 2));
+    RoomRecorder out;
+    room.Start(0.0f);
+    std::map<std::int32_t, RoomPoint> spawns;
+    for (const auto& seat : room.Seats()) {
+        spawns[seat.playerId] = seat.spawn;
+    }
+    bool walked = false;
+    for (float t = 0; t < 90.0f && !room.over(); t += 1.0f / 30) {
+        room.Step(t, out);
+        for (const auto& seat : room.Seats()) {
+            walked = walked || RoomDistance(*room.PositionOf(seat.playerId), spawns[seat.playerId]) > 5.0f;
+        }
+    }
+    EXPECT_TRUE(walked);
+    // The own player stood still at its spawn and was shot down; the others killed each other too,
+    // and the room ended by its rule.
+    const auto deaths = out.All<message::SCP_PlayerDead>(room_ids::SCP_PlayerDead);
+    EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() == 1; }));
+    EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() != 1; }));
+    EXPECT_GT(out.Count(room_ids::SCP_MoveSync), 100);
+    ASSERT_TRUE(room.over());
+    EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 1);
+}
+
+// --- the content the room mirrors ---
+
+nlohmann::json RoomContentTable(const char* name) {
+    std::ifstream in(std::string(KESTROW_CONTENT_SOURCE_DIR) + "/tables/" + name + ".json");
+    const nlohmann::json table = nlohmann::json::parse(in);
+    // Rows are objects or arrays in column order.
+    std::vector<std::string> columns;
+    for (const auto& column : table["columns"]) {
+        const std::string text = column.get<std::string>();
+        columns.push_back(text.substr(0, text.find(':')));
+    }
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& row : table["rows"]) {
+        if (row.is_object()) {
+            rows.push_back(row);
+            continue;
+        }
+        nlohmann::json named;
+        for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i) {
+            named[columns[i]] = row[i];
+        }
+        rows.push_back(named);
+    }
+    return rows;
+}
+
+nlohmann::json RoomContentRow(const nlohmann::json& rows, int id) {
+    for (const auto& row : rows) {
+        if (row.value("id", 0) == id) {
+            return row;
+        }
+    }
+    return {};
+}
+
+TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {
+    const auto data = RoomContentTable("TableGunData");
+    const auto guns = RoomContentTable("TableGun");
+    const auto levels = RoomContentTable("TableGunLevel");
+    for (const RoomGun& gun : RoomGuns()) {
+        SCOPED_TRACE(std::string(gun.name));
+        const auto row = RoomContentRow(data, gun.id);
+        ASSERT_FALSE(row.is_null());
+        EXPECT_EQ(row["name"].get<std::string>(), gun.name);
+        EXPECT_FLOAT_EQ(row["fireRate"].get<float>(), gun.shotsPerMinute);
+        EXPECT_FLOAT_EQ(row["maxAimLength"].get<float>(), gun.range);
+        EXPECT_EQ(row["magazineCapacity"].get<int>(), gun.magazine);
+        EXPECT_FLOAT_EQ(row["rechargeCd"].get<float>(), gun.reloadSeconds);
+        EXPECT_EQ(row["oneShotBulletNumber"].get<int>(), gun.pellets);
+        EXPECT_FLOAT_EQ(RoomContentRow(guns, gun.id)["rushMaxMoveSpeed"].get<float>(), gun.runSpeed);
+        const auto level = RoomContentRow(levels, 1);
+        EXPECT_EQ(level["gunLevelGroupId"].get<int>(), row["gunLevelGroupId"].get<int>());
+        EXPECT_FLOAT_EQ(level["attack"].get<float>() * 1000.0f, static_cast<float>(gun.damage));
+    }
+    const BattleRoomRule& rule = QuickBattleRule();
+    const auto row = RoomContentRow(RoomContentTable("TableRoomRule"), rule.ruleId);
+    ASSERT_FALSE(row.is_null());
+    EXPECT_EQ(row["mapID"].get<int>(), rule.mapId);
+    EXPECT_EQ(row["modeID"].get<int>(), rule.roomType);
+    EXPECT_EQ(row["teamSize"].get<int>(), rule.teamSize);
+    EXPECT_EQ(row["maxKills"].get<int>(), rule.scoreToWin);
+    EXPECT_FLOAT_EQ(row["time"].get<float>(), rule.seconds);
+    EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(),
+              "Map_Yard");
+}
+
+}  // namespace
+}  // namespace kestrow::testing

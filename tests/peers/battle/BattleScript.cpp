@@ -1,0 +1,795 @@
+#include "tests/peers/battle/BattleScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "CSP_ChangeWeapon.pb.h"
+#include "CSP_FireSync.pb.h"
+#include "CSP_MoveSync.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleResult.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
+#include "SCP_FireSync.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_ItemDropped.pb.h"
+#include "SCP_MoveSync.pb.h"
+#include "SCP_MultiKill.pb.h"
+#include "SCP_PlayerAddScore.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
+#include "SCP_RoomOver.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
+#include "engine/navigation/NavMesh.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::testing {
+
+namespace {
+
+namespace script_ids = ::kestrow::protocol::ids;
+
+// The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 15 kills or
+// 60 seconds).
+constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 3.0f};
+
+// The others' habits: how long they take to aim at a new target, how many shots a burst has and
+// the pause after it, how often they look for a new way, and how well they hit (near and at the
+// gun's range).
+constexpr float kAimSeconds = 0.5f;
+constexpr int kBurstShots = 3;
+constexpr float kBurstPause = 0.9f;
+constexpr float kRepathSeconds = 1.0f;
+constexpr float kHitNear = 0.35f;
+constexpr float kHitFar = 0.12f;
+// They close in to this share of their gun's range before they stand and fire.
+constexpr float kStandShare = 0.4f;
+constexpr float kWalkShare = 0.7f;  // of the gun's run speed
+constexpr float kEyeHeight = 1.5f;
+constexpr float kBodyHeight = 1.2f;
+// The account changes the room names: exp and fund for each kill, and for a win.
+constexpr std::int32_t kExpBase = 60;
+constexpr std::int32_t kExpPerKill = 15;
+constexpr std::int32_t kFundBase = 50;
+constexpr std::int32_t kFundPerKill = 20;
+constexpr std::int32_t kFundWin = 100;
+constexpr std::int32_t kMetalBase = 20;
+constexpr std::int32_t kCupsWin = 12;
+constexpr std::int32_t kCupsLoss = 3;
+constexpr std::int32_t kKillScore = 100;
+// A death leaves a supply box (TableBattleDrop's row 1, 30 s) that the first player within reach
+// takes, back to a full life; at most this many lie at once.
+constexpr std::int32_t kSupplyDrop = 1;
+constexpr float kSupplySeconds = 30.0f;
+constexpr float kPickReach = 1.2f;
+constexpr std::size_t kMostDrops = 16;
+
+void ScriptVector(message::Vector3Msg& v, const RoomPoint& p) {
+    v.set_x(p.x);
+    v.set_y(p.y);
+    v.set_z(p.z);
+}
+
+RoomPoint ScriptPoint(const message::Vector3Msg& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+float YawToward(const RoomPoint& from, const RoomPoint& to) {
+    constexpr float kDegrees = 57.29578f;
+    return std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
+}
+
+RoomPoint Raised(const RoomPoint& p, float by) {
+    return {p.x, p.y + by, p.z};
+}
+
+const char* const kOwnTeamNames[] = {"Loopback", "Wren", "Tamsin", "Odile", "Piet"};
+const char* const kOtherTeamNames[] = {"Harrow", "Quill", "Brisk", "Sorrel", "Vane"};
+
+}  // namespace
+
+const BattleRoomRule& QuickBattleRule() {
+    return kQuickBattleRule;
+}
+
+struct BattleScript::Impl {
+    struct Fighter {
+        Seat seat;
+        bool bot = true;
+        const RoomGun* gun = nullptr;
+        RoomPoint at;
+        float yaw = 0;
+        std::int32_t life = kLife;
+        std::int32_t kills = 0;
+        std::int32_t deaths = 0;
+        std::int32_t score = 0;
+        std::optional<float> reviveAt;
+        // The bot's fire: its target, when it may shoot next, shots left in the burst and the
+        // magazine, and its way.
+        std::int32_t target = 0;
+        float nextShot = 0;
+        int burstLeft = kBurstShots;
+        int ammo = 0;
+        engine::navigation::NavMeshPath path;
+        int corner = 0;
+        float repathAt = 0;
+        std::uint32_t frame = 0;
+    };
+
+    RoomMap map;
+    Options options;
+    std::mt19937 random;
+    RoomChecks checks;
+    std::vector<Seat> seats;
+    std::vector<Fighter> fighters;
+    bool started = false;
+    float startTime = 0;
+    float lastStep = 0;
+    float nextMoves = 0;
+    bool scoreChanged = false;
+    std::optional<RoomEnd> end;
+    std::int32_t teamKills[2] = {0, 0};
+    int shots = 0;
+    struct Drop {
+        std::int32_t id = 0;
+        RoomPoint at;
+        float until = 0;
+    };
+    std::vector<Drop> drops;
+    // Drop ids share the world's entity ids with the players: they count from far above them.
+    std::int32_t nextDrop = 5001;
+    int pickups = 0;
+    message::SCP_ItemDropped dropped;
+    message::SCP_ItemDropDelete dropTaken;
+
+    // The packets, made once and rewritten for each use.
+    message::SCP_MoveSync moves;
+    message::SCP_FireSync shot;
+    message::SCP_FireSync ownShot;
+    message::SCP_PlayerStatusUpdate status;
+    message::SCP_PlayerDead dead;
+    message::SCP_BattleScorePanel panel;
+    message::SCP_PlayerAddScore addScore;
+    message::SCP_MultiKill multiKill;
+    message::SCP_PlayerKillInfo killInfo;
+    message::SCP_PlayerRevive revive;
+    message::SCP_RoomStatusUpdate roomStatus;
+    message::CSP_MoveSync moveIn;
+    message::CSP_FireSync fireIn;
+    message::CSP_ChangeWeapon weaponIn;
+
+    Impl(const RoomMap& roomMap, Options chosen)
+        : map(roomMap), options(chosen), random(chosen.seed), checks(map.cover) {}
+
+    Fighter* Find(std::int32_t id) {
+        for (Fighter& fighter : fighters) {
+            if (fighter.seat.playerId == id) {
+                return &fighter;
+            }
+        }
+        return nullptr;
+    }
+    const Fighter* Find(std::int32_t id) const { return const_cast<Impl*>(this)->Find(id); }
+
+    float Chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); }
+
+    const RoomPoint& SpawnOf(std::int32_t team, std::size_t index) const {
+        const auto& spawns = team == 1 ? map.spawnsA : map.spawnsB;
+        static const RoomPoint kNowhere{};
+        return spawns.empty() ? kNowhere : spawns[index % spawns.size()];
+    }
+
+    void SeatPlayers(int total) {
+        const int perTeam = options.rule.teamSize;
+        if (total <= 0) {
+            total = perTeam * 2;
+        }
+        // Ids count from the own player; teams alternate after it, the own team first.
+        for (int i = 0; i < total; ++i) {
+            BattleScript::Seat seat;
+            seat.playerId = kOwnPlayerId + i;
+            seat.team = i % 2 == 0 ? 1 : 2;
+            const auto index = static_cast<std::size_t>(i / 2);
+            const auto& names = seat.team == 1 ? kOwnTeamNames : kOtherTeamNames;
+            seat.name = index < std::size(names) ? names[index] : fmt::format("Player{}", seat.playerId);
+            // Every other one of the others carries the pistol: two kinds of fire in the room.
+            seat.gun = i > 0 && i % 3 == 2 ? 201 : 101;
+            seat.spawn = SpawnOf(seat.team, index);
+            const RoomPoint& facing = SpawnOf(seat.team == 1 ? 2 : 1, 0);
+            seat.yaw = YawToward(seat.spawn, facing);
+            seats.push_back(seat);
+            Fighter fighter;
+            fighter.seat = seat;
+            fighter.bot = i > 0;
+            fighter.gun = FindRoomGun(seat.gun);
+            fighter.at = seat.spawn;
+            fighter.yaw = seat.yaw;
+            fighter.ammo = fighter.gun->magazine;
+            fighters.push_back(std::move(fighter));
+        }
+        // The move packet holds one entry per other player, rewritten in place each time.
+        for (std::size_t i = 1; i < fighters.size(); ++i) {
+            moves.add_moveinfolist()->set_playerid(fighters[i].seat.playerId);
+        }
+    }
+
+    bool Clear(const RoomPoint& from, const RoomPoint& to) const {
+        const RoomPoint eye = Raised(from, kEyeHeight);
+        const RoomPoint body = Raised(to, kBodyHeight);
+        return std::none_of(map.cover.begin(), map.cover.end(),
+                            [&](const RoomBox& box) { return SegmentCrossesBox(eye, body, box); });
+    }
+
+    bool Alive(const Fighter& fighter) const { return fighter.life > 0; }
+
+    // The nearest living enemy: in sight (within reach, no cover between) when `seen` is set.
+    Fighter* NearestEnemy(const Fighter& of, bool seen) {
+        Fighter* best = nullptr;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (Fighter& other : fighters) {
+            if (other.seat.team == of.seat.team || !Alive(other)) {
+                continue;
+            }
+            const float distance = RoomDistance(of.at, other.at);
+            if (distance >= bestDistance || (seen && (distance > kSightMetres || !Clear(of.at, other.at)))) {
+                continue;
+            }
+            best = &other;
+            bestDistance = distance;
+        }
+        return best;
+    }
+
+    // Walks the held way toward `goal`, a new way found once a second.
+    void Walk(Fighter& bot, const RoomPoint& goal, float now, float dt) {
+        if (!map.navigation) {
+            return;
+        }
+        if (now >= bot.repathAt) {
+            bot.repathAt = now + kRepathSeconds;
+            const engine::Vector3 from{bot.at.x, bot.at.y, bot.at.z};
+            const engine::Vector3 to{goal.x, goal.y, goal.z};
+            bot.corner = map.navigation->CalculatePath(from, to, bot.path) ? 1 : 0;
+        }
+        float step = bot.gun->runSpeed * kWalkShare * dt;
+        const auto corners = bot.path.corners();
+        while (step > 0 && bot.corner > 0 && bot.corner < static_cast<int>(corners.size())) {
+            const engine::Vector3& next = corners[static_cast<std::size_t>(bot.corner)];
+            const RoomPoint corner{next.x, next.y, next.z};
+            const float left = RoomDistance(bot.at, corner);
+            if (left <= step) {
+                bot.at = corner;
+                step -= left;
+                ++bot.corner;
+                continue;
+            }
+            const float k = step / left;
+            bot.yaw = YawToward(bot.at, corner);
+            bot.at = {bot.at.x + (corner.x - bot.at.x) * k, bot.at.y + (corner.y - bot.at.y) * k,
+                      bot.at.z + (corner.z - bot.at.z) * k};
+            step = 0;
+        }
+    }
+
+    void Think(Fighter& bot, float now, float dt, RoomPacketSink& out) {
+        Fighter* target = NearestEnemy(bot, true);
+        if (target == nullptr) {
+            bot.target = 0;
+            if (Fighter* far = NearestEnemy(bot, false)) {
+                Walk(bot, far->at, now, dt);
+            }
+            return;
+        }
+        if (target->seat.playerId != bot.target) {
+            bot.target = target->seat.playerId;
+            bot.nextShot = std::max(bot.nextShot, now + kAimSeconds);
+        }
+        bot.yaw = YawToward(bot.at, target->at);
+        const float distance = RoomDistance(bot.at, target->at);
+        if (distance > bot.gun->range * kStandShare) {
+            Walk(bot, target->at, now, dt);
+        }
+        if (distance <= bot.gun->range && now >= bot.nextShot) {
+            Fire(bot, *target, distance, now, out);
+        }
+    }
+
+    void Fire(Fighter& bot, Fighter& target, float distance, float now, RoomPacketSink& out) {
+        bot.nextShot = now + 60.0f / bot.gun->shotsPerMinute;
+        if (--bot.burstLeft <= 0) {
+            bot.burstLeft = kBurstShots;
+            bot.nextShot += kBurstPause;
+        }
+        if (--bot.ammo <= 0) {
+            bot.ammo = bot.gun->magazine;
+            bot.nextShot = std::max(bot.nextShot, now + bot.gun->reloadSeconds);
+        }
+        const float share = std::clamp(distance / bot.gun->range, 0.0f, 1.0f);
+        const bool hit = Chance() < kHitNear + (kHitFar - kHitNear) * share;
+        // A miss goes past the target's shoulder.
+        PlayShot(shot, now, bot, 1);
+        WriteHit(*shot.mutable_hitinfolst(0), target.seat.playerId, hit,
+                 hit ? Raised(target.at, kBodyHeight) : Raised(target.at, kBodyHeight + 0.8f),
+                 hit ? bot.gun->damage : 0);
+        out.Send(script_ids::SCP_FireSync, shot);
+        if (hit) {
+            Hurt(bot, target, bot.gun->damage, now, out);
+        }
+    }
+
+    // A reused shot packet of `shooter` with `records` hit records, each to be written. Fields are
+    // set rather than the message cleared, which would free the records' parts: the others' shots
+    // have one record always, the own player's as many as it reported.
+    static void PlayShot(message::SCP_FireSync& shot, float now, const Fighter& shooter, int records) {
+        shot.set_servertime(now);
+        shot.set_fireobjectuid(shooter.seat.playerId);
+        shot.set_firesourcetype(message::CustomEnum::player);
+        ScriptVector(*shot.mutable_firepos(), Raised(shooter.at, kEyeHeight));
+        auto& list = *shot.mutable_hitinfolst();
+        while (list.size() < records) {
+            list.Add();
+        }
+        if (list.size() > records) {
+            list.DeleteSubrange(records, list.size() - records);
+        }
+    }
+
+    static void WriteHit(message::HitInfo& record, std::int32_t target, bool hit, const RoomPoint& at,
+                         std::int32_t damage) {
+        record.set_type(message::CustomEnum::player);
+        record.set_objectuid(target);
+        record.set_ishit(hit);
+        ScriptVector(*record.mutable_worldpos(), at);
+        record.mutable_damageinfo()->set_damagehp(damage);
+    }
+
+    // A hit on a living player: its life falls; at 0 it dies, and the score packets follow.
+    void Hurt(Fighter& shooter, Fighter& hurt, std::int32_t damage, float now, RoomPacketSink& out) {
+        if (!Alive(hurt) || end) {
+            return;
+        }
+        hurt.life = std::max(0, hurt.life - damage);
+        status.set_playerid(hurt.seat.playerId);
+        status.set_servertime(now);
+        status.set_state(hurt.life > 0 ? message::CustomEnum::state_normal : message::CustomEnum::state_dead);
+        status.mutable_changelifeinfo()->set_currenthp(hurt.life);
+        out.Send(script_ids::SCP_PlayerStatusUpdate, status);
+        if (Alive(hurt)) {
+            return;
+        }
+        ++hurt.deaths;
+        hurt.reviveAt = now + options.rule.reviveSeconds;
+        hurt.target = 0;
+        checks.SetDead(hurt.seat.playerId, true);
+        ++shooter.kills;
+        shooter.score += kKillScore;
+        ++teamKills[shooter.seat.team == 1 ? 0 : 1];
+        scoreChanged = true;
+
+        dead.set_servertime(now);
+        dead.set_playeruuid(hurt.seat.playerId);
+        dead.set_fireplayeruuid(shooter.seat.playerId);
+        dead.set_killtype(message::CustomEnum::kill_type_body);
+        dead.set_killway(message::CustomEnum::kill_way_gun);
+        dead.set_damage(static_cast<float>(damage) * 0.001f);
+        dead.set_revivetime(options.rule.reviveSeconds);
+        ScriptVector(*dead.mutable_damagesrcposition(), shooter.at);
+        out.Send(script_ids::SCP_PlayerDead, dead);
+
+        auto& rows = *panel.mutable_playerscores();
+        while (rows.size() < static_cast<int>(fighters.size())) {
+            rows.Add();
+        }
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            auto& row = *rows.Mutable(static_cast<int>(i));
+            row.set_playeridinroom(fighters[i].seat.playerId);
+            row.set_killcount(fighters[i].kills);
+            row.set_deadcount(fighters[i].deaths);
+        }
+        out.Send(script_ids::SCP_BattleScorePanel, panel);
+
+        addScore.set_fireplayerid(shooter.seat.playerId);
+        addScore.set_addscoretype(message::ADD_SCORE_KILL);
+        addScore.set_addscore(kKillScore);
+        out.Send(script_ids::SCP_PlayerAddScore, addScore);
+        if (!shooter.bot) {
+            multiKill.set_multnum(shooter.kills);
+            out.Send(script_ids::SCP_MultiKill, multiKill);
+        }
+        if (options.notice) {
+            options.notice(fmt::format("kill {} -> {}, score {}:{}", shooter.seat.name, hurt.seat.name,
+                                       teamKills[0], teamKills[1]));
+        }
+        LeaveSupply(hurt.at, now, out);
+        killInfo.set_fireplayerid(shooter.seat.playerId);
+        killInfo.set_killedplayerid(hurt.seat.playerId);
+        killInfo.set_weapontype(1);
+        out.Send(script_ids::SCP_PlayerKillInfo, killInfo);
+    }
+
+    void LeaveSupply(const RoomPoint& at, float now, RoomPacketSink& out) {
+        if (drops.size() >= kMostDrops) {
+            return;
+        }
+        const Drop drop{nextDrop++, at, now + kSupplySeconds};
+        drops.push_back(drop);
+        dropped.set_servertime(now);
+        dropped.set_dropid(drop.id);
+        dropped.set_dropitemid(kSupplyDrop);
+        dropped.set_dropway(message::CustomEnum::drop_kill);
+        dropped.set_dropstate(message::CustomEnum::item_active);
+        ScriptVector(*dropped.mutable_itempos(), at);
+        dropped.set_createtime(now);
+        out.Send(script_ids::SCP_ItemDropped, dropped);
+    }
+
+    // A drop is taken by the first living player within reach, or goes when its time is up.
+    void Supplies(float now, RoomPacketSink& out) {
+        for (auto it = drops.begin(); it != drops.end();) {
+            Fighter* taker = nullptr;
+            for (Fighter& fighter : fighters) {
+                const float dx = fighter.at.x - it->at.x;
+                const float dz = fighter.at.z - it->at.z;
+                if (Alive(fighter) && dx * dx + dz * dz <= kPickReach * kPickReach) {
+                    taker = &fighter;
+                    break;
+                }
+            }
+            if (taker == nullptr && now < it->until) {
+                ++it;
+                continue;
+            }
+            dropTaken.set_dropid(it->id);
+            dropTaken.set_playerid(taker != nullptr ? taker->seat.playerId : 0);
+            dropTaken.set_servertime(now);
+            out.Send(script_ids::SCP_ItemDropDelete, dropTaken);
+            if (taker != nullptr) {
+                ++pickups;
+                taker->life = kLife;
+                status.set_playerid(taker->seat.playerId);
+                status.set_servertime(now);
+                status.set_state(message::CustomEnum::state_normal);
+                status.mutable_changelifeinfo()->set_currenthp(kLife);
+                out.Send(script_ids::SCP_PlayerStatusUpdate, status);
+                if (options.notice) {
+                    options.notice(fmt::format("pickup supply by {}", taker->seat.name));
+                }
+            }
+            it = drops.erase(it);
+        }
+    }
+
+    void Revive(Fighter& fighter, float now, RoomPacketSink& out) {
+        fighter.reviveAt.reset();
+        fighter.life = kLife;
+        fighter.target = 0;
+        fighter.ammo = fighter.gun->magazine;
+        fighter.burstLeft = kBurstShots;
+        fighter.corner = 0;
+        fighter.repathAt = now;
+        // A spawn of its team, chosen by the room's generator.
+        const auto& spawns = fighter.seat.team == 1 ? map.spawnsA : map.spawnsB;
+        fighter.at = spawns.empty()
+                         ? fighter.seat.spawn
+                         : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
+        fighter.yaw = fighter.seat.yaw;
+        checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
+        revive.set_playerid(fighter.seat.playerId);
+        revive.set_currenthp(kLife);
+        revive.set_maxhp(kLife);
+        revive.set_weaponkey(fighter.gun->id);
+        revive.set_servertime(now);
+        ScriptVector(*revive.mutable_bornpos(), fighter.at);
+        constexpr float kRadians = 0.01745329f;
+        ScriptVector(*revive.mutable_borndir(),
+                     RoomPoint{std::sin(fighter.yaw * kRadians), 0, std::cos(fighter.yaw * kRadians)});
+        out.Send(script_ids::SCP_PlayerRevive, revive);
+    }
+
+    void SendMoves(float now, RoomPacketSink& out) {
+        auto& entries = *moves.mutable_moveinfolist();
+        for (int i = 0; i < entries.size(); ++i) {
+            Fighter& bot = fighters[static_cast<std::size_t>(i) + 1];
+            auto& entry = *entries.Mutable(i);
+            entry.set_clientframeid(++bot.frame);
+            entry.set_clientservertime(now);
+            ScriptVector(*entry.mutable_position(), bot.at);
+            entry.set_rotation(bot.yaw);
+        }
+        if (!entries.empty()) {
+            out.Send(script_ids::SCP_MoveSync, moves);
+        }
+    }
+
+    void SendScore(float now, RoomPacketSink& out) {
+        roomStatus.set_servertime(now);
+        auto& state = *roomStatus.mutable_battlemodeinfo();
+        state.set_teamascore(teamKills[0]);
+        state.set_teambscore(teamKills[1]);
+        state.set_teamakills(teamKills[0]);
+        state.set_teambkills(teamKills[1]);
+        out.Send(script_ids::SCP_RoomStatusUpdate, roomStatus);
+    }
+
+    void Finish(float now, RoomPacketSink& out) {
+        const std::int32_t winTeam = teamKills[0] > teamKills[1] ? 1 : teamKills[1] > teamKills[0] ? 2 : 0;
+        RoomEnd over;
+        over.winTeam = winTeam;
+        over.seconds = now - startTime;
+        const Fighter& own = fighters.front();
+        over.exp = kExpBase + kExpPerKill * own.kills;
+        over.fund = kFundBase + kFundPerKill * own.kills + (winTeam == 1 ? kFundWin : 0);
+        over.metal = kMetalBase + 5 * own.kills;
+        over.cups = winTeam == 1 ? kCupsWin : kCupsLoss;
+        for (const Fighter& fighter : fighters) {
+            over.players.push_back(
+                {fighter.seat.playerId, fighter.seat.team, fighter.kills, fighter.deaths, fighter.score});
+        }
+        end = std::move(over);
+
+        message::SCP_RoomOver roomOver;
+        roomOver.set_servertime(now);
+        roomOver.set_winteamid(winTeam);
+        out.Send(script_ids::SCP_RoomOver, roomOver);
+        message::SCP_BattleResult result;
+        result.set_resulttype(2);
+        result.set_winteam(winTeam);
+        result.set_duration(end->seconds);
+        result.set_battlemode(options.rule.roomType);
+        for (std::int32_t team : {1, 2}) {
+            auto* score = result.add_teamscore();
+            score->set_teamid(team);
+            score->set_killcount(teamKills[team - 1]);
+            for (const Fighter& fighter : fighters) {
+                if (fighter.seat.team != team) {
+                    continue;
+                }
+                auto* row = score->add_playerscores();
+                row->set_playeridinroom(fighter.seat.playerId);
+                row->set_playername(fighter.seat.name);
+                row->set_iswin(team == winTeam ? 1 : 0);
+                row->set_isrobot(fighter.bot);
+                row->set_killcount(fighter.kills);
+                row->set_deadcount(fighter.deaths);
+            }
+        }
+        out.Send(script_ids::SCP_BattleResult, result);
+    }
+
+    // --- the own player's reports ---
+
+    void OwnMove(std::span<const std::uint8_t> body, float now) {
+        if (!moveIn.ParseFromArray(body.data(), static_cast<int>(body.size())) || !moveIn.has_position()) {
+            return;
+        }
+        Fighter& own = fighters.front();
+        if (!Alive(own)) {
+            return;
+        }
+        const RoomPoint to = ScriptPoint(moveIn.position());
+        const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
+        if (verdict == RoomVerdict::Accepted) {
+            own.at = to;
+        } else {
+            Refused("move", verdict);
+        }
+    }
+
+    void OwnShot(std::span<const std::uint8_t> body, float now, RoomPacketSink& out) {
+        if (!fireIn.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+            return;
+        }
+        ++shots;
+        Fighter& own = fighters.front();
+        const RoomVerdict shotVerdict = checks.CheckShot(kOwnPlayerId, fireIn.gunid(), now);
+        const RoomPoint muzzle = ScriptPoint(fireIn.firepos());
+        message::SCP_FireSync& playback = ownShot;
+        PlayShot(playback, now, own, 0);
+        ScriptVector(*playback.mutable_firepos(), muzzle);
+        int applied = 0;
+        for (const message::HitInfo& hit : fireIn.hitinfolist()) {
+            if (hit.type() != message::CustomEnum::player || !hit.ishit()) {
+                continue;
+            }
+            Fighter* target = Find(hit.objectuid());
+            RoomVerdict verdict = shotVerdict;
+            if (verdict == RoomVerdict::Accepted && applied >= own.gun->pellets) {
+                verdict = RoomVerdict::TooManyHits;
+            }
+            if (verdict == RoomVerdict::Accepted) {
+                if (target == nullptr) {
+                    verdict = RoomVerdict::UnknownPlayer;
+                } else if (target->seat.team == own.seat.team) {
+                    verdict = RoomVerdict::TeamMate;
+                } else {
+                    verdict =
+                        checks.CheckHit(kOwnPlayerId, hit.objectuid(), muzzle, ScriptPoint(hit.worldpos()));
+                }
+            }
+            checks.CountHit(verdict);
+            if (verdict != RoomVerdict::Accepted) {
+                Refused("hit", verdict);
+                continue;
+            }
+            ++applied;
+            WriteHit(*playback.mutable_hitinfolst()->Add(), hit.objectuid(), true,
+                     ScriptPoint(hit.worldpos()), own.gun->damage);
+        }
+        if (shotVerdict != RoomVerdict::Accepted) {
+            return;
+        }
+        out.Send(script_ids::SCP_FireSync, playback);
+        // The hits after the playback, so the client sees the shot before the life it took.
+        for (const message::HitInfo& hit : playback.hitinfolst()) {
+            if (Fighter* target = Find(hit.objectuid())) {
+                Hurt(own, *target, own.gun->damage, now, out);
+            }
+        }
+    }
+
+    void Refused(const char* what, RoomVerdict verdict) const {
+        if (options.notice) {
+            options.notice(fmt::format("refused {}: {}", what, RoomVerdictName(verdict)));
+        }
+    }
+
+    void OwnWeapon(std::span<const std::uint8_t> body) {
+        if (!weaponIn.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+            return;
+        }
+        // The own player carries the rifle and the pistol.
+        const std::int32_t wanted = weaponIn.weaponkey();
+        if (wanted != 101 && wanted != 201) {
+            return;
+        }
+        Fighter& own = fighters.front();
+        own.gun = FindRoomGun(wanted);
+        checks.SetGun(kOwnPlayerId, wanted);
+    }
+};
+
+BattleScript::BattleScript(const RoomMap& map, Options options)
+    : m_impl(std::make_unique<Impl>(map, options)) {
+    m_impl->SeatPlayers(options.players);
+    m_impl->drops.reserve(kMostDrops);
+}
+
+BattleScript::~BattleScript() = default;
+
+std::span<const BattleScript::Seat> BattleScript::Seats() const {
+    return m_impl->seats;
+}
+
+std::int32_t BattleScript::LifeOf(std::int32_t player) const {
+    const auto* fighter = m_impl->Find(player);
+    return fighter != nullptr ? fighter->life : 0;
+}
+
+std::optional<RoomPoint> BattleScript::PositionOf(std::int32_t player) const {
+    const auto* fighter = m_impl->Find(player);
+    if (fighter == nullptr) {
+        return std::nullopt;
+    }
+    return fighter->at;
+}
+
+void BattleScript::Start(float now) {
+    if (m_impl->started) {
+        return;
+    }
+    m_impl->started = true;
+    m_impl->startTime = now;
+    m_impl->lastStep = now;
+    m_impl->nextMoves = now;
+    for (auto& fighter : m_impl->fighters) {
+        m_impl->checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
+        fighter.repathAt = now;
+        fighter.nextShot = now + kAimSeconds;
+    }
+}
+
+bool BattleScript::started() const {
+    return m_impl->started;
+}
+
+bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out) {
+    if (!m_impl->started || m_impl->end) {
+        return msgType == script_ids::CSP_MoveSync || msgType == script_ids::CSP_FireSync ||
+               msgType == script_ids::CSP_ChangeWeapon;
+    }
+    switch (msgType) {
+        case script_ids::CSP_MoveSync:
+            m_impl->OwnMove(body, now);
+            return true;
+        case script_ids::CSP_FireSync:
+            m_impl->OwnShot(body, now, out);
+            return true;
+        case script_ids::CSP_ChangeWeapon:
+            m_impl->OwnWeapon(body);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BattleScript::ReviveOwn(float now, RoomPacketSink& out) {
+    Impl::Fighter& own = m_impl->fighters.front();
+    if (!m_impl->started || m_impl->end || m_impl->Alive(own)) {
+        return false;
+    }
+    m_impl->Revive(own, now, out);
+    return true;
+}
+
+void BattleScript::Step(float now, RoomPacketSink& out) {
+    Impl& impl = *m_impl;
+    if (!impl.started || impl.end) {
+        return;
+    }
+    const float dt = std::clamp(now - impl.lastStep, 0.0f, 0.25f);
+    impl.lastStep = std::max(impl.lastStep, now);
+    for (auto& fighter : impl.fighters) {
+        if (fighter.reviveAt && now >= *fighter.reviveAt) {
+            impl.Revive(fighter, now, out);
+        }
+    }
+    for (auto& fighter : impl.fighters) {
+        if (fighter.bot && impl.Alive(fighter)) {
+            impl.Think(fighter, now, dt, out);
+        }
+    }
+    impl.Supplies(now, out);
+    if (now >= impl.nextMoves) {
+        impl.nextMoves = now + kMoveInterval;
+        impl.SendMoves(now, out);
+    }
+    if (impl.scoreChanged) {
+        impl.scoreChanged = false;
+        impl.SendScore(now, out);
+    }
+    if (impl.options.endless) {
+        return;
+    }
+    const bool scored = std::max(impl.teamKills[0], impl.teamKills[1]) >= impl.options.rule.scoreToWin;
+    if (scored || now - impl.startTime >= impl.options.rule.seconds) {
+        impl.Finish(now, out);
+    }
+}
+
+bool BattleScript::over() const {
+    return m_impl->end.has_value();
+}
+
+const std::optional<RoomEnd>& BattleScript::end() const {
+    return m_impl->end;
+}
+
+std::int32_t BattleScript::Score(std::int32_t team) const {
+    return team == 1 ? m_impl->teamKills[0] : team == 2 ? m_impl->teamKills[1] : 0;
+}
+
+int BattleScript::pickups() const {
+    return m_impl->pickups;
+}
+
+int BattleScript::shots() const {
+    return m_impl->shots;
+}
+
+int BattleScript::hitsAccepted() const {
+    return m_impl->checks.hitsAccepted();
+}
+
+int BattleScript::hitsRefused() const {
+    return m_impl->checks.hitsRefused();
+}
+
+const RoomChecks& BattleScript::checks() const {
+    return m_impl->checks;
+}
+
+}  // namespace kestrow::testing

@@ -1,0 +1,129 @@
+#pragma once
+// What the loopback room checks of a client's reports before it applies them: its move frames
+// (no faster than the player can move with the gun in hand), its shots (a gun it carries, no
+// faster than the gun fires) and each hit a shot names (the target within the gun's range of where
+// the shooter stands, the shot fired from there, the hit point on the target's hit box, and no
+// cover between). A refused report is counted and never applied. Times are the battle clock's
+// seconds; positions metres on the map. No threads, no clock of its own.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace kestrow::testing {
+
+struct RoomPoint {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+};
+
+float RoomDistance(const RoomPoint& a, const RoomPoint& b);
+
+// A gun as the room fires and checks it: the sample content's gun rows (TableGunData, TableGun)
+// with the damage of the room's weapon listing.
+struct RoomGun {
+    std::int32_t id = 0;
+    std::string_view name;
+    float shotsPerMinute = 0;
+    float range = 0;          // metres
+    std::int32_t damage = 0;  // thousandths of a life of 100
+    std::int32_t magazine = 0;
+    float reloadSeconds = 0;
+    float runSpeed = 0;        // metres a second, the fastest the gun lets its carrier move
+    std::int32_t pellets = 1;  // bullets a shot fires, so hits one shot may name
+};
+
+std::span<const RoomGun> RoomGuns();
+const RoomGun* FindRoomGun(std::int32_t id);
+
+// An upright box on the map that stops a shot (walls, crates); its minimum and maximum corners.
+struct RoomBox {
+    RoomPoint min;
+    RoomPoint max;
+};
+
+// True when the segment from `a` to `b` passes through `box`.
+bool SegmentCrossesBox(const RoomPoint& a, const RoomPoint& b, const RoomBox& box);
+
+enum class RoomVerdict {
+    Accepted,
+    UnknownPlayer,   // not in the room, or dead
+    UnknownGun,      // a gun the shooter does not carry
+    TooFast,         // a move faster than the player can run
+    FireRate,        // a shot sooner than the gun fires again
+    OutOfRange,      // the target farther than the gun reaches
+    NotFromShooter,  // the shot's muzzle far from where the shooter stands
+    OffHitBox,       // the hit point off the target's hit box
+    Covered,         // cover between the shooter and the hit point
+    TooManyHits,     // more hits than the shot's bullets
+    TeamMate,        // a hit on the shooter's own team
+};
+
+std::string_view RoomVerdictName(RoomVerdict verdict);
+
+class RoomChecks {
+public:
+    // Slack for what the client and the room legitimately disagree on: a move frame's reach beyond
+    // the run speed, the fire interval's share, the range's and the hit box's margins.
+    static constexpr float kMoveSlackMetres = 0.75f;
+    static constexpr float kMoveSpeedFactor = 1.25f;
+    static constexpr float kFireIntervalShare = 0.8f;
+    static constexpr float kRangeSlackMetres = 1.0f;
+    static constexpr float kMuzzleReachMetres = 2.5f;
+    // The hit box: a standing body of this radius and height above the player's feet, widened by
+    // the slack for the target's movement between the two ends.
+    static constexpr float kHitBoxRadius = 0.6f;
+    static constexpr float kHitBoxHeight = 2.0f;
+    static constexpr float kHitBoxSlack = 0.75f;
+
+    explicit RoomChecks(std::span<const RoomBox> cover = {});
+
+    // The player is (again) at `at` at `time`, placed by the room (a join or a revive): the next
+    // move is measured from here, and its gun is `gun`.
+    void Place(std::int32_t player, const RoomPoint& at, float time, std::int32_t gun);
+    void Remove(std::int32_t player);
+    // A dead player's reports are refused until it is placed again.
+    void SetDead(std::int32_t player, bool dead);
+    // The gun in hand changes (a weapon switch the room granted).
+    void SetGun(std::int32_t player, std::int32_t gun);
+
+    // A move frame: accepted moves become the player's position.
+    RoomVerdict CheckMove(std::int32_t player, const RoomPoint& to, float time);
+    // A shot report's gun and time: accepted shots start the gun's next interval.
+    RoomVerdict CheckShot(std::int32_t shooter, std::int32_t gun, float time);
+    // One hit of an accepted shot: `muzzle` where the client fired from, `point` where it hit.
+    RoomVerdict CheckHit(std::int32_t shooter, std::int32_t target, const RoomPoint& muzzle,
+                         const RoomPoint& point) const;
+
+    std::optional<RoomPoint> PositionOf(std::int32_t player) const;
+
+    // The counts: move frames refused, shots accepted and refused, hits accepted and refused.
+    int movesRefused() const { return m_movesRefused; }
+    int shotsRefused() const { return m_shotsRefused; }
+    int hitsAccepted() const { return m_hitsAccepted; }
+    int hitsRefused() const { return m_hitsRefused; }
+    // Adds a hit's verdict to the counts (the room calls it for each hit of a shot, the refused
+    // shot's hits refused with it).
+    void CountHit(RoomVerdict verdict);
+
+private:
+    struct Player {
+        RoomPoint at;
+        float time = 0;
+        std::int32_t gun = 0;
+        std::optional<float> lastShot;
+        bool dead = false;
+    };
+    std::span<const RoomBox> m_cover;
+    std::map<std::int32_t, Player> m_players;
+    int m_movesRefused = 0;
+    int m_shotsRefused = 0;
+    int m_hitsAccepted = 0;
+    int m_hitsRefused = 0;
+};
+
+}  // namespace kestrow::testing

@@ -1,0 +1,224 @@
+// A new account's road in the whole client on the sample content against the loopback hall and
+// battle servers, driven as a person would press: the first character, the novice answer, the
+// rename screen with a typed name, the hall tutorial's first steps and its reward, home, a quick
+// battle fought by the battle run driver against the room's opponents to the room's end, the
+// result screens, and the hall again with the account the result replaced.
+// A new soldier goes through the teaching battle before home.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "Player.pb.h"
+#include "data/account/MainPlayerData.h"
+#include "framework/registry/GameFacade.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/PlayBattle.h"
+#include "shell/PlayNewAccount.h"
+#include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/hall/BattleLink.h"
+#include "tests/peers/hall/HallTestServer.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = ::kestrow::protocol::ids;
+using RoadBattleServer = ::kestrow::testing::BattleTestServer;
+using RoadHallServer = ::kestrow::testing::HallTestServer;
+
+class MainRoadTest : public ::testing::Test {
+protected:
+    // Both loopback servers linked as the run links them; the room's end is kept for the test too.
+    void Serve(RoadBattleServer::Script script) {
+        battle.SetScript(script);
+        battle.SetNoticeSink([this](const std::string& line) { Note(m_battleNotes, line); });
+        server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });
+        kestrow::testing::LinkBattleServer(battle, server);
+        battle.SetRoomEndSink([this](const kestrow::testing::RoomEnd& end) {
+            {
+                std::lock_guard guard(m_notesLock);
+                roomEnd = end;
+            }
+            server.BattleEnded(end);
+        });
+    }
+    Client& StartNewAccount(std::string_view snapshot = "first-steps") {
+        Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                         .snapshot = RoadHallServer::NamedSnapshot(snapshot),
+                                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                         .report = [this](std::string_view line) { Reported(line); }});
+        entry = &client.entry().gameObject();
+        return client;
+    }
+    // The road stepped once a frame in the client's stead, as the battle run driver steps it.
+    bool TakeRoad(PlayNewAccount& road) {
+        const bool home = loopback.Until(
+            [&] {
+                const Client::CurrentScope current(loopback.client());
+                road.Step();
+                return road.done() || road.failure().has_value();
+            },
+            std::chrono::seconds(120));
+        return home && road.done();
+    }
+    PlayNewAccount Road(PlayNewAccount::Choices choices) {
+        return PlayNewAccount(loopback.registry().context(), *entry, std::move(choices),
+                              [this](std::string_view line) { Reported(line); });
+    }
+    void Reported(std::string_view line) {
+        std::lock_guard guard(m_notesLock);
+        if (line.starts_with("state ")) {
+            const auto arrow = line.find(" -> ");
+            const auto at = line.find(" at frame");
+            if (arrow != std::string_view::npos) {
+                m_states.emplace_back(
+                    line.substr(arrow + 4, at == std::string_view::npos ? at : at - arrow - 4));
+            }
+        }
+        m_lines.emplace_back(line);
+    }
+    void Note(std::vector<std::string>& notes, const std::string& line) {
+        std::lock_guard guard(m_notesLock);
+        notes.push_back(line);
+    }
+    std::vector<std::string> Copy(const std::vector<std::string>& list) {
+        std::lock_guard guard(m_notesLock);
+        return list;
+    }
+    bool Logged(std::string_view start) {
+        const auto lines = Copy(m_lines);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.starts_with(start); });
+    }
+    template <class S>
+    bool In() {
+        return dynamic_cast<const S*>(loopback.client().entry().currentGameState()) != nullptr;
+    }
+    const data::MainPlayerData& Account() {
+        return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data();
+    }
+    // The loopback hall levels an account up at 500 exp.
+    std::int64_t TotalExp() { return Account().exp() + 500 * std::int64_t{Account().level()}; }
+
+    // The room's end reaches the hall on the battle server's thread until the client is gone.
+    ~MainRoadTest() override { battle.SetRoomEndSink(nullptr); }
+
+    RoadBattleServer battle;
+    kestrow::testing::LoopbackHallClient loopback;
+    RoadHallServer& server = loopback.server();
+    engine::GameObject* entry = nullptr;
+    std::mutex m_notesLock;
+    std::vector<std::string> m_states;
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_battleNotes;
+    std::vector<std::string> m_hallNotes;
+    std::optional<kestrow::testing::RoomEnd> roomEnd;  // under m_notesLock
+};
+
+TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTheHall) {
+    Serve(RoadBattleServer::Script::Battle);
+    StartNewAccount();
+    // The battle run driver steps the road first and takes over at home, as `--play battle` does.
+    auto road = std::make_shared<PlayNewAccount>(
+        loopback.registry().context(), *entry,
+        PlayNewAccount::Choices{.character = 1, .teachingBattle = false, .name = "Ada"},
+        [this](std::string_view line) { Reported(line); });
+    auto& player = entry->AddComponent<PlayBattle>();
+    PlayBattleSettings play;
+    play.seed = 1;
+    play.report = [this](std::string_view line) { Reported(line); };
+    play.fail = [this](std::string line) { Reported("failed: " + line); };
+    play.context = loopback.registry().context();
+    play.roadToHome = [road] {
+        road->Step();
+        return road->done();
+    };
+    player.SetSettings(std::move(play));
+    ASSERT_TRUE(loopback.Until([&] { return road->done() || road->failure(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(road->done()) << *road->failure();
+
+    EXPECT_EQ(road->screens(),
+              (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
+                                        "BtnTutorialMissionReward", "RewardDialog", "Home"}));
+    EXPECT_FALSE(loopback.Shown("RewardDialog"));
+    EXPECT_EQ(Copy(m_hallNotes),
+              (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
+                                        "main-line reward claimed", "tutorial segment 2 step 2 -> 3",
+                                        "tutorial segment 2 done"}));
+    const auto renames = loopback.Requests(ids::ChangeNameRequest);
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(Account().name(), "Ada");
+    EXPECT_EQ(Account().changeNameTimes, 1);
+    const std::int64_t fundBefore = Account().fund();
+    const std::int64_t expBefore = TotalExp();
+
+    ASSERT_TRUE(loopback.Until([&] { return Logged("run: cpu "); }, std::chrono::seconds(240)));
+    EXPECT_FALSE(Logged("failed: "));
+    const auto states = Copy(m_states);
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
+                                        "MainUILoadingState", "MainUIState", "GameplayLoadingState",
+                                        "GameplayState", "MainUILoadingState", "MainUIState"}));
+    for (std::string_view line : {"result screen BattleEnd", "result screen BattleResultRank",
+                                  "result screen BattleResultReward", "account after the battle: "}) {
+        EXPECT_TRUE(Logged(line)) << line;
+    }
+    // The result's account replaced the record with the room's changes, and kept what the road
+    // made of it.
+    std::lock_guard guard(m_notesLock);
+    ASSERT_TRUE(roomEnd.has_value());
+    EXPECT_EQ(Account().fund(), fundBefore + roomEnd->fund);
+    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp);
+    EXPECT_EQ(Account().name(), "Ada");
+    EXPECT_EQ(Account().changeNameTimes, 1);
+    EXPECT_TRUE(In<MainUIState>());
+    EXPECT_FALSE(loopback.Shown("ChangeName")) << "a named account is not asked again";
+    EXPECT_FALSE(loopback.Shown("ChooseCharacter"));
+}
+
+TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
+    // The run's battle server: its teaching room beside the quick battle's.
+    Serve(RoadBattleServer::Script::Battle);
+    StartNewAccount();
+    PlayNewAccount road = Road({.character = 0, .teachingBattle = true, .name = "Bo"});
+    ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
+
+    const auto& screens = road.screens();
+    ASSERT_GE(screens.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(screens.begin(), screens.begin() + 3),
+              (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "TeachingBattle"}));
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "ChangeName"), screens.end());
+    EXPECT_EQ(screens.back(), "Home");
+    const auto hall = Copy(m_hallNotes);
+    ASSERT_FALSE(hall.empty());
+    EXPECT_EQ(hall.front(), "novice choice 1");
+    EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 0 done"), hall.end());
+    EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 2 done"), hall.end());
+    EXPECT_EQ(Account().name(), "Bo");
+}
+
+TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {
+    Serve(RoadBattleServer::Script::Plain);
+    StartNewAccount("hall");
+    PlayNewAccount road = Road({});
+    ASSERT_TRUE(TakeRoad(road));
+    EXPECT_EQ(road.screens(), std::vector<std::string>{"Home"});
+    EXPECT_TRUE(loopback.Requests(ids::ChangeNameRequest).empty());
+    EXPECT_TRUE(loopback.Requests(ids::CSP_NoviceState).empty());
+    EXPECT_TRUE(Copy(m_hallNotes).empty());
+    EXPECT_EQ(Account().name(), "Loopback");
+}
+
+}  // namespace
+}  // namespace kestrow::app
