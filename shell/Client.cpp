@@ -233,12 +233,11 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         };
         auto& battle = entry.AddComponent<PlayBattle>();
         battle.SetSettings(std::move(play));
-        // A new account's road to home comes first, its character from the battle's generator; an
-        // account past it is home at once. The novice screen answers straight home: the run's
-        // battle server plays the quick battle's room, not the teaching one.
+        // A new account's road to home comes first, its answers from the battle's generator (the
+        // teaching battle first, or straight home); an account past it is home at once.
         PlayNewAccount::Choices choices;
         choices.character = battle.Choose(2);
-        choices.teachingBattle = false;
+        choices.teachingBattle = battle.Choose(2) == 1;
         engine::Handle<PlayBattle> pictures(&battle);
         auto road = std::make_shared<PlayNewAccount>(
             m_registry->context(), entry, std::move(choices),

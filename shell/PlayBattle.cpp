@@ -220,6 +220,10 @@ void PlayBattle::WatchStates() {
     const std::string state(PlayBattleStateLabel(PlayBattleState(m_settings.context)));
     if (state != m_lastState) {
         m_lastState = state;
+        // The screen shown before the change is pictured before the change's own picture.
+        if (!m_pendingScreen.empty()) {
+            Snapshot(std::exchange(m_pendingScreen, std::string()));
+        }
         Snapshot(state);
     }
     // The screen on top of the stack once it shows (a screen kept on the stack closed is not).
