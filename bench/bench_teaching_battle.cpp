@@ -2,7 +2,9 @@
 // battle's tutorial overlay opened from its sample template in the teaching battle, its clock, end
 // hint and zone progress updated each frame, the drag guide drawn towards a point, a move step's
 // arrow line along the walkable path to a point 8 m away (its path refreshed every second), the
-// tutorial driver running the sample tip graph and the teaching mode data taking its zone:
+// tutorial driver running the sample tip graph and the teaching mode data's zone progress rising
+// and falling as the local player steps in and out of the zone every five seconds (never taken:
+// taking it is a one-off, logged, and it would stop the progress the frame draws):
 // BM_TeachingBattleFrame, beside BM_TeachingRoomFrame, the same room of ten without the overlay
 // and the driver. Each reports the heap allocations per frame; once warm there should be none.
 
@@ -83,14 +85,25 @@ struct TeachingBench {
         driver->SetTipGraph(tools::WriteGraphText(*tips, tutorial::GraphFile::Tip, "TutorialTip"));
         room.facade->SendEventT<engine::Vector3>(app::event::names::BattleTutorialEvent::SHOW_DRAG_GUIDE,
                                                  room.LocalPosition() + engine::Vector3{8, 0, 6});
-        // A zone larger than a frame's draining: the progress keeps moving through the run.
         room.info->timeData().Init(0.0f, 1.0e6f, true);
+        home = room.LocalPosition();
     }
     ~TeachingBench() {
         guide.Hide(room.facade->context());
         kb::NavMeshHelper::RemoveFrom(*room.facade);
     }
     void Frame() {
+        // In the zone for half its taking time, then out until its progress has drained.
+        if (++frame % kZoneSwing == 0) {
+            // The room's players stand where their displays say.
+            auto* own = dynamic_cast<kb::PlayerCtrlBase*>(room.world->mainPlayer());
+            if (auto* display = own != nullptr
+                                    ? dynamic_cast<kb::testing::RecordingDisplay*>(own->playerDisplayObject())
+                                    : nullptr) {
+                inZone = !inZone;
+                display->position = inZone ? home : home + engine::Vector3{0, 0, -10};
+            }
+        }
         room.Frames(1, 1.0f / 30.0f);
         guide.Update(room.facade->context(), 1.0f / 30.0f);
         driver->Update();
@@ -100,6 +113,10 @@ struct TeachingBench {
     kb::testing::BattleTutorialRoom room{TeachingCatalogue(), content};
     tutorial::BattleTutorialProxy* driver = nullptr;
     tutorial::MoveGuide guide;
+    static constexpr int kZoneSwing = 150;
+    engine::Vector3 home;
+    bool inZone = true;
+    int frame = 0;
 };
 
 // The same room of ten without the overlay or the driver.
@@ -112,8 +129,8 @@ struct RoomBench {
 template <class Bench>
 void MeasureTeachingFrame(benchmark::State& state) {
     Bench bench;
-    for (int i = 0; i < 120; ++i) {
-        bench.Frame();  // warm the pools, the texts and the tip graph's first step
+    for (int i = 0; i < 660; ++i) {
+        bench.Frame();  // warm the pools, the texts, the tip graph's first step and both zone swings
     }
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {

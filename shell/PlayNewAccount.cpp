@@ -277,8 +277,8 @@ void PlayNewAccount::Step() {
     if (m_phase == Phase::Home || m_failure) {
         return;
     }
-    if (++m_roadFrames > kRoadFrames) {
-        m_failure = fmt::format("new account: no way home after {} frames, at {}", kRoadFrames,
+    if (++m_roadFrames > m_frameLimit) {
+        m_failure = fmt::format("new account: no way home after {} frames, at {}", m_frameLimit,
                                 m_showing.empty() ? std::string_view("no screen of the road") : m_showing);
         Report(*m_failure);
         return;

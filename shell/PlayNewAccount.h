@@ -48,6 +48,8 @@ public:
                    std::function<void(std::string_view)> report,
                    std::function<void(std::string_view)> onScreen = nullptr);
 
+    // Frames the road may take before it gives up (kRoadFrames).
+    void SetFrameLimit(int frames) { m_frameLimit = frames; }
     // One frame of the road.
     void Step();
     // Home shows alone in the hall: the run driver takes over.
@@ -87,6 +89,7 @@ private:
     // Steps taken on the screen showing: the rename screen is tapped, typed into and confirmed.
     int m_acted = 0;
     int m_roadFrames = 0;
+    int m_frameLimit = kRoadFrames;
     std::optional<std::string> m_failure;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
+#include "framework/text/FormatInPlace.h"
 #include "tutorial/BattleTutorialProxy.h"
 #include "ui/effects/EntranceEffects.h"
 
@@ -43,13 +44,6 @@ void SetRectActive(const engine::Handle<engine::ui::RectTransform>& rect, bool a
     if (engine::ui::RectTransform* shown = rect.Get()) {
         shown->gameObject().SetActive(active);
     }
-}
-
-// Rewrites `out` in place, so the clock redrawn each frame needs no new text.
-void ClockText(std::string& out, std::string_view format, int value) {
-    out.clear();
-    const framework::FormatArg args[] = {value};
-    framework::TryFormatTo(out, format, args);
 }
 
 // The text of a key; an empty key gives nothing.
@@ -172,11 +166,11 @@ void BattleTutorialView::UpdateTeachBattle() {
         m_shownMinutes = minutes;
         m_shownSeconds = seconds;
         if (engine::ui::Text* text = timeMinute.Get()) {
-            ClockText(m_clockText, "{0}", minutes);
+            framework::FormatInPlace(m_clockText, "{0}", minutes);
             text->SetText(m_clockText);
         }
         if (engine::ui::Text* text = timeSecond.Get()) {
-            ClockText(m_clockText, "{0:D2}", seconds);
+            framework::FormatInPlace(m_clockText, "{0:D2}", seconds);
             text->SetText(m_clockText);
         }
     }

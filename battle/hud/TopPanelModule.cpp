@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
+#include "framework/text/FormatInPlace.h"
 
 namespace kestrow::battle {
 
@@ -346,13 +347,14 @@ void TopPanelTime::Update() {
         const std::int32_t remain = time.remainInt();
         if (remain != m_lastTimeInt && remain >= 0) {
             if (remain <= m_willEndTime) {
-                engine::ui::SetText(willEndTimeText, framework::Format(m_timeWillEndStyle, remain));
+                framework::FormatInPlace(m_timeText, m_timeWillEndStyle, remain);
+                engine::ui::SetText(willEndTimeText, m_timeText);
                 PanelSetShown(willEndTimeText1.Get(), true);
             } else {
-                engine::ui::SetText(normalTimeMinutesText,
-                                    framework::Format(m_timeNormalMinutesStyle, time.minutes()));
-                engine::ui::SetText(normalTimeSecondsText,
-                                    framework::Format(m_timeNormalSecondsStyle, time.seconds()));
+                framework::FormatInPlace(m_timeText, m_timeNormalMinutesStyle, time.minutes());
+                engine::ui::SetText(normalTimeMinutesText, m_timeText);
+                framework::FormatInPlace(m_timeText, m_timeNormalSecondsStyle, time.seconds());
+                engine::ui::SetText(normalTimeSecondsText, m_timeText);
                 PanelSetShown(willEndTimeText1.Get(), false);
             }
             if (engine::ui::Image* bg = timeBg.Get()) {

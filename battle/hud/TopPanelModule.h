@@ -214,6 +214,8 @@ protected:
 
 private:
     int m_lastTimeInt = 0;
+    // The clock's texts are written here first: redrawn once a second, they make no new string.
+    std::string m_timeText;
 };
 
 // Opens the options screen.

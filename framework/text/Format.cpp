@@ -1,4 +1,5 @@
 #include "framework/text/Format.h"
+#include "framework/text/FormatInPlace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -660,6 +661,15 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
         return std::string();
     }
     return out;
+}
+
+void FormatInPlace(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+    out.clear();
+    std::string error;
+    if (!FormatInto(out, format, args, &error)) {
+        LogBadFormatOnce(format, error);
+        out.clear();
+    }
 }
 
 std::string FloatToText(float value) {

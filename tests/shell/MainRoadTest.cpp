@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,9 +54,11 @@ protected:
             server.BattleEnded(end);
         });
     }
-    Client& StartNewAccount(std::string_view snapshot = "first-steps") {
+    Client& StartNewAccount(std::string_view snapshot = "first-steps",
+                            std::function<void(RoadHallServer&)> serve = nullptr) {
         Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                                          .snapshot = RoadHallServer::NamedSnapshot(snapshot),
+                                         .serve = std::move(serve),
                                          .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                          .report = [this](std::string_view line) { Reported(line); }});
         entry = &client.entry().gameObject();
@@ -218,6 +221,22 @@ TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {
     EXPECT_TRUE(loopback.Requests(ids::CSP_NoviceState).empty());
     EXPECT_TRUE(Copy(m_hallNotes).empty());
     EXPECT_EQ(Account().name(), "Loopback");
+}
+
+TEST_F(MainRoadTest, ARoadThatCannotGoOnGivesUpWhereItStands) {
+    Serve(RoadBattleServer::Script::Plain);
+    // Every name refused: the rename screen stays.
+    StartNewAccount("first-steps", [](RoadHallServer& hall) {
+        hall.Handle(ids::ChangeNameRequest, [](const RoadHallServer::Received&) {
+            return std::vector{RoadHallServer::Answer::Refusal(1)};
+        });
+    });
+    PlayNewAccount road = Road({});
+    road.SetFrameLimit(600);
+    EXPECT_FALSE(TakeRoad(road));
+    EXPECT_EQ(road.failure(), "new account: no way home after 600 frames, at ChangeName");
+    EXPECT_EQ(loopback.Requests(ids::ChangeNameRequest).size(), 1u);
+    EXPECT_TRUE(loopback.Shown("ChangeName"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/hud/HeadBar.h"
@@ -15,6 +17,7 @@
 #include "data/battle/BattleTimeData.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/hud/StatusHudFixture.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -285,25 +288,36 @@ TEST_F(TopPanelHpBarTest, TheMagazineShowsTheBulletsInTheLowColourBelowTheShare)
     }
 }
 
-TEST_F(TopPanelHpBarTest, TheTimeTurnsToOneRedNumberAtFiftyNineSeconds) {
-    BattleInfoServices services;
-    services.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
-    auto info = std::make_shared<BattleInfoProxy>(std::move(services));
-    framework::GameFacade::instance()->RegisterProxy(info);
-    engine::GameObject& object = Node("Time");
-    engine::ui::Text* texts[4] = {};
-    const char* names[4] = {"Minutes", "Seconds", "WillEnd", "WillEnd1"};
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject& child = Node(names[i], &RectOf(object));
-        texts[i] = &child.AddComponent<engine::ui::Text>();
-        child.SetActive(true);
+// The battle clock of the top panel: its minutes, seconds and last-minute texts, on the battle's
+// time data.
+class TopPanelTimeTest : public StatusHudFixture {
+protected:
+    TopPanelTimeTest() {
+        BattleInfoServices services;
+        services.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
+        info = std::make_shared<BattleInfoProxy>(std::move(services));
+        framework::GameFacade::instance()->RegisterProxy(info);
+        engine::GameObject& object = Node("Time");
+        const char* names[4] = {"Minutes", "Seconds", "WillEnd", "WillEnd1"};
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject& child = Node(names[i], &RectOf(object));
+            texts[i] = &child.AddComponent<engine::ui::Text>();
+            child.SetActive(true);
+        }
+        auto& time = object.AddComponent<TopPanelTime>();
+        time.normalTimeMinutesText = texts[0];
+        time.normalTimeSecondsText = texts[1];
+        time.willEndTimeText = texts[2];
+        time.willEndTimeText1 = texts[3];
+        object.SetActive(true);
     }
-    auto& time = object.AddComponent<TopPanelTime>();
-    time.normalTimeMinutesText = texts[0];
-    time.normalTimeSecondsText = texts[1];
-    time.willEndTimeText = texts[2];
-    time.willEndTimeText1 = texts[3];
-    object.SetActive(true);
+    ~TopPanelTimeTest() override { framework::GameFacade::instance()->UnRegisterProxy<BattleInfoProxy>(); }
+
+    std::shared_ptr<BattleInfoProxy> info;
+    engine::ui::Text* texts[4] = {};
+};
+
+TEST_F(TopPanelTimeTest, TheTimeTurnsToOneRedNumberAtFiftyNineSeconds) {
     auto shown = [&] {
         return std::string(texts[0]->gameObject().activeSelf() ? "M" : "") +
                (texts[1]->gameObject().activeSelf() ? "S" : "") +
@@ -329,7 +343,23 @@ TEST_F(TopPanelHpBarTest, TheTimeTurnsToOneRedNumberAtFiftyNineSeconds) {
         EXPECT_EQ(texts[1]->text(), step.seconds) << step.end;
         EXPECT_EQ(texts[2]->text(), step.willEnd) << step.end;
     }
-    framework::GameFacade::instance()->UnRegisterProxy<BattleInfoProxy>();
+}
+
+// Redrawn once a second for the whole battle, the clock writes its texts without a new string:
+// each of them is longer than a string holds in place.
+TEST_F(TopPanelTimeTest, TheClockTicksWithoutAllocating) {
+    for (const float end : {300.0f, 50.0f}) {  // the minutes and seconds, then the last minute
+        info->timeData().Init(0, end, true);
+        Frame();
+        kestrow::testing::AllocationCounter allocations;
+        for (int second = 1; second <= 5; ++second) {
+            info->timeData().Init(0, end - static_cast<float>(second), true);
+            Frame();
+        }
+        EXPECT_EQ(allocations.Count(), 0) << end;
+        EXPECT_EQ(texts[end > 60 ? 1 : 2]->text(),
+                  end > 60 ? "<b><size=22>'55</size></b>" : "<b><size=35>45</size></b>");
+    }
 }
 
 }  // namespace
