@@ -30,11 +30,14 @@ if(KESTROW_CCACHE)
 endif()
 target_include_directories(kestrow_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# lld when it is installed (tools/install-deps.sh installs it): the sanitizer trees link every
-# library as a shared object and dozens of test and fuzz executables against them, which the
-# default linker takes several times longer over.
+# mold, else lld, when installed (tools/install-deps.sh installs both): the sanitizer trees link
+# every library as a shared object and dozens of test and fuzz executables against them, which the
+# default linker takes several times longer over; mold takes a third of lld's CPU time on them.
+find_program(KESTROW_MOLD ld.mold)
 find_program(KESTROW_LLD ld.lld)
-if(KESTROW_LLD)
+if(KESTROW_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(KESTROW_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
