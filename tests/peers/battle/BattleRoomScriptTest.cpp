@@ -28,6 +28,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/RoomChecks.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::testing {
 namespace {
@@ -465,6 +466,36 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
     EXPECT_GT(out.Count(room_ids::SCP_MoveSync), 100);
     ASSERT_TRUE(room.over());
     EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 1);
+}
+
+class RoomNullSink final : public RoomPacketSink {
+public:
+    void Send(int, const google::protobuf::Message&) override { ++sent; }
+    int sent = 0;
+};
+
+// The benchmarks drive ten players through the room's steps: once warm, a step allocates nothing.
+TEST(BattleRoomScript, ASteadyStepOfTenPlayersAllocatesNothing) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript::Options options;
+    options.players = 10;
+    options.endless = true;
+    BattleScript room(*map, options);
+    RoomNullSink out;
+    room.Start(0.0f);
+    float t = 0;
+    for (; t < 40.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    ASSERT_GT(room.Score(1) + room.Score(2), 0);
+    const int before = out.sent;
+    AllocationCounter counter;
+    for (; t < 70.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(out.sent, before + 300);
 }
 
 // --- the content the room mirrors ---
