@@ -13,9 +13,15 @@
 // displays' frame and late updates, the weapons and the hit boxes. And the frame with shots under
 // the battle HUD as the battle opens it from the sample catalogue and templates, while one remote
 // shot a frame hits the local player and a finger drags the touch pad. Reports the heap
-// allocations per frame.
+// allocations per frame. And the main road's frame: the same HUD frame with shots, but the nine
+// others are the loopback room's players (the room script walking them over the fight map's
+// navigation, aiming and firing with their guns' data, playing shots back, hurting, killing and
+// reviving, keeping the score), their packets framed by the client's codec and received on the
+// battle connection as off a socket, and the client's own move frames and shot reports handed back
+// to the room, which checks them.
 
 #include <benchmark/benchmark.h>
+#include <google/protobuf/message.h>
 
 #include <array>
 #include <fstream>
@@ -23,7 +29,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_FireSync.pb.h"
@@ -33,6 +41,7 @@
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/hud/BattleUICamera.h"
@@ -65,6 +74,9 @@
 #include "framework/pool/RecycleObjectPool.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
+#include "net/codec/Config.h"
+#include "net/codec/NetworkMessage.h"
+#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "tests/battle/hud/HudRig.h"
@@ -77,6 +89,7 @@
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/battle/BattleDataFakes.h"
+#include "tests/peers/battle/BattleScript.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace {
@@ -94,9 +107,49 @@ constexpr int kFirePressFrame = 20;
 // Remote players are drawn this far behind the clock, seconds: a few frames of samples.
 constexpr float kRemoteDelay = 0.1f;
 
-enum class BenchMode { Bare, Players, Shots, Models, Hud, Perception };
+enum class BenchMode { Bare, Players, Shots, Models, Hud, Perception, Room };
 
 using kestrow::bench::BenchDropConnection;
+
+// The room's packets as the battle connection receives them: each framed by the client's own codec
+// into one kept stream and fed to the connection, which dispatches it on the next frame; and the
+// client's sent frames unwrapped and handed to the room.
+class RoomFeed final : public kestrow::testing::RoomPacketSink {
+public:
+    explicit RoomFeed(BenchDropConnection& connection) : m_connection(connection) {}
+
+    void Send(int msgType, const google::protobuf::Message& body) override {
+        m_codec.Encode(m_frame, msgType, body, kestrow::net::Config::HAS_HEAD, 0, false);
+        const std::int64_t before = kestrow::testing::ThreadAllocationCount();
+        m_connection.Feed(m_frame.stream->Bytes());
+        m_clientAllocations += kestrow::testing::ThreadAllocationCount() - before;
+        ++packets;
+    }
+    // The client's allocations while it received the room's packets since the last call.
+    std::int64_t TakeClientAllocations() { return std::exchange(m_clientAllocations, 0); }
+    // A frame the client sent: its envelope's type and body, or false for a frame without one.
+    bool Unwrap(std::span<const std::uint8_t> frame, int& msgType, std::span<const std::uint8_t>& body) {
+        constexpr std::size_t kHead =
+            kestrow::net::ProtobufMsgSerializer::LENGTH_SIZE + kestrow::net::ProtobufMsgSerializer::TYPE_SIZE;
+        if (frame.size() < kHead ||
+            !m_envelope.ParseFromArray(frame.data() + kHead, static_cast<int>(frame.size() - kHead))) {
+            return false;
+        }
+        msgType = m_envelope.messagetype();
+        const std::string& bytes = m_envelope.messagebody();
+        body = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+        return true;
+    }
+
+    std::int64_t packets = 0;
+
+private:
+    BenchDropConnection& m_connection;
+    kestrow::net::ProtobufMsgSerializer m_codec;
+    kestrow::net::NetOutMessage m_frame;
+    kestrow::net::RawMessage m_envelope;
+    std::int64_t m_clientAllocations = 0;
+};
 
 int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
     int n = 0;
@@ -259,6 +312,9 @@ public:
             m_resources->assets["gun/1"].prefab = m_modelAssets->Read("Battle/Guns/rifle");
         }
         m_services = MakePlayerServices();
+        if (m_mode == BenchMode::Room) {
+            OpenRoom();
+        }
         // The world builds the remote players as the battle does: network players on the registry.
         m_f.factory->build = [this](const kestrow::data::PlayerDataFace& face) -> kb::PlayerEntity* {
             if (face.id == 1) {
@@ -284,6 +340,10 @@ public:
         }
     }
     ~BattleBench() {
+        if (m_roomConnection) {
+            m_roomConnection->onSent = nullptr;
+            m_f.facade->UnRegisterProxy<kb::CombatSyncProxy>();
+        }
         m_hud.reset();
         kb::Perception::RemoveFrom(*m_f.facade);
         if (m_mode == BenchMode::Perception) {
@@ -345,7 +405,12 @@ public:
             const float a = m_time * 0.5f;
             kb::InputManager::instance()->Push(kb::InputState(
                 kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(a), std::cos(a))}));
-            RemotePacket();
+            if (m_room) {
+                m_f.serverTime = m_time;
+                RoomCall([&] { m_room->Step(m_time, *m_feed); });
+            } else {
+                RemotePacket();
+            }
         }
         m_f.clock.Advance(1.0 / 30.0);
         ke::Engine::Current().Frame();
@@ -355,7 +420,9 @@ public:
                 if (m_frame == kFirePressFrame) {
                     kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
                 }
-                RemoteShots();
+                if (!m_room) {
+                    RemoteShots();
+                }
             }
             // The battle state's order: the touch pad, the assist, the skill locks, then shot
             // resolution.
@@ -400,8 +467,54 @@ public:
 
 private:
     bool shots() const { return m_mode == BenchMode::Shots || hud(); }
-    bool hud() const { return m_mode == BenchMode::Hud || m_mode == BenchMode::Perception; }
+    bool hud() const {
+        return m_mode == BenchMode::Hud || m_mode == BenchMode::Perception || m_mode == BenchMode::Room;
+    }
 
+    // The loopback room of ten on the sample fight map, endless, started now: the world's players
+    // 2 to 10 are its others. What the client sends goes to it; what it sends comes back through
+    // the battle connection.
+    void OpenRoom() {
+        m_roomMap = kestrow::testing::LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+        if (!m_roomMap) {
+            return;
+        }
+        kestrow::testing::BattleScript::Options options;
+        options.endless = true;
+        options.players = kRemotePlayers + 1;
+        m_room = std::make_unique<kestrow::testing::BattleScript>(*m_roomMap, options);
+        m_roomConnection =
+            std::static_pointer_cast<BenchDropConnection>(m_f.network->Connections().FindConnection(
+                kestrow::net::Kind(kestrow::net::EConnection::Gameplay)));
+        m_feed = std::make_unique<RoomFeed>(*m_roomConnection);
+        m_roomConnection->onSent = [this](std::span<const std::uint8_t> frame) {
+            int type = 0;
+            std::span<const std::uint8_t> body;
+            if (m_room && m_feed->Unwrap(frame, type, body)) {
+                RoomCall([&] { m_room->OnClient(type, body, m_time, *m_feed); });
+            }
+        };
+        // The battle's packet operators (the others' shots among them), as the battle state has them.
+        m_f.facade->RegisterProxy(
+            std::make_shared<kb::CombatSyncProxy>(kb::CombatSyncProxy::Services{m_f.session.replay()}));
+        m_room->Start(m_time);
+    }
+    // A call into the room: what it allocates, the client's share of it (receiving the packets it
+    // sends) aside, is the loopback server's, not the client's.
+    template <class Call>
+    void RoomCall(Call call) {
+        const std::int64_t before = kestrow::testing::ThreadAllocationCount();
+        call();
+        m_roomAllocations +=
+            kestrow::testing::ThreadAllocationCount() - before - m_feed->TakeClientAllocations();
+    }
+
+public:
+    const kestrow::testing::BattleScript* room() const { return m_room.get(); }
+    std::int64_t roomPackets() const { return m_feed ? m_feed->packets : 0; }
+    std::int64_t roomAllocations() const { return m_roomAllocations; }
+
+private:
     // The HUD modules of the sample catalogue over their templates, opened as the battle state
     // opens them, with the touch pad the assist reads and the account's faces the screens read.
     void OpenHud() {
@@ -733,21 +846,33 @@ private:
     std::shared_ptr<kb::BattleInfoProxy> m_info;
     kb::TouchPad* m_pad = nullptr;
     ke::ui::PointerEventData m_touch;
+    std::optional<kestrow::testing::RoomMap> m_roomMap;
+    std::unique_ptr<kestrow::testing::BattleScript> m_room;
+    std::unique_ptr<RoomFeed> m_feed;
+    std::shared_ptr<BenchDropConnection> m_roomConnection;
+    std::int64_t m_roomAllocations = 0;
 };
 
 void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     BattleBench bench(mode);
-    for (int i = 0; i < 60; ++i) {
+    // The room's packets fill the death replay's records and the packet pools for longer: its
+    // first kills, deaths and revivals pass before the count starts.
+    const int warm = mode == BenchMode::Room ? 1800 : 60;
+    for (int i = 0; i < warm; ++i) {
         bench.Frame();  // warm the pools and the queues
     }
     const std::int64_t shots = bench.localShots() + bench.remoteShots();
     const std::int64_t interpolations = bench.interpolations();
+    const std::int64_t packets = bench.roomPackets();
+    const std::int64_t roomAllocations = bench.roomAllocations();
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         bench.Frame();
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / frames;
+    // The client's: the loopback room's own are counted apart.
+    const std::int64_t inRoom = bench.roomAllocations() - roomAllocations;
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count() - inRoom) / frames;
     if (mode == BenchMode::Bare) {
         return;
     }
@@ -756,6 +881,13 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         static_cast<double>(bench.interpolations() - interpolations) / frames;
     state.counters["shots/frame"] =
         static_cast<double>(bench.localShots() + bench.remoteShots() - shots) / frames;
+    if (const auto* room = bench.room()) {
+        state.counters["room packets/frame"] = static_cast<double>(bench.roomPackets() - packets) / frames;
+        state.counters["room allocs/frame"] = static_cast<double>(inRoom) / frames;
+        state.counters["kills"] = room->Score(1) + room->Score(2);
+        state.counters["hits accepted"] = room->hitsAccepted();
+        state.counters["hits refused"] = room->hitsRefused();
+    }
     if (mode == BenchMode::Perception) {
         const auto [markers, hurt] = bench.perceptionMarkers();
         state.counters["player markers"] = markers;
@@ -797,6 +929,12 @@ void BM_PerceptionHudFrame(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Perception);
 }
 BENCHMARK(BM_PerceptionHudFrame);
+
+// The HUD frame with shots among the loopback room's players, beside BM_BareEngineFrame.
+void BM_MainRoadBattleFrame(benchmark::State& state) {
+    MeasureBattleFrame(state, BenchMode::Room);
+}
+BENCHMARK(BM_MainRoadBattleFrame);
 
 void BM_MovementPrediction(benchmark::State& state) {
     BattleBench bench(BenchMode::Players);

@@ -20,6 +20,7 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     BattlePlayerPools pools;
     pools.moveSync = InstallCounted<message::SCP_MoveSync>(messages);
     pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>(messages);
+    pools.shots = InstallCounted<message::SCP_FireSync>(messages);
     pools.fireSync = std::make_shared<ProtoPool<message::CSP_FireSync>>();
     return pools;
 }

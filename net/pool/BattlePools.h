@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CSP_FireSync.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_Ping.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
@@ -60,7 +61,8 @@ private:
 
 // The pools of the battle players' proxy, which holds this for its lifetime.
 //
-// Received move packets and status updates are taken from their pools by the codec and are
+// Received move packets, status updates and shots (the others' fire, played back at its server
+// time, many a second in a full room) are taken from their pools by the codec and are
 // reference counted: one goes back only when its last holder (the dispatch, the death
 // replay's recorder) lets go, so a handler copies what it keeps. A move packet's entries
 // (MoveInfo) are created in the packet's own arena and are pooled with it: they go back, and
@@ -73,6 +75,7 @@ private:
 struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_MoveSync>> moveSync;
     std::shared_ptr<ProtoPool<message::SCP_PlayerStatusUpdate>> statusUpdate;
+    std::shared_ptr<ProtoPool<message::SCP_FireSync>> shots;
     std::shared_ptr<ProtoPool<message::CSP_FireSync>> fireSync;
 
     // A fire packet for one shot: fill it (one hit entry per bullet), send it, drop it.

@@ -14,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CSP_ChangeWeapon.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
+#include "SCP_ChangeWeapon.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerDead.pb.h"
@@ -26,6 +28,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/RoomChecks.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::testing {
 namespace {
@@ -33,6 +36,7 @@ namespace {
 namespace room_ids = ::kestrow::protocol::ids;
 
 constexpr std::int32_t kRoomRifle = 101;
+constexpr std::int32_t kRoomPistol = 201;
 constexpr std::int32_t kRoomSniper = 301;
 
 // --- the checks ---
@@ -40,11 +44,11 @@ constexpr std::int32_t kRoomSniper = 301;
 // The shooter at the origin with the rifle, the target 10 m ahead; a crate at z = 20.
 struct ChecksCase {
     const char* name;
-    std::int32_t gun;       // the gun the shot names
-    RoomPoint target;       // where the target stands
-    RoomPoint muzzle;       // where the client says it fired from
-    RoomPoint hit;          // where it says it hit
-    float secondShotAfter;  // a second shot this long after the first (< 0: none)
+    std::int32_t gun;  // the gun the shot names
+    RoomPoint target;  // where the target stands
+    RoomPoint muzzle;  // where the client says it fired from
+    RoomPoint hit;     // where it says it hit
+    float burstEvery;  // six shots this far apart, the last one's hit checked (< 0: one shot)
     RoomVerdict expected;
 };
 
@@ -58,7 +62,7 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
          {0, 1.2f, 10},
          -1,
          RoomVerdict::Accepted},
-        {"the rifle's next shot on time",
+        {"the rifle's shots on time",
          kRoomRifle,
          {0, 0, 10},
          {0, 1.5f, 0},
@@ -78,6 +82,13 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
          {0, 1.5f, 0},
          {0, 1.2f, 10},
          0.05f,
+         RoomVerdict::FireRate},
+        {"one and a half times the rifle's fire rate",
+         kRoomRifle,
+         {0, 0, 10},
+         {0, 1.5f, 0},
+         {0, 1.2f, 10},
+         0.067f,
          RoomVerdict::FireRate},
         {"a gun the shooter does not carry",
          kRoomSniper,
@@ -128,8 +139,8 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
         checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
         checks.Place(2, c.target, 0.0f, kRoomRifle);
         RoomVerdict verdict = checks.CheckShot(1, c.gun, 1.0f);
-        if (verdict == RoomVerdict::Accepted && c.secondShotAfter >= 0) {
-            verdict = checks.CheckShot(1, c.gun, 1.0f + c.secondShotAfter);
+        for (int shot = 1; shot < 6 && verdict == RoomVerdict::Accepted && c.burstEvery >= 0; ++shot) {
+            verdict = checks.CheckShot(1, c.gun, 1.0f + c.burstEvery * static_cast<float>(shot));
         }
         if (verdict == RoomVerdict::Accepted) {
             verdict = checks.CheckHit(1, 2, c.muzzle, c.hit);
@@ -139,6 +150,24 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
         EXPECT_EQ(checks.hitsAccepted(), c.expected == RoomVerdict::Accepted ? 1 : 0);
         EXPECT_EQ(checks.hitsRefused(), c.expected == RoomVerdict::Accepted ? 0 : 1);
     }
+}
+
+TEST(RoomChecks, AHitWhereTheTargetStoodAMomentAgoPassesButNotFromBeforeItWasPlaced) {
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    checks.Place(2, {0, 0, 10}, 0.0f, kRoomRifle);
+    // The target walks 3 m away at 5 m/s, the room stepping 30 times a second.
+    for (int step = 1; step <= 18; ++step) {
+        checks.MoveTo(2, {0, 0, 10 + static_cast<float>(step) / 6.0f}, static_cast<float>(step) / 30.0f);
+    }
+    const RoomPoint muzzle{0, 1.5f, 0};
+    EXPECT_EQ(checks.CheckHit(1, 2, muzzle, {0, 1.2f, 10.2f}), RoomVerdict::Accepted);
+    EXPECT_EQ(checks.CheckHit(1, 2, muzzle, {0, 1.2f, 13.0f}), RoomVerdict::Accepted);
+    EXPECT_EQ(checks.CheckHit(1, 2, muzzle, {0, 1.2f, 8.0f}), RoomVerdict::OffHitBox);
+    // Placed elsewhere (a revival): where it walked before counts no more.
+    checks.Place(2, {0, 0, 30}, 1.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckHit(1, 2, muzzle, {0, 1.2f, 10.2f}), RoomVerdict::OffHitBox);
+    EXPECT_EQ(checks.CheckHit(1, 2, muzzle, {0, 1.2f, 30.0f}), RoomVerdict::Accepted);
 }
 
 TEST(RoomChecks, AMoveFasterThanTheGunLetsIsRefusedAndLeavesThePlayerWhereItWas) {
@@ -257,9 +286,10 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
 
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.0f, own, 2, other), 1.0f, out);
     EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 25000);
-    // Too soon after it, off the body, from a gun not carried, a move of 30 m in a tenth, a hit
-    // from where the refused move would have been; then a good shot naming its one bullet's hit
-    // twice.
+    // One shot early passes, the next as early does not; then off the body, from a gun not
+    // carried, a move of 30 m in a tenth, a hit from where the refused move would have been, and a
+    // good shot naming its one bullet's hit twice.
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(1.01f, own, 2, other), 1.01f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.02f, own, 2, other), 1.02f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(1.5f, own, 2, {3, 0, 10}), 1.5f, out);
     room.OnClient(room_ids::CSP_FireSync, OwnShot(2.0f, own, 2, other, kRoomSniper), 2.0f, out);
@@ -271,20 +301,43 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
     *twice.add_hitinfolist() = twice.hitinfolist(0);
     room.OnClient(room_ids::CSP_FireSync, RoomBytes(twice), 3.0f, out);
 
-    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 50000);
+    EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 75000);
     EXPECT_EQ(room.PositionOf(1)->z, 0.0f);
-    EXPECT_EQ(room.shots(), 6);
-    EXPECT_EQ(room.hitsAccepted(), 2);
+    EXPECT_EQ(room.shots(), 7);
+    EXPECT_EQ(room.hitsAccepted(), 3);
     EXPECT_EQ(room.hitsRefused(), 5);
     EXPECT_EQ(room.checks().movesRefused(), 1);
     // The shots the gun could fire are played back with the hits they could make; the two the
     // gun could not fire are not.
     const auto played = out.All<message::SCP_FireSync>(room_ids::SCP_FireSync);
-    ASSERT_EQ(played.size(), 4u);
+    ASSERT_EQ(played.size(), 5u);
     EXPECT_EQ(played[0].hitinfolst_size(), 1);
-    EXPECT_EQ(played[1].hitinfolst_size(), 0);
+    EXPECT_EQ(played[1].hitinfolst_size(), 1);
     EXPECT_EQ(played[2].hitinfolst_size(), 0);
-    EXPECT_EQ(played[3].hitinfolst_size(), 1);
+    EXPECT_EQ(played[3].hitinfolst_size(), 0);
+    EXPECT_EQ(played[4].hitinfolst_size(), 1);
+}
+
+TEST(BattleRoomScript, AWeaponSwitchToACarriedGunIsAnsweredAndItsShotsNameIt) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    const auto switchTo = [&](std::int32_t gun, float time) {
+        message::CSP_ChangeWeapon change;
+        change.set_weaponkey(gun);
+        room.OnClient(room_ids::CSP_ChangeWeapon, RoomBytes(change), time, out);
+    };
+    switchTo(kRoomSniper, 0.5f);  // not carried: nothing changes
+    switchTo(kRoomPistol, 1.0f);
+    const auto answers = out.All<message::SCP_ChangeWeapon>(room_ids::SCP_ChangeWeapon);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].useweaponkey(), kRoomPistol);
+    EXPECT_EQ(answers[0].otherweaponkey(), kRoomRifle);
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(1.5f, {0, 0, 0}, 2, {0, 0, 10}, kRoomRifle), 1.5f, out);
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(2.0f, {0, 0, 0}, 2, {0, 0, 10}, kRoomPistol), 2.0f, out);
+    EXPECT_EQ(room.hitsRefused(), 1);
+    EXPECT_EQ(room.hitsAccepted(), 1);
 }
 
 TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
@@ -399,11 +452,11 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
         }
     }
     EXPECT_TRUE(walked);
-    // The checks judge the client's hits against where each player walked to, not its spawn.
+    // The client's hits are checked against where the room has its players now.
     for (const auto& seat : room.Seats()) {
         const auto checked = room.checks().PositionOf(seat.playerId);
-        ASSERT_TRUE(checked.has_value()) << seat.playerId;
-        EXPECT_LT(RoomDistance(*checked, *room.PositionOf(seat.playerId)), 0.01f) << seat.playerId;
+        ASSERT_TRUE(checked.has_value());
+        EXPECT_LT(RoomDistance(*checked, *room.PositionOf(seat.playerId)), 0.01f) << seat.name;
     }
     // The own player stood still at its spawn and was shot down; the others killed each other too,
     // and the room ended by its rule.
@@ -413,6 +466,36 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
     EXPECT_GT(out.Count(room_ids::SCP_MoveSync), 100);
     ASSERT_TRUE(room.over());
     EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 1);
+}
+
+class RoomNullSink final : public RoomPacketSink {
+public:
+    void Send(int, const google::protobuf::Message&) override { ++sent; }
+    int sent = 0;
+};
+
+// The benchmarks drive ten players through the room's steps: once warm, a step allocates nothing.
+TEST(BattleRoomScript, ASteadyStepOfTenPlayersAllocatesNothing) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript::Options options;
+    options.players = 10;
+    options.endless = true;
+    BattleScript room(*map, options);
+    RoomNullSink out;
+    room.Start(0.0f);
+    float t = 0;
+    for (; t < 40.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    ASSERT_GT(room.Score(1) + room.Score(2), 0);
+    const int before = out.sent;
+    AllocationCounter counter;
+    for (; t < 70.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_GT(out.sent, before + 300);
 }
 
 // --- the content the room mirrors ---

@@ -12,6 +12,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
+#include "SCP_ChangeWeapon.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_ItemDropped.pb.h"
@@ -161,6 +162,7 @@ struct BattleScript::Impl {
     message::CSP_MoveSync moveIn;
     message::CSP_FireSync fireIn;
     message::CSP_ChangeWeapon weaponIn;
+    message::SCP_ChangeWeapon weaponOut;
 
     Impl(const RoomMap& roomMap, Options chosen)
         : map(roomMap), options(chosen), random(chosen.seed), checks(map.cover) {}
@@ -273,8 +275,6 @@ struct BattleScript::Impl {
                       bot.at.z + (corner.z - bot.at.z) * k};
             step = 0;
         }
-        // The checks judge the client's hits against where the player walked to, not its spawn.
-        checks.Place(bot.seat.playerId, bot.at, now, bot.gun->id);
     }
 
     void Think(Fighter& bot, float now, float dt, RoomPacketSink& out) {
@@ -614,7 +614,16 @@ struct BattleScript::Impl {
             }
             checks.CountHit(verdict);
             if (verdict != RoomVerdict::Accepted) {
-                Refused("hit", verdict);
+                if (options.notice && target != nullptr) {
+                    const RoomPoint point = ScriptPoint(hit.worldpos());
+                    options.notice(
+                        fmt::format("refused hit on {}: {} (hit at {:.1f} {:.1f} {:.1f}, stands at "
+                                    "{:.1f} {:.1f} {:.1f})",
+                                    target->seat.name, RoomVerdictName(verdict), point.x, point.y, point.z,
+                                    target->at.x, target->at.y, target->at.z));
+                } else {
+                    Refused("hit", verdict);
+                }
                 continue;
             }
             ++applied;
@@ -639,18 +648,26 @@ struct BattleScript::Impl {
         }
     }
 
-    void OwnWeapon(std::span<const std::uint8_t> body) {
+    // A weapon switch of a gun the own player carries (the rifle and the pistol) is granted and
+    // answered (7), so the room and the client agree on the gun its shots name; another is left
+    // unanswered.
+    void OwnWeapon(std::span<const std::uint8_t> body, RoomPacketSink& out) {
         if (!weaponIn.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
             return;
         }
-        // The own player carries the rifle and the pistol.
         const std::int32_t wanted = weaponIn.weaponkey();
-        if (wanted != 101 && wanted != 201) {
+        Fighter& own = fighters.front();
+        if ((wanted != 101 && wanted != 201) || !Alive(own)) {
             return;
         }
-        Fighter& own = fighters.front();
+        const std::int32_t before = own.gun->id;
         own.gun = FindRoomGun(wanted);
         checks.SetGun(kOwnPlayerId, wanted);
+        weaponOut.set_playerid(kOwnPlayerId);
+        weaponOut.set_changetype(message::CustomEnum::weapon_change);
+        weaponOut.set_useweaponkey(wanted);
+        weaponOut.set_otherweaponkey(before);
+        out.Send(script_ids::SCP_ChangeWeapon, weaponOut);
     }
 };
 
@@ -711,7 +728,7 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnShot(body, now, out);
             return true;
         case script_ids::CSP_ChangeWeapon:
-            m_impl->OwnWeapon(body);
+            m_impl->OwnWeapon(body, out);
             return true;
         default:
             return false;
@@ -742,6 +759,8 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     for (auto& fighter : impl.fighters) {
         if (fighter.bot && impl.Alive(fighter)) {
             impl.Think(fighter, now, dt, out);
+            // The client's hits are checked against where the room has its players.
+            impl.checks.MoveTo(fighter.seat.playerId, fighter.at, now);
         }
     }
     impl.Supplies(now, out);

@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/battle/RoomLink.h"
 
 namespace {
 std::atomic<bool> g_battleServerStop{false};
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopBattleServer);
     std::signal(SIGTERM, StopBattleServer);
     using Server = kestrow::testing::BattleTestServer;
+    // The hall server's link outlives the server, whose thread tells the room's end through it.
+    kestrow::testing::RoomLinkServer link;
     Server server;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--refuse-revive") {
@@ -88,7 +91,6 @@ int main(int argc, char** argv) {
         server.SetRoomSeconds(static_cast<float>(std::atof(room)));
     }
     // The hall server's link: the room it plays, then each room's real end.
-    kestrow::testing::RoomLinkServer link;
     if (const auto room = server.Room()) {
         link.SetGreeting(kestrow::testing::FormatRoomAnnounce(*room));
     }

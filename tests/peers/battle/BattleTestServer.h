@@ -47,7 +47,10 @@
 // fight map: the room's players of both teams walk, aim and fire; the client's move frames, shots
 // and hits pass the room's checks (RoomChecks.h) or are refused and counted; the room ends at the
 // rule's score or time (128, 28) and tells its end to the room-end sink (the hall's link); with
-// `SetEndless(true)` it never ends. A join after the room's end starts a new room.
+// `SetEndless(true)` it never ends. A join after the room's end starts a new room; a join of the
+// teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
+// pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
+// script.
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the

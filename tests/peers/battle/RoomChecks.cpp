@@ -105,6 +105,30 @@ void RoomChecks::Place(std::int32_t player, const RoomPoint& at, float time, std
     placed.time = time;
     placed.gun = gun;
     placed.dead = false;
+    placed.trailCount = 0;
+    Remember(placed, at);
+}
+
+void RoomChecks::Remember(Player& player, const RoomPoint& at) {
+    player.trail[player.trailNext] = at;
+    player.trailNext = (player.trailNext + 1) % kRewindPositions;
+    player.trailCount = std::min(player.trailCount + 1, kRewindPositions);
+}
+
+bool RoomChecks::OnHitBox(const RoomPoint& body, const RoomPoint& point) {
+    const float dx = point.x - body.x;
+    const float dz = point.z - body.z;
+    const float radius = kHitBoxRadius + kHitBoxSlack;
+    return dx * dx + dz * dz <= radius * radius && point.y >= body.y - kHitBoxSlack &&
+           point.y <= body.y + kHitBoxHeight + kHitBoxSlack;
+}
+
+void RoomChecks::MoveTo(std::int32_t player, const RoomPoint& at, float time) {
+    if (const auto it = m_players.find(player); it != m_players.end()) {
+        it->second.at = at;
+        it->second.time = std::max(it->second.time, time);
+        Remember(it->second, at);
+    }
 }
 
 void RoomChecks::Remove(std::int32_t player) {
@@ -142,6 +166,7 @@ RoomVerdict RoomChecks::CheckMove(std::int32_t player, const RoomPoint& to, floa
     }
     mover.at = to;
     mover.time = std::max(mover.time, time);
+    Remember(mover, to);
     return RoomVerdict::Accepted;
 }
 
@@ -154,15 +179,16 @@ RoomVerdict RoomChecks::CheckShot(std::int32_t shooter, std::int32_t gunId, floa
     } else if (gun == nullptr || gunId != it->second.gun) {
         verdict = RoomVerdict::UnknownGun;
     } else if (!std::isfinite(time) ||
-               (it->second.lastShot &&
-                time - *it->second.lastShot < 60.0f / gun->shotsPerMinute * kFireIntervalShare)) {
+               (it->second.nextShot &&
+                time < *it->second.nextShot - 60.0f / gun->shotsPerMinute * kFireEarlyIntervals)) {
         verdict = RoomVerdict::FireRate;
     }
     if (verdict != RoomVerdict::Accepted) {
         ++m_shotsRefused;
         return verdict;
     }
-    it->second.lastShot = time;
+    const float due = it->second.nextShot ? std::max(*it->second.nextShot, time) : time;
+    it->second.nextShot = due + 60.0f / gun->shotsPerMinute;
     return verdict;
 }
 
@@ -185,11 +211,12 @@ RoomVerdict RoomChecks::CheckHit(std::int32_t shooter, std::int32_t target, cons
     if (!(RoomDistance(muzzle, RoomPoint{feet.x, feet.y + 1.5f, feet.z}) <= kMuzzleReachMetres)) {
         return RoomVerdict::NotFromShooter;
     }
-    const float dx = point.x - body.x;
-    const float dz = point.z - body.z;
-    const float radius = kHitBoxRadius + kHitBoxSlack;
-    if (!(dx * dx + dz * dz <= radius * radius) || !(point.y >= body.y - kHitBoxSlack) ||
-        !(point.y <= body.y + kHitBoxHeight + kHitBoxSlack)) {
+    const Player& hurt = to->second;
+    bool onBox = OnHitBox(body, point);
+    for (std::size_t i = 0; i < hurt.trailCount && !onBox; ++i) {
+        onBox = OnHitBox(hurt.trail[(hurt.trailNext + kRewindPositions - 1 - i) % kRewindPositions], point);
+    }
+    if (!onBox) {
         return RoomVerdict::OffHitBox;
     }
     for (const RoomBox& box : m_cover) {

@@ -68,10 +68,13 @@ std::string_view RoomVerdictName(RoomVerdict verdict);
 class RoomChecks {
 public:
     // Slack for what the client and the room legitimately disagree on: a move frame's reach beyond
-    // the run speed, the fire interval's share, the range's and the hit box's margins.
+    // the run speed, the range's and the hit box's margins.
     static constexpr float kMoveSlackMetres = 0.75f;
     static constexpr float kMoveSpeedFactor = 1.25f;
-    static constexpr float kFireIntervalShare = 0.8f;
+    // The fire rate is held on average: a shot may come early by this many of the gun's intervals
+    // (a client fires on its frames, and its clock is corrected now and then), so a burst at twice
+    // the rate has its fifth shot refused.
+    static constexpr float kFireEarlyIntervals = 1.0f;
     static constexpr float kRangeSlackMetres = 1.0f;
     static constexpr float kMuzzleReachMetres = 2.5f;
     // The hit box: a standing body of this radius and height above the player's feet, widened by
@@ -79,6 +82,9 @@ public:
     static constexpr float kHitBoxRadius = 0.6f;
     static constexpr float kHitBoxHeight = 2.0f;
     static constexpr float kHitBoxSlack = 0.75f;
+    // A client sees the others where they were a moment ago: a hit may be on the hit box at any of
+    // a target's last positions (about a second of the room's steps), never before its placing.
+    static constexpr std::size_t kRewindPositions = 32;
 
     explicit RoomChecks(std::span<const RoomBox> cover = {});
 
@@ -86,6 +92,8 @@ public:
     // move is measured from here, and its gun is `gun`.
     void Place(std::int32_t player, const RoomPoint& at, float time, std::int32_t gun);
     void Remove(std::int32_t player);
+    // The room moved one of its own players (no check: the room is its own authority).
+    void MoveTo(std::int32_t player, const RoomPoint& at, float time);
     // A dead player's reports are refused until it is placed again.
     void SetDead(std::int32_t player, bool dead);
     // The gun in hand changes (a weapon switch the room granted).
@@ -114,10 +122,17 @@ private:
     struct Player {
         RoomPoint at;
         float time = 0;
+        // The last positions, a ring from `trailNext` back; `trailCount` of them are real.
+        std::array<RoomPoint, kRewindPositions> trail{};
+        std::size_t trailNext = 0;
+        std::size_t trailCount = 0;
         std::int32_t gun = 0;
-        std::optional<float> lastShot;
+        // When the gun's next shot is due at its rate.
+        std::optional<float> nextShot;
         bool dead = false;
     };
+    static void Remember(Player& player, const RoomPoint& at);
+    static bool OnHitBox(const RoomPoint& body, const RoomPoint& point);
     std::span<const RoomBox> m_cover;
     std::map<std::int32_t, Player> m_players;
     int m_movesRefused = 0;
