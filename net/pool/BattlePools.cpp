@@ -22,6 +22,15 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>(messages);
     pools.shots = InstallCounted<message::SCP_FireSync>(messages);
     pools.fireSync = std::make_shared<ProtoPool<message::CSP_FireSync>>();
+    pools.playerDead = InstallCounted<message::SCP_PlayerDead>(messages);
+    pools.killInfo = InstallCounted<message::SCP_PlayerKillInfo>(messages);
+    pools.addScore = InstallCounted<message::SCP_PlayerAddScore>(messages);
+    pools.multiKill = InstallCounted<message::SCP_MultiKill>(messages);
+    pools.scorePanel = InstallCounted<message::SCP_BattleScorePanel>(messages);
+    pools.itemDropped = InstallCounted<message::SCP_ItemDropped>(messages);
+    pools.itemDropDelete = InstallCounted<message::SCP_ItemDropDelete>(messages);
+    pools.revive = InstallCounted<message::SCP_PlayerRevive>(messages);
+    pools.roomStatus = InstallCounted<message::SCP_RoomStatusUpdate>(messages);
     return pools;
 }
 

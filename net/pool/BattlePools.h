@@ -4,10 +4,19 @@
 #include <utility>
 
 #include "CSP_FireSync.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_ItemDropped.pb.h"
 #include "SCP_MoveSync.pb.h"
+#include "SCP_MultiKill.pb.h"
 #include "SCP_Ping.pb.h"
+#include "SCP_PlayerAddScore.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
 #include "net/pool/ProtoPool.h"
 #include "protocol/MessageNamespace.h"
 
@@ -77,6 +86,19 @@ struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_PlayerStatusUpdate>> statusUpdate;
     std::shared_ptr<ProtoPool<message::SCP_FireSync>> shots;
     std::shared_ptr<ProtoPool<message::CSP_FireSync>> fireSync;
+    // What every kill brings (the death, the kill notice and scores, the score panel, the dropped
+    // supply box and its removal, the revival) and the room's status: each rare on its own, but
+    // in a full room one arrives every few frames. Reference counted like the others; their
+    // entries (score rows, positions) live in the packet's arena and are pooled with it.
+    std::shared_ptr<ProtoPool<message::SCP_PlayerDead>> playerDead;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerKillInfo>> killInfo;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerAddScore>> addScore;
+    std::shared_ptr<ProtoPool<message::SCP_MultiKill>> multiKill;
+    std::shared_ptr<ProtoPool<message::SCP_BattleScorePanel>> scorePanel;
+    std::shared_ptr<ProtoPool<message::SCP_ItemDropped>> itemDropped;
+    std::shared_ptr<ProtoPool<message::SCP_ItemDropDelete>> itemDropDelete;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerRevive>> revive;
+    std::shared_ptr<ProtoPool<message::SCP_RoomStatusUpdate>> roomStatus;
 
     // A fire packet for one shot: fill it (one hit entry per bullet), send it, drop it.
     PooledPacket<message::CSP_FireSync> TakeFireSync() const {
