@@ -3,15 +3,19 @@
 // are reused without allocating and without stale content.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_Ping.pb.h"
+#include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/Config.h"
@@ -175,6 +179,64 @@ TEST_F(BattlePoolTest, AReusedFirePacketStartsEmpty) {
     auto* wall = fire->add_hitinfolist();
     wall->set_type(message::CustomEnum::environment);
     EXPECT_FALSE(wall->has_localpos());
+}
+
+// What a kill brings comes from its pool once warm, sub-records included, and a reused score
+// panel shows only the rows of its own packet.
+TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
+    message::SCP_BattleScorePanel full;
+    for (int p = 1; p <= 10; ++p) {
+        auto* row = full.add_playerscores();
+        row->set_playeridinroom(p);
+        row->set_killcount(p * 2);
+    }
+    message::SCP_PlayerRevive revive;
+    revive.set_playerid(3);
+    revive.mutable_bornpos()->set_x(4.0f);
+    revive.mutable_borndir()->set_z(1.0f);
+
+    auto receive = [&](int msgType, const google::protobuf::Message& body) {
+        Frame(msgType, body);
+        NetworkMessage m = Decode();
+        const MessagePtr& held = *m.Body();
+        const int id = ProtoPoolManager<>::AddReference(Messages(), held, 0);
+        ProtoPoolManager<>::Release(Messages(), held, id);
+    };
+    for (int i = 0; i < 3; ++i) {
+        receive(ids::SCP_BattleScorePanel, full);
+        receive(ids::SCP_PlayerRevive, revive);
+    }
+    EXPECT_EQ(m_pools.scorePanel->IdleCount(), 1u);
+    EXPECT_EQ(m_pools.revive->IdleCount(), 1u);
+    // Framing the packets in allocates; receiving them is what is counted.
+    std::int64_t received = 0;
+    for (int i = 0; i < 20; ++i) {
+        for (const auto& [msgType, body] :
+             {std::pair<int, const google::protobuf::Message*>{ids::SCP_BattleScorePanel, &full},
+              {ids::SCP_PlayerRevive, &revive}}) {
+            Frame(msgType, *body);
+            kestrow::testing::AllocationCounter counter;
+            {
+                NetworkMessage m = Decode();
+                const MessagePtr& held = *m.Body();
+                const int id = ProtoPoolManager<>::AddReference(Messages(), held, 0);
+                ProtoPoolManager<>::Release(Messages(), held, id);
+            }
+            received += counter.Count();
+        }
+    }
+    EXPECT_EQ(received, 0);
+
+    message::SCP_BattleScorePanel two;
+    two.add_playerscores()->set_playeridinroom(7);
+    two.add_playerscores()->set_playeridinroom(8);
+    Frame(ids::SCP_BattleScorePanel, two);
+    NetworkMessage m = Decode();
+    const auto* panel = m.As<message::SCP_BattleScorePanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->playerscores_size(), 2);
+    EXPECT_EQ(panel->playerscores(0).playeridinroom(), 7);
+    EXPECT_EQ(panel->playerscores(1).killcount(), 0);
 }
 
 // Steady state of one battle frame: a ten-player move packet in, the move frame and a
