@@ -306,7 +306,10 @@ void PlayerCtrlBase::SetModelLayer() {
 }
 
 void PlayerCtrlBase::MoveToLayer(int layer, bool skipParticles) {
-    std::vector<engine::Transform*> stack{&transform()};
+    // Taken, not borrowed: a nested call (from a layer change's callback) walks its own.
+    std::vector<engine::Transform*> stack = std::move(m_layerWalk);
+    stack.clear();
+    stack.push_back(&transform());
     while (!stack.empty()) {
         engine::Transform* node = stack.back();
         stack.pop_back();
@@ -324,6 +327,7 @@ void PlayerCtrlBase::MoveToLayer(int layer, bool skipParticles) {
             stack.push_back(child);
         }
     }
+    m_layerWalk = std::move(stack);
 }
 
 // --- frame hooks ---

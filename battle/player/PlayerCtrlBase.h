@@ -401,6 +401,8 @@ private:
     bool m_isRedayForBattle = false;
     engine::Vector3 m_lastPosition;
     engine::Handle<engine::rendering::OutlineHighlighter> m_cacheHighLighter;
+    // MoveToLayer's walk, kept so a death or a revival allocates nothing once it has grown.
+    std::vector<engine::Transform*> m_layerWalk;
     engine::Handle<engine::GameObject> m_locationEffect;
     engine::Color m_highlightColor{0, 0, 0, 0};
     // Ends with the entity: a resource answer that comes later does nothing.
