@@ -19,12 +19,14 @@ endif()
 # ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
 # the build). A launcher given on the command line wins. The test executables use a precompiled
 # header, which ccache caches only when told to accept one (and, for clang's, its file times).
+# Paths are hashed relative to the checkout, so clones and work trees in other folders share it.
 find_program(KESTROW_CCACHE ccache)
 if(KESTROW_CCACHE)
   foreach(lang C CXX)
     if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
       set(CMAKE_${lang}_COMPILER_LAUNCHER
-          ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KESTROW_CCACHE})
+          ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+              CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${KESTROW_CCACHE})
     endif()
   endforeach()
 endif()
