@@ -233,9 +233,8 @@ public:
     std::vector<std::string> Transcript() const;
     // Every later transcript line is also written to this file; false when it cannot be opened.
     bool WriteTranscript(const std::string& path);
-    // Bounded wait on the calling thread.
-    bool WaitFor(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Bounded wait on the calling thread (kWaitGuard: a guard only).
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitGuard) const;
 
 private:
     struct Impl;
