@@ -73,7 +73,7 @@ protected:
         connections->OnUpdate();
     }
     bool FramesUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = testing::kWaitGuard) {
+                     std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return testing::PumpUntil([this] { Frame(); }, done, timeout);
     }
     int SendAnnouncementRequest() {

@@ -56,7 +56,8 @@ protected:
     }
     ~ReliableUdpConnectionTest() override { connections->OnDestroy(); }
 
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = testing::kWaitGuard) {
+    bool Pump(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
     std::shared_ptr<ReliableUdpConnection> Connection() {

@@ -57,7 +57,8 @@ protected:
         }
     };
 
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = testing::kWaitGuard) {
+    bool Pump(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
     bool ConnectTo(EConnection kind, const LoopbackPeer& peer) {
