@@ -90,7 +90,8 @@ protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
-                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                        .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");

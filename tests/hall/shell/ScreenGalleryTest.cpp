@@ -157,7 +157,7 @@ protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
-                        .capableDevice = true});
+                        .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
         loopback.Frames(5);
     }
