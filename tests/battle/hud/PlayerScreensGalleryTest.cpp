@@ -9,7 +9,6 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSnapshot.h"
-#include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/hud/PlayerScreensFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
@@ -23,7 +22,7 @@ engine::Rect ScreensOnScreen(const engine::GameObject& object) {
 
 class PlayerScreensGallery : public PlayerScreensFixture {
 protected:
-    PlayerScreensGallery() {
+    PlayerScreensGallery() : PlayerScreensFixture(Texts::Sample) {
         data::testing::DataFixture::Load<config::TableGunData>(data::testing::columns::kTableGunData,
                                                                R"({"id": 101, "nameId": "SUMMONED_801"})");
         data::testing::DataFixture::Load<config::TableProfessionData>(
@@ -39,7 +38,6 @@ protected:
             arsenal.professions->professions.push_back(std::move(profession));
         }
         SetDiamonds(3);
-        EXPECT_TRUE(language.ready);
     }
     void Snapshot(std::string_view name) {
         const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
@@ -51,8 +49,6 @@ protected:
         ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
-    app::testing::SampleLanguage language;
-
     // Each named control (or the first text below it) shows a text of the language, no key.
     static void ExpectCaptions(const engine::GameObject& root, const std::vector<std::string>& names) {
         for (const std::string& name : names) {

@@ -27,6 +27,10 @@ class ResultScreenGallery : public ResultsFixture {
 protected:
     ResultScreenGallery() {
         EXPECT_TRUE(language.ready);
+        // The language's last step redraws the screens open then; it runs in the registry's next
+        // step, so that step comes before any screen is made, as the client loads its language
+        // long before a battle.
+        Frame();
         PlaceScreens();
         OpenSeason();
     }
