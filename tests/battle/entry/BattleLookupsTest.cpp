@@ -2,7 +2,8 @@
 // on the sample content against the loopback battle server's fight script: a remote player's shot
 // at the local player ends its trail on the local player, the back-stab check finds the remote
 // player under the crosshair, and the local player's ping echoes are matched, so the HUD's network
-// bar reads the measured ping and the room receives the client's reports.
+// bar reads the measured ping and the room receives the client's reports; a shot down the sight is
+// reported as aimed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CSP_FireSync.pb.h"
 #include "CSP_Ping.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
@@ -27,6 +29,7 @@
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/BattleSelection.h"
+#include "data/battle/PlayerData.h"
 #include "engine/Object.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/BattleStates.h"
@@ -185,6 +188,41 @@ TEST_F(BattleLookupsTest, TheNetworkBarReadsTheMeasuredPingAndTheRoomGetsItsRepo
     EXPECT_FLOAT_EQ(bar->value(), battle::DeviceStatus::LookOfPing(ping->Ping()).slider);
     EXPECT_GE(bar->value(), battle::DeviceStatus::LookOfPing(BattlePingProxy::BAD_PING - 1).slider)
         << "a loopback ping reads well, ping " << ping->Ping() << " ms";
+}
+
+// Down the sight, the local player's shot reports say so on each of their hits.
+TEST_F(BattleLookupsTest, ShotsFiredDownTheSightAreReportedAsAimed) {
+    Fight();
+    const auto aimedReports = [this] {
+        int aimed = 0;
+        for (const auto& body : battle.Bodies(ids::CSP_FireSync)) {
+            message::CSP_FireSync report;
+            if (report.ParseFromArray(body.data(), static_cast<int>(body.size())) &&
+                report.hitinfolist_size() > 0 && report.hitinfolist(0).isaimmode()) {
+                ++aimed;
+            }
+        }
+        return aimed;
+    };
+    bool askedSight = false;
+    ASSERT_TRUE(Until([&] {
+        auto* input = facade().context().get<battle::InputManager>();
+        const battle::LocalPlayerCtrl* own = Own();
+        const data::PlayerData* values = own != nullptr ? own->playerData() : nullptr;
+        if (!In<GameplayState>() || input == nullptr || values == nullptr) {
+            return false;
+        }
+        if (!askedSight) {
+            input->Push(battle::InputState(battle::EInputType::EnterAim));
+            askedSight = true;
+        }
+        // Fired only once the sight is up: every report then counts.
+        if (values->aimMode == data::EAimMode::SightMode) {
+            Fire();
+        }
+        return aimedReports() > 0;
+    })) << battle.Tally()
+        << "; shot reports " << battle.Count(ids::CSP_FireSync);
 }
 
 }  // namespace
