@@ -4,6 +4,7 @@
 // battle values, a world they are put in, a display object that records what it was asked, tables
 // and a resource loader the test answers.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
