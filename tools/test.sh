@@ -22,12 +22,39 @@ echo "== $jobs jobs"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
+# A phase runs in its own shell, which stops at the phase's first failing command; the run goes on
+# with the phases that do not need it (the release build and its check always run), and fails at
+# the end naming every phase that failed or did not run.
+failed=()
 phase() {
-  local name=$1
+  local name=$1 status
   shift
   echo "== $name"
-  time "$@"
-  echo "== $name done ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  set +e
+  time (set -e; "$@")
+  status=$?
+  set -e
+  if [ "$status" -eq 0 ]; then
+    echo "== $name done ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  else
+    failed+=("$name")
+    echo "== $name FAILED (exit $status; $(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  fi
+}
+
+# passed NAME...: whether none of those phases failed. skip NAME BECAUSE: a phase that cannot run.
+not_run=()
+passed() {
+  local name failure
+  for name in "$@"; do
+    for failure in ${failed[@]+"${failed[@]}"}; do
+      if [ "$failure" = "$name" ]; then return 1; fi
+    done
+  done
+}
+skip() {
+  not_run+=("$1")
+  echo "== $1 not run: $2 failed"
 }
 
 test_count() {
@@ -72,8 +99,9 @@ suite() {
   ctest --preset asan-suites -j "$jobs"
 }
 
-# What tools/run.sh builds, and the benchmarks.
-release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
+# What tools/run.sh builds (the target `runnable`: the client, its sample content and the loopback
+# servers), and the benchmarks: the same configure and targets, so that run.sh then builds nothing.
+release_targets=(runnable benchmarks)
 
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
@@ -99,11 +127,13 @@ stop_release_beside() {
 }
 trap stop_release_beside EXIT
 
-# Once the suite has passed, the build goes on with every compiler (ninja keeps what is done).
+# After the suite, passed or not, the build goes on with every compiler (ninja keeps what is done),
+# and the client it made is checked for developer tools: its usage names no --key, and its binary
+# holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt).
 release() {
-  stop_release_beside
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
+  ctest --preset release --no-tests=error
 }
 
 phase "dependencies" tools/install-deps.sh
@@ -112,15 +142,27 @@ mkdir -p build
 (time checks) >build/checks.log 2>&1 &
 checks_pid=$!
 phase "tsan" tsan
-wait_checks() {
-  local status=0
-  wait "$checks_pid" || status=$?
+checks_status=0
+wait "$checks_pid" || checks_status=$?
+show_checks() {
   cat build/checks.log
-  return "$status"
+  return "$checks_status"
 }
-phase "checks" wait_checks
+phase "checks" show_checks
 phase "asan" asan
 release_beside
-phase "fuzz" fuzz
-phase "suite" suite
+if passed asan; then
+  phase "fuzz" fuzz
+  phase "suite" suite
+else
+  skip "fuzz" asan
+  skip "suite" asan
+fi
+stop_release_beside
 phase "release" release
+
+if [ ${#failed[@]} -gt 0 ] || [ ${#not_run[@]} -gt 0 ]; then
+  echo "== failed: ${failed[*]-}${not_run[*]:+; not run: ${not_run[*]}}"
+  exit 1
+fi
+echo "== all phases passed"
