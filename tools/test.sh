@@ -5,12 +5,15 @@
 # ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
 # and the lock analysis (-Wthread-safety), in which every fuzz target runs side by side within one
 # time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
-# then the whole suite, while the release build without developer tools (the client and its
-# benchmarks, g++) starts beside them and finishes last. The sanitizer phases run each test
-# executable whole in one process, the longest as shards (the `*-suites` test presets;
-# `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU time and the
-# disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many compilers and
-# test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
+# then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
+# and the release build without developer tools (the client, the loopback servers and the
+# benchmarks, g++) start beside them; the release build finishes last and checks that its client
+# holds no developer tool. A failing phase does not stop the run: the phases that do not need it
+# still run, and the run fails at the end naming every phase that failed. The sanitizer phases
+# run each test executable whole in one process, the longest as shards (the `*-suites` test
+# presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
+# time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
+# compilers and test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
 # only (-g1, enough for their stack traces) and compile unoptimised (-O0: optimising the
 # instrumented code took half their build, and the tests run fast enough without), and the tsan
 # tree is removed once its phase has passed, so the run holds one big tree at a time.
@@ -116,6 +119,25 @@ release_beside() {
   release_pid=$!
 }
 
+# Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
+# it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
+# fuzz runs and the suite like the release build, at the lowest priority.
+alone_beside() {
+  (time nice -n 19 tools/check-alone.py build/asan -j "$(((jobs + 1) / 2))") >build/alone.log 2>&1 &
+  alone_pid=$!
+}
+alone_status=0
+wait_alone() {
+  if [ -n "${alone_pid:-}" ]; then
+    wait "$alone_pid" || alone_status=$?
+    alone_pid=
+  fi
+}
+show_alone() {
+  cat build/alone.log
+  return "$alone_status"
+}
+
 stop_release_beside() {
   if [ -n "${release_pid:-}" ]; then
     local group
@@ -125,7 +147,11 @@ stop_release_beside() {
     release_pid=
   fi
 }
-trap stop_release_beside EXIT
+stop_beside() {
+  if [ -n "${alone_pid:-}" ]; then kill "$alone_pid" 2>/dev/null || true; fi
+  stop_release_beside
+}
+trap stop_beside EXIT
 
 # After the suite, passed or not, the build goes on with every compiler (ninja keeps what is done),
 # and the client it made is checked for developer tools: its usage names no --key, and its binary
@@ -152,11 +178,15 @@ phase "checks" show_checks
 phase "asan" asan
 release_beside
 if passed asan; then
+  alone_beside
   phase "fuzz" fuzz
   phase "suite" suite
+  wait_alone
+  phase "alone" show_alone
 else
   skip "fuzz" asan
   skip "suite" asan
+  skip "alone" asan
 fi
 stop_release_beside
 phase "release" release
