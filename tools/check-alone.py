@@ -4,7 +4,8 @@
 A file in a batch compiles after the files before it, so a missing include or a using-declaration
 it does not write itself stays hidden there. This compiles each batched file alone, for its syntax
 only, with its batch's own command line (so with the tree's precompiled standard and test framework
-headers: it checks the project's own includes, which those leave out), side by side. The first file
+headers: it checks the project's own includes, which those leave out, and through the tree's
+compiler launcher), side by side. The first file
 of a batch and the files built outside the batches already compile alone and are skipped.
 
 Usage: tools/check-alone.py BUILD_DIR [-j JOBS]; BUILD_DIR is a built unity tree (its generated
@@ -35,8 +36,22 @@ def compiler_of(build_dir):
     sys.exit(f"check-alone: no C++ compiler in {build_dir}/CMakeCache.txt")
 
 
+def launcher_of(build_dir, compiler):
+    """The words the tree's compile rules run before the compiler (its ccache launcher), if any."""
+    with open(os.path.join(build_dir, "CMakeFiles", "rules.ninja"), encoding="utf-8") as rules:
+        for line in rules:
+            line = line.strip()
+            if line.startswith("command = ") and "$DEFINES" in line:
+                words = shlex.split(line[len("command = "):])
+                for i, word in enumerate(words):
+                    if os.path.realpath(word) == compiler:
+                        return words[:i]
+    return []
+
+
 def alone_commands(build_dir, root):
     compiler = os.path.realpath(compiler_of(build_dir))
+    launcher = launcher_of(build_dir, compiler)
     with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as db:
         entries = json.load(db)
     for entry in entries:
@@ -44,12 +59,11 @@ def alone_commands(build_dir, root):
         if not UNITY_SOURCE.search(batch):
             continue
         args = shlex.split(entry["command"])
-        # The compiler launcher (ccache) goes: it caches no syntax check.
-        start = next((i for i, a in enumerate(args) if os.path.realpath(a) == compiler), None)
-        if start is None:
+        if not any(os.path.realpath(a) == compiler for a in args):
             sys.exit(f"check-alone: {batch}: the command does not run {compiler}")
-        args = args[start:]
-        kept = []
+        # Through the tree's launcher: ccache keeps a passed syntax check like an object, so a file
+        # whose text and headers have not changed since any tree last checked it costs nothing.
+        kept = list(launcher)
         skip = False
         for a in args:
             if skip:
