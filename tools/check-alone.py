@@ -83,8 +83,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
+                        help="the sources checked are those under it (the repository's root)")
     options = parser.parse_args()
-    root = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+    root = os.path.realpath(options.root)
     build_dir = os.path.realpath(options.build_dir)
 
     def check(job):

@@ -75,6 +75,7 @@ checks() {
   tests/tools/test_check_content.py
   tools/model-content.py --check
   tests/tools/test_model_content.py
+  tests/tools/test_check_alone.py
   tools/format.sh --check
 }
 
