@@ -38,6 +38,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
@@ -51,20 +52,6 @@ namespace ids = ::kestrow::protocol::ids;
 using Transport = ::kestrow::testing::BattleTestServer::Transport;
 
 // What matchmaking would hand the session on a battle start: the room of the 7200, given directly.
-class EntryStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return reconnect; }
-    void CancelReconnectBattle() override {
-        ++cancels;
-        info.reset();
-    }
-
-    std::optional<message::BattleServerInfo> info;
-    bool reconnect = false;
-    int cancels = 0;
-};
-
 // Where the local controller and camera join: counts the local players it is handed.
 struct EntryLocalParts final : ILocalPlayerParts {
     void OnLocalPlayerMade(battle::PlayerEntity& /*player*/) override { ++made; }
@@ -108,16 +95,7 @@ protected:
 
     // What the match proxy does on a battle start: the battle chosen, battle loading, connect.
     void EnterBattle(Transport transport) {
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(transport, kEntryMap);
-        ChooseBattle();
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        facade().SendEvent(event::names::Battle::Login::CONNECT);
-    }
-    static void ChooseBattle() {
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kEntryMap);
+        kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(transport, kEntryMap), kEntryMap);
     }
     void LeaveBattle() {
         auto* gameplay = facade().GetProxy<battle::GamePlayProxy>();
@@ -204,7 +182,8 @@ protected:
     // What the client's tear-down may still reach, and the battle server, before the client.
     std::vector<std::string> states;
     kestrow::testing::BattleTestServer battle;
-    std::shared_ptr<EntryStandInMatch> match = std::make_shared<EntryStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     std::shared_ptr<EntryLocalParts> localParts = std::make_shared<EntryLocalParts>();
     kestrow::testing::LoopbackHallClient loopback;
     kestrow::testing::HallTestServer& hall = loopback.server();

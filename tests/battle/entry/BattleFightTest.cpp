@@ -42,6 +42,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -53,15 +54,6 @@ namespace ids = ::kestrow::protocol::ids;
 using FightServer = ::kestrow::testing::BattleTestServer;
 
 // The room of the battle start, handed to the session directly.
-class FightStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
-
 constexpr std::int32_t kFightMap = 1;
 
 class BattleFightTest : public ::testing::Test {
@@ -90,13 +82,8 @@ protected:
         states.clear();
     }
     void EnterBattle() {
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(FightServer::Transport::Tcp, kFightMap);
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kFightMap);
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        facade().SendEvent(event::names::Battle::Login::CONNECT);
+        kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(FightServer::Transport::Tcp, kFightMap),
+                                    kFightMap);
     }
     void PushResult(int type, int winTeam) {
         message::SCP_BattleResult result;
@@ -190,7 +177,8 @@ protected:
     kestrow::testing::LogListenerCapture capture;
     std::vector<std::string> states;
     FightServer battle;
-    std::shared_ptr<FightStandInMatch> match = std::make_shared<FightStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
     std::vector<std::string> boxes;

@@ -31,6 +31,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -39,15 +40,6 @@ namespace kestrow::app {
 namespace {
 
 using HudServer = ::kestrow::testing::BattleTestServer;
-
-class HudStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
 
 class BattleHudLoopbackTest : public ::testing::Test {
 protected:
@@ -60,13 +52,7 @@ protected:
                                   .transcript = false,
                                   .report = {}});
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(HudServer::Transport::Tcp, 1);
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, 1);
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        client->registry().SendEvent(event::names::Battle::Login::CONNECT);
+        kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(HudServer::Transport::Tcp, 1), 1);
         ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
         // The battle has begun and the player stands at its spawn.
         loopback.Frames(30);
@@ -160,7 +146,8 @@ protected:
 
     kestrow::testing::LogListenerCapture capture;
     HudServer battle;
-    std::shared_ptr<HudStandInMatch> match = std::make_shared<HudStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
 };

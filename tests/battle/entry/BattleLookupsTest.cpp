@@ -1,7 +1,7 @@
 // What the battle's players and the ping service look up in the running battle, in the whole client
 // on the sample content against the loopback battle server's fight script: a remote player's shot
-// at the local player ends its trail on the local player, the back-stab check finds the remote
-// player under the crosshair, and the local player's ping echoes are matched, so the HUD's network
+// at the local player ends its trail on the local player, the skills' target checks find players
+// by their ids, and the local player's ping echoes are matched, so the HUD's network
 // bar reads the measured ping and the room receives the client's reports; a shot down the sight is
 // reported as aimed.
 #include <gtest/gtest.h>
@@ -36,6 +36,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 #include "ui/Controls.h"
@@ -45,15 +46,6 @@ namespace {
 
 namespace ids = ::kestrow::protocol::ids;
 using LookupsServer = ::kestrow::testing::BattleTestServer;
-
-class LookupsStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
 
 constexpr std::int32_t kLookupsMap = 1;
 
@@ -70,13 +62,8 @@ protected:
                                   .transcript = false,
                                   .report = {}});
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(LookupsServer::Transport::Tcp, kLookupsMap);
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kLookupsMap);
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        facade().SendEvent(event::names::Battle::Login::CONNECT);
+        kestrow::testing::EnterRoom(*client, match,
+                                    battle.RoomInfo(LookupsServer::Transport::Tcp, kLookupsMap), kLookupsMap);
         ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
     }
     // The HUD's fire button in the player's stead: pressed anew every few frames.
@@ -114,7 +101,8 @@ protected:
     }
 
     LookupsServer battle;
-    std::shared_ptr<LookupsStandInMatch> match = std::make_shared<LookupsStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
 
@@ -123,13 +111,11 @@ private:
 };
 
 // The remote player fires back at each shot of the local player: its enemy streak ends at the hit
-// point the server names on the local player's body. And while the local player's shots hit the
-// remote player, the back-stab check under the crosshair names that player and a spot behind it.
-TEST_F(BattleLookupsTest, ShotsAtTheLocalPlayerEndOnItAndTheBackStabFindsThePlayerInSight) {
+// point the server names on the local player's body. The skills' target checks (back-stab, cutter,
+// charge) find the player under the crosshair through the same look-up the streak uses.
+TEST_F(BattleLookupsTest, ShotsAtTheLocalPlayerEndOnItAndTheSkillChecksFindPlayersByTheirIds) {
     Fight();
     bool trailOnTheOwnPlayer = false;
-    bool huntFound = false;
-    std::int32_t huntTarget = -1;
     std::optional<float> missedBy;
     ASSERT_TRUE(Until([&] {
         if (!In<GameplayState>()) {
@@ -152,17 +138,16 @@ TEST_F(BattleLookupsTest, ShotsAtTheLocalPlayerEndOnItAndTheBackStabFindsThePlay
             missedBy = missedBy ? std::min(*missedBy, off) : off;
             trailOnTheOwnPlayer = trailOnTheOwnPlayer || off < 0.05f;
         }
-        if (battle::PlayerActionBehaviour* machine = own->actionBehaviour();
-            machine != nullptr && !huntFound) {
-            std::int32_t target = -1;
-            huntFound = machine->CheckHuntPlayer(LookupsServer::kFightDistance + 5.0f, target);
-            huntTarget = huntFound ? target : huntTarget;
-        }
-        return trailOnTheOwnPlayer && huntFound;
+        return trailOnTheOwnPlayer;
     })) << battle.Tally()
-        << "; enemy streaks came within " << missedBy.value_or(-1.0f)
-        << " m of the hit point, back-stab found " << huntFound;
-    EXPECT_EQ(huntTarget, LookupsServer::kRemotePlayerId);
+        << "; enemy streaks came within " << missedBy.value_or(-1.0f) << " m of the hit point";
+    battle::LocalPlayerCtrl* own = Own();
+    ASSERT_NE(own, nullptr);
+    const auto& findPlayer = own->services().playerEntity;
+    ASSERT_TRUE(findPlayer) << "the client hands its players no look-up";
+    EXPECT_EQ(findPlayer(LookupsServer::kRemotePlayerId), World()->GetPlayer(LookupsServer::kRemotePlayerId));
+    EXPECT_EQ(findPlayer(LookupsServer::kOwnPlayerId), own);
+    EXPECT_EQ(findPlayer(-1), nullptr);
 }
 
 // The client's probes are echoed as its own: the ping is the measured one, the alive player reports

@@ -25,6 +25,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -34,15 +35,6 @@ namespace {
 
 namespace ids = ::kestrow::protocol::ids;
 using SkillsServer = ::kestrow::testing::BattleTestServer;
-
-class SkillsStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
 
 constexpr std::int32_t kSkillsMap = 1;
 
@@ -90,13 +82,8 @@ protected:
         }
     }
     void EnterBattle() {
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(SkillsServer::Transport::Tcp, kSkillsMap);
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kSkillsMap);
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        facade().SendEvent(event::names::Battle::Login::CONNECT);
+        kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(SkillsServer::Transport::Tcp, kSkillsMap),
+                                    kSkillsMap);
     }
     void Press(int frame) {
         auto* input = facade().context().get<battle::InputManager>();
@@ -138,7 +125,8 @@ protected:
 
     kestrow::testing::LogListenerCapture capture;
     SkillsServer battle;
-    std::shared_ptr<SkillsStandInMatch> match = std::make_shared<SkillsStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
 };

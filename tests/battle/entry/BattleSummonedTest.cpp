@@ -27,6 +27,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -36,15 +37,6 @@ namespace {
 
 namespace ids = ::kestrow::protocol::ids;
 using SummonedServer = ::kestrow::testing::BattleTestServer;
-
-class SummonedStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
 
 constexpr std::int32_t kSummonedMap = 1;
 constexpr std::int32_t kTurretUid = SummonedServer::kFirstSummonedUid + 2;
@@ -65,13 +57,8 @@ protected:
         if (auto* quality = presentation::QualityManager::instance()) {
             quality->SetQuality(presentation::Quality::High, false, true);
         }
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(SummonedServer::Transport::Tcp, kSummonedMap);
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kSummonedMap);
-        client->entry().ChangeGameState<GameplayLoadingState>();
-        client->registry().SendEvent(event::names::Battle::Login::CONNECT);
+        kestrow::testing::EnterRoom(
+            *client, match, battle.RoomInfo(SummonedServer::Transport::Tcp, kSummonedMap), kSummonedMap);
         ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
     }
 
@@ -95,7 +82,8 @@ protected:
 
     kestrow::testing::LogListenerCapture capture;
     SummonedServer battle;
-    std::shared_ptr<SummonedStandInMatch> match = std::make_shared<SummonedStandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
     std::set<int> seen;

@@ -28,21 +28,13 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::testing {
-
-class ModeHudStandInMatch final : public battle::IBattleEntryMatch {
-public:
-    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
-    bool isReconnect() const override { return false; }
-    void CancelReconnectBattle() override { info.reset(); }
-
-    std::optional<message::BattleServerInfo> info;
-};
 
 class ModeHudLoopbackFixture : public ::testing::Test {
 protected:
@@ -59,14 +51,9 @@ protected:
                                   .transcript = false,
                                   .report = {}});
         ASSERT_TRUE(Until([this] { return In<app::MainUIState>(); }));
-        battle::SetBattleEntryMatch(match);
-        match->info = battle.RoomInfo(BattleTestServer::Transport::Tcp, mode->mapId);
-        match->info->set_roomtype(static_cast<message::GlobalConst_RoomType>(mode->gameMode));
-        auto* selection = data::BattleSelection::instance();
-        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
-            .SetData(data::ECompetition::Season, static_cast<data::EGameMode>(mode->gameMode), mode->mapId);
-        client->entry().ChangeGameState<app::GameplayLoadingState>();
-        client->registry().SendEvent(app::event::names::Battle::Login::CONNECT);
+        message::BattleServerInfo room = battle.RoomInfo(BattleTestServer::Transport::Tcp, mode->mapId);
+        room.set_roomtype(static_cast<message::GlobalConst_RoomType>(mode->gameMode));
+        EnterRoom(*client, match, std::move(room), mode->mapId, static_cast<data::EGameMode>(mode->gameMode));
         ASSERT_TRUE(Until([this] { return In<app::GameplayState>(); }));
         loopback.Frames(30);
     }
@@ -123,7 +110,7 @@ protected:
 
     LogListenerCapture capture;
     BattleTestServer battle;
-    std::shared_ptr<ModeHudStandInMatch> match = std::make_shared<ModeHudStandInMatch>();
+    std::shared_ptr<StandInMatch> match = std::make_shared<StandInMatch>();
     LoopbackHallClient loopback;
     app::Client* client = nullptr;
 };
