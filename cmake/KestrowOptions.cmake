@@ -15,6 +15,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # destroys one (g++ does not).
   target_compile_options(kestrow_test_options INTERFACE -Wno-delete-non-abstract-non-virtual-dtor)
 endif()
+# g++ 12 optimising misreads the bounds of std::string sums and copies inlined into test cases
+# (-Wrestrict, -Wstringop-overflow; e.g. `"p" + std::to_string(i) + "_"`): the test command builds
+# no test optimised, so each new report broke only the release preset's whole build. Test code runs
+# under AddressSanitizer in the suite, which catches a real overflow or overlapping copy there
+# exactly; the client's own code keeps both warnings in every build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  target_compile_options(kestrow_test_options INTERFACE $<${_optimised}:-Wno-stringop-overflow>
+                                                        $<${_optimised}:-Wno-restrict>)
+endif()
 
 # ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
 # the build). A launcher given on the command line wins. The test executables use a precompiled

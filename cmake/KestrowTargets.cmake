@@ -130,11 +130,12 @@ endfunction()
 # kestrow_threaded_test_sources(THREADED_VAR REST_VAR SOURCES ...): splits an area's test files
 #   into those whose code runs beside another thread and the rest, so that only the first need the
 #   "concurrency" label and the ThreadSanitizer build: a file counts as threaded when its name or
-#   text says Loopback, or it starts a test server, a thread or the whole client, or reads the
-#   sample content (the table manager parses it on worker threads). Scripted connections and
-#   table fixtures run on the main thread alone.
+#   text says Loopback, or it starts a test server, a thread or the whole client. Scripted
+#   connections and table fixtures run on the main thread alone, and so does a test that only reads
+#   the sample content: the table manager's parse on worker threads is config_parallel_tests' own
+#   ThreadSanitizer case, which a test of the content's screens repeated at the cost of its build.
 set(KESTROW_THREADED_TEST_PATTERN
-    "Loopback|HallTestServer|AssetServer|EchoPeer|HttpEndpointPeer|std::j?thread|std::async|KESTROW_SAMPLE_CONTENT_DIR|shell/Client\\.h")
+    "Loopback|HallTestServer|AssetServer|EchoPeer|HttpEndpointPeer|std::j?thread|std::async|shell/Client\\.h")
 function(kestrow_threaded_test_sources threaded_var rest_var)
   set(threaded)
   set(rest)

@@ -6,6 +6,7 @@
 #include "app/base/GameStates.h"
 #include "framework/base/Body.h"
 #include "framework/registry/LogicController.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 

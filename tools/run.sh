@@ -11,7 +11,9 @@ tools/install-deps.sh
 source tools/jobs.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server kestrow_battle_server sample_content
+# `runnable` is the client, its sample content and both loopback servers; the test command builds
+# the same tree the same way.
+cmake --build --preset release -j "$jobs" --target runnable
 # `--loopback-mode NAME` (time, kill, conflict, resource, attack-defence, conquer) plays that game
 # mode: both loopback servers get `--mode NAME`; the client never sees the option.
 mode_args=()

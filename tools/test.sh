@@ -5,12 +5,15 @@
 # ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
 # and the lock analysis (-Wthread-safety), in which every fuzz target runs side by side within one
 # time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
-# then the whole suite, while the release build without developer tools (the client and its
-# benchmarks, g++) starts beside them and finishes last. The sanitizer phases run each test
-# executable whole in one process, the longest as shards (the `*-suites` test presets;
-# `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU time and the
-# disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many compilers and
-# test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
+# then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
+# and the release build without developer tools (the client, the loopback servers and the
+# benchmarks, g++) start beside them; the release build finishes last and checks that its client
+# holds no developer tool. A failing phase does not stop the run: the phases that do not need it
+# still run, and the run fails at the end naming every phase that failed. The sanitizer phases
+# run each test executable whole in one process, the longest as shards (the `*-suites` test
+# presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
+# time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
+# compilers and test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
 # only (-g1, enough for their stack traces) and compile unoptimised (-O0: optimising the
 # instrumented code took half their build, and the tests run fast enough without), and the tsan
 # tree is removed once its phase has passed, so the run holds one big tree at a time.
@@ -22,12 +25,39 @@ echo "== $jobs jobs"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
+# A phase runs in its own shell, which stops at the phase's first failing command; the run goes on
+# with the phases that do not need it (the release build and its check always run), and fails at
+# the end naming every phase that failed or did not run.
+failed=()
 phase() {
-  local name=$1
+  local name=$1 status
   shift
   echo "== $name"
-  time "$@"
-  echo "== $name done ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  set +e
+  time (set -e; "$@")
+  status=$?
+  set -e
+  if [ "$status" -eq 0 ]; then
+    echo "== $name done ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  else
+    failed+=("$name")
+    echo "== $name FAILED (exit $status; $(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+  fi
+}
+
+# passed NAME...: whether none of those phases failed. skip NAME BECAUSE: a phase that cannot run.
+not_run=()
+passed() {
+  local name failure
+  for name in "$@"; do
+    for failure in ${failed[@]+"${failed[@]}"}; do
+      if [ "$failure" = "$name" ]; then return 1; fi
+    done
+  done
+}
+skip() {
+  not_run+=("$1")
+  echo "== $1 not run: $2 failed"
 }
 
 test_count() {
@@ -45,6 +75,7 @@ checks() {
   tests/tools/test_check_content.py
   tools/model-content.py --check
   tests/tools/test_model_content.py
+  tests/tools/test_check_alone.py
   tools/format.sh --check
 }
 
@@ -72,8 +103,9 @@ suite() {
   ctest --preset asan-suites -j "$jobs"
 }
 
-# What tools/run.sh builds, and the benchmarks.
-release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
+# What tools/run.sh builds (the target `runnable`: the client, its sample content and the loopback
+# servers), and the benchmarks: the same configure and targets, so that run.sh then builds nothing.
+release_targets=(runnable benchmarks)
 
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
@@ -88,6 +120,25 @@ release_beside() {
   release_pid=$!
 }
 
+# Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
+# it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
+# fuzz runs and the suite like the release build, at the lowest priority.
+alone_beside() {
+  (time nice -n 19 tools/check-alone.py build/asan -j "$(((jobs + 1) / 2))") >build/alone.log 2>&1 &
+  alone_pid=$!
+}
+alone_status=0
+wait_alone() {
+  if [ -n "${alone_pid:-}" ]; then
+    wait "$alone_pid" || alone_status=$?
+    alone_pid=
+  fi
+}
+show_alone() {
+  cat build/alone.log
+  return "$alone_status"
+}
+
 stop_release_beside() {
   if [ -n "${release_pid:-}" ]; then
     local group
@@ -97,13 +148,19 @@ stop_release_beside() {
     release_pid=
   fi
 }
-trap stop_release_beside EXIT
-
-# Once the suite has passed, the build goes on with every compiler (ninja keeps what is done).
-release() {
+stop_beside() {
+  if [ -n "${alone_pid:-}" ]; then kill "$alone_pid" 2>/dev/null || true; fi
   stop_release_beside
+}
+trap stop_beside EXIT
+
+# After the suite, passed or not, the build goes on with every compiler (ninja keeps what is done),
+# and the client it made is checked for developer tools: its usage names no --key, and its binary
+# holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt).
+release() {
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
+  ctest --preset release --no-tests=error
 }
 
 phase "dependencies" tools/install-deps.sh
@@ -112,15 +169,31 @@ mkdir -p build
 (time checks) >build/checks.log 2>&1 &
 checks_pid=$!
 phase "tsan" tsan
-wait_checks() {
-  local status=0
-  wait "$checks_pid" || status=$?
+checks_status=0
+wait "$checks_pid" || checks_status=$?
+show_checks() {
   cat build/checks.log
-  return "$status"
+  return "$checks_status"
 }
-phase "checks" wait_checks
+phase "checks" show_checks
 phase "asan" asan
 release_beside
-phase "fuzz" fuzz
-phase "suite" suite
+if passed asan; then
+  alone_beside
+  phase "fuzz" fuzz
+  phase "suite" suite
+  wait_alone
+  phase "alone" show_alone
+else
+  skip "fuzz" asan
+  skip "suite" asan
+  skip "alone" asan
+fi
+stop_release_beside
 phase "release" release
+
+if [ ${#failed[@]} -gt 0 ] || [ ${#not_run[@]} -gt 0 ]; then
+  echo "== failed: ${failed[*]-}${not_run[*]:+; not run: ${not_run[*]}}"
+  exit 1
+fi
+echo "== all phases passed"

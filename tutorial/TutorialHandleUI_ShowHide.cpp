@@ -3,6 +3,7 @@
 #include "app/modules/Modules.h"
 #include "app/modules/View.h"
 #include "data/mission/MissionServices.h"
+#include "framework/registry/GameFacade.h"
 #include "tutorial/Helper.h"
 
 namespace kestrow::tutorial {

@@ -12,10 +12,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/rendering/Renderer.h"
 
-namespace kestrow::engine::rendering {
-class LineRenderer;
-}
 namespace kestrow::engine::animation {
 class Animator;
 }

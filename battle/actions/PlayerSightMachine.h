@@ -11,6 +11,7 @@
 #include "battle/actions/PlayerSightStateFactory.h"
 #include "battle/actions/SightData.h"
 #include "battle/player/CameraController.h"
+#include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/player/PlayerSightBehaviour.h"
 #include "data/battle/PlayerData.h"

@@ -54,13 +54,6 @@ constexpr float kBareRadius = 0.05f;
 
 }  // namespace
 
-struct DynamicBody {
-    std::unique_ptr<btCollisionShape> shape;  // the collider's copy, or a small sphere
-    std::unique_ptr<btRigidBody> body;
-    Collider* collider = nullptr;
-    Vector3 offset;  // the collider's centre in the object's rotated frame
-};
-
 struct JointConstraint {
     std::unique_ptr<btConeTwistConstraint> constraint;
     Rigidbody* connected = nullptr;  // while tied to it

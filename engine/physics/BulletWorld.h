@@ -46,6 +46,15 @@ struct ColliderBody {
     bool Build(const ShapeSpec& spec, const Collider& collider);
 };
 
+// A simulated rigid body's part of the Bullet world (Rigidbody::m_body); the collision file reads
+// which collider it carries when that collider goes.
+struct DynamicBody {
+    std::unique_ptr<btCollisionShape> shape;  // the collider's copy, or a small sphere
+    std::unique_ptr<btRigidBody> body;
+    Collider* collider = nullptr;
+    Vector3 offset;  // the collider's centre in the object's rotated frame
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};

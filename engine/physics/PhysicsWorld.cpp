@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace kestrow::engine::physics {
 

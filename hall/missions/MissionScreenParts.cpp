@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "GameServerInfos.pb.h"
 #include "app/ui/Toast.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Log.h"

@@ -8,6 +8,7 @@
 #include "config/rows/GoodsRows.h"
 #include "data/goods/RewardPayloads.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/missions/DailyMissionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::hall {

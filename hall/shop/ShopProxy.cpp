@@ -13,6 +13,7 @@
 #include "data/mission/MissionServices.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::hall {
