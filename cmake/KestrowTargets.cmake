@@ -105,10 +105,13 @@ function(kestrow_add_test name)
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
   include(GoogleTest)
+  # The time-outs here and in the test presets only guard against a hang: a sanitizer tree's
+  # longest executables take over two minutes beside the others, and twice that on a machine
+  # whose cores are half busy with other work.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 180)
   if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})

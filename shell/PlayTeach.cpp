@@ -45,16 +45,23 @@ bool PlayTeach::TeachingSegmentOver() const {
 
 void PlayTeach::Update() {
     switch (m_phase) {
-        case Phase::Choice:
-            m_frames = FindPressTarget(kNewSoldierButton) != nullptr ? m_frames + 1 : 0;
+        case Phase::Choice: {
+            // However long the login takes: each button once it has shown a while.
+            const bool choice = FindPressTarget(kNewSoldierButton) != nullptr;
+            const bool character =
+                !choice && !m_characterChosen && FindPressTarget(kCharacterButton) != nullptr;
+            m_frames = choice || character ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
-                Report(fmt::format("teach: pressing {}", kNewSoldierButton));
-                gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
-                    std::string(kNewSoldierButton), engine::Time::realtimeSinceStartupAsDouble()}});
-                m_phase = Phase::Pressed;
+                const std::string_view button = choice ? kNewSoldierButton : kCharacterButton;
+                Report(fmt::format("teach: pressing {}", button));
+                gameObject().AddComponent<RunPresses>().SetPresses(
+                    {TimedPress{std::string(button), engine::Time::realtimeSinceStartupAsDouble()}});
+                m_characterChosen = true;
+                m_phase = choice ? Phase::Pressed : Phase::Choice;
                 m_frames = 0;
             }
             break;
+        }
         case Phase::Pressed:
             if (TeachIn<GameplayState>(m_context)) {
                 Report("teach: in the teaching battle");

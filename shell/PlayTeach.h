@@ -1,8 +1,9 @@
 #pragma once
-// The `--play teach[:N]` run driver: once the novice choice shows, it presses the new soldier's
-// button, plays the teaching battle until the tutorial reports its end (or N frames have passed),
-// leaves it, and ends the run in the hall once the teaching battle's segment is over there (or
-// after a bounded wait). A failure box on the way ends the run through the unattended boxes.
+// The `--play teach[:N]` run driver: a new account's character choice is confirmed once it shows;
+// once the novice choice shows, it presses the new soldier's button, plays the teaching battle until the
+// tutorial reports its end (or N frames have passed), leaves it, and ends the run in the hall once the
+// teaching battle's segment is over there (or after a bounded wait). A failure box on the way ends the run
+// through the unattended boxes.
 
 #include <functional>
 #include <string_view>
@@ -16,12 +17,13 @@ class PlayTeach final : public engine::Component {
 public:
     // Frames the battle may run when no end is reported.
     static constexpr int kDefaultBattleFrames = 3000;
-    // Frames the novice choice must show before the press.
+    // Frames the character choice or the novice choice must show before its press.
     static constexpr int kSettleFrames = 10;
     // Frames the hall waits for the teaching segment to end before the run ends all the same.
     static constexpr int kHallFrames = 600;
     // Frames left for the segment's report to go out once it is over.
     static constexpr int kReportFrames = 30;
+    static constexpr std::string_view kCharacterButton = "ChooseCharacter/BtnSure";
     static constexpr std::string_view kNewSoldierButton = "NoviceChoice/BtnNewSoldier";
 
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
@@ -41,6 +43,7 @@ private:
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
     int m_overAt = -1;
+    bool m_characterChosen = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
 };

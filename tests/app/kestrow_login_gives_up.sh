@@ -7,16 +7,12 @@ set -u
 client=$1
 server=$2
 content=$3
+. "$(dirname "$0")/../support/loopback_servers.sh"
 data=$(mktemp -d)
 "$server" --drop-connections >"$data/listening" &
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-i=0
-while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
-  sleep 0.05
-  i=$((i + 1))
-done
-address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+address=$(hall_address "$data/listening")
 # 1800 frames at 30 a second: a minute, twice the login's time-out.
 XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
   --frames 1800 >"$data/out" 2>&1

@@ -6,6 +6,7 @@ set -u
 client=$1
 server=$2
 content=$3
+. "$(dirname "$0")/../support/loopback_servers.sh"
 
 # One case, with a server and a data folder of its own, so the cases run side by side: the
 # server's options, the exit code, a line the output must hold, how many "message box" lines it
@@ -20,12 +21,7 @@ run_case() {
   # shellcheck disable=SC2086
   "$server" $options >"$data/listening" &
   pid=$!
-  i=0
-  while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
-    sleep 0.05
-    i=$((i + 1))
-  done
-  address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+  address=$(hall_address "$data/listening")
   # A device of 4 GB, whatever the machine: no low-memory tip on arriving home.
   XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
     --memory 4096 --frames "$frames" >"$data/out" 2>&1

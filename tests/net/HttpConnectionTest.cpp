@@ -72,7 +72,8 @@ protected:
         harness.Step(dt);
         connections->OnUpdate();
     }
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return testing::PumpUntil([this] { Frame(); }, done, timeout);
     }
     int SendAnnouncementRequest() {

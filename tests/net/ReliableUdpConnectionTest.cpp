@@ -56,7 +56,8 @@ protected:
     }
     ~ReliableUdpConnectionTest() override { connections->OnDestroy(); }
 
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    bool Pump(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
     std::shared_ptr<ReliableUdpConnection> Connection() {
@@ -290,7 +291,7 @@ TEST_F(ReliableUdpConnectionTest, AFloodWaitsInTheTransportWhileTheRouterIsFull)
         const std::string body = reply.SerializeAsString();
         peer.Send(LoopbackPeer::Frame(ids::ChangeNameReply, 0, {body.begin(), body.end()}));
     }
-    ASSERT_TRUE(PumpUntil([] {}, [&] { return router->PendingReceived() >= 4; }, 5s));
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return router->PendingReceived() >= 4; }));
     std::this_thread::sleep_for(100ms);  // the thread keeps servicing the host meanwhile
     EXPECT_LE(router->PendingReceived(), 4);
     ASSERT_TRUE(Pump([&] { return replyNames.size() >= static_cast<std::size_t>(kSent); }))

@@ -57,7 +57,8 @@ protected:
         }
     };
 
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    bool Pump(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = kestrow::testing::kWaitGuard) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
     bool ConnectTo(EConnection kind, const LoopbackPeer& peer) {
@@ -183,7 +184,7 @@ TEST_F(TcpConnectionTest, ABurstOfSendsArrivesWholeAndInOrder) {
     for (int i = 0; i < kCount; ++i) {
         ASSERT_EQ(SendRequest(EConnection::Gateway, longName), i + 1);
     }
-    ASSERT_TRUE(peer.WaitForReceived(kCount, 10s));
+    ASSERT_TRUE(peer.WaitForReceived(kCount));
     const auto received = peer.ReceivedMessages();
     for (int i = 0; i < kCount; ++i) {
         ASSERT_EQ(received[static_cast<std::size_t>(i)].requestId, i + 1);
@@ -281,11 +282,8 @@ TEST_F(TcpConnectionTest, AFloodThatOutpacesTheMainThreadPausesReceivingInsteadO
     router->SetMaxPendingReceived(kCap);  // this router's cap only
     peer.StartFlood(kReply, Reply("flood"));
 
-    // The main thread handles nothing for a while.
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (router->PendingReceived() < kCap && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(1ms);
-    }
+    // The main thread handles nothing while the receipts fill up to the cap, and for a while after.
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return router->PendingReceived() >= kCap; }));
     std::this_thread::sleep_for(300ms);
     const std::size_t frame = LoopbackPeer::Frame(kReply, 0, {0x0A, 0x05, 'f', 'l', 'o', 'o', 'd'}).size();
     const auto bound = static_cast<std::int64_t>(kCap + TCPAsyncConnection::BUF_LEN / frame + 1);

@@ -64,15 +64,17 @@ protected:
         entry = &client.entry().gameObject();
         return client;
     }
+    // The road and the battle run give up by their own counts of frames, 1/30 s each of the
+    // client's clock: a wait for their end takes that long.
+    static constexpr double kRoadSeconds = PlayNewAccount::kRoadFrames / 30.0;
+    static constexpr double kBattleSeconds = PlayBattleSettings::kDefaultBattleFrames / 30.0;
     // The road stepped once a frame in the client's stead, as the battle run driver steps it.
     bool TakeRoad(PlayNewAccount& road) {
-        const bool home = loopback.Until(
-            [&] {
-                const Client::CurrentScope current(loopback.client());
-                road.Step();
-                return road.done() || road.failure().has_value();
-            },
-            std::chrono::seconds(120));
+        const bool home = loopback.Within(kRoadSeconds, [&] {
+            const Client::CurrentScope current(loopback.client());
+            road.Step();
+            return road.done() || road.failure().has_value();
+        });
         return home && road.done();
     }
     PlayNewAccount Road(PlayNewAccount::Choices choices) {
@@ -148,7 +150,7 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
         return road->done();
     };
     player.SetSettings(std::move(play));
-    ASSERT_TRUE(loopback.Until([&] { return road->done() || road->failure(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(loopback.Within(kRoadSeconds, [&] { return road->done() || road->failure(); }));
     ASSERT_TRUE(road->done()) << *road->failure();
 
     EXPECT_EQ(road->screens(),
@@ -166,7 +168,7 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     const std::int64_t fundBefore = Account().fund();
     const std::int64_t expBefore = TotalExp();
 
-    ASSERT_TRUE(loopback.Until([&] { return Logged("run: cpu "); }, std::chrono::seconds(240)));
+    ASSERT_TRUE(loopback.Within(kBattleSeconds, [&] { return Logged("run: cpu "); }));
     EXPECT_FALSE(Logged("failed: "));
     const auto states = Copy(m_states);
     EXPECT_EQ(states,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -166,8 +167,27 @@ void LoopbackHallClient::Frames(int n) {
     }
 }
 
-bool LoopbackHallClient::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    return PumpUntil([this] { Frame(); }, done, timeout);
+bool LoopbackHallClient::Until(const std::function<bool()>& done, std::chrono::milliseconds guard) {
+    return PumpUntil([this] { Frame(); }, done, guard);
+}
+
+bool LoopbackHallClient::Within(double seconds, const std::function<bool()>& done) {
+    const double clockFrom = m_clock->Now();
+    const auto realFrom = std::chrono::steady_clock::now();
+    const auto real =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    bool late = false;
+    const bool reached = PumpUntil([this] { Frame(); },
+                                   [&] {
+                                       if (done()) {
+                                           return true;
+                                       }
+                                       late = m_clock->Now() - clockFrom >= seconds &&
+                                              std::chrono::steady_clock::now() - realFrom >= real;
+                                       return late;
+                                   },
+                                   real + kWaitGuard);
+    return reached && !late;
 }
 
 bool LoopbackHallClient::EnterHall(const std::function<bool()>& also) {

@@ -27,6 +27,7 @@
 #include "engine/Clock.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
+#include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/TableScope.h"
 #include "tests/support/TempFolder.h"
@@ -101,10 +102,15 @@ public:
     void Frames(int n);
     // The frames run so far.
     int framesRun() const { return m_framesRun; }
-    // Frames until `done`, for up to `timeout` of real time (the server answers on its thread; the
-    // default only guards against a hang, see PumpUntil).
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Frames until `done`, for up to `guard` of real time: only a guard against a hang
+    // (kWaitGuard), however long the step before took.
+    bool Until(const std::function<bool()>& done, std::chrono::milliseconds guard = kWaitGuard);
+    // Frames until `done`, which is due within `seconds` from now: it fails once that much has run
+    // both on the client's clock and in real time (the servers answer on their own threads, some
+    // on real time, some on the clock the client reports), so neither a busy machine's slow frames
+    // nor a server thread it keeps waiting end the wait early; kWaitGuard more of real time stops
+    // a hang. Start it from a state the test has seen, which an `Until` waits for.
+    bool Within(double seconds, const std::function<bool()>& done);
     // LoginOnly enters the login state first; then frames until the hall state and `also`.
     bool EnterHall(const std::function<bool()>& also = nullptr);
     bool InHall();

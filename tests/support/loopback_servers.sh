@@ -1,10 +1,11 @@
 # Sourced by the script tests that run the client against loopback servers they start.
 
-# wait_listening FILE [LINES]: waits up to 10 s until the server writing FILE has named LINES (1)
-# addresses, one "listening ..." line each; fails when it has not.
+# wait_listening FILE [LINES]: waits until the server writing FILE has named LINES (1) addresses,
+# one "listening ..." line each; fails when it has not after two minutes, a guard only: a server
+# started under a sanitizer on a busy machine may take many seconds.
 wait_listening() {
   _waited=0
-  while [ $_waited -lt 200 ] && [ "$(listening_lines "$1")" -lt "${2:-1}" ]; do
+  while [ $_waited -lt 2400 ] && [ "$(listening_lines "$1")" -lt "${2:-1}" ]; do
     sleep 0.05
     _waited=$((_waited + 1))
   done

@@ -131,10 +131,8 @@ protected:
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
     void Frames(int n) { loopback.Frames(n); }
-    bool UntilServer(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool UntilServer(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     framework::GameFacade& facade() { return client->registry(); }
     battle::MatchProxy* Match() { return facade().GetProxy<battle::MatchProxy>(); }
     // The hall's matches name the loopback battle server's TCP port.
@@ -321,11 +319,10 @@ TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailur
     EnterBattle(Transport::Tcp);
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
     battle.CloseTcpPort();
-    ASSERT_TRUE(UntilServer(
-        [this] {
-            return !boxes.empty() && boxes.back() == "MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED";
-        },
-        std::chrono::seconds(60)));
+    // The reconnect window runs on the client's clock.
+    ASSERT_TRUE(Within(60, [this] {
+        return !boxes.empty() && boxes.back() == "MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED";
+    }));
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "MSGBOX_RECONNECTING|MSGBOX_RECONNECTING_CONTENT"),
               boxes.end());
     EXPECT_TRUE(In<GameplayState>()) << "the battle is left when the box is closed";

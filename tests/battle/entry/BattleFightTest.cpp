@@ -126,10 +126,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     framework::GameFacade& facade() { return client->registry(); }
     battle::BattleSceneProxy* World() { return facade().GetProxy<battle::BattleSceneProxy>(); }
     const data::PlayerData* Own() const {
@@ -193,27 +191,27 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     bool revived = false;
     bool drawnBetweenSamples = false;
     int frame = 0;
-    ASSERT_TRUE(Until(
-        [&] {
-            ++frame;
-            if (In<GameplayState>()) {
-                Fire(frame);
-                if (const auto* own = Own()) {
-                    hurt = hurt || (own->isAlive() && own->hp() < own->maxHP());
-                    died = died || !own->isAlive();
-                    revived = revived || (died && own->isAlive());
-                }
-                if (auto* world = World()) {
-                    if (const auto* remote = dynamic_cast<const battle::NetPlayerCtrl*>(
-                            world->GetPlayer(FightServer::kRemotePlayerId))) {
-                        drawnBetweenSamples = drawnBetweenSamples || DrawnBetweenSamples(*remote);
-                    }
-                }
-            }
-            PassEndScreen();
-            return In<MainUIState>();
-        },
-        std::chrono::seconds(60)))
+    ASSERT_TRUE(Within(60,
+                       [&] {
+                           ++frame;
+                           if (In<GameplayState>()) {
+                               Fire(frame);
+                               if (const auto* own = Own()) {
+                                   hurt = hurt || (own->isAlive() && own->hp() < own->maxHP());
+                                   died = died || !own->isAlive();
+                                   revived = revived || (died && own->isAlive());
+                               }
+                               if (auto* world = World()) {
+                                   if (const auto* remote = dynamic_cast<const battle::NetPlayerCtrl*>(
+                                           world->GetPlayer(FightServer::kRemotePlayerId))) {
+                                       drawnBetweenSamples =
+                                           drawnBetweenSamples || DrawnBetweenSamples(*remote);
+                                   }
+                               }
+                           }
+                           PassEndScreen();
+                           return In<MainUIState>();
+                       }))
         << battle.Tally() << "; hurt " << hurt << ", died " << died << ", revived " << revived;
     EXPECT_GT(battle.Shots(), 0);
     EXPECT_GT(battle.Hits(), 0);

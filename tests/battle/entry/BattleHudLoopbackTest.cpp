@@ -3,7 +3,6 @@
 // joystick walks it (the server sees it move) and the HUD's buttons reach the server.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -72,10 +71,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     // Frames of one thirtieth of a second for `seconds`.
     void Hold(double seconds) { loopback.Frames(static_cast<int>(std::lround(seconds * 30))); }
     engine::InputState& Touches() { return client->engine().input(); }
@@ -103,16 +100,14 @@ protected:
     // Fire inputs every few frames, as the fire button sends them, until the player is dead.
     bool FireUntilDead() {
         int frame = 0;
-        return Until(
-            [&] {
-                auto* input = client->registry().context().get<battle::InputManager>();
-                if (input != nullptr && ++frame % 20 == 0) {
-                    input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
-                    input->Push(battle::InputState(battle::EInputType::FireButtonPress));
-                }
-                return !OwnAlive();
-            },
-            std::chrono::seconds(60));
+        return Within(60, [&] {
+            auto* input = client->registry().context().get<battle::InputManager>();
+            if (input != nullptr && ++frame % 20 == 0) {
+                input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
+                input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+            }
+            return !OwnAlive();
+        });
     }
     // A point of the screen whose first raycast target is the touch pad's drag area.
     std::optional<engine::Vector2> FreeDragPoint() {

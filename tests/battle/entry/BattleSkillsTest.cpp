@@ -5,7 +5,6 @@
 // with its removal (64), and the room's end brings the client back to the hall.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,10 +128,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     framework::GameFacade& facade() { return client->registry(); }
     const data::PlayerData* Own() const {
         const auto* players = data::GameDataManager::instance();
@@ -156,28 +153,25 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     bool unbuffedAfter = false;
     bool visor = false;
     int frame = 0;
-    ASSERT_TRUE(Until(
-        [&] {
-            ++frame;
-            if (In<GameplayState>()) {
-                Press(frame);
-                if (const auto* own = Own()) {
-                    sighted = sighted || own->aimMode == data::EAimMode::SightMode;
-                    visor = visor || own->usingTacticalVisor;
-                    if (const auto* rifle = own->GetWeaponData(SkillsServer::kFightGun)) {
-                        // The battle cry's +20 % of the raw attack, while its buff works.
-                        const float raw = rifle->rawGunAttribute().attack;
-                        const float now = rifle->currentGunAttribute().attack;
-                        buffed = buffed || now > raw;
-                        unbuffedAfter = buffed && now == raw;
-                    }
+    ASSERT_TRUE(Within(90, [&] {
+        ++frame;
+        if (In<GameplayState>()) {
+            Press(frame);
+            if (const auto* own = Own()) {
+                sighted = sighted || own->aimMode == data::EAimMode::SightMode;
+                visor = visor || own->usingTacticalVisor;
+                if (const auto* rifle = own->GetWeaponData(SkillsServer::kFightGun)) {
+                    // The battle cry's +20 % of the raw attack, while its buff works.
+                    const float raw = rifle->rawGunAttribute().attack;
+                    const float now = rifle->currentGunAttribute().attack;
+                    buffed = buffed || now > raw;
+                    unbuffedAfter = buffed && now == raw;
                 }
             }
-            PassEndScreen();
-            return In<MainUIState>();
-        },
-        std::chrono::seconds(90)))
-        << battle.Tally();
+        }
+        PassEndScreen();
+        return In<MainUIState>();
+    })) << battle.Tally();
     EXPECT_TRUE(sighted);
     EXPECT_TRUE(buffed) << "53 raises the attack";
     EXPECT_TRUE(unbuffedAfter) << "64 takes it back";

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,10 +79,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     battle::BattleSceneProxy* World() { return client->registry().GetProxy<battle::BattleSceneProxy>(); }
     // Every uid the world has held a model for, gathered while the test steps.
     void Watch() {
@@ -109,21 +106,19 @@ TEST_F(SummonedLoopbackTest, TheServersObjectsAreMadeMovedFiredExplodedAndEnded)
     EnterBattle();
     std::optional<engine::Vector3> turretFirst;
     bool turretMoved = false;
-    ASSERT_TRUE(Until(
-        [&] {
-            Watch();
-            if (auto* world = World()) {
-                if (auto* turret = world->GetSummonedController(kTurretUid)) {
-                    const engine::Vector3 at = turret->transform().position();
-                    turretMoved =
-                        turretMoved || (turretFirst && engine::Vector3::Distance(at, *turretFirst) > 0.5f);
-                    turretFirst = turretFirst ? turretFirst : at;
-                }
+    // The script's objects come within seconds of the room's load end.
+    ASSERT_TRUE(Within(60, [&] {
+        Watch();
+        if (auto* world = World()) {
+            if (auto* turret = world->GetSummonedController(kTurretUid)) {
+                const engine::Vector3 at = turret->transform().position();
+                turretMoved =
+                    turretMoved || (turretFirst && engine::Vector3::Distance(at, *turretFirst) > 0.5f);
+                turretFirst = turretFirst ? turretFirst : at;
             }
-            return battle.SummonedEnded() >= 5 && World() != nullptr && World()->summonedDataCount() == 0;
-        },
-        std::chrono::seconds(60)))
-        << battle.Tally();
+        }
+        return battle.SummonedEnded() >= 5 && World() != nullptr && World()->summonedDataCount() == 0;
+    })) << battle.Tally();
     // The standing mine of the snapshot and the four the remote player made.
     for (int uid = SummonedServer::kFirstSummonedUid; uid <= SummonedServer::kFirstSummonedUid + 4; ++uid) {
         EXPECT_TRUE(seen.contains(uid)) << uid;
@@ -147,29 +142,25 @@ TEST_F(SummonedLoopbackTest, TheOwnThrowIsAnsweredAndAReconnectMakesTheLiveObjec
     motion.set_ownerplayeruid(SummonedServer::kOwnPlayerId);
     players->SendUseSkill(0, 1, 1, &motion, nullptr, message::CustomEnum::skill_normal, 0);
     ASSERT_TRUE(Until([this] { return battle.Count(ids::CSP_UseSlot) == 1; }));
-    const int endsBefore = battle.SummonedEnded();
-    ASSERT_TRUE(Until([&] { return battle.SummonedEnded() > endsBefore; }, std::chrono::seconds(10)));
+    // The server has the use: the object's end is a second and a half of the battle's clock away.
+    ASSERT_TRUE(Within(10, [this] { return World() != nullptr && World()->IsSummonedEnded(kOwnThrowUid); }))
+        << battle.Tally();
 
     // Objects live on the server: the link drops and the reconnect's snapshot lists them.
-    ASSERT_TRUE(Until([this] { return battle.LiveSummoned().size() >= 3; }, std::chrono::seconds(20)))
-        << battle.Tally();
+    ASSERT_TRUE(Within(20, [this] { return battle.LiveSummoned().size() >= 3; })) << battle.Tally();
     battle.Drop();
     ASSERT_TRUE(Until([this] { return battle.Count(ids::CSP_ReconnectBattle) == 1; }));
-    std::vector<std::int32_t> listed;
-    ASSERT_TRUE(Until(
-        [&] {
-            auto* world = World();
-            if (world == nullptr) {
-                return false;
-            }
-            // Objects may end meanwhile: what the server still holds is in the world again.
-            const auto live = battle.LiveSummoned();
-            return !live.empty() && std::all_of(live.begin(), live.end(), [world](std::int32_t uid) {
-                return world->GetSummonedData(uid) != nullptr;
-            });
-        },
-        std::chrono::seconds(20)))
-        << battle.Tally();
+    ASSERT_TRUE(Within(20, [&] {
+        auto* world = World();
+        if (world == nullptr) {
+            return false;
+        }
+        // Objects may end meanwhile: what the server still holds is in the world again.
+        const auto live = battle.LiveSummoned();
+        return !live.empty() && std::all_of(live.begin(), live.end(), [world](std::int32_t uid) {
+            return world->GetSummonedData(uid) != nullptr;
+        });
+    })) << battle.Tally();
     EXPECT_TRUE(In<GameplayState>());
 }
 
@@ -178,7 +169,8 @@ TEST_F(SummonedLoopbackTest, ThePerceptionModuleMarksTheRemotePlayerAndItsObject
     EnterBattle();
     std::set<int> marked;
     bool playerMarked = false;
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(Within(
+        60,
         [&] {
             auto* module =
                 dynamic_cast<battle::PerceptionModule*>(client->registry().GetController("Perception"));
@@ -196,8 +188,7 @@ TEST_F(SummonedLoopbackTest, ThePerceptionModuleMarksTheRemotePlayerAndItsObject
                                                 item->belongPlayerID() == SummonedServer::kRemotePlayerId);
             }
             return playerMarked && marked.size() >= 2;
-        },
-        std::chrono::seconds(60)))
+        }))
         << battle.Tally() << "; marked objects: " << marked.size();
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -76,10 +75,8 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return loopback.Until(done, limit);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
     // Frames of one thirtieth of a second for `seconds`.
     void Hold(double seconds) { loopback.Frames(static_cast<int>(std::lround(seconds * 30))); }
     // Until the server has sent `count` room statuses with a mode state (and the client has run a

@@ -88,7 +88,7 @@ TEST_F(ModeHudLoopbackTest, OccupationModeFollowsTheZoneFromLockedToTakenAndMark
     EXPECT_EQ(ModeHudSprite(view->occupiedTeamIcon), "occupy_team_icon_teammate");
     EXPECT_EQ(ModeHudText(view->hintText), app::LT::GetText("OCCUPATION_HINT_TEAMMATE_TOOK_ZONE"));
     // Contested, then overtime.
-    ASSERT_TRUE(Until([&] { return zone()->isOverTime(); }, std::chrono::seconds(30))) << battle.Tally();
+    ASSERT_TRUE(Within(30, [&] { return zone()->isOverTime(); })) << battle.Tally();
     loopback.Frames(2);
     ASSERT_NE(view->battleHint.Get(), nullptr);
     EXPECT_GE(battle.ModeStates(), 16);

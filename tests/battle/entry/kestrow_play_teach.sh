@@ -1,8 +1,9 @@
 #!/bin/sh
 # The issue's run of the teaching battle unattended on a fresh data folder, against the loopback
 # hall server's new account (`--snapshot first-steps`) and the battle server's teaching room
-# (`--script teach`), as `tools/run.sh --loopback-snapshot first-steps --press
-# ChooseCharacter/BtnSure@3 --play teach` starts them: the novice choice plays the teaching battle,
+# (`--script teach`), as `tools/run.sh --loopback-snapshot first-steps --play teach` starts them:
+# the character choice is confirmed once it shows, however long the login took, the novice choice
+# plays the teaching battle,
 # its overlay opens, the command set is confirmed, record 7 and the end (999) reach the server, the
 # zone is taken, the client leaves for the hall, where the teaching segment ends, and the run exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
@@ -28,7 +29,7 @@ fi
 hall_pid=$!
 address=$(hall_address "$data/listening") || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-  --press ChooseCharacter/BtnSure@3 --play teach --frames 6000 --log-level 15 2>&1)
+  --play teach --frames 6000 --log-level 15 2>&1)
 code=$?
 kill "$battle_pid" "$hall_pid"
 wait "$battle_pid" "$hall_pid" 2>/dev/null
@@ -42,7 +43,7 @@ case " $order " in
   *" ChooseProfessionState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
   *) echo "$out"; echo "states in order: $order"; exit 1 ;;
 esac
-for line in 'Module: open BattleTutorial' 'teaching battle: zone 0 taken' 'tutorial: segment 0 done'; do
+for line in 'teach: pressing ChooseCharacter/BtnSure' 'Module: open BattleTutorial' 'teaching battle: zone 0 taken' 'tutorial: segment 0 done'; do
   echo "$out" | grep -q "$line" || { echo "$out"; echo "no line: $line"; exit 1; }
 done
 expected='loopback battle server: teach request 1 confirmed

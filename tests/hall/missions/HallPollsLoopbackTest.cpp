@@ -16,9 +16,6 @@
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "shell/Client.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
-#include "shell/LoginState.h"
 #include "tests/hall/missions/MissionsLoopback.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -46,13 +43,7 @@ protected:
 };
 
 TEST_F(HallPollsLoopbackTest, SeventySecondsInTheHallPollEachDueThingEvery10sAndEachIsAnswered) {
-    client.entry().ChangeGameState<LoginState>();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (dynamic_cast<MainUIState*>(client.entry().currentGameState()) == nullptr) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hall was not reached";
-        Frame(0.02);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(loopback.EnterHall()) << "the hall was not reached";
     ASSERT_NE(facade->GetProxy<hall::DailyMissionProxy>(), nullptr) << "the login made the mission proxy";
     ASSERT_NE(facade->GetProxy<hall::LoginBonusProxy>(), nullptr);
     const double hallFrom = clock->Now();

@@ -31,11 +31,13 @@
 #include "hall/missions/SeasonScreens.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
+#include "net/manager/NetworkManager.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/missions/MissionsLoopback.h"
+#include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
@@ -97,12 +99,14 @@ protected:
 
     void Frame(double dt) { loopback.Frame(dt); }
     void ReachHall() { ASSERT_TRUE(loopback.EnterHall()) << "the hall was not reached"; }
-    // Long enough for a request's reply to come back over loopback and be handled.
+    // A second of the client's clock, and on until every request's reply has come back over
+    // loopback and been handled (however long a busy machine keeps it).
     void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            Frame(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        int frames = 0;
+        ASSERT_TRUE(::kestrow::testing::PumpUntil(
+            [this] { Frame(0.05); },
+            [&] { return ++frames >= 20 && loopback.client().network().ReplyWaits().Count() == 0; }))
+            << "a request is still waiting for its reply";
     }
     // Requests the server received, by id; an unhandled one fails the test.
     std::map<int, int> ReceivedRequests() const {

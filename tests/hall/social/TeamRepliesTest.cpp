@@ -16,7 +16,6 @@
 namespace kestrow::testing {
 namespace {
 
-using namespace std::chrono_literals;
 namespace ids = protocol::ids;
 
 class TeamRepliesTest : public ::testing::Test {
@@ -40,7 +39,7 @@ protected:
     ~TeamRepliesTest() override { connections->OnDestroy(); }
 
     bool Pump(const std::function<bool()>& done) {
-        return PumpUntil([this] { connections->OnUpdate(); }, done, 5s);
+        return PumpUntil([this] { connections->OnUpdate(); }, done);
     }
     // The kinds that came back for one request.
     std::vector<int> Ask(int request, const google::protobuf::Message& body) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/support/LoopbackPeer.h"
+
 namespace kestrow::testing {
 
 // A battle server's reliable-UDP port on the loopback interface: an ENet host bound to a free
@@ -28,8 +30,7 @@ public:
     // Disconnects every client at the next step (the server drops the connection).
     void DropClients();
 
-    bool WaitForMessages(std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = kWaitGuard) const;
     std::vector<std::vector<std::uint8_t>> Messages() const;
     // Clients that connected with the right data, and those refused.
     int Accepted() const;

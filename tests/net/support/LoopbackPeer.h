@@ -17,6 +17,13 @@ class Message;
 
 namespace kestrow::testing {
 
+// The real time after which a wait in a test gives up: only a guard against a hang. A wait counts
+// from a state the test has seen, and what it waits for next can take many seconds under a
+// sanitizer on a loaded machine (a whole client reaching the hall, a battle's navigation built), so
+// no test shortens it to say how soon something comes; a limit that belongs to the test is
+// counted on the clock it drives (LoopbackHallClient::Within).
+inline constexpr std::chrono::seconds kWaitGuard{120};
+
 // A scripted server on the loopback interface for connection tests. It listens on a free port
 // of 127.0.0.1 (or ::1), accepts one client at a time (a new one closes the last; `KeepEveryClient`
 // serves them side by side), decodes the client's frames with the
@@ -88,8 +95,8 @@ public:
     static std::vector<std::uint8_t> Frame(int msgType, int requestId, const std::vector<std::uint8_t>& body,
                                            int resultType = 0);
 
-    bool WaitForClient(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool WaitForClient(std::chrono::milliseconds timeout = kWaitGuard);
+    bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout = kWaitGuard);
     std::vector<Received> ReceivedMessages() const;
     int Accepted() const;
     // Clients whose connection is open now.
@@ -102,10 +109,8 @@ private:
     int m_port = 0;
 };
 
-// Pumps `step` on the calling thread until `done` answers true or the time runs out. The default
-// only guards against a hang: a whole client started under a sanitizer on a loaded machine can
-// take several seconds to reach the hall.
+// Pumps `step` on the calling thread until `done` answers true or the guard runs out.
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30));
+               std::chrono::milliseconds timeout = kWaitGuard);
 
 }  // namespace kestrow::testing

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/net/support/LoopbackPeer.h"
+
 namespace kestrow::testing {
 
 // A battle server's ping port on the loopback interface (127.0.0.1, a free port), answered by
@@ -27,8 +29,7 @@ public:
     // Sends `bytes` to the last address that sent a datagram (nothing before one has).
     void Reply(const std::vector<std::uint8_t>& bytes);
     // Waits (bounded) until `count` datagrams have arrived in all.
-    bool WaitForDatagrams(std::size_t count,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForDatagrams(std::size_t count, std::chrono::milliseconds timeout = kWaitGuard) const;
     std::vector<std::vector<std::uint8_t>> Datagrams() const;
 
 private:

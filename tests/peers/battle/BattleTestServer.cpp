@@ -328,6 +328,11 @@ struct BattleTestServer::Impl {
     std::vector<SummonedStep> summonedDue;
     std::map<std::int32_t, message::MotionInfo> liveSummoned;
     bool summonedStarted = false;
+    // The load end came: the remote player's objects start with the client's first move frame,
+    // whose clock is the one it plays on, so that the times of the objects do not jump from the
+    // server's seconds to it, however long the loading took.
+    bool summonedDueToStart = false;
+    bool moveClockSeen = false;
     int summonedCreated = 0;
     int summonedEnded = 0;
     std::optional<float> clientClock;
@@ -1059,7 +1064,14 @@ struct BattleTestServer::Impl {
 
     // What the clock brings in the summoned script; each step keeps the live objects as sent.
     void SummonedClock(std::vector<Answer>& out) {
-        if (script != BattleTestServer::Script::Summoned || summonedDue.empty()) {
+        if (script != BattleTestServer::Script::Summoned) {
+            return;
+        }
+        if (summonedDueToStart && moveClockSeen) {
+            summonedDueToStart = false;
+            StartSummoned();
+        }
+        if (summonedDue.empty()) {
             return;
         }
         const float now = FightSeconds();
@@ -1268,7 +1280,7 @@ struct BattleTestServer::Impl {
                     }
                 }
                 if (script == BattleTestServer::Script::Summoned) {
-                    if (!summonedStarted) {
+                    if (!summonedStarted && !summonedDueToStart) {
                         *reply.add_motioninfolist() = StandingMine(ServerSeconds());
                     } else {
                         ListLiveSummoned(reply);
@@ -1291,11 +1303,11 @@ struct BattleTestServer::Impl {
                 if (script == BattleTestServer::Script::Skills && !skillsStart) {
                     StartSkills();
                 }
-                if (script == BattleTestServer::Script::Summoned && !summonedStarted) {
+                if (script == BattleTestServer::Script::Summoned && !summonedStarted && !summonedDueToStart) {
                     const message::MotionInfo standing = StandingMine(FightSeconds());
                     liveSummoned.emplace(standing.uid(), standing);
                     ++summonedCreated;
-                    StartSummoned();
+                    summonedDueToStart = true;
                 }
                 break;
             }
@@ -1313,6 +1325,7 @@ struct BattleTestServer::Impl {
                     }
                     if (script != BattleTestServer::Script::Plain) {
                         ReportedClock(sent.cliientservertime());
+                        moveClockSeen = true;
                     }
                 }
                 if (BattleScripted()) {

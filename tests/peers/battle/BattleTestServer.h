@@ -35,13 +35,13 @@
 // fight; 40 s after the load end it ends all the same.
 //
 // The summoned script (`SetScript(Script::Summoned)`) lists a standing mine of the remote player
-// in the room snapshot (80) and plays the remote player's objects from a second after the load
-// end: a grenade (48, then 74 hurting the own player), a turret robot (48, 82 working, 84 every
-// 0.1 s and shots at the own player (8), then 83 `dead_time`), a seeker mine (48, 82, 84 of type
-// 7, then 74) and a mine (48, 82 trigger, then 74); the standing mine ends (83) at the last. A slot
-// use with a motion record (123) is answered by its result (124), the object's status (82) and its
-// end (83) a second and a half later. A reconnect's snapshot (43) lists the objects then live.
-// The room stays open; the client leaves it.
+// in the room snapshot (80) and plays the remote player's objects from a second after the client's
+// first move frame after the load end: a grenade (48, then 74 hurting the own player), a turret robot
+// (48, 82 working, 84 every 0.1 s and shots at the own player (8), then 83 `dead_time`), a seeker mine (48,
+// 82, 84 of type 7, then 74) and a mine (48, 82 trigger, then 74); the standing mine ends (83) at the last. A
+// slot use with a motion record (123) is answered by its result (124), the object's status (82) and its end
+// (83) a second and a half later. A reconnect's snapshot (43) lists the objects then live. The room stays
+// open; the client leaves it.
 //
 // The battle script (`SetScript(Script::Battle)`, BattleScript.h) plays the quick battle on the
 // fight map: the room's players of both teams walk, aim and fire; the client's move frames, shots
@@ -233,9 +233,8 @@ public:
     std::vector<std::string> Transcript() const;
     // Every later transcript line is also written to this file; false when it cannot be opened.
     bool WriteTranscript(const std::string& path);
-    // Bounded wait on the calling thread.
-    bool WaitFor(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Bounded wait on the calling thread (kWaitGuard: a guard only).
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitGuard) const;
 
 private:
     struct Impl;

@@ -334,7 +334,7 @@ public:
     // The requests the server decoded, in arrival order.
     std::vector<message::AccountLoginRequest> LoginRequests() const;
     std::vector<message::CSP_AccountBinding> BindingRequests() const;
-    bool WaitForLogins(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool WaitForLogins(std::size_t count, std::chrono::milliseconds timeout = kWaitGuard);
     // Clients that connected so far.
     int Accepted() const { return m_peer.Accepted(); }
     // The player who logged in on the request's connection (the last player login when none

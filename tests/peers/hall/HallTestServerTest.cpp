@@ -43,7 +43,7 @@ protected:
     }
     ~HallTestServerTest() override { connections->OnDestroy(); }
 
-    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = kWaitGuard) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
     void Login(const std::string& uuid, const std::string& socialUUID = {},
@@ -256,7 +256,7 @@ TEST(HallTestServerSessionsTest, ClientsConnectedTogetherAreEachServedAsTheirOwn
                     client->connections->OnUpdate();
                 }
             },
-            done, 10s);
+            done);
     };
     ASSERT_TRUE(pumpAll([&] {
         return std::all_of(clients.begin(), clients.end(), [](const auto& client) {

@@ -71,11 +71,11 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     ASSERT_TRUE(loopback.Press("ChooseCharacter/BtnSure"));
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("NoviceChoice"); }));
     ASSERT_TRUE(loopback.Press("NoviceChoice/BtnNewSoldier"));
-    ASSERT_TRUE(loopback.Until([&] { return InBattle(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(loopback.Until([&] { return InBattle(); }));
     auto* driver = client.registry().GetProxy<BattleTutorialProxy>();
     ASSERT_NE(driver, nullptr);
     EXPECT_FALSE(driver->isOverTeachBattle());
-    ASSERT_TRUE(loopback.Until([&] { return driver->teachBattleEndSent(); }, std::chrono::seconds(90)));
+    ASSERT_TRUE(loopback.Within(90, [&] { return driver->teachBattleEndSent(); }));
     EXPECT_TRUE(loopback.Shown("BattleTutorial"));
     EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
     EXPECT_EQ(log.CountContaining("Module: open BattleTutorial"), 1u);
@@ -89,7 +89,7 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     EXPECT_FALSE(loopback.Shown("Joystick"));
 
     client.registry().GetProxy<battle::GamePlayProxy>()->SendPlayerExit();
-    ASSERT_TRUE(loopback.Until([&] { return loopback.InHall(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(loopback.Until([&] { return loopback.InHall(); }));
     ASSERT_TRUE(loopback.Until([&] { return Noted(m_hallNotes, "tutorial segment 0 done"); }));
     EXPECT_TRUE(loopback.Until([&] { return driver->isOverTeachBattle(); }));
     EXPECT_EQ(Notes(m_hallNotes).front(), "novice choice 1");
