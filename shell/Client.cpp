@@ -1,6 +1,7 @@
 #include "shell/Client.h"
 
 #include "app/account/SocialButtons.h"
+#include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
@@ -82,6 +83,10 @@ private:
 
 }  // namespace
 
+std::filesystem::path PersistentBundleFolder(const std::filesystem::path& persistentFolder) {
+    return persistentFolder / "AssetBundles" / kPlatformFolder;
+}
+
 Client::CurrentScope::CurrentScope(Client& client)
     : m_engine(client.engine()), m_previousRegistry(framework::RegistryBase::Current()) {
     framework::RegistryBase::MakeCurrent(client.m_registry.get());
@@ -104,6 +109,10 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     framework::RegistryBase::MakeCurrent(m_registry.get());
     m_registry->SetEngine(m_engine.get());
     m_registry->Init(net::InstallNetworking());
+    // Before anything reads a setting or a document: the start-up's first screens already do.
+    if (const std::filesystem::path folder(m_engine->application().persistentDataPath); !folder.empty()) {
+        FileHelper(PersistentBundleFolder(folder)).InstallLocalData();
+    }
     // Every module that opens or closes says so in the debug log.
     if (auto* bus = m_registry->GetManager<framework::EventManager>()) {
         bus->RegisterT<std::string>(framework::ModuleEvent::Open,

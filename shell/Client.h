@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "shell/Startup.h"
@@ -22,14 +24,21 @@ class IBillingService;
 
 class GameManager;
 
+// The headless platform's folder name under "AssetBundles" and the name of its manifest.
+inline constexpr std::string_view kPlatformFolder = "Linux";
+// The persistent bundle folder of a data folder: the downloaded bundles and the local documents.
+std::filesystem::path PersistentBundleFolder(const std::filesystem::path& persistentFolder);
+
 // The composition root: builds the client in layer order (the engine, the networking install, the
-// registry with its managers, the local settings, the network manager, the asset storage and loader, the
-// logger and the entry component) and takes it down in reverse. main.cpp builds one; a test builds its own on
-// a manual clock, or several side by side. The client owns its engine and its registry; both are current
-// while it is built, while it steps a frame (`Frame`) and while it is taken down, and stay current after
-// it is built until another client is made or stepped. The entry component drives the registry once per
-// engine frame and starts the client through its states; everything the start-up builds is kept in
-// `startup()`.
+// registry with its managers, the local data store, the local settings, the network manager, the asset
+// storage and loader, the logger and the entry component) and takes it down in reverse. main.cpp builds one;
+// a test builds its own on a manual clock, or several side by side. The client owns its engine and its
+// registry; both are current while it is built, while it steps a frame (`Frame`) and while it is taken down,
+// and stay current after it is built until another client is made or stepped. The entry component drives the
+// registry once per engine frame and starts the client through its states; everything the start-up builds is
+// kept in `startup()`. The local data store (settings, badges, chat history) is on the persistent bundle
+// folder of the engine's persistent folder; without a persistent folder there is none, and its readers answer
+// their defaults.
 class Client {
 public:
     explicit Client(engine::EngineConfig config, StartupSettings settings = {});

@@ -65,6 +65,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/WeaponModel.h"
 #include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/HallBackgroudManager.h"
@@ -577,7 +578,8 @@ TaskPtr TipPopup(StartupRun& run) {
     return nullptr;
 }
 
-// The 3D showcase behind the hall's screens, with its pool loading through the asset loader.
+// The 3D showcase behind the hall's screens, with its character pool and its gun models loading
+// through the asset loader.
 TaskPtr Showcase(StartupRun& run) {
     StartupServices& services = run.services();
     if (!services.showcaseAssets) {
@@ -588,6 +590,9 @@ TaskPtr Showcase(StartupRun& run) {
         [assets = std::weak_ptr<ui::IShowcaseAssets>(services.showcaseAssets)](engine::GameObject& scene) {
             if (auto* pool = scene.GetComponentInChildren<ui::AvatarContainer>(true)) {
                 pool->SetAssets(assets);
+            }
+            if (auto* weapons = scene.GetComponentInChildren<hall::WeaponContainer>(true)) {
+                weapons->SetAssets(assets);
             }
         });
     return nullptr;

@@ -19,7 +19,6 @@
 
 #include "BundleKey.h"
 #include "app/assets/AssetLoaderSources.h"
-#include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
 #include "config/table/TableManager.h"
@@ -459,9 +458,6 @@ protected:
     }
 };
 
-// The headless platform's folder name under "AssetBundles" and the name of its manifest.
-constexpr std::string_view kPlatform = "Linux";
-
 engine::SigningPublicKey TrustedBundleKey() {
     constexpr std::string_view hex = KESTROW_BUNDLE_PUBLIC_KEY;
     engine::SigningPublicKey key{};
@@ -561,12 +557,12 @@ int main(int argc, char** argv) {
         std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);
     };
-    const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
+    const auto bundleFolder = app::PersistentBundleFolder(persistentFolder);
     if (!options->content.empty()) {
         app::AssetStorageConfig storage;
-        storage.readOnlyFolder = options->content / "AssetBundles" / kPlatform;
+        storage.readOnlyFolder = options->content / "AssetBundles" / app::kPlatformFolder;
         storage.persistentFolder = bundleFolder;
-        storage.platformName = std::string(kPlatform);
+        storage.platformName = std::string(app::kPlatformFolder);
         storage.abServer = options->assetServer;
         // g++ 12 at -O3 reports -Wrestrict on a one-character literal assigned to a std::string
         // (a known false positive in its inlined replace).
@@ -581,12 +577,7 @@ int main(int argc, char** argv) {
         storage.trustedKey = TrustedBundleKey();
         settings.storage = std::move(storage);
     }
-    const bool storeLocalData = !options->content.empty();
     app::Client client(std::move(config), std::move(settings));
-    if (storeLocalData) {
-        // The back end is a service of the registry the client has just built.
-        app::FileHelper(bundleFolder).InstallLocalData();
-    }
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
     engine::Engine& engine = client.engine();
     engine.SetTargetFrameRate(options->fps);

@@ -73,6 +73,7 @@ void ProfessionProxy::OnInit() {
     data::SetChipCarriers(std::static_pointer_cast<const data::IChipCarriers>(self));
     data::SetProfessionExpHolder(std::static_pointer_cast<data::IProfessionExpHolder>(self));
     data::SetProfessionRecords(std::static_pointer_cast<data::IProfessionRecords>(self));
+    data::SetProfessionNames(std::static_pointer_cast<const data::IProfessionNames>(self));
     InitData();
 }
 
@@ -93,6 +94,9 @@ void ProfessionProxy::OnDestroy() {
     }
     if (app::FindFace<data::IProfessionRecords>() == static_cast<data::IProfessionRecords*>(this)) {
         data::SetProfessionRecords({});
+    }
+    if (app::FindFace<const data::IProfessionNames>() == static_cast<const data::IProfessionNames*>(this)) {
+        data::SetProfessionNames({});
     }
 }
 
@@ -135,6 +139,12 @@ const data::ProfessionData* ProfessionProxy::GetData(std::int32_t id) const {
     KESTROW_PATCHABLE(ProfessionProxy, GetData, id);
     const auto it = m_byId.find(id);
     return it != m_byId.end() ? it->second : nullptr;
+}
+
+std::string ProfessionProxy::ProfessionName(std::int32_t professionId) const {
+    KESTROW_PATCHABLE(ProfessionProxy, ProfessionName, professionId);
+    const data::ProfessionData* profession = GetData(professionId);
+    return profession != nullptr ? profession->name() : std::string();
 }
 
 std::vector<const data::ProfessionData*> ProfessionProxy::GetAllData() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,8 @@ class ProfessionProxy : public HallFeatureProxy,
                         public data::IChipHolder,
                         public data::IChipCarriers,
                         public data::IProfessionExpHolder,
-                        public data::IProfessionRecords {
+                        public data::IProfessionRecords,
+                        public data::IProfessionNames {
 public:
     static constexpr std::int32_t CHIP_RANK_MAX = 7;
     static constexpr std::int32_t SELECTED_PROFRESSION_MAX_COUNT = 3;
@@ -58,6 +60,8 @@ public:
 
     // --- queries ---
     const data::ProfessionData* GetData(std::int32_t id) const override;
+    // The profession's display name, empty for an unknown id (profession experience and cups).
+    std::string ProfessionName(std::int32_t professionId) const override;
     // Every profession by show order (the live list).
     std::vector<const data::ProfessionData*> GetAllData() const override;
     // The unlocked professions by show order.

@@ -12,6 +12,7 @@
 #include "app/login/HallSync.h"
 #include "app/net/PingProxy.h"
 #include "config/rows/AccountRows.h"
+#include "data/goods/GoodsServices.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -79,6 +80,7 @@ void MainPlayerProxy::OnInit() {
     SetLevelUpNotice(std::static_pointer_cast<const ILevelUpNotice>(self));
     app::SetPurse(std::static_pointer_cast<const app::IPurse>(self));
     data::SetMatchPlayerState(std::static_pointer_cast<data::IMatchPlayerState>(self));
+    data::SetChipFunctionLock(std::static_pointer_cast<const data::IChipFunctionLock>(m_chipLock));
 }
 
 void MainPlayerProxy::OnDestroy() {
@@ -97,6 +99,9 @@ void MainPlayerProxy::OnDestroy() {
     }
     if (app::FindFace<data::IMatchPlayerState>() == static_cast<data::IMatchPlayerState*>(this)) {
         data::SetMatchPlayerState({});
+    }
+    if (data::ChipFunctionLock() == m_chipLock.get()) {
+        data::SetChipFunctionLock({});
     }
 }
 

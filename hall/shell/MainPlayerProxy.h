@@ -158,6 +158,9 @@ private:
     data::MainPlayerBuildData m_build;
     std::vector<std::shared_ptr<data::MainPlayerLevelData>> m_levelList;
     std::map<std::int32_t, data::LockFunctionData> m_lockFunctions;
+    // The chips' view of the chip function's lock, read through the locks above.
+    std::shared_ptr<const data::AccessoryFunctionLock> m_chipLock =
+        std::make_shared<const data::AccessoryFunctionLock>();
     data::AvatarData m_avatar;
     data::MainPlayerLevelData m_lastLevelData;
     // The highest level announced since the last level was re-aimed: each new level once.

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/storage/LocalDataUtil.h"
 #include "net/connection/AsioService.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
@@ -68,6 +72,30 @@ TEST_F(ClientTest, TakingItDownLeavesNoProcessWideObjectAndAnotherCanBeBuilt) {
         EXPECT_EQ(framework::EventManager::instance(), nullptr);
         EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
     }
+}
+
+// The settings, badges and chat history a player keeps: the client keeps them in the persistent
+// bundle folder, where the next run finds them; a client without a persistent folder keeps none.
+TEST_F(ClientTest, KeepsTheLocalDataStoreInItsPersistentBundleFolderAcrossRuns) {
+    const nlohmann::json document = {{"volume", 3}};
+    {
+        Client client(Config());
+        auto* store = framework::IO::LocalDataUtil::handler();
+        ASSERT_NE(store, nullptr) << "the client installs no local data store";
+        store->SetDocument("Option/Option_1.json", document);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(PersistentBundleFolder(folder.path() / "persistent") /
+                                                 "LocalData" / "Option" / "Option_1.json"));
+    {
+        Client client(Config());
+        auto* store = framework::IO::LocalDataUtil::handler();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetDocument("Option/Option_1.json"), std::optional<nlohmann::json>(document));
+    }
+    engine::EngineConfig memoryOnly = Config();
+    memoryOnly.persistentFolder.clear();
+    Client client(std::move(memoryOnly));
+    EXPECT_EQ(framework::IO::LocalDataUtil::handler(), nullptr);
 }
 
 // The socket threads belong to the network service: the root's teardown stops them and lets go

@@ -6,6 +6,21 @@
 #include <vector>
 
 #include "SyncInfo.pb.h"
+#include "app/ui/Purse.h"
+#include "data/arsenal/ArsenalServices.h"
+#include "data/base/AccountFaces.h"
+#include "data/bonus/BonusServices.h"
+#include "data/goods/GoodsServices.h"
+#include "data/goods/InventoryServices.h"
+#include "data/goods/ItemData.h"
+#include "data/goods/WidgetFaces.h"
+#include "data/mission/MissionServices.h"
+#include "data/profession/ProfessionData.h"
+#include "data/profession/ProfessionRecords.h"
+#include "data/season/SeasonServices.h"
+#include "data/shop/ShopData.h"
+#include "data/shop/ShopPurchase.h"
+#include "data/social/SocialServices.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
@@ -66,6 +81,59 @@ TEST_F(HallEntryTest, AnAccountThatHasRenamedGoesStraightHome) {
     EnterHall(snapshot);
     EXPECT_EQ(Opened("ChangeName"), 0);
     EXPECT_EQ(Top(), "Home");
+}
+
+// The services the data model asks for as the hall's screens draw: the client serves each itself once
+// it is in the hall (one served by test fixtures alone answers neutral values in a run, and logs).
+TEST_F(HallEntryTest, TheHallServesEveryServiceItsDataModelAsksFor) {
+    EnterHall(::kestrow::testing::HallTestServer::SnapshotFixture());
+    const Client::CurrentScope current(loopback.client());
+    struct Service {
+        const char* name;
+        bool (*served)();
+    };
+    // clang-format off
+    const Service services[] = {
+        {"own account",        [] { return data::OwnAccount() != nullptr; }},
+        {"purse",              [] { return Purse() != nullptr; }},
+        {"item holder",        [] { return data::ItemHolder() != nullptr; }},
+        {"gun holder",         [] { return data::GunHolder() != nullptr; }},
+        {"chip holder",        [] { return data::ChipHolder() != nullptr; }},
+        {"profession exp",     [] { return data::ProfessionExpHolder() != nullptr; }},
+        {"friend list",        [] { return data::FriendList() != nullptr; }},
+        {"item store",         [] { return data::ItemStore() != nullptr; }},
+        {"item inventory",     [] { return data::ItemInventory() != nullptr; }},
+        {"gun store",          [] { return data::GunStore() != nullptr; }},
+        {"profession store",   [] { return data::ProfessionStore() != nullptr; }},
+        {"profession records", [] { return data::ProfessionRecords() != nullptr; }},
+        {"profession names",   [] { return data::ProfessionNames() != nullptr; }},
+        {"arsenal items",      [] { return data::ArsenalItems() != nullptr; }},
+        {"chip carriers",      [] { return data::ChipCarriers() != nullptr; }},
+        {"chip function lock", [] { return data::ChipFunctionLock() != nullptr; }},
+        {"season standing",    [] { return data::SeasonStanding() != nullptr; }},
+        {"account progress",   [] { return data::AccountProgress() != nullptr; }},
+        {"daily missions",     [] { return data::DailyMissions() != nullptr; }},
+        {"activity state",     [] { return data::ActivityState() != nullptr; }},
+        {"metal quota",        [] { return data::MetalQuota() != nullptr; }},
+        {"sign-in bonuses",    [] { return data::SignInBonuses() != nullptr; }},
+        {"shop store",         [] { return data::ShopStore() != nullptr; }},
+        {"shop purchase",      [] { return data::ShopPurchase() != nullptr; }},
+        {"chat",               [] { return data::ChatService() != nullptr; }},
+        {"currency fly",       [] { return data::CurrencyFly() != nullptr; }},
+    };
+    // clang-format on
+    for (const Service& service : services) {
+        EXPECT_TRUE(service.served()) << "nobody serves the " << service.name;
+    }
+    // Profession experience is named after its profession (a reward row, the tips).
+    ASSERT_NE(data::ProfessionStore(), nullptr);
+    const std::vector<const data::ProfessionData*> professions = data::ProfessionStore()->GetAllData();
+    ASSERT_FALSE(professions.empty());
+    const data::ProfessionData* profession = professions.front();
+    data::ExpData exp;
+    exp.SetData(profession->id(), 10);
+    EXPECT_FALSE(exp.name().empty());
+    EXPECT_EQ(exp.name(), profession->name());
 }
 
 }  // namespace

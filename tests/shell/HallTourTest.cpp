@@ -10,6 +10,7 @@
 
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -90,12 +91,17 @@ protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
-                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                        .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
         loopback.server().PushChatLine(message::Const::WorldChat, 2002, 0, "Ready in a minute");
         loopback.Frames(30);  // the home's arrival settles
+        // The pictures show the UI at the client's default screen size, as a player sees it.
+        const app::Client::CurrentScope current(loopback.client());
+        ASSERT_EQ(engine::Screen::width(), engine::ScreenInfo{}.width);
+        ASSERT_EQ(engine::Screen::height(), engine::ScreenInfo{}.height);
     }
 
     std::string Top() {

@@ -19,9 +19,15 @@
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/RunPresses.h"
+#include "app/modules/UnattendedBoxes.h"
 #include "config/local/GameConfig.h"
+#include "diagnostics/Logger.h"
+#include "engine/Device.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/ui/DebugGui.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/MediatorBase.h"
@@ -44,6 +50,8 @@ struct LoopbackHallIdleState : app::AbstractState {
 
 constexpr double kLoginOnlyFrame = 0.02;
 constexpr double kWholeClientFrame = 1.0 / 30.0;
+// Above the highest quality's memory threshold of the sample content.
+constexpr int kDesktopMemoryMb = 8192;
 
 }  // namespace
 
@@ -75,15 +83,12 @@ app::Client& LoopbackHallClient::Start(Options options) {
     engine::EngineConfig config;
     config.clock = m_clock;
     config.contentFolder = m_options.contentFolder;
-    config.device.deviceUniqueIdentifier = m_options.device;
-    if (m_options.capableDevice) {
-        config.device.systemMemorySize = 8192;
-        config.device.graphicsMemorySize = 2048;
-        config.device.graphicsShaderLevel = 50;
-        config.device.supportsInstancing = true;
-        config.device.supportsMultithreadedRendering = true;
-        config.device.supportsETC2RGBA8 = true;
+    config.persistentFolder = m_folder.path() / "persistent";
+    if (m_options.desktopDevice) {
+        config.device = engine::DeviceInfo::OfThisMachine();
+        config.device.systemMemorySize = kDesktopMemoryMb;
     }
+    config.device.deviceUniqueIdentifier = m_options.device;
     if (m_options.boot == Boot::LoginOnly) {
         StartLoginOnly(std::move(config));
     } else {
@@ -130,7 +135,6 @@ void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
 }
 
 void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
-    config.persistentFolder = m_folder.path() / "persistent";
     app::StartupSettings settings;
     settings.accountServer.emplace(m_server->Address(), static_cast<std::uint16_t>(m_server->Port()));
     settings.report = [this](std::string_view line) {
@@ -231,7 +235,33 @@ bool LoopbackHallClient::Press(std::string_view path) {
     return refusal.empty();
 }
 
+std::vector<std::string> LoopbackHallClient::Covering() {
+    const app::Client::CurrentScope current(*m_client);
+    std::vector<std::string> covers;
+    // The logger keeps the viewer's texts in every build; developer builds draw them.
+    for (const app::ExceptionViewer* viewer : engine::Object::FindObjectsOfType<app::ExceptionViewer>()) {
+        if (viewer->HasContent()) {
+            covers.push_back("the exception window: " + viewer->ShownText());
+        }
+    }
+#if KESTROW_DEVELOPER_TOOLS
+    const auto* gui = m_client->engine().FindExtension<engine::ui::DebugGui>();
+    if (covers.empty() && gui != nullptr && gui->hasDrawing()) {
+        covers.emplace_back("a window of the debug interface");
+    }
+#endif
+    for (const app::MessageBox* box : engine::Object::FindObjectsOfType<app::MessageBox>()) {
+        if (box->isShowing()) {
+            covers.push_back("the box " + app::UnattendedBoxes::Describe(*box));
+        }
+    }
+    return covers;
+}
+
 void LoopbackHallClient::Picture(std::string_view name) {
+    for (const std::string& cover : Covering()) {
+        ADD_FAILURE() << "the picture " << name << " is covered by " << cover;
+    }
     const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
     if (dir == nullptr || *dir == '\0') {
         return;

@@ -3,7 +3,8 @@
 // serves the gateway with the snapshot asked for, and the client is one of two kinds — the
 // login's own proxies and modules on a client without its start-up (a test adds the proxies it
 // is about), or the whole client on a content folder, whose start-up logs in by itself. Either
-// logs in as the visitor an earlier run stored. Frames are stepped until the hall or whatever
+// logs in as the visitor an earlier run stored, on a persistent folder of its own (where the client
+// keeps its local data store). Frames are stepped until the hall or whatever
 // the test waits for; the server's requests and transcript are read back.
 //
 // Several may share one server (each with its own account: give each its own device), stepped
@@ -44,8 +45,7 @@ public:
         // The login's proxies and modules on a client without its start-up, in frames of 0.02 s,
         // with a table manager of its own; `EnterHall` enters the login state.
         LoginOnly,
-        // The whole client on `contentFolder` with a persistent folder of its own, in frames of
-        // 1/30 s; its start-up logs in.
+        // The whole client on `contentFolder`, in frames of 1/30 s; its start-up logs in.
         WholeClient,
     };
     struct Options {
@@ -65,9 +65,11 @@ public:
         std::function<void(std::string_view)> report{};
         // The device the visitor account is stored for: the server knows a player by it.
         std::string device = "device-1";
-        // A device above every graphics quality threshold, so the UI renders at the screen's full
-        // size (else the engine's record as it is).
-        bool capableDevice = false;
+        // The device record a desktop run makes of its machine (`DeviceInfo::OfThisMachine`), with
+        // a fixed memory above every quality threshold so that it does not follow the test machine:
+        // the UI renders at the client's default screen size, as a player's pictures show it (else
+        // the engine's bare record, a weak device whose quality lowers the resolution).
+        bool desktopDevice = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
@@ -128,8 +130,13 @@ public:
     // frames; false (with the reason on stderr) when a player could not press it: nothing active
     // has that path, or when the touch comes its centre is off the screen or covered.
     bool Press(std::string_view path);
-    // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at.
+    // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at. Whether
+    // or not it is written, what covers the screen (`Covering`) fails the test.
     void Picture(std::string_view name);
+    // What lies over the UI without belonging to the screen a player looks at, one line each: the
+    // exception window (developer builds show it once an exception was logged), any other window of
+    // the debug interface, a message box.
+    std::vector<std::string> Covering();
 
     // The requests of one kind the server received, in arrival order.
     std::vector<HallTestServer::Received> Requests(int msgType);

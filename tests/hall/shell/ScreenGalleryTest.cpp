@@ -24,6 +24,7 @@
 #include "app/ui/GameSceneManager.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/RewardPayloads.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
@@ -38,6 +39,7 @@
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/SundryModule.h"
+#include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
@@ -157,9 +159,13 @@ protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
-                        .capableDevice = true});
+                        .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
         loopback.Frames(5);
+        // The pictures show the UI at the client's default screen size, as a player sees it.
+        const app::Client::CurrentScope current(loopback.client());
+        ASSERT_EQ(engine::Screen::width(), engine::ScreenInfo{}.width);
+        ASSERT_EQ(engine::Screen::height(), engine::ScreenInfo{}.height);
     }
 
     framework::GameFacade& facade() { return loopback.registry(); }

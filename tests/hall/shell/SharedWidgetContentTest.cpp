@@ -1,6 +1,6 @@
 // The shared widgets' sample templates as the client reads them: the tip popup picks one of its six
-// panels per goods kind and text, the showcase scene wires its stages and cameras, the goods cell
-// fills itself, and every sprite the cells ask for is in the sprite index.
+// panels per goods kind and text, the showcase scene wires its stages, cameras and model pools, the goods
+// cell fills itself, and every sprite the cells ask for is in the sprite index.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,8 @@
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/templates/TemplateAsset.h"
+#include "hall/arsenal/ArsenalModuleClasses.h"
+#include "hall/arsenal/WeaponModel.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/TipsPanels.h"
 #include "tests/hall/shell/WidgetFixture.h"
@@ -71,11 +73,14 @@ TEST_F(SharedWidgetContentTest, TheTipPopupShowsThePanelOfEachKindAndTheTextPane
 }
 
 TEST_F(SharedWidgetContentTest, TheShowcaseSceneWiresItsStagesAndCameras) {
+    // The scene holds the arsenal's gun models too.
+    RegisterArsenalTemplateTypes(engine::Engine::Current().templateTypes());
     engine::GameObject* scene = Make("UI/Prefabs/Others/Exhibition");
     ASSERT_NE(scene, nullptr);
     auto* stage = scene->GetComponent<ui::Exhibition>();
     ASSERT_NE(stage, nullptr);
     EXPECT_NE(scene->GetComponent<ui::AvatarContainer>(), nullptr);
+    EXPECT_NE(scene->GetComponent<WeaponContainer>(), nullptr);
     ASSERT_TRUE(stage->avatarCamera && stage->weaponCamera && stage->avatarRootTrans &&
                 stage->weaponRootTrans);
     EXPECT_NE(stage->avatarCamera->cullingMask & (1 << ui::AvatarModel::kShowcaseLayer), 0);

@@ -19,8 +19,6 @@
 #include "app/net/PingProxy.h"
 #include "battle/session/MatchProxy.h"
 #include "framework/events/EventManager.h"
-#include "framework/storage/LocalDataSerializer.h"
-#include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
@@ -30,7 +28,6 @@
 #include "tests/data/DataFixture.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
-#include "tests/support/TempFolder.h"
 
 namespace kestrow::hall {
 namespace {
@@ -41,8 +38,6 @@ namespace names = app::event::names;
 class MatchLoopbackTest : public ::testing::Test {
 protected:
     MatchLoopbackTest() {
-        framework::IO::LocalDataUtil::SetHandler(
-            std::make_unique<framework::IO::LocalDataSerializer>(folder.path() / "LocalData"));
         data::testing::DataFixture::Load<config::TableRoomRule>(data::testing::columns::kTableRoomRule,
                                                                 R"({"id": 1, "mapID": 1, "modeID": 2})");
         // The pings follow the login reply's battle servers, so they are there before it.
@@ -70,7 +65,6 @@ protected:
     }
 
     std::vector<std::string> trace;  // before the client: its tear-down may still send events
-    kestrow::testing::TempFolder folder{"kestrow-match-loopback"};
     kestrow::testing::LoopbackHallClient loopback;
     app::Client& client = loopback.Start({.transcript = true});
     kestrow::testing::HallTestServer& server = loopback.server();

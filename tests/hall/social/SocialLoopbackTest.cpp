@@ -16,8 +16,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
-#include "framework/storage/LocalDataSerializer.h"
-#include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
 #include "hall/social/ChangeNameModule.h"
@@ -36,7 +34,6 @@
 #include "tests/data/DataFixture.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
-#include "tests/support/TempFolder.h"
 
 namespace kestrow::hall {
 namespace {
@@ -47,8 +44,6 @@ using message::Const;
 class SocialLoopbackTest : public ::testing::Test {
 protected:
     SocialLoopbackTest() {
-        framework::IO::LocalDataUtil::SetHandler(
-            std::make_unique<framework::IO::LocalDataSerializer>(folder.path() / "LocalData"));
         framework::EventManager::sharedInstance()->RegisterT<Reddot>(
             app::event::names::Reddot::SET, framework::Callback<const Reddot&>([this](const Reddot& dot) {
                 if (dot.module == Reddot::Single("Mail", 0).module) {
@@ -86,7 +81,6 @@ protected:
         }
     }
     std::vector<int> mailDots;  // before the client: its tear-down may still send one
-    kestrow::testing::TempFolder folder{"kestrow-social-loopback"};
     kestrow::testing::LoopbackHallClient loopback;
     app::Client& client = loopback.Start({.transcript = true});
     kestrow::testing::HallTestServer& server = loopback.server();
