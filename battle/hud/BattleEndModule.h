@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
+#include "framework/registry/ViewBase.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIAnimator.h"
 
@@ -59,7 +60,12 @@ public:
     // Frames between the showcase's posing and its name panels.
     static constexpr int kScoresDelayFrames = 2;
 
-    BattleEndView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleEndView); }
+    // The close button's caption is a keyed text a redraw fills, so the screen is redrawn when
+    // it opens.
+    BattleEndView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(BattleEndView);
+    }
     BattleEndView(const BattleEndView& other);
 
     engine::Handle<engine::ui::Text> textContinue;

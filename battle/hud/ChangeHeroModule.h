@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/ViewBase.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -36,7 +37,11 @@ public:
     // The list item's template, loaded when the view is made.
     static constexpr const char* kItemTemplate = "UI/Prefabs/HUD/Items/ChangeHeroView_template";
 
-    ChangeHeroView() { KESTROW_PATCHABLE_CONSTRUCTOR(ChangeHeroView); }
+    // The title is a keyed text a redraw fills, so the screen is redrawn when it opens.
+    ChangeHeroView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(ChangeHeroView);
+    }
     ChangeHeroView(const ChangeHeroView& other);
 
     engine::Handle<engine::ui::Text> confirmBtnText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/text/LT.h"
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIShowQueue.h"
 #include "battle/actions/Aim.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr float kSniperWheelFollowSpeed = 15.0f;
 constexpr float kSniperBracketMargin = 50.0f;
 constexpr const char* kSniperBracketSprite = "front_sight_aim_mode_down";
+constexpr const char* kSniperReleaseHintKey = "HINT_RELEASE_TO_FIRE";
 // The brackets' turns: top, bottom, left, right.
 constexpr float kSniperBracketTurns[] = {180.0f, 0.0f, 270.0f, 90.0f};
 
@@ -442,6 +444,10 @@ void AimSniperUI::Awake() {
             bracket->transform().SetLocalRotation(
                 engine::Quaternion::Euler(0.0f, 0.0f, kSniperBracketTurns[i]));
         }
+    }
+    // The HUD's view is not redrawn in a battle, so its keyed texts would stay empty.
+    if (engine::ui::Text* hint = releaseHint.Get()) {
+        hint->SetText(app::LT::GetText(kSniperReleaseHintKey));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/ViewBase.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -22,7 +23,11 @@ namespace kestrow::battle {
 
 class DeadUIStateView final : public engine::Cloneable<DeadUIStateView, GameplayView> {
 public:
-    DeadUIStateView() { KESTROW_PATCHABLE_CONSTRUCTOR(DeadUIStateView); }
+    // The buttons' keyed captions are filled by a redraw, so the screen is redrawn when it opens.
+    DeadUIStateView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(DeadUIStateView);
+    }
     DeadUIStateView(const DeadUIStateView& other);
 
     engine::Handle<engine::GameObject> killInfoRoot;

@@ -22,6 +22,7 @@
 #include "app/modules/Modules.h"
 #include "app/util/Utility.h"
 #include "battle/player/PlayerEvents.h"
+#include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerOperators.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
@@ -277,11 +278,9 @@ void BattlePlayerProxy::OnStatusPacket(const message::SCP_PlayerStatusUpdate& m)
 }
 
 void BattlePlayerProxy::OnAddScore(const message::SCP_PlayerAddScore& m) {
-    if (auto* registry = context().registryOrNull()) {
-        registry->SendEventT(
-            PlayerEventKey(m.fireplayerid(), PlayerAddScoreEvent::kName),
-            PlayerAddScoreEvent{m.fireplayerid(), static_cast<std::int32_t>(m.addscoretype()), m.addscore()});
-    }
+    // The player event's own body, which every listener of the key takes.
+    PlayerInternal::AddScore(m.fireplayerid(), static_cast<AddScoreType>(m.addscoretype()), m.addscore())
+        .Send(context().registryOrNull());
 }
 
 void BattlePlayerProxy::OnDestroy() {

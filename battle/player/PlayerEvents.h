@@ -30,13 +30,6 @@ struct PlayerStatusEvent {
     std::int32_t modeBuffLevel = 0;
 };
 
-struct PlayerAddScoreEvent {
-    static constexpr std::string_view kName = app::event::names::Battle::PlayerInternal::ADD_SCORE;
-    std::int32_t playerId = 0;
-    std::int32_t addScoreType = 0;
-    std::int32_t addScore = 0;
-};
-
 // Plain names the HUD, the tutorial and the resource mode listen to.
 inline constexpr std::string_view kMainPlayerScoreEvent = "mainPlayerScore";
 inline constexpr std::string_view kRecoveryResourceBeginEvent = "recoveryResourceBegin";

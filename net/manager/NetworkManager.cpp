@@ -1,6 +1,7 @@
 #include "net/manager/NetworkManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "engine/Log.h"
@@ -282,7 +283,14 @@ void NetworkManager::HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMe
     auto& map = m_handlerMap[static_cast<std::size_t>(kind)];
     const auto it = map.find(msg.msgType);
     if (it != map.end() && !it->second->Empty()) {
-        it->second->Invoke(router, msg);
+        // A handler that fails loses its own message only: the messages after it and the rest of
+        // the frame still run.
+        try {
+            it->second->Invoke(router, msg);
+        } catch (const std::exception& e) {
+            engine::LogError(std::string("Connection : ") + ToString(kind) + ", handler of message " +
+                             std::to_string(msg.msgType) + " failed: " + e.what());
+        }
     } else if (kind == EConnection::Gameplay && (msg.requestId == 0 || msg.requestIdFromPool) &&
                m_unhandledBattleIds.insert(msg.msgType).second) {
         // A push nobody takes: said once per id, so a stream of them cannot flood the log.

@@ -21,7 +21,6 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     pools.moveSync = InstallCounted<message::SCP_MoveSync>(messages);
     pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>(messages);
     pools.shots = InstallCounted<message::SCP_FireSync>(messages);
-    pools.fireSync = std::make_shared<ProtoPool<message::CSP_FireSync>>();
     pools.playerDead = InstallCounted<message::SCP_PlayerDead>(messages);
     pools.killInfo = InstallCounted<message::SCP_PlayerKillInfo>(messages);
     pools.addScore = InstallCounted<message::SCP_PlayerAddScore>(messages);

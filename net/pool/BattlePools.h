@@ -1,9 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 
-#include "CSP_FireSync.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
@@ -27,47 +25,6 @@
 
 namespace kestrow::net {
 
-// An outgoing packet taken from a plain pool. It is empty on every take (its records live in
-// the pool slot's arena, rewound on reuse, so nothing stale reaches the wire and a warm pool
-// allocates nothing), and goes back to its pool when dropped: drop it once it has been sent.
-// Main thread only.
-template <class T>
-class PooledPacket {
-public:
-    explicit PooledPacket(std::shared_ptr<ProtoPool<T>> pool)
-        : m_pool(std::move(pool)), m_slot(m_pool->Get()) {
-        m_message = m_slot->Renew();
-    }
-    PooledPacket(PooledPacket&& other) noexcept
-        : m_pool(std::move(other.m_pool)),
-          m_slot(std::move(other.m_slot)),
-          m_message(std::exchange(other.m_message, nullptr)) {}
-    PooledPacket& operator=(PooledPacket&& other) noexcept {
-        GiveBack();
-        m_pool = std::move(other.m_pool);
-        m_slot = std::move(other.m_slot);
-        m_message = std::exchange(other.m_message, nullptr);
-        return *this;
-    }
-    ~PooledPacket() { GiveBack(); }
-
-    T& operator*() const { return *m_message; }
-    T* operator->() const { return m_message; }
-    T* get() const { return m_message; }
-
-private:
-    void GiveBack() {
-        if (m_slot) {
-            m_pool->Release(std::move(m_slot));
-        }
-        m_message = nullptr;
-    }
-
-    std::shared_ptr<ProtoPool<T>> m_pool;
-    std::unique_ptr<typename ProtoPool<T>::Slot> m_slot;
-    T* m_message = nullptr;
-};
-
 // The pools of the battle players' proxy, which holds this for its lifetime.
 //
 // Received move packets, status updates and shots (the others' fire, played back at its server
@@ -79,13 +36,12 @@ private:
 //
 // Outgoing: the move frame (CSP_MoveSync) and its vectors come from the frame arena
 // (framework::RecycleObjectPool<message::CSP_MoveSync>); the arena's packet owns its vectors and
-// is refilled field by field each frame. Fire packets come from `fireSync` with their hit
-// entries (TakeFireSync).
+// is refilled field by field each frame. Fire reports are the players' proxy's own pooled
+// messages (framework::CommonPool<message::CSP_FireSync>), which keep their hit records.
 struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_MoveSync>> moveSync;
     std::shared_ptr<ProtoPool<message::SCP_PlayerStatusUpdate>> statusUpdate;
     std::shared_ptr<ProtoPool<message::SCP_FireSync>> shots;
-    std::shared_ptr<ProtoPool<message::CSP_FireSync>> fireSync;
     // What every kill brings (the death, the kill notice and scores, the score panel, the dropped
     // supply box and its removal, the revival) and the room's status: each rare on its own, but
     // in a full room one arrives every few frames. Reference counted like the others; their
@@ -99,19 +55,14 @@ struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_ItemDropDelete>> itemDropDelete;
     std::shared_ptr<ProtoPool<message::SCP_PlayerRevive>> revive;
     std::shared_ptr<ProtoPool<message::SCP_RoomStatusUpdate>> roomStatus;
-
-    // A fire packet for one shot: fill it (one hit entry per bullet), send it, drop it.
-    PooledPacket<message::CSP_FireSync> TakeFireSync() const {
-        return PooledPacket<message::CSP_FireSync>(fireSync);
-    }
 };
 
 class MessagePools;
 
 // Installs the received-message pools of the battle players' proxy in `messages` (the network
 // service's; replacing earlier ones; messages still out return to the pool they came from) with
-// reference counting on, and makes the fire packet pool. Without `messages` nothing is
-// installed and received packets are not pooled.
+// reference counting on. Without `messages` nothing is installed and received packets are not
+// pooled.
 BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages);
 
 // Installs the pool of received pings for the battle latency service, which holds the pool.

@@ -16,6 +16,7 @@
 #include "net/stream/NetMsgStreamPool.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/NetTestRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::net {
 namespace {
@@ -77,6 +78,31 @@ TEST(NetworkManagerDispatch, AHandlerRemovedDuringACallStillLetsTheRestOfThatCal
     rig.Inject(EConnection::Gateway, kReply, 2);
     rig.Frame();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"a", "b:4004", "a"}));
+}
+
+// A handler that throws costs its own message only: the messages after it in the frame are
+// handled, and the failure is logged with the message's id.
+TEST(NetworkManagerDispatch, AFailingHandlerLosesOnlyItsOwnMessage) {
+    kestrow::testing::LogCapture log;
+    NetTestRig rig;
+    rig.Connect(EConnection::Gameplay);
+    Recorder rec;
+    int calls = 0;
+    Handler failsFirst([&](NetMsgRouter&, NetworkMessage& msg) {
+        if (++calls == 1) {
+            throw std::runtime_error("bad body");
+        }
+        rec.calls.push_back("score:" + std::to_string(msg.msgType));
+    });
+    auto ping = rec.Make("ping");
+    rig.network->RegisterHandler(EConnection::Gameplay, ids::SCP_PlayerAddScore, failsFirst);
+    rig.network->RegisterHandler(EConnection::Gameplay, ids::SCP_Ping, ping);
+    rig.Inject(EConnection::Gameplay, ids::SCP_PlayerAddScore, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_PlayerAddScore, 0);
+    EXPECT_NO_THROW(rig.Frame());
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"ping:40", "score:510"}));
+    EXPECT_EQ(log.CountContaining("handler of message 510 failed: bad body"), 1u);
 }
 
 TEST(NetworkManagerDispatch, AConnectionWideHandlerTakesEveryMessageOfItsKind) {

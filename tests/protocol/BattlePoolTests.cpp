@@ -1,6 +1,6 @@
 // The battle's pooled packets: received move packets, status updates and pings come from
-// their pools and go back only after their last holder; outgoing move frames and fire packets
-// are reused without allocating and without stale content.
+// their pools and go back only after their last holder; outgoing move frames are reused without
+// allocating.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
@@ -160,27 +159,6 @@ TEST_F(BattlePoolTest, PingsComeFromTheirPoolAndGoBackAfterTheirDispatch) {
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);
 }
 
-// A reused fire packet starts empty: a bullet that hit a player last time and a wall now
-// carries no localPos.
-TEST_F(BattlePoolTest, AReusedFirePacketStartsEmpty) {
-    const message::CSP_FireSync* first = nullptr;
-    {
-        auto fire = m_pools.TakeFireSync();
-        first = fire.get();
-        auto* hit = fire->add_hitinfolist();
-        hit->set_type(message::CustomEnum::player);
-        hit->mutable_localpos()->set_y(1.0f);
-        fire->set_gunid(101);
-    }
-    auto fire = m_pools.TakeFireSync();
-    EXPECT_EQ(fire.get(), first);
-    EXPECT_EQ(fire->hitinfolist_size(), 0);
-    EXPECT_EQ(fire->gunid(), 0);
-    auto* wall = fire->add_hitinfolist();
-    wall->set_type(message::CustomEnum::environment);
-    EXPECT_FALSE(wall->has_localpos());
-}
-
 // What a kill brings comes from its pool once warm, sub-records included, and a reused score
 // panel shows only the rows of its own packet.
 TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
@@ -239,8 +217,9 @@ TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
     EXPECT_EQ(panel->playerscores(1).killcount(), 0);
 }
 
-// Steady state of one battle frame: a ten-player move packet in, the move frame and a
-// shotgun's eight-bullet fire packet out, each encoded; nothing is allocated.
+// Steady state of one battle frame: a ten-player move packet in and the move frame out, each
+// encoded; nothing is allocated. The fire reports behind the move frame are the players' proxy's
+// own pooled messages, measured on its send path with the battle.
 TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
     Frame(ids::SCP_MoveSync, kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>());
     std::array<std::uint8_t, 1024> wire{};
@@ -261,20 +240,6 @@ TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
         move.mutable_position()->set_z(5.0f);
         move.set_clientframeid(move.clientframeid() + 1);
         ASSERT_TRUE(move.SerializeToArray(wire.data(), static_cast<int>(wire.size())));
-
-        auto fire = m_pools.TakeFireSync();
-        fire->set_gunid(205);
-        fire->mutable_firepos()->set_y(1.7f);
-        for (int b = 0; b < 8; ++b) {
-            auto* hit = fire->add_hitinfolist();
-            hit->set_ishit(true);
-            hit->set_type(message::CustomEnum::player);
-            hit->set_objectuid(b % 2 + 1);
-            hit->mutable_worldpos()->set_x(static_cast<float>(b));
-            hit->mutable_localpos()->set_y(1.0f);
-            hit->mutable_normal()->set_z(-1.0f);
-        }
-        ASSERT_TRUE(fire->SerializeToArray(wire.data(), static_cast<int>(wire.size())));
     };
     for (int i = 0; i < 3; ++i) {
         frame();  // warm up the pools, arenas and reference blocks

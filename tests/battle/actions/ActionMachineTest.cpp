@@ -28,6 +28,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
+#include "framework/pool/RecycleObjectPool.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -287,15 +288,10 @@ TEST_F(ActionMachineTest, ASniperRaisedByItsPressFiresOnceOnTheReleaseAndStaysRa
     EXPECT_EQ(shots, 1);
 }
 
-// The fire reports are the players' proxy's pooled messages, counted with the battle frame: here
-// the frame queue is out of step, so the step is the states, the gun and the shot resolution.
+// Steady fire with its reports sent through the players' proxy, as the battle sends them: the
+// machines' step queues each shot's report from the proxy's pool and the move frame takes it out
+// behind it. Once the pools are warm neither allocates.
 TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
-    LocalPlayerMachines::Services unsynced;
-    unsynced.client = f.facade->context();
-    unsynced.senders = f.proxy;
-    unsynced.serverSync = [] { return false; };
-    unsynced.randomRange = [](float, float) { return 0.0f; };
-    local->machines = std::make_shared<LocalPlayerMachines>(std::move(unsynced));
     Make();
     Push(EInputType::FireButtonPress);
     StepUntil(EActionState::Fire);
@@ -305,17 +301,24 @@ TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
     const int before = shots;
     // The recording display's list grows with every shot it is told of.
     shown->calls.reserve(shown->calls.size() + 256);
+    // The connection only takes what goes out, as a socket does: its recording is no client cost.
+    f.RecordSent(false);
     std::int64_t allocations = 0;
-    // Each frame as the battle runs it: the world's walk gives its pooled lists back.
+    // Each frame as the battle runs it: the frame arenas rewind, the world's walk gives its pooled
+    // lists back, then the machines' step and the move frame with the step's reports.
     for (int i = 0; i < 20; ++i) {
         f.clock.Advance(kActionStep);
         engine::Engine::Current().Frame();
+        framework::RecycleObjectPoolUtility::Reset();
         f.world->UpdateEntities();
         const kestrow::testing::AllocationCounter counter;
         machine().UpdateAction();
+        player->SendMoveFrame();
         allocations += counter.Count();
+        f.Frame();
     }
     EXPECT_GT(shots, before);
+    EXPECT_EQ(f.proxy->queuedFireCount(), 0u) << "every report went out behind its move frame";
     EXPECT_EQ(allocations, 0);
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -21,6 +22,8 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/hud/BattleEndModule.h"
+#include "battle/hud/GameplayHintItems.h"
+#include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -31,6 +34,7 @@
 #include "data/battle/GameDataManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
@@ -119,8 +123,28 @@ protected:
         if (!view->isModelView) {
             end->OnClickContinue();
         } else if (view->closeButton && view->closeButton->activeSelf()) {
+            if (const auto* label = view->closeButton->GetComponentInChildren<engine::ui::Text>()) {
+                closeCaption = label->text();
+            }
             end->OnClickClose();
         }
+    }
+    // The centre hint line shows a text containing `part`.
+    bool CentreHintShows(std::string_view part) {
+        auto* hints = dynamic_cast<battle::GameplayHintModule*>(facade().GetController("GameplayHint"));
+        const battle::GameplayHintView* view = hints != nullptr ? hints->innerView() : nullptr;
+        if (view == nullptr || !view->centerHintRollGroup) {
+            return false;
+        }
+        for (const auto& item : view->centerHintRollGroup->items()) {
+            const auto* row = item.transform && !item.isFinished
+                                  ? item.transform->gameObject().GetComponent<battle::CenterHintItem>()
+                                  : nullptr;
+            if (row != nullptr && row->textStr().find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
     template <class S>
     bool In() const {
@@ -170,6 +194,8 @@ protected:
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
     std::vector<std::string> boxes;
+    // The end screen's close button read as the player saw it when it was pressed.
+    std::string closeCaption;
 
 private:
     framework::Callback<const framework::Body&> m_onBox{[this](const framework::Body& body) {
@@ -190,6 +216,7 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     bool died = false;
     bool revived = false;
     bool drawnBetweenSamples = false;
+    bool scoreHint = false;
     int frame = 0;
     ASSERT_TRUE(Within(60,
                        [&] {
@@ -208,6 +235,8 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
                                            drawnBetweenSamples || DrawnBetweenSamples(*remote);
                                    }
                                }
+                               // The server's score for the own kill (+100).
+                               scoreHint = scoreHint || CentreHintShows("+100");
                            }
                            PassEndScreen();
                            return In<MainUIState>();
@@ -220,6 +249,11 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     EXPECT_TRUE(died);
     EXPECT_TRUE(revived);
     EXPECT_TRUE(drawnBetweenSamples);
+    EXPECT_TRUE(scoreHint) << "the own kill's score hint";
+    EXPECT_FALSE(closeCaption.empty()) << "the end screen's close button has its caption";
+    EXPECT_EQ(closeCaption.find("GENRAL_"), std::string::npos) << closeCaption;
+    EXPECT_EQ(capture.CountContaining("frame step"), 0u);
+    EXPECT_EQ(capture.CountContaining("handler of message"), 0u);
     EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
     EXPECT_EQ(capture.CountContaining("Battle: room over, winning camp 1 (win)"), 1u);
     EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/modules/RunPresses.h"
@@ -21,8 +22,11 @@
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/registry/ViewBase.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -132,6 +136,15 @@ protected:
         }
         return std::nullopt;
     }
+    // The text of the control at `path` below the module's view ("" when there is none).
+    std::string Caption(std::string_view module, std::string_view path) {
+        const auto* mediator = dynamic_cast<framework::MediatorBase*>(loopback.Module(module));
+        const framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
+        const engine::Transform* found =
+            view != nullptr ? view->transform().Find(std::string(path)) : nullptr;
+        const auto* text = found != nullptr ? found->GetComponentInChildren<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text() : std::string();
+    }
     // The lines of the log that open a module, in order, for the ids asked about.
     std::vector<std::string> Opened(const std::vector<std::string>& ids) const {
         std::vector<std::string> opened;
@@ -210,10 +223,18 @@ TEST_F(BattleHudLoopbackTest, TheDeathScreensRefusedRevivalKeepsItAndAHeroChange
     EXPECT_EQ(battle.Count(55), 1);
     EXPECT_FALSE(OwnAlive());
     EXPECT_TRUE(loopback.Shown("Dead"));
+    // The buttons' captions are the language's, as the player reads them.
+    for (const char* button : {"ChangeHeroButton", "RebornButton"}) {
+        const std::string caption = Caption("Dead", std::string(button) + "/Label");
+        EXPECT_FALSE(caption.empty()) << button;
+        EXPECT_EQ(caption.find("HEROCHANGE_"), std::string::npos) << button << ": " << caption;
+    }
 
     // A hero change: the server brings the player back as the new hero, which closes both screens.
     ASSERT_TRUE(loopback.Press("DeadUIStateView/ChangeHeroButton"));
     ASSERT_TRUE(Until([this] { return loopback.Shown("ChangeHero"); }));
+    loopback.Frames(1);
+    EXPECT_FALSE(Caption("ChangeHero", "Title").empty()) << "the hero change screen's title";
     ASSERT_TRUE(loopback.Press("ChangeHeroView/OKButton"));
     ASSERT_TRUE(Until([this] { return battle.Count(96) == 1 && OwnAlive(); })) << battle.Tally();
     // Both back, the fight's room ends: its end screen may come before the screens close.

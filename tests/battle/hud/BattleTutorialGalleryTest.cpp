@@ -62,7 +62,6 @@ TEST_F(BattleTutorialGallery, BattleTutorial) {
     room.facade->SendEventT<engine::Vector3>(TutorialGalleryEvent::SHOW_DRAG_GUIDE,
                                              room.LocalPosition() + engine::Vector3{8, 0, 6});
     room.Frames(3, 2.0f);
-    view.InvalidateNow();
     room.client.engine().Frame();
     Snapshot("BattleTutorial");
 

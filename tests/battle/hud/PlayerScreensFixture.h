@@ -3,11 +3,13 @@
 // The death and hero change screens from the sample templates (the client's own template types)
 // over the battle players' proxy: the local player 7 and player 8 in the room, the account's
 // diamonds and professions through fakes of the hall's faces, the navigation stack, texts read as
-// their keys, and stand-ins for the joystick and the battle buttons that record whether they show.
+// their keys (or the sample language's), and stand-ins for the joystick and the battle buttons that record
+// whether they show.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
+#include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalFakes.h"
@@ -42,7 +45,15 @@ protected:
 
 class PlayerScreensFixture : public ::testing::Test {
 protected:
-    PlayerScreensFixture() {
+    enum class Texts { AsKeys, Sample };
+
+    // With the sample texts, the language is loaded before the screens are made, as the client
+    // loads it before a battle: a language loaded later would redraw every screen made before it.
+    explicit PlayerScreensFixture(Texts texts = Texts::AsKeys) {
+        if (texts == Texts::Sample) {
+            language.emplace();
+            EXPECT_TRUE(language->ready);
+        }
         // Texts read as their keys.
         if (app::Localization::instance() == nullptr) {
             app::Localization::CreateInstance();
@@ -169,6 +180,7 @@ protected:
     }
 
     PlayersFixture f;
+    std::optional<app::testing::SampleLanguage> language;
     data::testing::AccountFakes account;
     data::testing::ArsenalFakes arsenal;
     engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};

@@ -9,7 +9,6 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSnapshot.h"
-#include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/hud/PlayerScreensFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
@@ -23,7 +22,7 @@ engine::Rect ScreensOnScreen(const engine::GameObject& object) {
 
 class PlayerScreensGallery : public PlayerScreensFixture {
 protected:
-    PlayerScreensGallery() {
+    PlayerScreensGallery() : PlayerScreensFixture(Texts::Sample) {
         data::testing::DataFixture::Load<config::TableGunData>(data::testing::columns::kTableGunData,
                                                                R"({"id": 101, "nameId": "SUMMONED_801"})");
         data::testing::DataFixture::Load<config::TableProfessionData>(
@@ -39,7 +38,6 @@ protected:
             arsenal.professions->professions.push_back(std::move(profession));
         }
         SetDiamonds(3);
-        EXPECT_TRUE(language.ready);
     }
     void Snapshot(std::string_view name) {
         const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
@@ -51,7 +49,17 @@ protected:
         ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
-    app::testing::SampleLanguage language;
+    // Each named control (or the first text below it) shows a text of the language, no key.
+    static void ExpectCaptions(const engine::GameObject& root, const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const engine::Transform* found = root.transform().Find(name);
+            ASSERT_NE(found, nullptr) << name;
+            const auto* text = found->GetComponentInChildren<engine::ui::Text>();
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->text().empty()) << name;
+            EXPECT_EQ(text->text().find('_'), std::string::npos) << name << ": " << text->text();
+        }
+    }
 
     // Every named control on the screen, none over another.
     void ExpectPlaced(const engine::GameObject& root, const std::vector<std::string>& names) {
@@ -82,9 +90,6 @@ TEST_F(PlayerScreensGallery, Dead) {
     f.serverTime = 10;
     Die({8, 7, 0, 101, data::KillType{}, data::KillWay::killByGun}, 8);
     f.serverTime = 13.5f;
-    deadView->UpdateCoolDown();
-    deadView->UpdateReborn();
-    deadView->InvalidateNow();
     f.client.engine().Frame();
     Snapshot("Dead");
     EXPECT_EQ(deadView->countDownText->text(), "05");
@@ -92,6 +97,7 @@ TEST_F(PlayerScreensGallery, Dead) {
     EXPECT_EQ(deadView->ownDiamond->text(), "3");
     ExpectPlaced(deadView->gameObject(),
                  {"KillInfo", "CountDown", "Respawn", "ChangeHeroButton", "RebornButton"});
+    ExpectCaptions(deadView->gameObject(), {"Respawn", "ChangeHeroButton/Label", "RebornButton/Label"});
 }
 
 TEST_F(PlayerScreensGallery, ChangeHero) {
@@ -99,11 +105,11 @@ TEST_F(PlayerScreensGallery, ChangeHero) {
     f.clock.Advance(10);
     dead->Invoke("OnClickChangeHero", {});
     ASSERT_TRUE(hero->IsActive());
-    heroView->InvalidateNow();
     f.client.engine().Frame();
     Snapshot("ChangeHero");
     ASSERT_EQ(heroView->m_professionButtons.size(), 2u);
     ExpectPlaced(heroView->gameObject(), {"Title", "Professions", "OKButton"});
+    ExpectCaptions(heroView->gameObject(), {"Title", "OKButton"});
     std::vector<std::string> items;
     for (const auto& item : heroView->m_professionButtons) {
         EXPECT_EQ(item->level->text().rfind("LV", 0), 0u);

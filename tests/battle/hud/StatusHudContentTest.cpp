@@ -9,6 +9,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/text/GameText.h"
+#include "app/text/Localization.h"
 #include "battle/hud/AimModule.h"
 #include "battle/hud/BackgroundModule.h"
 #include "battle/hud/DeviceStatus.h"
@@ -17,6 +18,7 @@
 #include "battle/hud/TopPanelModule.h"
 #include "battle/player/PlayerInternal.h"
 #include "config/rows/ArsenalRows.h"
+#include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "engine/Assets.h"
 #include "engine/Object.h"
@@ -117,6 +119,24 @@ TEST_F(StatusHudContentTest, TheBackgroundAndTheCrosshairBindTheirParts) {
     ASSERT_NE(sight.curGunAim(), nullptr);
     EXPECT_EQ(sight.curGunAim()->gameObject().name(), "Rifle");
     EXPECT_FALSE(aim->sniperUI->gameObject().activeSelf());
+}
+
+// Nothing redraws the HUD's views in a battle: the scope overlay's hint is written by the overlay
+// itself, in the language's words, the first time it shows.
+TEST_F(StatusHudContentTest, TheScopeOverlayShowsItsReleaseHint) {
+    if (app::Localization::instance() == nullptr) {
+        app::Localization::CreateInstance();
+    }
+    data::testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                                       R"(["HINT_RELEASE_TO_FIRE", 0, "Release to fire"])");
+    AimView* aim = nullptr;
+    auto aimModule = Open<AimModule>("UI/Prefabs/Battle/AimView", aim);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(aim->sniperUI.Get(), nullptr);
+    ASSERT_NE(aim->sniperUI->releaseHint.Get(), nullptr);
+    aim->sniperUI->Show();
+    Frame();
+    EXPECT_EQ(aim->sniperUI->releaseHint->text(), "Release to fire");
 }
 
 TEST_F(StatusHudContentTest, TheTopPanelClosesOnTheMainPlayersDeathAndOpensOnItsRevival) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "CSP_CancelSkill.pb.h"
@@ -17,6 +18,7 @@
 #include "framework/pool/RecycleObjectPool.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -189,6 +191,50 @@ TEST_F(MainPlayerSendersTest, AReusedFireReportKeepsNothingOfTheLastShot) {
     EXPECT_EQ(hit.objectuid(), 0);
     EXPECT_FALSE(hit.has_localpos());
     EXPECT_FLOAT_EQ(hit.worldpos().z(), 9);
+}
+
+// Steady fire as the client sends it: a shotgun's eight hits on a player queued from the report
+// pool, then the move frame with the report behind it. Once the pool, the hit records and the
+// send queue are warm, a frame's sending allocates nothing. Measured with hits on players only:
+// a record whose bullet goes from a player to a wall still frees its local position
+// (clear_localpos) and makes it anew on the next player hit, one allocation each time.
+TEST_F(MainPlayerSendersTest, SteadyFireReportsGoOutWithoutAllocating) {
+    JoinSenderRoom();
+    ASSERT_NE(f.world->GetPlayer(8), nullptr);
+    f.world->GetPlayer(8)->transform().SetPosition({10, 0, 0});
+    std::array<THitInfo, 8> hits{};
+    for (std::size_t b = 0; b < hits.size(); ++b) {
+        hits[b] = HitOn(data::HitTypeEnum::player, 8, {10, 1.0f + static_cast<float>(b) * 0.1f, 0});
+    }
+    std::int64_t frameId = 0;
+    auto frame = [&] {
+        // The frame arenas rewind at each frame's start, as the client's frame does.
+        framework::RecycleObjectPoolUtility::Reset();
+        f.proxy->SendFire(101, hits, static_cast<std::int32_t>(hits.size()), {0, 1.5f, 0}, 0);
+        Move(++frameId);
+    };
+    // Warm: the send queue carves its nodes in chunks of 64 and reuses them once sent.
+    for (int i = 0; i < 80; ++i) {
+        frame();
+        f.Frame();
+    }
+    // The connection only takes what goes out, as a socket does: its recording is no client cost.
+    f.RecordSent(false);
+    std::int64_t allocations = 0;
+    for (int i = 0; i < 100; ++i) {
+        const kestrow::testing::AllocationCounter counter;
+        frame();
+        allocations += counter.Count();
+        f.Frame();
+    }
+    EXPECT_EQ(allocations, 0);
+    f.RecordSent(true);
+    frame();
+    const auto sent = f.Sent();
+    ASSERT_FALSE(sent.empty());
+    const auto last = DecodeSent<message::CSP_FireSync>(sent.back());
+    ASSERT_EQ(last.hitinfolist_size(), 8);
+    EXPECT_TRUE(last.hitinfolist(7).has_localpos());
 }
 
 TEST_F(MainPlayerSendersTest, RequestsGoOutWithTheirFields) {

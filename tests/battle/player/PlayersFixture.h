@@ -161,6 +161,11 @@ public:
         facade->Update();
     }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
+    // Off: the battle connection takes what the client sends without recording it.
+    void RecordSent(bool on) {
+        auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
+        std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->SetRecording(on);
+    }
     // What the client sent on the battle connection, in order.
     std::vector<kestrow::testing::FakeConnection::Sent> Sent() const {
         auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));

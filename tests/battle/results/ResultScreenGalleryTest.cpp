@@ -27,6 +27,10 @@ class ResultScreenGallery : public ResultsFixture {
 protected:
     ResultScreenGallery() {
         EXPECT_TRUE(language.ready);
+        // The language's last step redraws the screens open then; it runs in the registry's next
+        // step, so that step comes before any screen is made, as the client loads its language
+        // long before a battle.
+        Frame();
         PlaceScreens();
         OpenSeason();
     }
@@ -41,7 +45,7 @@ protected:
         ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
-    // Every named control shows on the canvas with a text that is no raw key.
+    // Every named control shows on the canvas with a text, when it has one, that is no raw key.
     void ExpectOnScreen(const engine::GameObject& root, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             const engine::Transform* found = root.transform().Find(name);
@@ -50,6 +54,7 @@ protected:
             const engine::Rect r = ResultOnScreen(found->gameObject());
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1920 && r.y + r.height <= 1080) << name;
             if (const auto* text = found->GetComponentInChildren<engine::ui::Text>()) {
+                EXPECT_FALSE(text->text().empty()) << name;
                 EXPECT_EQ(text->text().find("BATTLE_RESULT_"), std::string::npos)
                     << name << ": " << text->text();
                 EXPECT_EQ(text->text().find("GENRAL_"), std::string::npos) << name << ": " << text->text();
@@ -87,7 +92,6 @@ TEST_F(ResultScreenGallery, BattleEndShowcase) {
 TEST_F(ResultScreenGallery, BattleResultRank) {
     FeedResult(SeasonWin(2));
     f.facade->ShowModule("BattleResultRank");
-    rankView->InvalidateNow();
     Snapshot("BattleResultRank");
     ExpectOnScreen(rankView->gameObject(),
                    {"Panel/TitleWin", "Panel/Team1Score", "Panel/Team2Score", "Panel/BtnContinue"});
@@ -104,7 +108,6 @@ TEST_F(ResultScreenGallery, BattleResultReward) {
     cups->set_amount(12);
     FeedResult(reply);
     f.facade->ShowModule("BattleResultReward");
-    rewardView->InvalidateNow();
     Snapshot("BattleResultReward");
     ExpectOnScreen(rewardView->gameObject(), {"Result/Win", "ProfessionPanel/IncreaseCups",
                                               "ProfessionPanel/NormalGains/AddFund", "BtnContinue"});

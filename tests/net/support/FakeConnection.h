@@ -14,7 +14,9 @@ namespace kestrow::testing {
 
 // A connection without a socket: connects at once, records what the send pump hands it (and
 // reports each as sent), and lets a test feed bytes or lose the connection. A frame the codec
-// cannot read back (a raw body that is no message of its id) is sent but not recorded.
+// cannot read back (a raw body that is no message of its id) is sent but not recorded. With
+// recording off, a frame is only taken and reported sent, as a socket would: so a test can count
+// what the client's own sending costs.
 class FakeConnection : public net::ConnectionBase {
 public:
     struct Sent {
@@ -38,6 +40,11 @@ public:
         m_connected = false;
     }
     void SendMessage(net::NetOutMessage message) override {
+        if (!m_recording.load()) {
+            ReleaseNetStream(std::move(message.stream), false);
+            NotifySent();
+            return;
+        }
         net::NetInMessage decoded;
         message.stream->ReadSeek(0);
         net::ProtobufMsgSerializer codec;
@@ -64,9 +71,11 @@ public:
         return m_sent;
     }
     void SetRefuseConnect(bool refuse) { m_refuseConnect = refuse; }
+    void SetRecording(bool on) { m_recording = on; }
 
 private:
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_recording{true};
     bool m_refuseConnect = false;
     mutable std::mutex m_lock;
     std::vector<Sent> m_sent;
