@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/SceneAsset.h"
@@ -22,6 +24,7 @@
 #include "battle/combat/BatteryRobotMoveFrameManager.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/CombatSyncProxy.h"
+#include "battle/combat/MotionItemBehaviour.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/hud/BattleResultProxy.h"
@@ -29,6 +32,7 @@
 #include "battle/hud/Perception.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -43,6 +47,7 @@
 #include "data/base/TutorialFacts.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -118,6 +123,8 @@ struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<battle::BattleSession> session;
     // What the battle's summoned objects share, with the map's surface once it is built.
     std::shared_ptr<const battle::SummonedServices> summoned;
+    // The players the ping service matches its echoes and reports against.
+    std::shared_ptr<IBattlePingPlayers> pingPlayers;
 };
 
 }  // namespace
@@ -185,6 +192,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         },
         [] { return net::GameTimer::Instance().DelayTime(); }});
     auto ping = std::make_shared<BattlePingProxy>();
+    run.pingPlayers = MakeBattlePingPlayers(facade->context());
+    ping->SetBattlePlayers(run.pingPlayers);
     battle::BattlePlayerProxy::Services players;
     if (auto* registry = data::GameDataManager::instance()) {
         players.players = registry->shared_from_this();
@@ -194,6 +203,19 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
+    // Fire reports say whether the local player aimed down the sight.
+    players.mainPlayerAimMode = [] {
+        const auto* data = data::GameDataManager::instance();
+        const auto* own = data != nullptr ? data->mainPlayer().get() : nullptr;
+        return own != nullptr && own->aimMode == data::EAimMode::SightMode;
+    };
+    auto summoned = MakeSummonedServices(BattleContext(), run.session->replay());
+    run.summoned = summoned;
+    // A reconnect's snapshot puts a riot shield its row names back in the local player's hand.
+    players.summonedItemType = [tables = summoned->tables](int summonedId) {
+        const auto row = tables ? tables->Summoned(summonedId) : std::nullopt;
+        return row ? static_cast<int>(row->itemType) : 0;
+    };
     // A joining player's buffs run through a buff packet operator of their own, queued as the
     // server's buff packets are.
     players.queueBuff =
@@ -209,8 +231,6 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
-    auto summoned = MakeSummonedServices(BattleContext(), run.session->replay());
-    run.summoned = summoned;
     auto world = MakeBattleWorld(BattleLoader(),
                                  LocalPlayerLinks{.senders = playerProxy,
                                                   .ping = ping,

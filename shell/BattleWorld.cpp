@@ -3,10 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "app/assets/ResourceManager.h"
 #include "app/base/BattleEntryFaces.h"
@@ -38,11 +43,13 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
+#include "config/constants/CommonConfig.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/local/GameConfig.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
+#include "data/battle/EntityData.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -444,7 +451,36 @@ std::shared_ptr<battle::ISummonedWorld> MakeSummonedWorld(
         });
 }
 
+// The players the ping service asks after: the local player's data and the world's main player.
+class WorldPingPlayers final : public IBattlePingPlayers {
+public:
+    explicit WorldPingPlayers(framework::Context client) : m_client(std::move(client)) {}
+
+    std::optional<std::int64_t> LocalPlayerId() const override {
+        const auto* players = data::GameDataManager::instance();
+        if (players == nullptr || !players->mainPlayer()) {
+            return std::nullopt;
+        }
+        return players->mainPlayerBattleUID;
+    }
+    std::optional<bool> MainPlayerAlive() const override {
+        const auto* world = m_client.proxy<battle::BattleSceneProxy>();
+        const battle::PlayerEntity* main = world != nullptr ? world->mainPlayer() : nullptr;
+        if (main == nullptr || !main->data) {
+            return std::nullopt;
+        }
+        return main->data->isAlive();
+    }
+
+private:
+    framework::Context m_client;
+};
+
 }  // namespace
+
+std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Context& client) {
+    return std::make_shared<WorldPingPlayers>(client);
+}
 
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
     const framework::Context& client, std::weak_ptr<battle::ReplayManager> replay) {
@@ -549,24 +585,17 @@ std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceMa
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
 }
 
-std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
-                                                          LocalPlayerLinks links) {
-    auto assets = MakeBattleAssets(std::move(loader));
-    framework::Context client;
-    if (auto* facade = framework::GameFacade::instance()) {
-        client = facade->context();
-    }
+std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Context& client,
+                                                           const LocalPlayerLinks& links,
+                                                           std::function<battle::BattleSceneProxy*()> world) {
     auto players = std::make_shared<battle::PlayerServices>();
-    auto* registry = data::GameDataManager::instance();
-    if (registry != nullptr) {
+    if (auto* registry = data::GameDataManager::instance()) {
         players->playerData = registry->shared_from_this();
     }
     players->sharedPlayerData = [](int id) -> std::shared_ptr<data::PlayerData> {
         const auto* live = data::GameDataManager::instance();
         return live != nullptr ? live->SharedPlayerData(id) : nullptr;
     };
-    auto playerResources = std::make_shared<LoaderPlayerResources>(assets);
-    players->resources = playerResources;
     players->tables =
         std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
             const auto* quality = client.get<presentation::QualityManager>();
@@ -597,11 +626,54 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         }
     };
     // The battle's state proxy is registered after the world: it is read where it is when asked.
-    auto battleEnded = [client] {
+    players->battleEnded = [client] {
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
     };
-    players->battleEnded = battleEnded;
+    players->pickWeaponMode = [client] {
+        const auto* selection = client.get<data::BattleSelection>();
+        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+    };
+    // Shots end on the player they hit and skills aim at players of the world: each is looked up
+    // there by its id when asked.
+    players->playerEntity = [world](int playerID) -> const battle::PlayerCtrlBase* {
+        battle::BattleSceneProxy* live = world ? world() : nullptr;
+        return live != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(live->GetPlayer(playerID))
+                               : nullptr;
+    };
+    players->mainPlayerPosition = [world]() -> std::optional<engine::Vector3> {
+        battle::BattleSceneProxy* live = world ? world() : nullptr;
+        const battle::PlayerEntity* main = live != nullptr ? live->mainPlayer() : nullptr;
+        return main != nullptr ? std::optional(main->GetPosition()) : std::nullopt;
+    };
+    players->cameraPosition = []() -> std::optional<engine::Vector3> {
+        const engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? std::optional(camera->transform().position()) : std::nullopt;
+    };
+    players->worldToScreen = [](const engine::Vector3& point) {
+        const engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? camera->WorldToScreenPoint(point) : point;
+    };
+    // Remote shots' impacts, sniper warning lines and cast effects come from the effect pools.
+    players->playEffect = [client, tables = players->tables](const battle::PlayerEffectRequest& effect) {
+        auto* particles = client.get<presentation::ParticlesManager>();
+        if (particles == nullptr) {
+            return;
+        }
+        const float keep = effect.keepTime >= 0 ? effect.keepTime : tables->EffectKeepTime(effect.id);
+        particles->PlayParticlesInPool(effect.id, effect.root, effect.forward, effect.position, keep,
+                                       effect.onPlayed, true);
+    };
+    players->getParticles = [client](int effectID, std::function<void(engine::GameObject*)> delivered) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->GetParticles(effectID, std::move(delivered));
+        }
+    };
+    players->preloadEffect = [client](int effectID) {
+        if (auto* particles = client.get<presentation::ParticlesManager>()) {
+            particles->PreloadParticle(effectID);
+        }
+    };
     // In a running teaching battle a dead body goes after the tutorial's time.
     players->teachBattleOver = [client] { return app::IsOverTeachBattle(client.registryOrNull()); };
     players->tutorialBodyVanishTime = config::TutorialConfig::tutorialBodyVanishTime();
@@ -612,18 +684,43 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         }
     };
     players->initSniperWarning = &battle::SniperWarning::Attach;
+    if (const auto* settings = client.get<config::GameConfig>()) {
+        players->enableShield = settings->enableShield;
+    }
+    // Outlines in the constant table's friend and enemy colours (r, g, b, a).
+    const auto tableColor = [](const std::vector<float>& rgba, engine::Color fallback) {
+        return rgba.size() >= 4 ? engine::Color(rgba[0], rgba[1], rgba[2], rgba[3]) : fallback;
+    };
+    players->highlightFriendColor =
+        tableColor(config::CommonConfig::highlightFriendColor(), players->highlightFriendColor);
+    players->highlightEnemyColor =
+        tableColor(config::CommonConfig::highlightEnemyColor(), players->highlightEnemyColor);
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
-    buffs.pickWeaponMode = [client] {
-        const auto* selection = client.get<data::BattleSelection>();
-        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
-    };
+    buffs.pickWeaponMode = players->pickWeaponMode;
     buffs.client = client;
     players->makeBuffs = battle::PlayerBuffBehaviour::Maker(std::move(buffs));
+    return players;
+}
+
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+                                                          LocalPlayerLinks links) {
+    auto assets = MakeBattleAssets(std::move(loader));
+    framework::Context client;
+    if (auto* facade = framework::GameFacade::instance()) {
+        client = facade->context();
+    }
+    auto* registry = data::GameDataManager::instance();
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
+    auto players = MakePlayerServices(client, links, [worldSlot]() -> battle::BattleSceneProxy* {
+        // The registry holds the world for the battle's life.
+        return worldSlot->lock().get();
+    });
+    auto playerResources = std::make_shared<LoaderPlayerResources>(assets);
+    players->resources = playerResources;
     auto summoned = links.summoned ? links.summoned : MakeSummonedServices(client, links.replay);
     players->summoned = MakeSummonedWorld(summoned, assets, worldSlot, links.replay);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
@@ -650,7 +747,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.assets = assets;
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
-    services.isBattleEnd = battleEnded;
+    services.isBattleEnd = players->battleEnded;
     services.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();

@@ -18,7 +18,9 @@ class ReplayManager;
 class RoomFrameMgr;
 class BattleSceneProxy;
 class IBattleAssets;
+class PlayerCtrlBase;
 class PlayerEntity;
+struct PlayerServices;
 struct SummonedServices;
 }  // namespace kestrow::battle
 
@@ -34,6 +36,7 @@ class RegistryBase;
 namespace kestrow::app {
 
 class BattlePingProxy;
+class IBattlePingPlayers;
 class ResourceManager;
 
 // Where the local player's controller and the battle camera join the battle loading: told once the
@@ -77,6 +80,18 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
 void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine);
 // Every motion row's model path, as the local player's and the others' quality gives it, once each.
 std::vector<std::string> MotionModelPaths(const framework::Context& client);
+
+// What every player entity of this client's battle is handed, but for what needs the battle's
+// content (resources, display, summoned objects): the players' data, tables, clocks, the replay,
+// effects and trails, and the look-ups in the world `world` gives (none before it is made).
+std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Context& client,
+                                                           const LocalPlayerLinks& links,
+                                                           std::function<battle::BattleSceneProxy*()> world);
+
+// The ping service's view of the battle: the local player's room id while its data exists, and
+// whether the world's main player lives. Held by whoever runs the battle; the service keeps it
+// weakly.
+std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Context& client);
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,

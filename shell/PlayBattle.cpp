@@ -26,6 +26,8 @@
 #include "data/battle/SlotData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
@@ -137,6 +139,9 @@ struct PlayBattle::Impl {
     int deadFrames = 0;
     int reviveWait = 0;
     bool revivePressed = false;
+    // The revive button's press while it waits for its frame: a revival that comes first (a
+    // slow client's death outlasts the server's revive time) drops it, as the button goes.
+    engine::Handle<RunPresses> revivePress;
     std::int64_t killsSeen = 0;
     std::int64_t pickupsSeen = 0;
     // The drop it walks to while it sees no enemy.
@@ -318,14 +323,21 @@ void PlayBattle::PlayFrame() {
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
+            if (RunPresses* press = self.revivePress.Get()) {
+                press->SetEnabled(false);
+                engine::Object::Destroy(press);
+            }
+            self.revivePress = {};
         }
     }
     if (dead) {
         if (++self.deadFrames >= self.reviveWait && !self.revivePressed &&
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
-            gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
-                std::string("DeadUIStateView/RebornButton"), engine::Time::realtimeSinceStartupAsDouble()}});
+            auto& press = gameObject().AddComponent<RunPresses>();
+            press.SetPresses({TimedPress{std::string("DeadUIStateView/RebornButton"),
+                                         engine::Time::realtimeSinceStartupAsDouble()}});
+            self.revivePress = engine::Handle<RunPresses>(&press);
         }
         return;
     }

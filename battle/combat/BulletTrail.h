@@ -43,6 +43,7 @@ public:
     bool CanHide(float deltaTime, float gameTime) override;
 
     float distance() const { return m_distance; }
+    const engine::Vector3& endPos() const { return m_endPos; }
 
 private:
     float m_distance = 0.0f;

@@ -23,6 +23,7 @@
 #include "battle/player/PlayerFactory.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -66,26 +67,18 @@ struct CombatRoom : battle::testing::PlayersFixture {
         }
         assets->AddTemplate(battle::PlayerFactory::kTemplatePath);
 
-        auto services = std::make_shared<battle::PlayerServices>();
-        services->playerData = players.shared_from_this();
-        services->sharedPlayerData = [this](int id) { return players.SharedPlayerData(id); };
+        // The client's own player services; the content, the display and the clock are the room's.
+        auto services = app::MakePlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy, .replay = session.replay(), .queue = session.queue()},
+            [this]() -> battle::BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
         services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
             return std::make_unique<battle::testing::RecordingDisplay>();
         };
-        auto replay = session.replay();
-        services->replayPlaying = [replay] { return replay->IsPlay(); };
-        services->replayStarted = [replay] { return replay->IsStart(); };
-        services->translateGuns = [](const auto& list) {
-            return battle::BattlePlayerProxy::TranslateToGunInfoList(list);
-        };
         services->serverTime = [this] { return serverTime; };
         services->playerDelay = [](int) { return 0.1f; };
-        services->playerEntity = [this](int id) {
-            return dynamic_cast<const battle::PlayerCtrlBase*>(world->GetPlayer(id));
-        };
-        services->bulletTrail = [](const engine::Vector3&, const engine::Vector3&, bool) {};
         auto local = std::make_shared<battle::LocalPlayerServices>();
         local->client = facade->context();
         local->senders = proxy;

@@ -36,6 +36,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -211,9 +212,9 @@ protected:
         Assist::MakeIn(*f.facade);
         Aim::MakeIn(*f.facade).Init();
 
-        auto made = std::make_shared<PlayerServices>();
-        made->playerData = f.players.shared_from_this();
-        made->sharedPlayerData = [this](int id) { return f.players.SharedPlayerData(id); };
+        // The client's own player services; the content, the display and the clock are the test's.
+        auto made = app::MakePlayerServices(f.facade->context(), app::LocalPlayerLinks{.senders = f.proxy},
+                                            [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = tables;
         made->summoned = summoned;
@@ -225,10 +226,6 @@ protected:
             return display;
         };
         made->serverTime = [this] { return f.serverTime; };
-        made->playerEntity = [this](int id) -> const PlayerCtrlBase* {
-            auto it = others.find(id);
-            return it != others.end() ? it->second : nullptr;
-        };
         services = made;
 
         LocalPlayerMachines::Services machines;
@@ -302,7 +299,7 @@ protected:
         box.transform().SetPosition(aimed);
         box.SetLayer(ECustomLayerMask::HitBoxLayer);
         box.AddComponent<engine::physics::BoxCollider>().size = {0.6f, 0.6f, 0.6f};
-        others[id] = &other;
+        f.world->AddPlayer(id, &other);
         return other;
     }
     engine::Transform& Camera() { return engine::GameObject::Find("camera")->transform(); }
@@ -352,7 +349,6 @@ protected:
     std::shared_ptr<SkillTestGuideMaker> guides = std::make_shared<SkillTestGuideMaker>();
     std::shared_ptr<LocalPlayerServices> local = std::make_shared<LocalPlayerServices>();
     std::shared_ptr<const PlayerServices> services;
-    std::map<int, const PlayerCtrlBase*> others;
     engine::GameObject* physic = nullptr;
     LocalPlayerCtrl* player = nullptr;
     RecordingDisplay* shown = nullptr;

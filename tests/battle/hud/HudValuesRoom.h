@@ -28,6 +28,7 @@
 #include "battle/session/GamePlayProxy.h"
 #include "engine/ui/Canvas.h"
 #include "framework/ui/StackProxy.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/hud/HudRig.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
@@ -70,26 +71,18 @@ public:
             resources->AddGun(gun);
         }
         assets->AddTemplate(PlayerFactory::kTemplatePath);
-        auto services = std::make_shared<PlayerServices>();
-        services->playerData = players.shared_from_this();
-        services->sharedPlayerData = [this](int id) { return players.SharedPlayerData(id); };
+        // The client's own player services; the content, the display and the clock are the room's.
+        auto services = app::MakePlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy, .replay = session.replay(), .queue = session.queue()},
+            [this]() -> BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
         services->makeDisplay = [](PlayerCtrlBase&, const PlayerResources&) {
             return std::make_unique<RecordingDisplay>();
         };
-        auto replay = session.replay();
-        services->replayPlaying = [replay] { return replay->IsPlay(); };
-        services->replayStarted = [replay] { return replay->IsStart(); };
-        services->translateGuns = [](const auto& list) {
-            return BattlePlayerProxy::TranslateToGunInfoList(list);
-        };
         services->serverTime = [this] { return serverTime; };
         services->playerDelay = [](int) { return 0.1f; };
-        services->playerEntity = [this](int id) {
-            return dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(id));
-        };
-        services->bulletTrail = [](const engine::Vector3&, const engine::Vector3&, bool) {};
         auto local = std::make_shared<LocalPlayerServices>();
         local->client = facade->context();
         local->senders = proxy;

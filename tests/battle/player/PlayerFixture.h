@@ -1,8 +1,10 @@
 #pragma once
 
-// Players on a manual-clock engine: a registry of their battle values, a display object that
-// records what it was asked, tables and a resource loader the test answers.
+// Players on a manual-clock engine with the client's own player services: a registry of their
+// battle values, a world they are put in, a display object that records what it was asked, tables
+// and a resource loader the test answers.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,10 +12,12 @@
 
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "framework/registry/GameFacade.h"
+#include "shell/BattleWorld.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
@@ -240,12 +244,27 @@ inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
     return info;
 }
 
+// Builds nobody: the fixture makes its players itself and puts them in its world.
+class NoPlayerFactory final : public IPlayerFactory {
+public:
+    void LoadTemplate(std::function<void(bool)> loaded) override { loaded(false); }
+    void Build(const data::PlayerDataFace&, std::function<void(engine::Handle<PlayerEntity>)>) override {}
+};
+
 class PlayerFixture {
 public:
     PlayerFixture() {
         data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
-        auto made = std::make_shared<PlayerServices>();
+        BattleSceneServices scene;
+        scene.playerFactory = std::make_unique<NoPlayerFactory>();
+        scene.playerData = registry;
+        ownWorld = std::make_shared<BattleSceneProxy>(std::move(scene));
+        world = ownWorld.get();
+        // The client's own player services over the fixture's values, content, display, effects
+        // and clock; players find one another in `world`.
+        auto made = app::MakePlayerServices(kestrow::testing::CurrentContext(), {},
+                                            [this]() -> BattleSceneProxy* { return world; });
         made->playerData = registry;
         made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
             auto it = registry->players.find(id);
@@ -261,7 +280,6 @@ public:
         made->replayPlaying = [this] { return replayPlaying; };
         made->replayStarted = [this] { return replayPlaying; };
         made->pickWeaponMode = [this] { return pickWeapon; };
-        made->battleEnded = [] { return false; };
         made->serverTime = [this] { return serverTime; };
         made->playerDelay = [](int) { return 0.0f; };
         made->worldToScreen = [](const engine::Vector3& p) { return p; };
@@ -294,10 +312,6 @@ public:
             warnings.emplace_back(from, to);
             enemyWarnings.push_back(enemy);
         };
-        made->playerEntity = [this](int id) -> const PlayerCtrlBase* {
-            auto it = entities.find(id);
-            return it != entities.end() ? it->second.Get() : nullptr;
-        };
         made->highlightFriendColor = engine::Color(0, 1, 0, 1);
         made->highlightEnemyColor = engine::Color(1, 0, 0, 1);
         services = made;
@@ -314,6 +328,7 @@ public:
         player.Instantiate(id, nullptr);
         resources->AnswerAll();
         entities[id] = engine::Handle<PlayerCtrlBase>(&player);
+        world->AddPlayer(id, &player);
         return player;
     }
     PlayerData& values(int id) { return *registry->players.at(id); }
@@ -323,6 +338,10 @@ public:
     std::shared_ptr<PlayerValuesRegistry> registry = std::make_shared<PlayerValuesRegistry>();
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
     std::shared_ptr<FakePlayerTables> tables = std::make_shared<FakePlayerTables>();
+    // The world the fixture's players are put in; a test with a world of its own may point this
+    // at it before it makes its players.
+    std::shared_ptr<BattleSceneProxy> ownWorld;
+    BattleSceneProxy* world = nullptr;
     std::shared_ptr<const PlayerServices> services;
     // The same services, for a test to change before it makes its players.
     std::shared_ptr<PlayerServices> setup;

@@ -468,6 +468,8 @@ struct BattleTestServer::Impl {
         hit->set_ishit(true);
         hit->mutable_damageinfo()->set_damagehp(damage);
         FightVector(*hit->mutable_worldpos(), to.x, to.y + 1.0f, to.z);
+        // The client draws a hit on a player on the player it sees, at this point of its body.
+        FightVector(*hit->mutable_localpos(), 0, 1.0f, 0);
         return shot;
     }
 
