@@ -21,12 +21,12 @@
 // of KESTROW_BATTLE_SERVER when set: "kcp=HOST:PORT,udp=HOST:PORT,tcp=HOST:PORT", as the loopback
 // battle server prints them, any of the three left out); "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
-// message name, id, request id), and a "transcript from SECONDS" line before the address, the
-// start as seconds since the epoch, so that a script can place what it sees the client do. "--drop-connections" serves nothing: every connection is
-// accepted and closed at once (a server that drops its clients). "--mode NAME" (time, kill,
-// conflict, resource, attack-defence, conquer) names that game mode's map and room type in the
-// battle start (ModeScripts.h); an unknown name exits 2.
-// accepted and closed at once (a server that drops its clients). When KESTROW_BATTLE_SERVER names
+// message name, id, request id), and a "transcript from SECONDS" line before the address, its
+// start in seconds since the epoch, so that a script can place what it saw the client do.
+// "--drop-connections" serves nothing: every connection is accepted and closed at once (a server
+// that drops its clients). "--mode NAME" (time, kill, conflict, resource, attack-defence, conquer)
+// names that game mode's map and room type in the battle start (ModeScripts.h); an unknown name
+// exits 2. When KESTROW_BATTLE_SERVER names
 // the battle server's control port ("control=HOST:PORT", RoomLink.h), the server keeps a link to it:
 // the room it announces is the one every match but the teaching battle goes to, and at each room's
 // real end the matches started since get their battle result with the account changes the room
