@@ -12,18 +12,31 @@ content=$3
 data=$(mktemp -d)
 "$server" --snapshot shop-due --transcript "$data/transcript" >"$data/listening" &
 pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
+cpid=
+trap 'kill $pid $cpid 2>/dev/null; rm -rf "$data"' EXIT
 address=$(hall_address "$data/listening") || exit 1
 from=$(sed -n 's/^transcript from //p' "$data/listening")
 # The client's lines as they come, the hall's entry stamped on the transcript's clock: the first
 # refresh counts from there, however long the hall loading took.
-out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-  --seconds 26 --log-level 15 2>&1 | while IFS= read -r line; do
-    case $line in
-    *'state MainUILoadingState -> MainUIState'*) echo "hall entered at $(date +%s.%N)" ;;
-    esac
-    printf '%s\n' "$line"
-  done)
+mkfifo "$data/log"
+XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
+  --seconds 120 --log-level 15 >"$data/log" 2>&1 &
+cpid=$!
+while IFS= read -r line; do
+  case $line in
+  *'state MainUILoadingState -> MainUIState'*) echo "hall entered at $(date +%s.%N)" ;;
+  esac
+  printf '%s\n' "$line"
+done <"$data/log" >"$data/out" &
+rpid=$!
+# Until the second refresh is answered; the client's 120 s only guard against a hang.
+while kill -0 $cpid 2>/dev/null && [ "$(grep -c "$(printf '\tout\t')ShopRefreshReply" "$data/transcript")" -lt 2 ]; do
+  sleep 0.2
+done
+kill $cpid 2>/dev/null
+wait $cpid
+wait $rpid
+out=$(cat "$data/out")
 entered=$(echo "$out" | sed -n 's/^hall entered at //p' | head -n 1)
 [ -n "$entered" ] || { echo "$out"; echo "never reached the hall"; exit 1; }
 hall=$(awk -v at="$entered" -v from="$from" 'BEGIN { printf "%.3f", at - from }')
