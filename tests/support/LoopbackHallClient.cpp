@@ -34,8 +34,11 @@
 #include "framework/registry/ViewBase.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OpenModuleChecker.h"
+#include "net/connection/ConnectionBase.h"
 #include "net/health/ConnectionProxy.h"
+#include "net/manager/EConnection.h"
 #include "net/manager/NetworkManager.h"
+#include "net/router/NetMsgRouter.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "shell/LoginState.h"
@@ -192,6 +195,15 @@ bool LoopbackHallClient::Within(double seconds, const std::function<bool()>& don
                                    },
                                    real + kWaitGuard);
     return reached && !late;
+}
+
+bool LoopbackHallClient::AwaitSentRequests() {
+    auto& network = m_client->network();
+    if (!network.IsConnected(net::EConnection::Gateway)) {
+        return true;
+    }
+    const int last = network.GetConnection(net::EConnection::Gateway)->Router()->NextRequestId() - 1;
+    return last <= 0 || m_server->WaitForNoted(last);
 }
 
 bool LoopbackHallClient::EnterHall(const std::function<bool()>& also) {

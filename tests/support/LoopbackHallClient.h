@@ -113,6 +113,10 @@ public:
     // nor a server thread it keeps waiting end the wait early; kWaitGuard more of real time stops
     // a hang. Start it from a state the test has seen, which an `Until` waits for.
     bool Within(double seconds, const std::function<bool()>& done);
+    // Without a frame, until the server has noted every request the client sent on the gateway so
+    // far: run after each frame, the transcript then stamps each request with the clock of the
+    // frame that sent it, however long the server's thread was kept waiting. Guarded by kWaitGuard.
+    bool AwaitSentRequests();
     // LoginOnly enters the login state first; then frames until the hall state and `also`.
     bool EnterHall(const std::function<bool()>& also = nullptr);
     bool InHall();

@@ -1,14 +1,12 @@
 // A whole login into the hall against the loopback hall server's "polls-due" snapshot, on the
 // manual clock: 70 seconds in the hall, then the server's transcript (stamped with the client's
-// clock) shows each poll about every 10 s, never closer than 9.5 s, each answered, and nothing
-// the server had no answer for.
+// clock, which waits for the server after each frame) shows each poll about every 10 s, never closer than 9.5
+// s, each answered, and nothing the server had no answer for.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -49,10 +47,9 @@ TEST_F(HallPollsLoopbackTest, SeventySecondsInTheHallPollEachDueThingEvery10sAnd
     const double hallFrom = clock->Now();
     for (int i = 0; i < 700; ++i) {
         Frame(0.1);
-        // The server stamps what it receives with the client's clock: let it keep up.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // The server stamps what it receives with the client's clock: the clock waits for it.
+        ASSERT_TRUE(loopback.AwaitSentRequests()) << "frame " << i;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     const auto lines = Transcript();
     std::map<int, std::vector<double>> polls;

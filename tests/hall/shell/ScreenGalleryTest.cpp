@@ -279,9 +279,10 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
         if (id != "Home" && id != "Navigation") {
             Open(id);
         }
-        // A screen that asks the server first shows its captions once the reply is in.
+        // A screen that asks the server first shows its captions once the reply is in, however
+        // many frames that takes; one that never fills them is a fault below.
         loopback.Frames(3);
-        loopback.Until([&] { return !HasUnfilledCaption(*view); }, std::chrono::seconds(3));
+        loopback.Until([&] { return !HasUnfilledCaption(*view); });
         EXPECT_TRUE(loopback.Shown(id)) << "the screen did not open";
         if (loopback.Shown(id)) {
             for (const std::string& fault : PictureFaults(*view, *canvas)) {

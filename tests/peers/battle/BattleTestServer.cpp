@@ -1105,9 +1105,11 @@ struct BattleTestServer::Impl {
 
     // --- the game mode ---
 
+    // A mode plays on the fight's clock: a hand-in or a zone's capture takes its seconds on the
+    // clock the client's bars fill on, however slow its frames are.
     ModeClock ModeNow() const {
         ModeClock clock = modeClock;
-        clock.now = ServerSeconds();
+        clock.now = FightSeconds();
         return clock;
     }
 
@@ -1118,7 +1120,7 @@ struct BattleTestServer::Impl {
         }
         if (!modeRun) {
             modeRun = mode->start();
-            modeClock = ModeClock{ServerSeconds(), ServerSeconds(), 0};
+            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0};
         }
         *snapshot.mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
     }
@@ -1128,7 +1130,7 @@ struct BattleTestServer::Impl {
         if (!modeRun || fightOver) {
             return;
         }
-        const float now = ServerSeconds();
+        const float now = FightSeconds();
         while (now - modeClock.loadEnd >= static_cast<float>(modeClock.second + 1)) {
             ++modeClock.second;
             modeClock.now = now;
@@ -1325,7 +1327,7 @@ struct BattleTestServer::Impl {
                     if (sent.has_position()) {
                         NoteOwnPosition(sent.position());
                     }
-                    if (script != BattleTestServer::Script::Plain) {
+                    if (script != BattleTestServer::Script::Plain || mode != nullptr) {
                         ReportedClock(sent.cliientservertime());
                         moveClockSeen = true;
                     }

@@ -21,8 +21,9 @@ namespace kestrow::testing {
 
 using ModeAnswers = std::vector<LoopbackPeer::Answer>;
 
-// Where a mode run stands: the battle server's clock (seconds, the clock the client syncs to),
-// the clock at the load end, and the whole seconds since then (0 for the snapshot, 1 for the first
+// Where a mode run stands: the battle clock as the client last reported it (seconds; its move
+// frames carry it, so a slow frame holds the mode's seconds back with the client's bars), the
+// clock at the load end, and the whole seconds since then (0 for the snapshot, 1 for the first
 // room status). The own player is of camp 1, the remote players of camp 2.
 struct ModeClock {
     float now = 0;

@@ -21,11 +21,12 @@
 // of KESTROW_BATTLE_SERVER when set: "kcp=HOST:PORT,udp=HOST:PORT,tcp=HOST:PORT", as the loopback
 // battle server prints them, any of the three left out); "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
-// message name, id, request id). "--drop-connections" serves nothing: every connection is
-// accepted and closed at once (a server that drops its clients). "--mode NAME" (time, kill,
-// conflict, resource, attack-defence, conquer) names that game mode's map and room type in the
-// battle start (ModeScripts.h); an unknown name exits 2.
-// accepted and closed at once (a server that drops its clients). When KESTROW_BATTLE_SERVER names
+// message name, id, request id), and a "transcript from SECONDS" line before the address, its
+// start in seconds since the epoch, so that a script can place what it saw the client do.
+// "--drop-connections" serves nothing: every connection is accepted and closed at once (a server
+// that drops its clients). "--mode NAME" (time, kill, conflict, resource, attack-defence, conquer)
+// names that game mode's map and room type in the battle start (ModeScripts.h); an unknown name
+// exits 2. When KESTROW_BATTLE_SERVER names
 // the battle server's control port ("control=HOST:PORT", RoomLink.h), the server keeps a link to it:
 // the room it announces is the one every match but the teaching battle goes to, and at each room's
 // real end the matches started since get their battle result with the account changes the room
@@ -144,9 +145,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "hall server: unknown snapshot %s\n", argv[i + 1]);
                 return 2;
             }
-        } else if (arg == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
-            std::fprintf(stderr, "hall server: cannot write %s\n", argv[i + 1]);
-            return 2;
+        } else if (arg == "--transcript") {
+            if (!server.WriteTranscript(argv[i + 1])) {
+                std::fprintf(stderr, "hall server: cannot write %s\n", argv[i + 1]);
+                return 2;
+            }
+            const auto steadyFrom = std::chrono::steady_clock::now();
+            const auto wallFrom = std::chrono::system_clock::now();
+            server.SetTranscriptClock([steadyFrom] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - steadyFrom).count();
+            });
+            std::printf("transcript from %.3f\n",
+                        std::chrono::duration<double>(wallFrom.time_since_epoch()).count());
         }
     }
     std::string_view form = "hall";

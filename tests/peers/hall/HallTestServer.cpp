@@ -51,6 +51,7 @@ HallTestServer::HallTestServer() {
             m_unhandled.push_back(received);
         }
         Note("unhandled", received.msgType, received.requestId);
+        Handled(received.requestId);
         return std::vector<Answer>{};
     });
     AcceptLogins();
@@ -64,6 +65,7 @@ void HallTestServer::Handle(int requestType, Handler handler) {
         for (const Answer& answer : answers) {
             Note("out", answer.msgType, received.requestId);
         }
+        Handled(received.requestId);
         return answers;
     });
 }
@@ -127,6 +129,17 @@ void HallTestServer::Note(std::string_view direction, int msgType, int requestId
                      msgType, requestId);
         std::fflush(m_transcript.get());
     }
+}
+
+void HallTestServer::Handled(int requestId) {
+    std::lock_guard guard(m_lock);
+    m_noted.insert(requestId);
+    m_notedChanged.notify_all();
+}
+
+bool HallTestServer::WaitForNoted(int requestId, std::chrono::milliseconds timeout) {
+    std::unique_lock guard(m_lock);
+    return m_notedChanged.wait_for(guard, timeout, [&] { return m_noted.contains(requestId); });
 }
 
 HallTestServer::~HallTestServer() = default;

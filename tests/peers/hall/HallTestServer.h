@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -330,6 +332,9 @@ public:
     bool WriteTranscript(const std::string& path);
     // Requests of a kind nothing answers, in arrival order.
     std::vector<Received> Unhandled() const;
+    // Until the request numbered `requestId` and its answers are in the transcript, for up to
+    // `timeout`.
+    bool WaitForNoted(int requestId, std::chrono::milliseconds timeout = kWaitGuard);
 
     // The requests the server decoded, in arrival order.
     std::vector<message::AccountLoginRequest> LoginRequests() const;
@@ -351,6 +356,8 @@ private:
 
     void Note(std::string_view direction, int msgType, int requestId);
     void Note(const std::string& line) const;
+    // A request is handled: its answers are noted (WaitForNoted).
+    void Handled(int requestId);
     // The player's kept tutorial over a snapshot served to it.
     void ApplyTutorial(std::int64_t player, message::SyncInfoReply& snapshot);
     // What each player changed of its own record in the hall (AccountReplies.cpp): the name it
@@ -388,6 +395,8 @@ private:
     std::vector<std::string> m_laterLeftOut;        // under m_lock
     std::map<std::int64_t, int> m_snapshotsServed;  // by player, under m_lock
     std::vector<Received> m_unhandled;
+    std::set<int> m_noted;  // the request ids handled (in the transcript), under m_lock
+    std::condition_variable m_notedChanged;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
     std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
