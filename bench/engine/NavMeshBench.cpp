@@ -1,7 +1,8 @@
 // What a path across a battle map costs: A* over the walkable grid and the string pulling of its
 // corners, from one corner of a 60 m map to the other (an open map with cover, and a maze that the
-// search floods whole), next to the cheapest query of the same mesh (a surface sample). Heap
-// allocations per query are reported beside the time; the goal is none.
+// search floods whole), next to the cheapest query of the same mesh (a surface sample), and the
+// build of the open map's grid, as a battle's load makes it. Heap allocations per query are
+// reported beside the time; the goal is none.
 
 #include <benchmark/benchmark.h>
 
@@ -128,5 +129,19 @@ void BM_NavSample(benchmark::State& state) {
         static_cast<double>(counter.Count()) / static_cast<double>(std::max<std::int64_t>(queries, 1)));
 }
 BENCHMARK(BM_NavSample)->Unit(benchmark::kMicrosecond);
+
+void BM_NavBuild(benchmark::State& state) {
+    NavMap& map = Map(false);
+    navigation::NavMeshBuildSettings settings;
+    settings.layerMask = 273;
+    int cells = 0;
+    for (auto _ : state) {
+        const auto mesh = navigation::NavMesh::Build(map.engine->physics(), settings);
+        cells = mesh->cellCount();
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["cells"] = cells;
+}
+BENCHMARK(BM_NavBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
     s.stepHeight = std::clamp(s.stepHeight, 0.0f, s.agentHeight - s.agentRadius);
     s.maxFloorsPerCell = std::clamp(s.maxFloorsPerCell, 1, 16);
 
+    // Nothing moves during the build: one sync serves its three queries per cell.
+    const physics::PhysicsWorld::HeldStill still(world);
     Vector3 low;
     Vector3 high;
     if (world.StaticBounds(s.layerMask, low, high)) {

@@ -371,7 +371,19 @@ void PhysicsWorld::Remove(Collider& collider) {
     m_dirty = m_dirty || !m_bodies.empty();
 }
 
+PhysicsWorld::HeldStill::HeldStill(PhysicsWorld& world) : m_world(world) {
+    m_world.Sync();
+    ++m_world.m_heldStill;
+}
+
+PhysicsWorld::HeldStill::~HeldStill() {
+    --m_world.m_heldStill;
+}
+
 void PhysicsWorld::Sync() {
+    if (m_heldStill > 0) {
+        return;
+    }
     for (Collider* collider : m_colliders) {
         ColliderBody& body = *collider->m_body;
         if (body.standsInBody) {

@@ -75,6 +75,20 @@ public:
                                    const Quaternion& orientation, int layerMask,
                                    QueryTriggerInteraction triggers, bool firstOnly);
 
+    // While one is held, queries see the colliders as they were when it was taken: a batch of
+    // queries over a world that nothing moves meanwhile (the navigation grid's build) pays for
+    // one sync of every collider, not one per query.
+    class HeldStill {
+    public:
+        explicit HeldStill(PhysicsWorld& world);
+        ~HeldStill();
+        HeldStill(const HeldStill&) = delete;
+        HeldStill& operator=(const HeldStill&) = delete;
+
+    private:
+        PhysicsWorld& m_world;
+    };
+
 private:
     struct Bullet;
     // Brings every collider's shape and placement up to date with its component and transform.
@@ -108,6 +122,7 @@ private:
     };
     std::vector<ContactTouch> m_touches;
     bool m_dirty = false;
+    int m_heldStill = 0;
 
 public:
     // The game's switches of the physics step (Physics::SetAutoSimulation, SetAutoSyncTransforms)

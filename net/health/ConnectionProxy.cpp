@@ -1,5 +1,6 @@
 #include "net/health/ConnectionProxy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
@@ -256,14 +257,26 @@ void ConnectionProxy::Update() {
     const double nowSeconds = m_clock->Now();
     const float frame = m_lastUpdate < 0 ? 0.0f : static_cast<float>(nowSeconds - m_lastUpdate);
     m_lastUpdate = nowSeconds;
+    // A frame longer than the heartbeat's interval stalled the client, not the server: no
+    // heartbeat could ask for an answer, and what came meanwhile may still wait undispatched.
+    // That frame is no silence; the next heartbeat goes out now and has its full time-out.
+    const auto stalled =
+        static_cast<std::int64_t>(std::llround(frame * static_cast<double>(kTicksPerSecond)));
+    for (EConnection kind : m_order) {
+        ConnectionTime* record = Find(Kind(kind));
+        if (record != nullptr && record->sendTimeout >= 1 &&
+            stalled >= record->sendTimeout * kTicksPerSecond) {
+            record->lastReceiveTime = std::min(NowTicks(), record->lastReceiveTime + stalled);
+        }
+    }
     for (EConnection kind : m_order) {
         ConnectionTime* record = Find(Kind(kind));
         if (record == nullptr || !record->connected || record->stopped) {
             continue;
         }
         const std::int64_t now = NowTicks();
-        const std::int64_t silence = now - record->lastReceiveTime;
         const std::int64_t sendTimeout = record->sendTimeout;
+        const std::int64_t silence = now - record->lastReceiveTime;
         if (silence >= sendTimeout * kTicksPerSecond) {
             record->heartbeatCountdown = record->heartbeatCountdown - frame;
         }

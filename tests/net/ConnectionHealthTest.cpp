@@ -171,13 +171,42 @@ TEST_F(ConnectionHealthTest, APausedGatewayNeitherBeatsNorTimesOutAndResumingRes
 
 TEST_F(ConnectionHealthTest, TwoTimeOutsInOneFrameAreReportedInTwoFrames) {
     rig.Connect(EConnection::Gateway);
-    rig.Connect(EConnection::Gameplay);
     Frame(0.0);
+    for (int i = 0; i < 22; ++i) {
+        Frame(1.0);
+    }
+    rig.Connect(EConnection::Gameplay);
+    for (int i = 0; i < 7; ++i) {
+        Frame(1.0);
+    }
     events.clear();
-    clock.Advance(31.0);
+    // 30 s of the gateway's silence and 8 s of the battle's are over in the same frame.
+    clock.Advance(1.0);
     proxy->Update();
     EXPECT_EQ(events, std::vector<std::string>{"Event.Network.Timeout Gateway None"});
     proxy->Update();
+    EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
+}
+
+// The client's own stall (a frame of seconds on the main thread) is no silence of the server: the
+// heartbeat goes out once the frame is over, and the time-out counts from there.
+TEST_F(ConnectionHealthTest, AStalledFrameIsNoSilenceAndTheTimeOutCountsFromItsEnd) {
+    rig.Connect(EConnection::Gateway);
+    rig.Connect(EConnection::Gameplay);
+    Frame(0.0);
+    const int beats = Heartbeats(EConnection::Gameplay);
+    Frame(1.0);
+    Frame(40.0);  // longer than either time-out
+    EXPECT_EQ(Timeouts(), 0);
+    EXPECT_EQ(Heartbeats(EConnection::Gameplay), beats + 1) << "the heartbeat goes out after the stall";
+    // The second before the stall counts: 7 s more of silence make the battle's 8.
+    for (int i = 0; i < 69; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 0);
+    Frame(0.1);
+    Frame(0.0);
+    ASSERT_EQ(Timeouts(), 1) << "an unanswered battle still times out after the stall";
     EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
 }
 

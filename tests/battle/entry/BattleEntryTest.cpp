@@ -290,6 +290,45 @@ TEST_F(BattleEntryTest, ADroppedLinkInBattleIsRebuiltAndTheRoomAskedAgain) {
     LeaveBattle();
 }
 
+// A KCP session the server dropped: the client hears nothing more, its receive time-out reconnects
+// from a new socket, and the live room answers that conversation.
+TEST_F(BattleEntryTest, ADroppedKcpLinkIsRebuiltOnANewSocketAndTheRoomAnswers) {
+    StartInHall();
+    EnterBattle(Transport::Kcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    battle.Drop();
+    ASSERT_TRUE(Within(30, [this] { return battle.Count(ids::CSP_ReconnectBattle) == 1; }));
+    // Answered well inside the reply's time-out, which would ask again.
+    ASSERT_TRUE(Within(battle::GamePlayLoginProxy::kReconnectReplyTimeout - 1.0f,
+                       [this] { return Session()->connectTime() < 0; }));
+    Frames(30);
+    EXPECT_EQ(battle.Count(ids::CSP_ReconnectBattle), 1);
+    EXPECT_EQ(battle.LastTransport(), Transport::Kcp);
+    EXPECT_TRUE(In<GameplayState>());
+    EXPECT_TRUE(boxes.empty());
+    LeaveBattle();
+}
+
+// The main thread held for seconds (a slow frame on a loaded machine) is the client's stall, not
+// the server's silence: the battle goes on over the same link, with no reconnect.
+TEST_F(BattleEntryTest, AFrameThatStallsTheClientForSecondsKeepsTheKcpBattleLink) {
+    kestrow::testing::LogListenerCapture capture;
+    StartInHall();
+    EnterBattle(Transport::Kcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    Frames(30);
+    const int packets = battle.PacketsIn();
+    loopback.Frame(12.0);
+    ASSERT_TRUE(UntilServer([&] { return battle.PacketsIn() > packets; }))
+        << "the link of before the stall still carries";
+    Frames(60);
+    EXPECT_EQ(capture.CountContaining("Battle session: reconnect attempt "), 0u);
+    EXPECT_FLOAT_EQ(Session()->connectTime(), -1.0f);
+    EXPECT_TRUE(In<GameplayState>());
+    EXPECT_TRUE(boxes.empty());
+    LeaveBattle();
+}
+
 // The port gone for good: the attempts are paced (one a second, each logged once) rather than one
 // a frame, and the box at the end shows its text.
 TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailureBox) {

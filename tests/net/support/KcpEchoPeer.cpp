@@ -3,6 +3,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -17,16 +18,22 @@ using net::kcp::Kcp;
 
 struct KcpEchoPeer::Impl {
     explicit Impl(std::uint32_t conversation)
-        : socket(io, udp::endpoint(asio::ip::address_v4::loopback(), 0)),
-          kcp(conversation, [this](std::span<const std::uint8_t> datagram) {
-              if (client) {
-                  std::error_code ignored;
-                  socket.send_to(asio::buffer(datagram.data(), datagram.size()), *client, 0, ignored);
-              }
-          }) {
+        : socket(io, udp::endpoint(asio::ip::address_v4::loopback(), 0)), conversation(conversation) {
         socket.non_blocking(true);
-        kcp.SetNoDelay(1, 20, 2, true);
-        kcp.SetMtu(1400);
+        Begin();
+    }
+
+    // A new conversation: a client that connects again comes from a new socket and starts its
+    // KCP sequence anew.
+    void Begin() {
+        kcp = std::make_unique<Kcp>(conversation, [this](std::span<const std::uint8_t> datagram) {
+            if (client) {
+                std::error_code ignored;
+                socket.send_to(asio::buffer(datagram.data(), datagram.size()), *client, 0, ignored);
+            }
+        });
+        kcp->SetNoDelay(1, 20, 2, true);
+        kcp->SetMtu(1400);
     }
 
     void Run() {
@@ -38,6 +45,9 @@ struct KcpEchoPeer::Impl {
                 socket.close(ignored);
                 return;
             }
+            if (dropRequested.exchange(false) && client) {
+                dropped.push_back(*client);
+            }
             for (;;) {
                 udp::endpoint from;
                 std::error_code error;
@@ -45,28 +55,32 @@ struct KcpEchoPeer::Impl {
                 if (error) {
                     break;
                 }
-                if (!client) {
+                if (std::find(dropped.begin(), dropped.end(), from) != dropped.end()) {
+                    continue;  // a client the peer dropped is not heard again
+                }
+                if (client != from) {
+                    if (client) {
+                        Begin();
+                    }
                     client = from;
                 }
-                if (from == *client) {
-                    kcp.Input({datagram.data(), n});
-                }
+                kcp->Input({datagram.data(), n});
             }
             {
                 std::lock_guard guard(lock);
                 for (auto& outgoing : outbox) {
-                    kcp.Send(outgoing);
+                    kcp->Send(outgoing);
                 }
                 outbox.clear();
             }
-            kcp.Update(Now());
-            while (auto size = kcp.PeekSize()) {
+            kcp->Update(Now());
+            while (auto size = kcp->PeekSize()) {
                 message.resize(*size);
-                kcp.Receive(message);
+                kcp->Receive(message);
                 std::lock_guard guard(lock);
                 received.push_back(message);
                 if (echo) {
-                    kcp.Send(message);
+                    kcp->Send(message);
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,9 +94,12 @@ struct KcpEchoPeer::Impl {
 
     asio::io_context io;
     udp::socket socket;
+    std::uint32_t conversation;
     std::optional<udp::endpoint> client;  // the peer thread's alone
-    Kcp kcp;                              // the peer thread's alone
+    std::vector<udp::endpoint> dropped;   // the peer thread's alone
+    std::unique_ptr<Kcp> kcp;             // the peer thread's alone
     std::atomic<bool> stop{false};
+    std::atomic<bool> dropRequested{false};
     std::atomic<bool> closeRequested{false};
 
     mutable std::mutex lock;
@@ -112,6 +129,10 @@ void KcpEchoPeer::SetEcho(bool echo) {
 void KcpEchoPeer::Send(std::vector<std::uint8_t> message) {
     std::lock_guard guard(m_impl->lock);
     m_impl->outbox.push_back(std::move(message));
+}
+
+void KcpEchoPeer::DropClient() {
+    m_impl->dropRequested.store(true);
 }
 
 void KcpEchoPeer::CloseSocket() {

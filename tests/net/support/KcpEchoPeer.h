@@ -11,8 +11,9 @@ namespace kestrow::testing {
 
 // A battle server stand-in on the loopback interface: one KCP conversation (the client's
 // settings) over a UDP socket bound to a free port of 127.0.0.1, stepped every millisecond on
-// the peer's own thread. It talks to the first address that sends it a datagram, echoes every
-// complete message back unless told not to, and can send messages of its own or close its port.
+// the peer's own thread. It talks to the last address that sent it a datagram (a new one begins a
+// new conversation, as a client's reconnect does), echoes every complete message back unless told
+// not to, and can send messages of its own, drop its client or close its port.
 class KcpEchoPeer {
 public:
     explicit KcpEchoPeer(std::uint32_t conversation = 10);
@@ -26,6 +27,9 @@ public:
     void SetEcho(bool echo);
     // A message of the server's own, sent at the peer's next step.
     void Send(std::vector<std::uint8_t> message);
+    // Drops the client as a server drops a session: that address is not heard again (a new one
+    // begins a new conversation, as always).
+    void DropClient();
     // Closes the port (returns once closed): the client's next datagram draws an ICMP error.
     void CloseSocket();
 

@@ -1448,6 +1448,7 @@ struct BattleTestServer::Impl {
             tcp->ResetConnection();
         }
         enet->DropClients();
+        kcp->DropClient();
     }
 
     // The datagram peers are polled: their new messages are answered through the same script.
