@@ -37,24 +37,32 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
+#include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
+#include "battle/session/SuppliesItem.h"
 #include "config/constants/CommonConfig.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/local/GameConfig.h"
+#include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/EntityData.h"
 #include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
+#include "data/battle/SkillBuffData.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
@@ -333,6 +341,106 @@ public:
 private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
     std::weak_ptr<battle::ReplayManager> m_replay;
+};
+
+// The world the local player acts in, read from the world registry through the same slot as the
+// replay: its live drops, the other live players and battery robots, the main camera, the hero
+// rows and the player's own buffs. The headless renderer has no outline pass to switch.
+class BattleLocalWorld final : public battle::ILocalPlayerWorld {
+public:
+    explicit BattleLocalWorld(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world)
+        : m_world(std::move(world)) {}
+
+    void WeaponDrops(std::vector<battle::WeaponDropSpot>& out) const override {
+        auto world = m_world->lock();
+        if (world == nullptr) {
+            return;
+        }
+        for (const auto& handle : world->suppliesManager().items()) {
+            const battle::SuppliesItem* drop = handle.Get();
+            // A used or not yet active drop is hidden and cannot be picked.
+            if (drop == nullptr || drop->data == nullptr || drop->itemTable == nullptr ||
+                drop->suppliesState() != battle::ESuppliesState::active) {
+                continue;
+            }
+            out.push_back({.entityID = drop->data->id,
+                           .type = drop->itemTable->type,
+                           .position = drop->transform().position()});
+        }
+    }
+
+    int Neighbours(battle::MoveNeighbour* out, int capacity) const override {
+        auto world = m_world->lock();
+        const battle::PlayerEntity* self = world != nullptr ? world->mainPlayer() : nullptr;
+        if (self == nullptr || self->data == nullptr) {
+            return 0;
+        }
+        int count = 0;
+        const auto add = [&](const engine::Vector3& position, bool friendly) {
+            if (count < capacity) {
+                out[count++] = {.position = position, .friendly = friendly};
+            }
+        };
+        const data::ECamp camp = self->data->camp();
+        for (const auto& handle : world->playerSubManager().items()) {
+            const battle::PlayerEntity* player = handle.Get();
+            // The replay copy (id 0) and the local player itself push nobody.
+            if (player == nullptr || player == self || player->data == nullptr || player->data->id < 1 ||
+                !player->data->isAlive() || !player->IsActive()) {
+                continue;
+            }
+            add(player->GetPosition(), player->data->camp() == camp);
+        }
+        // Battery robots push as friends whatever their camp.
+        for (const auto& handle : world->summonSubManager().items()) {
+            const battle::SummonedEntity* summoned = handle.Get();
+            if (summoned != nullptr && summoned->ItemType() == data::battle::ESummoned::BatteryRobot &&
+                summoned->IsActive()) {
+                add(summoned->transform().position(), true);
+            }
+        }
+        return count;
+    }
+
+    std::optional<battle::LocalCameraView> Camera() const override {
+        const engine::Camera* camera = engine::Camera::main();
+        if (camera == nullptr) {
+            return std::nullopt;
+        }
+        return battle::LocalCameraView{.position = camera->transform().position(),
+                                       .forward = camera->transform().forward(),
+                                       .fieldOfView = camera->fieldOfView};
+    }
+
+    battle::PickWeaponReach PickReach(std::int32_t professionID) const override {
+        const auto row = config::TableProfessionData::Get(professionID);
+        if (!row) {
+            return {};
+        }
+        return {.radius = row->pickWeaponRadius, .heightOffset = row->pickWeaponHeightOffset};
+    }
+
+    // The player's own buff carrying the effect, applied once to the value.
+    std::optional<float> BuffResult(const std::string& effectName, float value) const override {
+        auto world = m_world->lock();
+        const auto* self =
+            world != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(world->mainPlayer()) : nullptr;
+        const data::PlayerData* own = self != nullptr ? self->playerData() : nullptr;
+        std::int32_t effectID = 0;
+        if (own == nullptr || !own->skillBuffData().HaveBuffByEffectName(effectName, own->id, effectID)) {
+            return std::nullopt;
+        }
+        const auto effect = config::TableSkillEffect::Get(effectID);
+        if (!effect) {
+            return std::nullopt;
+        }
+        return data::battle::SkillBuffData::GetResult(value, value, *effect, 1);
+    }
+
+    void SetOutlineRenderer(bool) override {}
+
+private:
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
 };
 
 // What the death replay needs to make a killing mine again: its row's item type and its owner's
@@ -727,8 +835,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = links.senders;
     local->ping = std::move(links.ping);
-    // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
-    // does without them.
+    local->world = std::make_shared<BattleLocalWorld>(worldSlot);
     local->replay = std::make_shared<BattleWorldReplay>(worldSlot, links.replay);
     if (auto replay = links.replay.lock()) {
         replay->SetSummonedHooks(ReplaySummonedHooks(summoned->tables, worldSlot));

@@ -96,6 +96,8 @@ public:
     void EnergyChange(float currentEnergy) override;
     void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
     LocalPlayerWeapons& weapons() const { return *m_weaponsPart; }
+    // The world it acts in as handed, or the stand-in that answers "nothing there".
+    const ILocalPlayerWorld& localWorld() const { return *m_world; }
 
     // --- what handlers, states and the HUD call ---
     void UIJump() override;

@@ -3,10 +3,11 @@
 // at the local player ends its trail on the local player, the skills' target checks find players
 // by their ids, and the local player's ping echoes are matched, so the HUD's network
 // bar reads the measured ping and the room receives the client's reports; a shot down the sight is
-// reported as aimed.
+// reported as aimed; the local player's world holds the other players and the camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -26,11 +27,16 @@
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Camera.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
@@ -208,6 +214,33 @@ TEST_F(BattleLookupsTest, ShotsFiredDownTheSightAreReportedAsAimed) {
         return aimedReports() > 0;
     })) << battle.Tally()
         << "; shot reports " << battle.Count(ids::CSP_FireSync);
+}
+
+// The local player's world is the battle's: the other live players are the bodies its movement is
+// pushed out of, each at its place and friendly by its camp, and the main camera is its view.
+TEST_F(BattleLookupsTest, TheLocalPlayersWorldHoldsTheOtherPlayersAndTheCamera) {
+    Fight();
+    std::array<battle::MoveNeighbour, 8> around{};
+    const battle::PlayerEntity* remote = nullptr;
+    ASSERT_TRUE(Until([&] {
+        remote = World() != nullptr ? World()->GetPlayer(LookupsServer::kRemotePlayerId) : nullptr;
+        return Own() != nullptr && remote != nullptr && remote->data != nullptr && remote->data->isAlive() &&
+               remote->IsActive();
+    }));
+    const battle::LocalPlayerCtrl* own = Own();
+    const int count = own->localWorld().Neighbours(around.data(), static_cast<int>(around.size()));
+    const auto found =
+        std::find_if(around.begin(), around.begin() + std::max(count, 0), [&](const auto& body) {
+            return engine::Vector3::Distance(body.position, remote->GetPosition()) < 1e-4f;
+        });
+    ASSERT_NE(found, around.begin() + std::max(count, 0)) << count << " bodies around the local player";
+    EXPECT_EQ(found->friendly, remote->data->camp() == own->data->camp());
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto view = own->localWorld().Camera();
+    ASSERT_TRUE(view.has_value()) << "the local player has no camera view";
+    EXPECT_EQ(view->position, camera->transform().position());
+    EXPECT_FLOAT_EQ(view->fieldOfView, camera->fieldOfView);
 }
 
 }  // namespace
