@@ -1,8 +1,9 @@
 #!/bin/sh
 # A developer build's keyboard harness raises its test exception in the hall (`--key Alpha3@S`):
 # it is printed as an exception line and uploaded as an exception tag, which the loopback hall
-# server counts in the tally it prints when it is stopped. Arguments: the client, the hall
-# server, the content folder.
+# server counts in the tally it prints when it is stopped. The tag goes out once the hall is
+# reached, which a loaded machine may take twenty seconds to do: the run lasts long enough for
+# both. Arguments: the client, the hall server, the content folder.
 set -u
 . "$(dirname "$0")/../support/loopback_servers.sh"
 client=$1
@@ -14,7 +15,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 address=$(hall_address "$data/server") || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-  --key Alpha3@6 --seconds 24 --log-level 1 2>&1)
+  --key Alpha3@6 --seconds 60 --log-level 1 2>&1)
 echo "$out"
 kill -TERM $pid
 wait $pid
