@@ -59,14 +59,14 @@ std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceMa
 // ping probes go (the ping also gives each remote player its delay), and the battle's death
 // replay and frame queue. The world fills in the replay copy's look-up itself.
 struct LocalPlayerLinks {
-    std::weak_ptr<battle::BattlePlayerProxy> senders;
-    std::weak_ptr<BattlePingProxy> ping;
-    std::weak_ptr<battle::ReplayManager> replay;
-    std::weak_ptr<battle::RoomFrameMgr> queue;
+    std::weak_ptr<battle::BattlePlayerProxy> senders = {};
+    std::weak_ptr<BattlePingProxy> ping = {};
+    std::weak_ptr<battle::ReplayManager> replay = {};
+    std::weak_ptr<battle::RoomFrameMgr> queue = {};
     // The battle's frame queue is in step with the server (fire reports may go out).
-    std::function<bool()> serverSync;
+    std::function<bool()> serverSync = {};
     // The players' animation clips of the battle.
-    std::weak_ptr<battle::AnimationClipCache> clipCache;
+    std::weak_ptr<battle::AnimationClipCache> clipCache = {};
     // What the battle's summoned objects share (MakeSummonedServices); made by the world without.
     std::shared_ptr<const battle::SummonedServices> summoned = nullptr;
 };

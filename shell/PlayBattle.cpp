@@ -440,7 +440,7 @@ void PlayBattle::PlayFrame() {
     const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty;
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
-        (!self.score.empty() || m_battleFrames >= 4 * kHudPictureFrames)) {
+        (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
         Snapshot("hud");
     }

@@ -55,8 +55,11 @@ public:
     static constexpr int kSettleFrames = 10;
     // Frames between two choices of where to walk.
     static constexpr int kWalkChoiceFrames = 45;
-    // Frames the HUD shows in the battle before its picture is taken.
-    static constexpr int kHudPictureFrames = 150;
+    // Frames the HUD shows in the battle before its picture is taken once the fight has scored; a
+    // slow client may see the room's whole timed fight in a few hundred frames.
+    static constexpr int kHudPictureFrames = 45;
+    // Frames after which the HUD's picture is taken without a score.
+    static constexpr int kHudPictureLateFrames = 600;
     // Frames within which a second picture of the same screen is the same picture.
     static constexpr int kSamePictureFrames = 30;
     // Frames a screen shows before its picture is taken.

@@ -180,8 +180,13 @@ void PlayQuick::Update() {
                 break;
             }
             if (m_skills) {
-                ++m_frames;
-                UseSkills();
+                // The steps count from the own player standing in the room: a slow client may load
+                // its player long after the battle state opens.
+                if (const auto* world = m_context.proxy<battle::BattleSceneProxy>();
+                    world != nullptr && world->mainPlayer() != nullptr) {
+                    ++m_frames;
+                    UseSkills();
+                }
                 break;
             }
             // The battle's end leads out through its screens.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/modules/RunPresses.h"
+#include "app/modules/UnattendedBoxes.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/modules/Modules.h"
 #include "tests/hall/missions/MissionsRig.h"
 
 namespace kestrow::hall::testing {

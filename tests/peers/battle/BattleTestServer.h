@@ -123,7 +123,7 @@ public:
     static constexpr std::int32_t kPreciseStrikeSkill = 7305;
     static constexpr std::int32_t kPreciseStrikeBuff = 73051;
     static constexpr float kSkillsMinSeconds = 6.0f;
-    static constexpr float kSkillsMaxSeconds = 40.0f;
+    static constexpr float kSkillsMaxSeconds = 150.0f;
     // The summoned script's rows (the sample content's) and the uid of its first object.
     static constexpr std::int32_t kGrenadeRow = 101;
     static constexpr std::int32_t kMineRow = 201;
