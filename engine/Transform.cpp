@@ -12,19 +12,32 @@ namespace kestrow::engine {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+void Transform::PlacementChanged() {
+    if (m_worldDirty) {
+        return;  // everything below is dirty already
+    }
+    m_worldDirty = true;
+    for (Transform* child : m_children) {
+        child->PlacementChanged();
+    }
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
     m_localPosition = p;
     m_hasChanged = true;
+    PlacementChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     m_localRotation = Quaternion::Normalize(q);
     m_hasChanged = true;
+    PlacementChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     m_localScale = s;
     m_hasChanged = true;
+    PlacementChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -33,8 +46,12 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent != nullptr ? m_parent->localToWorldMatrix() * local : local;
+    if (m_worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_worldMatrix = m_parent != nullptr ? m_parent->localToWorldMatrix() * local : local;
+        m_worldDirty = false;
+    }
+    return m_worldMatrix;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

@@ -92,6 +92,9 @@ private:
     friend class detail::World;
     friend class GameObject;
     Transform();
+    // Drops the cached world matrix of this object and of everything below it; the world calls it
+    // whenever it changes the parent.
+    void PlacementChanged();
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -99,6 +102,11 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     bool m_hasChanged = true;
+    // The world matrix, worked out on first use after a change here or above: reading positions
+    // is far more frequent than moving, and deep trees multiply every level. A clean matrix has
+    // clean ancestors, so a dirty one has only dirty descendants.
+    mutable Matrix4x4 m_worldMatrix;
+    mutable bool m_worldDirty = true;
 };
 
 }  // namespace kestrow::engine

@@ -120,6 +120,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent, bool asTemp
         go.m_scene = p.m_scene;
         go.m_isTemplate = p.m_isTemplate;
         go.m_transform->m_parent = parent;
+        go.m_transform->PlacementChanged();
         parent->m_children.push_back(go.m_transform);
         go.m_activeInHierarchy = go.m_activeSelf && p.m_activeInHierarchy;
     } else if (asTemplate) {
@@ -378,6 +379,7 @@ void World::Unlink(GameObject& go) {
         list = &t.m_parent->m_children;
         list->erase(std::remove(list->begin(), list->end(), &t), list->end());
         t.m_parent = nullptr;
+        t.PlacementChanged();
     } else {
         auto& roots = SiblingsOfRoot(go);
         roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
@@ -391,6 +393,7 @@ void World::Free(GameObject& go) {
         Transform* child = t.m_children.back();
         t.m_children.pop_back();
         child->m_parent = nullptr;
+        child->PlacementChanged();
         Free(child->gameObject());
     }
     for (auto& c : go.m_components) {
@@ -450,6 +453,7 @@ void World::Reparent(Transform& child, Transform* parent, bool worldPositionStay
     Unlink(go);
     if (parent != nullptr) {
         child.m_parent = parent;
+        child.PlacementChanged();
         parent->m_children.push_back(&child);
         GameObject& p = parent->gameObject();
         SetSceneRecursive(go, p.m_scene, p.m_isTemplate);
@@ -507,6 +511,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map,
     t.m_localPosition = original.m_transform->m_localPosition;
     t.m_localRotation = original.m_transform->m_localRotation;
     t.m_localScale = original.m_transform->m_localScale;
+    t.PlacementChanged();
     for (std::size_t i = 1; i < original.m_components.size(); ++i) {
         const Component& source = *original.m_components[i];
         std::unique_ptr<Component> clone = source.Clone();
@@ -557,6 +562,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     if (parent != nullptr) {
         Transform& t = *copy.m_transform;
         t.m_parent = parent;
+        t.PlacementChanged();
         parent->m_children.push_back(&t);
         GameObject& p = parent->gameObject();
         SetSceneRecursive(copy, p.m_scene, p.m_isTemplate);

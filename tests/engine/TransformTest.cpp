@@ -109,6 +109,39 @@ TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalPlacement) {
     EXPECT_EQ(local.transform().parent(), nullptr);
 }
 
+// World placements are kept between reads: each change above a read object must still reach it.
+TEST_F(TransformTest, AReadWorldPlacementFollowsEveryChangeAboveIt) {
+    GameObject& top = GameObject::Create("top");
+    GameObject& middle = GameObject::Create("middle", &top.transform());
+    GameObject& leaf = GameObject::Create("leaf", &middle.transform());
+    middle.transform().SetLocalPosition({0, 0, 1});
+    leaf.transform().SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.transform().position(), {1, 0, 1});
+
+    top.transform().SetPosition({10, 0, 0});  // two levels up
+    ExpectNear(leaf.transform().position(), {11, 0, 1});
+    top.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf.transform().position(), {11, 0, -1});
+    top.transform().SetLocalScale({2, 2, 2});
+    ExpectNear(leaf.transform().position(), {12, 0, -2});
+
+    // A new parent, with the local placement kept, and then none.
+    GameObject& other = GameObject::Create("other");
+    other.transform().SetPosition({0, 5, 0});
+    ExpectNear(leaf.transform().position(), {12, 0, -2});
+    middle.transform().SetParent(&other.transform(), false);
+    ExpectNear(leaf.transform().position(), {1, 5, 1});
+    middle.transform().SetParent(nullptr, false);
+    ExpectNear(leaf.transform().position(), {1, 0, 1});
+
+    // A copy starts where its original stands, and moves on its own.
+    GameObject& copy = GameObject::Instantiate(leaf, &other.transform());
+    ExpectNear(copy.transform().position(), {1, 5, 0});
+    other.transform().SetPosition({0, 6, 0});
+    ExpectNear(copy.transform().position(), {1, 6, 0});
+    ExpectNear(leaf.transform().position(), {1, 0, 1});
+}
+
 TEST_F(TransformTest, SiblingOrderFindAndCycleRefusal) {
     GameObject& root = GameObject::Create("root");
     GameObject& a = GameObject::Create("a", &root.transform());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/actions/Assist.h"
+#include "battle/actions/UIAimConfig.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/SharedRows.h"

@@ -11,6 +11,7 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/GrenadeTrackLine.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerSummoned.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "framework/events/EventManager.h"

@@ -28,6 +28,7 @@
 #include "framework/registry/GameFacade.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/camera/CameraConfig.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "tests/battle/actions/PlayerViewRig.h"

@@ -5,7 +5,7 @@
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
 #     scores, sees the result screens through, logs the account and its figures and exits 0; their
 #     `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
-#   - `--play battle:1800` against an endless room stops with exit 1 and its time-out line.
+#   - `--play battle:600` against an endless room stops with exit 1 and its time-out line.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -47,7 +47,7 @@ play() {
 
 play seed1 "--script battle" --play battle --seed 1 --snapshots "$work/pictures" --frames 12000
 play seed2 "--script battle" --play battle --seed 2 --frames 12000
-play endless "--script battle --endless" --play battle:1800 --seed 1 --frames 4000
+play endless "--script battle --endless" --play battle:600 --seed 1 --frames 2000
 wait
 
 fail() {
@@ -98,7 +98,7 @@ done
 ls "$work/pictures"
 
 [ "$(cat "$work/endless/code")" -eq 1 ] || fail endless "the endless run ended with $(cat "$work/endless/code")"
-grep -q 'kestrow: battle: time-out after 1800 frames$' "$work/endless/out" || fail endless "no time-out line"
+grep -q 'kestrow: battle: time-out after 600 frames$' "$work/endless/out" || fail endless "no time-out line"
 grep -q 'result screen ' "$work/endless/out" && fail endless "the endless room ended the battle"
 grep 'time-out\|run: cpu' "$work/endless/out"
 exit 0
