@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/actions/Assist.h"
-#include "battle/actions/UIAimConfig.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/actions/UIAimConfig.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/SharedRows.h"
 #include "framework/registry/GameFacade.h"
