@@ -1,13 +1,20 @@
-// What the engine layer costs per frame: one frame of 10,000 components that update.
+// What the engine layer costs per frame: one frame of 10,000 components that update; and the world
+// positions of 1,000 objects six levels deep read as the physics world reads its colliders each
+// query, with one root moved between reads, next to composing the same positions level by level
+// from the local placements (what each read cost before world matrices were kept).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -45,5 +52,74 @@ void BM_FrameOfUpdatingComponents(benchmark::State& state) {
 }
 // 10,000 components, one per object and ten per object.
 BENCHMARK(BM_FrameOfUpdatingComponents)->Args({10000, 1})->Args({10000, 10})->Unit(benchmark::kMicrosecond);
+
+constexpr int kTrees = 40;
+constexpr int kDepth = 6;
+constexpr int kLeavesPerTree = 25;
+
+// Forty models of a six-level chain with twenty-five boxes on its last level: 1,000 boxes.
+struct Trees {
+    std::unique_ptr<Engine> engine;
+    std::vector<Transform*> roots;
+    std::vector<Transform*> leaves;
+    Trees() {
+        EngineConfig config;
+        config.clock = std::make_shared<ManualClock>();
+        config.createMainCamera = false;
+        engine = std::make_unique<Engine>(config);
+        for (int t = 0; t < kTrees; ++t) {
+            Transform* at = &GameObject::Create("model").transform();
+            at->SetPosition({static_cast<float>(t), 0, 0});
+            roots.push_back(at);
+            for (int d = 1; d < kDepth; ++d) {
+                at = &GameObject::Create("bone", at).transform();
+                at->SetLocalPosition({0, 0.3f, 0.1f});
+                at->SetLocalEulerAngles({5, 10, 0});
+            }
+            for (int l = 0; l < kLeavesPerTree; ++l) {
+                Transform& leaf = GameObject::Create("box", at).transform();
+                leaf.SetLocalPosition({0.01f * static_cast<float>(l), 0, 0});
+                leaves.push_back(&leaf);
+            }
+        }
+    }
+};
+
+template <class Read>
+void RunReads(benchmark::State& state, Read&& read) {
+    Trees trees;
+    float step = 0;
+    kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        step += 0.01f;
+        trees.roots[0]->SetPosition({step, 0, 0});
+        Vector3 sum;
+        for (const Transform* leaf : trees.leaves) {
+            sum += read(*leaf);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(trees.leaves.size()));
+    state.counters["allocs/pass"] =
+        static_cast<double>(counter.Count()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_WorldPositionReads(benchmark::State& state) {
+    RunReads(state, [](const Transform& leaf) { return leaf.position(); });
+}
+BENCHMARK(BM_WorldPositionReads)->Unit(benchmark::kMicrosecond);
+
+// The baseline: every read multiplies its way down from the root.
+Matrix4x4 ComposedMatrix(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() != nullptr ? ComposedMatrix(*t.parent()) * local : local;
+}
+void BM_WorldPositionComposedEachRead(benchmark::State& state) {
+    RunReads(state, [](const Transform& leaf) {
+        return ComposedMatrix(*leaf.parent()).MultiplyPoint3x4(leaf.localPosition());
+    });
+}
+BENCHMARK(BM_WorldPositionComposedEachRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
