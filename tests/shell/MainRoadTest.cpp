@@ -42,6 +42,7 @@ class MainRoadTest : public ::testing::Test {
 protected:
     // Both loopback servers linked as the run links them; the room's end is kept for the test too.
     void Serve(RoadBattleServer::Script script) {
+        battle.UseClock(loopback.clock());
         battle.SetScript(script);
         battle.SetNoticeSink([this](const std::string& line) { Note(m_battleNotes, line); });
         server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });

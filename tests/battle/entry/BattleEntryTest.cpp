@@ -64,7 +64,10 @@ constexpr std::int32_t kNoRoomRuleMap = 999;
 
 class BattleEntryTest : public ::testing::Test {
 protected:
-    BattleEntryTest() { loopback.clock()->Set(50.0); }
+    BattleEntryTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
     ~BattleEntryTest() override {
         if (auto* bus = framework::EventManager::instance()) {
             bus->UnRegister(event::MessageBox::EVENT_SHOW, m_onBox);

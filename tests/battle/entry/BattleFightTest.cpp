@@ -58,7 +58,10 @@ constexpr std::int32_t kFightMap = 1;
 
 class BattleFightTest : public ::testing::Test {
 protected:
-    BattleFightTest() { loopback.clock()->Set(50.0); }
+    BattleFightTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
     ~BattleFightTest() override {
         if (auto* bus = framework::EventManager::instance()) {
             bus->UnRegister(event::MessageBox::EVENT_SHOW, m_onBox);

@@ -43,7 +43,10 @@ using HudServer = ::kestrow::testing::BattleTestServer;
 
 class BattleHudLoopbackTest : public ::testing::Test {
 protected:
-    BattleHudLoopbackTest() { loopback.clock()->Set(50.0); }
+    BattleHudLoopbackTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
 
     void EnterBattle() {
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,

@@ -57,7 +57,10 @@ constexpr std::int32_t kLookupsMap = 1;
 
 class BattleLookupsTest : public ::testing::Test {
 protected:
-    BattleLookupsTest() { loopback.clock()->Set(50.0); }
+    BattleLookupsTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
 
     // Into the fight from the hall, up to the battle state.
     void Fight() {

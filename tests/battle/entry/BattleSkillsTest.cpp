@@ -67,7 +67,10 @@ constexpr SkillsTestStep kSkillsTestSteps[] = {
 
 class BattleSkillsTest : public ::testing::Test {
 protected:
-    BattleSkillsTest() { loopback.clock()->Set(50.0); }
+    BattleSkillsTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
 
     void StartInHall() {
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,

@@ -44,7 +44,10 @@ constexpr std::int32_t kOwnThrowUid = 99001;
 
 class SummonedLoopbackTest : public ::testing::Test {
 protected:
-    SummonedLoopbackTest() { loopback.clock()->Set(50.0); }
+    SummonedLoopbackTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
 
     void EnterBattle() {
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,

@@ -38,7 +38,10 @@ namespace kestrow::testing {
 
 class ModeHudLoopbackFixture : public ::testing::Test {
 protected:
-    ModeHudLoopbackFixture() { loopback.clock()->Set(50.0); }
+    ModeHudLoopbackFixture() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
 
     // Into a battle of `modeName` (a row of ModeScripts()), its mode HUD open.
     void EnterMode(std::string_view modeName) {

@@ -267,7 +267,9 @@ struct BattleTestServer::Impl {
         std::make_unique<EnetEchoPeer>(net::ReliableUdpConnection::ConnectData());
     std::unique_ptr<LoopbackPeer> tcp = std::make_unique<LoopbackPeer>();
     int tcpPort = 0;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    // The room's clock: the steady clock's seconds, or the test's clock once it hands one in.
+    std::shared_ptr<const engine::IClock> clock;
+    double start = ClockSeconds();
     std::thread poller;
     std::atomic<bool> stop{false};
 
@@ -336,7 +338,7 @@ struct BattleTestServer::Impl {
     int summonedCreated = 0;
     int summonedEnded = 0;
     std::optional<float> clientClock;
-    std::chrono::steady_clock::time_point clientClockAt;
+    double clientClockAt = 0;
     // The game mode played beside the script, its run from the first load end, and the room
     // statuses it has sent.
     const ModeScript* mode = nullptr;
@@ -371,19 +373,22 @@ struct BattleTestServer::Impl {
         if (!clientClock) {
             return ServerSeconds();
         }
-        return *clientClock +
-               std::chrono::duration<float>(std::chrono::steady_clock::now() - clientClockAt).count();
+        return *clientClock + static_cast<float>(ClockSeconds() - clientClockAt);
     }
     void ReportedClock(float time) {
         if (!clientClock || time > *clientClock) {
             clientClock = time;
-            clientClockAt = std::chrono::steady_clock::now();
+            clientClockAt = ClockSeconds();
         }
     }
 
-    float ServerSeconds() const {
-        return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    double ClockSeconds() const {
+        if (clock) {
+            return clock->Now();
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
+    float ServerSeconds() const { return static_cast<float>(ClockSeconds() - start); }
 
     void Note(const char* direction, Transport transport, int msgType) {
         const std::string line = fmt::format("{:.3f}\t{}\t{}\t{}", ServerSeconds(), direction,
@@ -1691,6 +1696,16 @@ bool BattleTestServer::SetScript(Script script) {
         m_impl->roomMap = std::move(map);
     }
     return script != Script::Battle || m_impl->roomMap != nullptr;
+}
+
+void BattleTestServer::UseClock(std::shared_ptr<const engine::IClock> clock) {
+    std::lock_guard guard(m_impl->lock);
+    // The room's seconds and the client's last report go on from where they are.
+    const double now = m_impl->ClockSeconds();
+    const double to = clock ? clock->Now() : now;
+    m_impl->start += to - now;
+    m_impl->clientClockAt += to - now;
+    m_impl->clock = std::move(clock);
 }
 
 void BattleTestServer::SetEndless(bool endless) {

@@ -69,6 +69,7 @@
 #include <vector>
 
 #include "GameServerInfos.pb.h"
+#include "engine/Clock.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/EnetEchoPeer.h"
 #include "tests/net/support/KcpEchoPeer.h"
@@ -147,6 +148,9 @@ public:
     int Port(Transport transport) const;
 
     // --- script (any thread) ---
+    // The room's seconds are this clock's from now on (the client's, in a test that steps its
+    // clock), so the room and the client keep one time however slowly the client's frames run.
+    void UseClock(std::shared_ptr<const engine::IClock> clock);
     // False when the battle script's map cannot be read from the content (the script is kept).
     bool SetScript(Script script);
     // The battle script's room never ends while on.

@@ -29,6 +29,7 @@ using TeachServer = ::kestrow::testing::BattleTestServer;
 class TeachingBattleLoopbackTest : public ::testing::Test {
 protected:
     TeachingBattleLoopbackTest() {
+        battle.UseClock(loopback.clock());
         battle.SetScript(TeachServer::Script::Teach);
         battle.SetNoticeSink([this](const std::string& line) { Note(m_battleNotes, line); });
         server.SetNotes([this](const std::string& line) { Note(m_hallNotes, line); });
