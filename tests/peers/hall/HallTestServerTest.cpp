@@ -282,8 +282,12 @@ TEST(HallTestServerSessionsTest, ClientsConnectedTogetherAreEachServedAsTheirOwn
 
     const int dropped = 2;
     ASSERT_TRUE(server.Drop(kFirstUid + dropped));
-    ASSERT_TRUE(pumpAll([&] { return !clients[dropped]->network->IsConnected(net::EConnection::Account); }));
-    EXPECT_EQ(server.peer().Open(), kClients - 1);
+    // The client may see its link closed before the server's thread has counted it gone.
+    ASSERT_TRUE(pumpAll([&] {
+        return !clients[dropped]->network->IsConnected(net::EConnection::Account) &&
+               server.peer().Open() == kClients - 1;
+    })) << server.peer().Open()
+        << " links open";
     ASSERT_TRUE(server.KickOut(kFirstUid));
     EXPECT_FALSE(server.KickOut(kFirstUid + 99)) << "nobody logged in as that player";
     for (int i = 0; i < kClients; ++i) {
