@@ -694,11 +694,9 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
     }
     // A joining player's buffs run through a buff packet operator of their own, queued as the
     // server's buff packets are.
-    players.queueBuff = [buffs = std::make_shared<battle::SC_SkillSynchronization>(client, links.replay)](
-                            const message::SCP_SkillSynchronization& buff) {
-        if (auto* network = net::NetworkManager::instance()) {
-            buffs->SetNetwork(network->weak_from_this());
-        }
+    players.queueBuff = [client, buffs = std::make_shared<battle::SC_SkillSynchronization>(
+                                     client, links.replay)](const message::SCP_SkillSynchronization& buff) {
+        buffs->SetNetwork(client.managerHandle<net::NetworkManager>());
         buffs->setProto(protocol::ids::SCP_SkillSynchronization);
         buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
         buffs->ProcessMsg();
