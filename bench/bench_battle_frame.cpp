@@ -38,7 +38,6 @@
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
-#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/CombatSyncProxy.h"
@@ -50,6 +49,7 @@
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -79,6 +79,7 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/hud/HudRig.h"
 #include "tests/battle/hud/PerceptionRig.h"
 #include "tests/battle/player/MainPlayerFakes.h"
@@ -690,15 +691,15 @@ private:
         kb::Assist::MakeIn(*m_f.facade);
         kb::SkillLockAssist::MakeIn(*m_f.facade);
         kb::Aim::MakeIn(*m_f.facade).Init();
-        kb::LocalPlayerMachines::Services machines;
-        machines.client = m_f.facade->context();
-        machines.senders = m_f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [] { return false; };
-        machines.serverTime = [this] { return m_time; };
-        machines.randomRange = [](float min, float max) { return (min + max) / 2; };
         auto local = std::make_shared<kb::LocalPlayerServices>();
-        local->machines = std::make_shared<kb::LocalPlayerMachines>(std::move(machines));
+        // The client's own machines on the bench's clock and a kick from the middle of its range.
+        local->machines = kestrow::app::MakeLocalPlayerMachines(
+            m_f.facade->context(),
+            {.senders = m_f.proxy,
+             .serverSync = [] { return true; },
+             .serverTime = [this] { return m_time; },
+             .randomRange = [](float min, float max) { return (min + max) / 2; }},
+            nullptr);
         local->senders = m_f.proxy;
         local->world = std::make_shared<BenchWorld>();
         local->client = m_f.facade->context();

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "MsgTypeEnumProto.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/SceneAsset.h"
 #include "app/base/BattleEntryFaces.h"
@@ -26,7 +25,6 @@
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/MotionItemBehaviour.h"
 #include "battle/combat/NavMeshHelper.h"
-#include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/hud/BattleResultProxy.h"
 #include "battle/hud/MapOccupyLineMove.h"
 #include "battle/hud/Perception.h"
@@ -194,55 +192,23 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     auto ping = std::make_shared<BattlePingProxy>();
     run.pingPlayers = MakeBattlePingPlayers(facade->context());
     ping->SetBattlePlayers(run.pingPlayers);
-    battle::BattlePlayerProxy::Services players;
-    if (auto* registry = data::GameDataManager::instance()) {
-        players.players = registry->shared_from_this();
-    }
-    players.replay = run.session->replay();
-    players.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
-    players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
-    players.frames = battle::PlayerMoveFramePool::Make();
-    players.gameStates = states;
-    // Fire reports say whether the local player aimed down the sight.
-    players.mainPlayerAimMode = [] {
-        const auto* data = data::GameDataManager::instance();
-        const auto* own = data != nullptr ? data->mainPlayer().get() : nullptr;
-        return own != nullptr && own->aimMode == data::EAimMode::SightMode;
-    };
     auto summoned = MakeSummonedServices(BattleContext(), run.session->replay());
     run.summoned = summoned;
-    // A reconnect's snapshot puts a riot shield its row names back in the local player's hand.
-    players.summonedItemType = [tables = summoned->tables](int summonedId) {
-        const auto row = tables ? tables->Summoned(summonedId) : std::nullopt;
-        return row ? static_cast<int>(row->itemType) : 0;
-    };
-    // A joining player's buffs run through a buff packet operator of their own, queued as the
-    // server's buff packets are.
-    players.queueBuff =
-        [buffs = std::make_shared<battle::SC_SkillSynchronization>(facade->context(), run.session->replay())](
-            const message::SCP_SkillSynchronization& buff) {
-            if (auto* network = net::NetworkManager::instance()) {
-                buffs->SetNetwork(network->weak_from_this());
-            }
-            buffs->setProto(protocol::ids::SCP_SkillSynchronization);
-            buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
-            buffs->ProcessMsg();
-        };
-    auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    LocalPlayerLinks links{.ping = ping,
+                           .replay = run.session->replay(),
+                           .queue = run.session->queue(),
+                           .serverSync =
+                               [queue = std::weak_ptr(run.session->queue())] {
+                                   auto frames = queue.lock();
+                                   return frames != nullptr && frames->isServerSync();
+                               },
+                           .clipCache = run.session->clipCache(),
+                           .summoned = summoned};
+    auto playerProxy = MakeBattlePlayerProxy(facade->context(), links, states);
+    links.senders = playerProxy;
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
-    auto world = MakeBattleWorld(BattleLoader(),
-                                 LocalPlayerLinks{.senders = playerProxy,
-                                                  .ping = ping,
-                                                  .replay = run.session->replay(),
-                                                  .queue = run.session->queue(),
-                                                  .serverSync =
-                                                      [queue = std::weak_ptr(run.session->queue())] {
-                                                          auto frames = queue.lock();
-                                                          return frames != nullptr && frames->isServerSync();
-                                                      },
-                                                  .clipCache = run.session->clipCache(),
-                                                  .summoned = summoned});
+    auto world = MakeBattleWorld(BattleLoader(), std::move(links));
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);

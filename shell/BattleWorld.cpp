@@ -13,18 +13,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/base/BattleEntryFaces.h"
 #include "app/net/BattlePingProxy.h"
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/actions/AssistShadow.h"
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/combat/PlayerBuffBehaviour.h"
+#include "battle/combat/SC_SkillSynchronization.h"
 #include "battle/combat/ScenePlacement.h"
 #include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/SummonedWorld.h"
@@ -33,11 +37,13 @@
 #include "battle/hud/Perception.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
+#include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerMoveBehaviour.h"
+#include "battle/player/PlayerMoveFrame.h"
 #include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -70,6 +76,7 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/clock/GameTimer.h"
+#include "net/manager/NetworkManager.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -486,41 +493,12 @@ std::optional<engine::Ray> BattleCrosshairRay() {
                                                     static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
 }
 
-// The local player's action and sight machines and its guns, on this client's battle.
-std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
-    const framework::Context& client, const LocalPlayerLinks& links,
-    std::shared_ptr<battle::IBattleAssets> assets,
-    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
-    std::shared_ptr<battle::NavMeshHelper> navigation) {
-    battle::LocalPlayerMachines::Services machines;
-    machines.assistShadows = battle::MakeSceneAssistShadows(
-        {.world = [world]() -> battle::BattleSceneProxy* { return world->lock().get(); },
-         .assets = std::move(assets),
-         .navigation = navigation,
-         .crosshairRay = BattleCrosshairRay});
-    machines.client = client;
-    machines.senders = links.senders;
-    machines.serverSync = links.serverSync;
-    machines.battleEnded = [client] {
-        const auto* info = client.proxy<battle::BattleInfoProxy>();
-        return info != nullptr && info->isBattleEnd();
-    };
-    machines.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
-    auto generator = std::make_shared<std::mt19937>(std::random_device{}());
-    machines.randomRange = [generator](float min, float max) {
-        return std::uniform_real_distribution<float>(min, max)(*generator);
-    };
-    machines.addInputHandlers = [client,
-                                 senders = links.senders](battle::MainPlayerInputHandlerController& c) {
-        battle::AddSkillInputHandlers(
-            c, {client, senders, [] { return net::GameTimer::Instance().ServerTime(); }});
-        battle::AddWeaponControlHandlers(c, {client, [] { return net::GameTimer::Instance().ServerTime(); },
-                                             [client] {
-                                                 const auto* assist = client.get<battle::Assist>();
-                                                 return assist != nullptr && assist->isAutoFire();
-                                             }});
-    };
-    return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
+// The battle server's clock a maker hands on: the links' own, else the client's game timer.
+std::function<float()> ServerClock(const LocalPlayerLinks& links) {
+    if (links.serverTime) {
+        return links.serverTime;
+    }
+    return [] { return net::GameTimer::Instance().ServerTime(); };
 }
 
 // The summoned objects the players make: records in the world, creations in the replay, models
@@ -689,6 +667,75 @@ std::vector<std::string> MotionModelPaths(const framework::Context& client) {
     return paths;
 }
 
+std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework::Context& client,
+                                                                 const LocalPlayerLinks& links,
+                                                                 GameStatesHandle states) {
+    battle::BattlePlayerProxy::Services players;
+    if (auto* registry = data::GameDataManager::instance()) {
+        players.players = registry->shared_from_this();
+    }
+    players.replay = links.replay;
+    players.serverTime = ServerClock(links);
+    players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
+    players.frames = battle::PlayerMoveFramePool::Make();
+    players.gameStates = std::move(states);
+    // Fire reports say whether the local player aimed down the sight.
+    players.mainPlayerAimMode = [] {
+        const auto* data = data::GameDataManager::instance();
+        const auto* own = data != nullptr ? data->mainPlayer().get() : nullptr;
+        return own != nullptr && own->aimMode == data::EAimMode::SightMode;
+    };
+    // A reconnect's snapshot puts a riot shield its row names back in the local player's hand.
+    if (links.summoned) {
+        players.summonedItemType = [tables = links.summoned->tables](int summonedId) {
+            const auto row = tables ? tables->Summoned(summonedId) : std::nullopt;
+            return row ? static_cast<int>(row->itemType) : 0;
+        };
+    }
+    // A joining player's buffs run through a buff packet operator of their own, queued as the
+    // server's buff packets are.
+    players.queueBuff = [client, buffs = std::make_shared<battle::SC_SkillSynchronization>(
+                                     client, links.replay)](const message::SCP_SkillSynchronization& buff) {
+        buffs->SetNetwork(client.managerHandle<net::NetworkManager>());
+        buffs->setProto(protocol::ids::SCP_SkillSynchronization);
+        buffs->SetMessage(std::make_shared<message::SCP_SkillSynchronization>(buff), 0);
+        buffs->ProcessMsg();
+    };
+    return std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+}
+
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IAssistShadowMaker> assistShadows) {
+    battle::LocalPlayerMachines::Services machines;
+    machines.assistShadows = std::move(assistShadows);
+    machines.client = client;
+    machines.senders = links.senders;
+    machines.serverSync = links.serverSync;
+    machines.battleEnded = [client] {
+        const auto* info = client.proxy<battle::BattleInfoProxy>();
+        return info != nullptr && info->isBattleEnd();
+    };
+    const std::function<float()> serverTime = ServerClock(links);
+    machines.serverTime = serverTime;
+    machines.randomRange = links.randomRange;
+    if (!machines.randomRange) {
+        auto generator = std::make_shared<std::mt19937>(std::random_device{}());
+        machines.randomRange = [generator](float min, float max) {
+            return std::uniform_real_distribution<float>(min, max)(*generator);
+        };
+    }
+    machines.addInputHandlers = [client, senders = links.senders,
+                                 serverTime](battle::MainPlayerInputHandlerController& c) {
+        battle::AddSkillInputHandlers(c, {client, senders, serverTime});
+        battle::AddWeaponControlHandlers(c, {client, serverTime, [client] {
+                                                 const auto* assist = client.get<battle::Assist>();
+                                                 return assist != nullptr && assist->isAutoFire();
+                                             }});
+    };
+    return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
+}
+
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
 }
@@ -709,7 +756,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
             const auto* quality = client.get<presentation::QualityManager>();
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
-    players->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    players->serverTime = ServerClock(links);
     // Each remote player is drawn its own delay behind the clock, as its ping gives it.
     players->playerDelay = [ping = links.ping](int playerID) {
         auto live = ping.lock();
@@ -804,7 +851,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     players->highlightEnemyColor =
         tableColor(config::CommonConfig::highlightEnemyColor(), players->highlightEnemyColor);
     battle::PlayerBuffBehaviour::Services buffs;
-    buffs.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    buffs.serverTime = players->serverTime;
     buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
     buffs.pickWeaponMode = players->pickWeaponMode;
     buffs.client = client;
@@ -843,8 +890,13 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines =
-            MakeLocalPlayerMachines(local->client, links, assets, worldSlot, summoned->navigation);
+        local->machines = MakeLocalPlayerMachines(
+            local->client, links,
+            battle::MakeSceneAssistShadows(
+                {.world = [worldSlot]() -> battle::BattleSceneProxy* { return worldSlot->lock().get(); },
+                 .assets = assets,
+                 .navigation = summoned->navigation,
+                 .crosshairRay = BattleCrosshairRay}));
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
@@ -855,7 +907,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
     services.isBattleEnd = players->battleEnded;
-    services.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    services.serverTime = ServerClock(links);
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/base/FaceSlot.h"
+#include "app/base/GameStates.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -17,7 +18,9 @@ class BattlePlayerProxy;
 class ReplayManager;
 class RoomFrameMgr;
 class BattleSceneProxy;
+class IAssistShadowMaker;
 class IBattleAssets;
+class ILocalPlayerMachines;
 class PlayerCtrlBase;
 class PlayerEntity;
 struct PlayerServices;
@@ -69,7 +72,27 @@ struct LocalPlayerLinks {
     std::weak_ptr<battle::AnimationClipCache> clipCache = {};
     // What the battle's summoned objects share (MakeSummonedServices); made by the world without.
     std::shared_ptr<const battle::SummonedServices> summoned = nullptr;
+    // The battle server's clock; empty: the client's game timer.
+    std::function<float()> serverTime = {};
+    // The guns' horizontal kick, uniform in [min, max]; empty: a generator seeded by the device.
+    std::function<float(float min, float max)> randomRange = {};
 };
+
+// The battle players' proxy: the players' data, the replay and the clock of `links`, move frames
+// stamped with the engine's time, fire reports with the own aim mode, a reconnect's riot shield by
+// the summoned rows of `links.summoned` (none: no shield), a joining player's buffs through a buff
+// packet operator of their own; its exit reply returns the game to the hall through `states`.
+// Made before the world, whose local player sends through it (`links.senders`).
+std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework::Context& client,
+                                                                 const LocalPlayerLinks& links,
+                                                                 GameStatesHandle states);
+
+// The local player's action and sight machines, its guns and its input handlers, sending through
+// `links.senders` on the clock of `links.serverTime`; auto fire as the client's aim assist has it.
+// `assistShadows` makes the held skills' placement guides (the world's are the scene's).
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::shared_ptr<battle::IAssistShadowMaker> assistShadows);
 
 // What the summoned objects of a battle share, with the combat desk that handles their packets:
 // the rows, the battle clock, the effects and sounds, the crosshair.
@@ -82,8 +105,9 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
 std::vector<std::string> MotionModelPaths(const framework::Context& client);
 
 // What every player entity of this client's battle is handed, but for what needs the battle's
-// content (resources, display, summoned objects): the players' data, tables, clocks, the replay,
-// effects and trails, and the look-ups in the world `world` gives (none before it is made).
+// content (resources, display, summoned objects): the players' data, tables, clocks (the server's
+// from `links.serverTime`), the replay, effects and trails, and the look-ups in the world `world`
+// gives (none before it is made).
 std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Context& client,
                                                            const LocalPlayerLinks& links,
                                                            std::function<battle::BattleSceneProxy*()> world);

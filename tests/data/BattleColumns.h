@@ -85,4 +85,30 @@ inline constexpr std::string_view kTableSkillEffect =
 inline constexpr std::string_view kTableSkillEffectClampValue =
     R"(["id:int", "upAction:string", "minValue:float", "maxValue:float"])";
 
+inline constexpr std::string_view kTableSummoned =
+    R"(["id:int", "nameID:string", "itemType:int", "motionId:int", "workType:int", "injuredType:int",
+      "maxHpBaseAttribute:string", "maxHpMultiplier:float", "maxHpFixed:float", "installType:int",
+      "installMinFlyTime:int", "installMaxFlyTime:int", "installAnimTime:int", "stayTime:int",
+      "stayIntervalTime:int", "stayHpReducePer:float", "workTarget:int", "workSkillId:int",
+      "workIntervalSkillId:int", "workIntervalTime:int", "triggerRadius:float", "triggerTime:int",
+      "workRadius:float", "perceptionRadius:float", "traceLineType:int", "attackBaseAttribute:string",
+      "attackMultiplier:float", "attackFixed:float", "fireRate:float", "scanRate:int", "fireParticle:int",
+      "maxAmount:int", "targetAreaCenterLength:float", "targetAreaRadius:float",
+      "createPosOffset:vector3", "createPosOffsetForSquat:vector3", "flyHeight:float", "flySpeed:float",
+      "maxShootRange:int"])";
+
+inline constexpr std::string_view kTableMotion =
+    R"(["id:int", "type:int", "motionType:int", "triggerPosOffset:vector3", "throwAngle:float",
+      "throwSpeed:float", "workSpeed:float", "speedReduceFactorHitPlayer:float",
+      "speedReduceFactorHitOther:float", "colliderSphereRadius:float", "colliderCubeSize:vector3",
+      "colliderCylinderSize:vector2", "animationTime:float", "animationTimeEvent:float",
+      "prefabPath:string", "prefabPath2:string", "animationTime2:float", "animationTimeEvent2:float",
+      "takeOutAnimationPath:string", "holdAnimationPath:string", "fireAnimation3PPath:string",
+      "uiPerceptionImage:string", "workEffect:int", "deadEffect:int", "explosionEffect:int",
+      "holeEffect:int", "explosionSound:int", "fireEffect:int", "moveSpeed:float", "fov:float",
+      "fovTime:float", "maxFixAngle:float", "fixAngleTriggerDistance:float", "maxShakeRatio:float",
+      "minShakeRatio:float", "maxShakeRange:float", "attachPoint:string", "maxAngleUp:float",
+      "maxAngleDown:float", "maxThrowSpeedUp:float", "maxThrowSpeedDown:float", "gravityFactor:float",
+      "deadDropSpeed:float"])";
+
 }  // namespace kestrow::data::testing::columns

@@ -12,13 +12,15 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
-#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerSightMachine.h"
+#include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -29,6 +31,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -89,6 +92,8 @@ protected:
         engine::GameObject& ground = engine::GameObject::Create("ground");
         ground.transform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<engine::physics::BoxCollider>().size = {40, 1, 40};
+        // Terrain, as a map's ground is: touching it ends no dash.
+        ground.SetLayer(PhysicMessageHandler::kTerrainLayer);
         engine::GameObject& cam = engine::GameObject::Create("camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
@@ -97,9 +102,10 @@ protected:
         Assist::MakeIn(*f.facade);
         Aim::MakeIn(*f.facade).Init();
 
-        auto made = std::make_shared<PlayerServices>();
-        made->playerData = f.players.shared_from_this();
-        made->sharedPlayerData = [this](int id) { return f.players.SharedPlayerData(id); };
+        // The client's own player services and machines; the content, the display, the clock and
+        // the guns' kick are the test's.
+        auto made = app::MakePlayerServices(f.facade->context(), Links(),
+                                            [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {
@@ -107,18 +113,8 @@ protected:
             shown = display.get();
             return display;
         };
-        made->battleEnded = [this] { return battleEnded; };
-        made->serverTime = [this] { return f.serverTime; };
         services = made;
-
-        LocalPlayerMachines::Services machines;
-        machines.client = f.facade->context();
-        machines.senders = f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [this] { return battleEnded; };
-        machines.serverTime = [this] { return f.serverTime; };
-        machines.randomRange = [](float, float) { return 0.0f; };
-        local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
+        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), Links(), nullptr);
         local->senders = f.proxy;
         local->client = f.facade->context();
 
@@ -134,6 +130,21 @@ protected:
         Aim::RemoveFrom(*f.facade);
         Assist::RemoveFrom(*f.facade);
         f.facade->UnRegisterProxy<GamePlayProxy>();
+        f.facade->UnRegisterProxy<BattleInfoProxy>();
+    }
+
+    // What the client's battle hands its players: the test's senders, clock and kick, the frame
+    // queue in step with the server as `serverSync` says.
+    app::LocalPlayerLinks Links(bool serverSync = true) {
+        return {.senders = f.proxy,
+                .serverSync = [serverSync] { return serverSync; },
+                .serverTime = [this] { return f.serverTime; },
+                .randomRange = [](float, float) { return 0.0f; }};
+    }
+    // The battle's state proxy says the battle is over, as the room's end has it.
+    void EndBattle() {
+        f.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+        f.facade->GetProxy<BattleInfoProxy>()->SetBattleEnd();
     }
 
     LocalPlayerCtrl& Make() {
@@ -144,7 +155,8 @@ protected:
         capsule.radius = 0.3f;
         capsule.height = 1.8f;
         capsule.center = {0, 0.9f, 0};
-        capsule.collisionMask = 1;
+        // Stopped by the terrain, as the sample body is.
+        capsule.collisionMask = 1 | (1 << PhysicMessageHandler::kTerrainLayer);
         player = &engine::GameObject::Create("Player7").AddComponent<LocalPlayerCtrl>(services, local);
         player->SetPhysicPlayer(*physic);
         player->Instantiate(kActionPlayerID, nullptr);
@@ -197,7 +209,6 @@ protected:
     engine::GameObject* physic = nullptr;
     LocalPlayerCtrl* player = nullptr;
     RecordingDisplay* shown = nullptr;
-    bool battleEnded = false;
     int bullets = 0;
     int shots = 0;
     int switchRefusals = 0;
@@ -247,12 +258,7 @@ TEST_F(ActionMachineTest, ATapShorterThanAStepFiresExactlyOnce) {
 }
 
 TEST_F(ActionMachineTest, WithoutServerSyncAShotIsCountedButNotReported) {
-    LocalPlayerMachines::Services unsynced;
-    unsynced.client = f.facade->context();
-    unsynced.senders = f.proxy;
-    unsynced.serverSync = [] { return false; };
-    unsynced.randomRange = [](float, float) { return 0.0f; };
-    local->machines = std::make_shared<LocalPlayerMachines>(std::move(unsynced));
+    local->machines = app::MakeLocalPlayerMachines(f.facade->context(), Links(false), nullptr);
     Make();
     Push(EInputType::FireButtonPress);
     StepUntil(EActionState::Fire);
@@ -381,7 +387,7 @@ TEST_F(ActionMachineTest, AtTheBattleEndAnAssaultReturnsToIdleThoughItsFlagHolds
     machine().TryAssault(true);
     EXPECT_EQ(Step(), EActionState::Assault);
     EXPECT_EQ(Step(), EActionState::Assault);
-    battleEnded = true;
+    EndBattle();
     EXPECT_EQ(Step(), EActionState::Idle);
 }
 

@@ -11,11 +11,11 @@
 #include "app/ui/UIConfig.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
-#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayerMachines.h"
 #include "battle/session/GamePlayProxy.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -84,9 +85,14 @@ struct SightRig {
     // The local player with `gun` in hand, one frame on.
     void Make(int gun = kRifle) {
         own().SetCarriedWeaponsInfo({Carried(kRifle), Carried(kAutoSniper)}, gun);
-        auto made = std::make_shared<PlayerServices>();
-        made->playerData = f.players.shared_from_this();
-        made->sharedPlayerData = [this](int id) { return f.players.SharedPlayerData(id); };
+        // The client's own player services and machines; the content, the display, the clock and
+        // the guns' kick are the rig's.
+        const app::LocalPlayerLinks links{.senders = f.proxy,
+                                          .serverSync = [] { return true; },
+                                          .serverTime = [this] { return f.serverTime; },
+                                          .randomRange = [](float, float) { return 0.0f; }};
+        auto made = app::MakePlayerServices(f.facade->context(), links,
+                                            [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = std::make_shared<FakePlayerTables>();
         made->makeDisplay = [](PlayerCtrlBase& owner, const PlayerResources&) {
@@ -97,17 +103,8 @@ struct SightRig {
             display->lock = engine::Handle<engine::Transform>(&neck.transform());
             return display;
         };
-        made->battleEnded = [] { return false; };
-        made->serverTime = [this] { return f.serverTime; };
-        LocalPlayerMachines::Services machines;
-        machines.client = f.facade->context();
-        machines.senders = f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [] { return false; };
-        machines.serverTime = [this] { return f.serverTime; };
-        machines.randomRange = [](float, float) { return 0.0f; };
         auto local = std::make_shared<LocalPlayerServices>();
-        local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
+        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), links, nullptr);
         local->senders = f.proxy;
         local->client = f.facade->context();
 

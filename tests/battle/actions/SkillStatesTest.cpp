@@ -19,12 +19,11 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/actions/AssistShadow.h"
-#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerActionMachine.h"
-#include "battle/combat/SkillInputHandlers.h"
 #include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/GamePlayProxy.h"
@@ -132,6 +131,15 @@ public:
     bool placeable = true;
 };
 
+// The player's settings: auto fire as the test wants it, the rest off.
+class SkillTestOptions final : public IAssistOptions {
+public:
+    bool assist() const override { return false; }
+    bool autoFire() const override { return autoFireWanted; }
+    float assistSensitivityValue() const override { return 1.0f; }
+    bool autoFireWanted = false;
+};
+
 message::SlotInfo SkillSlot(int slotID, int skillID, message::CustomEnum::SlotType type, int num = 1) {
     message::SlotInfo slot;
     slot.set_slotid(slotID);
@@ -209,11 +217,16 @@ protected:
         cam.AddComponent<engine::Camera>();
 
         f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
-        Assist::MakeIn(*f.facade);
+        Assist::MakeIn(*f.facade, {.options = options});
         Aim::MakeIn(*f.facade).Init();
 
-        // The client's own player services; the content, the display and the clock are the test's.
-        auto made = app::MakePlayerServices(f.facade->context(), app::LocalPlayerLinks{.senders = f.proxy},
+        // The client's own player services and machines; the content, the display, the placement
+        // guides, the clock and the guns' kick are the test's.
+        const app::LocalPlayerLinks links{.senders = f.proxy,
+                                          .serverSync = [] { return true; },
+                                          .serverTime = [this] { return f.serverTime; },
+                                          .randomRange = [](float, float) { return 0.0f; }};
+        auto made = app::MakePlayerServices(f.facade->context(), links,
                                             [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = tables;
@@ -225,24 +238,8 @@ protected:
             }
             return display;
         };
-        made->serverTime = [this] { return f.serverTime; };
         services = made;
-
-        LocalPlayerMachines::Services machines;
-        machines.client = f.facade->context();
-        machines.senders = f.proxy;
-        machines.serverSync = [] { return true; };
-        machines.battleEnded = [] { return false; };
-        machines.serverTime = [this] { return f.serverTime; };
-        machines.randomRange = [](float, float) { return 0.0f; };
-        machines.assistShadows = guides;
-        machines.addInputHandlers = [this](MainPlayerInputHandlerController& controller) {
-            AddSkillInputHandlers(controller,
-                                  {f.facade->context(), f.proxy, [this] { return f.serverTime; }});
-            AddWeaponControlHandlers(controller, {f.facade->context(), [this] { return f.serverTime; },
-                                                  [this] { return autoFireWanted; }});
-        };
-        local->machines = std::make_shared<LocalPlayerMachines>(std::move(machines));
+        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), links, guides);
         local->senders = f.proxy;
         local->client = f.facade->context();
 
@@ -359,7 +356,7 @@ protected:
         [this](const std::int32_t& id) { failed.push_back(id); }};
     framework::Callback<> m_onDistance{[this] { ++distanceErrors; }};
     framework::Callback<> m_onHoldEnded{[this] { ++holdsEnded; }};
-    bool autoFireWanted = false;
+    std::shared_ptr<SkillTestOptions> options = std::make_shared<SkillTestOptions>();
     int assaultsEnded = 0;
     framework::Callback<> m_onAssaultEnded{[this] { ++assaultsEnded; }};
 };
@@ -654,14 +651,14 @@ TEST_F(SkillStatesTest, APickInputAsksTheServerForTheDrop) {
 
 TEST_F(SkillStatesTest, TurningAutoFireOffWhileFiringStopsTheGun) {
     Make();
-    autoFireWanted = true;
+    options->autoFireWanted = true;
     InputManager::instance()->Push(InputState(EInputType::AutoFireChange));
     Step();
     EXPECT_TRUE(machine().autoFire());
     InputManager::instance()->Push(InputState(EInputType::FireButtonPress));
     Steps(3);
     ASSERT_TRUE(machine().firing());
-    autoFireWanted = false;
+    options->autoFireWanted = false;
     InputManager::instance()->Push(InputState(EInputType::AutoFireChange));
     Step();
     EXPECT_FALSE(machine().autoFire());

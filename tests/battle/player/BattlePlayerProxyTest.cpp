@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -10,13 +11,17 @@
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "SCP_ReconnectBattle.pb.h"
 #include "SCP_ReviveNow.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
+#include "config/rows/BattleRows.h"
+#include "data/battle/SkillBuffData.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleColumns.h"
 #include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
@@ -239,7 +244,9 @@ TEST_F(BattlePlayerProxyTest, ASnapshotOfAPlayerWithGunsAsksItsEntityToMerge) {
     EXPECT_FALSE(f.players.GetPlayerData(5)->isAlive());
 }
 
-TEST_F(BattlePlayerProxyTest, ASnapshotsBuffsAreQueuedAsBuffPacketsAndTheOldOnesCleared) {
+TEST_F(BattlePlayerProxyTest, ASnapshotsBuffsRunAsBuffPacketsAfterTheOldOnesAreCleared) {
+    data::testing::DataFixture::Load<config::TableSkillBuff>(data::testing::columns::kTableSkillBuff,
+                                                             R"({"id": 71011}, {"id": 72011})");
     f.proxy->SetSceneLoaded();
     f.proxy->OnNetPlayerJoined(Snapshot(5, {101}));
     auto again = Snapshot(5, {101});
@@ -247,11 +254,45 @@ TEST_F(BattlePlayerProxyTest, ASnapshotsBuffsAreQueuedAsBuffPacketsAndTheOldOnes
         auto& listed = *again.add_bufflist();
         listed.set_buffid(buff);
         listed.set_targetplayerid(5);
+        listed.set_lasttime(5000);
     }
     f.proxy->OnNetPlayerJoined(again);
-    EXPECT_EQ(f.queuedBuffs, (std::vector<int>{71011, 72011}));
-    // The entity drops what it had; the queued ones land after it.
+    // The entity drops what it had; the queued ones land after it, as the queue reaches them.
     EXPECT_EQ(f.Player(5)->buffClears, 1);
+    const data::battle::SkillBuffData& buffs = f.players.GetPlayerData(5)->skillBuffData();
+    EXPECT_EQ(buffs.GetBuff(0, 71011, 0), nullptr) << "queued, not run at once";
+    f.session.queue()->updateFrame();
+    EXPECT_NE(buffs.GetBuff(0, 71011, 0), nullptr);
+    EXPECT_NE(buffs.GetBuff(0, 72011, 0), nullptr);
+}
+
+// The summoned rows come from the client's own summoned tables: a shield row (item type 8) of the
+// own player goes back in hand, a mine row or another player's shield does not.
+TEST_F(BattlePlayerProxyTest, AReconnectPutsTheOwnRiotShieldItsRowNamesBackInHand) {
+    namespace cols = data::testing::columns;
+    data::testing::DataFixture::Load<config::TableSummoned>(
+        cols::kTableSummoned,
+        R"({"id": 905, "itemType": 8, "motionId": 905}, {"id": 906, "itemType": 1, "motionId": 906})");
+    data::testing::DataFixture::Load<config::TableMotion>(cols::kTableMotion, R"({"id": 905}, {"id": 906})");
+    JoinRoom(7, {7, 8});
+    f.world->InstantiatePlayer(7, nullptr);
+    RecordingPlayer* own = f.Player(7);
+    ASSERT_NE(own, nullptr);
+    const auto reconnect = [](std::initializer_list<std::array<int, 3>> motions) {
+        message::SCP_ReconnectBattle reply;
+        reply.set_responsecode(1);
+        for (const auto& [row, uid, owner] : motions) {
+            auto& motion = *reply.mutable_battleinfo()->add_motioninfolist();
+            motion.set_id(row);
+            motion.set_uid(uid);
+            motion.set_ownerplayeruid(owner);
+        }
+        *reply.mutable_battleinfo()->add_playerinfolist() = Snapshot(7, {101});
+        return reply;
+    };
+    f.proxy->OnBattleReconnected(reconnect({{906, 31, 7}, {905, 32, 7}, {905, 33, 8}}));
+    f.proxy->OnBattleReconnected(reconnect({{906, 34, 7}, {905, 35, 8}}));
+    EXPECT_EQ(own->riots, (std::vector<int>{32, 0}));
 }
 
 TEST_F(BattlePlayerProxyTest, EarlyJoinsAnnounceBeforeTheirDataAndLiveJoinsAfter) {

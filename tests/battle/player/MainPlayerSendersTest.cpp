@@ -134,7 +134,7 @@ TEST_F(MainPlayerSendersTest, FireReportsRideBehindTheNextMoveFrameInCallOrder) 
     JoinSenderRoom();
     ASSERT_NE(f.world->GetPlayer(8), nullptr);
     f.world->GetPlayer(8)->transform().SetPosition({10, 0, 0});
-    f.mainPlayerAimMode = true;
+    f.SetMainPlayerAimMode(true);
     const std::array<THitInfo, 3> hits{HitOn(data::HitTypeEnum::player, 8, {10, 1, 0}),
                                        HitOn(data::HitTypeEnum::player, 55, {0, 1, 0}),
                                        HitOn(data::HitTypeEnum::hitNone, 0, {0, 0, 9})};
@@ -171,12 +171,12 @@ TEST_F(MainPlayerSendersTest, FireReportsRideBehindTheNextMoveFrameInCallOrder) 
 TEST_F(MainPlayerSendersTest, AReusedFireReportKeepsNothingOfTheLastShot) {
     JoinSenderRoom();
     ASSERT_NE(f.world->GetPlayer(8), nullptr);
-    f.mainPlayerAimMode = true;
+    f.SetMainPlayerAimMode(true);
     const std::array<THitInfo, 2> onPlayer{HitOn(data::HitTypeEnum::player, 8, {10, 1, 0}),
                                            HitOn(data::HitTypeEnum::player, 8, {10, 2, 0})};
     f.proxy->SendFire(101, onPlayer, 2, {0, 1.5f, 0}, 0);
     Move(1);
-    f.mainPlayerAimMode = false;
+    f.SetMainPlayerAimMode(false);
     const std::array<THitInfo, 1> missed{HitOn(data::HitTypeEnum::hitNone, 0, {0, 0, 9})};
     f.proxy->SendFire(101, missed, 1, {0, 1.5f, 0}, 0);
     Move(2);

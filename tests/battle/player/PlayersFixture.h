@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/combat/MotionItemBehaviour.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerMoveFrame.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -18,6 +19,8 @@
 #include "battle/session/ReplayManager.h"
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/NetFixture.h"
 
 namespace kestrow::battle::testing {
@@ -40,6 +43,9 @@ public:
     }
     void UpdateSlot(const message::SlotInfo& slot, float) override { slots.push_back(slot.slotid()); }
     void UpdateGunInfo(const data::TGunInfo& gun) override { gunInfos.push_back(gun.gunID); }
+    // The riot shield in hand by its object's uid; 0 for the shield put away.
+    void ChangeToHoldRiot(int riotUid) override { riots.push_back(riotUid); }
+    void ChangeToRiotIdle() override { riots.push_back(0); }
 
     // Keeps (or only looks at) the frames of its id's move-sync events; a kept queue over
     // `limit` drops its oldest frame, as a remote player's queue does.
@@ -79,6 +85,7 @@ public:
     std::vector<std::vector<data::TGunInfo>> gunUpdates;
     std::vector<int> slots;
     std::vector<int> gunInfos;
+    std::vector<int> riots;
     std::vector<PlayerMoveFrame> seen;
     std::vector<PooledMoveFrame> kept;
 };
@@ -131,17 +138,14 @@ public:
         facade->RegisterProxy(world);
         session.Install(*network, world);
 
-        BattlePlayerProxy::Services playerServices;
-        playerServices.players = players.shared_from_this();
-        playerServices.replay = session.replay();
-        playerServices.serverTime = [this] { return serverTime; };
-        playerServices.frameClock = [this] { return static_cast<float>(clock.Now()); };
-        playerServices.frames = frames;
-        playerServices.mainPlayerAimMode = [this] { return mainPlayerAimMode; };
-        playerServices.queueBuff = [this](const message::SCP_SkillSynchronization& buff) {
-            queuedBuffs.push_back(buff.buffid());
-        };
-        proxy = std::make_shared<BattlePlayerProxy>(std::move(playerServices));
+        // The client's own players' proxy on the test's clock.
+        summonedServices = app::MakeSummonedServices(facade->context(), session.replay());
+        proxy = app::MakeBattlePlayerProxy(facade->context(),
+                                           app::LocalPlayerLinks{.replay = session.replay(),
+                                                                 .summoned = summonedServices,
+                                                                 .serverTime = [this] { return serverTime; }},
+                                           {});
+        frames = proxy->framePool();
         facade->RegisterProxy(proxy);
     }
     ~PlayersFixture() {
@@ -159,6 +163,12 @@ public:
     void Frame(double seconds = 0.0) {
         clock.Advance(seconds);
         facade->Update();
+    }
+    // The local player aims down the sight (or not), as its fire reports say.
+    void SetMainPlayerAimMode(bool sight) {
+        if (const auto& own = players.mainPlayer()) {
+            own->aimMode = sight ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
+        }
     }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
     // Off: the battle connection takes what the client sends without recording it.
@@ -181,11 +191,10 @@ public:
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
     data::GameDataManager& players = data::GameDataManager::Start();
     float serverTime = 0;
-    bool mainPlayerAimMode = false;
-    // The buffs of the snapshots, as the players' proxy queued them.
-    std::vector<int> queuedBuffs;
     BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
-    std::shared_ptr<PlayerMoveFramePool> frames = PlayerMoveFramePool::Make();
+    std::shared_ptr<const SummonedServices> summonedServices;
+    // The players' proxy's move frames.
+    std::shared_ptr<PlayerMoveFramePool> frames;
     RecordingFactory* factory = nullptr;
     std::shared_ptr<BattleSceneProxy> world;
     std::shared_ptr<BattlePlayerProxy> proxy;

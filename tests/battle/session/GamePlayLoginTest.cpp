@@ -23,6 +23,7 @@
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "framework/events/EventManager.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/NetFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -388,9 +389,7 @@ TEST_F(GamePlayLoginTest, AnswersOutOfTurnAreRefusedWithoutEnteringOrJoining) {
 }
 
 TEST_F(GamePlayLoginTest, OnlyTheAnswerToTheOwnLeaveInThisRoomEndsTheBattle) {
-    BattlePlayerProxy::Services players;
-    players.gameStates = states;
-    net.facade->RegisterProxy(std::make_shared<BattlePlayerProxy>(std::move(players)));
+    net.facade->RegisterProxy(app::MakeBattlePlayerProxy(net.facade->context(), {}, states));
     auto gameplay = std::make_shared<GamePlayProxy>();
     net.facade->RegisterProxy(gameplay);
     states->loading = false;
