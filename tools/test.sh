@@ -124,8 +124,18 @@ release_beside() {
 # it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
 # fuzz runs and the suite like the release build, at the lowest priority.
 alone_beside() {
-  (time nice -n 19 tools/check-alone.py build/asan -j "$(((jobs + 1) / 2))") >build/alone.log 2>&1 &
+  rm -f build/alone.pid
+  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$0"' \
+    "$(((jobs + 1) / 2))") >build/alone.log 2>&1 &
   alone_pid=$!
+}
+# Once the suite is done, the work beside it no longer waits for idle cores: on a busy machine the
+# lowest priority would starve it.
+unnice_beside() {
+  local file
+  for file in build/alone.pid build/release-beside.pid; do
+    if [ -f "$file" ]; then renice -n 0 -g "$(cat "$file")" >/dev/null 2>&1 || true; fi
+  done
 }
 alone_status=0
 wait_alone() {
@@ -149,7 +159,10 @@ stop_release_beside() {
   fi
 }
 stop_beside() {
-  if [ -n "${alone_pid:-}" ]; then kill "$alone_pid" 2>/dev/null || true; fi
+  if [ -n "${alone_pid:-}" ]; then
+    if [ -f build/alone.pid ]; then kill -TERM -- "-$(cat build/alone.pid)" 2>/dev/null || true; fi
+    kill "$alone_pid" 2>/dev/null || true
+  fi
   stop_release_beside
 }
 trap stop_beside EXIT
@@ -182,6 +195,7 @@ if passed asan; then
   alone_beside
   phase "fuzz" fuzz
   phase "suite" suite
+  unnice_beside
   wait_alone
   phase "alone" show_alone
 else
