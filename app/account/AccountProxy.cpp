@@ -57,7 +57,7 @@ std::string AuthorizationSuccessKey(const AccountBase& account) {
 }  // namespace
 
 AccountProxy::AccountProxy(engine::Preferences& store, Settings settings)
-    : m_store(store), m_settings(std::move(settings)), m_keys(store) {
+    : m_settings(std::move(settings)), m_keys(store) {
     KESTROW_PATCHABLE_CONSTRUCTOR(AccountProxy, store, m_settings);
 }
 

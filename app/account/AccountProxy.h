@@ -170,7 +170,6 @@ private:
              std::function<void(AccountProxy&, Result)> onResult, bool isSystem = false,
              std::optional<std::string_view> button = std::nullopt, bool endsRun = false);
 
-    engine::Preferences& m_store;
     Settings m_settings;
     AccountKeys m_keys;
     AccountServerRoute m_route;

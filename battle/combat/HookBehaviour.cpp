@@ -14,12 +14,6 @@ namespace kestrow::battle {
 using data::battle::EMotionType;
 using data::battle::ESummonedState;
 
-namespace {
-
-constexpr int kTargetIsPlayer = 1;
-
-}  // namespace
-
 void HookBehaviour::Init() {
     m_rope = gameObject().GetComponentInChildren<engine::rendering::LineRenderer>(true);
     if (engine::rendering::LineRenderer* rope = m_rope.Get()) {

@@ -34,7 +34,8 @@ struct TestRowB : TableManager::Data<TestRowB> {
 };
 
 struct TestRowNeverLoaded : TableManager::Data<TestRowNeverLoaded> {
-    static constexpr std::string_view kName = "TestRowNeverLoaded";
+    // Named as every row is, though no test loads it.
+    [[maybe_unused]] static constexpr std::string_view kName = "TestRowNeverLoaded";
     std::int32_t id = 0;
     void Read(const BitArrayMask& mask, ByteReader& reader) { id = FormatHelper::Getint(mask, 0, reader); }
 };

@@ -22,9 +22,6 @@ using data::EAimMode;
 
 constexpr int kSightAutoSniper = SightRig::kAutoSniper;
 constexpr float kSightStep = SightRig::kStep;
-constexpr float kSightIn = SightRig::kSightIn;
-constexpr float kSightOut = SightRig::kSightOut;
-constexpr float kSightKeep = SightRig::kSightKeep;
 
 // The sight rig with every "sightModeChanged" recorded.
 class SightMachineTest : public ::testing::Test, protected SightRig {
