@@ -122,11 +122,12 @@ release_beside() {
 
 # Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
 # it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
-# fuzz runs and the suite like the release build, at the lowest priority.
+# fuzz runs and the suite like the release build, at the lowest priority. A syntax check takes
+# about 400 MB, a fraction of a batch's compile, so it runs three for every four compilers.
 alone_beside() {
   rm -f build/alone.pid
   (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$0"' \
-    "$(((jobs + 1) / 2))") >build/alone.log 2>&1 &
+    "$(((jobs * 3 + 3) / 4))") >build/alone.log 2>&1 &
   alone_pid=$!
 }
 # Once the suite is done, the work beside it no longer waits for idle cores: on a busy machine the
