@@ -75,9 +75,9 @@ struct CheckInfo {
 
 struct AssistServices {
     // None: every option off.
-    std::shared_ptr<const IAssistOptions> options;
+    std::shared_ptr<const IAssistOptions> options = nullptr;
     // Makes the held grenade's trajectory line; none: no line is drawn.
-    std::shared_ptr<IGrenadeTrackLineMaker> grenadeTracks;
+    std::shared_ptr<IGrenadeTrackLineMaker> grenadeTracks = nullptr;
 };
 
 class Assist {
