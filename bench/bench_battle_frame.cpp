@@ -41,7 +41,6 @@
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/CombatSyncProxy.h"
-#include "battle/combat/PlayerBuffBehaviour.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/hud/BattleUICamera.h"
 #include "battle/hud/Perception.h"
@@ -150,27 +149,6 @@ private:
     kestrow::net::NetOutMessage m_frame;
     kestrow::net::RawMessage m_envelope;
     std::int64_t m_clientAllocations = 0;
-};
-
-int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
-    int n = 0;
-    for (int i = 0; i < kRemotePlayers && n < capacity; ++i) {
-        out[n++] = {ke::Vector3(3.0f + static_cast<float>(i), 0, 5), i % 2 == 0};
-    }
-    return n;
-}
-
-// The world of the bench: its remote players are the bodies the walk is pushed out of.
-class BenchWorld final : public kb::ILocalPlayerWorld {
-public:
-    void WeaponDrops(std::vector<kb::WeaponDropSpot>&) const override {}
-    int Neighbours(kb::MoveNeighbour* out, int capacity) const override {
-        return BenchNeighbours(out, capacity);
-    }
-    std::optional<kb::LocalCameraView> Camera() const override { return std::nullopt; }
-    kb::PickWeaponReach PickReach(std::int32_t) const override { return {}; }
-    std::optional<float> BuffResult(const std::string&, float) const override { return std::nullopt; }
-    void SetOutlineRenderer(bool) override {}
 };
 
 void AddBenchBox(const ke::Vector3& centre, const ke::Vector3& size) {
@@ -638,16 +616,19 @@ private:
         m_f.facade->SendEventT(kb::MessageDefine::refreshBuff, info);
     }
 
+    // What the bench's battle hands its players: its senders, its clock, the frame queue in step
+    // with the server and a kick from the middle of its range.
+    kestrow::app::LocalPlayerLinks Links() {
+        return {.senders = m_f.proxy,
+                .serverSync = [] { return true; },
+                .serverTime = [this] { return m_time; },
+                .randomRange = [](float min, float max) { return (min + max) / 2; }};
+    }
+    // The client's own player services; the content, the display and the remote delay are the
+    // bench's.
     std::shared_ptr<kb::PlayerServices> MakePlayerServices() {
-        auto services = std::make_shared<kb::PlayerServices>();
-        kb::PlayerBuffBehaviour::Services buffs;
-        buffs.serverTime = [this] { return m_time; };
-        buffs.delayTime = [] { return 0.1f; };
-        buffs.pickWeaponMode = [] { return false; };
-        buffs.client = m_f.facade->context();
-        services->makeBuffs = kb::PlayerBuffBehaviour::Maker(std::move(buffs));
-        services->playerData = m_f.players.shared_from_this();
-        services->sharedPlayerData = [this](int id) { return m_f.players.SharedPlayerData(id); };
+        auto services = kestrow::app::MakePlayerServices(
+            m_f.facade->context(), Links(), [this]() -> kb::BattleSceneProxy* { return m_f.world.get(); });
         services->resources = m_resources;
         services->tables = std::make_shared<kb::testing::FakePlayerTables>();
         services->makeDisplay =
@@ -668,8 +649,6 @@ private:
             const bool local = player.data && player.data->id == 1;
             return std::make_unique<BenchDisplay>(local ? m_localFires : m_remoteFires);
         };
-        services->battleEnded = [] { return false; };
-        services->serverTime = [this] { return m_time; };
         // Drawn a few frames behind the newest sample, so each remote player sits between two.
         services->playerDelay = [](int) { return kRemoteDelay; };
         return services;
@@ -691,18 +670,10 @@ private:
         kb::Assist::MakeIn(*m_f.facade);
         kb::SkillLockAssist::MakeIn(*m_f.facade);
         kb::Aim::MakeIn(*m_f.facade).Init();
-        auto local = std::make_shared<kb::LocalPlayerServices>();
-        // The client's own machines on the bench's clock and a kick from the middle of its range.
-        local->machines = kestrow::app::MakeLocalPlayerMachines(
-            m_f.facade->context(),
-            {.senders = m_f.proxy,
-             .serverSync = [] { return true; },
-             .serverTime = [this] { return m_time; },
-             .randomRange = [](float min, float max) { return (min + max) / 2; }},
+        // The client's own local player services and machines in the bench's world.
+        auto local = kestrow::app::MakeLocalPlayerServices(
+            m_f.facade->context(), Links(), [this]() -> kb::BattleSceneProxy* { return m_f.world.get(); },
             nullptr);
-        local->senders = m_f.proxy;
-        local->world = std::make_shared<BenchWorld>();
-        local->client = m_f.facade->context();
         m_physic = &ke::GameObject::Create("physic");
         m_physic->SetLayer(kb::PlayerCtrlBase::kMainPlayerLayer);
         auto& cc = m_physic->AddComponent<ke::physics::CharacterController>();

@@ -192,8 +192,6 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     auto ping = std::make_shared<BattlePingProxy>();
     run.pingPlayers = MakeBattlePingPlayers(facade->context());
     ping->SetBattlePlayers(run.pingPlayers);
-    auto summoned = MakeSummonedServices(BattleContext(), run.session->replay());
-    run.summoned = summoned;
     LocalPlayerLinks links{.ping = ping,
                            .replay = run.session->replay(),
                            .queue = run.session->queue(),
@@ -202,8 +200,10 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
                                    auto frames = queue.lock();
                                    return frames != nullptr && frames->isServerSync();
                                },
-                           .clipCache = run.session->clipCache(),
-                           .summoned = summoned};
+                           .clipCache = run.session->clipCache()};
+    auto summoned = MakeSummonedServices(BattleContext(), links);
+    run.summoned = summoned;
+    links.summoned = summoned;
     auto playerProxy = MakeBattlePlayerProxy(facade->context(), links, states);
     links.senders = playerProxy;
     // Robots, drones and seeker mines turn and aim by their own frame managers.

@@ -322,14 +322,14 @@ private:
 };
 
 // The death replay as this world has it: the replay copy only. The world is made after its
-// factory, so it is reached through a slot filled once it exists.
+// factory, so it is reached through a look-up that finds it once it exists.
 class BattleWorldReplay final : public battle::ILocalPlayerReplay {
 public:
-    BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world,
+    BattleWorldReplay(std::function<battle::BattleSceneProxy*()> world,
                       std::weak_ptr<battle::ReplayManager> replay)
         : m_world(std::move(world)), m_replay(std::move(replay)) {}
     battle::NetPlayerCtrl* ReplayCopy() const override {
-        auto world = m_world->lock();
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
         return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
     }
     // The killing object is traced, and a mine made again for the replayed seconds.
@@ -346,20 +346,19 @@ public:
     void StopReplay() override {}
 
 private:
-    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
+    std::function<battle::BattleSceneProxy*()> m_world;
     std::weak_ptr<battle::ReplayManager> m_replay;
 };
 
-// The world the local player acts in, read from the world registry through the same slot as the
-// replay: its live drops, the other live players and battery robots, the main camera, the hero
+// The world the local player acts in, read from the world registry through the same look-up as
+// the replay: its live drops, the other live players and battery robots, the main camera, the hero
 // rows and the player's own buffs. The headless renderer has no outline pass to switch.
 class BattleLocalWorld final : public battle::ILocalPlayerWorld {
 public:
-    explicit BattleLocalWorld(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world)
-        : m_world(std::move(world)) {}
+    explicit BattleLocalWorld(std::function<battle::BattleSceneProxy*()> world) : m_world(std::move(world)) {}
 
     void WeaponDrops(std::vector<battle::WeaponDropSpot>& out) const override {
-        auto world = m_world->lock();
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
         if (world == nullptr) {
             return;
         }
@@ -377,7 +376,7 @@ public:
     }
 
     int Neighbours(battle::MoveNeighbour* out, int capacity) const override {
-        auto world = m_world->lock();
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
         const battle::PlayerEntity* self = world != nullptr ? world->mainPlayer() : nullptr;
         if (self == nullptr || self->data == nullptr) {
             return 0;
@@ -429,7 +428,7 @@ public:
 
     // The player's own buff carrying the effect, applied once to the value.
     std::optional<float> BuffResult(const std::string& effectName, float value) const override {
-        auto world = m_world->lock();
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
         const auto* self =
             world != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(world->mainPlayer()) : nullptr;
         const data::PlayerData* own = self != nullptr ? self->playerData() : nullptr;
@@ -447,7 +446,7 @@ public:
     void SetOutlineRenderer(bool) override {}
 
 private:
-    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
+    std::function<battle::BattleSceneProxy*()> m_world;
 };
 
 // What the death replay needs to make a killing mine again: its row's item type and its owner's
@@ -568,8 +567,8 @@ std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Conte
     return std::make_shared<WorldPingPlayers>(client);
 }
 
-std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
-    const framework::Context& client, std::weak_ptr<battle::ReplayManager> replay) {
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const framework::Context& client,
+                                                                     const LocalPlayerLinks& links) {
     auto services = std::make_shared<battle::SummonedServices>();
     services->client = client;
     services->tables =
@@ -577,7 +576,7 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
             const auto* quality = client.get<presentation::QualityManager>();
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
-    services->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    services->serverTime = ServerClock(links);
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
     services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
     services->navigation = std::make_shared<battle::NavMeshHelper>();
@@ -585,7 +584,7 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
         const auto* info = client.proxy<battle::BattleInfoProxy>();
         return info != nullptr && info->isBattleEnd();
     };
-    services->replayPlaying = [replay] {
+    services->replayPlaying = [replay = links.replay] {
         auto live = replay.lock();
         return live != nullptr && live->IsPlay();
     };
@@ -736,6 +735,24 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
 }
 
+std::shared_ptr<battle::LocalPlayerServices> MakeLocalPlayerServices(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::function<battle::BattleSceneProxy*()> world,
+    std::shared_ptr<battle::IAssistShadowMaker> assistShadows) {
+    auto local = std::make_shared<battle::LocalPlayerServices>();
+    local->senders = links.senders;
+    local->ping = links.ping;
+    local->world = std::make_shared<BattleLocalWorld>(world);
+    local->replay = std::make_shared<BattleWorldReplay>(std::move(world), links.replay);
+    // Without a client there is no input, configuration or battle to read.
+    if (client.valid()) {
+        local->client = client;
+        local->options = std::make_shared<BattleWorldOptions>(client);
+        local->machines = MakeLocalPlayerMachines(client, links, std::move(assistShadows));
+    }
+    return local;
+}
+
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
 }
@@ -876,27 +893,21 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     });
     auto playerResources = std::make_shared<LoaderPlayerResources>(assets);
     players->resources = playerResources;
-    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(client, links.replay);
+    auto summoned = links.summoned ? links.summoned : MakeSummonedServices(client, links);
     players->summoned = MakeSummonedWorld(summoned, assets, worldSlot, links.replay);
     players->makeDisplay = MakeDisplayMaker(client, assets, playerResources, links, worldSlot);
-    auto local = std::make_shared<battle::LocalPlayerServices>();
-    local->senders = links.senders;
-    local->ping = std::move(links.ping);
-    local->world = std::make_shared<BattleLocalWorld>(worldSlot);
-    local->replay = std::make_shared<BattleWorldReplay>(worldSlot, links.replay);
+    const auto findWorld = [worldSlot]() -> battle::BattleSceneProxy* {
+        // The registry holds the world for the battle's life.
+        return worldSlot->lock().get();
+    };
+    auto local =
+        MakeLocalPlayerServices(client, links, findWorld,
+                                battle::MakeSceneAssistShadows({.world = findWorld,
+                                                                .assets = assets,
+                                                                .navigation = summoned->navigation,
+                                                                .crosshairRay = BattleCrosshairRay}));
     if (auto replay = links.replay.lock()) {
         replay->SetSummonedHooks(ReplaySummonedHooks(summoned->tables, worldSlot));
-    }
-    if (client.valid()) {
-        local->client = client;
-        local->options = std::make_shared<BattleWorldOptions>(local->client);
-        local->machines = MakeLocalPlayerMachines(
-            local->client, links,
-            battle::MakeSceneAssistShadows(
-                {.world = [worldSlot]() -> battle::BattleSceneProxy* { return worldSlot->lock().get(); },
-                 .assets = assets,
-                 .navigation = summoned->navigation,
-                 .crosshairRay = BattleCrosshairRay}));
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));

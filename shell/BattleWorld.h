@@ -21,6 +21,7 @@ class BattleSceneProxy;
 class IAssistShadowMaker;
 class IBattleAssets;
 class ILocalPlayerMachines;
+struct LocalPlayerServices;
 class PlayerCtrlBase;
 class PlayerEntity;
 struct PlayerServices;
@@ -94,10 +95,21 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     const framework::Context& client, const LocalPlayerLinks& links,
     std::shared_ptr<battle::IAssistShadowMaker> assistShadows);
 
+// What the local player's controller is handed: the senders and ping of `links`, the drops,
+// neighbours, camera and own buffs of the world `world` gives (none before it is made), its replay
+// copy and summoned replays in `links.replay`, the configuration's and battle's switches, and the
+// machines of MakeLocalPlayerMachines with `assistShadows`. Without a valid client: no machines,
+// options or client.
+std::shared_ptr<battle::LocalPlayerServices> MakeLocalPlayerServices(
+    const framework::Context& client, const LocalPlayerLinks& links,
+    std::function<battle::BattleSceneProxy*()> world,
+    std::shared_ptr<battle::IAssistShadowMaker> assistShadows);
+
 // What the summoned objects of a battle share, with the combat desk that handles their packets:
-// the rows, the battle clock, the effects and sounds, the crosshair.
-std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(
-    const framework::Context& client, std::weak_ptr<battle::ReplayManager> replay);
+// the rows, the battle clock of `links.serverTime`, the replay of `links.replay`, the effects and
+// sounds, the crosshair.
+std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const framework::Context& client,
+                                                                     const LocalPlayerLinks& links);
 // The loaded map's walkable surface, built from its static colliders (logged with its size) and
 // handed to the summoned objects' path helper.
 void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Engine& engine);

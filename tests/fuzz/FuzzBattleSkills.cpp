@@ -20,6 +20,7 @@
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/session/GamePlayProxy.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -101,9 +102,15 @@ struct SkillRoom : battle::testing::PlayersFixture {
         services->playEffect = [](const battle::PlayerEffectRequest&) {};
         services->summoned =
             std::make_shared<battle::SummonedWorld>([this] { return world.get(); }, assets, summoned);
-        auto local = std::make_shared<battle::LocalPlayerServices>();
-        local->client = facade->context();
-        local->senders = proxy;
+        // The client's own local player services; the clock and the guns' kick are the room's.
+        auto local = app::MakeLocalPlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy,
+                                  .replay = session.replay(),
+                                  .queue = session.queue(),
+                                  .serverTime = [this] { return serverTime; },
+                                  .randomRange = [](float min, float) { return min; }},
+            [this]() -> battle::BattleSceneProxy* { return world.get(); }, nullptr);
 
         battle::BattleSceneServices scene;
         scene.playerFactory = std::make_unique<battle::PlayerFactory>(assets, services, local);

@@ -25,6 +25,7 @@
 #include "battle/combat/SummonedWorld.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/session/GamePlayProxy.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -102,9 +103,15 @@ struct SummonedRoom : battle::testing::PlayersFixture {
         services->playEffect = [](const battle::PlayerEffectRequest&) {};
         services->summoned = std::make_shared<battle::SummonedWorld>(
             [this] { return world.get(); }, assets, summoned, [replay] { return replay.get(); });
-        auto local = std::make_shared<battle::LocalPlayerServices>();
-        local->client = facade->context();
-        local->senders = proxy;
+        // The client's own local player services; the clock and the guns' kick are the room's.
+        auto local = app::MakeLocalPlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy,
+                                  .replay = session.replay(),
+                                  .queue = session.queue(),
+                                  .serverTime = [this] { return serverTime; },
+                                  .randomRange = [](float min, float) { return min; }},
+            [this]() -> battle::BattleSceneProxy* { return world.get(); }, nullptr);
 
         battle::BattleSceneServices scene;
         scene.playerFactory = std::make_unique<battle::PlayerFactory>(assets, services, local);

@@ -114,9 +114,7 @@ protected:
             return display;
         };
         services = made;
-        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), Links(), nullptr);
-        local->senders = f.proxy;
-        local->client = f.facade->context();
+        local = Local(Links());
 
         if (auto* events = f.facade->context().events()) {
             events->RegisterT<THitInfo>(framework::DispatchableKey(MessageDefine::mainPlayerFireOneBullet),
@@ -140,6 +138,11 @@ protected:
                 .serverSync = [serverSync] { return serverSync; },
                 .serverTime = [this] { return f.serverTime; },
                 .randomRange = [](float, float) { return 0.0f; }};
+    }
+    // The client's own local player services over `links`, in the test's world.
+    std::shared_ptr<const LocalPlayerServices> Local(const app::LocalPlayerLinks& links) {
+        return app::MakeLocalPlayerServices(
+            f.facade->context(), links, [this]() -> BattleSceneProxy* { return f.world.get(); }, nullptr);
     }
     // The battle's state proxy says the battle is over, as the room's end has it.
     void EndBattle() {
@@ -204,7 +207,7 @@ protected:
     PlayersFixture f;
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
     std::shared_ptr<FakePlayerTables> tables = std::make_shared<FakePlayerTables>();
-    std::shared_ptr<LocalPlayerServices> local = std::make_shared<LocalPlayerServices>();
+    std::shared_ptr<const LocalPlayerServices> local;
     std::shared_ptr<const PlayerServices> services;
     engine::GameObject* physic = nullptr;
     LocalPlayerCtrl* player = nullptr;
@@ -258,7 +261,7 @@ TEST_F(ActionMachineTest, ATapShorterThanAStepFiresExactlyOnce) {
 }
 
 TEST_F(ActionMachineTest, WithoutServerSyncAShotIsCountedButNotReported) {
-    local->machines = app::MakeLocalPlayerMachines(f.facade->context(), Links(false), nullptr);
+    local = Local(Links(false));
     Make();
     Push(EInputType::FireButtonPress);
     StepUntil(EActionState::Fire);

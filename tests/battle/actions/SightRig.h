@@ -103,10 +103,8 @@ struct SightRig {
             display->lock = engine::Handle<engine::Transform>(&neck.transform());
             return display;
         };
-        auto local = std::make_shared<LocalPlayerServices>();
-        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), links, nullptr);
-        local->senders = f.proxy;
-        local->client = f.facade->context();
+        auto local = app::MakeLocalPlayerServices(
+            f.facade->context(), links, [this]() -> BattleSceneProxy* { return f.world.get(); }, nullptr);
 
         engine::GameObject& physic = engine::GameObject::Create("physic");
         physic.SetLayer(PlayerCtrlBase::kMainPlayerLayer);

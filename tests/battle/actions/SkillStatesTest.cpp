@@ -239,9 +239,8 @@ protected:
             return display;
         };
         services = made;
-        local->machines = app::MakeLocalPlayerMachines(f.facade->context(), links, guides);
-        local->senders = f.proxy;
-        local->client = f.facade->context();
+        local = app::MakeLocalPlayerServices(
+            f.facade->context(), links, [this]() -> BattleSceneProxy* { return f.world.get(); }, guides);
 
         if (auto* events = f.facade->context().events()) {
             events->RegisterT<std::int32_t>(
@@ -344,7 +343,7 @@ protected:
     std::shared_ptr<FakePlayerTables> tables = std::make_shared<FakePlayerTables>();
     std::shared_ptr<SkillTestSummonedWorld> summoned = std::make_shared<SkillTestSummonedWorld>();
     std::shared_ptr<SkillTestGuideMaker> guides = std::make_shared<SkillTestGuideMaker>();
-    std::shared_ptr<LocalPlayerServices> local = std::make_shared<LocalPlayerServices>();
+    std::shared_ptr<const LocalPlayerServices> local;
     std::shared_ptr<const PlayerServices> services;
     engine::GameObject* physic = nullptr;
     LocalPlayerCtrl* player = nullptr;

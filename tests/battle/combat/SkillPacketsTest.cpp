@@ -24,6 +24,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "framework/events/CommonEventObserver.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -335,8 +336,10 @@ TEST_F(SkillPacketsTest, ACancelRemovesAnotherPlayersRecordButNotTheLocalPlayers
 }
 
 TEST_F(SkillPacketsTest, AContinuousEndReturnsTheLocalPlayersSlotToItsFirstSkillOnArrival) {
-    auto local = std::make_shared<LocalPlayerServices>();
-    local->client = Client();
+    // The client's own local player services on the fixture's clock.
+    auto local = app::MakeLocalPlayerServices(
+        Client(), {.replay = replay, .serverTime = [this] { return f.serverTime; }},
+        [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
     auto& main = engine::GameObject::Create("Local").AddComponent<LocalPlayerCtrl>(f.services, local);
     main.Instantiate(kPacketOwnId, nullptr);
     f.resources->AnswerAll();

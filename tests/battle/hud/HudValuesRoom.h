@@ -83,9 +83,15 @@ public:
         };
         services->serverTime = [this] { return serverTime; };
         services->playerDelay = [](int) { return 0.1f; };
-        auto local = std::make_shared<LocalPlayerServices>();
-        local->client = facade->context();
-        local->senders = proxy;
+        // The client's own local player services; the clock and the guns' kick are the room's.
+        auto local = app::MakeLocalPlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy,
+                                  .replay = session.replay(),
+                                  .queue = session.queue(),
+                                  .serverTime = [this] { return serverTime; },
+                                  .randomRange = [](float min, float) { return min; }},
+            [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
 
         facade->UnRegisterProxy<BattleSceneProxy>();
         BattleSceneServices scene;

@@ -139,7 +139,9 @@ public:
         session.Install(*network, world);
 
         // The client's own players' proxy on the test's clock.
-        summonedServices = app::MakeSummonedServices(facade->context(), session.replay());
+        summonedServices = app::MakeSummonedServices(
+            facade->context(),
+            app::LocalPlayerLinks{.replay = session.replay(), .serverTime = [this] { return serverTime; }});
         proxy = app::MakeBattlePlayerProxy(facade->context(),
                                            app::LocalPlayerLinks{.replay = session.replay(),
                                                                  .summoned = summonedServices,
