@@ -103,14 +103,7 @@ struct SkillRoom : battle::testing::PlayersFixture {
         services->summoned =
             std::make_shared<battle::SummonedWorld>([this] { return world.get(); }, assets, summoned);
         // The client's own local player services; the clock and the guns' kick are the room's.
-        auto local = app::MakeLocalPlayerServices(
-            facade->context(),
-            app::LocalPlayerLinks{.senders = proxy,
-                                  .replay = session.replay(),
-                                  .queue = session.queue(),
-                                  .serverTime = [this] { return serverTime; },
-                                  .randomRange = [](float min, float) { return min; }},
-            [this]() -> battle::BattleSceneProxy* { return world.get(); }, nullptr);
+        auto local = MakeRoomLocalServices();
 
         battle::BattleSceneServices scene;
         scene.playerFactory = std::make_unique<battle::PlayerFactory>(assets, services, local);

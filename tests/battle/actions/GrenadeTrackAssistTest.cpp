@@ -18,21 +18,11 @@
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/actions/AssistWorld.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::battle::testing {
 namespace {
-
-constexpr std::string_view kTrackSummonedColumns =
-    R"(["id:int", "nameID:string", "itemType:int", "motionId:int", "workType:int", "injuredType:int",
-      "maxHpBaseAttribute:string", "maxHpMultiplier:float", "maxHpFixed:float", "installType:int",
-      "installMinFlyTime:int", "installMaxFlyTime:int", "installAnimTime:int", "stayTime:int",
-      "stayIntervalTime:int", "stayHpReducePer:float", "workTarget:int", "workSkillId:int",
-      "workIntervalSkillId:int", "workIntervalTime:int", "triggerRadius:float", "triggerTime:int",
-      "workRadius:float", "perceptionRadius:float", "traceLineType:int", "attackBaseAttribute:string",
-      "attackMultiplier:float", "attackFixed:float", "fireRate:float", "scanRate:int", "fireParticle:int",
-      "maxAmount:int", "targetAreaCenterLength:float", "targetAreaRadius:float", "createPosOffset:vector3",
-      "createPosOffsetForSquat:vector3", "flyHeight:float", "flySpeed:float", "maxShootRange:int"])";
 
 class RecordingTrackLine final : public IGrenadeTrackLine {
 public:
@@ -72,7 +62,7 @@ protected:
             R"({"id": 601, "summonedId": 701, "castAnimationTimeEvent": 500},)"
             R"({"id": 602, "summonedId": 702, "castAnimationTimeEvent": 500},)"
             R"({"id": 603})");
-        data::testing::DataFixture::Load<config::TableSummoned>(kTrackSummonedColumns,
+        data::testing::DataFixture::Load<config::TableSummoned>(data::testing::columns::kTableSummoned,
                                                                 R"({"id": 701, "itemType": 1},)"
                                                                 R"({"id": 702, "itemType": 2})");
         AssistServices services;

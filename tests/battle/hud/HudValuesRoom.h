@@ -84,14 +84,7 @@ public:
         services->serverTime = [this] { return serverTime; };
         services->playerDelay = [](int) { return 0.1f; };
         // The client's own local player services; the clock and the guns' kick are the room's.
-        auto local = app::MakeLocalPlayerServices(
-            facade->context(),
-            app::LocalPlayerLinks{.senders = proxy,
-                                  .replay = session.replay(),
-                                  .queue = session.queue(),
-                                  .serverTime = [this] { return serverTime; },
-                                  .randomRange = [](float min, float) { return min; }},
-            [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
+        auto local = MakeRoomLocalServices();
 
         facade->UnRegisterProxy<BattleSceneProxy>();
         BattleSceneServices scene;

@@ -172,6 +172,18 @@ public:
             own->aimMode = sight ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
         }
     }
+    // The client's own local player services on this room: its senders, session and clock, the
+    // guns' kick at its least so that runs repeat, and the world as it stands when asked.
+    std::shared_ptr<LocalPlayerServices> MakeRoomLocalServices() {
+        return app::MakeLocalPlayerServices(
+            facade->context(),
+            app::LocalPlayerLinks{.senders = proxy,
+                                  .replay = session.replay(),
+                                  .queue = session.queue(),
+                                  .serverTime = [this] { return serverTime; },
+                                  .randomRange = [](float min, float) { return min; }},
+            [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
+    }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
     // Off: the battle connection takes what the client sends without recording it.
     void RecordSent(bool on) {
