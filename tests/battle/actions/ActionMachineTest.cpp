@@ -312,6 +312,13 @@ TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
     shown->calls.reserve(shown->calls.size() + 256);
     // The connection only takes what goes out, as a socket does: its recording is no client cost.
     f.RecordSent(false);
+    // The send queue carves its nodes from chunks of 64 and a steady stream holds two; how many
+    // messages went out before this differs between builds, so the queue is warmed past its
+    // second chunk first.
+    for (int i = 0; i < 2 * 64 + 8; ++i) {
+        player->SendMoveFrame();
+        f.Frame();
+    }
     std::int64_t allocations = 0;
     // Each frame as the battle runs it: the frame arenas rewind, the world's walk gives its pooled
     // lists back, then the machines' step and the move frame with the step's reports.
