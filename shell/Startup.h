@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/assets/ResourcesController.h"
+#include "app/base/GameStates.h"
 #include "app/modules/ModuleClasses.h"
 #include "app/modules/RunPresses.h"
 #include "engine/Handle.h"
@@ -22,13 +23,19 @@
 #include "engine/Transform.h"
 #include "framework/tasks/IRoutine.h"
 
+namespace kestrow::engine {
+class Preferences;
+}
+
 namespace kestrow::ui {
 class IShowcaseAssets;
 }
 
 namespace kestrow::app {
 
+class AccountProxy;
 class GameManager;
+class LoginProxy;
 class ResourceManager;
 
 // Where the steps run: the part of the start-up a step belongs to.
@@ -116,6 +123,12 @@ struct StartupServices {
 
 // The table, in start-up order.
 std::span<const StartupStep> StartupSteps();
+
+// The accounts' and the login's proxies as the start-up makes them, changing `states` to the login
+// (a login without the rest of the start-up registers these).
+std::shared_ptr<AccountProxy> MakeAccountProxy(const StartupSettings& settings,
+                                               engine::Preferences& preferences, GameStatesHandle states);
+std::shared_ptr<LoginProxy> MakeLoginProxy(GameStatesHandle states);
 
 // One start-up in progress: what the steps reach, and the failure a step reports.
 class StartupRun : public std::enable_shared_from_this<StartupRun> {

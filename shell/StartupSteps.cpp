@@ -368,27 +368,13 @@ TaskPtr LogicModule(StartupRun& run) {
 }
 
 TaskPtr Accounts(StartupRun& run) {
-    const StartupSettings& settings = run.services().settings;
-    AccountProxy::Settings accounts;
-    accounts.gamesService = [signIn = std::make_shared<DesktopSignIn>(settings.gamesServiceIdentity)] {
-        return signIn;
-    };
-    accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
-        return signIn;
-    };
-    accounts.toLoginState = [states = run.game().states()] {
-        if (auto live = states.lock()) {
-            live->ChangeGameState(GameStateId::Login);
-        }
-    };
-    return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
+    TheRegistry().RegisterProxy<AccountProxy>(MakeAccountProxy(
+        run.services().settings, engine::Engine::Current().preferences(), run.game().states()));
+    return nullptr;
 }
 
 TaskPtr Login(StartupRun& run) {
-    auto login = std::make_shared<LoginProxy>();
-    login->SetGameStates(run.game().states());
-    login->SetProfessionChoiceMade(&ChooseProfessionState::ChoiceMade);
-    TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
+    TheRegistry().RegisterProxy<LoginProxy>(MakeLoginProxy(run.game().states()));
     return nullptr;
 }
 
@@ -840,6 +826,30 @@ constexpr StartupStep kSteps[] = {
 };
 
 }  // namespace
+
+std::shared_ptr<AccountProxy> MakeAccountProxy(const StartupSettings& settings,
+                                               engine::Preferences& preferences, GameStatesHandle states) {
+    AccountProxy::Settings accounts;
+    accounts.gamesService = [signIn = std::make_shared<DesktopSignIn>(settings.gamesServiceIdentity)] {
+        return signIn;
+    };
+    accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
+        return signIn;
+    };
+    accounts.toLoginState = [states = std::move(states)] {
+        if (auto live = states.lock()) {
+            live->ChangeGameState(GameStateId::Login);
+        }
+    };
+    return std::make_shared<AccountProxy>(preferences, std::move(accounts));
+}
+
+std::shared_ptr<LoginProxy> MakeLoginProxy(GameStatesHandle states) {
+    auto login = std::make_shared<LoginProxy>();
+    login->SetGameStates(std::move(states));
+    login->SetProfessionChoiceMade(&ChooseProfessionState::ChoiceMade);
+    return login;
+}
 
 std::span<const StartupStep> StartupSteps() {
     return kSteps;

@@ -42,6 +42,7 @@
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "shell/LoginState.h"
+#include "shell/Startup.h"
 
 namespace kestrow::testing {
 namespace {
@@ -117,13 +118,9 @@ void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
     framework::GameFacade& facade = registry();
     facade.RegisterProxy(std::make_shared<net::ConnectionProxy>(&network));
     facade.RegisterProxy(std::make_shared<app::ErrorProxy>());
-    auto login = std::make_shared<app::LoginProxy>();
-    login->SetGameStates(entry.states());
-    facade.RegisterProxy(std::move(login));
+    facade.RegisterProxy(app::MakeLoginProxy(entry.states()));
     facade.RegisterProxy(std::make_shared<hall::MainPlayerProxy>(entry.states()));
-    app::AccountProxy::Settings settings;
-    settings.toLoginState = [this] { m_client->entry().ChangeGameState<app::LoginState>(); };
-    facade.RegisterProxy(std::make_shared<app::AccountProxy>(prefs(), settings));
+    facade.RegisterProxy(app::MakeAccountProxy(app::StartupSettings{}, prefs(), entry.states()));
     facade.RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(), -1);
     facade.RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
     // The loading screen's part: a moving bar arrives at once.
