@@ -79,28 +79,19 @@ struct SummonedRoom : battle::testing::PlayersFixture {
         assets->AddTemplate(battle::PlayerFactory::kTemplatePath);
         resources->AddGun(1);
 
-        auto summoned = std::make_shared<battle::SummonedServices>();
-        summoned->client = facade->context();
+        // The client's own summoned and player services; the tables, the clocks, the guns and the
+        // display are the room's.
+        auto summoned = std::make_shared<battle::SummonedServices>(*summonedServices);
         summoned->tables = tables;
-        summoned->serverTime = [this] { return serverTime; };
         summoned->realtime = [this] { return serverTime; };
-        summoned->playEffectAt = [](int, const engine::Vector3&, const engine::Vector3&,
-                                    std::function<void(engine::GameObject*)>) {};
 
-        auto services = std::make_shared<battle::PlayerServices>();
-        services->playerData = players.shared_from_this();
-        services->sharedPlayerData = [this](int id) { return players.SharedPlayerData(id); };
+        auto services = MakeRoomPlayerServices();
         services->resources = resources;
         services->tables = tables;
         services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
             return std::make_unique<battle::testing::RecordingDisplay>();
         };
         auto replay = session.replay();
-        services->replayPlaying = [replay] { return replay->IsPlay(); };
-        services->replayStarted = [replay] { return replay->IsStart(); };
-        services->serverTime = [this] { return serverTime; };
-        services->playerDelay = [](int) { return 0.1f; };
-        services->playEffect = [](const battle::PlayerEffectRequest&) {};
         services->summoned = std::make_shared<battle::SummonedWorld>(
             [this] { return world.get(); }, assets, summoned, [replay] { return replay.get(); });
         // The client's own local player services; the clock and the guns' kick are the room's.

@@ -87,10 +87,7 @@ struct SightRig {
         own().SetCarriedWeaponsInfo({Carried(kRifle), Carried(kAutoSniper)}, gun);
         // The client's own player services and machines; the content, the display, the clock and
         // the guns' kick are the rig's.
-        const app::LocalPlayerLinks links{.senders = f.proxy,
-                                          .serverSync = [] { return true; },
-                                          .serverTime = [this] { return f.serverTime; },
-                                          .randomRange = [](float, float) { return 0.0f; }};
+        const app::LocalPlayerLinks links = f.SteadyLinks();
         auto made = app::MakePlayerServices(f.facade->context(), links,
                                             [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;

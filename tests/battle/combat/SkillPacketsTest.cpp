@@ -97,8 +97,8 @@ protected:
         f.tables->skills[kPacketSummonSkill] = look;
         assets->AddTemplate("summoned/shield").AddComponent<engine::physics::Rigidbody>();
 
-        auto summonedServices = std::make_shared<SummonedServices>();
-        summonedServices->client = Client();
+        // The client's own summoned objects' services on the test's tables.
+        auto summonedServices = std::make_shared<SummonedServices>(*app::MakeSummonedServices(Client(), {}));
         summonedServices->tables = f.tables;
         f.setup->summoned =
             std::make_shared<SummonedWorld>([this] { return world.get(); }, assets, summonedServices);

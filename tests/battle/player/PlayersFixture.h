@@ -172,17 +172,32 @@ public:
             own->aimMode = sight ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
         }
     }
+    // The own player's links in this room, its frame queue in step with the server: its senders,
+    // the test's clock and no kick, so that aim and fire repeat.
+    app::LocalPlayerLinks SteadyLinks() {
+        return {.senders = proxy,
+                .serverSync = [] { return true; },
+                .serverTime = [this] { return serverTime; },
+                .randomRange = [](float, float) { return 0.0f; }};
+    }
     // The client's own local player services on this room: its senders, session and clock, the
     // guns' kick at its least so that runs repeat, and the world as it stands when asked.
     std::shared_ptr<LocalPlayerServices> MakeRoomLocalServices() {
         return app::MakeLocalPlayerServices(
-            facade->context(),
-            app::LocalPlayerLinks{.senders = proxy,
-                                  .replay = session.replay(),
-                                  .queue = session.queue(),
-                                  .serverTime = [this] { return serverTime; },
-                                  .randomRange = [](float min, float) { return min; }},
-            [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
+            facade->context(), RoomLinks(), [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
+    }
+    // The client's own player services on this room, the world as it stands when asked; the
+    // content and the display are the caller's to set.
+    std::shared_ptr<PlayerServices> MakeRoomPlayerServices() {
+        return app::MakePlayerServices(facade->context(), RoomLinks(),
+                                       [this]() -> BattleSceneProxy* { return world.get(); });
+    }
+    app::LocalPlayerLinks RoomLinks() {
+        return {.senders = proxy,
+                .replay = session.replay(),
+                .queue = session.queue(),
+                .serverTime = [this] { return serverTime; },
+                .randomRange = [](float min, float) { return min; }};
     }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
     // Off: the battle connection takes what the client sends without recording it.
