@@ -104,7 +104,7 @@ protected:
 
         // The client's own player services and machines; the content, the display, the clock and
         // the guns' kick are the test's.
-        auto made = app::MakePlayerServices(f.facade->context(), Links(),
+        auto made = app::MakePlayerServices(f.facade->context(), f.SteadyLinks(),
                                             [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = tables;
@@ -114,7 +114,7 @@ protected:
             return display;
         };
         services = made;
-        local = Local(Links());
+        local = Local(f.SteadyLinks());
 
         if (auto* events = f.facade->context().events()) {
             events->RegisterT<THitInfo>(framework::DispatchableKey(MessageDefine::mainPlayerFireOneBullet),
@@ -131,14 +131,6 @@ protected:
         f.facade->UnRegisterProxy<BattleInfoProxy>();
     }
 
-    // What the client's battle hands its players: the test's senders, clock and kick, the frame
-    // queue in step with the server as `serverSync` says.
-    app::LocalPlayerLinks Links(bool serverSync = true) {
-        return {.senders = f.proxy,
-                .serverSync = [serverSync] { return serverSync; },
-                .serverTime = [this] { return f.serverTime; },
-                .randomRange = [](float, float) { return 0.0f; }};
-    }
     // The client's own local player services over `links`, in the test's world.
     std::shared_ptr<const LocalPlayerServices> Local(const app::LocalPlayerLinks& links) {
         return app::MakeLocalPlayerServices(
@@ -261,7 +253,7 @@ TEST_F(ActionMachineTest, ATapShorterThanAStepFiresExactlyOnce) {
 }
 
 TEST_F(ActionMachineTest, WithoutServerSyncAShotIsCountedButNotReported) {
-    local = Local(Links(false));
+    local = Local(f.SteadyLinks(false));
     Make();
     Push(EInputType::FireButtonPress);
     StepUntil(EActionState::Fire);

@@ -172,11 +172,11 @@ public:
             own->aimMode = sight ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
         }
     }
-    // The own player's links in this room, its frame queue in step with the server: its senders,
-    // the test's clock and no kick, so that aim and fire repeat.
-    app::LocalPlayerLinks SteadyLinks() {
+    // The own player's links in this room, its frame queue in step with the server as `serverSync`
+    // says: its senders, the test's clock and no kick, so that aim and fire repeat.
+    app::LocalPlayerLinks SteadyLinks(bool serverSync = true) {
         return {.senders = proxy,
-                .serverSync = [] { return true; },
+                .serverSync = [serverSync] { return serverSync; },
                 .serverTime = [this] { return serverTime; },
                 .randomRange = [](float, float) { return 0.0f; }};
     }
