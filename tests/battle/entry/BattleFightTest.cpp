@@ -250,6 +250,16 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
                                                 "MainUIState"}));
     EXPECT_TRUE(boxes.empty());
+    // The run's report reads what the client sent and received from the server's ids line.
+    const std::string counts = battle.IdCounts();
+    const std::size_t out = counts.find("; out ");
+    ASSERT_NE(out, std::string::npos) << counts;
+    const std::string sent = counts.substr(0, out) + " ";
+    const std::string received = counts.substr(out) + " ";
+    EXPECT_NE(sent.find(" " + std::to_string(ids::CSP_PlayerJoinLoadEnd) + "x1 "), std::string::npos)
+        << counts;
+    EXPECT_NE(received.find(" " + std::to_string(ids::SCP_BattleResult) + "x1 "), std::string::npos)
+        << counts;
 }
 
 // Still loading when the result comes: straight back to the hall, no end screen.

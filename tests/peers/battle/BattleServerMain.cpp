@@ -18,7 +18,7 @@
 // map (BattleScript.h), "--endless" never ends its room. A fourth line, "listening control
 // 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
 // (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
-// refused".
+// refused", and a last line of its packets by message id, "ids in <id>x<count> ...; out ...".
 
 #include <atomic>
 #include <chrono>
@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     }
     server.SetRoomEndSink(nullptr);
     std::printf("loopback battle server: %s\n", server.Tally().c_str());
+    std::printf("loopback battle server: %s\n", server.IdCounts().c_str());
     std::fflush(stdout);
     return 0;
 }

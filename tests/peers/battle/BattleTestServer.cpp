@@ -59,6 +59,7 @@
 #include "net/connection/KCPConnection.h"
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
+#include "tests/peers/IdTally.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/TeachScript.h"
@@ -351,6 +352,7 @@ struct BattleTestServer::Impl {
     std::optional<Transport> last;
     std::vector<std::string> transcript;
     std::ofstream transcriptFile;
+    IdTally ids;
     std::size_t kcpSeen = 0;
     std::size_t enetSeen = 0;
     // The battle script: the fight map (read once), the room now, whether it never ends, when it
@@ -394,6 +396,7 @@ struct BattleTestServer::Impl {
         const std::string line = fmt::format("{:.3f}\t{}\t{}\t{}", ServerSeconds(), direction,
                                              BattleTransportName(transport), msgType);
         transcript.push_back(line);
+        ++(std::string_view(direction) == "in" ? ids.in : ids.out)[msgType];
         if (transcriptFile.is_open()) {
             transcriptFile << line << '\n';
             transcriptFile.flush();
@@ -1890,6 +1893,11 @@ std::vector<std::vector<std::uint8_t>> BattleTestServer::Bodies(int msgType) con
 std::optional<BattleTestServer::Transport> BattleTestServer::LastTransport() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->last;
+}
+
+std::string BattleTestServer::IdCounts() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->ids.Format();
 }
 
 std::vector<std::string> BattleTestServer::Transcript() const {

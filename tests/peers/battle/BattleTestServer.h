@@ -223,6 +223,8 @@ public:
     // stops, moved <d> m, <k> mode states, <f> shots, <a> hits accepted, <r> hits refused, <m> moves
     // refused".
     std::string Tally() const;
+    // Every packet in and out by message id (IdTally::Format).
+    std::string IdCounts() const;
     int Count(int msgType) const;
     // Room statuses (81) sent with a mode state.
     int ModeStates() const;

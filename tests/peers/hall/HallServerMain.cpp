@@ -4,7 +4,8 @@
 // until it is stopped (SIGINT or SIGTERM), printing what the player does in the tutorial ("loopback
 // hall server: novice choice 2", "... tutorial segment 2 step 1 -> 2", "... tutorial segment 2
 // done", "... main-line reward claimed"), and then prints its tally: "loopback hall server: <n>
-// action tags, <m> exceptions" (the exception tags among them). Scripted refusals for the unattended-run
+// action tags, <m> exceptions" (the exception tags among them) and its messages by id ("loopback
+// hall server: ids in <id>x<count> ...; out ..."). Scripted refusals for the unattended-run
 // tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
@@ -252,6 +253,7 @@ int main(int argc, char** argv) {
     link.reset();
     std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
                 server.ExceptionTags());
+    std::printf("loopback hall server: %s\n", server.IdCounts().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -123,12 +123,18 @@ void HallTestServer::Note(std::string_view direction, int msgType, int requestId
     const std::string name =
         protocol::ids::MsgTypeEnumProto_Name(static_cast<protocol::ids::MsgTypeEnumProto>(msgType));
     std::lock_guard guard(m_lock);
+    ++(direction == "out" ? m_ids.out : m_ids.in)[msgType];
     if (m_transcript) {
         std::fprintf(m_transcript.get(), "%.3f\t%.*s\t%s\t%d\t%d\n", seconds,
                      static_cast<int>(direction.size()), direction.data(), name.empty() ? "?" : name.c_str(),
                      msgType, requestId);
         std::fflush(m_transcript.get());
     }
+}
+
+std::string HallTestServer::IdCounts() const {
+    std::lock_guard guard(m_lock);
+    return m_ids.Format();
 }
 
 void HallTestServer::Handled(int requestId) {
@@ -474,6 +480,8 @@ void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
         // not read m_http while the test's thread sets it.
         server.Post("/notice", [this](const httplib::Request& req, httplib::Response& res) {
             ++m_announcementPosts;
+            Note("in", protocol::ids::AnnouncementRequest, 0);
+            Note("out", protocol::ids::AnnouncementReply, 0);
             const std::string base = "http://" + req.get_header_value("Host") + "/";
             res.set_content(WithServerBase(m_announcements, base).SerializeAsString(),
                             "application/octet-stream");

@@ -37,6 +37,7 @@
 #include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/IdTally.h"
 #include "tests/peers/battle/RoomLink.h"
 #include "tests/peers/hall/PlayerStates.h"
 
@@ -322,6 +323,8 @@ public:
     // The action tags the gateway took, and the exception tags among them.
     int ActionTags() const { return m_actionTags.load(); }
     int ExceptionTags() const { return m_exceptionTags.load(); }
+    // Every message in and out by id (IdTally::Format); the unhandled count as in.
+    std::string IdCounts() const;
 
     // The transcript's times from `now` (seconds) instead of the time since the server started,
     // for a client on a manual clock. Set before the client connects; read on the server's thread.
@@ -398,6 +401,7 @@ private:
     std::set<int> m_noted;  // the request ids handled (in the transcript), under m_lock
     std::condition_variable m_notedChanged;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
+    IdTally m_ids;  // under m_lock
     std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};

@@ -77,6 +77,14 @@ TEST_F(HallTestServerTest, LoginsAreKnownByTheirIdentityAndGetTheServerAsGateway
     EXPECT_EQ(replies[0].gatewayserver(0).ip(), "127.0.0.1");
     EXPECT_EQ(replies[0].gatewayserver(0).port(), server.Port());
     EXPECT_EQ(server.LoginRequests().at(1).socialuuid(), "social-7");
+    // The run's report reads the ids the client sent and received from this line.
+    const std::string counts = server.IdCounts();
+    EXPECT_NE(counts.find("ids in " + std::to_string(protocol::ids::AccountLoginRequest) + "x4"),
+              std::string::npos)
+        << counts;
+    EXPECT_NE(counts.find("; out " + std::to_string(protocol::ids::AccountLoginReply) + "x4"),
+              std::string::npos)
+        << counts;
 }
 
 TEST_F(HallTestServerTest, ScriptsRedirectRefuseOrStaySilent) {
