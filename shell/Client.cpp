@@ -197,6 +197,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
             const auto live = states.lock();
             return live != nullptr && live->isInBattle();
         });
+        presses.SetAtHome([context = m_registry->context()] { return HomeShowsAlone(context); });
         std::weak_ptr<StartupServices> services = m_startup;
         presses.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

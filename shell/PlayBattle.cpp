@@ -99,12 +99,6 @@ std::string_view PlayBattleStateLabel(const AbstractState* state) {
     return "state";
 }
 
-bool PlayBattleHomeShowsAlone(const framework::Context& context) {
-    auto* stack = context.proxy<framework::StackProxy>();
-    return stack != nullptr && stack->GetTopModule() == "Home" && FindPressTarget("MessageBox") == nullptr &&
-           FindPressTarget(PlayQuick::kBattleButton) != nullptr;
-}
-
 bool PlayBattleModuleOpen(const framework::Context& context, std::string_view name) {
     auto* registry = context.registryOrNull();
     const auto* module =
@@ -517,8 +511,7 @@ void PlayBattle::Update() {
             }
             break;
         case Phase::Hall:
-            m_frames =
-                PlayBattleIn<MainUIState>(context) && PlayBattleHomeShowsAlone(context) ? m_frames + 1 : 0;
+            m_frames = HomeShowsAlone(context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("play: pressing {}, seed {}", PlayQuick::kBattleButton, m_settings.seed));
                 m_results->NoteAccountBefore();

@@ -32,13 +32,13 @@ bool QuickIn(const framework::Context& context) {
     return manager != nullptr && dynamic_cast<const S*>(manager->currentGameState()) != nullptr;
 }
 
-bool QuickHomeShowsAlone(const framework::Context& context) {
-    auto* stack = context.proxy<framework::StackProxy>();
-    return stack != nullptr && stack->GetTopModule() == "Home" && FindPressTarget("MessageBox") == nullptr &&
-           FindPressTarget(PlayQuick::kBattleButton) != nullptr;
-}
-
 }  // namespace
+
+bool HomeShowsAlone(const framework::Context& context) {
+    auto* stack = context.proxy<framework::StackProxy>();
+    return QuickIn<MainUIState>(context) && stack != nullptr && stack->GetTopModule() == "Home" &&
+           FindPressTarget("MessageBox") == nullptr && FindPressTarget(PlayQuick::kBattleButton) != nullptr;
+}
 
 void PlayQuick::Report(std::string_view line) const {
     if (m_report) {
@@ -145,7 +145,7 @@ ResultScreenPresser& PlayQuick::Results() {
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
-            m_frames = QuickIn<MainUIState>(m_context) && QuickHomeShowsAlone(m_context) ? m_frames + 1 : 0;
+            m_frames = HomeShowsAlone(m_context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("quick: pressing {}", kBattleButton));
                 Results().NoteAccountBefore();

@@ -22,6 +22,10 @@
 
 namespace kestrow::app {
 
+// The hall shows home with nothing over it: the home state, home on top, no box, and the quick
+// battle button pressable. The run drivers start from there.
+bool HomeShowsAlone(const framework::Context& context);
+
 class PlayQuick final : public engine::Component {
 public:
     static constexpr int kDefaultBattleFrames = 300;

@@ -161,8 +161,8 @@ constexpr Option kOptions[] = {
      }},
     {"--press", "", "PATH@SECONDS",
      "at that run time touch the centre of the first active UI object the path names (object names "
-     "joined by /, the object's own last); SECONDS as battle+S counts from entering the battle; "
-     "repeatable",
+     "joined by /, the object's own last); SECONDS as battle+S counts from entering the battle, as "
+     "home+S from home first showing alone; repeatable",
      [](Options& o, std::string_view v) {
          auto press = app::ParseTimedPress(v);
          if (press) {

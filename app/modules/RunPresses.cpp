@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,13 +22,29 @@
 namespace kestrow::app {
 namespace {
 
-std::vector<std::string_view> SplitPressPath(std::string_view path) {
+// A press path: the names, and which of the active objects they name counts ("List/Row#3" for a
+// list's third row; the first without one).
+struct PressPath {
     std::vector<std::string_view> names;
+    int nth = 1;
+};
+
+PressPath SplitPressPath(std::string_view path) {
+    PressPath split;
+    if (const auto hash = path.rfind('#'); hash != std::string_view::npos && hash + 1 < path.size()) {
+        int nth = 0;
+        const std::string_view digits = path.substr(hash + 1);
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), nth);
+        if (result.ec == std::errc() && result.ptr == digits.data() + digits.size() && nth >= 1) {
+            split.nth = nth;
+            path = path.substr(0, hash);
+        }
+    }
     while (true) {
         const auto slash = path.find('/');
-        names.push_back(path.substr(0, slash));
+        split.names.push_back(path.substr(0, slash));
         if (slash == std::string_view::npos) {
-            return names;
+            return split;
         }
         path.remove_prefix(slash + 1);
     }
@@ -58,12 +75,19 @@ bool IsSelfOrBelow(const engine::GameObject& object, const engine::GameObject& t
 
 namespace {
 
-// "S" or "battle+S" with S a number of 0 or more.
+// "S", "battle+S" or "home+S" with S a number of 0 or more.
 bool ParsePressTime(std::string_view time, TimedPress& press) {
-    constexpr std::string_view kBattle = "battle+";
-    press.afterBattle = time.starts_with(kBattle);
-    if (press.afterBattle) {
-        time.remove_prefix(kBattle.size());
+    constexpr std::pair<std::string_view, TimedPress::From> kAnchors[] = {
+        {"battle+", TimedPress::From::Battle},
+        {"home+", TimedPress::From::Home},
+    };
+    press.from = TimedPress::From::Start;
+    for (const auto& [prefix, from] : kAnchors) {
+        if (time.starts_with(prefix)) {
+            press.from = from;
+            time.remove_prefix(prefix.size());
+            break;
+        }
     }
     double seconds = 0.0;
     const auto result = std::from_chars(time.data(), time.data() + time.size(), seconds);
@@ -86,7 +110,7 @@ std::optional<float> ParsePixels(std::string_view text) {
 }
 
 bool ValidPressPath(std::string_view path) {
-    for (std::string_view name : SplitPressPath(path)) {
+    for (std::string_view name : SplitPressPath(path).names) {
         if (name.empty()) {
             return false;
         }
@@ -140,7 +164,8 @@ std::optional<TimedDrag> ParseTimedDrag(std::string_view text) {
     drag.move = {*dx, *dy};
     if (holdAt != std::string_view::npos) {
         TimedPress hold;
-        if (!ParsePressTime(rest.substr(holdAt + 1), hold) || hold.afterBattle || !(hold.seconds > 0.0)) {
+        if (!ParsePressTime(rest.substr(holdAt + 1), hold) || hold.from != TimedPress::From::Start ||
+            !(hold.seconds > 0.0)) {
             return std::nullopt;
         }
         drag.hold = hold.seconds;
@@ -150,10 +175,12 @@ std::optional<TimedDrag> ParseTimedDrag(std::string_view text) {
 }
 
 engine::GameObject* FindPressTarget(std::string_view path) {
-    const std::vector<std::string_view> names = SplitPressPath(path);
+    const PressPath split = SplitPressPath(path);
+    int left = split.nth;
     for (engine::ui::RectTransform* rect : engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
         engine::GameObject& object = rect->gameObject();
-        if (object.activeInHierarchy() && object.name() == names.back() && AncestorsHold(object, names)) {
+        if (object.activeInHierarchy() && object.name() == split.names.back() &&
+            AncestorsHold(object, split.names) && --left == 0) {
             return &object;
         }
     }
@@ -179,16 +206,17 @@ bool PassesPressOn(const engine::GameObject* hit, engine::Vector2 at) {
 }  // namespace
 
 PressCheck CheckPressTarget(std::string_view path) {
-    const std::vector<std::string_view> names = SplitPressPath(path);
+    const PressPath split = SplitPressPath(path);
     bool named = false;
+    int left = split.nth;
     for (engine::ui::RectTransform* rect :
          engine::Object::FindObjectsOfType<engine::ui::RectTransform>(true)) {
         engine::GameObject& object = rect->gameObject();
-        if (object.name() != names.back() || !AncestorsHold(object, names)) {
+        if (object.name() != split.names.back() || !AncestorsHold(object, split.names)) {
             continue;
         }
         named = true;
-        if (!object.activeInHierarchy()) {
+        if (!object.activeInHierarchy() || --left > 0) {
             continue;
         }
         const engine::Vector2 at = PressPoint(object);
@@ -248,13 +276,13 @@ void RunPresses::Report(const std::string& line) const {
 }
 
 std::optional<double> RunPresses::DueAt(const TimedPress& press) const {
-    if (!press.afterBattle) {
-        return press.seconds;
-    }
-    if (!m_battleStart) {
+    const std::optional<double> from = press.from == TimedPress::From::Start    ? std::optional<double>(0.0)
+                                       : press.from == TimedPress::From::Battle ? m_battleStart
+                                                                                : m_homeStart;
+    if (!from) {
         return std::nullopt;
     }
-    return *m_battleStart + press.seconds;
+    return *from + press.seconds;
 }
 
 engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
@@ -297,6 +325,9 @@ void RunPresses::Update() {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (!m_battleStart && m_inBattle && m_inBattle()) {
         m_battleStart = now;
+    }
+    if (!m_homeStart && m_atHome && m_atHome()) {
+        m_homeStart = now;
     }
     if (m_refused) {
         return;

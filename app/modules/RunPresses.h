@@ -2,8 +2,9 @@
 // The run driver's timed presses: at its run time each press touches the centre of a UI object's
 // rect through the event system, as a person would. The object is named by a path of object names
 // joined by "/": the first active object whose own name is the last one and whose ancestors hold
-// the others in that order. A press a player could not make (nothing at the path, only inactive
-// objects there, a centre off the screen, or another raycast target in front) ends the run.
+// the others in that order ("#N" after the last name takes the N-th such object instead). A press a player
+// could not make (nothing at the path, only inactive objects there, a centre off the screen, or another
+// raycast target in front) ends the run.
 
 #include <functional>
 #include <optional>
@@ -18,10 +19,12 @@
 namespace kestrow::app {
 
 struct TimedPress {
+    // What `seconds` counts from: the run's start, the run first entering the battle state, or
+    // home first showing alone (so that a tour of the hall waits for the login, however long).
+    enum class From { Start, Battle, Home };
     std::string path;
     double seconds = 0.0;
-    // `seconds` after the run first enters the battle state.
-    bool afterBattle = false;
+    From from = From::Start;
 };
 
 struct TimedDrag {
@@ -32,13 +35,13 @@ struct TimedDrag {
     double hold = 1.0;
 };
 
-// "PATH@SECONDS" or "PATH@battle+SECONDS" with a non-empty path and a time of 0 or more; nothing
-// otherwise.
+// "PATH@SECONDS", "PATH@battle+SECONDS" or "PATH@home+SECONDS" with a non-empty path and a time
+// of 0 or more; nothing otherwise.
 std::optional<TimedPress> ParseTimedPress(std::string_view text);
 // "PATH@TIME:DX,DY" or "PATH@TIME:DX,DY:HOLD", TIME as a press's, a hold above 0; nothing otherwise.
 std::optional<TimedDrag> ParseTimedDrag(std::string_view text);
 
-// The first active object the path names, or null.
+// The first active object the path names, or null; "PATH#N" names the N-th of them (a list's rows).
 engine::GameObject* FindPressTarget(std::string_view path);
 
 // What a press at the path would touch, or why a player could not press it there: "not found",
@@ -58,6 +61,8 @@ public:
     void SetDrags(std::vector<TimedDrag> drags);
     // Whether the run is in the battle state now; "battle+S" times wait for it.
     void SetInBattle(std::function<bool()> inBattle) { m_inBattle = std::move(inBattle); }
+    // Whether home shows alone now; "home+S" times wait for it.
+    void SetAtHome(std::function<bool()> atHome) { m_atHome = std::move(atHome); }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // Called once with "cannot press PATH: REASON" when a press is refused; the run then quits.
     void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
@@ -89,6 +94,8 @@ private:
     std::vector<ActiveDrag> m_active;
     std::function<bool()> m_inBattle;
     std::optional<double> m_battleStart;
+    std::function<bool()> m_atHome;
+    std::optional<double> m_homeStart;
     bool m_touching = false;
     engine::Vector2 m_at;
     std::function<void(std::string_view)> m_report;

@@ -109,42 +109,8 @@ protected:
         return stack != nullptr ? stack->GetTopModule() : std::string();
     }
 
-    // The active object a press path names: object names joined by "/", each an ancestor of the
-    // next, and "#n" after the last for the n-th of several such objects (a list's rows).
-    static engine::GameObject* Find(std::string_view path) {
-        int nth = 1;
-        if (const auto hash = path.rfind('#'); hash != std::string_view::npos) {
-            nth = std::stoi(std::string(path.substr(hash + 1)));
-            path = path.substr(0, hash);
-        }
-        std::vector<std::string_view> names;
-        for (std::string_view rest = path;;) {
-            const auto slash = rest.find('/');
-            names.push_back(rest.substr(0, slash));
-            if (slash == std::string_view::npos) {
-                break;
-            }
-            rest.remove_prefix(slash + 1);
-        }
-        for (engine::ui::RectTransform* rect :
-             engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
-            engine::GameObject& object = rect->gameObject();
-            if (!object.activeInHierarchy() || object.name() != names.back()) {
-                continue;
-            }
-            std::size_t left = names.size() - 1;
-            for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0;
-                 t = t->parent()) {
-                if (t->gameObject().name() == names[left - 1]) {
-                    --left;
-                }
-            }
-            if (left == 0 && --nth == 0) {
-                return &object;
-            }
-        }
-        return nullptr;
-    }
+    // The active object a press path names, as the run driver finds it ("List/Row#3" the third).
+    static engine::GameObject* Find(std::string_view path) { return app::FindPressTarget(path); }
 
     bool Present(std::string_view path) {
         const app::Client::CurrentScope current(loopback.client());

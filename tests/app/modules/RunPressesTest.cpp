@@ -41,6 +41,9 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
         {"Fire@battle+6", true, "Fire", 6.0},
         {"Fire@battle+", false, "", 0},
         {"Fire@battle-1", false, "", 0},
+        {"HomeView/BtnShop@home+2", true, "HomeView/BtnShop", 2.0},
+        {"HomeView/BtnShop@home+", false, "", 0},
+        {"HomeView/BtnShop@home+battle+1", false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -49,7 +52,11 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
         if (press) {
             EXPECT_EQ(press->path, c.path);
             EXPECT_DOUBLE_EQ(press->seconds, c.seconds);
-            EXPECT_EQ(press->afterBattle, std::string_view(c.text).find("battle+") != std::string_view::npos);
+            const std::string_view text(c.text);
+            const auto from = text.find("battle+") != std::string_view::npos ? TimedPress::From::Battle
+                              : text.find("home+") != std::string_view::npos ? TimedPress::From::Home
+                                                                             : TimedPress::From::Start;
+            EXPECT_EQ(press->from, from);
         }
     }
 }
@@ -101,6 +108,10 @@ TEST(RunPresses, APathNamesTheFirstActiveObjectWhoseAncestorsHoldTheOtherNamesIn
     EXPECT_EQ(FindPressTarget("Box/BtnOK"), &boxOk.gameObject());
     EXPECT_EQ(FindPressTarget("Panel/Home/BtnOK"), nullptr) << "nearest ancestor last";
     EXPECT_EQ(FindPressTarget("Home/Panel"), &panel.gameObject());
+    EXPECT_EQ(FindPressTarget("BtnOK#2"), &boxOk.gameObject()) << "#N takes the N-th of the namesakes";
+    EXPECT_EQ(FindPressTarget("BtnOK#1"), FindPressTarget("BtnOK"));
+    EXPECT_EQ(FindPressTarget("BtnOK#3"), nullptr);
+    EXPECT_EQ(FindPressTarget("Home/BtnOK#2"), nullptr) << "counted among the objects the whole path names";
     box.gameObject().SetActive(false);
     EXPECT_EQ(FindPressTarget("Box/BtnOK"), nullptr) << "inactive objects are never pressed";
     EXPECT_EQ(FindPressTarget("Missing"), nullptr);
@@ -187,8 +198,8 @@ TEST(RunPresses, ADragMovesItsFingerHoldsAndLiftsAndBattleTimesWaitForTheBattle)
     presses.SetReport([&](std::string_view line) { lines.emplace_back(line); });
     bool inBattle = false;
     presses.SetInBattle([&] { return inBattle; });
-    presses.SetDrags({TimedDrag{{"BtnOK", 0.5, true}, {40, -20}, 0.6}});
-    presses.SetPresses({{"BtnOK", 0.1, true}});
+    presses.SetDrags({TimedDrag{{"BtnOK", 0.5, TimedPress::From::Battle}, {40, -20}, 0.6}});
+    presses.SetPresses({{"BtnOK", 0.1, TimedPress::From::Battle}});
     auto& input = engine::Engine::Current().input();
     const engine::Vector2 centre = PressPoint(*FindPressTarget("BtnOK"));
     for (int i = 0; i < 10; ++i) {
@@ -218,6 +229,32 @@ TEST(RunPresses, ADragMovesItsFingerHoldsAndLiftsAndBattleTimesWaitForTheBattle)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind("run: dragged BtnOK by (40, -20) at ", 0), 0u) << lines[1];
     EXPECT_FALSE(presses.pending());
+}
+
+// A press counted from home waits for home to show alone, however long the login takes, and then
+// keeps its own delay.
+TEST(RunPresses, AHomeTimeCountsFromHomeFirstShowingAlone) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    auto& presses = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    std::vector<std::string> lines;
+    presses.SetReport([&](std::string_view line) { lines.emplace_back(line); });
+    bool atHome = false;
+    presses.SetAtHome([&] { return atHome; });
+    presses.SetPresses({{"BtnOK", 0.3, TimedPress::From::Home}});
+    for (int i = 0; i < 20; ++i) {
+        harness.Step(0.1);
+    }
+    EXPECT_TRUE(lines.empty()) << "nothing before home";
+    atHome = true;
+    harness.Step(0.1);  // home's first frame: its clock starts
+    harness.Step(0.1);
+    harness.Step(0.1);
+    EXPECT_TRUE(lines.empty()) << "its delay counts from home";
+    harness.Step(0.1);
+    harness.Step(0.1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("run: pressed BtnOK at ", 0), 0u) << lines[0];
 }
 
 }  // namespace
