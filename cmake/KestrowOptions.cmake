@@ -95,6 +95,16 @@ elseif(NOT KESTROW_SANITIZE STREQUAL "")
   message(FATAL_ERROR "unknown KESTROW_SANITIZE value '${KESTROW_SANITIZE}'")
 endif()
 
+# The run coverage tree (tools/run-coverage.sh): clang's source-based coverage over every target;
+# each instrumented process writes its counts where LLVM_PROFILE_FILE says.
+if(KESTROW_COVERAGE)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KESTROW_COVERAGE needs clang")
+  endif()
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()
+
 # The cheat command exists only in developer builds: a release client cannot send it.
 if(KESTROW_DEVELOPER_TOOLS)
   target_compile_definitions(kestrow_options INTERFACE KESTROW_DEVELOPER_TOOLS=1)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev lld mold
+  cmake ninja-build ccache g++ clang clang-format libclang-rt-14-dev llvm lld mold
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev
   libfmt-dev nlohmann-json3-dev libasio-dev libenet-dev libcurl4-openssl-dev

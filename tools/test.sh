@@ -76,6 +76,7 @@ checks() {
   tools/model-content.py --check
   tests/tools/test_model_content.py
   tests/tools/test_check_alone.py
+  tests/tools/test_run_coverage_report.py
   tools/format.sh --check
 }
 
