@@ -165,8 +165,10 @@ time {
     exit 1
   fi
   llvm-profdata merge -sparse "${profiles[@]}" -o "$work/client.profdata"
+  # Generated sources are left to the report, which reads every path resolved: one seen through
+  # the tree ("build/coverage/app/../../app/X.h", as ccache's relative paths give it) is a source.
   llvm-cov export "$tree/app/kestrow" -instr-profile="$work/client.profdata" -skip-expansions \
-    -ignore-filename-regex='^(/usr/|.*/build/)' >"$work/client.json"
+    -ignore-filename-regex='^/usr/' >"$work/client.json"
   tools/run-coverage-report.py --export "$work/client.json" --runs "$work/runs.tsv" --out "$out" "$work"/logs/*.log
 }
 failed=$(awk -F'\t' '$2 != 0 { printf "%s%s (exit %s)", sep, $1, $2; sep = ", " }' "$work/runs.tsv")
