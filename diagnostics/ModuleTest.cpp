@@ -94,12 +94,12 @@ constexpr HarnessKey kHarnessKeys[] = {
     {&ModuleTest::debugOverlay, &ModuleTest::ToggleDebugOverlay},
 };
 
-using Const = message::Const;
+using HarnessConst = message::Const;
 
 // The hall's screens, dropped when the hall is left.
-constexpr int kHallGroup = 0;
+constexpr int kHarnessScreenGroup = 0;
 
-message::GainModel HarnessGain(Const::GainsType type, std::int32_t smallType, std::int64_t amount,
+message::GainModel HarnessGain(HarnessConst::GainsType type, std::int32_t smallType, std::int64_t amount,
                                std::int64_t uniqueId = 0) {
     message::GainModel gain;
     gain.set_gainstype(type);
@@ -109,9 +109,9 @@ message::GainModel HarnessGain(Const::GainsType type, std::int32_t smallType, st
     return gain;
 }
 
-constexpr auto kFund = static_cast<std::int32_t>(data::CurrencyType::FUND);
-constexpr auto kDiamond = static_cast<std::int32_t>(data::CurrencyType::DIAMOND);
-constexpr auto kMetal = static_cast<std::int32_t>(data::CurrencyType::METAL);
+constexpr auto kHarnessFund = static_cast<std::int32_t>(data::CurrencyType::FUND);
+constexpr auto kHarnessDiamond = static_cast<std::int32_t>(data::CurrencyType::DIAMOND);
+constexpr auto kHarnessMetal = static_cast<std::int32_t>(data::CurrencyType::METAL);
 
 // The season of the rank-bonus test.
 constexpr std::int32_t kHarnessSeason = 201802;
@@ -133,7 +133,7 @@ message::PlayerInfo HarnessPlayerInfo(const data::MainPlayerData& own) {
     info.set_player_level(own.level());
     info.set_gameserveraddress(own.gameServerAddress());
     info.set_eventticket(own.eventTicket());
-    info.set_state(static_cast<Const::PlayerStateEnum>(own.state()));
+    info.set_state(static_cast<HarnessConst::PlayerStateEnum>(own.state()));
     info.set_novicestate(static_cast<std::int32_t>(own.noviceState));
     info.set_partexp(own.gunPartExp());
     info.set_mission_star(own.missionStar());
@@ -145,8 +145,8 @@ message::PlayerInfo HarnessPlayerInfo(const data::MainPlayerData& own) {
     return info;
 }
 
-framework::Routine RegisterAndShow(framework::Context context, std::string module) {
-    co_yield TaskExtends::RegisterModule(context, kHallGroup, module);
+framework::Routine RegisterHarnessScreenAndShow(framework::Context context, std::string module) {
+    co_yield TaskExtends::RegisterModule(context, kHarnessScreenGroup, module);
     if (auto* registry = context.registryOrNull();
         registry != nullptr && registry->GetController(module) != nullptr) {
         registry->ShowModule(module);
@@ -189,7 +189,7 @@ void ModuleTest::ShowScreen(std::string_view module) {
         registry->ShowModule(std::string(module));
         return;
     }
-    registry->StartTask(framework::MakeRoutine(RegisterAndShow(m_context, std::string(module))));
+    registry->StartTask(framework::MakeRoutine(RegisterHarnessScreenAndShow(m_context, std::string(module))));
 }
 
 void ModuleTest::TestBattleResult() {
@@ -230,21 +230,21 @@ void ModuleTest::FakeBattleResult(Drops drops) {
     const std::int32_t profession = account->build().professionID();
     message::BattleResultReply reply;
     if (drops == Drops::Two) {
-        *reply.add_gains() = HarnessGain(Const::CUPS, profession, 1000);
+        *reply.add_gains() = HarnessGain(HarnessConst::CUPS, profession, 1000);
     } else {
-        *reply.add_gains() = HarnessGain(Const::CUPS, 0, 100);
+        *reply.add_gains() = HarnessGain(HarnessConst::CUPS, 0, 100);
     }
-    *reply.add_gains() = HarnessGain(Const::Exp, profession, 500);
-    *reply.add_gains() = HarnessGain(Const::CURRENCY, kMetal, 50);
+    *reply.add_gains() = HarnessGain(HarnessConst::Exp, profession, 500);
+    *reply.add_gains() = HarnessGain(HarnessConst::CURRENCY, kHarnessMetal, 50);
     if (drops == Drops::Two) {
-        *reply.add_gains() = HarnessGain(Const::CURRENCY, kFund, 100);
+        *reply.add_gains() = HarnessGain(HarnessConst::CURRENCY, kHarnessFund, 100);
     }
-    *reply.add_gains() = HarnessGain(Const::CURRENCY, kDiamond, 100);
+    *reply.add_gains() = HarnessGain(HarnessConst::CURRENCY, kHarnessDiamond, 100);
     if (drops != Drops::None) {
-        *reply.add_dropgains() = HarnessGain(Const::CURRENCY, kDiamond, 100);
+        *reply.add_dropgains() = HarnessGain(HarnessConst::CURRENCY, kHarnessDiamond, 100);
     }
     if (drops == Drops::Two) {
-        *reply.add_dropgains() = HarnessGain(Const::CURRENCY, kFund, 100);
+        *reply.add_dropgains() = HarnessGain(HarnessConst::CURRENCY, kHarnessFund, 100);
     }
     reply.set_playeraddexp(100);
     reply.set_battlemode(message::GlobalConst::SEASON_MODE);
@@ -301,7 +301,7 @@ void ModuleTest::TestSeasonRankBonus() {
     message::SeasonInfoReply reply;
     message::SeasonInfo& info = *reply.mutable_seasoninfo();
     info.set_seasonid(kHarnessSeason);
-    info.set_seasonstatus(Const::OnSeason);
+    info.set_seasonstatus(HarnessConst::OnSeason);
     info.add_rankbonus(1);
     info.add_rankbonus(2);
     season->UpdateData(reply);
@@ -322,7 +322,7 @@ void ModuleTest::FakeSeasonEnd(std::int32_t resetCups, std::int32_t lastSeasonCu
     }
     message::SeasonEndRewardReply reply;
     message::SeasonEndReward& reward = *reply.mutable_reward();
-    *reward.add_gains() = HarnessGain(Const::CURRENCY, kFund, 500);
+    *reward.add_gains() = HarnessGain(HarnessConst::CURRENCY, kHarnessFund, 500);
     reward.set_resetcups(resetCups);
     reward.set_lastseasoncups(lastSeasonCups);
     season->OnSeasonEndRewardReply(reply);
@@ -353,12 +353,12 @@ void ModuleTest::FakeChestOpening(bool four) {
     reply.set_shopid(static_cast<std::int32_t>(data::ShopType::ChallengeChest));
     reply.set_purchasetimes(0);
     if (four) {
-        *reply.add_obtainedgoods() = HarnessGain(Const::Gun, kChestGun, 1, 11549);
-        *reply.add_obtainedgoods() = HarnessGain(Const::PROFESSION_ACCESSORY, kChestChip, 1, 6918);
-        *reply.add_obtainedgoods() = HarnessGain(Const::CURRENCY, kDiamond, 500);
-        *reply.add_obtainedgoods() = HarnessGain(Const::ITEM, kChestItem, 10);
+        *reply.add_obtainedgoods() = HarnessGain(HarnessConst::Gun, kChestGun, 1, 11549);
+        *reply.add_obtainedgoods() = HarnessGain(HarnessConst::PROFESSION_ACCESSORY, kChestChip, 1, 6918);
+        *reply.add_obtainedgoods() = HarnessGain(HarnessConst::CURRENCY, kHarnessDiamond, 500);
+        *reply.add_obtainedgoods() = HarnessGain(HarnessConst::ITEM, kChestItem, 10);
     } else {
-        *reply.add_obtainedgoods() = HarnessGain(Const::CURRENCY, kFund, 500);
+        *reply.add_obtainedgoods() = HarnessGain(HarnessConst::CURRENCY, kHarnessFund, 500);
     }
     shops->OnPurchaseReply(reply, std::make_shared<const data::ShopGoodsData>(*goods));
 }

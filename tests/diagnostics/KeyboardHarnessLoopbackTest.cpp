@@ -71,10 +71,10 @@ TEST_F(KeyboardHarnessLoopbackTest, TheScreenKeysOpenTheirScreensOverWhatTheyFak
     };
     // The result keys first register the battle's result screens with the hall's.
     const Case cases[] = {
-        {engine::KeyCode::K, "BattleResultReward"},  {engine::KeyCode::H, "BattleResultReward"},
-        {engine::KeyCode::J, "BattleResultReward"},  {engine::KeyCode::Alpha1, "BattleResultRank"},
-        {engine::KeyCode::B, "SeasonRewards"},       {engine::KeyCode::C, "SeasonRewards"},
-        {engine::KeyCode::D, "OpenChest"},           {engine::KeyCode::F, "OpenChest"},
+        {engine::KeyCode::K, "BattleResultReward"}, {engine::KeyCode::H, "BattleResultReward"},
+        {engine::KeyCode::J, "BattleResultReward"}, {engine::KeyCode::Alpha1, "BattleResultRank"},
+        {engine::KeyCode::B, "SeasonRewards"},      {engine::KeyCode::C, "SeasonRewards"},
+        {engine::KeyCode::D, "OpenChest"},          {engine::KeyCode::F, "OpenChest"},
     };
     for (const Case& c : cases) {
         Key(c.key);
@@ -89,7 +89,6 @@ TEST_F(KeyboardHarnessLoopbackTest, TheScreenKeysOpenTheirScreensOverWhatTheyFak
     EXPECT_EQ(result.metalInfo()->curmetalquota(), 100);
     // The single chest's funds reached the account.
     EXPECT_EQ(Proxy<hall::MainPlayerProxy>().data().fund(), funds + 500);
-
 }
 
 TEST_F(KeyboardHarnessLoopbackTest, TheSpriteReportPrintsWhileTheOverlayKeyShowsTheOverlay) {
