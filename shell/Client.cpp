@@ -278,7 +278,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         });
     }
 #if KESTROW_DEVELOPER_TOOLS
-    if (!m_startup->settings.keys.empty()) {
+    if (m_startup->settings.keyboardHarness || !m_startup->settings.keys.empty()) {
         std::vector<TimedKey> keys;
         for (const auto& [key, seconds] : m_startup->settings.keys) {
             keys.push_back(TimedKey{key, seconds});

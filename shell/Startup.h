@@ -100,8 +100,9 @@ struct StartupSettings {
     // shield held and put down, until the server ends the battle.
     bool playSkills = false;
     // Timed keys for the keyboard test harness (developer builds place it only when some are
-    // given): each key code is pressed at its run time.
+    // given, or when asked for): each key code is pressed at its run time.
     std::vector<std::pair<engine::KeyCode, double>> keys;
+    bool keyboardHarness = false;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

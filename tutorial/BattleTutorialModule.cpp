@@ -124,6 +124,10 @@ void BattleTutorialView::Awake() {
         image->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
     }
     engine::ui::SetText(zoneHintText, app::LT::GetText(kZoneHintKey));
+    // Without a picture a filled image draws its whole rectangle, whatever the progress.
+    if (ui::Image* fill = zoneTime.Get()) {
+        fill->SetSprite(std::string(kZoneFillSprite), false);
+    }
     m_reuseObjHandler = std::make_unique<hall::TutorialViewReuseObject>(reuseObjects);
 }
 

@@ -11,6 +11,7 @@
 #include "app/modules/Modules.h"
 #include "app/modules/View.h"
 #include "app/ui/GameSceneManager.h"
+#include "battle/hud/BattleResultProxy.h"
 #include "battle/session/HandlerTable.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/rows/BattleRows.h"
@@ -531,8 +532,9 @@ void BattleTutorialProxy::SetToServerSegDone(std::int32_t segID) {
 
 bool BattleTutorialProxy::HasPendingResultScreen() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, HasPendingResultScreen);
-    // No battle result screen is built yet, so none waits to be shown.
-    return false;
+    // The teaching battle's own result never holds the key step back.
+    const auto* result = GetProxy<battle::BattleResultProxy>();
+    return result != nullptr && result->needShow() && result->competition() != data::ECompetition::Tutorial;
 }
 
 double BattleTutorialProxy::Now() const {

@@ -94,11 +94,10 @@ TEST_F(KeyboardHarnessTest, TheBattleResultTestsAreRefusedWhileABattleRuns) {
             harnessLines.push_back(line);
         }
     }
-    EXPECT_EQ(
-        harnessLines,
-        (std::vector<std::string>{
-            "Keyboard test: the result ranking test is refused while a battle loads or runs",
-            "Keyboard test: the battle result with two drops test needs screens this build does not have"}));
+    EXPECT_EQ(harnessLines,
+              (std::vector<std::string>{
+                  "Keyboard test: the result ranking test is refused while a battle loads or runs"}))
+        << "in the hall the result test runs";
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ public:
         // the UI renders at the client's default screen size, as a player's pictures show it (else
         // the engine's bare record, a weak device whose quality lowers the resolution).
         bool desktopDevice = false;
+        // WholeClient, developer builds: the keyboard test harness is placed; a test presses its
+        // keys through the engine's input.
+        bool keyboardHarness = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {

@@ -82,6 +82,11 @@ void HallTestServer::PushReddot(message::Const::ReddotType type, int count) {
     Push(protocol::ids::ReddotReply, push);
 }
 
+std::optional<std::chrono::steady_clock::time_point> HallTestServer::FirstSnapshotAt() const {
+    std::lock_guard guard(m_lock);
+    return m_firstSnapshotAt;
+}
+
 void HallTestServer::PushGains(message::Const::GainModelPushType type,
                                const std::vector<message::GainModel>& gains) {
     message::GainModelPush push;
@@ -322,6 +327,9 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                    std::lock_guard guard(m_lock);
                    if (m_snapshotsServed[player]++ > 0) {
                        leftOut = m_laterLeftOut;
+                   }
+                   if (!m_firstSnapshotAt) {
+                       m_firstSnapshotAt = std::chrono::steady_clock::now();
                    }
                }
                ApplyTutorial(player, answer);

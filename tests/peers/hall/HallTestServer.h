@@ -298,6 +298,8 @@ public:
     // Server-initiated messages to the client now connected.
     void Push(int msgType, const google::protobuf::Message& body);
     void PushReddot(message::Const::ReddotType type, int count);
+    // When the first snapshot went out to any player; none before.
+    std::optional<std::chrono::steady_clock::time_point> FirstSnapshotAt() const;
     void PushGains(message::Const::GainModelPushType type, const std::vector<message::GainModel>& gains);
     void KickOut();
     // The kick-out to that player's connection only; false when the player has not logged in.
@@ -394,9 +396,10 @@ private:
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
     // Each connection's player (LoopbackPeer numbers the connections).
     std::map<std::uint64_t, std::int64_t> m_sessionPlayers;
-    std::string m_orderUrl;                         // under m_lock
-    std::vector<std::string> m_laterLeftOut;        // under m_lock
-    std::map<std::int64_t, int> m_snapshotsServed;  // by player, under m_lock
+    std::string m_orderUrl;                                                  // under m_lock
+    std::vector<std::string> m_laterLeftOut;                                 // under m_lock
+    std::map<std::int64_t, int> m_snapshotsServed;                           // by player, under m_lock
+    std::optional<std::chrono::steady_clock::time_point> m_firstSnapshotAt;  // under m_lock
     std::vector<Received> m_unhandled;
     std::set<int> m_noted;  // the request ids handled (in the transcript), under m_lock
     std::condition_variable m_notedChanged;
