@@ -72,7 +72,7 @@ tour_presses=()
 flush_tour() {
   if [ -n "$tour_name" ]; then
     runs+=("tour-$tour_name|$tour_args --seconds $((${tour_at%.*} + 40))")
-    tour_presses+=("tour-$tour_name $(grep -o -- '--press ' <<<"$tour_args" | wc -l)")
+    tour_presses+=("tour-$tour_name $(grep -oE -- '--(press|type) ' <<<"$tour_args" | wc -l)")
   fi
 }
 while IFS= read -r line || [ -n "$line" ]; do
@@ -88,6 +88,9 @@ while IFS= read -r line || [ -n "$line" ]; do
     tour_at=2
   elif [ "${words[0]}" = wait ]; then
     tour_at=$(awk -v a="$tour_at" -v b="${words[1]}" 'BEGIN { print a + b }')
+  elif [ "${words[0]}" = type ]; then
+    tour_args+=" --type ${words[1]}@home+$tour_at=${words[2]}"
+    tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
   else
     tour_args+=" --press ${words[0]}@home+$tour_at"
     tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')

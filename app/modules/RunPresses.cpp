@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrow::app {
@@ -174,6 +175,20 @@ std::optional<TimedDrag> ParseTimedDrag(std::string_view text) {
     return drag;
 }
 
+std::optional<TimedPress> ParseTimedTyping(std::string_view text) {
+    // The path holds no "@": the first one ends it, the first "=" after it ends the time.
+    const auto at = text.find('@');
+    const auto equals = at == std::string_view::npos ? at : text.find('=', at);
+    if (equals == std::string_view::npos || equals + 1 == text.size()) {
+        return std::nullopt;
+    }
+    auto press = ParseTimedPress(text.substr(0, equals));
+    if (press) {
+        press->typed = std::string(text.substr(equals + 1));
+    }
+    return press;
+}
+
 engine::GameObject* FindPressTarget(std::string_view path) {
     const PressPath split = SplitPressPath(path);
     int left = split.nth;
@@ -264,7 +279,7 @@ bool RunPresses::pending() const {
     const auto left = [](const std::vector<bool>& done) {
         return std::find(done.begin(), done.end(), false) != done.end();
     };
-    return m_touching || !m_active.empty() || left(m_pressed) || left(m_dragStarted);
+    return m_touching || m_typing.has_value() || !m_active.empty() || left(m_pressed) || left(m_dragStarted);
 }
 
 void RunPresses::Report(const std::string& line) const {
@@ -321,6 +336,33 @@ void RunPresses::StepDrags(double now) {
     }
 }
 
+bool RunPresses::StepTyping(double now) {
+    if (!m_typing) {
+        return true;
+    }
+    engine::GameObject* object = m_typing->field.Get();
+    auto* field = object != nullptr ? object->GetComponentInChildren<engine::ui::InputField>() : nullptr;
+    if (field != nullptr && !field->isFocused() && ++m_typing->frames < kFocusFrames) {
+        return false;
+    }
+    if (field == nullptr || !field->isFocused()) {
+        std::string line = fmt::format("cannot type into {}: {}", m_typing->path,
+                                       field == nullptr ? "no text field" : "the field took no keyboard");
+        Report(fmt::format("run: {} at {:.1f} s", line, now));
+        m_typing.reset();
+        m_refused = true;
+        if (m_onRefused) {
+            m_onRefused(std::move(line));
+        }
+        engine::Application::Quit();
+        return false;
+    }
+    field->Append(m_typing->text);
+    Report(fmt::format("run: typed \"{}\" into {} at {:.1f} s", field->text(), m_typing->path, now));
+    m_typing.reset();
+    return true;
+}
+
 void RunPresses::Update() {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (!m_battleStart && m_inBattle && m_inBattle()) {
@@ -351,6 +393,9 @@ void RunPresses::Update() {
         m_touching = false;
         return;
     }
+    if (!StepTyping(now)) {
+        return;
+    }
     for (std::size_t i = 0; i < m_presses.size() && !m_refused; ++i) {
         const auto due = DueAt(m_presses[i]);
         if (m_pressed[i] || !due || now < *due) {
@@ -365,6 +410,10 @@ void RunPresses::Update() {
         input.TouchDown(0, m_at);
         m_touching = true;
         Report(fmt::format("run: pressed {} at {:.1f} s", m_presses[i].path, now));
+        if (!m_presses[i].typed.empty()) {
+            m_typing = PendingTyping{m_presses[i].path, m_presses[i].typed,
+                                     engine::Handle<engine::GameObject>(target), 0};
+        }
         // One press a frame: its release comes with the next.
         return;
     }

@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
@@ -28,9 +29,10 @@
 namespace kestrow::shell {
 namespace {
 
-// One stop of the tour: the presses from home (each a path of object names), the screen they
-// open, a path under it that must show data (a text that is filled, or a list with rows) and the
-// presses that leave it. A stop reached through another screen names that one's presses first.
+// One stop of the tour: the presses from home (each a path of object names; "PATH=TEXT" presses a
+// text field and types TEXT once it has the keyboard), the screen they open, a path under it that
+// must show data (a text that is filled, or a list with rows) and the presses that leave it. A stop
+// reached through another screen names that one's presses first.
 struct TourStop {
     const char* stop;
     std::vector<const char*> presses;
@@ -55,14 +57,32 @@ const TourStop kTour[] = {
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
     {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
     {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
+    // A line typed and sent comes back from the server; the private channel shows the friend
+    // column, a friend's lines and, on a tap on one, the pop-up menu.
+    {"chat-send",         {"HomeView/BtnChat", "ChatView/Input=Hello!", "ChatView/BtnSend"}, "Chat", "ChatView/Self/Content", {"ChatView/BtnClose"}},
+    {"chat-private",      {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2"}, "Chat", "ChatView/Other/Content", {"ChatView/BtnClose"}},
+    {"chat-menu",         {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2", "Messages/ChatMessageItem"}, "Chat", "PopupMenu/BtnLookUpInfo/Label",
+                          {"PopupMenu/BtnLookUpInfo", "PersonalInfoView/BtnClose"}},
+    {"chat-private-send", {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2", "ChatView/Input=gg", "ChatView/BtnSend"}, "Chat", "ChatView/Self/Content",
+                          {"ChatView/BtnClose"}},
     {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content", {kBack}},
     {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name", {kBack}},
     // The top bar and its menu.
-    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "PlayerMilitaryRankView/Levels/Content", {kBack}},
+    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "LevelPanel/NextLevel/Name", {kBack}},
     {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
+    // The track opens at the player's rank, so the level below it is in sight: its mission's
+    // bundle comes in the reward dialog's large layout. The dialog opens behind the screen it was
+    // claimed on, so the screen is left first.
+    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive", kBack}, "RewardDialog",
+                          "RewardDialogView/List/Content", {"RewardDialogView/OK"}},
+    // A milestone of hero exp lets the player pick the hero.
+    {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
+                          {"ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet", kBack, "RewardDialogView/OK"}},
     {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime", {kBack}},
-    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount", {kBack}},
-    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title", {kBack}},
+    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "ShopView/ShopGoodsItem/NameRecharge", {kBack}},
+    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/ShopGoodsItem/CostSecond", {kBack}},
+    {"fund-purchase",  {"NavigationView/BtnFund", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/CostAmount",
+                       {"ShopMessageBox/BtnClose", kBack}},
     {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version", {"OptionView/BtnClose"}},
     {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", {"MailBoxView/BtnClose"}},
     {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}},
@@ -118,8 +138,11 @@ protected:
     }
 
     // A player's touch at the centre of what the path names, through the event system: empty
-    // when it lands there (on it or a child of it), else why not.
-    std::string Press(std::string_view path) {
+    // when it lands there (on it or a child of it), else why not. "PATH=TEXT" then types TEXT into
+    // the field once it has the keyboard.
+    std::string Press(std::string_view pressed) {
+        const auto equals = pressed.find('=');
+        const std::string_view path = pressed.substr(0, equals);
         {
             // A control that shows after a while (a chest's reveal) is waited for, as a player would.
             for (int i = 0; i < 150 && !Present(path); ++i) {
@@ -133,6 +156,11 @@ protected:
             engine::ui::EventSystem* events = engine::ui::EventSystem::current();
             engine::ui::PointerEventData touch(events);
             touch.position = app::PressPoint(*target);
+            if (!(touch.position.x >= 0.0f && touch.position.y >= 0.0f &&
+                  touch.position.x < static_cast<float>(engine::Screen::width()) &&
+                  touch.position.y < static_cast<float>(engine::Screen::height()))) {
+                return std::string(path) + " lies outside the canvas";
+            }
             std::vector<engine::ui::RaycastResult> hits;
             if (events != nullptr) {
                 events->RaycastAll(touch, hits);
@@ -151,6 +179,15 @@ protected:
             engine::Engine::Current().input().TouchUp(0, touch.position);
         }
         loopback.Frames(15);
+        if (equals != std::string_view::npos) {
+            const app::Client::CurrentScope current(loopback.client());
+            engine::GameObject* target = Find(path);
+            auto* field = target != nullptr ? target->GetComponent<engine::ui::InputField>() : nullptr;
+            if (field == nullptr || !field->isFocused()) {
+                return std::string(path) + " took no keyboard";
+            }
+            field->Append(pressed.substr(equals + 1));
+        }
         return {};
     }
 
@@ -205,6 +242,10 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
             }
         }
         if (reached) {
+            // What the server sends back for the last press shows a few frames later.
+            for (int i = 0; i < 150 && !Showing(stop.shows).empty(); ++i) {
+                loopback.Frame();
+            }
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
             loopback.Picture(std::string("tour-") + stop.stop);

@@ -341,6 +341,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
            });
     m_servedAccount = snapshot.value_or(SnapshotFixture()).playerinfo();
+    m_servedAvatar = snapshot.value_or(SnapshotFixture()).avatarinfo().selectedid();
     ServeAccountRequests();
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));

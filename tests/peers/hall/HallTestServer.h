@@ -385,8 +385,9 @@ private:
     void CountGainsInResult(std::int64_t player);
     void ApplyAccount(std::int64_t player, message::SyncInfoReply& snapshot);
     std::shared_ptr<PlayerStates<AccountRecord>> m_accounts;
-    // The served snapshot's account record, set before the first client connects.
+    // The served snapshot's account record and avatar, set before the first client connects.
     std::optional<message::PlayerInfo> m_servedAccount;
+    std::int32_t m_servedAvatar = 0;
     std::function<void(const std::string&)> m_notes;
     std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;

@@ -11,10 +11,13 @@
 
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
+#include "Chat.pb.h"
+#include "DailyMission.pb.h"
 #include "Friend.pb.h"
 #include "Legion.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
+#include "Season.pb.h"
 #include "engine/FileBytes.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
@@ -199,6 +202,59 @@ TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKind
     EXPECT_NE(lines->find("\tin\tChangeNameRequest\t4003\t"), std::string::npos) << *lines;
     EXPECT_NE(lines->find("\tout\tPlayerLevelChestReceiveRep\t4231\t"), std::string::npos) << *lines;
     EXPECT_NE(lines->find("\tunhandled\tLegionCreateRequest\t4059\t"), std::string::npos) << *lines;
+}
+
+// What a claim gives is what was claimed: a hero exp milestone the chosen hero's exp, the first
+// level mission its whole bundle; a chat line comes back under the name the player took.
+TEST_F(HallTestServerTest, ClaimsGiveWhatWasClaimedAndChatComesBackUnderThePlayersName) {
+    namespace ids = protocol::ids;
+    server.ServeGateway();
+    message::SeasonRankBonusReply bonus;
+    message::DailyMissionReceiveRewardRep mission;
+    message::ChatReply line;
+    int answers = 0;
+    network->RegisterConnectionMsgHandler(
+        net::EConnection::Account,
+        net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& msg) {
+            if (const auto* b = msg.As<message::SeasonRankBonusReply>()) {
+                bonus = *b;
+            } else if (const auto* m = msg.As<message::DailyMissionReceiveRewardRep>()) {
+                mission = *m;
+            } else if (const auto* c = msg.As<message::ChatReply>()) {
+                line = *c;
+            }
+            ++answers;
+        }));
+    const auto send = [&](int id, const google::protobuf::Message& body) {
+        const int before = answers;
+        network->SendMsg(net::EConnection::Account, id, body);
+        return Pump([&] { return answers > before; });
+    };
+    message::SeasonRankBonusRequest claim;
+    claim.set_seasonrankbonusid(4);
+    claim.set_professionid(2);
+    ASSERT_TRUE(send(ids::SeasonRankBonusRequest, claim));
+    ASSERT_EQ(bonus.gains_size(), 1);
+    EXPECT_EQ(bonus.gains(0).gainstype(), message::Const::Exp);
+    EXPECT_EQ(bonus.gains(0).smalltype(), 2);
+    EXPECT_EQ(bonus.gains(0).amount(), 100);
+
+    message::DailyMissionReceiveRewardReq deliver;
+    deliver.set_missionid(201);
+    ASSERT_TRUE(send(ids::DailyMissionReceiveRewardReq, deliver));
+    EXPECT_EQ(mission.missions().missionid(), 201);
+    EXPECT_EQ(mission.gains_size(), 8) << "more than the reward dialog's grid holds";
+
+    message::ChangeNameRequest rename;
+    rename.set_name("Grace");
+    ASSERT_TRUE(send(ids::ChangeNameRequest, rename));
+    message::ChatRequest chat;
+    chat.set_content("gg");
+    chat.set_channel(message::Const::WorldChat);
+    ASSERT_TRUE(send(ids::ChatRequest, chat));
+    EXPECT_EQ(line.chatinfo().sender().sendername(), "Grace");
+    EXPECT_EQ(line.chatinfo().content(), "gg");
+    EXPECT_EQ(line.channel(), message::Const::WorldChat);
 }
 
 }  // namespace

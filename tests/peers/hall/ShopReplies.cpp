@@ -46,6 +46,9 @@ const FixtureGoods kGoods[] = {
     {10103, 1, Const::Chest_GAIN_TYPE, 501, 1, kDiamond, 60},
     {10104, 1, Const::CURRENCY, kDiamond, 60, kUsd, 99},
     {10105, 1, Const::ITEM, 3001, 10, kFund, 150},  // one a day, bought today
+    {1101, 11, Const::CURRENCY, kFund, 1000, kDiamond, 50},
+    {1102, 11, Const::CURRENCY, kFund, 5500, kDiamond, 250},
+    {1103, 11, Const::CURRENCY, kFund, 12000, kDiamond, 500},
     {1201, 12, Const::CURRENCY, kDiamond, 60, kUsd, 99},
     {1202, 12, Const::CURRENCY, kDiamond, 320, kUsd, 499},
     {1401, 14, Const::ITEM, 2001, 1, kFund, 200},
@@ -169,7 +172,7 @@ void HallTestServer::FillShopFixture(message::SyncInfoReply& snapshot) {
     }
     auto* shops = snapshot.mutable_shoprefresh();
     shops->set_shopid(static_cast<std::int32_t>(message::Const::SHOP_TYPE_ALL));
-    for (const std::int32_t id : {1, 12, 14, 23}) {
+    for (const std::int32_t id : {1, 11, 12, 14, 23}) {
         auto* shop = shops->add_shopinfos();
         shop->set_shopid(id);
         shop->set_nextrefeshtime(id == 1 ? kAnHour : 0);
