@@ -561,10 +561,69 @@ private:
     framework::Context m_client;
 };
 
+// The client's battle clock: its game timer (the one handed in, else its registry's), and the
+// battle ping registered for the battle; both are read where they are when asked (the ping is
+// registered after the battle's first objects are made).
+class ClientBattleClock final : public battle::IBattleClock {
+public:
+    ClientBattleClock(framework::Context client, std::weak_ptr<const net::GameTimer> timer)
+        : m_client(std::move(client)), m_timer(std::move(timer)), m_ownTimer(m_timer.expired()) {}
+
+    float ServerTime() const override {
+        auto timer = Timer();
+        return timer != nullptr ? timer->ServerTime() : 0.0f;
+    }
+    float DelayTime() const override {
+        auto timer = Timer();
+        return timer != nullptr ? timer->DelayTime() : 0.0f;
+    }
+    float MainPlayerDelay() const override {
+        const auto* ping = m_client.proxy<BattlePingProxy>();
+        return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
+    }
+    // Each remote player is drawn its own delay behind the clock, as its ping gives it.
+    float PlayerDelay(int playerID) const override {
+        const auto* ping = m_client.proxy<BattlePingProxy>();
+        return ping != nullptr ? ping->GetPlayerDynamicDelayTime(playerID) : DelayTime();
+    }
+
+private:
+    std::shared_ptr<const net::GameTimer> Timer() const {
+        return m_ownTimer ? m_client.managerHandle<net::GameTimer>().lock() : m_timer.lock();
+    }
+
+    framework::Context m_client;
+    std::weak_ptr<const net::GameTimer> m_timer;
+    bool m_ownTimer;
+};
+
+// The client's game timer is made on first use, as its own accessor makes it: in the registry
+// current while the battle is composed, the client's, on that client's engine clock.
+void EnsureClientTimer(const framework::Context& client) {
+    if (client.valid() && client.managerHandle<net::GameTimer>().expired() &&
+        client.registryOrNull() == framework::GameFacade::instance()) {
+        net::GameTimer::CreateInstance();
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Context& client) {
     return std::make_shared<WorldPingPlayers>(client);
+}
+
+std::shared_ptr<const battle::IBattleClock> MakeClientBattleClock(const framework::Context& client,
+                                                                  std::weak_ptr<const net::GameTimer> timer) {
+    if (timer.expired()) {
+        EnsureClientTimer(client);
+    }
+    return std::make_shared<ClientBattleClock>(client, std::move(timer));
+}
+
+std::unique_ptr<battle::BattleContext> MakeBattleContext(const framework::Context& client,
+                                                         std::shared_ptr<const battle::IBattleClock> clock) {
+    return std::make_unique<battle::BattleContext>(battle::BattleContext::Edges{
+        .client = client, .clock = clock ? std::move(clock) : MakeClientBattleClock(client)});
 }
 
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const framework::Context& client,

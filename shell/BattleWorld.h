@@ -9,6 +9,7 @@
 
 #include "app/base/FaceSlot.h"
 #include "app/base/GameStates.h"
+#include "battle/session/BattleContext.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -37,6 +38,10 @@ class GameFacade;
 class RegistryBase;
 }  // namespace kestrow::framework
 
+namespace kestrow::net {
+class GameTimer;
+}  // namespace kestrow::net
+
 namespace kestrow::app {
 
 class BattlePingProxy;
@@ -57,6 +62,17 @@ protected:
 inline void SetLocalPlayerParts(std::weak_ptr<ILocalPlayerParts> parts) {
     SetFace<ILocalPlayerParts>(std::move(parts));
 }
+
+// The client's battle clock: the server time and interpolation delay of its game timer (`timer`,
+// else its registry's), and the delays of the battle ping registered in its registry (none
+// registered: no local delay, and every remote player on the timer's delay).
+std::shared_ptr<const battle::IBattleClock> MakeClientBattleClock(
+    const framework::Context& client, std::weak_ptr<const net::GameTimer> timer = {});
+// The battle's one context, on `clock` (none: the client's battle clock). Owned by whoever runs
+// the battle, made before anything of it; the battle session made in it gives it its replay, and
+// everything else of the battle holds a handle to it (LocalPlayerLinks::battle).
+std::unique_ptr<battle::BattleContext> MakeBattleContext(
+    const framework::Context& client, std::shared_ptr<const battle::IBattleClock> clock = nullptr);
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader);
 // What the players are handed beyond the loader: where the local player's move frames and their
