@@ -1,5 +1,7 @@
 #include "battle/session/BattleContext.h"
 
+#include <utility>
+
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "framework/registry/GameFacade.h"

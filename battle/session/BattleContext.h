@@ -6,6 +6,7 @@
 // is gone. Two clients in one process each have their own. Main thread.
 
 #include <memory>
+#include <utility>
 
 #include "framework/base/LifetimeToken.h"
 #include "framework/registry/Context.h"
