@@ -165,8 +165,8 @@ void LocalWeaponModel::FrameStep() {
     m_recoil.x = std::max(0.0f, m_recoil.x - d);
     m_recoil.y = std::max(0.0f, m_recoil.y - d);
     m_recoil.z = std::max(0.0f, m_recoil.z - 0.33f * gun.recoilUpSecond);
-    if (weaponData->gunSkillData && m_services.serverTime) {
-        weaponData->gunSkillData->Update(m_services.serverTime());
+    if (weaponData->gunSkillData && m_services.battle) {
+        weaponData->gunSkillData->Update(m_services.battle.ServerTime());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/session/BattleContext.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerRecords.h"
@@ -35,15 +36,14 @@ class PlayerActionExitFireState;
 class PlayerActionFreeFall;
 
 // What the machine works with beside the player: its client (event bus, the world registry, the
-// proxies it sends through, the battle's aim), where the fire reports go, and the battle's clock
-// and switches.
+// proxies it sends through, the battle's aim), where the fire reports go, and the battle's
+// context (its clock and end) and switches.
 struct PlayerActionServices {
     framework::Context client;
     std::weak_ptr<BattlePlayerProxy> senders;
     // The frame queue is in step with the server: fire reports may go out.
     std::function<bool()> serverSync;
-    std::function<bool()> battleEnded;
-    std::function<float()> serverTime;
+    BattleContextHandle battle;
     // Who makes the placement guides (the ghosts load through the player's summoned world);
     // without one a held skill that places an item ends as a failed use.
     std::shared_ptr<IAssistShadowMaker> assistShadows;
@@ -194,8 +194,8 @@ public:
     PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
     const PlayerActionServices& services() const { return m_services; }
     const data::PlayerActionPreset& actionPreset() const { return m_actionPreset; }
-    bool battleEnded() const { return m_services.battleEnded && m_services.battleEnded(); }
-    float serverTime() const { return m_services.serverTime ? m_services.serverTime() : 0.0f; }
+    bool battleEnded() const { return m_services.battle.BattleEnded(); }
+    float serverTime() const { return m_services.battle.ServerTime(); }
     // The magazine of the gun in hand holds no round (true without a gun).
     bool magazineEmpty() const;
     // The state currently in the main slot, as its object.

@@ -88,8 +88,8 @@ void PathfindingMineBehaviour::OnUpdate() {
          record->summonedState != ESummonedState::installing)) {
         return;
     }
-    const float passed = SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(),
-                                                 live->delayTime ? live->delayTime() : 0.0f);
+    const float passed =
+        SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(), live->battle.DelayTime());
     transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
                                        parabolMove.GetCurrentRotateion(passed));
 }

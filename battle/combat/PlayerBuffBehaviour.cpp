@@ -125,7 +125,7 @@ void PlayerBuffBehaviour::BuffTriggerHandle(const TSkillInfoFull& param) {
         LogBuffLine(false, "Battle: buff {} added on player {}", buffID, own->id);
         PlayerCtrlBase* player = m_playerCtrl.Get();
         if (player != nullptr && player->isInit() && row->particles > 0) {
-            const float delay = m_services.delayTime ? m_services.delayTime() : 0.0f;
+            const float delay = m_services.battle.DelayTime();
             float playTime = param.skillInfo.duration - delay;
             if (playTime < 0 && player->services().tables) {
                 playTime = player->services().tables->EffectKeepTime(row->particles);
@@ -362,10 +362,10 @@ void PlayerBuffBehaviour::ClearAll() {
 }
 
 void PlayerBuffBehaviour::EntityUpdate() {
-    if (!m_services.serverTime) {
+    if (!m_services.battle) {
         return;
     }
-    const float shown = m_services.serverTime() - (m_services.delayTime ? m_services.delayTime() : 0.0f);
+    const float shown = m_services.battle.ServerTime() - m_services.battle.DelayTime();
     RemoveCollected([shown](std::int32_t, const data::battle::BuffInfo& buff) {
         return buff.duration >= 0 && buff.createTime + buff.duration < shown;
     });

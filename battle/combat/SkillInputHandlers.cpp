@@ -109,7 +109,7 @@ private:
                 return false;
             }
             if (auto senders = services().senders.lock()) {
-                const float now = services().serverTime ? services().serverTime() : 0.0f;
+                const float now = services().battle.ServerTime();
                 senders->SendUseSkill(now, param.slotID, param.skillID, nullptr, nullptr,
                                       message::CustomEnum::skill_normal, 0);
             }
@@ -216,7 +216,7 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
     if (slot == nullptr) {
         return false;
     }
-    const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
+    const float now = m_services.battle.ServerTime();
     // The same share the skill button shows, so a button that reads ready is not refused here.
     const float energy = SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy);
     const auto* local = dynamic_cast<const LocalPlayerCtrl*>(inputHandlerController.mainPlayer());

@@ -21,7 +21,6 @@ class MainPlayerInputHandlerController;
 struct WeaponControlServices {
     // The battle's command desk and event bus.
     framework::Context client;
-    std::function<float()> serverTime;
     // Auto fire is wanted now: the player's option is on and the held gun allows it.
     std::function<bool()> autoFire;
 };

@@ -439,7 +439,7 @@ void LocalPlayerCtrl::UISpeedVault() {
 }
 
 std::int32_t LocalPlayerCtrl::GetMsgActionMark() const {
-    const bool ended = services().battleEnded && services().battleEnded();
+    const bool ended = services().battle.BattleEnded();
     const bool autoFire = m_options->AutoFire();
     return battle::GetMsgActionMark(m_playerState, ended, autoFire);
 }
@@ -662,7 +662,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
 }
 
 bool LocalPlayerCtrl::ReplayPlaying() const {
-    return services().replayPlaying && services().replayPlaying();
+    return services().battle.ReplayPlaying();
 }
 
 NetPlayerCtrl* LocalPlayerCtrl::ReplayCopy() const {

@@ -101,7 +101,7 @@ void NetPlayerCtrl::FreezeMotion(bool isFreezed) {
 
 void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction,
                                 float t) {
-    if (!isInit() || IsDead() || (services().battleEnded && services().battleEnded())) {
+    if (!isInit() || IsDead() || services().battle.BattleEnded()) {
         return;
     }
     m_lastUsedSkill = m_currentUsingSkill;
@@ -591,7 +591,7 @@ void NetPlayerCtrl::ChangeGun(int weaponKey) {
     WeaponBehaviour* weapon = currentWeapon();
     const bool skillGun = gun != nullptr && gun->weaponCreateType() == data::WeaponCreateType::skill;
     if (gun != nullptr && weapon != nullptr && !skillGun && !m_preCastRiot && !m_holdRiot &&
-        !(services().battleEnded && services().battleEnded())) {
+        !services().battle.BattleEnded()) {
         weapon->TakeOut(PlayerConfig::drawnOutTime);
     }
 }

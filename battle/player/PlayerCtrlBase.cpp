@@ -460,7 +460,7 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
 
 void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) {
     SetPlayerStateUpdate(static_cast<EPlayerState>(stateInfo.state()));
-    if ((m_services->replayStarted && m_services->replayStarted()) || !stateInfo.has_changelifeinfo()) {
+    if (m_services->battle.ReplayStarted() || !stateInfo.has_changelifeinfo()) {
         return;
     }
     const auto change = protocol::battle::ReadLifeChange(stateInfo.changelifeinfo());
@@ -486,7 +486,7 @@ void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
     if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {
         return;
     }
-    if (m_services->replayPlaying && m_services->replayPlaying() && own->playerState == EPlayerState::dead) {
+    if (m_services->battle.ReplayPlaying() && own->playerState == EPlayerState::dead) {
         own->playerState = EPlayerState::normal;
         if (newState == own->playerState) {
             return;
@@ -521,7 +521,7 @@ void PlayerCtrlBase::OnBornProtectStop() {
 
 void PlayerCtrlBase::PlayRespawnParticles() {
     const bool replayCopy = data && data->id == 0;
-    if (replayCopy && !(m_services->replayPlaying && m_services->replayPlaying())) {
+    if (replayCopy && !m_services->battle.ReplayPlaying()) {
         return;
     }
     if (m_playerDisplayObject) {
@@ -655,7 +655,7 @@ void PlayerCtrlBase::OnBattleStart(bool yes_no) {
 }
 
 void PlayerCtrlBase::IsBattleEnd() {
-    if (!m_services->battleEnded || !m_services->battleEnded() || m_playerDisplayObject == nullptr) {
+    if (!m_services->battle.BattleEnded() || m_playerDisplayObject == nullptr) {
         return;
     }
     constexpr float kSlowest = 0.5f;

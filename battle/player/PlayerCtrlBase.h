@@ -24,6 +24,7 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/player/WeaponBehaviour.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
@@ -118,6 +119,8 @@ struct OutlineCount {
 
 // What every player entity of a battle is handed by the factory that makes it.
 struct PlayerServices {
+    // The battle's clock, its delays, its end and the replay's state.
+    BattleContextHandle battle;
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
     // A player's data to hold while the entity lives; empty once the registry dropped it.
     std::function<std::shared_ptr<PlayerData>(int playerID)> sharedPlayerData;
@@ -125,22 +128,14 @@ struct PlayerServices {
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
     std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
-    std::function<bool()> replayPlaying;
-    std::function<bool()> replayStarted;
-    // How far the running replay shows behind the clock, seconds.
-    std::function<float()> replayBackTime;
     // The server's weapon list of a hero change as gun records; without one, the players'
     // proxy's own reading.
     std::function<std::vector<TGunInfo>(
         const google::protobuf::RepeatedPtrField<::message::SCP_PlayerWeaponInfo>&)>
         translateGuns;
     std::function<bool()> pickWeaponMode;
-    std::function<bool()> battleEnded;
     // A uniform draw from [min, max]; the player factory fills one in when none is given.
     std::function<float(float min, float max)> randomRange;
-    std::function<float()> serverTime;
-    // This player's render delay behind the battle clock, seconds.
-    std::function<float(int playerID)> playerDelay;
     // The entity of a player in the world; none once it left.
     std::function<const PlayerCtrlBase*(int playerID)> playerEntity;
     // Where the local player stands; empty without one.

@@ -98,7 +98,7 @@ protected:
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
 
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
+        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>(f.battle->Handle()));
         Assist::MakeIn(*f.facade);
         Aim::MakeIn(*f.facade).Init();
 

@@ -132,7 +132,6 @@ struct DisplayRig {
         services.shared = shared;
         services.view.animation.clipCache = cache;
         services.view.animation.loader = loader;
-        services.view.animation.replayPlaying = [] { return false; };
         services.mainCamera = [this]() -> engine::Transform* {
             return camera ? &camera->transform() : nullptr;
         };

@@ -216,7 +216,7 @@ protected:
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
 
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
+        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>(f.battle->Handle()));
         Assist::MakeIn(*f.facade, {.options = options});
         Aim::MakeIn(*f.facade).Init();
 

@@ -94,8 +94,8 @@ protected:
         DataFixture::Load<config::TableSkillBuff>(cols::kTableSkillBuff, kBuffEngineBuffs);
         DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"({"id": 40, "coolDown": 10000})");
         PlayerBuffBehaviour::Services buffs;
-        buffs.serverTime = [this] { return f.serverTime; };
-        buffs.delayTime = [this] { return delay; };
+        buffs.battle = f.battle->Handle();
+        f.clockEdge->delay = 0.0f;
         buffs.pickWeaponMode = [this] { return f.pickWeapon; };
         buffs.client = framework::GameFacade::instance()->context();
         f.setup->makeBuffs = PlayerBuffBehaviour::Maker(std::move(buffs));
@@ -132,7 +132,6 @@ protected:
     }
 
     PlayerFixture f;
-    float delay = 0;
     std::vector<std::string> logs;
 
 private:
@@ -217,7 +216,7 @@ TEST_F(BuffEngineTest, StackedAttackBuffsAddUpAndEachRemovalRecomputesFromTheRaw
 
 TEST_F(BuffEngineTest, ABuffEndsOnTheFirstFrameItsEndIsBehindTheDelayedClock) {
     Player(5);
-    delay = 0.5f;
+    f.clockEdge->delay = 0.5f;
     Arrive(5, 40, 101, 7, /*created=*/10, /*duration=*/2);
     Arrive(5, 41, 102, 7, 10, /*permanent*/ -1);
     f.serverTime = 12.5f;  // 10 + 2 == 12.5 - 0.5: still working
@@ -315,7 +314,7 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
                           heard.push_back("invisible " + std::to_string(std::any_cast<int>(body)));
                       }));
     const std::size_t before = f.display(5).calls.size();
-    delay = 1;
+    f.clockEdge->delay = 1.0f;
     // The visor is the local player's look only; a remote visor says nothing.
     Arrive(6, 40, 108, 6, 0, 5);
     Arrive(5, 40, 108, 5, 0, 0.5f);  // shorter than the delay: the effect's own keep time

@@ -146,9 +146,7 @@ protected:
             shown = display.get();
             return display;
         };
-        made->replayPlaying = [this] { return replayPlaying; };
-        made->battleEnded = [] { return false; };
-        made->serverTime = [this] { return f.serverTime; };
+        made->battle = f.battle->Handle();
         made->playEffect = [this](const PlayerEffectRequest& effect) { effects.push_back(effect.id); };
         services = made;
         local->machines = machines;
@@ -226,7 +224,6 @@ protected:
     LocalPlayerCtrl* player = nullptr;
     RecordingDisplay* shown = nullptr;
     NetPlayerCtrl* copy = nullptr;
-    bool replayPlaying = false;
     std::vector<int> created;
     std::vector<int> effects;
 };
@@ -527,7 +524,7 @@ TEST_F(LocalPlayerTest, ResetPlaysThePoseTheDeathFlagAndTheDataCallFor) {
 TEST_F(LocalPlayerTest, AHitDuringTheReplayGoesToTheCopyOnly) {
     auto& p = Make();
     copy = &engine::GameObject::Create("copy").AddComponent<NetPlayerCtrl>(services);
-    replayPlaying = true;
+    f.session.replay()->Play();
     const std::size_t displayCalls = shown->calls.size();
     const std::size_t actionCalls = action().calls.size();
     p.BeHited(8, false, EHitPart::Body, {1, 0, 0}, 1, 1, 0, {0, 1, 0}, {0, 0, -1}, HitTypeEnum::player);
@@ -536,7 +533,7 @@ TEST_F(LocalPlayerTest, AHitDuringTheReplayGoesToTheCopyOnly) {
     EXPECT_EQ(action().calls.size(), actionCalls);
     EXPECT_TRUE(std::find(effects.begin(), effects.end(), LocalPlayerCtrl::kHurtEffectID) == effects.end());
 
-    replayPlaying = false;
+    f.session.replay()->Stop();
     p.BeHited(8, false, EHitPart::Body, {1, 0, 0}, 1, 1, 0, {0, 1, 0}, {0, 0, -1}, HitTypeEnum::player);
     EXPECT_EQ(action().calls.back(), "hit 2");
     EXPECT_EQ(sight().calls.back(), "hit 8");

@@ -11,6 +11,7 @@
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
@@ -19,6 +20,7 @@
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::battle {
 namespace {
@@ -248,7 +250,7 @@ TEST_F(PlayerEntityTest, AStatusUpdateKeepsTheShieldUnderItsWholePointMaximum) {
     EXPECT_FLOAT_EQ(values.currentArmor(), 7);  // negative on the wire: unchanged
 
     // While the replay runs only the state changes.
-    f.replayPlaying = true;
+    f.session.replay()->Play();
     msg.set_state(::message::CustomEnum::state_reviveProtect);
     msg.mutable_changelifeinfo()->set_currenthp(100);
     player.OnPlayerStateUpdate(msg);
@@ -718,9 +720,7 @@ TEST_F(PlayerEntityTest, SummonedValuesFromTheOwnerAndTheRow) {
 // --- end of the battle ---
 
 TEST_F(PlayerEntityTest, OnItsResultSpotAPlayerPlaysTheBattleEndOnlyOnceTheBattleHasEnded) {
-    bool ended = false;
     std::vector<std::pair<float, float>> draws;
-    f.setup->battleEnded = [&] { return ended; };
     f.setup->randomRange = [&](float low, float high) {
         draws.emplace_back(low, high);
         return 1.25f;
@@ -730,8 +730,12 @@ TEST_F(PlayerEntityTest, OnItsResultSpotAPlayerPlaysTheBattleEndOnlyOnceTheBattl
     player.IsBattleEnd();
     EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{}) << "the battle goes on";
 
-    ended = true;
+    // The battle ends as its state proxy takes the room's word.
+    auto& registry = kestrow::testing::CurrentContext().registry();
+    registry.RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+    registry.GetProxy<BattleInfoProxy>()->SetBattleEnd();
     player.IsBattleEnd();
+    registry.UnRegisterProxy<BattleInfoProxy>();
     const std::vector<std::string> battleEnd{"resetMove", "normalAnimation", "speed 1.250000", "battleEnd",
                                              "noShadow"};
     EXPECT_EQ(f.display(5).Since(before), battleEnd);

@@ -93,7 +93,7 @@ protected:
         world->UpdateEntities();
     }
 
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    BattleSession session{*battle};
     TableProbe* probe = nullptr;
 };
 
