@@ -68,6 +68,7 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    log.Listen(client.engine());
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("ChooseCharacter"); }));
     ASSERT_TRUE(loopback.Press("ChooseCharacter/BtnSure"));
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("NoviceChoice"); }));

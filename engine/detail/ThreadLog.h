@@ -1,0 +1,15 @@
+#pragma once
+// The engine's side of the log routing (engine/Log.h): an engine that becomes current on its thread
+// makes its listeners that thread's, and the one before them again when it stops being current.
+
+#include <memory>
+
+namespace kestrow::engine {
+class LogListeners;
+}
+
+namespace kestrow::engine::detail {
+
+void SetEngineLogListeners(std::shared_ptr<LogListeners> listeners);
+
+}  // namespace kestrow::engine::detail
