@@ -70,7 +70,8 @@ GamePlayProxy::GamePlayProxy(GamePlayServices services) : m_services(std::move(s
 }
 
 float GamePlayProxy::Clock() const {
-    return m_services.serverTime ? m_services.serverTime() : net::GameTimer::Instance().ServerTime();
+    return m_services.serverTime ? m_services.serverTime()
+                                 : net::GameTimer::Of(context().registry()).ServerTime();
 }
 
 std::int32_t GamePlayProxy::OwnCamp() const {
