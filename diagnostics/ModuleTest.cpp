@@ -10,6 +10,7 @@
 #include "app/modules/RunPresses.h"
 #include "battle/player/PlayerConfig.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyNames.h"
 #include "engine/Log.h"
@@ -37,7 +38,7 @@ void RunKeys::SetKeys(std::vector<TimedKey> keys) {
 }
 
 void RunKeys::Update() {
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     for (const engine::KeyCode key : m_down) {
         input.ReleaseKey(key);
     }
