@@ -696,7 +696,7 @@ TaskPtr BulletTrails(StartupRun&) {
 }
 
 TaskPtr GameData(StartupRun&) {
-    data::GameDataManager::Start();
+    data::GameDataManager::Start(TheRegistry());
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "framework/base/RegistryBase.h"
 #include "shell/BattleWorld.h"
 #include "tests/battle/NetFixture.h"
 
@@ -218,7 +219,7 @@ public:
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     data::testing::RecordingLogger& log =
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
-    data::GameDataManager& players = data::GameDataManager::Start();
+    data::GameDataManager& players = data::GameDataManager::Start(*framework::RegistryBase::Current());
     float serverTime = 0;
     BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
     std::shared_ptr<const SummonedServices> summonedServices;
