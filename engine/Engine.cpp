@@ -34,7 +34,7 @@ constexpr const char* kDeviceIdFile = "device-id";
 // The current engine, and with it where its thread's messages go.
 void MakeCurrent(Engine* engine) {
     s_current = engine;
-    detail::SetEngineLogListeners(engine != nullptr ? engine->logListeners() : nullptr);
+    detail::SetEngineLogListeners(engine != nullptr ? engine->logListeners().get() : nullptr);
 }
 }  // namespace
 

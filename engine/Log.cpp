@@ -75,13 +75,15 @@ constexpr EnumText<LogSeverity> kLabels[] = {
 };
 
 // What this thread logs to: the innermost thread scope's listeners once one is set, else those of
-// the engine current on this thread (only an engine's own thread ever sets them).
-thread_local std::shared_ptr<LogListeners> t_scoped;
+// the engine current on this thread (only an engine's own thread ever sets them). Plain pointers,
+// whose owners (the scope, the engine) keep them alive: an engine freed by the exit handlers
+// still stops being current after the thread's own objects are gone.
+thread_local LogListeners* t_scoped = nullptr;
 thread_local bool t_scopeSet = false;
-thread_local std::shared_ptr<LogListeners> t_engine;
+thread_local LogListeners* t_engine = nullptr;
 
 LogListeners* ThisThreadListeners() {
-    return t_scopeSet ? t_scoped.get() : t_engine.get();
+    return t_scopeSet ? t_scoped : t_engine;
 }
 
 void ToSink(LogSeverity severity, std::string_view message) {
@@ -157,23 +159,24 @@ void LogListeners::HearException(std::string_view message, std::string_view stac
 }
 
 std::shared_ptr<LogListeners> LogListeners::OfThisThread() {
-    return t_scopeSet ? t_scoped : t_engine;
+    LogListeners* listeners = ThisThreadListeners();
+    return listeners != nullptr ? listeners->shared_from_this() : nullptr;
 }
 
 LogListeners::ThreadScope::ThreadScope(std::shared_ptr<LogListeners> listeners) noexcept
     : m_listeners(std::move(listeners)), m_previous(t_scoped), m_previousSet(t_scopeSet) {
-    t_scoped = m_listeners;
+    t_scoped = m_listeners.get();
     t_scopeSet = true;
 }
 
 LogListeners::ThreadScope::~ThreadScope() {
-    t_scoped = std::move(m_previous);
+    t_scoped = m_previous;
     t_scopeSet = m_previousSet;
 }
 
 namespace detail {
-void SetEngineLogListeners(std::shared_ptr<LogListeners> listeners) {
-    t_engine = std::move(listeners);
+void SetEngineLogListeners(LogListeners* listeners) {
+    t_engine = listeners;
 }
 }  // namespace detail
 

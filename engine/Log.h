@@ -52,8 +52,9 @@ using ExceptionListener = std::function<void(std::string_view message, std::stri
 //
 // Thread-safe. Listeners are called outside the lock, so a removal racing with a message on
 // another thread may see one last call: a listener holds what it touches by shared pointer.
-class LogListeners {
+class LogListeners : public std::enable_shared_from_this<LogListeners> {
 public:
+    // Owned by a shared pointer (threads hold it).
     LogListeners();
     ~LogListeners();
     LogListeners(const LogListeners&) = delete;
@@ -82,7 +83,7 @@ public:
 
     private:
         std::shared_ptr<LogListeners> m_listeners;
-        std::shared_ptr<LogListeners> m_previous;
+        LogListeners* m_previous;
         bool m_previousSet;
     };
 

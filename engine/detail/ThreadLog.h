@@ -2,14 +2,13 @@
 // The engine's side of the log routing (engine/Log.h): an engine that becomes current on its thread
 // makes its listeners that thread's, and the one before them again when it stops being current.
 
-#include <memory>
-
 namespace kestrow::engine {
 class LogListeners;
 }
 
 namespace kestrow::engine::detail {
 
-void SetEngineLogListeners(std::shared_ptr<LogListeners> listeners);
+// The engine keeps them alive while they are its thread's.
+void SetEngineLogListeners(LogListeners* listeners);
 
 }  // namespace kestrow::engine::detail
