@@ -22,6 +22,7 @@
 #include "data/shop/ShopData.h"
 #include "diagnostics/SpriteUseAudit.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyNames.h"
 #include "engine/Log.h"
@@ -54,7 +55,7 @@ void RunKeys::SetKeys(std::vector<TimedKey> keys) {
 }
 
 void RunKeys::Update() {
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     for (const engine::KeyCode key : m_down) {
         input.ReleaseKey(key);
     }

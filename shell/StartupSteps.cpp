@@ -697,7 +697,7 @@ TaskPtr BulletTrails(StartupRun&) {
 }
 
 TaskPtr GameData(StartupRun&) {
-    data::GameDataManager::Start();
+    data::GameDataManager::Start(TheRegistry());
     return nullptr;
 }
 

@@ -634,7 +634,7 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
 void BattleTutorialProxy::SendRecordCommand(std::int32_t commandID) {
     KESTROW_PATCHABLE(BattleTutorialProxy, SendRecordCommand, commandID);
     message::CSP_UpdateTeach request;
-    request.set_servertime(net::GameTimer::Instance().ServerTime());
+    request.set_servertime(net::GameTimer::Of(context().registry()).ServerTime());
     request.set_teachstep(commandID);
     Proxy::SendNetworkMessage(EConnection::Gameplay, ids::CSP_UpdateTeach, request);
     if (commandID == SendEventOperation::kTeachBattleEndStep) {

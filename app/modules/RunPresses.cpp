@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -316,7 +317,7 @@ engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
 }
 
 void RunPresses::StepDrags(double now) {
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     for (auto it = m_active.begin(); it != m_active.end();) {
         const TimedDrag& drag = m_drags[it->index];
         // Each drag has a finger of its own beside the presses' finger 0.
@@ -383,11 +384,11 @@ void RunPresses::Update() {
         m_dragStarted[i] = true;
         if (engine::GameObject* target = Target(m_drags[i].press, now)) {
             const engine::Vector2 from = PressPoint(*target);
-            engine::Engine::Current().input().TouchDown(static_cast<int>(i) + 1, from);
+            gameObject().engine().input().TouchDown(static_cast<int>(i) + 1, from);
             m_active.push_back(ActiveDrag{i, now, from, from});
         }
     }
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     if (m_touching) {
         input.TouchUp(0, m_at);
         m_touching = false;

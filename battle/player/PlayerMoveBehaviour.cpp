@@ -67,7 +67,7 @@ bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data
     m_playerDisplayObject = display;
     m_context = &context;
     m_events = std::move(events);
-    m_gravityVelocity = engine::Engine::Current().physics().gravity;
+    m_gravityVelocity = physicPlayer.engine().physics().gravity;
     AddPhysicState(physicPlayer.transform().position(), physicPlayer.transform().rotation(), Now());
     if (auto events = m_events.lock(); events != nullptr && !m_registered) {
         m_fireOnceHandler = framework::Callback<>::Bind<&PlayerMoveBehaviour::FireReduceMaxSpeed>(this);

@@ -70,7 +70,8 @@ GamePlayProxy::GamePlayProxy(GamePlayServices services) : m_services(std::move(s
 }
 
 float GamePlayProxy::Clock() const {
-    return m_services.battle ? m_services.battle.ServerTime() : net::GameTimer::Instance().ServerTime();
+    return m_services.battle ? m_services.battle.ServerTime()
+                             : net::GameTimer::Of(context().registry()).ServerTime();
 }
 
 std::int32_t GamePlayProxy::OwnCamp() const {

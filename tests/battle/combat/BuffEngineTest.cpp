@@ -19,6 +19,7 @@
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
 #include "tests/battle/BattleFakes.h"
@@ -99,11 +100,12 @@ protected:
         buffs.pickWeaponMode = [this] { return f.pickWeapon; };
         buffs.client = framework::GameFacade::instance()->context();
         f.setup->makeBuffs = PlayerBuffBehaviour::Maker(std::move(buffs));
-        m_logs = engine::AddLogListener([this](engine::LogSeverity, std::string_view line, std::string_view) {
+        m_log = engine::Engine::Current().logListeners();
+        m_logs = m_log->AddLogListener([this](engine::LogSeverity, std::string_view line, std::string_view) {
             logs.emplace_back(line);
         });
     }
-    void TearDown() override { engine::RemoveLogListener(m_logs); }
+    void TearDown() override { m_log->RemoveLogListener(m_logs); }
 
     // Player `id` carrying the listed guns (101 first, in hand).
     NetPlayerCtrl& Player(int id, bool main = false, std::vector<int> guns = {101}) {
@@ -135,6 +137,7 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    std::shared_ptr<engine::LogListeners> m_log;
     engine::ListenerToken m_logs = 0;
 };
 

@@ -80,6 +80,7 @@ protected:
                                           states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
                                       }
                                   }});
+        capture.Listen(client->engine());
         framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         states.clear();

@@ -54,6 +54,7 @@ protected:
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
                                   .report = {}});
+        capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(HudServer::Transport::Tcp, 1), 1);
         ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));

@@ -14,6 +14,7 @@
 #include "battle/hud/OccupationPointModule.h"
 #include "battle/hud/TimeModeModule.h"
 #include "config/rows/SharedRows.h"
+#include "engine/Engine.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/text/StringTools.h"
 #include "presentation/scene/ShaderTool.h"
@@ -239,7 +240,7 @@ TEST_F(ModeHudTest, TheZoneTakenByTheOwnCampShowsItsIconAndOneTookZoneHint) {
 // Rule values the fills divide by or index: zero or missing gives a fill of 0 and one line per
 // rule row and value, never a division by zero or a read past the list.
 TEST_F(ModeHudTest, ZeroOrMissingRuleValuesFillNothingAndAreReportedOnce) {
-    kestrow::testing::LogListenerCapture log;
+    kestrow::testing::LogListenerCapture log(engine::Engine::Current());
     Battle(EGameMode::Conflict,
            std::string(R"("unlockConflictTime": [], "overtimeConflict": 0, )") + kModeOneZone);
     auto* view = Open<OccupationPointView>("OccupationMode");
@@ -346,7 +347,7 @@ TEST_F(ConquerHudTest, TheStrongholdLineNamesATakenPointForTwoSecondsAndFullCont
 }
 
 TEST_F(ConquerHudTest, AWinningScoreOfZeroFillsNoBar) {
-    kestrow::testing::LogListenerCapture log;
+    kestrow::testing::LogListenerCapture log(engine::Engine::Current());
     OpenConquer(R"("conquerPoint": 0, "unlockConflictTime": [10])");
     ASSERT_NE(view, nullptr);
     message::BattleModeInfo record = ModeStrongholds({{0, 0, 0, 0, 1}});

@@ -20,6 +20,7 @@
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "framework/base/RegistryBase.h"
 #include "shell/BattleWorld.h"
 #include "tests/battle/BattleClock.h"
 #include "tests/battle/NetFixture.h"
@@ -219,7 +220,7 @@ public:
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     data::testing::RecordingLogger& log =
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
-    data::GameDataManager& players = data::GameDataManager::Start();
+    data::GameDataManager& players = data::GameDataManager::Start(*framework::RegistryBase::Current());
     // The test's battle clock; the delays are the client's own.
     float serverTime = 0;
     std::shared_ptr<TestBattleClock> clockEdge =

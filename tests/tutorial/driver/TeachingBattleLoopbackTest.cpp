@@ -75,6 +75,7 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    log.Listen(client.engine());
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("ChooseCharacter"); }));
     // The tips the graph and the step list show at the top of the teaching battle.
     client.registry().GetManager<framework::EventManager>()->Register(
