@@ -43,13 +43,15 @@ namespace {
 
 // One stop of the tour: the presses from home (each a path of object names), the screen they
 // open, a path under it that must show data (a text that is filled, or a list with rows) and the
-// presses that leave it. A stop reached through another screen names that one's presses first.
+// presses that leave it. A stop reached through another screen names that one's presses first. A
+// pop-up names a control beneath it that takes no press while it shows.
 struct TourStop {
     const char* stop;
     std::vector<const char*> presses;
     const char* screen;
     const char* shows;
     std::vector<const char*> leave;
+    const char* beneath = nullptr;
 };
 
 constexpr const char* kBack = "NavigationView/BtnBack";
@@ -62,13 +64,13 @@ const TourStop kTour[] = {
     {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content", {kBack}},
     {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content", {kBack}},
     {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", {"ShopMessageBox/BtnClose"}},
-    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/IdRow/ID", {"OptionView/BtnClose"}},
-    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}},
-    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}},
+    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "HomeView/BtnShop"},
+    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}, "NavigationView/BtnMenu"},
+    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}, "NavigationView/BtnMenu"},
     // Rewards taken show their dialog in front of the screen they were taken on.
-    {"mission-reward",    {"HomeView/BtnMission", "DailyMissionView/Deliver"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}},
-    {"login-bonus-reward", {"HomeView/BtnLoginBonus", "LoginBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}},
-    {"seven-days-reward", {"HomeView/BtnSevenDaysBonus", "SevenDaysBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}},
+    {"mission-reward",    {"HomeView/BtnMission", "DailyMissionView/Deliver"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "NavigationView/BtnBack"},
+    {"login-bonus-reward", {"HomeView/BtnLoginBonus", "LoginBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
+    {"seven-days-reward", {"HomeView/BtnSevenDaysBonus", "SevenDaysBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
     {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
     {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
@@ -80,12 +82,12 @@ const TourStop kTour[] = {
     {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime", {kBack}},
     {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount", {kBack}},
     {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title", {kBack}},
-    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version", {"OptionView/BtnClose"}},
+    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "NavigationView/BtnMenu"},
     {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", {"MailBoxView/BtnClose"}},
-    {"mail-reward",    {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnReceiveAll"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK", "MailBoxView/BtnClose"}},
-    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}},
+    {"mail-reward",    {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnReceiveAll"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK", "MailBoxView/BtnClose"}, "NavigationView/BtnBack"},
+    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}, "NavigationView/BtnMenu"},
     {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", {"PersonalInfoView/BtnClose"}},
-    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}},
+    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}, "NavigationView/BtnMenu"},
     // The arsenal, from the storage and the heroes.
     {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
     {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
@@ -220,6 +222,10 @@ protected:
         if (Reach(stop)) {
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
+            if (stop.beneath != nullptr) {
+                EXPECT_TRUE(IsCovered(stop.beneath))
+                    << stop.beneath << " took a press beneath " << stop.screen;
+            }
             loopback.Picture(std::string("tour-") + stop.stop);
             for (const char* press : stop.leave) {
                 EXPECT_EQ(Press(press), "");
