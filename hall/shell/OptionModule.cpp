@@ -174,6 +174,10 @@ void OptionModule::ListenToSliders() {
             }
         };
     }
+    if (ui::ToggleAGroup* tabs = view->optionToggleGroup.Get()) {
+        // A redraw reaches only the page that shows: the page a tab shows is drawn again.
+        tabs->onSelect = [this](int) { Invalidate(); };
+    }
 }
 
 void OptionModule::OnOpen(const framework::Body& data) {

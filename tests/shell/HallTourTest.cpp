@@ -1,15 +1,24 @@
 // A player's tour of the hall: the whole client on the sample content logs in at the loopback hall
 // server and, by presses on object names alone, goes from home into each screen of the build, sees
 // it show the server's data and leaves it by a press. With KESTROW_SNAPSHOT_DIR set each stop is
-// pictured there as "tour-<stop>.png".
+// pictured there as "tour-<stop>.png". The pop-ups open in front of the screens that raise them,
+// and what lies beneath takes no press until they close.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "data/account/MainPlayerData.h"
+#include "data/base/AccountFaces.h"
+#include "data/goods/AccessoryData.h"
+#include "diagnostics/Logger.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,8 +29,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/ProfessionProxy.h"
+#include "hall/shell/OptionProxy.h"
+#include "presentation/quality/Quality.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -32,13 +45,15 @@ namespace {
 // One stop of the tour: the presses from home (each a path of object names; "PATH=TEXT" presses a
 // text field and types TEXT once it has the keyboard), the screen they open, a path under it that
 // must show data (a text that is filled, or a list with rows) and the presses that leave it. A stop
-// reached through another screen names that one's presses first.
+// reached through another screen names that one's presses first. A pop-up names a control beneath
+// it that takes no press while it shows.
 struct TourStop {
     const char* stop;
     std::vector<const char*> presses;
     const char* screen;
     const char* shows;
     std::vector<const char*> leave;
+    const char* beneath = nullptr;
 };
 
 constexpr const char* kBack = "NavigationView/BtnBack";
@@ -51,9 +66,13 @@ const TourStop kTour[] = {
     {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content", {kBack}},
     {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content", {kBack}},
     {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", {"ShopMessageBox/BtnClose"}},
-    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/Version", {"OptionView/BtnClose"}},
-    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}},
-    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}},
+    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "HomeView/BtnShop"},
+    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}, "NavigationView/BtnMenu"},
+    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}, "NavigationView/BtnMenu"},
+    // Rewards taken show their dialog in front of the screen they were taken on.
+    {"mission-reward",    {"HomeView/BtnMission", "DailyMissionView/Deliver"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "NavigationView/BtnBack"},
+    {"login-bonus-reward", {"HomeView/BtnLoginBonus", "LoginBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
+    {"seven-days-reward", {"HomeView/BtnSevenDaysBonus", "SevenDaysBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
     {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
     {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
@@ -71,23 +90,23 @@ const TourStop kTour[] = {
     {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "LevelPanel/NextLevel/Name", {kBack}},
     {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
     // The track opens at the player's rank, so the level below it is in sight: its mission's
-    // bundle comes in the reward dialog's large layout. The dialog opens behind the screen it was
-    // claimed on, so the screen is left first.
-    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive", kBack}, "RewardDialog",
-                          "RewardDialogView/List/Content", {"RewardDialogView/OK"}},
+    // bundle comes in the reward dialog's large layout, in front of the track.
+    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive"}, "RewardDialog",
+                          "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NormalMissions/BtnReceive"},
     // A milestone of hero exp lets the player pick the hero.
     {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
-                          {"ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet", kBack, "RewardDialogView/OK"}},
+                          {"ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet", "RewardDialogView/OK", kBack}},
     {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime", {kBack}},
     {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "ShopView/ShopGoodsItem/NameRecharge", {kBack}},
     {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/ShopGoodsItem/CostSecond", {kBack}},
     {"fund-purchase",  {"NavigationView/BtnFund", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/CostAmount",
                        {"ShopMessageBox/BtnClose", kBack}},
-    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version", {"OptionView/BtnClose"}},
+    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "NavigationView/BtnMenu"},
     {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", {"MailBoxView/BtnClose"}},
-    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}},
+    {"mail-reward",    {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnReceiveAll"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK", "MailBoxView/BtnClose"}, "NavigationView/BtnBack"},
+    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}, "NavigationView/BtnMenu"},
     {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", {"PersonalInfoView/BtnClose"}},
-    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}},
+    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}, "NavigationView/BtnMenu"},
     // The arsenal, from the storage and the heroes.
     {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
     {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
@@ -143,6 +162,21 @@ protected:
     std::string Press(std::string_view pressed) {
         const auto equals = pressed.find('=');
         const std::string_view path = pressed.substr(0, equals);
+        if (std::string missed = PressAt(path, 0.5f); !missed.empty() || equals == std::string_view::npos) {
+            return missed;
+        }
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* target = Find(path);
+        auto* field = target != nullptr ? target->GetComponent<engine::ui::InputField>() : nullptr;
+        if (field == nullptr || !field->isFocused()) {
+            return std::string(path) + " took no keyboard";
+        }
+        field->Append(pressed.substr(equals + 1));
+        return {};
+    }
+
+    // The same touch at `along` of the object's width from its left edge (a slider's value).
+    std::string PressAt(std::string_view path, float along) {
         {
             // A control that shows after a while (a chest's reveal) is waited for, as a player would.
             for (int i = 0; i < 150 && !Present(path); ++i) {
@@ -156,6 +190,10 @@ protected:
             engine::ui::EventSystem* events = engine::ui::EventSystem::current();
             engine::ui::PointerEventData touch(events);
             touch.position = app::PressPoint(*target);
+            if (const auto* rect = target->GetComponent<engine::ui::RectTransform>()) {
+                const auto corners = rect->GetWorldCorners();
+                touch.position.x = corners[0].x + (corners[2].x - corners[0].x) * along;
+            }
             if (!(touch.position.x >= 0.0f && touch.position.y >= 0.0f &&
                   touch.position.x < static_cast<float>(engine::Screen::width()) &&
                   touch.position.y < static_cast<float>(engine::Screen::height()))) {
@@ -179,15 +217,6 @@ protected:
             engine::Engine::Current().input().TouchUp(0, touch.position);
         }
         loopback.Frames(15);
-        if (equals != std::string_view::npos) {
-            const app::Client::CurrentScope current(loopback.client());
-            engine::GameObject* target = Find(path);
-            auto* field = target != nullptr ? target->GetComponent<engine::ui::InputField>() : nullptr;
-            if (field == nullptr || !field->isFocused()) {
-                return std::string(path) + " took no keyboard";
-            }
-            field->Append(pressed.substr(equals + 1));
-        }
         return {};
     }
 
@@ -227,27 +256,19 @@ protected:
         return Top() == "Home";
     }
 
-    kestrow::testing::LoopbackHallClient loopback;
-};
-
-TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
-    for (const TourStop& stop : kTour) {
-        SCOPED_TRACE(stop.stop);
-        bool reached = true;
-        for (const char* press : stop.presses) {
-            if (const std::string missed = Press(press); !missed.empty()) {
-                ADD_FAILURE() << missed;
-                reached = false;
-                break;
-            }
-        }
-        if (reached) {
+    // The presses of the stop, what it opens and shows, and the presses that leave it.
+    void Visit(const TourStop& stop) {
+        if (Reach(stop)) {
             // What the server sends back for the last press shows a few frames later.
             for (int i = 0; i < 150 && !Showing(stop.shows).empty(); ++i) {
                 loopback.Frame();
             }
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
+            if (stop.beneath != nullptr) {
+                EXPECT_TRUE(IsCovered(stop.beneath))
+                    << stop.beneath << " took a press beneath " << stop.screen;
+            }
             loopback.Picture(std::string("tour-") + stop.stop);
             for (const char* press : stop.leave) {
                 EXPECT_EQ(Press(press), "");
@@ -261,9 +282,256 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
             loopback.registry().HideModule(stop.screen);
             loopback.Frames(5);
         }
+    }
+
+    // The stop's presses from home; false (reported) at the first a player could not make.
+    bool Reach(const TourStop& stop) {
+        for (const char* press : stop.presses) {
+            if (const std::string missed = Press(press); !missed.empty()) {
+                ADD_FAILURE() << missed;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Something in front of the path takes the touch meant for it.
+    bool IsCovered(std::string_view path) {
+        const std::string refused = Press(path);
+        return refused.find(" is covered by ") != std::string::npos;
+    }
+
+    std::string TextAt(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        const auto* text = object != nullptr ? object->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text() : "nothing at " + std::string(path);
+    }
+
+    // Unfolds the language box and presses the entry showing `shown`.
+    void ChooseLanguage(std::string_view shown) {
+        ASSERT_EQ(Press("LanguageBox/Header"), "");
+        for (int n = 1; n <= kSampleLanguages; ++n) {
+            const std::string nth = "#" + std::to_string(n);
+            if (TextAt("LanguageBox/LanguageItem/Text" + nth) == shown) {
+                EXPECT_EQ(Press("LanguageBox/LanguageItem" + nth), "");
+                return;
+            }
+        }
+        ADD_FAILURE() << "no language entry shows " << shown;
+    }
+
+    hall::Option Options() { return hall::Option(loopback.registry().context()); }
+
+    // A record of the own player at `level`, as the server sends one after a change.
+    void PushLevel(std::int32_t level) {
+        std::int64_t uid = 0;
+        {
+            const app::Client::CurrentScope current(loopback.client());
+            uid = data::OwnAccount()->data().id();
+        }
+        message::CheatReply carrier;
+        *carrier.mutable_playerinfo() = kestrow::testing::HallTestServer::SnapshotFixture().playerinfo();
+        carrier.mutable_playerinfo()->set_playeruid(uid);
+        carrier.mutable_playerinfo()->set_player_level(level);
+        loopback.server().Push(protocol::ids::CheatReply, carrier);
+        ASSERT_TRUE(loopback.Until([&] {
+            const app::Client::CurrentScope current(loopback.client());
+            return data::OwnAccount()->data().level() == level;
+        }));
+    }
+
+    // Some chip the player holds has what its next level costs.
+    bool AChipCouldUpgrade() {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* professions = loopback.registry().GetProxy<hall::ProfessionProxy>();
+        if (professions == nullptr) {
+            return false;
+        }
+        for (const auto& [uid, chip] : professions->accessories()) {
+            if (!chip->isLevelMax() && chip->upgradeCostData().isEnough()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> LoggedExceptions() {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* logger = dynamic_cast<const app::Logger*>(framework::LogComponent::instance());
+        return logger != nullptr ? logger->exceptionList() : std::vector<std::string>{"no logger"};
+    }
+
+    static constexpr int kSampleLanguages = 3;
+    // The level of the sample chip function's unlock (its function-unlock row).
+    static constexpr std::int32_t kChipUnlockLevel = 8;
+
+    kestrow::testing::LoopbackHallClient loopback;
+};
+
+TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
+    for (const TourStop& stop : kTour) {
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
         ASSERT_TRUE(BackHome()) << "stuck on " << Top();
         EXPECT_TRUE(loopback.Shown("Navigation"));
     }
+}
+
+// The options, opened from the top bar's menu on every screen that has the bar and from home's
+// own entry, stand in front of the screen and the bar: what lies beneath takes no press.
+TEST_F(HallTourTest, TheOptionsOpenInFrontOfEveryScreenAndWhatLiesBeneathTakesNoPress) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_TRUE(loopback.Shown("Option"));
+    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+    EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("Option"));
+    int screens = 0;
+    for (const TourStop& stop : kTour) {
+        if (stop.leave.size() != 1 || std::string_view(stop.leave.front()) != kBack) {
+            continue;  // not a screen of the bar
+        }
+        SCOPED_TRACE(stop.stop);
+        ++screens;
+        if (Reach(stop)) {
+            EXPECT_EQ(Press("NavigationView/BtnMenu"), "");
+            EXPECT_EQ(Press("NavigationView/BtnSetting"), "");
+            EXPECT_TRUE(loopback.Shown("Option"));
+            EXPECT_TRUE(IsCovered(kBack));
+            EXPECT_EQ(Press("OptionView/BtnClose"), "");
+            EXPECT_FALSE(loopback.Shown("Option"));
+            EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " closed under the options";
+        }
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
+    }
+    EXPECT_GT(screens, 20);
+}
+
+// A level reached opens the level-up pop-up over home, then the unlock of the function that
+// level opens, each in front of home, which takes no press meanwhile. The chip function opens
+// with its unlock: before, no chip is marked upgradable in the storage, though one could be.
+TEST_F(HallTourTest, ALevelUpOpensItsPopUpsInFrontOfHomeAndTheChipFunctionOpensWithTheUnlock) {
+    EXPECT_TRUE(AChipCouldUpgrade());
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_FALSE(Present("Menu/ChipUp")) << "an upgrade marked while the chips are locked";
+    ASSERT_TRUE(BackHome());
+
+    PushLevel(kChipUnlockLevel);
+    // The queue runs as home is arrived at again.
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_TRUE(BackHome());
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("MilitaryLevelup"); }));
+    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+    EXPECT_EQ(Press("MilitaryLevelupView/BtnClose"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
+    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+    EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
+    loopback.Picture("tour-function-unlock");
+    EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("FunctionUnlock"));
+
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Menu/ChipUp"));
+    ASSERT_TRUE(BackHome());
+}
+
+// Every visit to the storage, its guns and chips and the heroes' chips, as the tour makes them.
+TEST_F(HallTourTest, VisitsToTheStorageTheGunsAndTheChipsLogNoException) {
+    int visits = 0;
+    for (const TourStop& stop : kTour) {
+        const std::string_view first = stop.presses.front();
+        if (first != "HomeView/BtnStorage" && first != "HomeView/BtnHeroes") {
+            continue;
+        }
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
+        ++visits;
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
+    }
+    EXPECT_GT(visits, 10);
+    EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
+}
+
+// Each option of the screen takes a player's press and shows what it holds.
+TEST_F(HallTourTest, EveryOptionTakesItsPress) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_TRUE(loopback.Shown("Option"));
+    // The first page: the volumes, the language, the player's id and the version.
+    EXPECT_EQ(PressAt("MusicSlider", 0.25f), "");
+    EXPECT_NEAR(Options().musicVolume(), 0.25f, 0.02f);
+    EXPECT_EQ(PressAt("SfxSlider", 0.75f), "");
+    EXPECT_NEAR(Options().sfxVolume(), 0.75f, 0.02f);
+    EXPECT_EQ(Showing("OptionView/IdRow/ID"), "");
+    EXPECT_EQ(Showing("OptionView/VersionRow/Version"), "");
+    EXPECT_EQ(Showing("OptionView/Account/Current/Text"), "");
+    ChooseLanguage("Français");
+    EXPECT_EQ(Options().language(), "FR");
+    EXPECT_EQ(TextAt("OptionView/Title/Text"), "Réglages");  // drawn in the new language
+    ChooseLanguage("English");
+    EXPECT_EQ(Options().language(), "EN");
+    EXPECT_EQ(TextAt("OptionView/Title/Text"), "Settings");
+    // A guest binds the first account kind offered: the row then names the bound kind.
+    EXPECT_EQ(TextAt("OptionView/Account/Current/Text"), "Guest");
+    EXPECT_EQ(Press("OptionView/Account/Bind/SocialButton"), "");
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Covering().empty(); }));  // the sign-in's box
+    EXPECT_EQ(Press("BtnOK"), "");
+    EXPECT_TRUE(loopback.Until([this] { return TextAt("OptionView/Account/Current/Text") != "Guest"; }));
+    EXPECT_EQ(loopback.server().BindingRequests().size(), 1u);
+    EXPECT_EQ(loopback.Covering(), std::vector<std::string>{"the box Message: Account linked."});
+    EXPECT_EQ(Press("BtnOK"), "");
+
+    // The controls: the sensitivities and the aim switches.
+    ASSERT_EQ(Press("OptionView/Tabs/Tab1"), "");
+    EXPECT_FALSE(Present("OptionView/MusicSlider"));
+    const struct {
+        const char* slider;
+        float along;
+        float (hall::Option::*value)() const;
+    } kSliders[] = {
+        {"MoveSensitivitySlider", 0.2f, &hall::Option::moveSensitivityValue},
+        {"AimSensitivitySlider", 0.3f, &hall::Option::aimSensitivityValue},
+        {"SniperSensitivitySlider", 0.9f, &hall::Option::sniperSensitivityValue},
+        {"AssistSensitivitySlider", 0.1f, &hall::Option::assistSensitivityValue},
+    };
+    for (const auto& row : kSliders) {
+        SCOPED_TRACE(row.slider);
+        EXPECT_EQ(PressAt(row.slider, row.along), "");
+        EXPECT_NEAR((Options().*row.value)(), row.along, 0.02f);
+    }
+    const bool assist = Options().assist();
+    EXPECT_EQ(Press("AssistToggle"), "");
+    EXPECT_EQ(Options().assist(), !assist);
+    EXPECT_EQ(Present("AssistToggle/State/On"), !assist);
+    const bool quickAim = Options().quickAim();
+    EXPECT_EQ(Press("QuickAimToggle"), "");
+    EXPECT_EQ(Options().quickAim(), !quickAim);
+
+    // The graphics: the level chosen shows at once and applies as the screen closes.
+    ASSERT_EQ(Press("OptionView/Tabs/Tab2"), "");
+    EXPECT_EQ(Showing("OptionView/GraphicsPage/Description"), "");
+    EXPECT_TRUE(Present("Qualities/High/On") || Present("Qualities/Middle/On"));
+    EXPECT_EQ(Press("Qualities/Low"), "");
+    EXPECT_TRUE(Present("Qualities/Low/On"));
+    EXPECT_FALSE(Present("Qualities/High/On"));
+
+#if KESTROW_DEVELOPER_TOOLS
+    // The title's tap codes: one shows the developer group after the device's box, the other lifts
+    // the device's quality limit.
+    for (const char* tap : {"Sound", "Sound", "Music", "Music", "Language"}) {
+        EXPECT_EQ(Press(std::string("OptionView/Title/") + tap), "") << tap;
+    }
+    EXPECT_EQ(Press("BtnOK"), "");
+    EXPECT_TRUE(Present("OptionView/Title/BtnGroup/Cheat"));
+    for (const char* tap : {"Language", "Language", "Music", "Sound"}) {
+        EXPECT_EQ(Press(std::string("OptionView/Title/") + tap), "") << tap;
+    }
+    EXPECT_TRUE(app::IsFullQualityEnabled(&loopback.registry()));
+#endif
+
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("Option"));
+    EXPECT_EQ(Options().quality(), presentation::Quality::Low);
 }
 
 }  // namespace
