@@ -46,6 +46,7 @@
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/SundryModule.h"
+#include "hall/arsenal/WeaponModel.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -462,6 +463,12 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
         if (loopback.Shown(id)) {
             CheckPicture(id, *view, *canvas);
             ++pictured;
+        }
+        // The gun screen shows its gun's 3D model in the place its template gives it.
+        if (id == "Gun") {
+            const auto* model = view->GetComponentInChildren<UIWeaponTransfer>();
+            const WeaponModel* weapon = model != nullptr ? model->weapon() : nullptr;
+            EXPECT_TRUE(weapon != nullptr && weapon->tableGunModel() != nullptr) << "shows no gun model";
         }
         if (id == "Storage") {
             for (const std::string_view tab : kStorageTabs) {
