@@ -483,7 +483,7 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
                     const app::Client::CurrentScope current(loopback.client());
                     facade().ShowModule(id, std::string(tab));
                 }
-                loopback.Frames(3);
+                loopback.Frames(15);  // the top bar's fade-in over the screen shown again ends
                 CheckPicture(shown, *view, *canvas);
             }
         }
