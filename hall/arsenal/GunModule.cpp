@@ -153,6 +153,7 @@ GunView::GunView(const GunView& other)
       carryingLevelText(other.carryingLevelText),
       cantCarryingLevelText(other.cantCarryingLevelText),
       powerText(other.powerText),
+      gunName(other.gunName),
       nonSkillHint(other.nonSkillHint) {}
 
 const data::GunData* GunView::Gun() const {
@@ -258,6 +259,7 @@ void GunView::OnRefresh() {
     engine::ui::SetText(carryingLevelText, LevelText(gun->carryingLevel()));
     engine::ui::SetText(cantCarryingLevelText, LevelText(gun->carryingLevel()));
     engine::ui::SetText(powerText, arsenal::PowerText(gun->GetPower()));
+    engine::ui::SetText(gunName, gun->name());
     if (ui::RadioObjects* radio = upgradeRadio.Get()) {
         radio->Radio(gun->needStageUp() ? 0 : 1);
     }

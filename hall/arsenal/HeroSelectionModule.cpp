@@ -92,6 +92,7 @@ ProfessionSelectionItem::ProfessionSelectionItem(const ProfessionSelectionItem& 
     : Cloneable(other),
       icon(other.icon),
       image(other.image),
+      professionName(other.professionName),
       signRadio(other.signRadio),
       selectRadio(other.selectRadio),
       level(other.level),
@@ -111,6 +112,7 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool isS
         return;
     }
     gameObject().SetName("profession_" + std::to_string(data->id()));
+    engine::ui::SetText(professionName, data->name());
     engine::ui::SetText(level, LevelText(data->level()));
     engine::ui::SetText(levelMax, std::to_string(data->curOwnProfExpCanLevelUp2MaxLevel()));
     HeroSetSprite(icon, data->icon() + (isSelected ? "_selected" : "_normal"));

@@ -119,9 +119,10 @@ const TourStop kTour[] = {
     {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle", {kBack}},
     {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", {kBack}},
     {"hero-chip",        {"HomeView/BtnHeroes", "Chips/HeroChipPanel"},                               "ChipsStorage",    "NormalInfo/Name", {kBack}},
-    // A chest bought in the shop opens, shows its rewards one tap at a time, then all of them.
-    {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm"},   "OpenChest", "OpenChestView/Badge/Count",
-                         {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
+    // A chest bought in the shop opens, shows its rewards one tap at a time (the second is pictured,
+    // its card naming it), then all of them.
+    {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm", "OpenChestView/ClickArea"}, "OpenChest", "Card/Item/Name",
+                         {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
 };
 // clang-format on
 

@@ -67,6 +67,20 @@ struct FixtureRefresh {
 };
 const FixtureRefresh kRefreshes[] = {{1, kDiamond, 20, 0.5f}, {HallTestServer::kDueShop, kFund, 100, 1.0f}};
 
+// What a bought chest holds: the server opens it and hands out its contents, never the chest
+// itself. The sample chest 501's rewards at the amounts its row shows first.
+struct FixtureChestReward {
+    std::int32_t chest;
+    Const::GainsType type;
+    std::int32_t id;
+    std::int64_t amount;
+};
+const FixtureChestReward kChestContents[] = {
+    {501, Const::ITEM, 3001, 2},
+    {501, Const::ITEM, 3002, 1},
+    {501, Const::ITEM, 1001, 1},
+};
+
 constexpr int kNotForSale = 3101;
 constexpr std::int64_t kAnHour = 3'600'000;
 
@@ -121,7 +135,15 @@ std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::Sh
     reply.set_shopid(request.shopid());
     reply.set_purchasetimes(held->buytimes());
     *reply.add_costs() = Gain(Const::CURRENCY, goods->priceType, price * units);
-    *reply.add_obtainedgoods() = Gain(goods->gives, goods->givesId, goods->amount * units);
+    if (goods->gives == Const::Chest_GAIN_TYPE) {
+        for (const FixtureChestReward& reward : kChestContents) {
+            if (reward.chest == goods->givesId) {
+                *reply.add_obtainedgoods() = Gain(reward.type, reward.id, reward.amount * units);
+            }
+        }
+    } else {
+        *reply.add_obtainedgoods() = Gain(goods->gives, goods->givesId, goods->amount * units);
+    }
     if (goods->alsoGivesId != 0) {
         *reply.add_obtainedgoods() = Gain(Const::CURRENCY, goods->alsoGivesId, goods->alsoAmount * units);
     }
