@@ -227,6 +227,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "first-steps") {
         return FirstStepsSnapshot();
     }
+    if (name == "season-end") {
+        return SeasonEndSnapshot();
+    }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
     }
@@ -318,11 +321,21 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                }
                std::vector<std::string> leftOut;
                const std::int64_t player = PlayerOf(received);
+               bool first = false;
                {
                    std::lock_guard guard(m_lock);
-                   if (m_snapshotsServed[player]++ > 0) {
+                   first = m_snapshotsServed[player]++ == 0;
+                   if (!first) {
                        leftOut = m_laterLeftOut;
                    }
+               }
+               if (first && m_endSeasonAtLogin) {
+                   // Told as the player comes in, so the season's end is known before its hall shows.
+                   message::ReddotReply seasonEnd;
+                   seasonEnd.set_type(message::Const::REDDOT_TYPE_SEASON_END);
+                   seasonEnd.set_count(1);
+                   Note("out", ids::ReddotReply, 0);
+                   m_peer.PushTo(received.client, ids::ReddotReply, seasonEnd);
                }
                ApplyTutorial(player, answer);
                ApplyBattleResults(player, answer);
