@@ -330,7 +330,8 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                    }
                }
                if (first && m_endSeasonAtLogin) {
-                   // Told as the player comes in, so the season's end is known before its hall shows.
+                   // Told as the player comes in (right after its first snapshot), so the season's
+                   // end is known by the time its hall shows.
                    message::ReddotReply seasonEnd;
                    seasonEnd.set_type(message::Const::REDDOT_TYPE_SEASON_END);
                    seasonEnd.set_count(1);

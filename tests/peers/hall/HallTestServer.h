@@ -184,7 +184,7 @@ public:
     static message::SyncInfoReply PollsDueSnapshot();
     // "season-end": a level-2 player near its level's end whose season ended while it was away.
     static message::SyncInfoReply SeasonEndSnapshot();
-    // The season ended while the player was away: its first snapshot is preceded by the season's
+    // The season ended while the player was away: its first snapshot is followed by the season's
     // end (red dot of type 2), the season-end reward pays kSeasonEndExp exp besides its funds, and
     // the player's later snapshots and results show that exp (a level up from SeasonEndSnapshot).
     void EndSeasonAtLogin() { m_endSeasonAtLogin = true; }

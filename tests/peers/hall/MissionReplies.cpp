@@ -95,8 +95,12 @@ message::SyncInfoReply HallTestServer::SeasonEndSnapshot() {
 }
 
 void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot) {
-    Handle(ids::SeasonInfoRequest,
-           [reply = snapshot.seasoninfo()](const Received&) { return One(ids::SeasonInfoReply, reply); });
+    // The season's professions as the player holds them: a reply's records replace the client's.
+    message::SeasonInfoReply season = snapshot.seasoninfo();
+    if (snapshot.professioninfo_size() > 0) {
+        *season.mutable_professioninfo() = snapshot.professioninfo();
+    }
+    Handle(ids::SeasonInfoRequest, [season](const Received&) { return One(ids::SeasonInfoReply, season); });
     Handle(ids::RankRequest, [](const Received& received) {
         const auto request = Parse<message::RankRequest>(received);
         message::RankReply reply;
