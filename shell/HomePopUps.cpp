@@ -42,7 +42,8 @@ HomePopUps::HomePopUps(framework::Context context, std::function<void(std::strin
 
 std::pair<int, std::string> HomePopUps::Current() const {
     auto* registry = m_context.registryOrNull();
-    auto* home = registry != nullptr ? dynamic_cast<hall::HomeModule*>(registry->GetController("Home")) : nullptr;
+    auto* home =
+        registry != nullptr ? dynamic_cast<hall::HomeModule*>(registry->GetController("Home")) : nullptr;
     if (home == nullptr) {
         return {};
     }

@@ -112,10 +112,11 @@ bool RunPictures::Shows(std::string_view what) const {
 }
 
 bool RunPictures::InFront(std::string_view what) const {
-    const bool loading = std::find(kLoadingScreens.begin(), kLoadingScreens.end(), what) != kLoadingScreens.end();
-    if (!loading && std::any_of(kLoadingScreens.begin(), kLoadingScreens.end(), [this](std::string_view screen) {
-            return PictureModuleShows(m_context, screen);
-        })) {
+    const bool loading =
+        std::find(kLoadingScreens.begin(), kLoadingScreens.end(), what) != kLoadingScreens.end();
+    if (!loading &&
+        std::any_of(kLoadingScreens.begin(), kLoadingScreens.end(),
+                    [this](std::string_view screen) { return PictureModuleShows(m_context, screen); })) {
         return false;
     }
     if (!IsModule(what)) {
@@ -163,8 +164,9 @@ void RunPictures::Update() {
     const std::string top = stack != nullptr ? stack->GetTopModule() : std::string();
     // The screen last pictured may be pictured again once it has closed (or, for a picture that
     // names no screen, once the top has changed).
-    if (!m_lastWritten.empty() && (IsModule(m_lastWritten) ? !PictureMediator(m_context, m_lastWritten)->IsActive()
-                                                          : top != m_lastTop)) {
+    if (!m_lastWritten.empty() &&
+        (IsModule(m_lastWritten) ? !PictureMediator(m_context, m_lastWritten)->IsActive()
+                                 : top != m_lastTop)) {
         m_lastWritten.clear();
     }
     if (top != m_lastTop) {
