@@ -115,7 +115,9 @@ protected:
         return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data();
     }
     // The loopback hall levels an account up at 500 exp.
-    std::int64_t TotalExp() { return Account().exp() + 500 * std::int64_t{Account().level()}; }
+    std::int64_t TotalExp() {
+        return Account().exp() + RoadHallServer::kExpPerLevel * std::int64_t{Account().level()};
+    }
 
     // The room's end reaches the hall on the battle server's thread until the client is gone.
     ~MainRoadTest() override { battle.SetRoomEndSink(nullptr); }
@@ -180,12 +182,12 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
                                   "result screen BattleResultReward", "account after the battle: "}) {
         EXPECT_TRUE(Logged(line)) << line;
     }
-    // The result's account replaced the record with the room's changes, and kept what the road
-    // made of it.
+    // The result's account replaced the record with the room's changes (and the hall's exp for the
+    // account's first battle), and kept what the road made of it.
     std::lock_guard guard(m_notesLock);
     ASSERT_TRUE(roomEnd.has_value());
     EXPECT_EQ(Account().fund(), fundBefore + roomEnd->fund);
-    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp);
+    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp + RoadHallServer::kFirstBattleExp);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
     EXPECT_TRUE(In<MainUIState>());
