@@ -10,6 +10,7 @@
 #include "app/modules/RunPresses.h"
 #include "app/text/GameText.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -19,6 +20,7 @@
 #include "framework/ui/StackProxy.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "ui/Fade.h"
 
 namespace kestrow::app {
 namespace {
@@ -54,6 +56,16 @@ bool PictureTextsFilled(const engine::GameObject& root) {
         }
     }
     return true;
+}
+
+// A shown part of the UI is fading in or out: its picture would catch it half drawn.
+bool PictureFading() {
+    for (const ui::Fade* fade : engine::Object::FindObjectsOfType<ui::Fade>()) {
+        if (fade->gameObject().activeInHierarchy() && fade->isFading()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -176,7 +188,7 @@ void RunPictures::Update() {
     for (auto it = m_wanted.begin(); it != m_wanted.end();) {
         Wanted& wanted = *it;
         wanted.drawnFrames = InFront(wanted.what) ? wanted.drawnFrames + 1 : 0;
-        if (wanted.drawnFrames > kDrawnFrames) {
+        if (wanted.drawnFrames > kDrawnFrames && (!PictureFading() || wanted.drawnFrames > kFadeFrames)) {
             Write(wanted.what);
             it = m_wanted.erase(it);
             continue;

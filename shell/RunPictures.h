@@ -2,9 +2,10 @@
 // The pictures of a run (`--snapshots DIR`): one PNG of each screen as a player sees it, taken once
 // the screen is drawn, that is open, in front (on top of the navigation stack when it is a full
 // screen, no loading screen over it) and so for a few frames, by which its layout and its texts are
-// in. A screen closed or covered before it is drawn gets no picture, and the run says so. It watches
-// by itself every new top of the navigation stack and every pop-up that opens in the hall; the run
-// drivers ask for more by name (the HUD mid-battle, the screens of a new account's road).
+// in, and once nothing shown is fading in or out. A screen closed or covered before it is drawn gets no
+// picture, and the run says so. It watches by itself every new top of the navigation stack and every pop-up
+// that opens in the hall; the run drivers ask for more by name (the HUD mid-battle, the screens of a new
+// account's road).
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,9 @@ public:
     static constexpr int kDrawnFrames = 2;
     // Frames a picture waits for its screen to be drawn before it is given up.
     static constexpr int kGiveUpFrames = 600;
+    // Frames a drawn screen waits for the fades in front (a screen's, the top bar's) to end; one
+    // that fades for longer is pictured as it is then.
+    static constexpr int kFadeFrames = 30;
 
     ~RunPictures() override;
 
