@@ -5,9 +5,13 @@
 // as "tour-<stop>.png".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/modules/RunPresses.h"
@@ -26,8 +30,11 @@
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/RunPictures.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestrow::shell {
 namespace {
@@ -287,6 +294,28 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     };
     const auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
     ASSERT_NE(account, nullptr);
+    // The run's pictures: each pop-up pictured once, when it shows its data.
+    kestrow::testing::TempFolder folder("kestrow-arrival");
+    std::vector<std::pair<std::string, std::string>> pictured;  // the screen, its text then
+    app::RunPictures* pictures = nullptr;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        pictures = &loopback.client().entry().gameObject().AddComponent<app::RunPictures>();
+        pictures->SetFolder(folder.path());
+        pictures->SetContext(loopback.registry().context());
+        pictures->SetReport([&](std::string_view line) {
+            const std::size_t dash = line.rfind('-');
+            const std::size_t png = line.rfind(".png");
+            if (!line.starts_with("picture /") || dash == std::string_view::npos ||
+                png == std::string_view::npos) {
+                return;
+            }
+            const std::string screen(line.substr(dash + 1, png - dash - 1));
+            const auto shown = std::find_if(std::begin(kPopUps), std::end(kPopUps),
+                                            [&](const PopUp& popUp) { return screen == popUp.module; });
+            pictured.emplace_back(screen, shown != std::end(kPopUps) ? TextAt(shown->shows) : std::string());
+        });
+    }
     for (const PopUp& popUp : kPopUps) {
         SCOPED_TRACE(popUp.module);
         ASSERT_TRUE(loopback.Until([&] { return loopback.Shown(popUp.module); }))
@@ -311,6 +340,25 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     EXPECT_FALSE(account->GetLockFunction(13)->isLocked());
     EXPECT_EQ(account->data().level(), 3);
     EXPECT_EQ(account->lastLevelData().level(), 3) << "the level up is acknowledged";
+    // Home alone again is pictured last; between the pop-ups it may show too briefly.
+    ASSERT_TRUE(loopback.Until([&] { return !pictured.empty() && pictured.back().first == "Home"; }));
+    std::vector<std::pair<std::string, std::string>> popUpPictures;
+    for (const auto& picture : pictured) {
+        if (picture.first != "Home") {
+            popUpPictures.push_back(picture);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const PopUp& popUp : kPopUps) {
+        expected.emplace_back(popUp.module, popUp.text);
+    }
+    EXPECT_EQ(popUpPictures, expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(pictured.size()));
+    // Its report and folder end with the test, before the client does.
+    const app::Client::CurrentScope current(loopback.client());
+    engine::Object::DestroyImmediate(pictures);
 }
 
 }  // namespace

@@ -178,8 +178,10 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
               (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
                                         "MainUILoadingState", "MainUIState", "GameplayLoadingState",
                                         "GameplayState", "MainUILoadingState", "MainUIState"}));
-    for (std::string_view line : {"result screen BattleEnd", "result screen BattleResultRank",
-                                  "result screen BattleResultReward", "account after the battle: "}) {
+    // The battle's exp raised the level: its pop-up over home was read and closed before the end.
+    for (std::string_view line :
+         {"result screen BattleEnd", "result screen BattleResultRank", "result screen BattleResultReward",
+          "account after the battle: ", "home: pop-up MilitaryLevelup"}) {
         EXPECT_TRUE(Logged(line)) << line;
     }
     // The result's account replaced the record with the room's changes (and the hall's exp for the
