@@ -248,7 +248,8 @@ constexpr Option kOptions[] = {
          return n.has_value();
      }},
     {"--snapshots", "", "DIR",
-     "with --play battle, write a PNG of the UI into DIR at each state change and each screen opened",
+     "write a PNG of each screen into DIR once it is drawn (the full screens, the hall's pop-ups, the HUD "
+     "mid-battle with --play battle)",
      [](Options& o, std::string_view v) {
          o.snapshots = std::string(v);
          return !v.empty();

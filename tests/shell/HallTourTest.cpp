@@ -1,13 +1,19 @@
 // A player's tour of the hall: the whole client on the sample content logs in at the loopback hall
 // server and, by presses on object names alone, goes from home into each screen of the build, sees
-// it show the server's data and leaves it by a press. With KESTROW_SNAPSHOT_DIR set each stop is
-// pictured there as "tour-<stop>.png". The pop-ups open in front of the screens that raise them,
-// and what lies beneath takes no press until they close.
+// it show the server's data and leaves it by a press; and the pop-ups that open over home on its
+// arrival, each closed by its own button. The pop-ups open in front of the screens that raise them,
+// and what lies beneath takes no press until they close. With KESTROW_SNAPSHOT_DIR set each stop
+// is pictured there as "tour-<stop>.png".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Common.pb.h"
@@ -33,11 +39,16 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/shell/HomeModule.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/RunPictures.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestrow::shell {
 namespace {
@@ -123,14 +134,23 @@ const TourStop kTour[] = {
     // its card naming it), then all of them.
     {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm", "OpenChestView/ClickArea"}, "OpenChest", "Card/Item/Name",
                          {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
+    // Goods of the event's shop cost more tickets than the player holds: the purchase leads to the event.
+    {"event-mode",       {"HomeView/BtnShop", "ShopView/Tabs/Tab#2", "ShopView/ShopGoodsItem", "ShopMessageBox/BtnConfirm"}, "Activity", "ActivityView/Rules/Content", {"ActivityView/BtnClose"}},
+    // The mail box's notes: the scripted mail screen.
+    {"mail-notes",       {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnNotes"}, "LuaMail", "MailView/Scroll/List", {"MailView/BtnClose", "MailBoxView/BtnClose"}},
+    // A rank bonus that gives a hero celebrates it, on a view named for the hero (last: the claim is
+    // the season's once; the hero exp milestone before it was claimed by an earlier stop).
+    {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
 };
 // clang-format on
 
-class HallTourTest : public ::testing::Test {
+// The whole client logged in on a named snapshot of the loopback hall server, pressed as a player.
+class HallPressesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Enter(std::string_view snapshot, std::function<void(kestrow::testing::HallTestServer&)> serve = {}) {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
-                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
+                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
+                        .serve = std::move(serve),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                         .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
@@ -370,6 +390,11 @@ protected:
     kestrow::testing::LoopbackHallClient loopback;
 };
 
+class HallTourTest : public HallPressesTest {
+protected:
+    void SetUp() override { Enter("spare-guns"); }
+};
+
 TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
     for (const TourStop& stop : kTour) {
         SCOPED_TRACE(stop.stop);
@@ -533,6 +558,117 @@ TEST_F(HallTourTest, EveryOptionTakesItsPress) {
     EXPECT_EQ(Press("OptionView/BtnClose"), "");
     EXPECT_FALSE(loopback.Shown("Option"));
     EXPECT_EQ(Options().quality(), presentation::Quality::Low);
+}
+
+}  // namespace
+}  // namespace kestrow::shell
+
+namespace kestrow::shell {
+namespace {
+
+// The season ended while the player was away, and its reward takes the player from level 2 to 3,
+// where the missions open: on arriving home the season's rewards show, then the level up, then the
+// function opened, each only once the one before was closed by its own button.
+class HallArrivalTest : public HallPressesTest {
+protected:
+    void SetUp() override {
+        Enter("season-end", [](kestrow::testing::HallTestServer& server) { server.EndSeasonAtLogin(); });
+    }
+
+    std::string TextAt(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* object = Find(path);
+        const auto* text = object != nullptr ? object->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text() : std::string();
+    }
+
+    const hall::OpenModuleChecker* Checker() {
+        auto* home = dynamic_cast<hall::HomeModule*>(loopback.registry().GetController("Home"));
+        return home != nullptr ? &home->openModuleChecker() : nullptr;
+    }
+};
+
+TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfterAnotherOverHome) {
+    struct PopUp {
+        const char* module;
+        const char* shows;  // a text it fills from the server's data
+        const char* text;
+        const char* close;
+    };
+    const PopUp kPopUps[] = {
+        {"SeasonRewards", "SeasonRewardsView/Rewards/Content/Reward/Goods/Amount", "x500",
+         "SeasonRewardsView/BtnOK"},
+        {"MilitaryLevelup", "MilitaryLevelupView/LevelName", "Private First Class",
+         "MilitaryLevelupView/BtnClose"},
+        {"FunctionUnlock", "FunctionUnlockView/Title", "Missions", "FunctionUnlockView/BtnClose"},
+    };
+    const auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
+    ASSERT_NE(account, nullptr);
+    // The run's pictures: each pop-up pictured once, when it shows its data.
+    kestrow::testing::TempFolder folder("kestrow-arrival");
+    std::vector<std::pair<std::string, std::string>> pictured;  // the screen, its text then
+    app::RunPictures* pictures = nullptr;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        pictures = &loopback.client().entry().gameObject().AddComponent<app::RunPictures>();
+        pictures->SetFolder(folder.path());
+        pictures->SetContext(loopback.registry().context());
+        pictures->SetReport([&](std::string_view line) {
+            const std::size_t dash = line.rfind('-');
+            const std::size_t png = line.rfind(".png");
+            if (!line.starts_with("picture /") || dash == std::string_view::npos ||
+                png == std::string_view::npos) {
+                return;
+            }
+            const std::string screen(line.substr(dash + 1, png - dash - 1));
+            const auto shown = std::find_if(std::begin(kPopUps), std::end(kPopUps),
+                                            [&](const PopUp& popUp) { return screen == popUp.module; });
+            pictured.emplace_back(screen, shown != std::end(kPopUps) ? TextAt(shown->shows) : std::string());
+        });
+    }
+    for (const PopUp& popUp : kPopUps) {
+        SCOPED_TRACE(popUp.module);
+        ASSERT_TRUE(loopback.Until([&] { return loopback.Shown(popUp.module); }))
+            << popUp.module << " did not open";
+        for (const PopUp& other : kPopUps) {
+            EXPECT_TRUE(&other == &popUp || !loopback.Shown(other.module))
+                << other.module << " open beside it";
+        }
+        // Until it closes, the mission stays locked; only its own pop-up's close opens it.
+        EXPECT_TRUE(account->GetLockFunction(13)->isLocked());
+        loopback.Frames(5);
+        EXPECT_EQ(TextAt(popUp.shows), popUp.text);
+        loopback.Picture(std::string("arrival-") + popUp.module);
+        EXPECT_EQ(Press(popUp.close), "");
+        EXPECT_TRUE(loopback.Until([&] { return !loopback.Shown(popUp.module); }));
+    }
+    ASSERT_TRUE(loopback.Until([&] {
+        const hall::OpenModuleChecker* checker = Checker();
+        return checker != nullptr &&
+               checker->index() >= static_cast<int>(checker->needOpenModules().size()) && Top() == "Home";
+    }));
+    EXPECT_FALSE(account->GetLockFunction(13)->isLocked());
+    EXPECT_EQ(account->data().level(), 3);
+    EXPECT_EQ(account->lastLevelData().level(), 3) << "the level up is acknowledged";
+    // Home alone again is pictured last; between the pop-ups it may show too briefly.
+    ASSERT_TRUE(loopback.Until([&] { return !pictured.empty() && pictured.back().first == "Home"; }));
+    std::vector<std::pair<std::string, std::string>> popUpPictures;
+    for (const auto& picture : pictured) {
+        if (picture.first != "Home") {
+            popUpPictures.push_back(picture);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const PopUp& popUp : kPopUps) {
+        expected.emplace_back(popUp.module, popUp.text);
+    }
+    EXPECT_EQ(popUpPictures, expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(pictured.size()));
+    // Its report and folder end with the test, before the client does.
+    const app::Client::CurrentScope current(loopback.client());
+    engine::Object::DestroyImmediate(pictures);
 }
 
 }  // namespace

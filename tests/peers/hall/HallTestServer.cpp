@@ -232,6 +232,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "first-steps") {
         return FirstStepsSnapshot();
     }
+    if (name == "season-end") {
+        return SeasonEndSnapshot();
+    }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
     }
@@ -323,14 +326,25 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                }
                std::vector<std::string> leftOut;
                const std::int64_t player = PlayerOf(received);
+               bool first = false;
                {
                    std::lock_guard guard(m_lock);
-                   if (m_snapshotsServed[player]++ > 0) {
+                   first = m_snapshotsServed[player]++ == 0;
+                   if (!first) {
                        leftOut = m_laterLeftOut;
                    }
                    if (!m_firstSnapshotAt) {
                        m_firstSnapshotAt = std::chrono::steady_clock::now();
                    }
+               }
+               if (first && m_endSeasonAtLogin) {
+                   // Told as the player comes in (right after its first snapshot), so the season's
+                   // end is known by the time its hall shows.
+                   message::ReddotReply seasonEnd;
+                   seasonEnd.set_type(message::Const::REDDOT_TYPE_SEASON_END);
+                   seasonEnd.set_count(1);
+                   Note("out", ids::ReddotReply, 0);
+                   m_peer.PushTo(received.client, ids::ReddotReply, seasonEnd);
                }
                ApplyTutorial(player, answer);
                ApplyBattleResults(player, answer);

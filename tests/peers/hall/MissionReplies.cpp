@@ -109,9 +109,20 @@ message::SyncInfoReply HallTestServer::PollsDueSnapshot() {
     return snapshot;
 }
 
+message::SyncInfoReply HallTestServer::SeasonEndSnapshot() {
+    message::SyncInfoReply snapshot = SnapshotFixture();
+    snapshot.mutable_playerinfo()->set_player_level(2);
+    snapshot.mutable_playerinfo()->set_exp_value(kExpPerLevel - kSeasonEndExp + 30);
+    return snapshot;
+}
+
 void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot) {
-    Handle(ids::SeasonInfoRequest,
-           [reply = snapshot.seasoninfo()](const Received&) { return One(ids::SeasonInfoReply, reply); });
+    // The season's professions as the player holds them: a reply's records replace the client's.
+    message::SeasonInfoReply season = snapshot.seasoninfo();
+    if (snapshot.professioninfo_size() > 0) {
+        *season.mutable_professioninfo() = snapshot.professioninfo();
+    }
+    Handle(ids::SeasonInfoRequest, [season](const Received&) { return One(ids::SeasonInfoReply, season); });
     Handle(ids::RankRequest, [](const Received& received) {
         const auto request = Parse<message::RankRequest>(received);
         message::RankReply reply;
@@ -128,7 +139,10 @@ void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot
         reply.set_allserverplayernum(request.ranktype() == Const::FRIEND_RANK ? 2 : 1200);
         return One(ids::RankReply, reply);
     });
-    Handle(ids::SeasonRankBonusRequest, [](const Received& received) {
+    // A milestone of hero exp gives the chosen hero its exp; one that names a profession gives that
+    // profession: the reply carries its record as the player holds it, a new one when the player
+    // held none.
+    Handle(ids::SeasonRankBonusRequest, [professions = snapshot.professioninfo()](const Received& received) {
         const auto request = Parse<message::SeasonRankBonusRequest>(received);
         message::SeasonRankBonusReply reply;
         reply.add_seasonrankbonusids(request.seasonrankbonusid());
@@ -141,16 +155,32 @@ void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot
             gain->set_gainstype(Const::Exp);
             gain->set_smalltype(exp->profession);
             gain->set_amount(exp->exp);
+        } else if (request.professionid() != 0) {
+            const auto held = std::find_if(
+                professions.begin(), professions.end(),
+                [&](const auto& profession) { return profession.professionid() == request.professionid(); });
+            if (held != professions.end()) {
+                *reply.mutable_professioninfo() = *held;
+            } else {
+                reply.mutable_professioninfo()->set_professionid(request.professionid());
+                reply.mutable_professioninfo()->set_professionlevel(1);
+            }
         } else {
             *reply.add_gains() = Funds(100);
         }
         return One(ids::SeasonRankBonusReply, reply);
     });
-    Handle(ids::SeasonEndRewardRequest, [](const Received&) {
+    Handle(ids::SeasonEndRewardRequest, [this](const Received& received) {
         message::SeasonEndRewardReply reply;
         reply.mutable_reward()->set_resetcups(100);
         reply.mutable_reward()->set_lastseasoncups(350);
         *reply.mutable_reward()->add_gains() = Funds(500);
+        if (m_endSeasonAtLogin) {
+            auto* exp = reply.mutable_reward()->add_gains();
+            exp->set_gainstype(Const::Exp);
+            exp->set_amount(kSeasonEndExp);
+            KeepExp(PlayerOf(received), kSeasonEndExp);
+        }
         return One(ids::SeasonEndRewardReply, reply);
     });
     Handle(ids::MetalLimitRequest,

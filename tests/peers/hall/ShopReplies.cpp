@@ -55,6 +55,7 @@ const FixtureGoods kGoods[] = {
     {1402, 14, Const::ITEM, 2002, 1, kFund, 300},
     {1403, 14, Const::CURRENCY, kDiamond, 50, kTicket, 2, 1.0f, 0.0f, 0, kFund, 100},
     {2301, 23, Const::Chest_GAIN_TYPE, 501, 1, kMetal, 30},
+    {401, 4, Const::ITEM, 2002, 2, kTicket, 10},
     {201, HallTestServer::kDueShop, Const::ITEM, 3001, 10, kFund, 100},
 };
 
@@ -194,7 +195,7 @@ void HallTestServer::FillShopFixture(message::SyncInfoReply& snapshot) {
     }
     auto* shops = snapshot.mutable_shoprefresh();
     shops->set_shopid(static_cast<std::int32_t>(message::Const::SHOP_TYPE_ALL));
-    for (const std::int32_t id : {1, 11, 12, 14, 23}) {
+    for (const std::int32_t id : {1, 4, 11, 12, 14, 23}) {
         auto* shop = shops->add_shopinfos();
         shop->set_shopid(id);
         shop->set_nextrefeshtime(id == 1 ? kAnHour : 0);
