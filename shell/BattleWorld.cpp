@@ -586,12 +586,11 @@ private:
     bool m_ownTimer;
 };
 
-// The client's game timer is made on first use, as its own accessor makes it: in the registry
-// current while the battle is composed, the client's, on that client's engine clock.
+// The client's game timer is made on first use, as its own accessor makes it: in the client's
+// registry, on that client's engine clock.
 void EnsureClientTimer(const framework::Context& client) {
-    if (client.valid() && client.managerHandle<net::GameTimer>().expired() &&
-        client.registryOrNull() == framework::GameFacade::instance()) {
-        net::GameTimer::CreateInstance();
+    if (client.valid() && client.managerHandle<net::GameTimer>().expired()) {
+        net::GameTimer::Of(client.registry());
     }
 }
 

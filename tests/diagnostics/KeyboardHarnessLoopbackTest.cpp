@@ -31,6 +31,7 @@ protected:
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                         .keyboardHarness = true});
+        log.Listen(loopback.client().engine());
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
         loopback.Frames(30);
     }

@@ -103,7 +103,7 @@ const TourStop kTour[] = {
     // The track opens at the player's rank, so the level below it is in sight: its mission's
     // bundle comes in the reward dialog's large layout, in front of the track.
     {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive"}, "RewardDialog",
-                          "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NormalMissions/BtnReceive"},
+                          "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NavigationView/BtnBack"},
     // A milestone of hero exp lets the player pick the hero.
     {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
                           {"ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet", "RewardDialogView/OK", kBack}},
@@ -450,11 +450,16 @@ TEST_F(HallTourTest, ALevelUpOpensItsPopUpsInFrontOfHomeAndTheChipFunctionOpensW
     ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("MilitaryLevelup"); }));
     EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
     EXPECT_EQ(Press("MilitaryLevelupView/BtnClose"), "");
-    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
-    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
-    EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
-    loopback.Picture("tour-function-unlock");
-    EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    // The levels passed open two functions (the event at 4, the chips at 8): one pop-up each.
+    for (int unlock = 0; unlock < 2; ++unlock) {
+        SCOPED_TRACE(unlock);
+        ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
+        EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+        EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
+        loopback.Picture("tour-function-unlock");
+        EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    }
+    loopback.Frames(30);
     EXPECT_FALSE(loopback.Shown("FunctionUnlock"));
 
     ASSERT_EQ(Press("HomeView/BtnStorage"), "");
