@@ -296,12 +296,12 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
         display = remote != nullptr
                       ? dynamic_cast<const battle::PlayerDisplayObject*>(remote->playerDisplayObject())
                       : nullptr;
-        const auto* boxes = display != nullptr ? display->playerHitBoxTransforms() : nullptr;
+        const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
         if (boxes == nullptr || !(*boxes)[2]) {
             return false;
         }
         const engine::Vector3 head =
-            display->GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
+            display->Rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
         firstHead = firstHead.value_or(head);
         moved = engine::Vector3::Distance(head, *firstHead);
         return moved > 0.01f;
@@ -310,7 +310,7 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     const engine::Transform* model = display->PlayerView()->modelController().playerTransfrom();
     ASSERT_NE(model, nullptr);
 
-    const engine::Vector3 target = (*display->playerHitBoxTransforms())[2]->GetCenterPos();
+    const engine::Vector3 target = (*display->Rig().playerHitBoxTransforms())[2]->GetCenterPos();
     const engine::Vector3 from = target - engine::Vector3(0, 0, 3);  // from the local player's side
     engine::physics::RaycastHit hit;
     ASSERT_TRUE(
@@ -323,10 +323,10 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     EXPECT_EQ(info.hitPart, data::EHitPart::Head);
     EXPECT_EQ(info.hitObjectId, FightServer::kRemotePlayerId);
     EXPECT_EQ(info.objectType, data::HitTypeEnum::player);
-    EXPECT_EQ(info.hitObject.Get(), &display->GetPlayerTransform()->gameObject());
+    EXPECT_EQ(info.hitObject.Get(), &display->Rig().GetPlayerTransform()->gameObject());
 
-    for (int i = 0; i < display->GetPlayerTransform()->childCount(); ++i) {
-        const engine::GameObject& child = display->GetPlayerTransform()->GetChild(i).gameObject();
+    for (int i = 0; i < display->Rig().GetPlayerTransform()->childCount(); ++i) {
+        const engine::GameObject& child = display->Rig().GetPlayerTransform()->GetChild(i).gameObject();
         if (const auto* standIn = child.GetComponent<engine::physics::BoxCollider>()) {
             EXPECT_FALSE(standIn->enabled()) << "stand-in " << child.name();
         }
