@@ -1,9 +1,11 @@
 #include "battle/actions/DisplayRig.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "battle/player/PlayerConfig.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -40,9 +42,9 @@ constexpr ShakeClip kShakeClips[] = {
 
 DisplayRig::DisplayRig(DisplayBasis& basis)
     : m_basis(basis),
-      m_currentShouldHeight(PlayerConfig::playerCameraShoulderOffset.y),
-      m_currentHeadHeight(PlayerConfig::playerCameraShoulderOffset.y),
-      m_currentCenterHeadHeight(PlayerConfig::playerCameraShoulderOffset.y) {
+      m_currentShouldHeight{PlayerConfig::playerCameraShoulderOffset.y},
+      m_currentHeadHeight{PlayerConfig::playerCameraShoulderOffset.y},
+      m_currentCenterHeadHeight{PlayerConfig::playerCameraShoulderOffset.y} {
     fireLightAnimation = engine::animation::Animator::StringToHash("FireLightAnimation");
 }
 
@@ -270,11 +272,14 @@ std::optional<PivotalPoints> DisplayRig::PivotalWorldPoints() const {
                          leftFoot, *pelvis, rightFoot, *spine, leftHand, *spine,  rightHand};
 }
 
-float DisplayRig::StepHeight(float& height, float top) const {
-    const float step = kCrouchRate * m_basis.FrameTime();
-    height += m_isSquat ? -step : step;
-    height = std::clamp(height, top - kCrouchDepth, top);
-    return height;
+float DisplayRig::StepHeight(AnchorHeight& anchor, float top) const {
+    if (const std::int64_t frame = engine::Time::frameCount(); anchor.steppedFrame != frame) {
+        anchor.steppedFrame = frame;
+        const float step = kCrouchRate * m_basis.FrameTime();
+        anchor.height += m_isSquat ? -step : step;
+    }
+    anchor.height = std::clamp(anchor.height, top - kCrouchDepth, top);
+    return anchor.height;
 }
 
 namespace {
@@ -306,7 +311,7 @@ Vector3 DisplayRig::headPos(const Transform& camTrans) {
         const float headHeight = head != nullptr ? head->position().y - root->position().y : offset.y;
         base = root->position() + root->up() * (headHeight + 0.3f);
     } else {
-        base = root->position() + root->up() * m_currentHeadHeight;
+        base = root->position() + root->up() * m_currentHeadHeight.height;
     }
     const CameraAxes axes = AxesOf(camTrans);
     return base + axes.right * offset.x + axes.forward * offset.z;
@@ -321,7 +326,8 @@ Vector3 DisplayRig::centerHeadPos(const Transform& camTrans) {
         return GetCenterHeadPosInFallAnimation(camTrans);
     }
     const Transform* root = m_basis.player.Get();
-    return root != nullptr ? root->position() + root->up() * m_currentCenterHeadHeight : Vector3::zero();
+    return root != nullptr ? root->position() + root->up() * m_currentCenterHeadHeight.height
+                           : Vector3::zero();
 }
 
 Vector3 DisplayRig::shoulderPos(const Transform& camTrans) {
@@ -334,7 +340,7 @@ Vector3 DisplayRig::shoulderPos(const Transform& camTrans) {
         return Vector3::zero();
     }
     const CameraAxes axes = AxesOf(camTrans);
-    return root->position() + root->up() * m_currentShouldHeight + axes.right * offset.x +
+    return root->position() + root->up() * m_currentShouldHeight.height + axes.right * offset.x +
            axes.forward * offset.z;
 }
 

@@ -3,6 +3,7 @@
 // anchors that ease with the crouch, the local player's camera clips (rest pose and shakes) and
 // muzzle light, and the blob shadow that follows the body through a jump.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -81,7 +82,7 @@ public:
     std::optional<PivotalPoints> PivotalWorldPoints() const;
     void GetCameraPosAndDir(engine::Vector3& pos, engine::Vector3& dir, engine::Vector3& up) const;
 
-    // ---- camera anchors: each eases towards the crouch by one step per call ----
+    // ---- camera anchors: each eases towards the crouch, one step a frame ----
     void SetSquat(bool squat) { m_isSquat = squat; }
     bool squatting() const { return m_isSquat; }
     engine::Vector3 headPos(const engine::Transform& camTrans);
@@ -102,7 +103,12 @@ public:
 private:
     void OnShadow(engine::Handle<engine::GameObject> templ);
     void OnCameraAnimation(engine::Handle<engine::GameObject> templ);
-    float StepHeight(float& height, float top) const;
+    // An anchor's height, eased once a frame however often the camera reads the anchor.
+    struct AnchorHeight {
+        float height;
+        std::int64_t steppedFrame = -1;
+    };
+    float StepHeight(AnchorHeight& anchor, float top) const;
 
     DisplayBasis& m_basis;
     engine::Handle<engine::GameObject> m_shadowTransform;
@@ -115,9 +121,9 @@ private:
     engine::Handle<engine::Transform> m_cameraAnimTransform;
     engine::Vector3 m_cameraBoneOrigPos;
     engine::Quaternion m_cameraBoneOrigRot;
-    float m_currentShouldHeight;
-    float m_currentHeadHeight;
-    float m_currentCenterHeadHeight;
+    AnchorHeight m_currentShouldHeight;
+    AnchorHeight m_currentHeadHeight;
+    AnchorHeight m_currentCenterHeadHeight;
     bool m_isSquat = false;
     bool isJumping = false;
     float jumpingHeight = 0;

@@ -444,6 +444,11 @@ TEST(PlayerDisplayTest, TheHeadAnchorSinksWhileSquattingAtTheCrouchRateDownToIts
     display.SetIsSquat(false);
     rig.Step(0.25);
     EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);
+    // The camera reads the anchor more than once a frame: it still sinks one step a frame.
+    display.SetIsSquat(true);
+    rig.Step(0.125);
+    display.Rig().headPos(camera.transform());
+    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.3f, 1e-4f);
 }
 
 TEST(PlayerDisplayTest, ShakesPlayTheirClipOnTheLocalRigOnly) {
