@@ -7,7 +7,9 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/actions/DisplayRig.h"
 #include "battle/actions/LocalWeaponModel.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDisplayObject.h"
@@ -54,9 +56,15 @@ public:
         const LocalPlayerCtrl* p = m_owner.player();
         return p != nullptr ? p->transform().eulerAngles().y : 0.0f;
     }
-    // The display object's camera anchors come with the player's model: the head serves both.
-    engine::Vector3 HeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
-    engine::Vector3 CenterHeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
+    // The rig's anchors, eased with the crouch; a player without a display keeps its head for both.
+    engine::Vector3 HeadPosition(const engine::Transform& camera) const override {
+        DisplayRig* rig = Rig();
+        return rig != nullptr ? rig->headPos(camera) : Head();
+    }
+    engine::Vector3 CenterHeadPosition(const engine::Transform& camera) const override {
+        DisplayRig* rig = Rig();
+        return rig != nullptr ? rig->centerHeadPos(camera) : Head();
+    }
     engine::Vector3 moveVelocity() const override {
         const LocalPlayerCtrl* p = m_owner.player();
         return p != nullptr ? p->playerState().moveVelocity() : engine::Vector3::zero();
@@ -96,10 +104,11 @@ public:
             p->playerDisplayObject()->ShowRenderers(show);
         }
     }
-    // The camera clips play on the display object's rig, which comes with the player's model.
+    // The camera clips (rest pose and shakes) play on the rig's camera bone.
     void CameraShake(engine::Quaternion& rotation, engine::Vector3& offset) const override {
-        rotation = engine::Quaternion::identity();
         offset = engine::Vector3::zero();
+        const DisplayRig* rig = Rig();
+        rotation = rig != nullptr ? rig->GetCameraAnim(offset) : engine::Quaternion::identity();
     }
     // The camera turns towards the lock while a gun is in hand and the assist is needed.
     std::optional<CameraAssist> assist() const override {
@@ -111,6 +120,11 @@ public:
     }
 
 private:
+    DisplayRig* Rig() const {
+        const auto* p = m_owner.player();
+        auto* display = p != nullptr ? dynamic_cast<PlayerDisplayObject*>(p->playerDisplayObject()) : nullptr;
+        return display != nullptr ? &display->Rig() : nullptr;
+    }
     engine::Vector3 Head() const {
         const LocalPlayerCtrl* p = m_owner.player();
         return p != nullptr ? p->GetHeadPosition() : engine::Vector3::zero();
