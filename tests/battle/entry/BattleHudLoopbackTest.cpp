@@ -22,6 +22,7 @@
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -287,6 +288,9 @@ TEST_F(BattleHudLoopbackTest, AButtonPlacedInTheLayoutEditorStandsThereInTheNext
     const auto* rect = fire->GetComponent<engine::ui::RectTransform>();
     ASSERT_NE(rect, nullptr);
     EXPECT_NE(layout.anchorPos, (engine::Vector2{-280, 230})) << "the drag moved nothing";
+    // Only moved, the button keeps its full opacity.
+    EXPECT_EQ(layout.alpha, 1.0f);
+    EXPECT_EQ(fire->GetComponent<engine::ui::CanvasGroup>(), nullptr);
     EXPECT_EQ(rect->anchoredPosition(), layout.anchorPos);
     EXPECT_EQ(rect->anchorMin(), layout.anchorMin);
     EXPECT_EQ(rect->transform().localScale().x, layout.scale);
