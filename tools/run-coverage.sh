@@ -72,7 +72,7 @@ tour_presses=()
 flush_tour() {
   if [ -n "$tour_name" ]; then
     runs+=("tour-$tour_name|$tour_args --seconds $((${tour_at%.*} + 40))")
-    tour_presses+=("tour-$tour_name $(grep -oE -- '--(press|type) ' <<<"$tour_args" | wc -l)")
+    tour_presses+=("tour-$tour_name $(grep -oE -- '--(press|type|drag) ' <<<"$tour_args" | wc -l)")
   fi
 }
 while IFS= read -r line || [ -n "$line" ]; do
@@ -88,6 +88,9 @@ while IFS= read -r line || [ -n "$line" ]; do
     tour_at=2
   elif [ "${words[0]}" = wait ]; then
     tour_at=$(awk -v a="$tour_at" -v b="${words[1]}" 'BEGIN { print a + b }')
+  elif [ "${words[0]}" = drag ]; then
+    tour_args+=" --drag ${words[1]}@home+$tour_at:${words[2]},${words[3]}"
+    tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
   elif [ "${words[0]}" = type ]; then
     tour_args+=" --type ${words[1]}@home+$tour_at=${words[2]}"
     tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
@@ -153,7 +156,7 @@ for entry in "${runs[@]}"; do
   row=$(cat "$work/logs/$name.rc" 2>/dev/null || printf '%s\t-1\t0' "$name")
   for item in ${tour_presses[@]+"${tour_presses[@]}"}; do
     if [ "${item% *}" = "$name" ]; then
-      made=$(grep -c '^kestrow: run: pressed ' "$work/logs/$name.log" || true)
+      made=$(grep -cE '^kestrow: run: (pressed|dragged) ' "$work/logs/$name.log" || true)
       row+=$'\t'"$made of ${item#* } presses"
     fi
   done

@@ -4,6 +4,7 @@
 
 #include "app/base/QualityLimitSwitch.h"
 #include "app/events/EventNames.h"
+#include "app/modules/Modules.h"
 #include "app/ui/Toast.h"
 #include "config/rows/SharedRows.h"
 #include "data/account/MainPlayerData.h"
@@ -11,6 +12,7 @@
 #include "data/social/SocialServices.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "presentation/quality/QualityManager.h"
@@ -58,6 +60,7 @@ OptionView::OptionView(const OptionView& other)
       quickAimToggle(other.quickAimToggle),
       socialGroup(other.socialGroup),
       languageObj(other.languageObj),
+      customUIObj(other.customUIObj),
       ID(other.ID),
       version(other.version) {}
 
@@ -84,8 +87,10 @@ void OptionView::OnRefresh() {
         toggle->SetIsOn(Option(context()).quickAim());
     }
 
-    if (engine::GameObject* row = languageObj.Get()) {
-        row->SetActive(InHall());
+    for (const auto* row : {&languageObj, &customUIObj}) {
+        if (engine::GameObject* object = row->Get()) {
+            object->SetActive(InHall());
+        }
     }
     if (ui::SelectableBox* box = languageBox.Get()) {
         std::vector<std::pair<int, std::string>> entries;
@@ -136,6 +141,7 @@ void OptionModule::OnInit() {
     eventObserver()->Register(names::Account::BIND_SUCCEEDED,
                               framework::Callback<>::Bind<&OptionModule::OnBindSucceeded>(this));
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
+    RegisterUIHandler("OnClickCustomUI", [this](framework::UIArgs) { OnClickCustomUI(); });
 }
 
 void OptionModule::ListenToSliders() {
@@ -308,6 +314,13 @@ void OptionModule::OnSelectLanguage(int index) {
 void OptionModule::OnClickClose() {
     KESTROW_PATCHABLE(OptionModule, OnClickClose);
     Close();
+}
+
+void OptionModule::OnClickCustomUI() {
+    KESTROW_PATCHABLE(OptionModule, OnClickCustomUI);
+    if (framework::GameFacade* facade = context().registryOrNull()) {
+        facade->ShowModule(std::string(app::Modules::CustomUI));
+    }
 }
 
 void OptionModule::OnClosed() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "battle/hud/CustomUIData.h"
+#include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
 #include "data/goods/AccessoryData.h"
@@ -78,6 +81,9 @@ const TourStop kTour[] = {
     {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content", {kBack}},
     {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", {"ShopMessageBox/BtnClose"}},
     {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "HomeView/BtnShop"},
+    // The options' controls page opens the HUD layout editor in front of them.
+    {"hud-layout",     {"HomeView/BtnSetUp", "OptionView/Tabs/Tab1", "CustomUIRow/BtnCustomUI"}, "CustomUI", "CustomUIView/Hint",
+                       {"CustomUIView/BtnQuit", "OptionView/BtnClose"}, "OptionView/BtnClose"},
     {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}, "NavigationView/BtnMenu"},
     {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}, "NavigationView/BtnMenu"},
     // Rewards taken show their dialog in front of the screen they were taken on.
@@ -322,6 +328,26 @@ protected:
         return refused.find(" is covered by ") != std::string::npos;
     }
 
+    // The screen point at the centre of what the path names (NaN when nothing is there).
+    engine::Vector2 At(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        return object != nullptr ? app::PressPoint(*object) : engine::Vector2{NAN, NAN};
+    }
+
+    // The right edge of what the path names, screen pixels.
+    float Right(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        const auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+        return rect != nullptr ? rect->GetWorldCorners()[2].x : NAN;
+    }
+
+    int ScreenWidth() {
+        const app::Client::CurrentScope current(loopback.client());
+        return engine::Screen::width();
+    }
+
     std::string TextAt(std::string_view path) {
         const app::Client::CurrentScope current(loopback.client());
         const engine::GameObject* object = Find(path);
@@ -402,6 +428,67 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
         ASSERT_TRUE(BackHome()) << "stuck on " << Top();
         EXPECT_TRUE(loopback.Shown("Navigation"));
     }
+}
+
+// The HUD layout editor, from the options: a button dragged follows the finger, is stored by the
+// save and shows where it was left when the editor opens again; the sliders' panel docks at the
+// edge its grip is dropped on, and snaps back when the grip is dropped anywhere else.
+TEST_F(HallTourTest, TheHudLayoutEditorStoresADraggedButtonAndDocksItsPanelWhereItsGripIsDropped) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_EQ(Press("OptionView/Tabs/Tab1"), "");
+    ASSERT_EQ(Press("CustomUIRow/BtnCustomUI"), "");
+    ASSERT_TRUE(loopback.Shown("CustomUI"));
+    // The editor covers the whole screen, the top bar with it.
+    EXPECT_TRUE(IsCovered("NavigationView/BtnBack"));
+
+    const engine::Vector2 fire = At("CustomUIView/Hud/Fire");
+    ASSERT_TRUE(loopback.Drag("CustomUIView/Hud/Fire", {-300, 100}));
+    const engine::Vector2 moved = At("CustomUIView/Hud/Fire");
+    EXPECT_NEAR(moved.x, fire.x - 300, 1.0f);
+    EXPECT_NEAR(moved.y, fire.y + 100, 1.0f);
+    // Against the screen's edge the button stops at it.
+    ASSERT_TRUE(loopback.Drag("CustomUIView/Hud/Jump", {600, 0}));
+    EXPECT_NEAR(Right("CustomUIView/Hud/Jump"), static_cast<float>(ScreenWidth()), 1.0f);
+
+    ASSERT_EQ(Press("CustomUIView/BtnSave"), "");
+    EXPECT_FALSE(loopback.Shown("CustomUI"));
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        auto* settings = battle::CustomUISettings::In(&loopback.registry());
+        ASSERT_NE(settings, nullptr);
+        const battle::CustomUIData* published = settings->Find("Fire");
+        ASSERT_NE(published, nullptr);
+        // The file holds what was published: a fresh reader of the store finds the same layout.
+        const auto path = battle::CustomUIFilePath(config::CommonConfig::buttonConfigVersion(), "Fire");
+        ASSERT_TRUE(path);
+        battle::CustomUISettings fresh;
+        const auto stored = fresh.Load(battle::CustomUIStore(&loopback.registry()), *path);
+        ASSERT_TRUE(stored) << *path << " was not written";
+        EXPECT_EQ(*stored, *published);
+        EXPECT_NE(stored->anchorPos, (engine::Vector2{-280, 230})) << "the template's place was stored";
+    }
+
+    // Opened again, the editor shows the stored layout; nothing changed, so quitting asks nothing.
+    ASSERT_EQ(Press("CustomUIRow/BtnCustomUI"), "");
+    ASSERT_TRUE(loopback.Shown("CustomUI"));
+    EXPECT_NEAR(At("CustomUIView/Hud/Fire").x, moved.x, 1.0f);
+    EXPECT_NEAR(At("CustomUIView/Hud/Fire").y, moved.y, 1.0f);
+
+    const engine::Vector2 panel = At("CustomUIView/Tools");
+    // Dropped where no dock is, the grip snaps back and the panel stays.
+    ASSERT_TRUE(loopback.Drag("Tools/Grip", {0, -300}));
+    EXPECT_EQ(At("CustomUIView/Tools"), panel);
+    EXPECT_EQ(At("Tools/Grip").y, panel.y);
+    // Dropped on the bottom dock, where no button lies over it, the panel moves down there.
+    const engine::Vector2 dock = At("CustomUIView/BottomDock") + engine::Vector2{150, 0};
+    ASSERT_TRUE(loopback.Drag("Tools/Grip", dock - At("Tools/Grip")));
+    EXPECT_EQ(At("CustomUIView/Tools"), At("CustomUIView/BottomDock"));
+    EXPECT_EQ(At("Tools/Grip").y, At("CustomUIView/BottomDock").y);
+
+    ASSERT_EQ(Press("CustomUIView/BtnQuit"), "");
+    EXPECT_FALSE(loopback.Shown("CustomUI"));
+    EXPECT_TRUE(loopback.Shown("Option")) << "the options lie beneath the editor";
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
 }
 
 // The options, opened from the top bar's menu on every screen that has the bar and from home's
