@@ -693,7 +693,7 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
     if (bornDirection.magnitude() > 1e-6f) {
         transform().SetForward(bornDirection);
     }
-    CheckTurnOffTacticalVisor();
+    looks().CheckTurnOffTacticalVisor();
     PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                           weaponKey, isDead, isSubmitingResource);
 }

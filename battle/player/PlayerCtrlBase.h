@@ -22,13 +22,13 @@
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
-#include "engine/rendering/OutlineHighlighter.h"
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
 
@@ -175,7 +175,6 @@ public:
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
     static constexpr int kRespawnEffectID = 9;
-    static constexpr int kLocationLockEffectID = 99;
     static constexpr const char* kPlayerInstantiateEvent = "playerInstantiate";
     static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
     static constexpr const char* kStatusUpdateEvent = "Kestrow.Event.Battle.Player.StatusUpdate";
@@ -322,24 +321,9 @@ public:
     bool riotShieldDroped = true;
 
     // --- looks ---
-    void AddHighlight(bool yes_no);
-    void HighlightReinitMaterials();
-    engine::rendering::OutlineHighlighter* cacheHighLighter() const { return m_cacheHighLighter.Get(); }
-    const engine::Color& highlightColor() const { return m_highlightColor; }
-    void CheckTurnOffTacticalVisor();
-    void ShowTacticalVisorEffect();
-    void ShowNormalEffect();
+    // The outline, the visor's look, the illusion, the effects on the display and the strike mark.
+    PlayerLooks& looks() const { return *m_looks; }
     virtual bool isSquat() const { return false; }
-    void ShowIllusion(int id);
-    void HideIllusion(int id);
-    void PlayBuffEffect(int parID, float playTime);
-    void StopBuffEffect(int partID);
-    void ShowGrenadeCautionEffect(bool isShow);
-    // The precise-strike mark on this player (effect 99), made on the first show that finds it
-    // loaded and kept.
-    void ShowLocationLockEffect(int playerID);
-    void HideLocationLockEffect(int playerID);
-    engine::GameObject* locationEffect() const { return m_locationEffect.Get(); }
 
     // --- points on the screen ---
     // Empty without a display object or its bones.
@@ -388,6 +372,7 @@ private:
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;
+    std::unique_ptr<PlayerLooks> m_looks;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;
@@ -395,11 +380,8 @@ private:
     float m_lastEnterRedyForBattle = 0;
     bool m_isRedayForBattle = false;
     engine::Vector3 m_lastPosition;
-    engine::Handle<engine::rendering::OutlineHighlighter> m_cacheHighLighter;
     // MoveToLayer's walk, kept so a death or a revival allocates nothing once it has grown.
     std::vector<engine::Transform*> m_layerWalk;
-    engine::Handle<engine::GameObject> m_locationEffect;
-    engine::Color m_highlightColor{0, 0, 0, 0};
     // Ends with the entity: a resource answer that comes later does nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
