@@ -38,7 +38,7 @@
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"

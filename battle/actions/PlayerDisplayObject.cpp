@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "battle/actions/Aim.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -956,7 +957,7 @@ void PlayerDisplayObject::SetNeedHandleIK(bool needHandle) {
 }
 
 bool PlayerDisplayObject::CastSkillNeedsAimPose() const {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl);
+    const auto* local = AsLocalPlayer(m_playerCtrl);
     if (local == nullptr || local->playerState().actionStateType() != EActionState::CastSkill) {
         return false;
     }
@@ -970,7 +971,7 @@ bool PlayerDisplayObject::CastSkillNeedsAimPose() const {
 }
 
 bool PlayerDisplayObject::HoldsGunOutsidePutUp() const {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl);
+    const auto* local = AsLocalPlayer(m_playerCtrl);
     const PlayerData* data = playerData();
     return local != nullptr && data != nullptr && data->GetCurrentWeaponData() != nullptr &&
            local->playerState().actionStateType() != EActionState::PutupGun;
@@ -978,7 +979,7 @@ bool PlayerDisplayObject::HoldsGunOutsidePutUp() const {
 
 // The hand stays where the skill or the death clip puts it.
 void PlayerDisplayObject::OnAnimationIK(PlayerViewBase& view, int layer) {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_playerCtrl);
+    const auto* local = AsLocalPlayer(m_playerCtrl);
     const auto* remote = dynamic_cast<const NetPlayerCtrl*>(m_playerCtrl);
     const bool usingSkill =
         local != nullptr ? local->playerState().isUsingSkill() : remote != nullptr && remote->isUsingSkill();

@@ -1,7 +1,8 @@
 #include "battle/combat/SC_UseSlot.h"
 
 #include "app/util/Utility.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/TThrowGrenadeReply.h"
@@ -53,7 +54,7 @@ void SC_UseSlot::ProcessOwn(const message::SCP_UseSlot& m) {
     if (auto* registry = m_world.client().registryOrNull()) {
         registry->SendEvent(MessageDefine::consumableItemUsed, framework::Body(TThrowGrenadeReply{success}));
     }
-    if (LocalPlayerCtrl* main = m_world.mainPlayer()) {
+    if (ILocalPlayer* main = m_world.mainPlayer()) {
         main->weapons().SetUpdateEnergyFlag(true);
     }
     slot->SetLastUsedTime(m.lastcasttime());

@@ -180,6 +180,7 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_replay(FaceOrStandIn<ILocalPlayerReplay, NoLocalReplay>(m_local->replay)),
       m_options(FaceOrStandIn<ILocalPlayerOptions, NoLocalOptions>(m_local->options)),
       m_events(m_local->client.sharedManager<framework::EventManager>()),
+      m_moveReports(std::make_unique<LocalMoveReports>(m_local->senders, m_local->ping)),
       m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
       m_weaponsPart(
           std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
@@ -253,10 +254,11 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
                         }));
     RegisterCommonEventT<std::int64_t>(
         app::event::names::Battle::Player::FRAME_UPDATE,
-        framework::Callback<const std::int64_t&>([this](const std::int64_t& id) { OnUpdateFrameID(id); }));
+        framework::Callback<const std::int64_t&>(
+            [this](const std::int64_t& id) { m_moveReports->OnUpdateFrameID(id); }));
     // The join snapshot may have come before this controller: its frame id is kept on the data.
     if (const auto* own = playerData(); own != nullptr && own->lastClientFrameId > 0) {
-        OnUpdateFrameID(own->lastClientFrameId);
+        m_moveReports->OnUpdateFrameID(own->lastClientFrameId);
     }
 }
 
@@ -445,22 +447,22 @@ std::int32_t LocalPlayerCtrl::GetMsgActionMark() const {
 }
 
 void LocalPlayerCtrl::SendMoveFrame() {
-    ++clientFrameId;
-    if (auto ping = m_local->ping.lock()) {
-        ping->AddFrameStart(clientFrameId);
-    }
     const auto* physic = m_physicPlayer.Get();
-    auto senders = m_local->senders.lock();
-    if (senders && physic != nullptr && m_moveBehaviour) {
+    std::optional<LocalMoveSample> sample;
+    if (physic != nullptr && m_moveBehaviour) {
         const IPlayerDisplayObject* display = playerDisplayObject();
-        senders->SyncMove(clientFrameId, physic->transform().position(), m_moveBehaviour->CurFrameMoveOffet(),
-                          physic->transform().rotation(),
-                          display != nullptr ? display->aimDirectionForAnimation() : 0, GetMsgActionMark(),
-                          m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
-                          m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
-                          m_stateForAnimation.lastMoveSpeed, m_stateForAnimation.nextMoveDirectionType,
-                          m_moveBehaviour->isBlink);
+        sample = LocalMoveSample{physic->transform().position(),
+                                 m_moveBehaviour->CurFrameMoveOffet(),
+                                 physic->transform().rotation(),
+                                 display != nullptr ? display->aimDirectionForAnimation() : 0,
+                                 GetMsgActionMark(),
+                                 m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
+                                 m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
+                                 m_stateForAnimation.lastMoveSpeed,
+                                 m_stateForAnimation.nextMoveDirectionType,
+                                 m_moveBehaviour->isBlink};
     }
+    m_moveReports->SendMove(sample);
     // A blink is reported in exactly one frame.
     if (m_moveBehaviour) {
         m_moveBehaviour->isBlink = false;
@@ -468,28 +470,18 @@ void LocalPlayerCtrl::SendMoveFrame() {
 }
 
 void LocalPlayerCtrl::SendStopMoveFrame() {
-    ++clientFrameId;
     const auto* own = playerData();
     const auto* physic = m_physicPlayer.Get();
-    if (own == nullptr || own->hp() == 0 || physic == nullptr) {
-        return;
-    }
-    if (auto senders = m_local->senders.lock()) {
+    std::optional<LocalMoveSample> sample;
+    if (own != nullptr && own->hp() != 0 && physic != nullptr) {
         const IPlayerDisplayObject* display = playerDisplayObject();
-        senders->SyncMove(clientFrameId, physic->transform().position(), engine::Vector3::zero(),
-                          physic->transform().rotation(),
-                          display != nullptr ? display->aimDirectionForAnimation() : 0, 0, 0, 0, 0, 0, false);
+        sample = LocalMoveSample{};
+        sample->position = physic->transform().position();
+        sample->offset = engine::Vector3::zero();
+        sample->rotation = physic->transform().rotation();
+        sample->aimDirection = display != nullptr ? display->aimDirectionForAnimation() : 0;
     }
-}
-
-void LocalPlayerCtrl::OnUpdateFrameID(std::int64_t frameID) {
-    // Beyond this the next ids would overflow: such an id is no frame this client sent.
-    if (frameID >= std::numeric_limits<std::int64_t>::max() - 2) {
-        LocalLog::LogException(
-            nullptr, "LocalPlayerCtrl: the server's last frame id {0} is out of range; ignored", frameID);
-        return;
-    }
-    clientFrameId = std::max(clientFrameId, frameID + 1);
+    m_moveReports->SendStop(sample);
 }
 
 void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
