@@ -350,9 +350,9 @@ void PlayerActionFireState::RPGFire() {
     if (player == nullptr || weapon == nullptr) {
         return;
     }
-    player->entity().InstantiateRpgShell(m.serverTime(), weapon->gunID, m.generateMotionItemUID(),
-                                         engine::Quaternion::identity(), engine::Vector3::zero(),
-                                         engine::Vector3::zero(), data::battle::EMotionType::straight);
+    player->entity().summonedItems().InstantiateRpgShell(
+        m.serverTime(), weapon->gunID, m.generateMotionItemUID(), engine::Quaternion::identity(),
+        engine::Vector3::zero(), engine::Vector3::zero(), data::battle::EMotionType::straight);
     weapon->FireOneShot(0);
     if (framework::GameFacade* registry = m.services().client.registryOrNull()) {
         registry->SendEvent(MessageDefine::playerFireOnce);

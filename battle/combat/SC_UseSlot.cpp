@@ -143,10 +143,10 @@ void SC_UseSlot::CreateSummoned(const message::MotionInfo& motionInfo, PlayerCtr
                                     : engine::Vector3::zero();
     placement.installRotation = RotationOr(motionInfo.has_installrotation(), motionInfo.installrotation());
     placement.motionType = static_cast<data::battle::EMotionType>(motionInfo.type());
-    player.InstantiateSummonedItem(motionInfo.createtime(), motionInfo.lifetime(),
-                                   motionInfo.islifetimework(), motionInfo.id(), motionInfo.uid(),
-                                   static_cast<float>(motionInfo.hp()) * 0.001f, placement, skillId, -1,
-                                   static_cast<data::battle::ESummonedState>(motionInfo.state()), false);
+    player.summonedItems().InstantiateSummonedItem(
+        motionInfo.createtime(), motionInfo.lifetime(), motionInfo.islifetimework(), motionInfo.id(),
+        motionInfo.uid(), static_cast<float>(motionInfo.hp()) * 0.001f, placement, skillId, -1,
+        static_cast<data::battle::ESummonedState>(motionInfo.state()), false);
 }
 
 }  // namespace kestrow::battle

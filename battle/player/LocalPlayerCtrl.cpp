@@ -163,9 +163,9 @@ public:
     void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
                              int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
                              int slotID) override {
-        m_owner.InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID, uuID, currentHp,
-                                        placement, skillID, slotID, data::battle::ESummonedState::notActive,
-                                        false);
+        m_owner.summonedItems().InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID,
+                                                        uuID, currentHp, placement, skillID, slotID,
+                                                        data::battle::ESummonedState::notActive, false);
     }
 
 private:
@@ -181,6 +181,7 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_options(FaceOrStandIn<ILocalPlayerOptions, NoLocalOptions>(m_local->options)),
       m_events(m_local->client.sharedManager<framework::EventManager>()),
       m_moveReports(std::make_unique<LocalMoveReports>(m_local->senders, m_local->ping)),
+      m_hitEffects(std::make_unique<LocalHitEffects>(*this)),
       m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
       m_weaponsPart(
           std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
@@ -711,20 +712,6 @@ void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     PlayRespawnParticles();
 }
 
-void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& position,
-                                    const engine::Vector3& forward, engine::Transform* root) {
-    if (!services().playEffect) {
-        return;
-    }
-    PlayerEffectRequest request;
-    request.id = effectID;
-    request.root = root;
-    request.position = position;
-    request.forward = forward;
-    request.keepTime = kHurtEffectKeepTime;
-    services().playEffect(request);
-}
-
 void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
                               const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
                               float reduceAccuracy, const engine::Vector3& hitPos,
@@ -744,25 +731,7 @@ void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPar
     if (m_sightBehaviour) {
         m_sightBehaviour->BeHited(hurtFromId, hurtPart);
     }
-    IPlayerDisplayObject* display = playerDisplayObject();
-    const engine::Vector3 bodyHitAt = hitPos + hitNormal * services().hurtEffectOffset;
-    if (!services().enableShield) {
-        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
-        if (display != nullptr) {
-            display->PlayHurt(fireDir);
-        }
-    } else if (isHitShield) {
-        const engine::Vector3 back = hitPos - fireDir.normalized() * kShieldHitBack;
-        PlayHitEffect(kShieldHitEffectID, transform().InverseTransformPoint(back), -fireDir, &transform());
-    } else {
-        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
-        if (display != nullptr && !m_playerState.isWASDMove()) {
-            display->PlayHurt(fireDir);
-        }
-    }
-    if (display != nullptr) {
-        display->PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
-    }
+    m_hitEffects->Show(isHitShield, fireDir, hitPos, hitNormal, m_playerState.isWASDMove());
     PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed,
                             reduceAccuracy, hitPos, hitNormal, hitSourceType);
 }

@@ -4,9 +4,10 @@
 // frame, physics step and late step; sends one move frame per physics step; takes the server's
 // pull and hook corrections; and shows respawn, death, revival and hits. Its guns, skills and
 // pickups are its weapons part (LocalPlayerWeapons), which sees it only through a host face; its
-// move frames' numbering and sending are its move reports part (LocalMoveReports). The client is
-// authoritative for this player's position, so a correction that is not finite or lies far off
-// is refused by the movement part and never placed.
+// move frames' numbering and sending are its move reports part (LocalMoveReports), and what a hit
+// shows is its hit effects part (LocalHitEffects). The client is authoritative for this player's
+// position, so a correction that is not finite or lies far off is refused by the movement part
+// and never placed.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "battle/player/LocalHitEffects.h"
 #include "battle/player/LocalMoveReports.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerServices.h"
@@ -35,10 +37,6 @@ class JumpTriggerManager;
 
 class LocalPlayerCtrl : public PlayerCtrlBase, public ILocalPlayer {
 public:
-    static constexpr int kHurtEffectID = 34;
-    static constexpr int kShieldHitEffectID = 51;
-    static constexpr float kHurtEffectKeepTime = 3.0f;
-    static constexpr float kShieldHitBack = 0.4f;
     // Layers 0, 4 and 8: what blocks the free-fall probe.
     static constexpr int kEnvironmentMask = 273;
     static constexpr int kPhysicHistoryFill = 10;
@@ -176,8 +174,6 @@ private:
     std::shared_ptr<data::PlayerData> SharedData() const;
     // The cast skill summons a battery robot.
     bool CastSkillSummons(data::battle::ESummoned type) const;
-    void PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
-                       engine::Transform* root);
     void TakeClient();
     void ReleaseResetGunData();
 
@@ -193,6 +189,7 @@ private:
     framework::LifetimeWatch m_triggersAlive;
     std::weak_ptr<framework::EventManager> m_events;
     std::unique_ptr<LocalMoveReports> m_moveReports;
+    std::unique_ptr<LocalHitEffects> m_hitEffects;
     std::unique_ptr<WeaponsHost> m_weaponsHost;
     std::shared_ptr<LocalPlayerWeapons> m_weaponsPart;
     engine::Handle<engine::GameObject> m_physicPlayer;

@@ -26,7 +26,9 @@ bool IsHitBox(const engine::GameObject& object) {
 }  // namespace
 
 PlayerCtrlBase::PlayerCtrlBase(std::shared_ptr<const PlayerServices> services)
-    : m_services(std::move(services)), m_looks(std::make_unique<PlayerLooks>(*this)) {}
+    : m_services(std::move(services)),
+      m_looks(std::make_unique<PlayerLooks>(*this)),
+      m_summonedItems(std::make_unique<PlayerSummonedItems>(*this)) {}
 
 PlayerCtrlBase::~PlayerCtrlBase() {
     *m_alive = false;

@@ -24,6 +24,7 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
@@ -306,16 +307,11 @@ public:
     void InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
 
     // --- summoned objects ---
-    // Creates one summoned object of this player; `lifeTime` in milliseconds, `slotID` -1 for none.
-    void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                                 int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                                 int slotID, data::battle::ESummonedState state, bool isReconnected);
-    // The rocket of a rocket launcher.
-    void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
-                             const engine::Vector3& firePos, const engine::Vector3& velocity,
-                             data::battle::EMotionType motionType);
+    // The making of this player's summoned objects and rockets.
+    PlayerSummonedItems& summonedItems() const { return *m_summonedItems; }
+    // Hooks the making runs: the riot shield a held skill brings, and the local player's
+    // placement preview, which goes once its object is made.
     virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
-    // The local player's placement preview goes once its object is made.
     virtual void ClearSummonedAssistShadow() {}
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     bool riotShieldDroped = true;
@@ -365,14 +361,11 @@ private:
         const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
     // Builds the item model of a skill slot into its display slot and puts it away.
     void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
-    void InitSummonItem(const std::string& motionPath, const SummonedRow& row,
-                        const std::shared_ptr<data::battle::SummonedDataBase>& record,
-                        engine::GameObject& model, const SummonedPlacement& placement, int skillID,
-                        int slotID, bool isReconnected);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;
     std::unique_ptr<PlayerLooks> m_looks;
+    std::unique_ptr<PlayerSummonedItems> m_summonedItems;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;

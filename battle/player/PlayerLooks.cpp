@@ -31,8 +31,8 @@ void PlayerLooks::AddHighlight(bool yes_no) {
             ++count.highlightNum;
             if (m_highlightColor == engine::Color(0, 0, 0, 0)) {
                 const bool friendly = m_owner.data && m_owner.data->isFriend(MainPlayerData(m_owner));
-                m_highlightColor =
-                    friendly ? m_owner.services().highlightFriendColor : m_owner.services().highlightEnemyColor;
+                m_highlightColor = friendly ? m_owner.services().highlightFriendColor
+                                            : m_owner.services().highlightEnemyColor;
             }
             outline->ConstantOnImmediate(m_highlightColor);
         } else if (!outline->on()) {
@@ -49,7 +49,8 @@ void PlayerLooks::AddHighlight(bool yes_no) {
 }
 
 void PlayerLooks::HighlightReinitMaterials() {
-    if (auto* outline = m_cacheHighLighter.Get(); outline != nullptr && outline->on() && !m_owner.IsMainPlayer()) {
+    if (auto* outline = m_cacheHighLighter.Get();
+        outline != nullptr && outline->on() && !m_owner.IsMainPlayer()) {
         outline->ReinitMaterials();
     }
 }

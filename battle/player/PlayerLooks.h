@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/Handle.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/rendering/OutlineHighlighter.h"
 

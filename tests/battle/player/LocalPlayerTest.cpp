@@ -531,13 +531,13 @@ TEST_F(LocalPlayerTest, AHitDuringTheReplayGoesToTheCopyOnly) {
     EXPECT_TRUE(p.lastFrameBeHited);
     EXPECT_EQ(shown->calls.size(), displayCalls);
     EXPECT_EQ(action().calls.size(), actionCalls);
-    EXPECT_TRUE(std::find(effects.begin(), effects.end(), LocalPlayerCtrl::kHurtEffectID) == effects.end());
+    EXPECT_TRUE(std::find(effects.begin(), effects.end(), LocalHitEffects::kHurtEffectID) == effects.end());
 
     f.session.replay()->Stop();
     p.BeHited(8, false, EHitPart::Body, {1, 0, 0}, 1, 1, 0, {0, 1, 0}, {0, 0, -1}, HitTypeEnum::player);
     EXPECT_EQ(action().calls.back(), "hit 2");
     EXPECT_EQ(sight().calls.back(), "hit 8");
-    EXPECT_EQ(effects.back(), LocalPlayerCtrl::kHurtEffectID);
+    EXPECT_EQ(effects.back(), LocalHitEffects::kHurtEffectID);
     EXPECT_EQ(shown->calls.back(), "shake 8");
 }
 
