@@ -48,7 +48,7 @@
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"

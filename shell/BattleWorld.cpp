@@ -38,7 +38,7 @@
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
@@ -471,9 +471,9 @@ battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
         placement.installPosition = record.installPos;
         placement.installRotation = record.installRotation;
         placement.motionType = record.motionType;
-        owner->InstantiateSummonedItem(record.createdTime, record.lifeTime, record.isLifeTimeCosting,
-                                       record.summonedID, record.uuID, record.currentHp, placement,
-                                       record.skillID, -1, record.state, false);
+        owner->summonedItems().InstantiateSummonedItem(
+            record.createdTime, record.lifeTime, record.isLifeTimeCosting, record.summonedID, record.uuID,
+            record.currentHp, placement, record.skillID, -1, record.state, false);
         return true;
     };
     return hooks;

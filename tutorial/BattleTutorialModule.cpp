@@ -10,7 +10,7 @@
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "app/ui/UIScreenSpace.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/TeachModeData.h"
@@ -99,7 +99,7 @@ data::TeachModeData* BattleTutorialView::teachModeData() const {
 
 const data::OccupationPointInfo* BattleTutorialView::inZonePointInfo() const {
     KESTROW_PATCHABLE(BattleTutorialView, inZonePointInfo);
-    const battle::LocalPlayerCtrl* player = m_mainPlayer();
+    const battle::ILocalPlayer* player = m_mainPlayer();
     const data::TeachModeData* teach = teachModeData();
     if (player == nullptr || teach == nullptr) {
         return nullptr;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "battle/actions/PlayerActionMachine.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/session/BattleContext.h"
 #include "framework/registry/Context.h"
 

@@ -29,7 +29,7 @@ class IPlayerTables;
 class ISummonedWorld;
 struct SummonedRow;
 class GamePlayProxy;
-class LocalPlayerCtrl;
+class ILocalPlayer;
 class LocalWeapon;
 class LocalWeaponModel;
 class PlayerActionExitFireState;
@@ -190,7 +190,7 @@ public:
     data::battle::GunData* currentWeaponData() const;
     data::PlayerData* playerData() const { return m_playerData.get(); }
     IPlayerDisplayObject* displayObject() const { return m_displayObject; }
-    LocalPlayerCtrl* mainPlayer() const { return m_mainPlayer; }
+    ILocalPlayer* mainPlayer() const { return m_mainPlayer; }
     PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
     const PlayerActionServices& services() const { return m_services; }
     const data::PlayerActionPreset& actionPreset() const { return m_actionPreset; }
@@ -287,7 +287,7 @@ private:
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
     IPlayerDisplayObject* m_displayObject = nullptr;
-    LocalPlayerCtrl* m_mainPlayer = nullptr;
+    ILocalPlayer* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
     PlayerActionExitFireState* m_existFireState = nullptr;

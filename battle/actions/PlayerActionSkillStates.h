@@ -17,7 +17,7 @@ class SlotData;
 
 namespace kestrow::battle {
 
-class LocalPlayerCtrl;
+class ILocalPlayer;
 
 class PlayerActionHoldSkillState final : public PlayerActionStateBase {
 public:
@@ -95,7 +95,7 @@ public:
     // The state the riot slot switched to from here (Exist reads it).
     EActionState nextState() const { return m_nextState; }
     // The local player the shield belongs to, as it was when the state was made.
-    LocalPlayerCtrl* player() const { return mainPlayer; }
+    ILocalPlayer* player() const { return mainPlayer; }
 
 private:
     EActionState m_nextState = EActionState::None;
@@ -104,7 +104,7 @@ private:
     float m_preCastBeginTime = 0;
     float m_preCastKeepTime = 0;
     config::TableSkill::RowPtr m_tableSkill;
-    LocalPlayerCtrl* mainPlayer = nullptr;
+    ILocalPlayer* mainPlayer = nullptr;
 };
 
 class PlayerActionRiotIdleState final : public PlayerActionStateBase {

@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "battle/actions/WeaponDisplayBase.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -102,7 +103,7 @@ void PlayerDisplayObject::LateUpdate() {
 }
 
 bool PlayerDisplayObject::CastSkillNeedsAimPose() const {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_basis.playerCtrl);
+    const auto* local = AsLocalPlayer(m_basis.playerCtrl);
     if (local == nullptr || local->playerState().actionStateType() != EActionState::CastSkill) {
         return false;
     }
@@ -116,7 +117,7 @@ bool PlayerDisplayObject::CastSkillNeedsAimPose() const {
 }
 
 bool PlayerDisplayObject::HoldsGunOutsidePutUp() const {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_basis.playerCtrl);
+    const auto* local = AsLocalPlayer(m_basis.playerCtrl);
     const PlayerData* data = m_basis.playerData();
     return local != nullptr && data != nullptr && data->GetCurrentWeaponData() != nullptr &&
            local->playerState().actionStateType() != EActionState::PutupGun;
@@ -124,7 +125,7 @@ bool PlayerDisplayObject::HoldsGunOutsidePutUp() const {
 
 // The hand stays where the skill or the death clip puts it.
 void PlayerDisplayObject::OnAnimationIK(PlayerViewBase& view, int layer) {
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(m_basis.playerCtrl);
+    const auto* local = AsLocalPlayer(m_basis.playerCtrl);
     const auto* remote = dynamic_cast<const NetPlayerCtrl*>(m_basis.playerCtrl);
     const bool usingSkill =
         local != nullptr ? local->playerState().isUsingSkill() : remote != nullptr && remote->isUsingSkill();

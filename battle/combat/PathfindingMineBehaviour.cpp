@@ -120,7 +120,7 @@ void PathfindingMineBehaviour::ShowCaution(int playerID, bool show) {
     BattleSceneProxy* world = World();
     if (auto* player =
             world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
-        player->ShowGrenadeCautionEffect(show);
+        player->looks().ShowGrenadeCautionEffect(show);
     }
 }
 

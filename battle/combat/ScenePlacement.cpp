@@ -50,7 +50,7 @@ public:
         BattleSceneProxy* world = m_links.world ? m_links.world() : nullptr;
         if (auto* player =
                 world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
-            player->ShowGrenadeCautionEffect(show);
+            player->looks().ShowGrenadeCautionEffect(show);
         }
     }
     void LoadTemplate(const std::string& path, std::function<void(engine::GameObject*)> done) override {

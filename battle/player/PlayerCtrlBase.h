@@ -22,13 +22,14 @@
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
-#include "engine/rendering/OutlineHighlighter.h"
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
 
@@ -175,7 +176,6 @@ public:
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
     static constexpr int kRespawnEffectID = 9;
-    static constexpr int kLocationLockEffectID = 99;
     static constexpr const char* kPlayerInstantiateEvent = "playerInstantiate";
     static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
     static constexpr const char* kStatusUpdateEvent = "Kestrow.Event.Battle.Player.StatusUpdate";
@@ -307,39 +307,19 @@ public:
     void InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
 
     // --- summoned objects ---
-    // Creates one summoned object of this player; `lifeTime` in milliseconds, `slotID` -1 for none.
-    void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                                 int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                                 int slotID, data::battle::ESummonedState state, bool isReconnected);
-    // The rocket of a rocket launcher.
-    void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
-                             const engine::Vector3& firePos, const engine::Vector3& velocity,
-                             data::battle::EMotionType motionType);
+    // The making of this player's summoned objects and rockets.
+    PlayerSummonedItems& summonedItems() const { return *m_summonedItems; }
+    // Hooks the making runs: the riot shield a held skill brings, and the local player's
+    // placement preview, which goes once its object is made.
     virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
-    // The local player's placement preview goes once its object is made.
     virtual void ClearSummonedAssistShadow() {}
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     bool riotShieldDroped = true;
 
     // --- looks ---
-    void AddHighlight(bool yes_no);
-    void HighlightReinitMaterials();
-    engine::rendering::OutlineHighlighter* cacheHighLighter() const { return m_cacheHighLighter.Get(); }
-    const engine::Color& highlightColor() const { return m_highlightColor; }
-    void CheckTurnOffTacticalVisor();
-    void ShowTacticalVisorEffect();
-    void ShowNormalEffect();
+    // The outline, the visor's look, the illusion, the effects on the display and the strike mark.
+    PlayerLooks& looks() const { return *m_looks; }
     virtual bool isSquat() const { return false; }
-    void ShowIllusion(int id);
-    void HideIllusion(int id);
-    void PlayBuffEffect(int parID, float playTime);
-    void StopBuffEffect(int partID);
-    void ShowGrenadeCautionEffect(bool isShow);
-    // The precise-strike mark on this player (effect 99), made on the first show that finds it
-    // loaded and kept.
-    void ShowLocationLockEffect(int playerID);
-    void HideLocationLockEffect(int playerID);
-    engine::GameObject* locationEffect() const { return m_locationEffect.Get(); }
 
     // --- points on the screen ---
     // Empty without a display object or its bones.
@@ -381,13 +361,11 @@ private:
         const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
     // Builds the item model of a skill slot into its display slot and puts it away.
     void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
-    void InitSummonItem(const std::string& motionPath, const SummonedRow& row,
-                        const std::shared_ptr<data::battle::SummonedDataBase>& record,
-                        engine::GameObject& model, const SummonedPlacement& placement, int skillID,
-                        int slotID, bool isReconnected);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;
+    std::unique_ptr<PlayerLooks> m_looks;
+    std::unique_ptr<PlayerSummonedItems> m_summonedItems;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;
@@ -395,11 +373,8 @@ private:
     float m_lastEnterRedyForBattle = 0;
     bool m_isRedayForBattle = false;
     engine::Vector3 m_lastPosition;
-    engine::Handle<engine::rendering::OutlineHighlighter> m_cacheHighLighter;
     // MoveToLayer's walk, kept so a death or a revival allocates nothing once it has grown.
     std::vector<engine::Transform*> m_layerWalk;
-    engine::Handle<engine::GameObject> m_locationEffect;
-    engine::Color m_highlightColor{0, 0, 0, 0};
     // Ends with the entity: a resource answer that comes later does nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -15,7 +15,7 @@
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/session/GamePlayProxy.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"

@@ -23,7 +23,7 @@
 #include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/GamePlayProxy.h"

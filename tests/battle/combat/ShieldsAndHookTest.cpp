@@ -87,8 +87,9 @@ protected:
     T* Make(PlayerCtrlBase& owner, int row, int uid, int skill = 0, int hp = 100) {
         SummonedPlacement placement;
         placement.startPosition = {1, 0, 1};
-        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, static_cast<float>(hp), placement,
-                                      skill, kShieldSlot, ESummonedState::notActive, false);
+        owner.summonedItems().InstantiateSummonedItem(serverTime, 10000, true, row, uid,
+                                                      static_cast<float>(hp), placement, skill, kShieldSlot,
+                                                      ESummonedState::notActive, false);
         return dynamic_cast<T*>(net.world->GetSummonedController(uid));
     }
     int SentCount(int id) const {

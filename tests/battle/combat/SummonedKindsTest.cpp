@@ -164,8 +164,8 @@ protected:
         SummonedPlacement placement;
         placement.startPosition = start;
         placement.installPosition = install;
-        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, 100.0f, placement, 1, 2, state,
-                                      false);
+        owner.summonedItems().InstantiateSummonedItem(serverTime, 10000, true, row, uid, 100.0f, placement, 1,
+                                                      2, state, false);
         return dynamic_cast<T*>(world->GetSummonedController(uid));
     }
     void Frame(float seconds) {

@@ -9,7 +9,7 @@
 
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "battle/combat/MotionItemBehaviour.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
