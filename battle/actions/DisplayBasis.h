@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "battle/actions/PlayerViewBase.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerDataLink.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"

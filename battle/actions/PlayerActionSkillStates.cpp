@@ -3,10 +3,10 @@
 #include "battle/actions/PlayerActionSkillStates.h"
 
 #include "battle/actions/PlayerActionMachine.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"

@@ -4,10 +4,10 @@
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionStates.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/GamePlayProxy.h"
 
 namespace kestrow::battle {

@@ -4,10 +4,10 @@
 
 #include "app/util/Utility.h"
 #include "battle/combat/SummonedBehaviourBase.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"

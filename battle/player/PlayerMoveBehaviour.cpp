@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/events/EventNames.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "config/constants/BattleRoomConfig.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
