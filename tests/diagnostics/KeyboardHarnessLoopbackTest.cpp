@@ -62,7 +62,10 @@ protected:
 
 TEST_F(KeyboardHarnessLoopbackTest, TheScreenKeysOpenTheirScreensOverWhatTheyFaked) {
     // The rank-bonus key opens nothing: the season takes the faked season (until a snapshot
-    // brings the server's again: the season end keys ask for one).
+    // brings the server's again: the season end keys ask for one). The server's season comes
+    // first, or its late answer would replace the faked one.
+    ASSERT_TRUE(
+        loopback.Until([this] { return Proxy<hall::SeasonProxy>().currentSeason().seasonID() == 1; }));
     Key(engine::KeyCode::A);
     EXPECT_EQ(Proxy<hall::SeasonProxy>().currentSeason().seasonID(), 201802);
     const std::int64_t funds = Proxy<hall::MainPlayerProxy>().data().fund();
