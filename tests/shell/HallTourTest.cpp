@@ -138,7 +138,8 @@ const TourStop kTour[] = {
     {"gun-part-upgrade", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate"}, "GunPartUpgrade", "Details/Selected/Name", {kBack}},
     {"gun-part-compose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd"}, "GunPartCompose", "Lists", {kBack}},
     // The decompose box of the compose screen chooses a count and is cancelled.
-    {"gun-part-decompose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd", "GunPartComposeView/BtnExchange",
+    {"gun-part-decompose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd", "Fragments/GunFragmentItem",
+                            "GunPartComposeView/BtnExchange",
                             "BoxDecompose/BtnPlus"}, "GunPartCompose", "BoxDecompose/Count", {"BoxDecompose/BtnCancel", kBack}},
     {"chip-storage",     {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem"},         "ChipsStorage", "NormalInfo/Name", {kBack}},
     {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle", {kBack}},
