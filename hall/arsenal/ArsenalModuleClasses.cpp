@@ -97,7 +97,9 @@ void RegisterHeroTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("ultimateSkillLockIcon", &HeroInfoPanel::ultimateSkillLockIcon)
         .Field("ultimateSkillLockTip", &HeroInfoPanel::ultimateSkillLockTip)
         .Field("ultimateSkillUnlockIcon", &HeroInfoPanel::ultimateSkillUnlockIcon)
-        .Field("ultimateSkillUnlockTip", &HeroInfoPanel::ultimateSkillUnlockTip);
+        .Field("ultimateSkillUnlockTip", &HeroInfoPanel::ultimateSkillUnlockTip)
+        .Field("expEffect", &HeroInfoPanel::expEffect)
+        .Field("radarChart", &HeroInfoPanel::radarChart);
     types.Add<HeroChipPanel>("HeroChipPanel")
         .Field("noneRadio", &HeroChipPanel::noneRadio)
         .Field("icon", &HeroChipPanel::icon)

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
@@ -225,7 +227,9 @@ HeroInfoPanel::HeroInfoPanel(const HeroInfoPanel& other)
       ultimateSkillLockIcon(other.ultimateSkillLockIcon),
       ultimateSkillLockTip(other.ultimateSkillLockTip),
       ultimateSkillUnlockIcon(other.ultimateSkillUnlockIcon),
-      ultimateSkillUnlockTip(other.ultimateSkillUnlockTip) {}
+      ultimateSkillUnlockTip(other.ultimateSkillUnlockTip),
+      expEffect(other.expEffect),
+      radarChart(other.radarChart) {}
 
 void HeroInfoPanel::Awake() {
     ShowPart(propertyTemplate, false);
@@ -244,9 +248,8 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
     engine::ui::SetText(levelText, LevelText(data.level()));
     HeroSetSprite(profIcon, data.icon());
     engine::ui::SetText(exp, std::to_string(data.levelExp()) + "/" + std::to_string(data.nextLevelExp()));
-    if (ui::Image* fill = expFill.Get()) {
-        fill->SetFillAmount(ExpShare(data.levelExp(), data.nextLevelExp()));
-    }
+    ShowExp(data);
+    ShowRadar(data);
     const bool levelMax = data.isLevelMax();
     ShowObject(commonObj, !levelMax);
     ShowObject(maxLevelTag, levelMax);
@@ -271,6 +274,37 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
     HeroSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj,
                    ultimateSkillLockIcon, ultimateSkillLockTip, ultimateSkillUnlockIcon,
                    ultimateSkillUnlockTip);
+}
+
+void HeroInfoPanel::ShowExp(const data::ProfessionData& data) {
+    const float share = ExpShare(data.levelExp(), data.nextLevelExp());
+    if (ui::SliderEffect* effect = expEffect.Get()) {
+        // Another profession's bar starts where it is; a gain of the shown one runs up to it.
+        effect->Play(data.id() == m_shownID ? m_shownShare : share, share);
+    } else if (ui::Image* fill = expFill.Get()) {
+        fill->SetFillAmount(share);
+    }
+    m_shownID = data.id();
+    m_shownShare = share;
+}
+
+// The radar's corners are the configured attributes; a row with fewer values than corners, or
+// a configuration with fewer maxima, draws only the corners both give.
+void HeroInfoPanel::ShowRadar(const data::ProfessionData& data) {
+    ui::PolygonChart* chart = radarChart.Get();
+    const auto& table = data.table();
+    if (chart == nullptr || !table) {
+        return;
+    }
+    const std::vector<std::string>& titles = config::CommonConfig::radarAttributes();
+    const std::vector<float>& maxima = config::CommonConfig::radarAttributesMax();
+    const std::size_t corners = std::min({titles.size(), maxima.size(), table->radarAttributesNow.size()});
+    chart->gameObject().SetActive(corners >= 3);
+    if (corners < 3) {
+        return;
+    }
+    chart->SetData(std::span(titles).first(corners), std::span(table->radarAttributesNow).first(corners),
+                   std::span(maxima).first(corners), chart->radius);
 }
 
 // ---- HeroChipPanel ----

@@ -26,7 +26,9 @@
 #include "hall/shell/PropertyPanels.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Fade.h"
+#include "ui/PolygonChart.h"
 #include "ui/Radio.h"
+#include "ui/SliderEffect.h"
 #include "ui/UIComponents.h"
 #include "ui/UIImage.h"
 #include "ui/UIModel.h"
@@ -137,6 +139,9 @@ public:
     engine::Handle<engine::ui::Text> ultimateSkillLockTip;
     engine::Handle<ui::Image> ultimateSkillUnlockIcon;
     engine::Handle<engine::ui::Text> ultimateSkillUnlockTip;
+    // Optional: the exp bar's animation and the profession's radar chart.
+    engine::Handle<ui::SliderEffect> expEffect;
+    engine::Handle<ui::PolygonChart> radarChart;
 
     void SetData(const data::ProfessionData& data);
     // The exp bar's share: the level's exp over the next level's need, within [0, 1].
@@ -146,7 +151,13 @@ protected:
     void Awake() override;
 
 private:
+    void ShowExp(const data::ProfessionData& data);
+    void ShowRadar(const data::ProfessionData& data);
+
     std::vector<engine::Handle<PropertyItem>> m_properties;
+    // The profession and exp share the bar shows, so that a gain of the same one animates.
+    std::int32_t m_shownID = 0;
+    float m_shownShare = 0.0f;
 };
 
 // One chip slot of the build: the chip with its suit count, or the empty slot's type mark.

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "GameServerInfos.pb.h"
 #include "app/text/ColorConfig.h"
+#include "app/text/GameText.h"
 #include "app/ui/UIColors.h"
 #include "app/ui/UIQualityTables.h"
 #include "data/goods/AccessoryData.h"
@@ -15,6 +17,7 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "ui/Tips.h"
+#include "ui/widgets/JumpingNumber.h"
 
 namespace kestrow::hall {
 namespace {
@@ -154,6 +157,7 @@ void GoodsItem::SetData(data::GoodsPtr data) {
     }
     SetText(nameText, goods.name());
     SetAmount(goods);
+    CountUpAmount(goods);
     SetAmountGradient(goods);
 }
 
@@ -278,6 +282,20 @@ void GoodsItem::SetAmount(const data::GoodsData& goods) {
                     goods.isProfessionExp() ? fmt::format("+{}", goods.amount()) : goods.xamount());
             break;
     }
+}
+
+// An amount text that carries a counter (the reward dialog's) counts up to the amount, in the
+// counter's time and colours.
+void GoodsItem::CountUpAmount(const data::GoodsData& goods) {
+    auto* shown = dynamic_cast<app::GameText*>(amountText.Get());
+    const auto* counter = shown != nullptr ? shown->GetComponent<ui::JumpingNumber>() : nullptr;
+    if (counter == nullptr || amountStyle != TextStyle::X_Amount || goods.isProfessionExp()) {
+        return;
+    }
+    const auto target =
+        static_cast<int>(std::clamp<std::int64_t>(goods.amount(), 0, std::numeric_limits<int>::max()));
+    ui::JumpingNumber::Play(shown, 0, target, counter->duration, counter->normalColor, counter->increaseColor,
+                            counter->decreaseColor, "x{0}");
 }
 
 void GoodsItem::SetAmountGradient(const data::GoodsData& goods) {

@@ -81,6 +81,7 @@ private:
     void SetIconGradient(const data::GoodsData& goods);
     void SetIconBg(const data::GoodsData& goods);
     void SetAmount(const data::GoodsData& goods);
+    void CountUpAmount(const data::GoodsData& goods);
     void SetAmountGradient(const data::GoodsData& goods);
 
     data::GoodsPtr m_cachedData;

@@ -33,11 +33,13 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
@@ -52,6 +54,15 @@
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 #include "tests/support/TempFolder.h"
+#include "ui/PolygonChart.h"
+#include "ui/SliderEffect.h"
+#include "ui/Tips.h"
+#include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
+#include "ui/space/PerspectiveLayer.h"
+#include "ui/widgets/JumpingNumber.h"
+#include "ui/widgets/LayoutBinders.h"
+#include "ui/widgets/PageScroll.h"
+#include "ui/widgets/PageScroll2.h"
 
 namespace kestrow::shell {
 namespace {
@@ -132,6 +143,10 @@ const TourStop kTour[] = {
     {"gun-part",         {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Parts/GunPartTemplate"},  "GunPart",    "Kinds/Content", {kBack}},
     {"gun-part-upgrade", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate"}, "GunPartUpgrade", "Details/Selected/Name", {kBack}},
     {"gun-part-compose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd"}, "GunPartCompose", "Lists", {kBack}},
+    // The decompose box of the compose screen chooses a count and is cancelled.
+    {"gun-part-decompose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd", "Fragments/GunFragmentItem",
+                            "GunPartComposeView/BtnExchange",
+                            "BoxDecompose/BtnPlus"}, "GunPartCompose", "BoxDecompose/Count", {"BoxDecompose/BtnCancel", kBack}},
     {"chip-storage",     {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem"},         "ChipsStorage", "NormalInfo/Name", {kBack}},
     {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle", {kBack}},
     {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", {kBack}},
@@ -409,6 +424,42 @@ protected:
         return logger != nullptr ? logger->exceptionList() : std::vector<std::string>{"no logger"};
     }
 
+    // The component of type C on what the path names.
+    template <class C>
+    C* At(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* object = Find(path);
+        return object != nullptr ? object->GetComponent<C>() : nullptr;
+    }
+
+    // A finger put down on the centre of what the path names (or lifted there), through the input.
+    void Touch(std::string_view path, bool down) {
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* target = Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        const engine::Vector2 at = app::PressPoint(*target);
+        if (down) {
+            engine::Engine::Current().input().TouchDown(0, at);
+        } else {
+            engine::Engine::Current().input().TouchUp(0, at);
+        }
+    }
+
+    // The screen rectangle of what the path names lies inside the screen.
+    bool OnScreen(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        const auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (rect == nullptr) {
+            return false;
+        }
+        const auto corners = rect->GetWorldCorners();
+        const auto width = static_cast<float>(engine::Screen::width());
+        const auto height = static_cast<float>(engine::Screen::height());
+        return corners[0].x >= 0.0f && corners[0].y >= 0.0f && corners[2].x <= width &&
+               corners[2].y <= height;
+    }
+
     static constexpr int kSampleLanguages = 3;
     // The level of the sample chip function's unlock (its function-unlock row).
     static constexpr std::int32_t kChipUnlockLevel = 8;
@@ -569,6 +620,131 @@ TEST_F(HallTourTest, VisitsToTheStorageTheGunsAndTheChipsLogNoException) {
     }
     EXPECT_GT(visits, 10);
     EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
+}
+
+// The reward dialog's pieces: the rewards enter as a wave and their amounts count up, a shine
+// plays behind them, the OK glows, and a reward held down shows its tip until it is let go.
+TEST_F(HallTourTest, TheRewardDialogCountsItsAmountsAndAHeldRewardShowsItsTip) {
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_EQ(Press("DailyMissionView/Deliver"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Present("RewardDialogView/Grid/GoodsItem/Amount"); }));
+    constexpr const char* kAmount = "RewardDialogView/Grid/GoodsItem/Amount";
+    ASSERT_NE(At<ui::JumpingNumber>(kAmount), nullptr);
+    // The counter ends on the amount, written as the dialog writes it.
+    EXPECT_TRUE(loopback.Until([this, kAmount] {
+        const auto* counter = At<ui::JumpingNumber>(kAmount);
+        return counter != nullptr && !counter->jumping && counter->targetNumber > 0;
+    }));
+    const auto* counter = At<ui::JumpingNumber>(kAmount);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(TextAt(kAmount), "x" + std::to_string(counter->targetNumber));
+    EXPECT_FLOAT_EQ(counter->currentNumber(), static_cast<float>(counter->targetNumber));
+    // The wave has brought every reward in.
+    const auto* wave = At<engine::ui::CanvasGroup>("RewardDialogView/Grid/GoodsItem");
+    ASSERT_NE(wave, nullptr) << "the entrance gave the reward no fade";
+    EXPECT_FLOAT_EQ(wave->alpha(), 1.0f);
+    // The shine's effect arrived under it; the glow breathes below full.
+    EXPECT_TRUE(loopback.Until([this] {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* shine = Find("RewardDialogView/Shine");
+        return shine != nullptr && !shine->transform().children().empty();
+    }));
+    EXPECT_TRUE(loopback.Until([this] {
+        const auto* glow = At<engine::ui::CanvasGroup>("RewardDialogView/OKGlow");
+        return glow != nullptr && glow->alpha() < 0.9f;
+    }));
+
+    Touch("RewardDialogView/Grid/GoodsItem", true);
+    loopback.Frames(10);
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->isShow());
+    {
+        // One panel shows, naming the reward held.
+        const app::Client::CurrentScope current(loopback.client());
+        std::vector<std::string> shown;
+        for (const engine::Transform* panel : tips->transform().children()) {
+            if (panel->gameObject().activeSelf()) {
+                shown.push_back(panel->gameObject().name());
+            }
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(Showing(shown.front() + "/GoodsItem/Name"), "");
+    }
+    EXPECT_TRUE(OnScreen(tips->gameObject().name()));
+    Touch("RewardDialogView/Grid/GoodsItem", false);
+    loopback.Frames(10);
+    EXPECT_FALSE(tips->isShow());
+    EXPECT_EQ(Press("RewardDialogView/OK"), "");
+    EXPECT_FALSE(loopback.Shown("RewardDialog"));
+}
+
+// The hero's radar draws the configured attributes at the profession's values, and a gain of
+// exp runs the bar up from where it stood.
+TEST_F(HallTourTest, TheHeroScreenDrawsTheProfessionsRadarAndAnimatesItsExp) {
+    ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Present("Model/Radar/Titles/Title"); }));
+    const auto* chart = At<ui::PolygonChart>("Model/Radar");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->edgeNum, 5);
+    EXPECT_EQ(TextAt("Model/Radar/Titles/Title#1"), "Attack");
+    EXPECT_EQ(TextAt("Model/Radar/Titles/Title#5"), "Control");
+    const auto* data = At<engine::ui::UILineRenderer>("Model/Radar/Data");
+    ASSERT_NE(data, nullptr);
+    ASSERT_GE(data->points().size(), 5u);
+    // The first profession's attack is 80 of 100: its corner stands at 0.8 of the radius, straight up.
+    EXPECT_NEAR(data->points()[0].y, 0.8f * chart->radius, 0.01f);
+    EXPECT_TRUE(OnScreen("Model/Radar"));
+
+    const auto* bar = At<ui::SliderEffect>("Details/Info/ExpBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mode(), ui::SliderMode::None);  // a profession first shown starts where it is
+}
+
+// The lists and rows of the kit: the rank bonus's track and the reward ranks page, the shop's and the
+// profile's tabs lie side by side at the layout's spacing, a chat line's menu stays inside the
+// screen, and home is a parallax panel.
+TEST_F(HallTourTest, ThePagedListsTheTabRowsAndTheBoundMenuOfTheHall) {
+    ASSERT_NE(At<ui::PerspectiveLayer>("HomeView"), nullptr);
+    EXPECT_NE(ui::PerspectiveSimulation::In(loopback.registry()), nullptr);
+
+    // The rank bonus's track pages by milestone, from the first.
+    ASSERT_EQ(Press("NavigationView/SeasonRankBonus"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Showing("SeasonRankBonusView/Items/Content").empty(); }));
+    const auto* pager = At<ui::PageScroll>("SeasonRankBonusView/Items");
+    ASSERT_NE(pager, nullptr);
+    EXPECT_GT(pager->GetPageCount(), 1);
+    EXPECT_EQ(pager->GetCurrentPage(), 0);
+    ASSERT_TRUE(BackHome());
+
+    ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
+    const auto* ranks = At<ui::PageScroll2>("LookupRewardView/Groups");
+    ASSERT_NE(ranks, nullptr);
+    EXPECT_GE(ranks->pageCount(), 1);
+    EXPECT_EQ(ranks->currentPage(), 0);
+    ASSERT_TRUE(BackHome());
+
+    ASSERT_EQ(Press("HomeView/BtnShop"), "");
+    ASSERT_NE(At<ui::HorizontalLayoutGroup>("ShopView/Tabs/Group"), nullptr);
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* first = Find("ShopView/Tabs/Group/Tab#1");
+        const engine::GameObject* second = Find("ShopView/Tabs/Group/Tab#2");
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        const auto a = first->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        const auto b = second->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        EXPECT_GT(b[0].x, a[2].x) << "the tabs overlap";
+    }
+    ASSERT_TRUE(BackHome());
+
+    ASSERT_EQ(Press("HomeView/BtnChat"), "");
+    ASSERT_EQ(Press("ChatView/Channels/Private"), "");
+    ASSERT_EQ(Press("Friends/Row2"), "");
+    ASSERT_EQ(Press("Messages/ChatMessageItem"), "");
+    ASSERT_NE(At<ui::BoundInScreen>("PopupMenu"), nullptr);
+    EXPECT_TRUE(OnScreen("PopupMenu"));
+    EXPECT_EQ(Press("PopupMenu/BtnMenuClose"), "");
+    EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
 // Each option of the screen takes a player's press and shows what it holds.
