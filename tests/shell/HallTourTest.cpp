@@ -631,7 +631,7 @@ TEST_F(HallTourTest, TheRewardDialogCountsItsAmountsAndAHeldRewardShowsItsTip) {
     constexpr const char* kAmount = "RewardDialogView/Grid/GoodsItem/Amount";
     ASSERT_NE(At<ui::JumpingNumber>(kAmount), nullptr);
     // The counter ends on the amount, written as the dialog writes it.
-    EXPECT_TRUE(loopback.Until([this, kAmount] {
+    EXPECT_TRUE(loopback.Until([this] {
         const auto* counter = At<ui::JumpingNumber>(kAmount);
         return counter != nullptr && !counter->jumping && counter->targetNumber > 0;
     }));
