@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Texture.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Image.h"
@@ -37,20 +38,13 @@ public:
     static constexpr std::string_view kPrefix = "Texture/Single/Hall/";
 
     HallBackgroudManager() = default;
-    HallBackgroudManager(const HallBackgroudManager& other)
-        : Cloneable(other),
-          image(other.image),
-          blurEffect(other.blurEffect),
-          defaultBG(other.defaultBG),
-          defaultSize(other.defaultSize),
-          customBG(other.customBG) {}
 
     engine::Handle<engine::ui::RawImage> image;
     engine::Handle<engine::Component> blurEffect;
     std::string defaultBG;
     engine::Vector2 defaultSize;
     std::vector<CustomBG> customBG;
-    std::string prefix{kPrefix};
+    engine::NotCopied<std::string> prefix{kPrefix};
 
     // Follows the navigation stack's pushes of that client from here on; a second call changes
     // nothing.
@@ -87,15 +81,15 @@ private:
 
     void LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const;
 
-    PictureLoad m_load;
-    framework::Context m_context;
-    framework::Callback<const framework::Body&> m_onPush;
-    bool m_subscribed = false;
+    engine::NotCopied<PictureLoad> m_load;
+    engine::NotCopied<framework::Context> m_context;
+    engine::NotCopied<framework::Callback<const framework::Body&>> m_onPush;
+    engine::NotCopied<bool> m_subscribed{false};
     // Every request counts up, so only the latest one's load is applied.
-    std::uint64_t m_sequence = 0;
-    std::string m_shown;      // the picture the image holds
-    std::string m_requested;  // the picture asked for last
-    std::set<std::string, std::less<>> m_reportedModules;
+    engine::NotCopied<std::uint64_t> m_sequence{0};
+    engine::NotCopied<std::string> m_shown;      // the picture the image holds
+    engine::NotCopied<std::string> m_requested;  // the picture asked for last
+    engine::NotCopied<std::set<std::string, std::less<>>> m_reportedModules;
 };
 
 }  // namespace kestrow::hall
