@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/NotCopied.h"
 #include "engine/Texture.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
@@ -98,33 +99,14 @@ namespace kestrow::engine::templates {
 
 // A screen's picture as {"bgName": file, "blur": bool, "size": [w, h], "moduleName": [ids]}.
 template <>
-struct FieldCodec<hall::CustomBG> {
-    static Json Write(const hall::CustomBG& v, WriteContext& w) {
-        Json out = Json::object();
-        out["bgName"] = v.bgName;
-        out["blur"] = v.blur;
-        out["size"] = FieldCodec<Vector2>::Write(v.size, w);
-        out["moduleName"] = FieldCodec<std::vector<std::string>>::Write(v.moduleName, w);
-        return out;
-    }
-    static void Read(const Json& j, hall::CustomBG& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected a picture record");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "bgName") {
-                FieldCodec<std::string>::Read(value, v.bgName, c);
-            } else if (key == "blur") {
-                FieldCodec<bool>::Read(value, v.blur, c);
-            } else if (key == "size") {
-                FieldCodec<Vector2>::Read(value, v.size, c);
-            } else if (key == "moduleName") {
-                FieldCodec<std::vector<std::string>>::Read(value, v.moduleName, c);
-            } else {
-                c.Fail("unknown key \"" + key + "\"");
-            }
-        }
+struct FieldCodec<hall::CustomBG> : RecordCodec<hall::CustomBG> {
+    static const RecordFields<hall::CustomBG>& Fields() {
+        static const auto fields = RecordFields<hall::CustomBG>("a picture record")
+                                       .Field("bgName", &hall::CustomBG::bgName)
+                                       .Field("blur", &hall::CustomBG::blur)
+                                       .Field("size", &hall::CustomBG::size)
+                                       .Field("moduleName", &hall::CustomBG::moduleName);
+        return fields;
     }
 };
 
