@@ -60,8 +60,8 @@ public:
             [1016, "k", "float", "1.5"], [1017, "k", "float", "1"], [1018, "k", "float", "5"],
             [1019, "k", "float", "50"], [1020, "k", "float", "3"], [1021, "k", "float", "1.5"])");
         kb::PlayerBuffBehaviour::Services buffs;
-        buffs.serverTime = [this] { return m_f.serverTime; };
-        buffs.delayTime = [] { return 0.1f; };
+        buffs.battle = m_f.battle->Handle();
+        m_f.clockEdge->delay = 0.1f;
         buffs.pickWeaponMode = [] { return false; };
         buffs.client = kestrow::framework::GameFacade::instance()->context();
         m_f.setup->makeBuffs = kb::PlayerBuffBehaviour::Maker(std::move(buffs));

@@ -46,13 +46,13 @@
 #include "battle/hud/Perception.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/TouchPad.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
@@ -529,7 +529,7 @@ private:
         services.timeData = std::make_unique<kestrow::data::BattleTimeData>(m_battleClock.timer);
         services.selection = m_selection;
         services.modeContext.players = m_f.players.shared_from_this();
-        services.modeContext.serverTime = [this] { return m_time; };
+        services.battle = m_f.battle->Handle();
         services.modeContext.frameDelta = [] { return 1.0f / 30.0f; };
         services.modeContext.playerRadius = 0.5f;
         services.inGameplayState = [] { return true; };
@@ -616,12 +616,12 @@ private:
         m_f.facade->SendEventT(kb::MessageDefine::refreshBuff, info);
     }
 
-    // What the bench's battle hands its players: its senders, its clock, the frame queue in step
+    // What the bench's battle hands its players: its battle, its senders, the frame queue in step
     // with the server and a kick from the middle of its range.
     kestrow::app::LocalPlayerLinks Links() {
-        return {.senders = m_f.proxy,
+        return {.battle = m_f.battle->Handle(),
+                .senders = m_f.proxy,
                 .serverSync = [] { return true; },
-                .serverTime = [this] { return m_time; },
                 .randomRange = [](float min, float max) { return (min + max) / 2; }};
     }
     // The client's own player services; the content, the display and the remote delay are the
@@ -641,7 +641,6 @@ private:
                 display.shared = m_displayShared;
                 display.view.animation.clipCache = m_clips;
                 display.view.animation.loader = m_resources;
-                display.view.animation.replayPlaying = [] { return false; };
                 return std::make_unique<kb::PlayerDisplayObject>(kb::PlayerViewType::PVT_3P,
                                                                  *player.playerData(), player.gameObject(),
                                                                  player, allRes, display);
@@ -650,7 +649,7 @@ private:
             return std::make_unique<BenchDisplay>(local ? m_localFires : m_remoteFires);
         };
         // Drawn a few frames behind the newest sample, so each remote player sits between two.
-        services->playerDelay = [](int) { return kRemoteDelay; };
+        m_f.clockEdge->playerDelay = kRemoteDelay;
         return services;
     }
     void MakeLocalPlayer() {
@@ -666,7 +665,7 @@ private:
         own.SetHp(1000);
         own.SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
         own.movePreset.moveFrictionAccleration = 10;
-        m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>([this] { return m_time; }));
+        m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>(m_f.battle->Handle()));
         kb::Assist::MakeIn(*m_f.facade);
         kb::SkillLockAssist::MakeIn(*m_f.facade);
         kb::Aim::MakeIn(*m_f.facade).Init();

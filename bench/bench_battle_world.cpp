@@ -26,7 +26,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "net/clock/GameTimer.h"
 #include "net/manager/PacketOp.h"
+#include "shell/BattleWorld.h"
 #include "shell/Client.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/support/CountingAllocator.h"
@@ -72,7 +74,7 @@ public:
         battle::BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(m_facade.GetManagerHandle<net::GameTimer>());
         info.selection = m_selection;
-        info.modeContext.serverTime = [this] { return m_serverTime; };
+        info.battle = m_battle->Handle();
         info.modeContext.players = m_players;
         info.inGameplayState = [] { return true; };
         m_facade.RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
@@ -80,7 +82,7 @@ public:
         battle::BattleDropServices drops;
         drops.assets = m_assets;
         drops.selection = m_selection;
-        drops.serverTime = [this] { return m_serverTime; };
+        drops.battle = m_battle->Handle();
         m_facade.RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
         auto* dropProxy = m_facade.GetProxy<battle::BattleDropProxy>();
         m_assets->AddTemplate("Box");
@@ -147,8 +149,9 @@ private:
     std::shared_ptr<battle::testing::FakeAssets> m_assets = std::make_shared<battle::testing::FakeAssets>();
     std::shared_ptr<data::BattleSelection> m_selection = std::make_shared<data::BattleSelection>();
     float m_serverTime = 10;
-    battle::BattleSession m_session{
-        battle::BattleSession::Sources{[this] { return m_serverTime; }, [] { return 0.0f; }}};
+    std::unique_ptr<battle::BattleContext> m_battle = app::MakeBattleContext(
+        m_facade.context(), std::make_shared<battle::testing::TestBattleClock>(m_serverTime));
+    battle::BattleSession m_session{*m_battle};
     std::shared_ptr<battle::BattleSceneProxy> m_world;
     battle::BattleInfoProxy* m_info = nullptr;
     std::shared_ptr<net::SC_CommonNetPacketOp<message::SCP_ItemDropChangeState>> m_operator;
@@ -226,7 +229,7 @@ public:
         auto shared = std::make_shared<battle::SummonedServices>();
         shared->client = m_facade.context();
         shared->tables = m_tables;
-        shared->serverTime = [this] { return m_serverTime; };
+        shared->battle = m_battle->Handle();
         shared->realtime = [this] { return m_serverTime; };
         m_services = shared;
         m_frameOp = std::make_shared<battle::SC_BatteryRobotMoveSync>(
@@ -332,8 +335,9 @@ private:
     std::shared_ptr<const battle::SummonedServices> m_services;
     float m_serverTime = 10;
     int m_frame = 0;
-    battle::BattleSession m_session{
-        battle::BattleSession::Sources{[this] { return m_serverTime; }, [] { return 0.0f; }}};
+    std::unique_ptr<battle::BattleContext> m_battle = app::MakeBattleContext(
+        m_facade.context(), std::make_shared<battle::testing::TestBattleClock>(m_serverTime));
+    battle::BattleSession m_session{*m_battle};
     std::shared_ptr<battle::BattleSceneProxy> m_world;
     std::shared_ptr<net::IPacketOP> m_frameOp;
     std::shared_ptr<net::IPacketOP> m_shotOp;

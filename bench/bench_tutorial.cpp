@@ -1,7 +1,7 @@
 // The tutorial driver's frame on the whole client, a new account logged in at the loopback hall
-// server on a manual clock and led to the sample graph's mask step (home's reward row highlighted,
-// the tip shown, the click and the reward awaited): BM_TutorialGraphUpdate, one driver update,
-// beside BM_EmptyProxyUpdate, the update of a proxy that does nothing. Each reports the heap
+// server on a manual clock and led along its road to the sample graph's mask step (home's reward
+// row highlighted, the tip shown, the click and the reward awaited): BM_TutorialGraphUpdate, one driver
+// update, beside BM_EmptyProxyUpdate, the update of a proxy that does nothing. Each reports the heap
 // allocations per frame ("allocs"); once warm there should be none.
 
 #include <memory>
@@ -11,6 +11,8 @@
 #include "app/base/Proxy.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/PlayNewAccount.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
@@ -53,15 +55,23 @@ void BM_TutorialGraphUpdate(benchmark::State& state) {
         loopback.Start({.boot = LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
-    // The driver is registered by a start-up step, so it is looked up once the client is there.
-    const bool started = loopback.Until([&] { return loopback.Shown("ChooseCharacter"); });
+    // The road a new account takes, as the run drivers take it, up to the mask step: it stops
+    // before the road presses the control the mask opens.
+    app::PlayNewAccount road(client.registry().context(), client.entry().gameObject(),
+                             {.character = 0, .teachingBattle = false, .name = "Bench"}, nullptr);
+    const bool there = loopback.Until([&] {
+        const auto* driver = client.registry().GetProxy<tutorial::BattleTutorialProxy>();
+        if (driver != nullptr && loopback.InHall() && AtMaskStep(*driver)) {
+            return true;
+        }
+        const app::Client::CurrentScope current(client);
+        road.Step();
+        return road.failure().has_value() || road.done();
+    });
     auto* driver = client.registry().GetProxy<tutorial::BattleTutorialProxy>();
-    const bool there = started && driver != nullptr && loopback.Press("ChooseCharacter/BtnSure") &&
-                       loopback.Until([&] { return loopback.Shown("NoviceChoice"); }) &&
-                       loopback.Press("NoviceChoice/BtnOldSoldier") &&
-                       loopback.Until([&] { return loopback.InHall() && AtMaskStep(*driver); });
-    if (!there) {
-        state.SkipWithError("the client did not reach the tutorial's mask step");
+    if (!there || driver == nullptr || !AtMaskStep(*driver)) {
+        state.SkipWithError(road.failure() ? road.failure()->c_str()
+                                           : "the client did not reach the tutorial's mask step");
         return;
     }
     loopback.Frames(60);

@@ -32,13 +32,19 @@ endif()
 # the build). A launcher given on the command line wins. The test executables use a precompiled
 # header, which ccache caches only when told to accept one (and, for clang's, its file times).
 # Paths are hashed relative to the checkout, so clones and work trees in other folders share it.
+# The coverage tree keeps absolute paths: with relative ones a header is named through each
+# library's build folder ("build/coverage/ui/../../app/X.h") and its lines split between the names.
 find_program(KESTROW_CCACHE ccache)
 if(KESTROW_CCACHE)
+  set(_ccache_paths CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
+  if(KESTROW_COVERAGE)
+    set(_ccache_paths)
+  endif()
   foreach(lang C CXX)
     if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
       set(CMAKE_${lang}_COMPILER_LAUNCHER
           ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-              CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${KESTROW_CCACHE})
+              ${_ccache_paths} ${KESTROW_CCACHE})
     endif()
   endforeach()
 endif()

@@ -192,13 +192,21 @@ function(kestrow_add_fuzzer name)
   file(MAKE_DIRECTORY ${work})
 endfunction()
 
-# kestrow_add_benchmark(NAME SOURCES ... [DEPS ...])
-#   A Google Benchmark executable; the target `benchmarks` builds them all.
+# kestrow_add_benchmark(NAME SOURCES ... [DEPS ...] [STATE])
+#   A Google Benchmark executable; the target `benchmarks` builds them all. STATE: its benchmarks
+#   first bring something to the state they measure (a client in the hall, a connection), and a
+#   state not reached is a failure: the test NAME_reaches_its_state runs each of them briefly and
+#   fails on any that could not (tools/bench-state.sh; the release tree's tests run it).
 function(kestrow_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   add_dependencies(benchmarks ${name})
+  if(ARG_STATE)
+    add_test(NAME ${name}_reaches_its_state
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tools/bench-state.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_reaches_its_state PROPERTIES LABELS benchmark)
+  endif()
 endfunction()
 
 add_custom_target(concurrency_tests)

@@ -8,6 +8,7 @@
 #include "app/events/MessageBox.h"
 #include "battle/session/GamePlayProxy.h"
 #include "diagnostics/UserLogProxy.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
@@ -59,16 +60,22 @@ ExceptionProxy::ExceptionProxy(GameStatesHandle states) : m_states(std::move(sta
 void ExceptionProxy::OnInit() {
     KESTROW_PATCHABLE(ExceptionProxy, OnInit);
     Proxy::OnInit();
-    m_shared->clock = engine::CurrentClock();
+    // The client's own listeners: another client in the process reports to its own proxy.
+    engine::Engine* engine = context().engine();
+    m_shared->clock = engine != nullptr ? engine->clock() : engine::CurrentClock();
     m_canSend = false;
+    m_log = engine != nullptr ? engine->logListeners() : nullptr;
+    if (m_log == nullptr) {
+        return;
+    }
     std::weak_ptr<Shared> shared = m_shared;
     m_exceptionToken =
-        engine::AddExceptionListener([shared](std::string_view message, std::string_view stack) {
+        m_log->AddExceptionListener([shared](std::string_view message, std::string_view stack) {
             if (auto live = shared.lock()) {
                 live->Record(message, stack);
             }
         });
-    m_logToken = engine::AddLogListener(
+    m_logToken = m_log->AddLogListener(
         [shared](engine::LogSeverity severity, std::string_view message, std::string_view stack) {
             if (severity != engine::LogSeverity::Exception) {
                 return;
@@ -82,8 +89,10 @@ void ExceptionProxy::OnInit() {
 void ExceptionProxy::OnDestroy() {
     KESTROW_PATCHABLE(ExceptionProxy, OnDestroy);
     Proxy::OnDestroy();
-    engine::RemoveExceptionListener(std::exchange(m_exceptionToken, 0));
-    engine::RemoveLogListener(std::exchange(m_logToken, 0));
+    if (const auto log = std::exchange(m_log, nullptr)) {
+        log->RemoveExceptionListener(std::exchange(m_exceptionToken, 0));
+        log->RemoveLogListener(std::exchange(m_logToken, 0));
+    }
 }
 
 void ExceptionProxy::OnException(std::string_view _message, std::string_view _stacktrace) {

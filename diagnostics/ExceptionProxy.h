@@ -1,6 +1,7 @@
 #pragma once
-// The single catcher of exceptions: the engine's unhandled-exception notification and the
-// exception messages of its log stream come here, from any thread. Each one is recorded twice, a
+// The single catcher of its client's exceptions: the unhandled-exception notification and the
+// exception messages of the log stream of its client's engine come here, from any thread that works
+// for the client. Each one is recorded twice, a
 // copy to print and a copy to upload; the per-frame step prints them through the logger and
 // hands the upload copies to the action tags. A battle that throws too many is stopped: after
 // the box the player leaves it, and reaches the hall whether or not the server answers.
@@ -100,7 +101,8 @@ private:
     bool m_seenState = false;
     float m_currentTime = 0;
     bool m_canSend = false;
-    double m_exitDeadline = -1;  // the battle's exit waits for the server until then
+    double m_exitDeadline = -1;                   // the battle's exit waits for the server until then
+    std::shared_ptr<engine::LogListeners> m_log;  // its client's, while it listens
     engine::ListenerToken m_exceptionToken = 0;
     engine::ListenerToken m_logToken = 0;
     std::size_t m_reportedDrops = 0;

@@ -6,6 +6,7 @@
 #if KESTROW_DEVELOPER_TOOLS
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ public:
     engine::KeyCode seasonendRewards = engine::KeyCode::C;
     engine::KeyCode chests = engine::KeyCode::D;
     engine::KeyCode openOneChest = engine::KeyCode::F;
+    // Shows or hides the debug overlay, which the sprite-use report needs shown.
+    engine::KeyCode debugOverlay = engine::KeyCode::F1;
 
     void SetContext(framework::Context context, GameStatesHandle states) {
         m_context = std::move(context);
@@ -75,19 +78,36 @@ public:
     void CheckKey();
 
     void TestOpenView();
+    void TestBattleResult();
+    // The faked battle results: two drops, one, none.
+    void TestBattleResultReply();
+    void TestOneDropGain();
+    void TestNoneDropGain();
     void TestSideHint();
     [[noreturn]] void TestExceptionBug();
     void TestSendEvent();
+    void PrintUnusedSprites();
     void TestSevenDaysBonus();
+    void TestSeasonRankBonus();
+    void TestSeasonEnd_NoDan();
+    void SeasonEndRewards();
+    void OpenChallengeChest();
+    void OpenOneChest();
+    void ToggleDebugOverlay();
 
 protected:
     void Update() override { CheckKey(); }
 
 private:
-    // The tests that replace the battle world or open result screens: never while a battle loads
-    // or runs, and only once their services are part of the build.
-    void TestBattleResult(std::string_view which);
-    void NotBuilt(std::string_view test) const;
+    enum class Drops { Two, One, None };
+    // Result screens are the battle's: never while a battle loads or runs (logged).
+    bool RefusedInBattle(std::string_view test) const;
+    void FakeBattleResult(Drops drops);
+    void FakeSeasonEnd(std::int32_t resetCups, std::int32_t lastSeasonCups);
+    void FakeChestOpening(bool four);
+    // Shows a screen of the catalogue; one the hall has not registered (the battle's result
+    // screens) is registered with the hall's screens first, and goes with them.
+    void ShowScreen(std::string_view module);
 
     framework::Context m_context;
     GameStatesHandle m_states;

@@ -6,6 +6,7 @@
 #include "config/local/GameConfig.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
@@ -85,7 +86,9 @@ void VersionInfo::Start() {
     }
     if (!(configured && stored)) {
         gameObject().SetActive(false);
+        return;
     }
+    engine::LogInfo("Version overlay: shown");
 }
 
 void VersionInfo::Update() {

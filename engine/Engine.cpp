@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ThreadSafety.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/detail/ThreadLog.h"
 #include "engine/detail/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/rendering/RenderState.h"
@@ -29,6 +30,12 @@ Engine* s_current = nullptr;
 // The thread of the current engine, for OnMainThread on any thread; none while no engine runs.
 std::atomic<std::thread::id> s_mainThread{};
 constexpr const char* kDeviceIdFile = "device-id";
+
+// The current engine, and with it where its thread's messages go.
+void MakeCurrent(Engine* engine) {
+    s_current = engine;
+    detail::SetEngineLogListeners(engine != nullptr ? engine->logListeners().get() : nullptr);
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) {
@@ -57,7 +64,7 @@ Engine::Engine(EngineConfig config) {
     }
     // Current from here on: building the world and the camera goes through the facades. A failure
     // must not leave a half-built engine current.
-    s_current = this;
+    MakeCurrent(this);
     s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
     try {
         m_tweens = std::make_unique<tween::TweenManager>();
@@ -76,7 +83,7 @@ Engine::Engine(EngineConfig config) {
         }
     } catch (...) {
         m_world.reset();
-        s_current = previous;
+        MakeCurrent(previous);
         if (previous == nullptr) {
             s_mainThread.store(std::thread::id(), std::memory_order_release);
         }
@@ -87,22 +94,22 @@ Engine::Engine(EngineConfig config) {
 Engine::~Engine() {
     // Current while its objects go, so their callbacks reach this engine's facades.
     Engine* const previous = s_current == this ? nullptr : s_current;
-    s_current = this;
+    MakeCurrent(this);
     Shutdown();
     m_world.reset();
     m_extensions.clear();
-    s_current = previous;
+    MakeCurrent(previous);
     if (previous == nullptr) {
         s_mainThread.store(std::thread::id(), std::memory_order_release);
     }
 }
 
 Engine::CurrentScope::CurrentScope(Engine& engine) noexcept : m_previous(s_current) {
-    s_current = &engine;
+    MakeCurrent(&engine);
 }
 
 Engine::CurrentScope::~CurrentScope() {
-    s_current = m_previous;
+    MakeCurrent(m_previous);
 }
 
 Engine& Engine::Current() {

@@ -18,6 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
@@ -113,6 +114,9 @@ public:
     DeviceInfo& device() { return m_device; }
     ScreenInfo& screen() { return m_screen; }
     ApplicationInfo& application() { return m_application; }
+    // This client's log and exception listeners: what its thread logs while it is current, and
+    // what the threads it starts log (engine/Log.h). Shared with those threads.
+    const std::shared_ptr<LogListeners>& logListeners() const { return m_log; }
     // The engine's monotonic clock, for layers that time things themselves (heartbeats).
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
@@ -154,6 +158,8 @@ public:
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
 
+    // First, so freed last: whatever is destroyed with the engine may still log.
+    const std::shared_ptr<LogListeners> m_log = std::make_shared<LogListeners>();
     std::shared_ptr<IClock> m_clock;
     double m_startTime;
     double m_lastFrameTime;

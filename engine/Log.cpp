@@ -14,23 +14,15 @@
 #include <vector>
 
 #include "engine/EnumText.h"
+#include "engine/detail/ThreadLog.h"
 
 namespace kestrow::engine {
 
-namespace {
-std::mutex s_sinkMutex;
-LogSink s_sink;
-
-constexpr EnumText<LogSeverity> kLabels[] = {
-    {LogSeverity::Error, "error"},
-    {LogSeverity::Warning, "warning"},
-    {LogSeverity::Info, "info"},
-    {LogSeverity::Exception, "exception"},
-};
-
+// Named, not anonymous: a member of LogListeners holds it.
+namespace detail {
 // One list of listeners, copied out under its lock and called after it.
 template <class Fn>
-class ListenerList {
+class LogListenerList {
 public:
     ListenerToken Add(Fn fn) {
         std::lock_guard lock(m_mutex);
@@ -69,14 +61,29 @@ private:
     ListenerToken m_next = 0;
     std::atomic<std::size_t> m_count{0};
 };
+}  // namespace detail
 
-ListenerList<LogListener>& LogListeners() {
-    static auto* list = new ListenerList<LogListener>();  // never destroyed: threads may log at exit
-    return *list;
-}
-ListenerList<ExceptionListener>& ExceptionListeners() {
-    static auto* list = new ListenerList<ExceptionListener>();
-    return *list;
+namespace {
+std::mutex s_sinkMutex;
+LogSink s_sink;
+
+constexpr EnumText<LogSeverity> kLabels[] = {
+    {LogSeverity::Error, "error"},
+    {LogSeverity::Warning, "warning"},
+    {LogSeverity::Info, "info"},
+    {LogSeverity::Exception, "exception"},
+};
+
+// What this thread logs to: the innermost thread scope's listeners once one is set, else those of
+// the engine current on this thread (only an engine's own thread ever sets them). Plain pointers,
+// whose owners (the scope, the engine) keep them alive: an engine freed by the exit handlers
+// still stops being current after the thread's own objects are gone.
+thread_local LogListeners* t_scoped = nullptr;
+thread_local bool t_scopeSet = false;
+thread_local LogListeners* t_engine = nullptr;
+
+LogListeners* ThisThreadListeners() {
+    return t_scopeSet ? t_scoped : t_engine;
 }
 
 void ToSink(LogSeverity severity, std::string_view message) {
@@ -121,9 +128,63 @@ void WriteToSink(LogSeverity severity, std::string_view message) {
     ToSink(severity, message);
 }
 
+struct LogListeners::Lists {
+    detail::LogListenerList<LogListener> log;
+    detail::LogListenerList<ExceptionListener> exceptions;
+};
+
+LogListeners::LogListeners() : m_lists(std::make_unique<Lists>()) {}
+LogListeners::~LogListeners() = default;
+
+ListenerToken LogListeners::AddLogListener(LogListener listener) {
+    return m_lists->log.Add(std::move(listener));
+}
+void LogListeners::RemoveLogListener(ListenerToken token) {
+    m_lists->log.Remove(token);
+}
+ListenerToken LogListeners::AddExceptionListener(ExceptionListener listener) {
+    return m_lists->exceptions.Add(std::move(listener));
+}
+void LogListeners::RemoveExceptionListener(ListenerToken token) {
+    m_lists->exceptions.Remove(token);
+}
+void LogListeners::HearLog(LogSeverity severity, std::string_view message, std::string_view stackTrace) {
+    m_lists->log.Call(severity, message, stackTrace);
+}
+bool LogListeners::HasExceptionListeners() const {
+    return !m_lists->exceptions.empty();
+}
+void LogListeners::HearException(std::string_view message, std::string_view stackTrace) {
+    m_lists->exceptions.Call(message, stackTrace);
+}
+
+std::shared_ptr<LogListeners> LogListeners::OfThisThread() {
+    LogListeners* listeners = ThisThreadListeners();
+    return listeners != nullptr ? listeners->shared_from_this() : nullptr;
+}
+
+LogListeners::ThreadScope::ThreadScope(std::shared_ptr<LogListeners> listeners) noexcept
+    : m_listeners(std::move(listeners)), m_previous(t_scoped), m_previousSet(t_scopeSet) {
+    t_scoped = m_listeners.get();
+    t_scopeSet = true;
+}
+
+LogListeners::ThreadScope::~ThreadScope() {
+    t_scoped = m_previous;
+    t_scopeSet = m_previousSet;
+}
+
+namespace detail {
+void SetEngineLogListeners(LogListeners* listeners) {
+    t_engine = listeners;
+}
+}  // namespace detail
+
 void LogMessage(LogSeverity severity, std::string_view message) {
     ToSink(severity, message);
-    LogListeners().Call(severity, message, std::string_view());
+    if (LogListeners* listeners = ThisThreadListeners()) {
+        listeners->HearLog(severity, message, std::string_view());
+    }
 }
 
 void LogExceptionMessage(std::string_view message, std::string_view stackTrace) {
@@ -133,20 +194,9 @@ void LogExceptionMessage(std::string_view message, std::string_view stackTrace) 
         stackTrace = captured;
     }
     ToSink(LogSeverity::Exception, message);
-    LogListeners().Call(LogSeverity::Exception, message, stackTrace);
-}
-
-ListenerToken AddLogListener(LogListener listener) {
-    return LogListeners().Add(std::move(listener));
-}
-void RemoveLogListener(ListenerToken token) {
-    LogListeners().Remove(token);
-}
-ListenerToken AddExceptionListener(ExceptionListener listener) {
-    return ExceptionListeners().Add(std::move(listener));
-}
-void RemoveExceptionListener(ListenerToken token) {
-    ExceptionListeners().Remove(token);
+    if (LogListeners* listeners = ThisThreadListeners()) {
+        listeners->HearLog(LogSeverity::Exception, message, stackTrace);
+    }
 }
 
 void ReportException(std::string_view message, std::string_view where) {
@@ -157,9 +207,10 @@ void ReportException(std::string_view message, std::string_view where) {
         line.append(": ").append(message);
         LogMessage(LogSeverity::Error, line);
     }
-    if (!ExceptionListeners().empty()) {
+    LogListeners* listeners = ThisThreadListeners();
+    if (listeners != nullptr && listeners->HasExceptionListeners()) {
         const std::string stack = CaptureStackTrace(2);
-        ExceptionListeners().Call(message, std::string_view(stack));
+        listeners->HearException(message, std::string_view(stack));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The engine's own minimal log sink. It writes to stderr until a higher layer (the framework's
-// logger) installs itself with SetLogSink. Listeners hear every message besides the sink, from
-// whatever thread logs it; the unhandled-exception notification reaches its own listeners.
+// logger) installs itself with SetLogSink. Besides the sink, every message reaches the listeners of
+// the client it is logged for (LogListeners), and the unhandled-exception notification reaches
+// that client's exception listeners.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,20 +39,62 @@ void LogExceptionMessage(std::string_view message, std::string_view stackTrace =
 using LogListener = std::function<void(LogSeverity, std::string_view message, std::string_view stackTrace)>;
 using ListenerToken = std::uint64_t;  // 0 names no listener
 
-// Thread-safe. Listeners are called outside the lock, so a removal racing with a message on
-// another thread may see one last call: a listener holds what it touches by shared pointer.
-ListenerToken AddLogListener(LogListener listener);
-void RemoveLogListener(ListenerToken token);
-
 // The unhandled-exception notification: every catch of the frame loop, the tasks, the event
 // handlers and the socket threads reports what it caught here. Without a listener the report is
 // logged as an error; with one it is logged and heard.
 using ExceptionListener = std::function<void(std::string_view message, std::string_view stackTrace)>;
-ListenerToken AddExceptionListener(ExceptionListener listener);
-void RemoveExceptionListener(ListenerToken token);
+
+// The listeners of one client's log stream and of its unhandled-exception notification. Each
+// engine owns its own (`Engine::logListeners()`), so two clients in one process never hear each
+// other. What a thread logs goes to the listeners of the client it works for (`OfThisThread`): on
+// an engine's thread, the engine current there; on a thread a client started (its socket threads,
+// its table readers), the listeners it was started with (`ThreadScope`); on any other, none.
+//
+// Thread-safe. Listeners are called outside the lock, so a removal racing with a message on
+// another thread may see one last call: a listener holds what it touches by shared pointer.
+class LogListeners : public std::enable_shared_from_this<LogListeners> {
+public:
+    // Owned by a shared pointer (threads hold it).
+    LogListeners();
+    ~LogListeners();
+    LogListeners(const LogListeners&) = delete;
+    LogListeners& operator=(const LogListeners&) = delete;
+
+    ListenerToken AddLogListener(LogListener listener);
+    void RemoveLogListener(ListenerToken token);
+    ListenerToken AddExceptionListener(ExceptionListener listener);
+    void RemoveExceptionListener(ListenerToken token);
+
+    void HearLog(LogSeverity severity, std::string_view message, std::string_view stackTrace);
+    bool HasExceptionListeners() const;
+    void HearException(std::string_view message, std::string_view stackTrace);
+
+    // Where the calling thread's messages go now; null when they reach no listener.
+    static std::shared_ptr<LogListeners> OfThisThread();
+
+    // The calling thread logs to `listeners` while the scope lives (null: to none), then as before.
+    // Made and ended on the same thread, innermost first.
+    class ThreadScope {
+    public:
+        explicit ThreadScope(std::shared_ptr<LogListeners> listeners) noexcept;
+        ~ThreadScope();
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+
+    private:
+        std::shared_ptr<LogListeners> m_listeners;
+        LogListeners* m_previous;
+        bool m_previousSet;
+    };
+
+private:
+    struct Lists;
+    std::unique_ptr<Lists> m_lists;
+};
 
 // Reports an exception that no caller will handle: logs "<where>: <message>" as an error (just the
-// message when `where` is empty) and tells the listeners the message and the stack at this point.
+// message when `where` is empty) and tells the calling thread's exception listeners the message
+// and the stack at this point.
 void ReportException(std::string_view message, std::string_view where = {});
 // The same for the exception being handled (inside a catch block): its what(), or "unknown
 // exception".

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/PlayerAudios.h"
 #include "presentation/audio/UIPlaySound.h"
@@ -150,7 +151,8 @@ std::vector<std::string> LoadPresentationTables() {
     return failures;
 }
 
-std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText,
+std::optional<std::string> StartQuality(framework::RegistryBase& registry,
+                                        std::optional<std::string_view> rulesText,
                                         std::optional<Quality> storedChoice,
                                         const std::function<void(std::string_view)>& report) {
     if (!rulesText) {
@@ -161,7 +163,7 @@ std::optional<std::string> StartQuality(std::optional<std::string_view> rulesTex
     if (!rules) {
         return error;
     }
-    QualityManager& quality = QualityManager::CreateInstance();
+    QualityManager& quality = QualityManager::CreateIn(registry);
     quality.CheckQuality(std::move(*rules));
     const Quality level = std::min(quality.MaxSettings(), storedChoice.value_or(quality.MaxSettings()));
     quality.SetQuality(level, true, false);
@@ -172,9 +174,10 @@ std::optional<std::string> StartQuality(std::optional<std::string_view> rulesTex
     return std::nullopt;
 }
 
-void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resources) {
+void StartAudioAndParticles(framework::RegistryBase& registry,
+                            const std::shared_ptr<app::ResourceManager>& resources) {
     const std::weak_ptr<app::ResourceManager> weak = resources;
-    AudioManager& audio = AudioManager::CreateInstance();
+    AudioManager& audio = AudioManager::CreateIn(registry);
     audio.SetClipLoader([weak](const std::string& path, std::function<void(AudioClipPtr)> done) {
         const auto loader = weak.lock();
         if (!loader) {
@@ -185,7 +188,7 @@ void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resourc
             done(ar && ar->loadedAsset ? engine::audio::ReadAudioClip(*ar->loadedAsset, path) : nullptr);
         });
     });
-    ParticlesManager& particles = ParticlesManager::CreateInstance();
+    ParticlesManager& particles = ParticlesManager::CreateIn(registry);
     particles.SetTemplateLoader(
         [weak](const std::string& path, std::function<void(engine::Handle<engine::GameObject>)> done) {
             const auto loader = weak.lock();

@@ -31,6 +31,7 @@
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -116,8 +117,10 @@ void ShowLoadingText(std::string_view key, std::string_view second, float at = L
     event::GameState::SetLoadProgressImmediately(BattleContext(), key, second, at);
 }
 
-// The battle's session (queue, replay, packet pools) for the time of one battle.
+// The battle's context and session (queue, replay, packet pools) for the time of one battle.
 struct BattleRun final : framework::Singleton<BattleRun> {
+    // Every object of the battle holds a handle to it; it goes after them all here.
+    std::unique_ptr<battle::BattleContext> battle;
     std::shared_ptr<battle::BattleSession> session;
     // What the battle's summoned objects share, with the map's surface once it is built.
     std::shared_ptr<const battle::SummonedServices> summoned;
@@ -181,18 +184,13 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     // packet pools.
     ClearState::ClearBattle();
     auto& run = BattleRun::CreateInstance();
-    run.session = std::make_shared<battle::BattleSession>(battle::BattleSession::Sources{
-        [] { return net::GameTimer::Instance().ServerTime(); },
-        [] {
-            auto* registry = BattleRegistry();
-            const auto* ping = registry != nullptr ? registry->GetProxy<BattlePingProxy>() : nullptr;
-            return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
-        },
-        [] { return net::GameTimer::Instance().DelayTime(); }});
+    run.battle = MakeBattleContext(facade->context());
+    run.session = std::make_shared<battle::BattleSession>(*run.battle);
     auto ping = std::make_shared<BattlePingProxy>();
     run.pingPlayers = MakeBattlePingPlayers(facade->context());
     ping->SetBattlePlayers(run.pingPlayers);
-    LocalPlayerLinks links{.ping = ping,
+    LocalPlayerLinks links{.battle = run.battle->Handle(),
+                           .ping = ping,
                            .replay = run.session->replay(),
                            .queue = run.session->queue(),
                            .serverSync =
@@ -216,7 +214,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
     facade->RegisterProxy(std::move(ping));
     facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle::GamePlayServices{
-        .serverTime = nullptr, .gameStates = states, .replay = run.session->replay()}));
+        .battle = run.battle->Handle(), .gameStates = states, .replay = run.session->replay()}));
     facade->RegisterProxy(std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{
         .replay = run.session->replay(), .summoned = summoned, .queue = run.session->queue()}));
     facade->RegisterProxy(std::move(playerProxy));
@@ -226,7 +224,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         drops.selection = selection->shared_from_this();
     }
     drops.replay = run.session->replay();
-    drops.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    drops.battle = run.battle->Handle();
     facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
     facade->RegisterProxy(std::make_shared<battle::DestructibleItemProxy>());
     battle::BattleInfoServices info;
@@ -237,12 +235,12 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
         GameManager* game = GameManager::instance();
         return game != nullptr && game->isInBattle();
     };
-    // The mode data reads the players' camps, the battle server's clock, the frame, the player's
-    // size and place, and plays its zone effects through the effect pools.
+    // The mode data reads the players' camps, the battle's clock, the frame, the player's size
+    // and place, and plays its zone effects through the effect pools.
+    info.battle = run.battle->Handle();
     if (auto* players = data::GameDataManager::instance()) {
         info.modeContext.players = players->shared_from_this();
     }
-    info.modeContext.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
     info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     info.modeContext.playerRadius = config::CommonConfig::playerRadius();
     info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {

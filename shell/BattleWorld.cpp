@@ -38,7 +38,7 @@
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
@@ -271,10 +271,7 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
     services.shared = std::make_shared<battle::PlayerDisplayShared>();
     services.view.animation.clipCache = links.clipCache;
     services.view.animation.loader = std::move(loader);
-    services.view.animation.replayPlaying = [replay = links.replay] {
-        auto live = replay.lock();
-        return live != nullptr && live->IsPlay();
-    };
+    services.view.animation.battle = links.battle;
     services.view.weapons.playWeaponAnimation = [client](bool isMain) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality == nullptr || quality->PlayWeaponAnimation(isMain);
@@ -474,9 +471,9 @@ battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
         placement.installPosition = record.installPos;
         placement.installRotation = record.installRotation;
         placement.motionType = record.motionType;
-        owner->InstantiateSummonedItem(record.createdTime, record.lifeTime, record.isLifeTimeCosting,
-                                       record.summonedID, record.uuID, record.currentHp, placement,
-                                       record.skillID, -1, record.state, false);
+        owner->summonedItems().InstantiateSummonedItem(
+            record.createdTime, record.lifeTime, record.isLifeTimeCosting, record.summonedID, record.uuID,
+            record.currentHp, placement, record.skillID, -1, record.state, false);
         return true;
     };
     return hooks;
@@ -490,14 +487,6 @@ std::optional<engine::Ray> BattleCrosshairRay() {
     }
     return camera->ScreenPointToRay(engine::Vector3(static_cast<float>(camera->pixelWidth()) * 0.5f,
                                                     static_cast<float>(camera->pixelHeight()) * 0.5f, 0.0f));
-}
-
-// The battle server's clock a maker hands on: the links' own, else the client's game timer.
-std::function<float()> ServerClock(const LocalPlayerLinks& links) {
-    if (links.serverTime) {
-        return links.serverTime;
-    }
-    return [] { return net::GameTimer::Instance().ServerTime(); };
 }
 
 // The summoned objects the players make: records in the world, creations in the replay, models
@@ -561,10 +550,68 @@ private:
     framework::Context m_client;
 };
 
+// The client's battle clock: its game timer (the one handed in, else its registry's), and the
+// battle ping registered for the battle; both are read where they are when asked (the ping is
+// registered after the battle's first objects are made).
+class ClientBattleClock final : public battle::IBattleClock {
+public:
+    ClientBattleClock(framework::Context client, std::weak_ptr<const net::GameTimer> timer)
+        : m_client(std::move(client)), m_timer(std::move(timer)), m_ownTimer(m_timer.expired()) {}
+
+    float ServerTime() const override {
+        auto timer = Timer();
+        return timer != nullptr ? timer->ServerTime() : 0.0f;
+    }
+    float DelayTime() const override {
+        auto timer = Timer();
+        return timer != nullptr ? timer->DelayTime() : 0.0f;
+    }
+    float MainPlayerDelay() const override {
+        const auto* ping = m_client.proxy<BattlePingProxy>();
+        return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
+    }
+    // Each remote player is drawn its own delay behind the clock, as its ping gives it.
+    float PlayerDelay(int playerID) const override {
+        const auto* ping = m_client.proxy<BattlePingProxy>();
+        return ping != nullptr ? ping->GetPlayerDynamicDelayTime(playerID) : DelayTime();
+    }
+
+private:
+    std::shared_ptr<const net::GameTimer> Timer() const {
+        return m_ownTimer ? m_client.managerHandle<net::GameTimer>().lock() : m_timer.lock();
+    }
+
+    framework::Context m_client;
+    std::weak_ptr<const net::GameTimer> m_timer;
+    bool m_ownTimer;
+};
+
+// The client's game timer is made on first use, as its own accessor makes it: in the client's
+// registry, on that client's engine clock.
+void EnsureClientTimer(const framework::Context& client) {
+    if (client.valid() && client.managerHandle<net::GameTimer>().expired()) {
+        net::GameTimer::Of(client.registry());
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Context& client) {
     return std::make_shared<WorldPingPlayers>(client);
+}
+
+std::shared_ptr<const battle::IBattleClock> MakeClientBattleClock(const framework::Context& client,
+                                                                  std::weak_ptr<const net::GameTimer> timer) {
+    if (timer.expired()) {
+        EnsureClientTimer(client);
+    }
+    return std::make_shared<ClientBattleClock>(client, std::move(timer));
+}
+
+std::unique_ptr<battle::BattleContext> MakeBattleContext(const framework::Context& client,
+                                                         std::shared_ptr<const battle::IBattleClock> clock) {
+    return std::make_unique<battle::BattleContext>(battle::BattleContext::Edges{
+        .client = client, .clock = clock ? std::move(clock) : MakeClientBattleClock(client)});
 }
 
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const framework::Context& client,
@@ -576,18 +623,9 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const frame
             const auto* quality = client.get<presentation::QualityManager>();
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
-    services->serverTime = ServerClock(links);
+    services->battle = links.battle;
     services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
-    services->delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
     services->navigation = std::make_shared<battle::NavMeshHelper>();
-    services->battleEnded = [client] {
-        const auto* info = client.proxy<battle::BattleInfoProxy>();
-        return info != nullptr && info->isBattleEnd();
-    };
-    services->replayPlaying = [replay = links.replay] {
-        auto live = replay.lock();
-        return live != nullptr && live->IsPlay();
-    };
     // The crosshair sits at the screen's centre.
     services->crosshairRay = []() -> std::optional<engine::Ray> {
         const engine::Camera* camera = engine::Camera::main();
@@ -674,7 +712,7 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
         players.players = registry->shared_from_this();
     }
     players.replay = links.replay;
-    players.serverTime = ServerClock(links);
+    players.battle = links.battle;
     players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = std::move(states);
@@ -711,12 +749,7 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     machines.client = client;
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
-    machines.battleEnded = [client] {
-        const auto* info = client.proxy<battle::BattleInfoProxy>();
-        return info != nullptr && info->isBattleEnd();
-    };
-    const std::function<float()> serverTime = ServerClock(links);
-    machines.serverTime = serverTime;
+    machines.battle = links.battle;
     machines.randomRange = links.randomRange;
     if (!machines.randomRange) {
         auto generator = std::make_shared<std::mt19937>(std::random_device{}());
@@ -725,9 +758,9 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
         };
     }
     machines.addInputHandlers = [client, senders = links.senders,
-                                 serverTime](battle::MainPlayerInputHandlerController& c) {
-        battle::AddSkillInputHandlers(c, {client, senders, serverTime});
-        battle::AddWeaponControlHandlers(c, {client, serverTime, [client] {
+                                 battle = links.battle](battle::MainPlayerInputHandlerController& c) {
+        battle::AddSkillInputHandlers(c, {client, senders, battle});
+        battle::AddWeaponControlHandlers(c, {client, [client] {
                                                  const auto* assist = client.get<battle::Assist>();
                                                  return assist != nullptr && assist->isAutoFire();
                                              }});
@@ -761,6 +794,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
                                                            const LocalPlayerLinks& links,
                                                            std::function<battle::BattleSceneProxy*()> world) {
     auto players = std::make_shared<battle::PlayerServices>();
+    players->battle = links.battle;
     if (auto* registry = data::GameDataManager::instance()) {
         players->playerData = registry->shared_from_this();
     }
@@ -773,34 +807,10 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
             const auto* quality = client.get<presentation::QualityManager>();
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
-    players->serverTime = ServerClock(links);
-    // Each remote player is drawn its own delay behind the clock, as its ping gives it.
-    players->playerDelay = [ping = links.ping](int playerID) {
-        auto live = ping.lock();
-        return live != nullptr ? live->GetPlayerDynamicDelayTime(playerID)
-                               : net::GameTimer::Instance().DelayTime();
-    };
-    players->replayPlaying = [replay = links.replay] {
-        auto live = replay.lock();
-        return live != nullptr && live->IsPlay();
-    };
-    players->replayStarted = [replay = links.replay] {
-        auto live = replay.lock();
-        return live != nullptr && live->IsStart();
-    };
-    players->replayBackTime = [replay = links.replay] {
-        auto live = replay.lock();
-        return live != nullptr ? live->backTime() : 0.0f;
-    };
     players->playBufferedFire = [queue = links.queue](int playerID) {
         if (auto live = queue.lock()) {
             live->PlayAllBufferedFireMessage(playerID);
         }
-    };
-    // The battle's state proxy is registered after the world: it is read where it is when asked.
-    players->battleEnded = [client] {
-        const auto* info = client.proxy<battle::BattleInfoProxy>();
-        return info != nullptr && info->isBattleEnd();
     };
     players->pickWeaponMode = [client] {
         const auto* selection = client.get<data::BattleSelection>();
@@ -868,8 +878,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     players->highlightEnemyColor =
         tableColor(config::CommonConfig::highlightEnemyColor(), players->highlightEnemyColor);
     battle::PlayerBuffBehaviour::Services buffs;
-    buffs.serverTime = players->serverTime;
-    buffs.delayTime = [] { return net::GameTimer::Instance().DelayTime(); };
+    buffs.battle = links.battle;
     buffs.pickWeaponMode = players->pickWeaponMode;
     buffs.client = client;
     players->makeBuffs = battle::PlayerBuffBehaviour::Maker(std::move(buffs));
@@ -917,8 +926,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.assets = assets;
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
-    services.isBattleEnd = players->battleEnded;
-    services.serverTime = ServerClock(links);
+    services.battle = links.battle;
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);

@@ -9,6 +9,7 @@
 
 #include "app/base/FaceSlot.h"
 #include "app/base/GameStates.h"
+#include "battle/session/BattleContext.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -37,6 +38,10 @@ class GameFacade;
 class RegistryBase;
 }  // namespace kestrow::framework
 
+namespace kestrow::net {
+class GameTimer;
+}  // namespace kestrow::net
+
 namespace kestrow::app {
 
 class BattlePingProxy;
@@ -58,11 +63,24 @@ inline void SetLocalPlayerParts(std::weak_ptr<ILocalPlayerParts> parts) {
     SetFace<ILocalPlayerParts>(std::move(parts));
 }
 
+// The client's battle clock: the server time and interpolation delay of its game timer (`timer`,
+// else its registry's), and the delays of the battle ping registered in its registry (none
+// registered: no local delay, and every remote player on the timer's delay).
+std::shared_ptr<const battle::IBattleClock> MakeClientBattleClock(
+    const framework::Context& client, std::weak_ptr<const net::GameTimer> timer = {});
+// The battle's one context, on `clock` (none: the client's battle clock). Owned by whoever runs
+// the battle, made before anything of it; the battle session made in it gives it its replay, and
+// everything else of the battle holds a handle to it (LocalPlayerLinks::battle).
+std::unique_ptr<battle::BattleContext> MakeBattleContext(
+    const framework::Context& client, std::shared_ptr<const battle::IBattleClock> clock = nullptr);
+
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader);
-// What the players are handed beyond the loader: where the local player's move frames and their
-// ping probes go (the ping also gives each remote player its delay), and the battle's death
-// replay and frame queue. The world fills in the replay copy's look-up itself.
+// What the players are handed beyond the loader: the battle's context, where the local player's
+// move frames and their ping probes go, and the battle's death replay and frame queue. The world
+// fills in the replay copy's look-up itself.
 struct LocalPlayerLinks {
+    // The battle's clock, end and replay state (MakeBattleContext).
+    battle::BattleContextHandle battle = {};
     std::weak_ptr<battle::BattlePlayerProxy> senders = {};
     std::weak_ptr<BattlePingProxy> ping = {};
     std::weak_ptr<battle::ReplayManager> replay = {};
@@ -73,13 +91,11 @@ struct LocalPlayerLinks {
     std::weak_ptr<battle::AnimationClipCache> clipCache = {};
     // What the battle's summoned objects share (MakeSummonedServices); made by the world without.
     std::shared_ptr<const battle::SummonedServices> summoned = nullptr;
-    // The battle server's clock; empty: the client's game timer.
-    std::function<float()> serverTime = {};
     // The guns' horizontal kick, uniform in [min, max]; empty: a generator seeded by the device.
     std::function<float(float min, float max)> randomRange = {};
 };
 
-// The battle players' proxy: the players' data, the replay and the clock of `links`, move frames
+// The battle players' proxy: the players' data, the replay and the battle of `links`, move frames
 // stamped with the engine's time, fire reports with the own aim mode, a reconnect's riot shield by
 // the summoned rows of `links.summoned` (none: no shield), a joining player's buffs through a buff
 // packet operator of their own; its exit reply returns the game to the hall through `states`.
@@ -89,7 +105,7 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
                                                                  GameStatesHandle states);
 
 // The local player's action and sight machines, its guns and its input handlers, sending through
-// `links.senders` on the clock of `links.serverTime`; auto fire as the client's aim assist has it.
+// `links.senders` on the clock of `links.battle`; auto fire as the client's aim assist has it.
 // `assistShadows` makes the held skills' placement guides (the world's are the scene's).
 std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     const framework::Context& client, const LocalPlayerLinks& links,
@@ -106,7 +122,7 @@ std::shared_ptr<battle::LocalPlayerServices> MakeLocalPlayerServices(
     std::shared_ptr<battle::IAssistShadowMaker> assistShadows);
 
 // What the summoned objects of a battle share, with the combat desk that handles their packets:
-// the rows, the battle clock of `links.serverTime`, the replay of `links.replay`, the effects and
+// the rows, the battle of `links.battle` (clock, end, replay state), the effects and
 // sounds, the crosshair.
 std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const framework::Context& client,
                                                                      const LocalPlayerLinks& links);
@@ -117,9 +133,9 @@ void BuildBattleNavigation(const battle::SummonedServices& summoned, engine::Eng
 std::vector<std::string> MotionModelPaths(const framework::Context& client);
 
 // What every player entity of this client's battle is handed, but for what needs the battle's
-// content (resources, display, summoned objects): the players' data, tables, clocks (the server's
-// from `links.serverTime`), the replay, effects and trails, and the look-ups in the world `world`
-// gives (none before it is made).
+// content (resources, display, summoned objects): the players' data, tables, the battle of
+// `links.battle` (clock, delays, end, replay state), effects and trails, and the look-ups in the world
+// `world` gives (none before it is made).
 std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Context& client,
                                                            const LocalPlayerLinks& links,
                                                            std::function<battle::BattleSceneProxy*()> world);

@@ -46,6 +46,7 @@
 #include "shell/PlayNewAccount.h"
 #include "shell/PlayQuick.h"
 #include "shell/PlayTeach.h"
+#include "shell/RunPictures.h"
 #include "tutorial/BattleTutorialModule.h"
 #include "ui/UiKitTemplateTypes.h"
 
@@ -188,6 +189,19 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         login.SetKind(*m_startup->settings.autoLogin);
         press = engine::Handle<AutoLogin>(&login);
     }
+    engine::Handle<RunPictures> pictures;
+    if (!m_startup->settings.snapshots.empty()) {
+        auto& taker = entry.AddComponent<RunPictures>();
+        taker.SetFolder(m_startup->settings.snapshots);
+        taker.SetContext(m_registry->context());
+        std::weak_ptr<StartupServices> services = m_startup;
+        taker.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
+        pictures = engine::Handle<RunPictures>(&taker);
+    }
     engine::Handle<RunPresses> timed;
     if (!m_startup->settings.presses.empty() || !m_startup->settings.drags.empty()) {
         auto& presses = entry.AddComponent<RunPresses>();
@@ -229,7 +243,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         PlayBattleSettings play;
         play.frames = *m_startup->settings.playBattle;
         play.seed = m_startup->settings.playSeed;
-        play.snapshots = m_startup->settings.snapshots;
+        play.pictures = pictures;
         play.context = m_registry->context();
         play.report = [services](std::string_view line) {
             if (auto live = services.lock()) {
@@ -248,7 +262,6 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         PlayNewAccount::Choices choices;
         choices.character = battle.Choose(2);
         choices.teachingBattle = battle.Choose(2) == 1;
-        engine::Handle<PlayBattle> pictures(&battle);
         auto road = std::make_shared<PlayNewAccount>(
             m_registry->context(), entry, std::move(choices),
             [services](std::string_view line) {
@@ -257,8 +270,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 }
             },
             [pictures](std::string_view screen) {
-                if (PlayBattle* player = pictures.Get()) {
-                    player->TakePicture(screen);
+                if (RunPictures* taker = pictures.Get()) {
+                    taker->Request(screen);
                 }
             });
         battle.SetRoadToHome([road] {
@@ -278,7 +291,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         });
     }
 #if KESTROW_DEVELOPER_TOOLS
-    if (!m_startup->settings.keys.empty()) {
+    if (m_startup->settings.keyboardHarness || !m_startup->settings.keys.empty()) {
         std::vector<TimedKey> keys;
         for (const auto& [key, seconds] : m_startup->settings.keys) {
             keys.push_back(TimedKey{key, seconds});

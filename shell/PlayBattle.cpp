@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 #include "app/modules/RunPresses.h"
@@ -29,19 +28,16 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
 #include "shell/BattleStates.h"
-#include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
-#include "shell/LoginState.h"
+#include "shell/HomePopUps.h"
 #include "shell/PlayQuick.h"
-#include "shell/PrepareState.h"
 #include "shell/ResultScreens.h"
-#include "shell/SplashState.h"
+#include "shell/RunPictures.h"
 
 namespace kestrow::app {
 
@@ -68,35 +64,6 @@ const AbstractState* PlayBattleState(const framework::Context& context) {
 template <class S>
 bool PlayBattleIn(const framework::Context& context) {
     return dynamic_cast<const S*>(PlayBattleState(context)) != nullptr;
-}
-
-// The names the pictures of the states take.
-struct PlayBattleStateName {
-    bool (*is)(const AbstractState*);
-    std::string_view name;
-};
-template <class S>
-bool PlayBattleIsState(const AbstractState* state) {
-    return dynamic_cast<const S*>(state) != nullptr;
-}
-constexpr PlayBattleStateName kPlayBattleStateNames[] = {
-    {&PlayBattleIsState<SplashState>, "splash"},
-    {&PlayBattleIsState<PrepareState>, "prepare"},
-    {&PlayBattleIsState<LoginState>, "login"},
-    {&PlayBattleIsState<ChooseProfessionState>, "first-character"},
-    {&PlayBattleIsState<MainUILoadingState>, "hall-loading"},
-    {&PlayBattleIsState<MainUIState>, "hall"},
-    {&PlayBattleIsState<GameplayLoadingState>, "battle-loading"},
-    {&PlayBattleIsState<GameplayState>, "battle"},
-};
-
-std::string_view PlayBattleStateLabel(const AbstractState* state) {
-    for (const PlayBattleStateName& row : kPlayBattleStateNames) {
-        if (row.is(state)) {
-            return row.name;
-        }
-    }
-    return "state";
 }
 
 bool PlayBattleModuleOpen(const framework::Context& context, std::string_view name) {
@@ -179,69 +146,25 @@ void PlayBattle::Report(std::string_view line) const {
     }
 }
 
-void PlayBattle::Snapshot(std::string_view what) {
-    if (m_settings.snapshots.empty()) {
-        return;
+void PlayBattle::TakePicture(std::string_view what) {
+    if (RunPictures* pictures = m_settings.pictures.Get()) {
+        pictures->Request(what);
     }
-    // The road's own screens and the stack's top name the same screen at once: one picture.
-    const std::int64_t frame = engine::Time::frameCount();
-    if (what == m_lastPicture && frame - m_lastPictureFrame < kSamePictureFrames) {
-        return;
-    }
-    m_lastPicture = std::string(what);
-    m_lastPictureFrame = frame;
-    std::error_code ec;
-    std::filesystem::create_directories(m_settings.snapshots, ec);
-    const auto file = m_settings.snapshots / fmt::format("{:02}-{}.png", ++m_pictures, what);
-    std::string error;
-    if (!engine::ui::WriteUiSnapshot(file, &error)) {
-        Report(fmt::format("picture {} not written: {}", file.string(), error));
-        return;
-    }
-    Report(fmt::format("picture {}", file.string()));
 }
 
-void PlayBattle::SnapshotScreen(std::string_view screen) {
-    if (m_settings.snapshots.empty()) {
-        return;
+bool PlayBattle::PopUpsDone() {
+    if (!m_popUps) {
+        m_popUps = std::make_unique<HomePopUps>(m_settings.context, m_settings.report);
     }
-    if (!m_pendingScreen.empty() && m_pendingScreen != screen) {
-        Snapshot(m_pendingScreen);
+    m_frames = m_popUps->Step(gameObject()) ? m_frames + 1 : 0;
+    if (++m_popUpFrames > kPopUpFrames) {
+        End(fmt::format("home: the hall's pop-ups still open after {} frames", kPopUpFrames));
+        return false;
     }
-    m_pendingScreen = std::string(screen);
-    m_pendingScreenAt = engine::Time::frameCount() + kScreenPictureFrames;
-}
-
-void PlayBattle::WatchStates() {
-    if (!m_pendingScreen.empty() && engine::Time::frameCount() >= m_pendingScreenAt) {
-        Snapshot(std::exchange(m_pendingScreen, std::string()));
-    }
-    const std::string state(PlayBattleStateLabel(PlayBattleState(m_settings.context)));
-    if (state != m_lastState) {
-        m_lastState = state;
-        // The screen shown before the change is pictured before the change's own picture.
-        if (!m_pendingScreen.empty()) {
-            Snapshot(std::exchange(m_pendingScreen, std::string()));
-        }
-        Snapshot(state);
-    }
-    // The screen on top of the stack once it shows (a screen kept on the stack closed is not).
-    auto* stack = m_settings.context.proxy<framework::StackProxy>();
-    std::string top = stack != nullptr ? stack->GetTopModule() : std::string();
-    auto* registry = m_settings.context.registryOrNull();
-    const bool known = registry != nullptr && registry->GetController(top) != nullptr;
-    if (top != m_lastScreen && (!known || PlayBattleModuleOpen(m_settings.context, top))) {
-        m_lastScreen = top;
-        if (!top.empty()) {
-            SnapshotScreen(top);
-        }
-    }
+    return m_frames >= kSettleFrames;
 }
 
 void PlayBattle::End(std::optional<std::string> failure) {
-    if (!m_pendingScreen.empty()) {
-        Snapshot(std::exchange(m_pendingScreen, std::string()));
-    }
     Report(RunFigures());
     if (failure && m_settings.fail) {
         m_settings.fail(std::move(*failure));
@@ -436,7 +359,7 @@ void PlayBattle::PlayFrame() {
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
-        Snapshot("hud");
+        TakePicture("hud");
     }
     if (onEnemy && (!self.fireHeld || self.fireFrames % 20 == 0)) {
         if (self.fireHeld) {
@@ -501,18 +424,17 @@ void PlayBattle::Update() {
     if (m_phase == Phase::Done) {
         return;
     }
-    WatchStates();
     const framework::Context& context = m_settings.context;
     switch (m_phase) {
         case Phase::Road:
             if (!m_settings.roadToHome || m_settings.roadToHome()) {
                 m_phase = Phase::Hall;
                 m_frames = 0;
+                m_popUpFrames = 0;
             }
             break;
         case Phase::Hall:
-            m_frames = HomeShowsAlone(context) ? m_frames + 1 : 0;
-            if (m_frames >= kSettleFrames) {
+            if (PopUpsDone()) {
                 Report(fmt::format("play: pressing {}, seed {}", PlayQuick::kBattleButton, m_settings.seed));
                 m_results->NoteAccountBefore();
                 gameObject().AddComponent<RunPresses>().SetPresses({TimedPress{
@@ -538,8 +460,8 @@ void PlayBattle::Update() {
                 End(fmt::format("battle: time-out after {} frames", m_settings.frames));
                 break;
             }
-            if (const auto opened = m_results->Step(gameObject()); opened && *opened != m_lastScreen) {
-                SnapshotScreen(*opened);
+            if (const auto opened = m_results->Step(gameObject())) {
+                TakePicture(*opened);
             }
             // Once the battle's end shows, the player reads its screens.
             if (m_results->seen().empty()) {
@@ -551,6 +473,13 @@ void PlayBattle::Update() {
             if (PlayBattleIn<MainUIState>(context)) {
                 Report("play: back in the hall");
                 m_results->ReportAccountAfter();
+                m_phase = Phase::Home;
+                m_frames = 0;
+                m_popUpFrames = 0;
+            }
+            break;
+        case Phase::Home:
+            if (PopUpsDone()) {
                 End(std::nullopt);
             }
             break;

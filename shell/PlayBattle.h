@@ -9,10 +9,11 @@
 // repeated. N battle frames without the battle's end fail the run (exit 1).
 //
 // On a new data folder the road before home (login, rename, first character, the hall tutorial)
-// is someone else's: the driver steps it each frame until it reports home, then takes over.
+// is someone else's: the driver steps it each frame until it reports home, then takes over. The
+// pop-ups the hall opens over home (before the battle and after it: a level up, a function opened)
+// are read and closed as a player does before the driver goes on or ends the run.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,12 +24,15 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::app {
 
+class HomePopUps;
 class ResultScreenPresser;
+class RunPictures;
 
 struct PlayBattleSettings {
     static constexpr int kDefaultBattleFrames = 9000;
@@ -36,8 +40,8 @@ struct PlayBattleSettings {
     // Battle frames the run may take before it fails with its time-out line.
     int frames = kDefaultBattleFrames;
     std::uint64_t seed = 1;
-    // A PNG of the UI at each state change and each screen opened; empty: none.
-    std::filesystem::path snapshots;
+    // The run's pictures (none: no pictures).
+    engine::Handle<RunPictures> pictures;
     // One line per event a person would watch.
     std::function<void(std::string_view)> report;
     // The run's failure (the time-out); the run then ends with exit code 1.
@@ -60,10 +64,8 @@ public:
     static constexpr int kHudPictureFrames = 45;
     // Frames after which the HUD's picture is taken without a score.
     static constexpr int kHudPictureLateFrames = 600;
-    // Frames within which a second picture of the same screen is the same picture.
-    static constexpr int kSamePictureFrames = 30;
-    // Frames a screen shows before its picture is taken.
-    static constexpr int kScreenPictureFrames = 15;
+    // Frames the hall's pop-ups may take, before and after the battle, before the run fails.
+    static constexpr int kPopUpFrames = 1800;
 
     PlayBattle();
     ~PlayBattle() override;
@@ -73,8 +75,8 @@ public:
     void SetRoadToHome(std::function<bool()> road) { m_settings.roadToHome = std::move(road); }
     // One of `count` choices from the run's generator: 0 to count - 1.
     int Choose(int count);
-    // A picture of the UI now, named for what shows (nothing without a pictures folder).
-    void TakePicture(std::string_view what) { SnapshotScreen(what); }
+    // A picture of that screen once it is drawn (nothing without the run's pictures).
+    void TakePicture(std::string_view what);
 
     // The run's own tally: CPU seconds over wall seconds and the peak resident size.
     static std::string RunFigures();
@@ -83,14 +85,13 @@ protected:
     void Update() override;
 
 private:
-    enum class Phase { Road, Hall, Pressed, Battle, Leaving, Done };
+    enum class Phase { Road, Hall, Pressed, Battle, Leaving, Home, Done };
     struct Impl;
 
     void Report(std::string_view line) const;
-    void Snapshot(std::string_view what);
-    // A screen's picture a moment after it opens, once it has filled in (sooner when another opens).
-    void SnapshotScreen(std::string_view screen);
-    void WatchStates();
+    // The hall's pop-ups over home stepped once more: true once home has shown alone a moment; a
+    // queue that does not empty in time fails the run.
+    bool PopUpsDone();
     void PlayFrame();
     void End(std::optional<std::string> failure);
 
@@ -98,16 +99,11 @@ private:
     PlayBattleSettings m_settings;
     std::mt19937_64 m_random;
     int m_frames = 0;
+    int m_popUpFrames = 0;
     int m_battleFrames = 0;
-    int m_pictures = 0;
-    std::string m_lastPicture;
-    std::int64_t m_lastPictureFrame = 0;
-    std::string m_pendingScreen;
-    std::int64_t m_pendingScreenAt = 0;
-    std::string m_lastState;
-    std::string m_lastScreen;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<ResultScreenPresser> m_results;
+    std::unique_ptr<HomePopUps> m_popUps;
 };
 
 }  // namespace kestrow::app

@@ -103,8 +103,8 @@ void PlayQuick::TallyDisplays() {
             player != nullptr
                 ? dynamic_cast<const battle::PlayerDisplayObject*>(player->playerDisplayObject())
                 : nullptr;
-        const auto* boxes = display != nullptr ? display->playerHitBoxTransforms() : nullptr;
-        const engine::Transform* root = display != nullptr ? display->GetPlayerTransform() : nullptr;
+        const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
+        const engine::Transform* root = display != nullptr ? display->Rig().GetPlayerTransform() : nullptr;
         if (boxes == nullptr || root == nullptr || !(*boxes)[2] || player->data == nullptr) {
             continue;
         }

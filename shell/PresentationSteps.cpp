@@ -56,7 +56,8 @@ TaskPtr QualityStep(StartupRun& run) {
                 return;
             }
             const auto text = ar ? ar->text() : std::nullopt;
-            if (auto failure = StartQuality(text, PresentationOptions().storedQuality(),
+            if (auto failure = StartQuality(*framework::GameFacade::instance(), text,
+                                            PresentationOptions().storedQuality(),
                                             [&](std::string_view line) { live->services().Report(line); })) {
                 live->Fail(*failure);
                 return;
@@ -77,7 +78,7 @@ TaskPtr QualityStep(StartupRun& run) {
 }
 
 TaskPtr AudioAndParticles(StartupRun& run) {
-    StartAudioAndParticles(run.services().loader);
+    StartAudioAndParticles(*framework::GameFacade::instance(), run.services().loader);
     AudioManager::instance()->SetBkgAudioVolume(PresentationOptions().musicVolume());
     AudioManager::instance()->SetSfxAudioVolume(PresentationOptions().sfxVolume());
     engine::GameObject& driver = engine::GameObject::Create("PresentationDriver");

@@ -89,10 +89,11 @@ struct StartupSettings {
     std::optional<int> playQuick;
     // The teaching battle from the novice choice and back (PlayTeach), with the frames it may run.
     std::optional<int> playTeach;
-    // A whole battle played from home (PlayBattle), with the battle frames it may take, the seed
-    // of its choices and the folder of its pictures (empty: none).
+    // A whole battle played from home (PlayBattle), with the battle frames it may take and the seed
+    // of its choices.
     std::optional<int> playBattle;
     std::uint64_t playSeed = 1;
+    // The folder of the run's pictures (RunPictures; empty: none).
     std::filesystem::path snapshots;
     // The quick battle is a fight: fire held until the server ends the battle.
     bool playFight = false;
@@ -100,8 +101,9 @@ struct StartupSettings {
     // shield held and put down, until the server ends the battle.
     bool playSkills = false;
     // Timed keys for the keyboard test harness (developer builds place it only when some are
-    // given): each key code is pressed at its run time.
+    // given, or when asked for): each key code is pressed at its run time.
     std::vector<std::pair<engine::KeyCode, double>> keys;
+    bool keyboardHarness = false;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

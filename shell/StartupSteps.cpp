@@ -127,8 +127,9 @@ TaskPtr Matchmaking(StartupRun&) {
 }
 
 // The testers' overlay beside the loading screen, fed from this client's registry; a content
-// without it runs on without one.
-void PlaceVersionInfo(StartupRun& run) {
+// without it runs on without one. Placed once the local configuration is read: its first frame
+// reads the switch that shows it and the server address.
+TaskPtr VersionOverlay(StartupRun& run) {
     run.services().loader->GetResourceByPathAsync(kVersionInfo, [](const AsyncResourcePtr& ar) {
         if (!ar || !ar->loadedAsset) {
             engine::LogWarning(fmt::format("Startup: no version overlay at {}", kVersionInfo));
@@ -161,6 +162,7 @@ void PlaceVersionInfo(StartupRun& run) {
         info->SetServices(std::move(services));
         info->Init();
     });
+    return nullptr;
 }
 
 // The developer overlay (hidden until something shows it); its dump lines carry the battle clock
@@ -223,7 +225,6 @@ TaskPtr LoadingScreen(StartupRun& run) {
                 engine::Object::DontDestroyOnLoad(&events);
             }
             live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
-            PlaceVersionInfo(*live);
             PlaceDebugOverlay(*live);
         });
     return WaitUntil([arrived] { return *arrived; });
@@ -696,7 +697,7 @@ TaskPtr BulletTrails(StartupRun&) {
 }
 
 TaskPtr GameData(StartupRun&) {
-    data::GameDataManager::Start();
+    data::GameDataManager::Start(TheRegistry());
     return nullptr;
 }
 
@@ -762,6 +763,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
+    // The version overlay, which the prepare state's entry would place: its first frame reads
+    // the configuration, so it comes once that is read.
+    {Phase::Resources, "version overlay", 0, &VersionOverlay},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
     {Phase::Resources, "action log proxy", 0, &ActionLogStep},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
@@ -785,7 +789,10 @@ constexpr StartupStep kSteps[] = {
     // logic modules.
     {Phase::Resources, "match proxy", 0, &Matchmaking},
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
+    {Phase::Resources, "red-dot module", 0, &LogicModule<Modules::Reddot>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
+    {Phase::Resources, "event action module", 0, &LogicModule<Modules::EventAction>},
+    {Phase::Resources, "tutorial request module", 0, &LogicModule<Modules::EventForProxy>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
     {Phase::Resources, "battle result proxy", 0, &BattleResult},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},

@@ -170,6 +170,16 @@ constexpr Option kOptions[] = {
          }
          return press.has_value();
      }},
+    {"--type", "", "PATH@SECONDS=TEXT",
+     "at that run time press the text field the path names as --press does and, once it has the "
+     "keyboard, type TEXT into it; repeatable",
+     [](Options& o, std::string_view v) {
+         auto press = app::ParseTimedTyping(v);
+         if (press) {
+             o.presses.push_back(std::move(*press));
+         }
+         return press.has_value();
+     }},
     {"--drag", "", "PATH@SECONDS:DX,DY[:HOLD]",
      "at that run time touch the centre of the object as --press does, move the finger DX, DY pixels "
      "over 0.2 s, hold it until HOLD seconds after the touch (1) and lift it; repeatable",
@@ -238,7 +248,8 @@ constexpr Option kOptions[] = {
          return n.has_value();
      }},
     {"--snapshots", "", "DIR",
-     "with --play battle, write a PNG of the UI into DIR at each state change and each screen opened",
+     "write a PNG of each screen into DIR once it is drawn (the full screens, the hall's pop-ups, the HUD "
+     "mid-battle with --play battle)",
      [](Options& o, std::string_view v) {
          o.snapshots = std::string(v);
          return !v.empty();

@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
-"""Finds look-ups of the registry and of singletons through a process-wide accessor.
+"""Finds look-ups of the registry, of singletons and of the current engine through a process-wide
+accessor.
 
 Code below the shell works with the context its registry gave it (framework/registry/Context.h)
 or with the collaborators it was handed when it was made; only the shell (the composition root)
 and the script bridge (scripts and hot patches need one global entry point) may reach the
-current registry. Every look-up found is printed with its file and line; the check fails on any
-not covered by tools/lookups-allowed.txt, on an allow-list entry outside the shell and the
-script bridge, and on an entry that no look-up uses any more.
+current registry. What is looked up:
+  - `X::instance()` and `X::sharedInstance()` of any class, and `RegistryBase::Current()`;
+  - `X::Instance()`, `X::CreateInstance()` and `X::Get()` of a registry-scoped class: one that
+    derives from `Manager<X>`, `Singleton<X>` or `SingletonBehaviour<X>`, or whose accessor serves
+    the registry's object (SERVED below); written unqualified inside that class's own members
+    too;
+  - `Engine::Current()` and `Engine::TryCurrent()`: the engine of a client.
+Every look-up found is printed with its file and line; the check fails on any not covered by
+tools/lookups-allowed.txt, on an allow-list entry for the registry outside the shell and the script
+bridge, and on an entry that no look-up uses any more. An engine look-up may be allowed anywhere,
+with the reason it has to stay.
 
 Allow-list lines: `<path> <accessor>[,<accessor>...] <reason>`; an accessor is written as found
-(`GameFacade::instance`, `EventManager::instance`, `RegistryBase::Current`, `X::sharedInstance`)
-or `*` for every accessor in that file. `#` starts a comment.
+(`GameFacade::instance`, `EventManager::instance`, `RegistryBase::Current`, `GameTimer::Instance`,
+`Engine::Current`) or `*` for every accessor in that file. `#` starts a comment.
 
     tools/check-lookups.py [--root DIR] [--quiet]
 """
@@ -37,8 +46,9 @@ MECHANISM = {
     # What reads the current registry on purpose, one named function each (ARCHITECTURE.md,
     # Ownership): the tables' static reads, the log's static entry points, the local-data store,
     # the report-once set of bad format texts, the texts and screen metrics every floor reads
-    # through statics, the UI library's state for callers without a context, and the data
-    # model's faces (its plain records have no context).
+    # through statics, the UI library's state for callers without a context, the data model's
+    # faces (its plain records have no context), and the shared event payloads, whose forms fill
+    # the payload of the registry that steps.
     "config/table/ServedTables.h",
     "framework/log/LogComponent.cpp",
     "framework/storage/LocalDataUtil.h",
@@ -48,14 +58,41 @@ MECHANISM = {
     "app/ui/UIHelperState.cpp",
     "app/base/FaceSlot.h",
     "data/base/MissingService.cpp",
+    "app/events/SharedPayloads.h",
+    "app/events/MessageBox.cpp",
+    "app/events/Payloads.cpp",
+    "app/events/GameState.cpp",
 }
-# Where an allowed look-up may live.
+# Where an allowed look-up of the registry may live.
 ALLOWED_PLACES = ("shell/", "app/scripting/", "scripting/")
+# Registry-scoped classes the bases do not show: their accessor serves an object the registry
+# holds.
+SERVED = {
+    "MessageBox": "the message box request, a payload of the registry's SharedPayloads",
+}
+# The client's engine: its look-ups may stay below the shell when the allow-list says why.
+ENGINE_ACCESSORS = {"Engine::Current", "Engine::TryCurrent"}
 
-LOOKUP = re.compile(r"\b((?:[A-Za-z_]\w*::)*[A-Za-z_]\w*(?:<[^;(){}]*>)?)::(instance|sharedInstance|Current)\(\)")
-# `T* T::instance() {` and `static T* instance()` are definitions, not look-ups.
-DEFINITION = re.compile(r"^[A-Za-z_].*\s[*&]?\s*(?:\w+::)+(instance|sharedInstance|Current)\(\)\s*(const\s*)?(noexcept\s*)?\{")
+# `class X ... : public framework::Manager<X>` (or Singleton, SingletonBehaviour).
+SCOPED_CLASS = re.compile(
+    r"\b(?:class|struct)\s+(\w+)\b[^;{]*?:[^;{]*?\b(?:Manager|Singleton|SingletonBehaviour)\s*<\s*(\w+)\s*>")
+LOOKUP = re.compile(r"\b((?:[A-Za-z_]\w*::)*[A-Za-z_]\w*(?:<[^;(){}]*>)?)::"
+                    r"(instance|sharedInstance|Current|TryCurrent|Instance|CreateInstance|Get)\(\)")
+# The same accessors of a registry-scoped class inside its own members, where a call stands: at
+# the start of a statement or after an operator, never after a type (a declaration).
+UNQUALIFIED = re.compile(r"(?:^|[=(,!{;?:]|\breturn)\s*[&*]?\s*\b(Instance|CreateInstance|Get)\(\)")
+# `T* T::instance() {` and `static T& Instance() { return *CreateInstance(); }` are the accessor's
+# definition, not look-ups: its callers are.
+DEFINITION = re.compile(r"^[A-Za-z_].*\s[*&]?\s*(?:\w+::)+(?:instance|sharedInstance|Current|TryCurrent|Instance|"
+                        r"CreateInstance|Get)\(\)\s*(const\s*)?(noexcept\s*)?\{")
+STATIC_ACCESSOR = re.compile(r"^\s*static\s.*\b(?:instance|sharedInstance|Instance|CreateInstance|Get)\(\)\s*"
+                             r"(const\s*)?(noexcept\s*)?\{")
+# Where the members of a class are: its body in a header, its out-of-class definitions.
+CLASS_BODY = re.compile(r"^\s*(?:class|struct)\s+(\w+)\b[^;]*$")
+MEMBER_DEFINITION = re.compile(r"^[A-Za-z_][^;]*?\b(\w+)::~?\w+\(")
 COMMENT = re.compile(r"//.*$")
+REGISTRY_ACCESSORS = ("instance", "sharedInstance")
+SCOPED_ACCESSORS = ("Instance", "CreateInstance", "Get")
 
 
 def accessor_name(qualified, member):
@@ -65,30 +102,66 @@ def accessor_name(qualified, member):
     return qualified.split("::")[-1] + "::" + member
 
 
-def find_lookups(root):
-    found = []
+def sources(root):
     for top in SCANNED:
         base = os.path.join(root, top)
         if not os.path.isdir(base):
             continue
         for folder, _, files in os.walk(base):
             for name in sorted(files):
-                if not name.endswith((".h", ".cpp")):
+                if name.endswith((".h", ".cpp")):
+                    full = os.path.join(folder, name)
+                    yield os.path.relpath(full, root).replace(os.sep, "/"), full
+
+
+def scoped_classes(root):
+    scoped = set(SERVED)
+    for _, full in sources(root):
+        with open(full, encoding="utf-8") as source:
+            for match in SCOPED_CLASS.finditer(source.read()):
+                if match.group(1) == match.group(2):
+                    scoped.add(match.group(1))
+    return scoped
+
+
+def is_lookup(name, member, scoped):
+    owner = name.split("::")[0]
+    if member in REGISTRY_ACCESSORS:
+        return True
+    if member in ("Current", "TryCurrent"):
+        # Only the registry's slot and the engine; tasks and routines have their own.
+        return name in ("RegistryBase::Current", "Engine::Current", "Engine::TryCurrent")
+    return owner in scoped
+
+
+def find_lookups(root):
+    scoped = scoped_classes(root)
+    found = []
+    for path, full in sources(root):
+        if path in MECHANISM:
+            continue
+        enclosing = None
+        with open(full, encoding="utf-8") as source:
+            for number, line in enumerate(source, 1):
+                code = COMMENT.sub("", line)
+                body = CLASS_BODY.match(code) if path.endswith(".h") else None
+                member = MEMBER_DEFINITION.match(code)
+                if body:
+                    enclosing = body.group(1)
+                elif member and path.endswith(".cpp"):
+                    enclosing = member.group(1)
+                if DEFINITION.search(code) or STATIC_ACCESSOR.search(code):
                     continue
-                path = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                if path in MECHANISM:
-                    continue
-                with open(os.path.join(folder, name), encoding="utf-8") as source:
-                    for number, line in enumerate(source, 1):
-                        code = COMMENT.sub("", line)
-                        if DEFINITION.search(code):
-                            continue
-                        for match in LOOKUP.finditer(code):
-                            qualified, member = match.group(1), match.group(2)
-                            # Only the registry's Current; engines, tasks and routines have their own.
-                            if member == "Current" and not qualified.endswith("RegistryBase"):
-                                continue
-                            found.append((path, number, accessor_name(qualified, member), line.strip()))
+                for match in LOOKUP.finditer(code):
+                    name = accessor_name(match.group(1), match.group(2))
+                    if is_lookup(name, match.group(2), scoped):
+                        found.append((path, number, name, line.strip()))
+                if enclosing in scoped:
+                    for match in UNQUALIFIED.finditer(code):
+                        start = match.start(1)
+                        if start >= 2 and code[start - 2:start] == "::":
+                            continue  # qualified: counted above
+                        found.append((path, number, f"{enclosing}::{match.group(1)}", line.strip()))
     return found
 
 
@@ -107,10 +180,11 @@ def read_allowed(path):
                 problems.append(f"{path}:{number}: an entry needs a path, accessors and a reason")
                 continue
             where, names, _reason = parts
-            if not where.startswith(ALLOWED_PLACES):
+            names = set(names.split(","))
+            if not where.startswith(ALLOWED_PLACES) and not names <= ENGINE_ACCESSORS:
                 problems.append(f"{path}:{number}: {where} is outside the shell and the script bridge")
                 continue
-            allowed.setdefault(where, set()).update(names.split(","))
+            allowed.setdefault(where, set()).update(names)
     return allowed, problems
 
 
@@ -132,7 +206,8 @@ def main():
         if ok:
             used.add((path, "*" if "*" in names else name))
         if not ok:
-            failures.append(f"{path}:{number}: {name} outside the shell and the script bridge: {text}")
+            why = "not in the allow-list" if name in ENGINE_ACCESSORS else "outside the shell and the script bridge"
+            failures.append(f"{path}:{number}: {name} {why}: {text}")
         elif not args.quiet:
             print(f"{path}:{number}: {name} (allowed)")
     # An entry nothing uses any more would let a look-up come back unseen.

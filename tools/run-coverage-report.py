@@ -203,6 +203,11 @@ def read_lines(export, root):
             path = relative(file["filename"], root)
             if path is not None:
                 summary = file["summary"]["lines"]
+                if path in lines:
+                    # Its lines split between two names: the figure keeps the larger share.
+                    print("run-coverage-report: %s is seen under two names" % path, file=sys.stderr)
+                    if lines[path][0] >= summary["count"]:
+                        continue
                 lines[path] = (summary["count"], summary["covered"])
     return lines
 

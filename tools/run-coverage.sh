@@ -72,7 +72,7 @@ tour_presses=()
 flush_tour() {
   if [ -n "$tour_name" ]; then
     runs+=("tour-$tour_name|$tour_args --seconds $((${tour_at%.*} + 40))")
-    tour_presses+=("tour-$tour_name $(grep -o -- '--press ' <<<"$tour_args" | wc -l)")
+    tour_presses+=("tour-$tour_name $(grep -oE -- '--(press|type|drag) ' <<<"$tour_args" | wc -l)")
   fi
 }
 while IFS= read -r line || [ -n "$line" ]; do
@@ -88,6 +88,12 @@ while IFS= read -r line || [ -n "$line" ]; do
     tour_at=2
   elif [ "${words[0]}" = wait ]; then
     tour_at=$(awk -v a="$tour_at" -v b="${words[1]}" 'BEGIN { print a + b }')
+  elif [ "${words[0]}" = drag ]; then
+    tour_args+=" --drag ${words[1]}@home+$tour_at:${words[2]},${words[3]}"
+    tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
+  elif [ "${words[0]}" = type ]; then
+    tour_args+=" --type ${words[1]}@home+$tour_at=${words[2]}"
+    tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
   else
     tour_args+=" --press ${words[0]}@home+$tour_at"
     tour_at=$(awk -v a="$tour_at" 'BEGIN { print a + 1.5 }')
@@ -150,7 +156,7 @@ for entry in "${runs[@]}"; do
   row=$(cat "$work/logs/$name.rc" 2>/dev/null || printf '%s\t-1\t0' "$name")
   for item in ${tour_presses[@]+"${tour_presses[@]}"}; do
     if [ "${item% *}" = "$name" ]; then
-      made=$(grep -c '^kestrow: run: pressed ' "$work/logs/$name.log" || true)
+      made=$(grep -cE '^kestrow: run: (pressed|dragged) ' "$work/logs/$name.log" || true)
       row+=$'\t'"$made of ${item#* } presses"
     fi
   done
@@ -165,8 +171,10 @@ time {
     exit 1
   fi
   llvm-profdata merge -sparse "${profiles[@]}" -o "$work/client.profdata"
+  # Generated sources are left to the report, which reads every path resolved: one seen through
+  # the tree ("build/coverage/app/../../app/X.h", as ccache's relative paths give it) is a source.
   llvm-cov export "$tree/app/kestrow" -instr-profile="$work/client.profdata" -skip-expansions \
-    -ignore-filename-regex='^(/usr/|.*/build/)' >"$work/client.json"
+    -ignore-filename-regex='^/usr/' >"$work/client.json"
   tools/run-coverage-report.py --export "$work/client.json" --runs "$work/runs.tsv" --out "$out" "$work"/logs/*.log
 }
 failed=$(awk -F'\t' '$2 != 0 { printf "%s%s (exit %s)", sep, $1, $2; sep = ", " }' "$work/runs.tsv")

@@ -171,7 +171,9 @@ trap stop_beside EXIT
 
 # After the suite, passed or not, the build goes on with every compiler (ninja keeps what is done),
 # and the client it made is checked for developer tools: its usage names no --key, and its binary
-# holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt).
+# holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt); the
+# benchmarks that bring a client or a connection to a state run briefly, and one that does not
+# reach its state fails (tools/bench-state.sh).
 release() {
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"

@@ -10,7 +10,7 @@
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "app/ui/UIScreenSpace.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/TeachModeData.h"
@@ -99,7 +99,7 @@ data::TeachModeData* BattleTutorialView::teachModeData() const {
 
 const data::OccupationPointInfo* BattleTutorialView::inZonePointInfo() const {
     KESTROW_PATCHABLE(BattleTutorialView, inZonePointInfo);
-    const battle::LocalPlayerCtrl* player = m_mainPlayer();
+    const battle::ILocalPlayer* player = m_mainPlayer();
     const data::TeachModeData* teach = teachModeData();
     if (player == nullptr || teach == nullptr) {
         return nullptr;
@@ -124,6 +124,10 @@ void BattleTutorialView::Awake() {
         image->transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
     }
     engine::ui::SetText(zoneHintText, app::LT::GetText(kZoneHintKey));
+    // Without a picture a filled image draws its whole rectangle, whatever the progress.
+    if (ui::Image* fill = zoneTime.Get()) {
+        fill->SetSprite(std::string(kZoneFillSprite), false);
+    }
     m_reuseObjHandler = std::make_unique<hall::TutorialViewReuseObject>(reuseObjects);
 }
 

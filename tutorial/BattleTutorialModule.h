@@ -49,6 +49,7 @@ public:
     static constexpr float kZoneFadeTime = 1.0f;
     static constexpr std::string_view kOverlayCamera = "Overlay UI Camera";
     static constexpr std::string_view kZoneHintKey = "OCCUPATION_HINT_TAKING_POSSESSION";
+    static constexpr std::string_view kZoneFillSprite = "battle_hint_fill";
     static constexpr std::string_view kEndHintKey = "TIME_MODE_WILL_END_HINT";
 
     BattleTutorialView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleTutorialView); }

@@ -12,6 +12,7 @@
 #include "app/modules/Modules.h"
 #include "app/modules/View.h"
 #include "app/ui/GameSceneManager.h"
+#include "battle/hud/BattleResultProxy.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/GameDataManager.h"
@@ -531,8 +532,9 @@ void BattleTutorialProxy::SetToServerSegDone(std::int32_t segID) {
 
 bool BattleTutorialProxy::HasPendingResultScreen() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, HasPendingResultScreen);
-    // No battle result screen is built yet, so none waits to be shown.
-    return false;
+    // The teaching battle's own result never holds the key step back.
+    const auto* result = GetProxy<battle::BattleResultProxy>();
+    return result != nullptr && result->needShow() && result->competition() != data::ECompetition::Tutorial;
 }
 
 double BattleTutorialProxy::Now() const {
@@ -632,7 +634,7 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
 void BattleTutorialProxy::SendRecordCommand(std::int32_t commandID) {
     KESTROW_PATCHABLE(BattleTutorialProxy, SendRecordCommand, commandID);
     message::CSP_UpdateTeach request;
-    request.set_servertime(net::GameTimer::Instance().ServerTime());
+    request.set_servertime(net::GameTimer::Of(context().registry()).ServerTime());
     request.set_teachstep(commandID);
     Proxy::SendNetworkMessage(EConnection::Gameplay, ids::CSP_UpdateTeach, request);
     if (commandID == SendEventOperation::kTeachBattleEndStep) {

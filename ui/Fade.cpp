@@ -20,6 +20,11 @@ bool Fade::isIn() const {
     return m_isIn;
 }
 
+bool Fade::isFading() const {
+    KESTROW_PATCHABLE(Fade, isFading);
+    return m_pending != Pending::None;
+}
+
 engine::ui::RectTransform& Fade::rectTransform() {
     KESTROW_PATCHABLE(Fade, rectTransform);
     if (engine::ui::RectTransform* cached = m_rectTransform.Get()) {

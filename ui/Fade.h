@@ -59,6 +59,8 @@ public:
     void FadeInImmediately() final;
     void FadeOutImmediately() final;
     bool isIn() const;
+    // A fade in or out is under way (its delay included).
+    bool isFading() const;
     engine::ui::RectTransform& rectTransform();
 
 protected:

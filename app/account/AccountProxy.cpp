@@ -12,6 +12,7 @@
 #include "app/util/Utility.h"
 #include "config/local/GameConfig.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -249,7 +250,9 @@ void AccountProxy::SendLoginMessage() {
     }
     message::AccountLoginRequest request;
     protocol::hall::FillAccountLoginRequest(request, fields);
-    Utility::WriteDeviceInfo(*request.mutable_deviceinfo());
+    if (engine::Engine* engine = context().engine()) {
+        Utility::WriteDeviceInfo(*request.mutable_deviceinfo(), *engine);
+    }
     if (auto* network = GetNetworkManager()) {
         m_loginSentOnConnection = m_loginSentOnConnection || network->IsConnected(EConnection::Account);
     }
@@ -492,7 +495,9 @@ void AccountProxy::HideWait() {
 
 std::string AccountProxy::GetInstallKey() {
     KESTROW_PATCHABLE(AccountProxy, GetInstallKey);
-    return m_keys.GetInstallKey(m_device.UUID(), engine::Engine::Current().clock()->WallNow());
+    engine::Engine* engine = context().engine();
+    const auto clock = engine != nullptr ? engine->clock() : engine::CurrentClock();
+    return m_keys.GetInstallKey(m_device.UUID(), clock->WallNow());
 }
 
 void AccountProxy::Ask(std::string_view title, std::string_view text, Style style,

@@ -189,7 +189,7 @@ void AutoLogin::TouchDownOn(engine::InputState& input, const engine::GameObject&
 }
 
 void AutoLogin::Update() {
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     // Waiting or confirming, it looks only once a box or screen changed.
     const bool searching = m_step == Step::Waiting || m_step == Step::Confirming;
     if (searching && !m_watch.Look(*this)) {

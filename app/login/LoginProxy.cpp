@@ -250,7 +250,7 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
         message::HttpServerUrlRequest request;
         SendNetworkMessage(EConnection::Gateway, ids::HttpServerUrlRequest, request);
     }
-    net::GameTimer::Instance().SetServerTimeStamp(reply.servertime());
+    net::GameTimer::Of(context().registry()).SetServerTimeStamp(reply.servertime());
     m_battleServerList.assign(reply.battleserverlist().begin(), reply.battleserverlist().end());
     SetDefaultBattleServerIndex();
     SendEvent(context(), event::names::Login::SUCCEEDED);

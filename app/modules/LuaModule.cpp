@@ -7,11 +7,13 @@
 #include "app/scripting/LuaHelper.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
+#include "app/text/EscapeRichText.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/templates/TemplateTypes.h"
+#include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
 #include "scripting/LuaSupport.h"
 #include "scripting/ScriptObject.h"
@@ -126,6 +128,21 @@ int AddChild(lua_State* L) {
             }
         }),
         active);
+    return 0;
+}
+
+// SetText(component, text): the text shown by the component's object, as written (a script's text
+// is never read as markup).
+int SetText(lua_State* L) {
+    const auto target = ScriptValue<engine::Handle<engine::Component>>::Read(L, 1);
+    if (!target || target->Get() == nullptr) {
+        throw ScriptError("bad argument 'component': a live component expected");
+    }
+    auto* text = target->Get()->gameObject().GetComponent<engine::ui::Text>();
+    if (text == nullptr) {
+        throw ScriptError("LuaHelper.SetText: " + target->Get()->gameObject().name() + " shows no text");
+    }
+    text->SetText(EscapeRichText(lua::ArgString(L, 2, "text")));
     return 0;
 }
 
@@ -563,6 +580,8 @@ void OpenLuaModuleHelpers(LuaEnv& env, const framework::Context& context) {
     lua_pushlightuserdata(L, context.registryOrNull());
     lua_pushcclosure(L, &lua::Guarded<AddChild>, 1);
     lua_setfield(L, -2, "AddChild");
+    lua_pushcfunction(L, &lua::Guarded<SetText>);
+    lua_setfield(L, -2, "SetText");
 }
 
 }  // namespace kestrow::app

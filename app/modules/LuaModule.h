@@ -210,8 +210,8 @@ private:
 void RegisterLuaModuleTemplateTypes(engine::templates::TemplateTypes& types);
 
 // Adds the operations that reach screens and scene objects to the runtime's "LuaHelper" table:
-// ShowModule(name [, data]) and AddChild(parent, template) / AddChild(parent, path, callback,
-// active). Called by the script proxy whenever it opens a runtime.
+// ShowModule(name [, data]), AddChild(parent, template) / AddChild(parent, path, callback,
+// active) and SetText(component, text). Called by the script proxy whenever it opens a runtime.
 void OpenLuaModuleHelpers(scripting::LuaEnv& env, const framework::Context& context);
 
 // Pushes a component as the most specific class scripts know (a Lua item, view, component), as

@@ -1,5 +1,7 @@
 #include "app/modules/ModuleInfoProxy.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/events/GameState.h"
@@ -114,6 +116,15 @@ bool ModuleInfoProxy::IsStackModule(std::string_view module) const {
     KESTROW_PATCHABLE(ModuleInfoProxy, IsStackModule, module);
     const ModuleInfoItem* info = GetModuleInfo(module);
     return info != nullptr && info->moduleType != nullptr && info->moduleType->isStackScreen;
+}
+
+bool ModuleInfoProxy::IsHallModule(std::string_view module) const {
+    KESTROW_PATCHABLE(ModuleInfoProxy, IsHallModule, module);
+    if (!m_createOrderInfo || module.empty()) {
+        return false;
+    }
+    const std::vector<std::string>& hall = (*m_createOrderInfo)[0];
+    return std::find(hall.begin(), hall.end(), module) != hall.end();
 }
 
 std::string ModuleInfoProxy::GetModuleID(std::string_view module) const {

@@ -69,6 +69,8 @@ public:
     // The module's mediator is a screen of the navigation stack; false for pop-ups, logic modules
     // and unknown ids.
     bool IsStackModule(std::string_view module) const;
+    // The module is made with the hall (its place is in the hall creation order).
+    bool IsHallModule(std::string_view module) const;
     // The known id of that name; NONE for an empty or unknown one.
     std::string GetModuleID(std::string_view module) const;
     static constexpr const auto& CSModules() { return Modules::kAll; }

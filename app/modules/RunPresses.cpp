@@ -13,10 +13,12 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrow::app {
@@ -174,6 +176,20 @@ std::optional<TimedDrag> ParseTimedDrag(std::string_view text) {
     return drag;
 }
 
+std::optional<TimedPress> ParseTimedTyping(std::string_view text) {
+    // The path holds no "@": the first one ends it, the first "=" after it ends the time.
+    const auto at = text.find('@');
+    const auto equals = at == std::string_view::npos ? at : text.find('=', at);
+    if (equals == std::string_view::npos || equals + 1 == text.size()) {
+        return std::nullopt;
+    }
+    auto press = ParseTimedPress(text.substr(0, equals));
+    if (press) {
+        press->typed = std::string(text.substr(equals + 1));
+    }
+    return press;
+}
+
 engine::GameObject* FindPressTarget(std::string_view path) {
     const PressPath split = SplitPressPath(path);
     int left = split.nth;
@@ -264,7 +280,7 @@ bool RunPresses::pending() const {
     const auto left = [](const std::vector<bool>& done) {
         return std::find(done.begin(), done.end(), false) != done.end();
     };
-    return m_touching || !m_active.empty() || left(m_pressed) || left(m_dragStarted);
+    return m_touching || m_typing.has_value() || !m_active.empty() || left(m_pressed) || left(m_dragStarted);
 }
 
 void RunPresses::Report(const std::string& line) const {
@@ -301,7 +317,7 @@ engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
 }
 
 void RunPresses::StepDrags(double now) {
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     for (auto it = m_active.begin(); it != m_active.end();) {
         const TimedDrag& drag = m_drags[it->index];
         // Each drag has a finger of its own beside the presses' finger 0.
@@ -319,6 +335,33 @@ void RunPresses::StepDrags(double now) {
                            drag.move.y, it->start));
         it = m_active.erase(it);
     }
+}
+
+bool RunPresses::StepTyping(double now) {
+    if (!m_typing) {
+        return true;
+    }
+    engine::GameObject* object = m_typing->field.Get();
+    auto* field = object != nullptr ? object->GetComponentInChildren<engine::ui::InputField>() : nullptr;
+    if (field != nullptr && !field->isFocused() && ++m_typing->frames < kFocusFrames) {
+        return false;
+    }
+    if (field == nullptr || !field->isFocused()) {
+        std::string line = fmt::format("cannot type into {}: {}", m_typing->path,
+                                       field == nullptr ? "no text field" : "the field took no keyboard");
+        Report(fmt::format("run: {} at {:.1f} s", line, now));
+        m_typing.reset();
+        m_refused = true;
+        if (m_onRefused) {
+            m_onRefused(std::move(line));
+        }
+        engine::Application::Quit();
+        return false;
+    }
+    field->Append(m_typing->text);
+    Report(fmt::format("run: typed \"{}\" into {} at {:.1f} s", field->text(), m_typing->path, now));
+    m_typing.reset();
+    return true;
 }
 
 void RunPresses::Update() {
@@ -341,14 +384,17 @@ void RunPresses::Update() {
         m_dragStarted[i] = true;
         if (engine::GameObject* target = Target(m_drags[i].press, now)) {
             const engine::Vector2 from = PressPoint(*target);
-            engine::Engine::Current().input().TouchDown(static_cast<int>(i) + 1, from);
+            gameObject().engine().input().TouchDown(static_cast<int>(i) + 1, from);
             m_active.push_back(ActiveDrag{i, now, from, from});
         }
     }
-    auto& input = engine::Engine::Current().input();
+    auto& input = gameObject().engine().input();
     if (m_touching) {
         input.TouchUp(0, m_at);
         m_touching = false;
+        return;
+    }
+    if (!StepTyping(now)) {
         return;
     }
     for (std::size_t i = 0; i < m_presses.size() && !m_refused; ++i) {
@@ -365,6 +411,10 @@ void RunPresses::Update() {
         input.TouchDown(0, m_at);
         m_touching = true;
         Report(fmt::format("run: pressed {} at {:.1f} s", m_presses[i].path, now));
+        if (!m_presses[i].typed.empty()) {
+            m_typing = PendingTyping{m_presses[i].path, m_presses[i].typed,
+                                     engine::Handle<engine::GameObject>(target), 0};
+        }
         // One press a frame: its release comes with the next.
         return;
     }

@@ -4,7 +4,8 @@
 // joined by "/": the first active object whose own name is the last one and whose ancestors hold
 // the others in that order ("#N" after the last name takes the N-th such object instead). A press a player
 // could not make (nothing at the path, only inactive objects there, a centre off the screen, or another
-// raycast target in front) ends the run.
+// raycast target in front) ends the run. A press may carry a text: once the pressed field has the
+// keyboard the text is typed into it, as a person types after tapping a field.
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace kestrow::app {
@@ -25,6 +27,8 @@ struct TimedPress {
     std::string path;
     double seconds = 0.0;
     From from = From::Start;
+    // Typed into the pressed text field once it is focused; nothing when empty.
+    std::string typed{};
 };
 
 struct TimedDrag {
@@ -40,6 +44,9 @@ struct TimedDrag {
 std::optional<TimedPress> ParseTimedPress(std::string_view text);
 // "PATH@TIME:DX,DY" or "PATH@TIME:DX,DY:HOLD", TIME as a press's, a hold above 0; nothing otherwise.
 std::optional<TimedDrag> ParseTimedDrag(std::string_view text);
+// "PATH@TIME=TEXT", TIME as a press's and TEXT not empty (it may hold "@" and "="): the press with
+// the text to type; nothing otherwise.
+std::optional<TimedPress> ParseTimedTyping(std::string_view text);
 
 // The first active object the path names, or null; "PATH#N" names the N-th of them (a list's rows).
 engine::GameObject* FindPressTarget(std::string_view path);
@@ -56,6 +63,8 @@ class RunPresses final : public engine::Component {
 public:
     // How long a drag takes to move its distance, seconds.
     static constexpr double kDragMoveSeconds = 0.2;
+    // Frames a pressed field has to take the keyboard before its text is typed.
+    static constexpr int kFocusFrames = 30;
 
     void SetPresses(std::vector<TimedPress> presses);
     void SetDrags(std::vector<TimedDrag> drags);
@@ -79,6 +88,8 @@ private:
     // The target of `press`, or none after reporting the refusal and quitting the run.
     engine::GameObject* Target(const TimedPress& press, double now);
     void StepDrags(double now);
+    // Types the text of the press before, once its field is focused; false while it waits.
+    bool StepTyping(double now);
 
     struct ActiveDrag {
         std::size_t index = 0;
@@ -98,6 +109,13 @@ private:
     std::optional<double> m_homeStart;
     bool m_touching = false;
     engine::Vector2 m_at;
+    struct PendingTyping {
+        std::string path;
+        std::string text;
+        engine::Handle<engine::GameObject> field;
+        int frames = 0;
+    };
+    std::optional<PendingTyping> m_typing;
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string)> m_onRefused;
     bool m_refused = false;

@@ -58,7 +58,7 @@ void UnattendedBoxes::Press(const MessageBox& box) {
         return;  // nothing to press: the box stays until its owner hides it
     }
     m_at = PressPoint(*button);
-    engine::Engine::Current().input().TouchDown(0, m_at);
+    gameObject().engine().input().TouchDown(0, m_at);
     m_touching = true;
 }
 
@@ -79,7 +79,7 @@ void UnattendedBoxes::FindShowing() {
 
 void UnattendedBoxes::Update() {
     if (m_touching) {
-        engine::Engine::Current().input().TouchUp(0, m_at);
+        gameObject().engine().input().TouchUp(0, m_at);
         m_touching = false;
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/registry/MediatorBase.h"
 
 namespace kestrow::app {
 namespace {
@@ -23,6 +24,13 @@ void CopyLayout(const RectTransform& from, RectTransform& to) {
     to.SetOffsetMax(from.offsetMax());
     to.SetSizeDelta(from.sizeDelta());
     to.SetAnchoredPosition3D(from.anchoredPosition3D());
+}
+
+// The object is the view of a screen of the navigation stack.
+bool IsStackScreen(const engine::GameObject& object, const ModuleInfoProxy& catalogue) {
+    const auto* view = object.GetComponent<framework::ViewBase>();
+    const framework::MediatorBase* owner = view != nullptr ? view->owner() : nullptr;
+    return owner != nullptr && catalogue.IsStackModule(owner->ID());
 }
 
 }  // namespace
@@ -62,8 +70,38 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
     SceneObjectHelper::ChangeLayer(&obj, kCameraSpaceLayer, "", true, -1);
 }
 
+// A pop-up (the top bar too) comes in front of everything open in its layer; a screen of the
+// navigation stack in front of the other screens but behind the pop-ups and the bar open over
+// them. The battle HUD keeps the places it was made in: its parts open together, in an order
+// of their own.
+void View::ComeForward() {
+    const framework::MediatorBase* mediator = owner();
+    const ModuleInfoProxy* catalogue = context().get<ModuleInfoProxy>();
+    engine::Transform* layer = transform().parent();
+    if (mediator == nullptr || catalogue == nullptr || layer == nullptr ||
+        !catalogue->IsHallModule(mediator->ID())) {
+        return;
+    }
+    transform().SetAsLastSibling();
+    if (!catalogue->IsStackModule(mediator->ID())) {
+        return;
+    }
+    int inFront = -1;
+    for (const engine::Transform* sibling : layer->children()) {
+        if (sibling != &transform() && sibling->gameObject().activeSelf() &&
+            !IsStackScreen(sibling->gameObject(), *catalogue)) {
+            inFront = sibling->GetSiblingIndex();
+            break;
+        }
+    }
+    if (inFront >= 0) {
+        transform().SetSiblingIndex(inFront);
+    }
+}
+
 void View::Open() {
     KESTROW_PATCHABLE(View, Open);
+    ComeForward();
     ViewBase::Open();
     if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
         twin->SetActive(true);

@@ -65,6 +65,9 @@ protected:
     virtual void OnRefresh() {}
 
 private:
+    // Before it shows, a hall view comes in front of what is open in its layer.
+    void ComeForward();
+
     engine::Handle<engine::GameObject> m_cameraSpaceRoot;
 };
 

@@ -8,6 +8,7 @@
 #include "config/format/FormatHelper.h"
 #include "engine/ui/Text.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 
 #include "net/pool/BattlePools.h"
@@ -52,7 +53,7 @@ private:
 
 BattlePingProxy::BattlePingProxy(std::shared_ptr<net::GameTimer> timer,
                                  std::shared_ptr<const engine::IClock> clock)
-    : m_timer(timer ? std::move(timer) : net::GameTimer::CreateInstance()),
+    : m_timer(std::move(timer)),
       m_clock(clock ? std::move(clock) : engine::CurrentClock()),
       m_fluencyColor(config::FormatHelper::ParseColor("#00FF00")),
       m_delayColor(config::FormatHelper::ParseColor("#FFFF00")),
@@ -67,6 +68,9 @@ BattlePingProxy::~BattlePingProxy() = default;
 void BattlePingProxy::OnInit() {
     KESTROW_PATCHABLE(BattlePingProxy, OnInit);
     Proxy::OnInit();
+    if (!m_timer) {
+        m_timer = net::GameTimer::CreateIn(context().registry());
+    }
     net::NetworkManager* network = GetNetworkManager();
     m_pingPool =
         net::InstallBattlePingPool(network != nullptr ? network->Connections().Pools().get() : nullptr);

@@ -57,7 +57,8 @@ public:
     static constexpr double kProbeExpiry = 3.0;
     static constexpr double kEvaluationInterval = 1.0;
 
-    // The game timer's instance and the engine's clock unless others are given.
+    // Its registry's game timer (taken when it is registered) and the engine's clock unless others
+    // are given.
     explicit BattlePingProxy(std::shared_ptr<net::GameTimer> timer = nullptr,
                              std::shared_ptr<const engine::IClock> clock = nullptr);
     ~BattlePingProxy() override;

@@ -93,11 +93,14 @@ void SpriteProxy::ReadIndex(const AsyncResourcePtr& res) {
         engine::LogError(fmt::format("sprite index {} is missing: no sprite will show", kSpriteIndex));
         return;
     }
-    auto& engine = engine::Engine::Current();
+    engine::Engine* engine = context().engine();
+    if (engine == nullptr) {
+        return;
+    }
     engine::GameObject* object = nullptr;
     try {
         object =
-            &engine::templates::ReadTemplateAsset(*res->loadedAsset, kSpriteIndex, engine.templateTypes());
+            &engine::templates::ReadTemplateAsset(*res->loadedAsset, kSpriteIndex, engine->templateTypes());
     } catch (const engine::templates::TemplateError& error) {
         engine::LogError(fmt::format("sprite index {} is unreadable: {}", kSpriteIndex, error.what()));
         return;

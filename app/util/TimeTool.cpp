@@ -13,7 +13,6 @@
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
-#include "net/clock/GameTimer.h"
 
 namespace kestrow::app {
 
@@ -102,13 +101,8 @@ std::int64_t TimeTool::ToTicks(float seconds) {
     return static_cast<std::int64_t>(seconds * static_cast<float>(secondToTicksRatio));
 }
 
-DateTime TimeTool::ServerUtcNow() {
-    return net::GameTimer::Instance().ServerTimeUTC();
-}
-
-DateTime TimeTool::GetNearestFutureDayTime(int staticDay) {
+DateTime TimeTool::GetNearestFutureDayTime(int staticDay, const DateTime& now) {
     CheckDay(staticDay);
-    const DateTime now = ServerUtcNow();
     int year = now.Year();
     int month = now.Month();
     if (now.Day() >= staticDay) {
@@ -120,25 +114,21 @@ DateTime TimeTool::GetNearestFutureDayTime(int staticDay) {
     return DateTime(year, month, staticDay, 0, 0, 0, 0, DateTimeKind::Utc);
 }
 
-float TimeTool::GetNearestFutureDayRemain(int staticDay) {
-    const DateTime target = GetNearestFutureDayTime(staticDay);
-    return SecondsUntil(target, ServerUtcNow());
+float TimeTool::GetNearestFutureDayRemain(int staticDay, const DateTime& now) {
+    return SecondsUntil(GetNearestFutureDayTime(staticDay, now), now);
 }
 
-DateTime TimeTool::GetNearestFutureHourTime(int staticHour) {
+DateTime TimeTool::GetNearestFutureHourTime(int staticHour, const DateTime& now) {
     CheckHour(staticHour);
-    const DateTime now = ServerUtcNow();
     const DateTime candidate(now.Year(), now.Month(), now.Day(), staticHour, 0, 0, 0, DateTimeKind::Utc);
     return now.Hour() < staticHour ? candidate : candidate.AddTicks(DateTime::kTicksPerDay);
 }
 
-float TimeTool::GetNearestFutureHourRemain(int staticHour) {
-    const DateTime target = GetNearestFutureHourTime(staticHour);
-    return SecondsUntil(target, ServerUtcNow());
+float TimeTool::GetNearestFutureHourRemain(int staticHour, const DateTime& now) {
+    return SecondsUntil(GetNearestFutureHourTime(staticHour, now), now);
 }
 
-int TimeTool::GetMonthDays() {
-    const DateTime now = ServerUtcNow();
+int TimeTool::GetMonthDays(const DateTime& now) {
     const date::year_month_day_last last{date::year{now.Year()} /
                                          date::month{static_cast<unsigned>(now.Month())} / date::last};
     return static_cast<int>(static_cast<unsigned>(last.day()));

@@ -47,23 +47,25 @@ public:
     // seconds x 10,000,000 in float, truncated.
     static std::int64_t ToTicks(float seconds);
 
-    // Reset times on the hall server's clock. `staticDay` is 1 to 28 (a day of every month),
-    // `staticHour` 0 to 23; others throw std::out_of_range.
+    // Reset times on the hall server's clock, from `now`: the server's UTC now as the client's
+    // own server clock has it (net::GameTimer::ServerTimeUTC). `staticDay` is 1 to 28 (a day of
+    // every month), `staticHour` 0 to 23; others throw std::out_of_range.
     // 00:00 UTC of day `staticDay` of this month, or of the next month once that day has come.
-    static framework::DateTime GetNearestFutureDayTime(int staticDay);
-    static float GetNearestFutureDayRemain(int staticDay);
+    static framework::DateTime GetNearestFutureDayTime(int staticDay, const framework::DateTime& now);
+    static float GetNearestFutureDayRemain(int staticDay, const framework::DateTime& now);
     // `staticHour`:00 UTC today, or tomorrow once that hour has come.
-    static framework::DateTime GetNearestFutureHourTime(int staticHour);
-    static float GetNearestFutureHourRemain(int staticHour);
+    static framework::DateTime GetNearestFutureHourTime(int staticHour, const framework::DateTime& now);
+    static float GetNearestFutureHourRemain(int staticHour, const framework::DateTime& now);
     // Seconds to the server's next UTC midnight.
-    static float GetNextDayRemain() { return GetNearestFutureHourRemain(0); }
+    static float GetNextDayRemain(const framework::DateTime& now) {
+        return GetNearestFutureHourRemain(0, now);
+    }
     // Seconds to 00:00 UTC of the first day of the server's next month.
-    static float GetNextMonthRemain() { return GetNearestFutureDayRemain(1); }
+    static float GetNextMonthRemain(const framework::DateTime& now) {
+        return GetNearestFutureDayRemain(1, now);
+    }
     // Days of the server's current UTC month.
-    static int GetMonthDays();
-
-    // The hall server's UTC now (the server clock, learnt at the player login).
-    static framework::DateTime ServerUtcNow();
+    static int GetMonthDays(const framework::DateTime& now);
 };
 
 // A countdown on the engine's game time (scaled, read at the start of the frame).

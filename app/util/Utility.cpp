@@ -108,11 +108,11 @@ bool Utility::ReadNumber(std::string_view text, std::int64_t& number) {
     return error == std::errc();
 }
 
-void Utility::WriteDeviceInfo(message::DeviceInfo& info) {
-    const auto clock = engine::CurrentClock();
+void Utility::WriteDeviceInfo(message::DeviceInfo& info, engine::Engine& engine) {
+    const auto& clock = engine.clock();
     const auto now = std::chrono::floor<std::chrono::seconds>(clock->WallNow());
-    WriteDeviceInfo(info, DeviceFacts{engine::Device::info(), engine::Engine::Current().screen(),
-                                      engine::Application::platform(), clock->ZoneOffset(now)});
+    WriteDeviceInfo(info, DeviceFacts{engine.device(), engine.screen(), engine.application().platform,
+                                      clock->ZoneOffset(now)});
 }
 
 void Utility::WriteDeviceInfo(message::DeviceInfo& info, const DeviceFacts& facts) {

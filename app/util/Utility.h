@@ -22,6 +22,10 @@
 #include "engine/Math.h"
 #include "protocol/MessageNamespace.h"
 
+namespace kestrow::engine {
+class Engine;
+}
+
 namespace kestrow::app {
 
 // What the device description is made of, as the engine reports it.
@@ -34,9 +38,9 @@ struct DeviceFacts {
 
 class Utility {
 public:
-    // The device description of a login request from the current engine's facts (its clock
+    // The device description of a login request from the facts of the client's engine (its clock
     // gives the zone offset) ...
-    static void WriteDeviceInfo(message::DeviceInfo& info);
+    static void WriteDeviceInfo(message::DeviceInfo& info, engine::Engine& engine);
     // ... or from the facts given. Every field is assigned; the zone is whole hours, truncated
     // toward zero.
     static void WriteDeviceInfo(message::DeviceInfo& info, const DeviceFacts& facts);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/ui/Shapes.h"
-#include "battle/actions/GrenadeTrackLine.h"
+#include "battle/actions/IGrenadeTrackLine.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "data/battle/EntityData.h"
 #include "engine/Camera.h"

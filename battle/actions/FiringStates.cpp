@@ -8,9 +8,11 @@
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
@@ -29,7 +31,7 @@ constexpr float kSniperWarningLineDuration = 1;
 constexpr int kMaxShotsPerStep = 64;
 
 void AskAimMode(PlayerActionMachine& machine, data::EAimMode mode) {
-    if (LocalPlayerCtrl* player = machine.mainPlayer()) {
+    if (ILocalPlayer* player = machine.mainPlayer()) {
         player->UIChangeAimMode(mode);
     }
 }
@@ -49,7 +51,7 @@ void StartExitFire(PlayerActionMachine& machine) {
 // --- the turn to the aim point ---
 
 void PlayerActionAimRotate::Enter() {
-    const LocalPlayerCtrl* player = machine().mainPlayer();
+    const ILocalPlayer* player = machine().mainPlayer();
     SetKeepTime(player != nullptr ? player->playerState().TurnToAimPosTime() : 0.0f);
     ResetBeginTime();
     if (machine().isSpinerAutoEnterSight()) {
@@ -256,7 +258,7 @@ void PlayerActionFireState::Exist() {
 
 void PlayerActionFireState::Fire() {
     PlayerActionMachine& m = machine();
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     LocalWeaponModel* weapon = m.currentWeapon();
     if (player == nullptr || weapon == nullptr) {
         return;
@@ -304,7 +306,7 @@ void PlayerActionFireState::Fire() {
     if (!muzzle) {
         return;
     }
-    const PlayerServices& effects = player->services();
+    const PlayerServices& effects = player->entity().services();
     const bool sniper = action_gun::WeaponType(gun) == action_gun::kSniper;
     const data::PlayerData* own = player->playerData();
     for (int i = 0; i < shot.count; ++i) {
@@ -343,14 +345,14 @@ void PlayerActionFireState::Fire() {
 
 void PlayerActionFireState::RPGFire() {
     PlayerActionMachine& m = machine();
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     LocalWeaponModel* weapon = m.currentWeapon();
     if (player == nullptr || weapon == nullptr) {
         return;
     }
-    player->InstantiateRpgShell(m.serverTime(), weapon->gunID, m.generateMotionItemUID(),
-                                engine::Quaternion::identity(), engine::Vector3::zero(),
-                                engine::Vector3::zero(), data::battle::EMotionType::straight);
+    player->entity().summonedItems().InstantiateRpgShell(
+        m.serverTime(), weapon->gunID, m.generateMotionItemUID(), engine::Quaternion::identity(),
+        engine::Vector3::zero(), engine::Vector3::zero(), data::battle::EMotionType::straight);
     weapon->FireOneShot(0);
     if (framework::GameFacade* registry = m.services().client.registryOrNull()) {
         registry->SendEvent(MessageDefine::playerFireOnce);

@@ -5,7 +5,8 @@
 
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -21,9 +22,9 @@ using engine::Vector3;
 
 namespace {
 
-const LocalPlayerCtrl* LocalPlayerOf(const framework::Context& client) {
+const ILocalPlayer* LocalPlayerOf(const framework::Context& client) {
     const auto* world = client.proxy<BattleSceneProxy>();
-    return world != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(world->mainPlayer()) : nullptr;
+    return world != nullptr ? AsLocalPlayer(world->mainPlayer()) : nullptr;
 }
 
 bool IsZero(const Vector3& v) {
@@ -62,7 +63,7 @@ void InfraredBehaviour::Init() {
     m_initialised = true;
     m_hitPoint = HitPoint{};
     const framework::Context client = framework::ContextOf(*this);
-    const LocalPlayerCtrl* local = LocalPlayerOf(client);
+    const ILocalPlayer* local = LocalPlayerOf(client);
     m_hasPlayer = local != nullptr;
     if (local != nullptr) {
         const auto* display = dynamic_cast<const PlayerDisplayObject*>(local->playerDisplayObject());
@@ -110,7 +111,7 @@ void InfraredBehaviour::OnDisable() {
 }
 
 bool InfraredBehaviour::Reloading() const {
-    const LocalPlayerCtrl* local = LocalPlayerOf(framework::ContextOf(*this));
+    const ILocalPlayer* local = LocalPlayerOf(framework::ContextOf(*this));
     return local != nullptr && local->playerState().actionStateType() == EActionState::Reload;
 }
 

@@ -13,8 +13,7 @@ std::unique_ptr<PlayerActionBehaviour> LocalPlayerMachines::MakeActionBehaviour(
     action.client = m_services.client;
     action.senders = m_services.senders;
     action.serverSync = m_services.serverSync;
-    action.battleEnded = m_services.battleEnded;
-    action.serverTime = m_services.serverTime;
+    action.battle = m_services.battle;
     action.assistShadows = m_services.assistShadows;
     return std::make_unique<PlayerActionMachine>(root, std::move(action));
 }
@@ -27,7 +26,7 @@ std::unique_ptr<LocalWeapon> LocalPlayerMachines::MakeWeapon() {
     LocalWeaponServices gun;
     gun.client = m_services.client;
     gun.randomRange = m_services.randomRange;
-    gun.serverTime = m_services.serverTime;
+    gun.battle = m_services.battle;
     return std::make_unique<LocalWeaponModel>(std::move(gun));
 }
 

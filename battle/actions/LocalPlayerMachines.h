@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "battle/actions/PlayerActionMachine.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
+#include "battle/session/BattleContext.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::battle {
@@ -21,8 +22,8 @@ public:
         framework::Context client;
         std::weak_ptr<BattlePlayerProxy> senders;
         std::function<bool()> serverSync;
-        std::function<bool()> battleEnded;
-        std::function<float()> serverTime;
+        // The battle's clock and end.
+        BattleContextHandle battle;
         // The guns' horizontal kick, uniform in [min, max].
         std::function<float(float min, float max)> randomRange;
         // The handlers of the layers above (the skill buttons'), added after the weapon ones.

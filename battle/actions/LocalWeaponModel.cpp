@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/base/BattleEntryFaces.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
@@ -165,8 +165,8 @@ void LocalWeaponModel::FrameStep() {
     m_recoil.x = std::max(0.0f, m_recoil.x - d);
     m_recoil.y = std::max(0.0f, m_recoil.y - d);
     m_recoil.z = std::max(0.0f, m_recoil.z - 0.33f * gun.recoilUpSecond);
-    if (weaponData->gunSkillData && m_services.serverTime) {
-        weaponData->gunSkillData->Update(m_services.serverTime());
+    if (weaponData->gunSkillData && m_services.battle) {
+        weaponData->gunSkillData->Update(m_services.battle.ServerTime());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "battle/player/LocalWeapon.h"
+#include "battle/session/BattleContext.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Math.h"
@@ -27,7 +28,7 @@ struct LocalWeaponServices {
     // Uniform in [min, max]: the horizontal kick (not the shot generator).
     std::function<float(float min, float max)> randomRange;
     // The battle clock the gun's skill counts on; none: the skill is not stepped.
-    std::function<float()> serverTime;
+    BattleContextHandle battle;
     // The local player's state facade; none: that of the world's main player.
     std::function<const MainPlayerState*()> playerState;
 };

@@ -4,10 +4,12 @@
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/JumpTrigger.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
@@ -18,8 +20,8 @@ namespace {
 
 // On the local player's entity, so that its own listeners (the sight machine) hear it.
 void SendMoveEvent(const PlayerActionMachine& machine, const char* name) {
-    if (const LocalPlayerCtrl* player = machine.mainPlayer()) {
-        player->SendEntityEvent(name);
+    if (const ILocalPlayer* player = machine.mainPlayer()) {
+        player->entity().SendEntityEvent(name);
     }
 }
 
@@ -28,8 +30,8 @@ void SendMoveEvent(const PlayerActionMachine& machine, const char* name) {
 // --- idle ---
 
 void PlayerActionIdleState::Enter() {
-    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
-        player->SetEnterRedyForBattleTime(engine::Time::time());
+    if (ILocalPlayer* player = machine().mainPlayer()) {
+        player->entity().SetEnterRedyForBattleTime(engine::Time::time());
     }
 }
 
@@ -57,7 +59,7 @@ void PlayerActionFreeFall::BeginFreeFall() {
 
 void PlayerActionFreeFall::Process() {
     if (fallState == EFallState::Fall) {
-        const LocalPlayerCtrl* player = machine().mainPlayer();
+        const ILocalPlayer* player = machine().mainPlayer();
         if (player != nullptr && player->playerState().isOnGround()) {
             fallState = EFallState::Land;
             if (IPlayerDisplayObject* display = machine().displayObject()) {
@@ -83,7 +85,7 @@ void PlayerActionSpeedVault::Enter() {
     m_speedVaultDuration = PlayerConfig::speedVaultDuration;
     m_landDuration = PlayerConfig::landDuration;
     speedVaultState = ESpeedVaultState::Ready;
-    LocalPlayerCtrl* player = machine().mainPlayer();
+    ILocalPlayer* player = machine().mainPlayer();
     const JumpTriggerManager* triggers = player != nullptr ? player->jumpTriggers() : nullptr;
     JumpTriggerComponent* zone = triggers != nullptr ? triggers->ActiveJumpTrigger() : nullptr;
     m_activeJumpTrigger = zone;
@@ -109,7 +111,7 @@ void PlayerActionSpeedVault::FinishSpeedValut() {
 }
 
 void PlayerActionSpeedVault::Reset() {
-    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = machine().mainPlayer()) {
         player->ResetMoveTo();
     }
 }
@@ -134,7 +136,7 @@ void PlayerActionSpeedVault::Process() {
         }
         case ESpeedVaultState::TakeOff:
             if (m_takeOffDuration < 0) {
-                if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+                if (ILocalPlayer* player = machine().mainPlayer()) {
                     player->MoveTo(m_destionPosition, true, m_speedVaultDuration,
                                    [this] { FinishSpeedValut(); });
                 }
@@ -161,7 +163,7 @@ void PlayerActionRoll::Enter() {
     if (IPlayerDisplayObject* display = machine().displayObject()) {
         display->PlayRoll();
     }
-    if (LocalPlayerCtrl* player = machine().mainPlayer(); player != nullptr && player->isSquat()) {
+    if (ILocalPlayer* player = machine().mainPlayer(); player != nullptr && player->isSquat()) {
         player->SetStandMove();
     }
 }
@@ -230,7 +232,7 @@ void PlayerActionAssault::Exist() {
 // --- stagger ---
 
 void PlayerActionStagger::Enter() {
-    LocalPlayerCtrl* player = machine().mainPlayer();
+    ILocalPlayer* player = machine().mainPlayer();
     if (player != nullptr && player->animationStagger()) {
         if (IPlayerDisplayObject* display = machine().displayObject()) {
             display->TriggerStaggerAgain();
@@ -250,7 +252,7 @@ void PlayerActionStagger::Process() {
 }
 
 void PlayerActionStagger::Exist() {
-    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = machine().mainPlayer()) {
         player->SetAnimationStagger(false);
     }
 }

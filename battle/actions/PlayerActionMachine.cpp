@@ -4,7 +4,8 @@
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/JumpTrigger.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/SlotData.h"
@@ -36,7 +37,7 @@ void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, IPl
     }
     // The controller is the component beside the machine on the player's root.
     if (const engine::Transform* root = transform()) {
-        m_mainPlayer = root->gameObject().GetComponent<LocalPlayerCtrl>();
+        m_mainPlayer = root->gameObject().GetComponent<ILocalPlayer>();
     }
     if (auto* events = m_services.client.events(); events != nullptr && !m_turnOffAdrenalineRegistered) {
         m_events = m_services.client.sharedManager<framework::EventManager>();

@@ -14,6 +14,7 @@
 #include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/session/BattleContext.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerRecords.h"
@@ -28,22 +29,21 @@ class IPlayerTables;
 class ISummonedWorld;
 struct SummonedRow;
 class GamePlayProxy;
-class LocalPlayerCtrl;
+class ILocalPlayer;
 class LocalWeapon;
 class LocalWeaponModel;
 class PlayerActionExitFireState;
 class PlayerActionFreeFall;
 
 // What the machine works with beside the player: its client (event bus, the world registry, the
-// proxies it sends through, the battle's aim), where the fire reports go, and the battle's clock
-// and switches.
+// proxies it sends through, the battle's aim), where the fire reports go, and the battle's
+// context (its clock and end) and switches.
 struct PlayerActionServices {
     framework::Context client;
     std::weak_ptr<BattlePlayerProxy> senders;
     // The frame queue is in step with the server: fire reports may go out.
     std::function<bool()> serverSync;
-    std::function<bool()> battleEnded;
-    std::function<float()> serverTime;
+    BattleContextHandle battle;
     // Who makes the placement guides (the ghosts load through the player's summoned world);
     // without one a held skill that places an item ends as a failed use.
     std::shared_ptr<IAssistShadowMaker> assistShadows;
@@ -190,12 +190,12 @@ public:
     data::battle::GunData* currentWeaponData() const;
     data::PlayerData* playerData() const { return m_playerData.get(); }
     IPlayerDisplayObject* displayObject() const { return m_displayObject; }
-    LocalPlayerCtrl* mainPlayer() const { return m_mainPlayer; }
+    ILocalPlayer* mainPlayer() const { return m_mainPlayer; }
     PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
     const PlayerActionServices& services() const { return m_services; }
     const data::PlayerActionPreset& actionPreset() const { return m_actionPreset; }
-    bool battleEnded() const { return m_services.battleEnded && m_services.battleEnded(); }
-    float serverTime() const { return m_services.serverTime ? m_services.serverTime() : 0.0f; }
+    bool battleEnded() const { return m_services.battle.BattleEnded(); }
+    float serverTime() const { return m_services.battle.ServerTime(); }
     // The magazine of the gun in hand holds no round (true without a gun).
     bool magazineEmpty() const;
     // The state currently in the main slot, as its object.
@@ -287,7 +287,7 @@ private:
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
     IPlayerDisplayObject* m_displayObject = nullptr;
-    LocalPlayerCtrl* m_mainPlayer = nullptr;
+    ILocalPlayer* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
     PlayerActionExitFireState* m_existFireState = nullptr;

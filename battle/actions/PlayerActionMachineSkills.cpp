@@ -8,8 +8,11 @@
 #include "battle/actions/PlayerActionSkillStates.h"
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleEntity.h"
 #include "data/battle/SlotData.h"
@@ -179,11 +182,11 @@ bool PlayerActionMachine::SkillBelongsToGun() const {
 }
 
 ISummonedWorld* PlayerActionMachine::summonedWorld() const {
-    return m_mainPlayer != nullptr ? m_mainPlayer->services().summoned.get() : nullptr;
+    return m_mainPlayer != nullptr ? m_mainPlayer->entity().services().summoned.get() : nullptr;
 }
 
 const IPlayerTables* PlayerActionMachine::tables() const {
-    return m_mainPlayer != nullptr ? m_mainPlayer->services().tables.get() : nullptr;
+    return m_mainPlayer != nullptr ? m_mainPlayer->entity().services().tables.get() : nullptr;
 }
 
 SkillSummoned PlayerActionMachine::SummonedItemType(std::int32_t summonedTableID) const {
@@ -276,8 +279,8 @@ void PlayerActionMachine::PlaySkillLooks(const config::TableSkill& row) const {
         return;
     }
     // The cast's sound has no player-side source yet; the effect plays facing forward.
-    if (const auto& play = m_mainPlayer->services().playEffect) {
-        engine::Transform& body = m_mainPlayer->transform();
+    if (const auto& play = m_mainPlayer->entity().services().playEffect) {
+        engine::Transform& body = m_mainPlayer->entity().transform();
         PlayerEffectRequest effect;
         effect.id = row.castEffect;
         effect.root = &body;
@@ -437,7 +440,8 @@ bool PlayerActionMachine::SearchAimPlayerInRange(float range, std::int32_t& play
         return false;
     }
     playerID = entity->data->id;
-    const engine::Vector3 offset = root->transform().position() - m_mainPlayer->transform().position();
+    const engine::Vector3 offset =
+        root->transform().position() - m_mainPlayer->entity().transform().position();
     return offset.magnitude() <= range;
 }
 
@@ -449,7 +453,7 @@ bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID,
     if (!SearchAimPlayerInRange(range, playerID) || m_mainPlayer == nullptr) {
         return false;
     }
-    const auto& findPlayer = m_mainPlayer->services().playerEntity;
+    const auto& findPlayer = m_mainPlayer->entity().services().playerEntity;
     const PlayerCtrlBase* target = findPlayer ? findPlayer(playerID) : nullptr;
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     if (target == nullptr || !target->IsActive() || targetData == nullptr || m_playerData == nullptr ||
@@ -486,7 +490,7 @@ bool PlayerActionMachine::CheckCutterPlayer(float range, std::int32_t& playerID)
         return false;
     }
     skillTargetPlayerID = playerID;
-    const auto& findPlayer = m_mainPlayer->services().playerEntity;
+    const auto& findPlayer = m_mainPlayer->entity().services().playerEntity;
     const PlayerCtrlBase* target = findPlayer ? findPlayer(playerID) : nullptr;
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     return targetData != nullptr &&

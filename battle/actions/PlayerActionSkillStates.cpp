@@ -3,9 +3,10 @@
 #include "battle/actions/PlayerActionSkillStates.h"
 
 #include "battle/actions/PlayerActionMachine.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
@@ -53,7 +54,7 @@ bool HookInFlight(const PlayerActionMachine& machine, const data::battle::SlotDa
 }
 
 void KeepNextWeapon(const PlayerActionMachine& machine) {
-    if (LocalPlayerCtrl* player = machine.mainPlayer();
+    if (ILocalPlayer* player = machine.mainPlayer();
         player != nullptr && player->weapons().nextWeaponKey < 1) {
         player->weapons().nextWeaponKey = machine.NextWeaponAfterSkill();
     }
@@ -148,7 +149,7 @@ void PlayerActionHoldSkillState::Process() {
     }
     if (m.m_needAssistShadow() && m.assistShadowFailed()) {
         // No ghost or guide will come: the item cannot be placed, so the hold ends as a failed use.
-        if (LocalPlayerCtrl* player = m.mainPlayer()) {
+        if (ILocalPlayer* player = m.mainPlayer()) {
             player->weapons().CancleUseItem(true);
         }
         m_nextState = EActionState::Idle;
@@ -178,7 +179,7 @@ void PlayerActionHoldSkillState::UpdateSubState(bool canCast) {
         m_nextState = EActionState::CastSkill;
         return;
     }
-    if (LocalPlayerCtrl* player = m.mainPlayer()) {
+    if (ILocalPlayer* player = m.mainPlayer()) {
         player->weapons().CancleUseItem(true);
     }
     m.SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, m_tableSkill->id);
@@ -191,7 +192,7 @@ void PlayerActionHoldSkillState::Exist() {
     }
     m.RestoreCameraLimits();
     if (m_nextState == EActionState::None) {
-        if (LocalPlayerCtrl* player = m.mainPlayer()) {
+        if (ILocalPlayer* player = m.mainPlayer()) {
             player->weapons().CancleUseItem(false);
         }
         m.AskAimMode(data::EAimMode::None);
@@ -227,13 +228,13 @@ void PlayerActionCastSkillState::Enter() {
         display->PlayCastSkill(tableSkill->id, true, keepTime());
     }
     m.ThrowAfter(tableSkill->castAnimationTimeEvent * kSkillMillisecond);
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     if (slotData != nullptr) {
         slotData->CostOne();
         if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal &&
             slotData->costType() == data::battle::SlotCostType::energy && player != nullptr &&
             m.playerData()) {
-            player->EnergyChange(m.playerData()->currentEnergy() - tableSkill->powerCos);
+            player->entity().EnergyChange(m.playerData()->currentEnergy() - tableSkill->powerCos);
         }
     }
     if (player != nullptr) {
@@ -274,7 +275,7 @@ void PlayerActionCastSkillState::Exist() {
     }
     KeepNextWeapon(m);
     m.ClearCurrentUsingSlotID();
-    if (LocalPlayerCtrl* player = m.mainPlayer()) {
+    if (ILocalPlayer* player = m.mainPlayer()) {
         player->weapons().lastFireOrCancelSkill = true;
     }
     m.ClearAssistShadow();
@@ -292,13 +293,13 @@ void PlayerActionChargeSkillState::Enter() {
     m_nextState = EActionState::None;
     slotData = m.currentUsingSlot();
     const auto row = SkillRowInUse(m);
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     if (row != nullptr && m.SkillHasItemModel(*row)) {
         ShowSkillItem(m);
         if (slotData != nullptr && slotData->costType() == data::battle::SlotCostType::energy) {
             if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal && player != nullptr &&
                 m.playerData()) {
-                player->EnergyChange(m.playerData()->currentEnergy() - row->powerCos);
+                player->entity().EnergyChange(m.playerData()->currentEnergy() - row->powerCos);
             }
             if (player != nullptr) {
                 player->weapons().SetUpdateEnergyFlag(false);
@@ -338,11 +339,11 @@ void PlayerActionChargeSkillState::Enter() {
 
 void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     PlayerActionMachine& m = machine();
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     if (player == nullptr) {
         return;
     }
-    const auto& findPlayer = player->services().playerEntity;
+    const auto& findPlayer = player->entity().services().playerEntity;
     const PlayerCtrlBase* target = findPlayer ? findPlayer(targetPlayerID) : nullptr;
     if (target == nullptr) {
         return;
@@ -352,7 +353,7 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     const engine::Quaternion facing = toTarget.sqrMagnitude() > 0 ? engine::Quaternion::LookRotation(toTarget)
                                                                   : engine::Quaternion::identity();
     const engine::GameObject* body = player->physicPlayer();
-    const engine::Transform& placed = body != nullptr ? body->transform() : player->transform();
+    const engine::Transform& placed = body != nullptr ? body->transform() : player->entity().transform();
     if ((placed.position() - m.skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||
         engine::Quaternion::Angle(placed.rotation(), facing) >= kBlinkOffDegrees) {
         player->Blink(m.skillCastPosition, facing);
@@ -413,8 +414,8 @@ void PlayerActionDetonateC4State::Process() {
     if (!IsProcessFinished()) {
         return;
     }
-    if (LocalPlayerCtrl* player = m.mainPlayer(); player != nullptr && m.playerData()) {
-        player->ChangeGun(m.playerData()->currentUseGunID);
+    if (ILocalPlayer* player = m.mainPlayer(); player != nullptr && m.playerData()) {
+        player->entity().ChangeGun(m.playerData()->currentUseGunID);
     }
     const bool drawout = m.CheckEnterState(EActionState::Drawout);
     m.SendSkillEvent(MessageDefine::pressC4ControlComplete);
@@ -424,7 +425,7 @@ void PlayerActionDetonateC4State::Process() {
 }
 
 void PlayerActionDetonateC4State::Exist() {
-    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = machine().mainPlayer()) {
         player->weapons().nextWeaponKey = machine().NextWeaponAfterSkill();
     }
     PlayerActionTimeStateBase::Exist();
@@ -536,7 +537,7 @@ void PlayerActionCancleUseRiot::Exist() {
         m.AskAimMode(data::EAimMode::NormalMode);
     }
     m.ClearCurrentUsingSlotID();
-    if (LocalPlayerCtrl* player = m.mainPlayer()) {
+    if (ILocalPlayer* player = m.mainPlayer()) {
         player->weapons().lastFireOrCancelSkill = true;
     }
     PlayerActionTimeStateBase::Exist();

@@ -17,7 +17,7 @@ class SlotData;
 
 namespace kestrow::battle {
 
-class LocalPlayerCtrl;
+class ILocalPlayer;
 
 // A held skill's and a raised shield's pre-cast, then their hold, on the real-time clock.
 class HoldSkillPhases {
@@ -109,13 +109,13 @@ public:
     // The state the riot slot switched to from here (Exist reads it).
     EActionState nextState() const { return m_nextState; }
     // The local player the shield belongs to, as it was when the state was made.
-    LocalPlayerCtrl* player() const { return mainPlayer; }
+    ILocalPlayer* player() const { return mainPlayer; }
 
 private:
     EActionState m_nextState = EActionState::None;
     HoldSkillPhases m_phases;
     config::TableSkill::RowPtr m_tableSkill;
-    LocalPlayerCtrl* mainPlayer = nullptr;
+    ILocalPlayer* mainPlayer = nullptr;
 };
 
 class PlayerActionRiotIdleState final : public PlayerActionStateBase {

@@ -837,7 +837,7 @@ void PlayerAnimationController::OnAnimationLoaded(int gunID) {
         animator->Update(kAnimPoseRestoreStep);
         const auto locomotion = animator->GetCurrentAnimatorStateInfo(kAnimLocomotionLayer);
         const auto upper = animator->GetCurrentAnimatorStateInfo(kAnimUpperBodyLayer);
-        const bool replay = m_services.replayPlaying && m_services.replayPlaying();
+        const bool replay = m_services.battle.ReplayPlaying();
         if (!replay) {
             if (auto gunData = config::TableGunData::Get(gunID)) {
                 SetWeaponType(gunData->gunTypeID);

@@ -18,6 +18,7 @@
 
 #include "battle/player/PlayerAsset.h"
 #include "battle/session/AnimationClipCache.h"
+#include "battle/session/BattleContext.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/animation/AnimationClipOverrides.h"
@@ -39,8 +40,8 @@ class PlayerViewBase;
 struct PlayerAnimationServices {
     std::weak_ptr<AnimationClipCache> clipCache;
     std::shared_ptr<IPlayerResourceLoader> loader;
-    // The death replay is playing (a weapon clip swap then keeps the weapon type).
-    std::function<bool()> replayPlaying;
+    // Whether the death replay is playing (a weapon clip swap then keeps the weapon type).
+    BattleContextHandle battle;
 };
 
 class PlayerAnimationController {

@@ -7,10 +7,14 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/actions/DisplayRig.h"
 #include "battle/actions/LocalWeaponModel.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/actions/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -51,22 +55,28 @@ public:
 
     bool exists() const override { return m_owner.player() != nullptr; }
     float yaw() const override {
-        const LocalPlayerCtrl* p = m_owner.player();
-        return p != nullptr ? p->transform().eulerAngles().y : 0.0f;
+        const ILocalPlayer* p = m_owner.player();
+        return p != nullptr ? p->entity().transform().eulerAngles().y : 0.0f;
     }
-    // The display object's camera anchors come with the player's model: the head serves both.
-    engine::Vector3 HeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
-    engine::Vector3 CenterHeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
+    // The rig's anchors, eased with the crouch; a player without a display keeps its head for both.
+    engine::Vector3 HeadPosition(const engine::Transform& camera) const override {
+        DisplayRig* rig = Rig();
+        return rig != nullptr ? rig->headPos(camera) : Head();
+    }
+    engine::Vector3 CenterHeadPosition(const engine::Transform& camera) const override {
+        DisplayRig* rig = Rig();
+        return rig != nullptr ? rig->centerHeadPos(camera) : Head();
+    }
     engine::Vector3 moveVelocity() const override {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         return p != nullptr ? p->playerState().moveVelocity() : engine::Vector3::zero();
     }
     float maxMoveSpeed() const override {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         return p != nullptr ? p->playerState().maxMoveSpeed() : 0.0f;
     }
     std::optional<engine::Vector3> weaponRecoil() const override {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         const auto* weapon =
             p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->currentLocalWeapon()) : nullptr;
         return weapon != nullptr ? std::optional<engine::Vector3>(weapon->Recoil()) : std::nullopt;
@@ -92,14 +102,15 @@ public:
         return State([](const MainPlayerState& s) { return s.actionStateType() == EActionState::Drawout; });
     }
     void ShowModel(bool show) override {
-        if (LocalPlayerCtrl* p = m_owner.player(); p != nullptr && p->playerDisplayObject() != nullptr) {
+        if (ILocalPlayer* p = m_owner.player(); p != nullptr && p->playerDisplayObject() != nullptr) {
             p->playerDisplayObject()->ShowRenderers(show);
         }
     }
-    // The camera clips play on the display object's rig, which comes with the player's model.
+    // The camera clips (rest pose and shakes) play on the rig's camera bone.
     void CameraShake(engine::Quaternion& rotation, engine::Vector3& offset) const override {
-        rotation = engine::Quaternion::identity();
         offset = engine::Vector3::zero();
+        const DisplayRig* rig = Rig();
+        rotation = rig != nullptr ? rig->GetCameraAnim(offset) : engine::Quaternion::identity();
     }
     // The camera turns towards the lock while a gun is in hand and the assist is needed.
     std::optional<CameraAssist> assist() const override {
@@ -111,13 +122,18 @@ public:
     }
 
 private:
+    DisplayRig* Rig() const {
+        const auto* p = m_owner.player();
+        auto* display = p != nullptr ? dynamic_cast<PlayerDisplayObject*>(p->playerDisplayObject()) : nullptr;
+        return display != nullptr ? &display->Rig() : nullptr;
+    }
     engine::Vector3 Head() const {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         return p != nullptr ? p->GetHeadPosition() : engine::Vector3::zero();
     }
     template <class F>
     bool State(F read) const {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         return p != nullptr && read(p->playerState());
     }
 
@@ -138,7 +154,7 @@ public:
         return FollowAnchors{entity->transform().position(), head, head};
     }
     int mainPlayerID() const override {
-        const LocalPlayerCtrl* p = m_owner.player();
+        const ILocalPlayer* p = m_owner.player();
         return p != nullptr && p->playerData() != nullptr ? p->playerData()->id : 0;
     }
     bool EnsureDeathFollowNode(int playerID) override {
@@ -185,9 +201,9 @@ PlayerSightMachine::PlayerSightMachine(engine::Transform& root, framework::Conte
 
 PlayerSightMachine::~PlayerSightMachine() = default;
 
-LocalPlayerCtrl* PlayerSightMachine::player() const {
+ILocalPlayer* PlayerSightMachine::player() const {
     const engine::Transform* root = transform();
-    return root != nullptr ? root->gameObject().GetComponent<LocalPlayerCtrl>() : nullptr;
+    return root != nullptr ? root->gameObject().GetComponent<ILocalPlayer>() : nullptr;
 }
 
 void PlayerSightMachine::Init() {
@@ -199,18 +215,18 @@ void PlayerSightMachine::Init() {
     m_sightData.aimModeFov = SightBaseFov();
     m_cameraFollowCtrl = std::make_unique<PlayerCameraFollowCtrl>(*m_cameraCtrl, *m_followWorld);
     m_sightStateFactory = std::make_unique<PlayerSightStateFactory>(*this);
-    LocalPlayerCtrl* p = player();
+    ILocalPlayer* p = player();
     if (p != nullptr && !m_registered) {
-        p->RegisterEntityEventT<framework::Body>(
+        p->entity().RegisterEntityEventT<framework::Body>(
             PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
                                         [this](const framework::Body& body) { OnRevive(body); }));
     }
     SetState(m_sightStateFactory->CreateState(data::EAimMode::NormalMode));
     if (p != nullptr && !m_registered) {
-        p->RegisterEntityEvent(MessageDefine::enterRushState,
-                               framework::Callback<>([this] { OnEnterRush(); }));
-        p->RegisterEntityEvent(MessageDefine::existRushState,
-                               framework::Callback<>([this] { OnExistRush(); }));
+        p->entity().RegisterEntityEvent(MessageDefine::enterRushState,
+                                        framework::Callback<>([this] { OnEnterRush(); }));
+        p->entity().RegisterEntityEvent(MessageDefine::existRushState,
+                                        framework::Callback<>([this] { OnExistRush(); }));
         m_registered = true;
     }
 }
@@ -246,7 +262,7 @@ void PlayerSightMachine::Reset() {
 }
 
 void PlayerSightMachine::PlayerLateUpdate() {
-    LocalPlayerCtrl* p = player();
+    ILocalPlayer* p = player();
     if (m_cameraCtrl == nullptr || p == nullptr) {
         return;
     }
@@ -307,11 +323,11 @@ void PlayerSightMachine::SightRotate(float horizontalAngle, float verticalAngle)
 }
 
 void PlayerSightMachine::BeHited(std::int32_t attackerID, data::EHitPart hitPart) {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     const BattleSceneProxy* world = m_client.proxy<BattleSceneProxy>();
     const auto* attacker =
         world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(attackerID)) : nullptr;
-    if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == p ||
+    if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == &p->entity() ||
         hitPart != data::EHitPart::Head) {
         return;
     }
@@ -357,7 +373,7 @@ bool PlayerSightMachine::isNormalMode() const {
 }
 
 const data::battle::GunData* PlayerSightMachine::weaponData() const {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     return p != nullptr ? p->currentWeaponData() : nullptr;
 }
 
@@ -367,7 +383,7 @@ float PlayerSightMachine::currentFov() const {
 }
 
 float PlayerSightMachine::GetAimModeFOV() const {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     if (p == nullptr || m_client.proxy<BattleSceneProxy>() == nullptr) {
         return currentFov();
     }
@@ -474,7 +490,7 @@ void PlayerSightMachine::ChangeState(data::EAimMode mode) {
 }
 
 void PlayerSightMachine::ExitSightMode() {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
     if (p != nullptr && p->currentLocalWeapon() != nullptr && gun != nullptr) {
         const data::battle::GunAttribute& values = gun->currentGunAttribute();
@@ -486,7 +502,7 @@ void PlayerSightMachine::ExitSightMode() {
 }
 
 EActionState PlayerSightMachine::actionState() const {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     return p != nullptr ? p->playerState().actionStateType() : EActionState::None;
 }
 
@@ -501,7 +517,7 @@ bool PlayerSightMachine::holdsAutoSniper() const {
 }
 
 float PlayerSightMachine::KeepTime() const {
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
     if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
         return PlayerSightStateFactory::kDefaultKeepTime;
@@ -514,7 +530,7 @@ float PlayerSightMachine::GetFovLerpTime(bool isLerpIn) const {
     if (state == EActionState::HoldSkill || state == EActionState::CastSkill) {
         return SkillMotionFovTime().value_or(kDefaultFadeTime);
     }
-    const LocalPlayerCtrl* p = player();
+    const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
     if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
         return kDefaultFadeTime;
@@ -530,7 +546,7 @@ float PlayerSightMachine::GetFovLerpTime(bool isLerpIn) const {
 namespace {
 
 // The motion row of the summoned object of the skill being cast: skill, summoned object, motion.
-config::TableMotion::RowPtr CastSkillMotion(const LocalPlayerCtrl* player) {
+config::TableMotion::RowPtr CastSkillMotion(const ILocalPlayer* player) {
     if (player == nullptr) {
         return {};
     }

@@ -21,7 +21,7 @@
 
 namespace kestrow::battle {
 
-class LocalPlayerCtrl;
+class ILocalPlayer;
 
 class PlayerSightMachine final : public PlayerSightBehaviour {
 public:
@@ -96,7 +96,7 @@ private:
     class CameraSubject;
     class FollowWorld;
 
-    LocalPlayerCtrl* player() const;
+    ILocalPlayer* player() const;
     EActionState actionState() const;
     // The fade time and field of view of the motion row of the skill being cast; none without
     // the rows.

@@ -4,9 +4,10 @@
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionStates.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
-#include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/session/GamePlayProxy.h"
 
 namespace kestrow::battle {
@@ -35,7 +36,7 @@ void PlayerActionDrawoutState::Process() {
     nextState = m.CheckEnterState({EActionState::HoldSkill, EActionState::Rush});
     if (nextState == EActionState::None) {
         if (isEnterWeaponTakeOut) {
-            LocalPlayerCtrl* player = m.mainPlayer();
+            ILocalPlayer* player = m.mainPlayer();
             if (player != nullptr) {
                 ChangeWeapon(player->weapons().nextWeaponKey);
             }
@@ -67,7 +68,7 @@ void PlayerActionDrawoutState::Process() {
 
 void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
     PlayerActionMachine& m = machine();
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     if (player == nullptr) {
         return;
     }
@@ -101,7 +102,7 @@ void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
 
 void PlayerActionDrawoutState::Exist() {
     PlayerActionMachine& m = machine();
-    LocalPlayerCtrl* player = m.mainPlayer();
+    ILocalPlayer* player = m.mainPlayer();
     if (player != nullptr) {
         if (player->weapons().lastFireOrCancelSkill) {
             if (IPlayerDisplayObject* display = m.displayObject()) {

@@ -270,8 +270,7 @@ void BatteryRobotShootBehaviour::UpdateAimLine() {
 void BatteryRobotShootBehaviour::OnLateUpdate() {
     BatteryRobotBehaviour::OnLateUpdate();
     UpdateAimLine();
-    if (const SummonedServices* live = services();
-        live != nullptr && live->battleEnded && live->battleEnded()) {
+    if (const SummonedServices* live = services(); live != nullptr && live->battle.BattleEnded()) {
         gameObject().SetActive(false);
     }
 }

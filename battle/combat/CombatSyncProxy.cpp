@@ -117,7 +117,7 @@ std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeSpoutFlames() {
 }
 
 float CombatSyncProxy::Now() const {
-    return m_services.summoned && m_services.summoned->serverTime ? m_services.summoned->serverTime() : 0.0f;
+    return m_services.summoned ? m_services.summoned->battle.ServerTime() : 0.0f;
 }
 
 void CombatSyncProxy::InitListed(const SummonedPacketWorld& world, const message::MotionInfo& info,

@@ -20,7 +20,7 @@ void EnergyShieldBehaviour::Init() {
 void EnergyShieldBehaviour::OnUpdate() {
     SummonedBehaviourBase::OnUpdate();
     const SummonedServices* live = services();
-    if (live != nullptr && live->battleEnded && live->battleEnded()) {
+    if (live != nullptr && live->battle.BattleEnded()) {
         gameObject().SetActive(false);
     }
 }

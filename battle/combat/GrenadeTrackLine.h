@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/actions/GrenadeTrackLine.h"
+#include "battle/actions/IGrenadeTrackLine.h"
 #include "battle/player/PlayerSummoned.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Camera.h"

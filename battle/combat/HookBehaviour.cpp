@@ -92,8 +92,7 @@ PlayerCtrlBase* HookBehaviour::TargetPlayer() const {
     }
     auto* target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->targetID));
     const SummonedServices* live = services();
-    if (target != nullptr && target->IsMainPlayer() && live != nullptr && live->replayPlaying &&
-        live->replayPlaying()) {
+    if (target != nullptr && target->IsMainPlayer() && live != nullptr && live->battle.ReplayPlaying()) {
         // The replay shows its copy of the local player.
         target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId));
     }

@@ -82,12 +82,12 @@ void InstructmentBehaviour::OnUpdate() {
     }
     if (record->summonedState == ESummonedState::notActive ||
         record->summonedState == ESummonedState::installing) {
-        const float passed = SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(),
-                                                     live->delayTime ? live->delayTime() : 0.0f);
+        const float passed =
+            SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(), live->battle.DelayTime());
         transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
                                            parabolMove.GetCurrentRotateion(passed));
     }
-    if (live->battleEnded && live->battleEnded()) {
+    if (live->battle.BattleEnded()) {
         gameObject().SetActive(false);
     }
 }

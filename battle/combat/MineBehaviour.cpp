@@ -299,7 +299,7 @@ void MineBehaviour::OnUpdate() {
     if (record == nullptr || live == nullptr) {
         return;
     }
-    const float delay = live->delayTime ? live->delayTime() : 0.0f;
+    const float delay = live->battle.DelayTime();
     switch (record->summonedState) {
         case ESummonedState::notActive:
         case ESummonedState::installing: {

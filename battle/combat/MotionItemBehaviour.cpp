@@ -21,7 +21,7 @@ BattleSceneProxy* MotionItemBehaviour::World() const {
 }
 
 float MotionItemBehaviour::Now() const {
-    return m_services && m_services->serverTime ? m_services->serverTime() : 0.0f;
+    return m_services ? m_services->battle.ServerTime() : 0.0f;
 }
 
 void MotionItemBehaviour::Init() {

@@ -10,6 +10,7 @@
 
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/SummonedData.h"
 #include "engine/Handle.h"
@@ -29,11 +30,11 @@ struct SummonedServices {
     // The battle's registry: the world, the players' proxy and the bus.
     framework::Context client;
     std::shared_ptr<const IPlayerTables> tables;
-    // The battle clock, and seconds of real time since start-up.
-    std::function<float()> serverTime;
+    // The battle's clock with the playback delay other players' objects are shown behind, its end
+    // and the replay's state.
+    BattleContextHandle battle;
+    // Seconds of real time since start-up.
     std::function<float()> realtime;
-    std::function<bool()> battleEnded;
-    std::function<bool()> replayPlaying;
     // The crosshair's ray from the main camera; empty without a camera.
     std::function<std::optional<engine::Ray>()> crosshairRay;
     // A pooled effect attached under `parent`, handed back once delivered (maybe never); and its
@@ -42,8 +43,6 @@ struct SummonedServices {
         playEffect;
     std::function<void(int effectID, engine::GameObject& effect)> releaseEffect;
     // --- what the kinds read ---
-    // The playback delay other players' objects are shown behind, in seconds.
-    std::function<float()> delayTime;
     std::function<void(int soundID, const engine::Vector3& position)> playSound;
     // A pooled effect once at a point facing `forward` (not attached), when the visibility test
     // passes; the object, once delivered, goes to the callback (maybe never).

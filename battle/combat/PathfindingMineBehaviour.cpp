@@ -88,8 +88,8 @@ void PathfindingMineBehaviour::OnUpdate() {
          record->summonedState != ESummonedState::installing)) {
         return;
     }
-    const float passed = SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(),
-                                                 live->delayTime ? live->delayTime() : 0.0f);
+    const float passed =
+        SummonedAim::PassedTime(Now(), record->createTime, OwnedByMainPlayer(), live->battle.DelayTime());
     transform().SetPositionAndRotation(parabolMove.GetCurrentPosition(passed),
                                        parabolMove.GetCurrentRotateion(passed));
 }
@@ -120,7 +120,7 @@ void PathfindingMineBehaviour::ShowCaution(int playerID, bool show) {
     BattleSceneProxy* world = World();
     if (auto* player =
             world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
-        player->ShowGrenadeCautionEffect(show);
+        player->looks().ShowGrenadeCautionEffect(show);
     }
 }
 

@@ -125,16 +125,16 @@ void PlayerBuffBehaviour::BuffTriggerHandle(const TSkillInfoFull& param) {
         LogBuffLine(false, "Battle: buff {} added on player {}", buffID, own->id);
         PlayerCtrlBase* player = m_playerCtrl.Get();
         if (player != nullptr && player->isInit() && row->particles > 0) {
-            const float delay = m_services.delayTime ? m_services.delayTime() : 0.0f;
+            const float delay = m_services.battle.DelayTime();
             float playTime = param.skillInfo.duration - delay;
             if (playTime < 0 && player->services().tables) {
                 playTime = player->services().tables->EffectKeepTime(row->particles);
             }
-            player->PlayBuffEffect(row->particles, playTime);
+            player->looks().PlayBuffEffect(row->particles, playTime);
         }
         CheckAddStagger(param);
         if (player != nullptr && (own->spyMarkMine || own->spyMarkAll) && !own->isMain()) {
-            player->AddHighlight(true);
+            player->looks().AddHighlight(true);
         }
         BroadCastEffectChange(buffID, EBuffChangeType::add, param.castPlayerID());
     }
@@ -299,11 +299,11 @@ void PlayerBuffBehaviour::RemoveBuff(int skillID, int buffID, int castPlayerID) 
     PlayerCtrlBase* player = m_playerCtrl.Get();
     if (player != nullptr && row && player->isInit() && player->playerDisplayObject() != nullptr) {
         if (row->lastTime > 0) {
-            player->StopBuffEffect(row->particles);
+            player->looks().StopBuffEffect(row->particles);
         }
         if (row->endParticles > 0) {
             constexpr float kEndParticlesTime = 4.0f;
-            player->PlayBuffEffect(row->endParticles, kEndParticlesTime);
+            player->looks().PlayBuffEffect(row->endParticles, kEndParticlesTime);
         }
     }
     UpdateHighlightAfterRemoval(*own);
@@ -317,7 +317,7 @@ void PlayerBuffBehaviour::UpdateHighlightAfterRemoval(data::PlayerData& playerDa
     }
     const bool pickWeapon = m_services.pickWeaponMode && m_services.pickWeaponMode();
     if (!pickWeapon || !playerData.IsPickWeaponBuffOverThreshold()) {
-        player->AddHighlight(false);
+        player->looks().AddHighlight(false);
     }
 }
 
@@ -362,10 +362,10 @@ void PlayerBuffBehaviour::ClearAll() {
 }
 
 void PlayerBuffBehaviour::EntityUpdate() {
-    if (!m_services.serverTime) {
+    if (!m_services.battle) {
         return;
     }
-    const float shown = m_services.serverTime() - (m_services.delayTime ? m_services.delayTime() : 0.0f);
+    const float shown = m_services.battle.ServerTime() - m_services.battle.DelayTime();
     RemoveCollected([shown](std::int32_t, const data::battle::BuffInfo& buff) {
         return buff.duration >= 0 && buff.createTime + buff.duration < shown;
     });

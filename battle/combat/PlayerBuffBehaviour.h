@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/player/PlayerBuffs.h"
+#include "battle/session/BattleContext.h"
 #include "data/battle/SkillBuffData.h"
 #include "engine/Handle.h"
 #include "framework/pool/ListPool.h"
@@ -28,9 +29,9 @@ class PlayerCtrlBase;
 class PlayerBuffBehaviour final : public IPlayerBuffBehaviour {
 public:
     struct Services {
-        // The battle server time and the playback delay behind it, seconds.
-        std::function<float()> serverTime;
-        std::function<float()> delayTime;
+        // The battle server time and the playback delay behind it; without a context buffs do
+        // not expire on the clock.
+        BattleContextHandle battle;
         // Whether the battle is the pick-weapon mode (a player there keeps its highlight from its
         // buff level on).
         std::function<bool()> pickWeaponMode;

@@ -1,7 +1,7 @@
 #include "battle/combat/RPGBehaviour.h"
 
 #include "battle/combat/SummonedAim.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/physics/Physics.h"
 #include "engine/rendering/Renderer.h"

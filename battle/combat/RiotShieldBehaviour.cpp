@@ -3,7 +3,8 @@
 #include "app/events/EventNames.h"
 #include "app/util/SceneObjectHelper.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/PlayerActionBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/registry/GameFacade.h"
@@ -173,7 +174,7 @@ void RiotShieldBehaviour::OnUpdate() {
 void RiotShieldBehaviour::DoHurt(float damage) {
     const SummonedServices* live = services();
     auto* world = World();
-    auto* main = world != nullptr ? dynamic_cast<LocalPlayerCtrl*>(world->mainPlayer()) : nullptr;
+    auto* main = world != nullptr ? AsLocalPlayer(world->mainPlayer()) : nullptr;
     const PlayerActionBehaviour* action = main != nullptr ? main->actionBehaviour() : nullptr;
     if (action != nullptr && data && action->isUsingRiot() && action->currentUsedSummonedUID() == data->id) {
         if (auto* registry = live != nullptr ? live->client.registryOrNull() : nullptr) {

@@ -1,7 +1,8 @@
 #include "battle/combat/SC_ChangeWeapon.h"
 
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -88,7 +89,7 @@ bool SC_ChangeWeapon::PickWeaponMode() const {
 }
 
 void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey) {
-    auto* local = isMain ? dynamic_cast<LocalPlayerCtrl*>(&player) : nullptr;
+    auto* local = isMain ? AsLocalPlayer(&player) : nullptr;
     if (local == nullptr) {
         ChangeTo(player, useKey);
         return;
@@ -111,7 +112,7 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembers
         return;
     }
     if (remembersPick && isMain && PickWeaponMode()) {
-        if (auto* local = dynamic_cast<LocalPlayerCtrl*>(&player)) {
+        if (auto* local = AsLocalPlayer(&player)) {
             local->weapons().SetLastPickWeaponItemID();
         }
     }

@@ -4,10 +4,10 @@
 
 #include "app/util/Utility.h"
 #include "battle/combat/SummonedBehaviourBase.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -108,7 +108,8 @@ void SC_MotionExplode::DoSummonedExplode(const message::SCP_SummonedExplode& msg
                 MessageDefine::summonedExplode,
                 framework::Body(SummonedExplodeInfo(msg.motionuid(), msg.type(), msg.damageplayeruid())));
         }
-        PlayerCtrlBase* main = m_world.mainPlayer();
+        ILocalPlayer* local = m_world.mainPlayer();
+        PlayerCtrlBase* main = local != nullptr ? &local->entity() : nullptr;
         if (ShakesCamera(itemType) && main != nullptr) {
             const engine::Vector3 v = position - main->GetPosition();
             const float distance = v.magnitude();

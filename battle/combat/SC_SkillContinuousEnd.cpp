@@ -1,6 +1,7 @@
 #include "battle/combat/SC_SkillContinuousEnd.h"
 
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "data/battle/PlayerData.h"
 #include "framework/log/LogComponent.h"
 
@@ -13,7 +14,7 @@ void SC_SkillContinuousEnd::ProcessMsg() {
     if (!msg) {
         return;
     }
-    LocalPlayerCtrl* main = m_world.mainPlayer();
+    ILocalPlayer* main = m_world.mainPlayer();
     const data::PlayerData* own = main != nullptr ? main->playerData() : nullptr;
     if (own == nullptr || own->GetSlotInfo(msg->slotid()) == nullptr) {
         framework::LogComponent::LogException(

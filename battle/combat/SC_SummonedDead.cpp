@@ -1,7 +1,8 @@
 #include "battle/combat/SC_SummonedDead.h"
 
 #include "battle/combat/SummonedBehaviourBase.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "framework/registry/GameFacade.h"
@@ -67,7 +68,7 @@ void SC_SummonedDead::DoExecute(const std::shared_ptr<const message::SCP_Summone
         world->RemoveSummoned(m.summoneduid());
     }
     if (itemType == ESummoned::RiotShield && m_world.IsMainPlayer(owner)) {
-        if (LocalPlayerCtrl* main = m_world.mainPlayer()) {
+        if (ILocalPlayer* main = m_world.mainPlayer()) {
             main->weapons().TryCancleHoldRiot();
         }
     }

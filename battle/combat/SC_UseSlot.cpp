@@ -1,7 +1,8 @@
 #include "battle/combat/SC_UseSlot.h"
 
 #include "app/util/Utility.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/TThrowGrenadeReply.h"
@@ -53,7 +54,7 @@ void SC_UseSlot::ProcessOwn(const message::SCP_UseSlot& m) {
     if (auto* registry = m_world.client().registryOrNull()) {
         registry->SendEvent(MessageDefine::consumableItemUsed, framework::Body(TThrowGrenadeReply{success}));
     }
-    if (LocalPlayerCtrl* main = m_world.mainPlayer()) {
+    if (ILocalPlayer* main = m_world.mainPlayer()) {
         main->weapons().SetUpdateEnergyFlag(true);
     }
     slot->SetLastUsedTime(m.lastcasttime());
@@ -142,10 +143,10 @@ void SC_UseSlot::CreateSummoned(const message::MotionInfo& motionInfo, PlayerCtr
                                     : engine::Vector3::zero();
     placement.installRotation = RotationOr(motionInfo.has_installrotation(), motionInfo.installrotation());
     placement.motionType = static_cast<data::battle::EMotionType>(motionInfo.type());
-    player.InstantiateSummonedItem(motionInfo.createtime(), motionInfo.lifetime(),
-                                   motionInfo.islifetimework(), motionInfo.id(), motionInfo.uid(),
-                                   static_cast<float>(motionInfo.hp()) * 0.001f, placement, skillId, -1,
-                                   static_cast<data::battle::ESummonedState>(motionInfo.state()), false);
+    player.summonedItems().InstantiateSummonedItem(
+        motionInfo.createtime(), motionInfo.lifetime(), motionInfo.islifetimework(), motionInfo.id(),
+        motionInfo.uid(), static_cast<float>(motionInfo.hp()) * 0.001f, placement, skillId, -1,
+        static_cast<data::battle::ESummonedState>(motionInfo.state()), false);
 }
 
 }  // namespace kestrow::battle

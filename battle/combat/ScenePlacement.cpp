@@ -50,7 +50,7 @@ public:
         BattleSceneProxy* world = m_links.world ? m_links.world() : nullptr;
         if (auto* player =
                 world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
-            player->ShowGrenadeCautionEffect(show);
+            player->looks().ShowGrenadeCautionEffect(show);
         }
     }
     void LoadTemplate(const std::string& path, std::function<void(engine::GameObject*)> done) override {
@@ -143,7 +143,7 @@ std::shared_ptr<IAssistShadowMaker> MakeSceneAssistShadows(const ScenePlacementL
         placement.dead = player->data && !player->data->isAlive();
         placement.headPosition = player->GetHeadPosition();
         const auto* display = dynamic_cast<const PlayerDisplayObject*>(player->playerDisplayObject());
-        const engine::Transform* hand = display != nullptr ? display->GetRightHandTransform() : nullptr;
+        const engine::Transform* hand = display != nullptr ? display->Rig().GetRightHandTransform() : nullptr;
         placement.rightHandPosition = hand != nullptr ? hand->position() : placement.headPosition;
         return placement;
     };

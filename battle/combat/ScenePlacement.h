@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "battle/actions/GrenadeTrackLine.h"
+#include "battle/actions/IGrenadeTrackLine.h"
 #include "battle/combat/AssistShadows.h"
 #include "battle/combat/GrenadeTrackLine.h"
 #include "battle/session/BattleAssets.h"

@@ -6,12 +6,14 @@
 #include "battle/combat/SkillsSlotDataTransfer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputHandlerFactory.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SkillBuffData.h"
 #include "framework/events/EventManager.h"
@@ -109,7 +111,7 @@ private:
                 return false;
             }
             if (auto senders = services().senders.lock()) {
-                const float now = services().serverTime ? services().serverTime() : 0.0f;
+                const float now = services().battle.ServerTime();
                 senders->SendUseSkill(now, param.slotID, param.skillID, nullptr, nullptr,
                                       message::CustomEnum::skill_normal, 0);
             }
@@ -168,7 +170,7 @@ public:
             return;
         }
         if (HeldButton(*row)) {
-            if (auto* local = dynamic_cast<LocalPlayerCtrl*>(mainPlayer())) {
+            if (auto* local = AsLocalPlayer(mainPlayer())) {
                 local->weapons().CancleUseItem(true);
             }
         } else if (IsButton(*row, SkillButtonType::DownUpRoit)) {
@@ -216,11 +218,12 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
     if (slot == nullptr) {
         return false;
     }
-    const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
+    const float now = m_services.battle.ServerTime();
     // The same share the skill button shows, so a button that reads ready is not refused here.
     const float energy = SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy);
-    const auto* local = dynamic_cast<const LocalPlayerCtrl*>(inputHandlerController.mainPlayer());
-    const std::shared_ptr<ISummonedWorld> world = local != nullptr ? local->services().summoned : nullptr;
+    const auto* local = AsLocalPlayer(inputHandlerController.mainPlayer());
+    const std::shared_ptr<ISummonedWorld> world =
+        local != nullptr ? local->entity().services().summoned : nullptr;
     const data::battle::SlotData::BoundObjectState bound =
         [world](std::int32_t uid) -> std::optional<data::battle::ESummonedState> {
         const auto record = world != nullptr ? world->GetSummonedData(uid) : nullptr;

@@ -4,10 +4,10 @@
 // cancel button drops a held skill or the shield. The HUD's own skill handlers derive from the
 // base here.
 
-#include <functional>
 #include <memory>
 
 #include "battle/player/MainPlayerInputHandler.h"
+#include "battle/session/BattleContext.h"
 #include "config/rows/ArsenalRows.h"
 #include "framework/registry/Context.h"
 
@@ -20,7 +20,8 @@ struct SkillInputServices {
     // The event bus the refusals go to.
     framework::Context client;
     std::weak_ptr<BattlePlayerProxy> senders;
-    std::function<float()> serverTime;
+    // The battle clock the uses are sent on.
+    BattleContextHandle battle;
 };
 
 class SkillInputHandlerBase : public MainPlayerInputHandler {

@@ -1,7 +1,7 @@
 #include "battle/combat/SkillPacketWorld.h"
 
 #include "battle/combat/MotionItemBehaviour.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -19,11 +19,10 @@ data::PlayerData* SkillPacketWorld::mainPlayerData() const {
     return players != nullptr ? dynamic_cast<data::PlayerData*>(players->mainPlayerData()) : nullptr;
 }
 
-LocalPlayerCtrl* SkillPacketWorld::mainPlayer() const {
+ILocalPlayer* SkillPacketWorld::mainPlayer() const {
     auto* live = world();
     const data::PlayerData* own = mainPlayerData();
-    return live != nullptr && own != nullptr ? dynamic_cast<LocalPlayerCtrl*>(live->GetPlayer(own->id))
-                                             : nullptr;
+    return live != nullptr && own != nullptr ? AsLocalPlayer(live->GetPlayer(own->id)) : nullptr;
 }
 
 bool SkillPacketWorld::IsMainPlayer(std::int32_t playerID) const {

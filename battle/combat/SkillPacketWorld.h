@@ -14,7 +14,7 @@ class PlayerData;
 namespace kestrow::battle {
 
 class BattleSceneProxy;
-class LocalPlayerCtrl;
+class ILocalPlayer;
 class PlayerCtrlBase;
 class ReplayManager;
 
@@ -27,7 +27,7 @@ public:
     const framework::Context& client() const { return m_client; }
     // The local player's data and entity; none before the room made them.
     data::PlayerData* mainPlayerData() const;
-    LocalPlayerCtrl* mainPlayer() const;
+    ILocalPlayer* mainPlayer() const;
     bool IsMainPlayer(std::int32_t playerID) const;
     PlayerCtrlBase* Player(std::int32_t playerID) const;
     data::PlayerData* PlayerData(std::int32_t playerID) const;

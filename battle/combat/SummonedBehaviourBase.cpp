@@ -6,7 +6,7 @@
 #include "app/util/Utility.h"
 #include "battle/combat/ParabolaMove.h"
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
 
 namespace kestrow::battle {

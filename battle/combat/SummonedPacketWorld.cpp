@@ -82,9 +82,10 @@ void SummonedPacketWorld::CreateFromMotionInfo(const message::MotionInfo& info, 
     placement.installRotation = info.has_installrotation() ? app::Utility::ToRotation(info.installrotation())
                                                            : engine::Quaternion::identity();
     placement.motionType = static_cast<data::battle::EMotionType>(info.type());
-    owner->InstantiateSummonedItem(info.createtime(), info.lifetime(), info.islifetimework(), info.id(),
-                                   info.uid(), static_cast<float>(info.hp()) * 0.001f, placement, skillID, -1,
-                                   static_cast<data::battle::ESummonedState>(info.state()), reconnected);
+    owner->summonedItems().InstantiateSummonedItem(
+        info.createtime(), info.lifetime(), info.islifetimework(), info.id(), info.uid(),
+        static_cast<float>(info.hp()) * 0.001f, placement, skillID, -1,
+        static_cast<data::battle::ESummonedState>(info.state()), reconnected);
 }
 
 SummonedPacketWorld::Listed SummonedPacketWorld::InitSummonedByMotionInfo(const message::MotionInfo& info,

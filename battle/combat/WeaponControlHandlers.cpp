@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "battle/player/InputHandlerFactory.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/GamePlayProxy.h"
 #include "data/battle/PlayerData.h"
 #include "engine/GameObject.h"
@@ -69,7 +70,7 @@ void AddWeaponControlHandlers(MainPlayerInputHandlerController& controller, Weap
     InputHandlerFactory& factory = controller.factory();
     factory.Register(EInputType::PickWeapon, std::make_unique<PickWeaponDropHandler>(controller, services));
     factory.Register(EInputType::AutoFireChange, std::make_unique<AutoFireButtonClick>(controller, services));
-    auto* local = dynamic_cast<LocalPlayerCtrl*>(controller.mainPlayer());
+    auto* local = AsLocalPlayer(controller.mainPlayer());
     engine::GameObject* body = local != nullptr ? local->physicPlayer() : nullptr;
     if (body == nullptr) {
         return;
@@ -83,8 +84,9 @@ void AddWeaponControlHandlers(MainPlayerInputHandlerController& controller, Weap
 
 // --- the contact watch ---
 
-void PhysicMessageHandler::Bind(LocalPlayerCtrl& player, framework::Context client) {
-    m_player = engine::Handle<LocalPlayerCtrl>(&player);
+void PhysicMessageHandler::Bind(ILocalPlayer& player, framework::Context client) {
+    m_entity = engine::Handle<PlayerCtrlBase>(&player.entity());
+    m_player = &player;
     m_client = std::move(client);
     auto* controller = GetComponent<engine::physics::CharacterController>();
     m_controller = engine::Handle<engine::physics::CharacterController>(controller);
@@ -102,7 +104,7 @@ void PhysicMessageHandler::OnDestroy() {
 }
 
 void PhysicMessageHandler::OnControllerColliderHit(const engine::physics::ControllerColliderHit& hit) {
-    const LocalPlayerCtrl* player = m_player.Get();
+    const ILocalPlayer* player = m_entity.Get() != nullptr ? m_player : nullptr;
     const MainPlayerState* state = player != nullptr ? player->mainPlayerState() : nullptr;
     const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
     if (own == nullptr || !own->isAlive() || !state->isAssault() || hit.collider == nullptr) {
@@ -116,7 +118,7 @@ void PhysicMessageHandler::OnControllerColliderHit(const engine::physics::Contro
     if (touched.layer() == kPlayerLayer) {
         const auto* other = touched.GetComponentInParent<PlayerCtrlBase>();
         const auto* otherData = other != nullptr ? other->data.get() : nullptr;
-        if (otherData != nullptr && other != player) {
+        if (otherData != nullptr && other != &player->entity()) {
             hitPlayerID = otherData->id;
         }
     }

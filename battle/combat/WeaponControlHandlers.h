@@ -15,13 +15,13 @@ class CharacterController;
 
 namespace kestrow::battle {
 
-class LocalPlayerCtrl;
+class ILocalPlayer;
 class MainPlayerInputHandlerController;
+class PlayerCtrlBase;
 
 struct WeaponControlServices {
     // The battle's command desk and event bus.
     framework::Context client;
-    std::function<float()> serverTime;
     // Auto fire is wanted now: the player's option is on and the held gun allows it.
     std::function<bool()> autoFire;
 };
@@ -38,15 +38,16 @@ public:
     static constexpr int kPlayerLayer = 9;
 
     // Watches the body's character controller for `player`.
-    void Bind(LocalPlayerCtrl& player, framework::Context client);
+    void Bind(ILocalPlayer& player, framework::Context client);
     void OnControllerColliderHit(const engine::physics::ControllerColliderHit& hit);
 
 protected:
     void OnDestroy() override;
 
 private:
-    // The local player whose state is read; empty once it is gone.
-    engine::Handle<LocalPlayerCtrl> m_player;
+    // The local player whose state is read, through its entity's handle: empty once it is gone.
+    engine::Handle<PlayerCtrlBase> m_entity;
+    ILocalPlayer* m_player = nullptr;
     framework::Context m_client;
     engine::Handle<engine::physics::CharacterController> m_controller;
 };

@@ -16,7 +16,7 @@
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/hud/BattleResultProxy.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -185,7 +185,7 @@ void BattleEndView::ShowModels() {
         banner->gameObject().SetActive(false);
     }
     EndShow(playersRoot, true);
-    if (auto* local = dynamic_cast<LocalPlayerCtrl*>(m_mainPlayer())) {
+    if (auto* local = AsLocalPlayer(m_mainPlayer())) {
         if (engine::Camera* camera = engine::Camera::main()) {
             camera->fieldOfView = CameraView(camera->aspect(), kShowcaseFov);
         }

@@ -1,21 +1,21 @@
 #include "battle/hud/GameplayView.h"
 
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
-LocalPlayerCtrl* GameplayView::m_mainPlayer() const {
+ILocalPlayer* GameplayView::m_mainPlayer() const {
     KESTROW_PATCHABLE(GameplayView, m_mainPlayer);
     const auto* world = context().proxy<BattleSceneProxy>();
-    return world != nullptr ? dynamic_cast<LocalPlayerCtrl*>(world->mainPlayer()) : nullptr;
+    return world != nullptr ? AsLocalPlayer(world->mainPlayer()) : nullptr;
 }
 
 data::PlayerData* GameplayView::m_playerData() const {
     KESTROW_PATCHABLE(GameplayView, m_playerData);
-    const LocalPlayerCtrl* player = m_mainPlayer();
+    const ILocalPlayer* player = m_mainPlayer();
     return player != nullptr ? player->playerData() : nullptr;
 }
 

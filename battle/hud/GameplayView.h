@@ -12,11 +12,11 @@ class PlayerData;
 
 namespace kestrow::battle {
 
-class LocalPlayerCtrl;
+class ILocalPlayer;
 
 class GameplayView : public app::View {
 public:
-    LocalPlayerCtrl* m_mainPlayer() const;
+    ILocalPlayer* m_mainPlayer() const;
     data::PlayerData* m_playerData() const;
 
 protected:

@@ -3,7 +3,7 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Assist.h"
 #include "battle/combat/SkillsSlotDataTransfer.h"
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
@@ -149,8 +149,7 @@ std::int32_t PickButton::PickableDrop() const {
     const auto* selection = client().get<data::BattleSelection>();
     const MainPlayerState* state = PlayerState();
     const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
-    const auto* local =
-        state != nullptr ? dynamic_cast<const LocalPlayerCtrl*>(state->mainPlayer()) : nullptr;
+    const auto* local = state != nullptr ? AsLocalPlayer(state->mainPlayer()) : nullptr;
     if (selection == nullptr || selection->gameMode() != data::EGameMode::PickWeapon || own == nullptr ||
         own->seconedGun() == nullptr || local == nullptr) {
         return -1;

@@ -512,7 +512,7 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
             m_services.queueBuff(buff);
         }
     }
-    const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
+    const float now = m_services.battle.ServerTime();
     SetPlayerSlots(id, info.slotinfo(), now);
 
     if (entity != nullptr) {

@@ -40,6 +40,7 @@
 #include "app/base/Proxy.h"
 #include "battle/player/PlayerMoveFrame.h"
 #include "battle/player/THitInfo.h"
+#include "battle/session/BattleContext.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/TGunInfo.h"
 #include "protocol/MessageNamespace.h"
@@ -70,7 +71,8 @@ public:
     struct Services {
         std::weak_ptr<data::GameDataManager> players;
         std::weak_ptr<ReplayManager> replay;
-        std::function<float()> serverTime;
+        // The battle clock the sent packets carry.
+        BattleContextHandle battle;
         // Seconds since the game started, stamped on each move frame.
         std::function<float()> frameClock;
         std::shared_ptr<PlayerMoveFramePool> frames;

@@ -56,7 +56,7 @@ void BattlePlayerProxy::SyncMove(std::int64_t frameId, const engine::Vector3& po
     msg.set_rotation(rotation.eulerAngles().y);
     msg.set_clientframeid(static_cast<std::uint32_t>(frameId));
     SetSentVector(*msg.mutable_position(), position);
-    msg.set_cliientservertime(m_services.serverTime ? m_services.serverTime() : 0.0f);
+    msg.set_cliientservertime(m_services.battle.ServerTime());
     msg.set_aimdirectionforanimation(static_cast<std::int32_t>(std::trunc(aimDirectionForAnimation)));
     msg.set_currentusingskillid(currentSkillID);
     msg.set_currentusingslotid(currentSlotID);
@@ -85,7 +85,7 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
     KESTROW_PATCHABLE(BattlePlayerProxy, SendFire, gunID, hits, count, firePos, attackType);
     std::unique_ptr<message::CSP_FireSync> msg = framework::CommonPool<message::CSP_FireSync>::Get();
     SetSentVector(*msg->mutable_firepos(), firePos);
-    msg->set_servertime(m_services.serverTime ? m_services.serverTime() : 0.0f);
+    msg->set_servertime(m_services.battle.ServerTime());
     msg->set_gunid(gunID);
     const auto used =
         static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(hits.size())));
@@ -184,7 +184,7 @@ void BattlePlayerProxy::SendCancleRecoveryResource() {
 void BattlePlayerProxy::SendReviveStop() {
     KESTROW_PATCHABLE(BattlePlayerProxy, SendReviveStop);
     message::CSP_ReviveStop msg;
-    msg.set_clienttime(m_services.serverTime ? m_services.serverTime() : 0.0f);
+    msg.set_clienttime(m_services.battle.ServerTime());
     SendNetworkMessage(EConnection::Gameplay, senderIds::CSP_ReviveStop, msg);
 }
 

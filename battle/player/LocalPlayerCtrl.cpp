@@ -163,9 +163,9 @@ public:
     void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
                              int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
                              int slotID) override {
-        m_owner.InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID, uuID, currentHp,
-                                        placement, skillID, slotID, data::battle::ESummonedState::notActive,
-                                        false);
+        m_owner.summonedItems().InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID,
+                                                        uuID, currentHp, placement, skillID, slotID,
+                                                        data::battle::ESummonedState::notActive, false);
     }
 
 private:
@@ -180,6 +180,8 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_replay(FaceOrStandIn<ILocalPlayerReplay, NoLocalReplay>(m_local->replay)),
       m_options(FaceOrStandIn<ILocalPlayerOptions, NoLocalOptions>(m_local->options)),
       m_events(m_local->client.sharedManager<framework::EventManager>()),
+      m_moveReports(std::make_unique<LocalMoveReports>(m_local->senders, m_local->ping)),
+      m_hitEffects(std::make_unique<LocalHitEffects>(*this)),
       m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
       m_weaponsPart(
           std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
@@ -253,10 +255,11 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
                         }));
     RegisterCommonEventT<std::int64_t>(
         app::event::names::Battle::Player::FRAME_UPDATE,
-        framework::Callback<const std::int64_t&>([this](const std::int64_t& id) { OnUpdateFrameID(id); }));
+        framework::Callback<const std::int64_t&>(
+            [this](const std::int64_t& id) { m_moveReports->OnUpdateFrameID(id); }));
     // The join snapshot may have come before this controller: its frame id is kept on the data.
     if (const auto* own = playerData(); own != nullptr && own->lastClientFrameId > 0) {
-        OnUpdateFrameID(own->lastClientFrameId);
+        m_moveReports->OnUpdateFrameID(own->lastClientFrameId);
     }
 }
 
@@ -439,28 +442,28 @@ void LocalPlayerCtrl::UISpeedVault() {
 }
 
 std::int32_t LocalPlayerCtrl::GetMsgActionMark() const {
-    const bool ended = services().battleEnded && services().battleEnded();
+    const bool ended = services().battle.BattleEnded();
     const bool autoFire = m_options->AutoFire();
     return battle::GetMsgActionMark(m_playerState, ended, autoFire);
 }
 
 void LocalPlayerCtrl::SendMoveFrame() {
-    ++clientFrameId;
-    if (auto ping = m_local->ping.lock()) {
-        ping->AddFrameStart(clientFrameId);
-    }
     const auto* physic = m_physicPlayer.Get();
-    auto senders = m_local->senders.lock();
-    if (senders && physic != nullptr && m_moveBehaviour) {
+    std::optional<LocalMoveSample> sample;
+    if (physic != nullptr && m_moveBehaviour) {
         const IPlayerDisplayObject* display = playerDisplayObject();
-        senders->SyncMove(clientFrameId, physic->transform().position(), m_moveBehaviour->CurFrameMoveOffet(),
-                          physic->transform().rotation(),
-                          display != nullptr ? display->aimDirectionForAnimation() : 0, GetMsgActionMark(),
-                          m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
-                          m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
-                          m_stateForAnimation.lastMoveSpeed, m_stateForAnimation.nextMoveDirectionType,
-                          m_moveBehaviour->isBlink);
+        sample = LocalMoveSample{physic->transform().position(),
+                                 m_moveBehaviour->CurFrameMoveOffet(),
+                                 physic->transform().rotation(),
+                                 display != nullptr ? display->aimDirectionForAnimation() : 0,
+                                 GetMsgActionMark(),
+                                 m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
+                                 m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
+                                 m_stateForAnimation.lastMoveSpeed,
+                                 m_stateForAnimation.nextMoveDirectionType,
+                                 m_moveBehaviour->isBlink};
     }
+    m_moveReports->SendMove(sample);
     // A blink is reported in exactly one frame.
     if (m_moveBehaviour) {
         m_moveBehaviour->isBlink = false;
@@ -468,28 +471,18 @@ void LocalPlayerCtrl::SendMoveFrame() {
 }
 
 void LocalPlayerCtrl::SendStopMoveFrame() {
-    ++clientFrameId;
     const auto* own = playerData();
     const auto* physic = m_physicPlayer.Get();
-    if (own == nullptr || own->hp() == 0 || physic == nullptr) {
-        return;
-    }
-    if (auto senders = m_local->senders.lock()) {
+    std::optional<LocalMoveSample> sample;
+    if (own != nullptr && own->hp() != 0 && physic != nullptr) {
         const IPlayerDisplayObject* display = playerDisplayObject();
-        senders->SyncMove(clientFrameId, physic->transform().position(), engine::Vector3::zero(),
-                          physic->transform().rotation(),
-                          display != nullptr ? display->aimDirectionForAnimation() : 0, 0, 0, 0, 0, 0, false);
+        sample = LocalMoveSample{};
+        sample->position = physic->transform().position();
+        sample->offset = engine::Vector3::zero();
+        sample->rotation = physic->transform().rotation();
+        sample->aimDirection = display != nullptr ? display->aimDirectionForAnimation() : 0;
     }
-}
-
-void LocalPlayerCtrl::OnUpdateFrameID(std::int64_t frameID) {
-    // Beyond this the next ids would overflow: such an id is no frame this client sent.
-    if (frameID >= std::numeric_limits<std::int64_t>::max() - 2) {
-        LocalLog::LogException(
-            nullptr, "LocalPlayerCtrl: the server's last frame id {0} is out of range; ignored", frameID);
-        return;
-    }
-    clientFrameId = std::max(clientFrameId, frameID + 1);
+    m_moveReports->SendStop(sample);
 }
 
 void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
@@ -662,7 +655,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
 }
 
 bool LocalPlayerCtrl::ReplayPlaying() const {
-    return services().replayPlaying && services().replayPlaying();
+    return services().battle.ReplayPlaying();
 }
 
 NetPlayerCtrl* LocalPlayerCtrl::ReplayCopy() const {
@@ -719,20 +712,6 @@ void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     PlayRespawnParticles();
 }
 
-void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& position,
-                                    const engine::Vector3& forward, engine::Transform* root) {
-    if (!services().playEffect) {
-        return;
-    }
-    PlayerEffectRequest request;
-    request.id = effectID;
-    request.root = root;
-    request.position = position;
-    request.forward = forward;
-    request.keepTime = kHurtEffectKeepTime;
-    services().playEffect(request);
-}
-
 void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
                               const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
                               float reduceAccuracy, const engine::Vector3& hitPos,
@@ -752,25 +731,7 @@ void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPar
     if (m_sightBehaviour) {
         m_sightBehaviour->BeHited(hurtFromId, hurtPart);
     }
-    IPlayerDisplayObject* display = playerDisplayObject();
-    const engine::Vector3 bodyHitAt = hitPos + hitNormal * services().hurtEffectOffset;
-    if (!services().enableShield) {
-        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
-        if (display != nullptr) {
-            display->PlayHurt(fireDir);
-        }
-    } else if (isHitShield) {
-        const engine::Vector3 back = hitPos - fireDir.normalized() * kShieldHitBack;
-        PlayHitEffect(kShieldHitEffectID, transform().InverseTransformPoint(back), -fireDir, &transform());
-    } else {
-        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
-        if (display != nullptr && !m_playerState.isWASDMove()) {
-            display->PlayHurt(fireDir);
-        }
-    }
-    if (display != nullptr) {
-        display->PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
-    }
+    m_hitEffects->Show(isHitShield, fireDir, hitPos, hitNormal, m_playerState.isWASDMove());
     PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed,
                             reduceAccuracy, hitPos, hitNormal, hitSourceType);
 }

@@ -3,9 +3,11 @@
 // machines, the state facade over them and the input handler controller; drives them once per
 // frame, physics step and late step; sends one move frame per physics step; takes the server's
 // pull and hook corrections; and shows respawn, death, revival and hits. Its guns, skills and
-// pickups are its weapons part (LocalPlayerWeapons), which sees it only through a host face. The client is
-// authoritative for this player's position, so a correction that is not finite or lies far off
-// is refused by the movement part and never placed.
+// pickups are its weapons part (LocalPlayerWeapons), which sees it only through a host face; its
+// move frames' numbering and sending are its move reports part (LocalMoveReports), and what a hit
+// shows is its hit effects part (LocalHitEffects). The client is authoritative for this player's
+// position, so a correction that is not finite or lies far off is refused by the movement part
+// and never placed.
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,10 @@
 #include <optional>
 #include <vector>
 
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalHitEffects.h"
+#include "battle/player/LocalMoveReports.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerParts.h"
@@ -30,12 +35,8 @@ namespace kestrow::battle {
 class InputManager;
 class JumpTriggerManager;
 
-class LocalPlayerCtrl : public PlayerCtrlBase, public IMainPlayerCtrl {
+class LocalPlayerCtrl : public PlayerCtrlBase, public ILocalPlayer {
 public:
-    static constexpr int kHurtEffectID = 34;
-    static constexpr int kShieldHitEffectID = 51;
-    static constexpr float kHurtEffectKeepTime = 3.0f;
-    static constexpr float kShieldHitBack = 0.4f;
     // Layers 0, 4 and 8: what blocks the free-fall probe.
     static constexpr int kEnvironmentMask = 273;
     static constexpr int kPhysicHistoryFill = 10;
@@ -57,8 +58,6 @@ public:
     void HandleInput(const std::vector<InputState>& inputs);
     void SendMoveFrame();
     void SendStopMoveFrame();
-    // The last frame id the server saw from this client: numbering never goes back.
-    void OnUpdateFrameID(std::int64_t frameID);
     void UISpeedVault();
     std::int32_t GetMsgActionMark() const;
 
@@ -95,7 +94,7 @@ public:
     void TryExecute(std::int32_t playerID) override;
     void EnergyChange(float currentEnergy) override;
     void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
-    LocalPlayerWeapons& weapons() const { return *m_weaponsPart; }
+    LocalPlayerWeapons& weapons() const override { return *m_weaponsPart; }
     // The world it acts in as handed, or the stand-in that answers "nothing there".
     const ILocalPlayerWorld& localWorld() const { return *m_world; }
 
@@ -103,28 +102,28 @@ public:
     void UIJump() override;
     void UIChangeAimMode(data::EAimMode mode) override;
     void ChangeStandStype() override;
-    void SetStandMove();
+    void SetStandMove() override;
     void MoveTo(const engine::Vector3& destination, bool mute, float duration,
-                std::function<void()> callback);
-    void ResetMoveTo();
-    void SightRotate();
-    void Blink(const engine::Vector3& position, const engine::Quaternion& rotation);
+                std::function<void()> callback) override;
+    void ResetMoveTo() override;
+    void SightRotate() override;
+    void Blink(const engine::Vector3& position, const engine::Quaternion& rotation) override;
 
     // --- queries ---
     data::PlayerData* mainPlayerData() const override;
     LocalWeapon* currentLocalWeapon() const override;
     IPlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
     const MainPlayerState* mainPlayerState() const override { return &m_playerState; }
-    PlayerActionBehaviour* actionBehaviour() const { return m_actionBehaviour.get(); }
-    PlayerSightBehaviour* sightBehaviour() const { return m_sightBehaviour.get(); }
+    PlayerActionBehaviour* actionBehaviour() const override { return m_actionBehaviour.get(); }
+    PlayerSightBehaviour* sightBehaviour() const override { return m_sightBehaviour.get(); }
     PlayerMoveBehaviour* moveBehaviour() const { return m_moveBehaviour.get(); }
-    const MainPlayerState& playerState() const { return m_playerState; }
+    const MainPlayerState& playerState() const override { return m_playerState; }
     MainPlayerInputHandlerController* inputHandlerController() const {
         return m_inputHandlerController.get();
     }
-    engine::GameObject* physicPlayer() const { return m_physicPlayer.Get(); }
-    engine::Vector2 uiJoystickValue() const;
-    data::battle::GunData* currentWeaponData() const;
+    engine::GameObject* physicPlayer() const override { return m_physicPlayer.Get(); }
+    engine::Vector2 uiJoystickValue() const override;
+    data::battle::GunData* currentWeaponData() const override;
     bool currentActionCanMove() const;
     bool onlyVecticalMove() const;
     bool isFreeFall() const;
@@ -133,12 +132,28 @@ public:
     bool lastFrameGround() const { return m_lastFrameGround; }
     bool clientSync() const { return m_clientSync; }
     // The map's vault triggers; none while the map has none.
-    JumpTriggerManager* jumpTriggers() const { return m_triggersAlive.Expired() ? nullptr : m_triggers; }
+    JumpTriggerManager* jumpTriggers() const override {
+        return m_triggersAlive.Expired() ? nullptr : m_triggers;
+    }
     // The animation's stagger flag (the action machine's stagger state switches it).
-    bool animationStagger() const { return m_stateForAnimation.stagger; }
-    void SetAnimationStagger(bool on) { m_stateForAnimation.stagger = on; }
+    bool animationStagger() const override { return m_stateForAnimation.stagger; }
+    void SetAnimationStagger(bool on) override { m_stateForAnimation.stagger = on; }
 
-    std::int64_t clientFrameId = 0;
+    // --- the face's reads of the entity ---
+    PlayerCtrlBase& entity() override { return *this; }
+    const PlayerCtrlBase& entity() const override { return *this; }
+    data::PlayerData* playerData() const override { return PlayerCtrlBase::playerData(); }
+    WeaponBehaviour* currentWeapon() const override { return PlayerCtrlBase::currentWeapon(); }
+    IPlayerDisplayObject* playerDisplayObject() const override {
+        return PlayerCtrlBase::playerDisplayObject();
+    }
+    engine::Vector3 GetHeadPosition() const override { return PlayerCtrlBase::GetHeadPosition(); }
+    engine::Vector3 GetPosition() const override { return PlayerCtrlBase::GetPosition(); }
+
+    // The move frames' numbering and sending.
+    const LocalMoveReports& moveReports() const { return *m_moveReports; }
+    LocalMoveReports& moveReports() { return *m_moveReports; }
+
     bool lastFrameBeHited = false;
 
 protected:
@@ -159,8 +174,6 @@ private:
     std::shared_ptr<data::PlayerData> SharedData() const;
     // The cast skill summons a battery robot.
     bool CastSkillSummons(data::battle::ESummoned type) const;
-    void PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
-                       engine::Transform* root);
     void TakeClient();
     void ReleaseResetGunData();
 
@@ -175,6 +188,8 @@ private:
     JumpTriggerManager* m_triggers = nullptr;
     framework::LifetimeWatch m_triggersAlive;
     std::weak_ptr<framework::EventManager> m_events;
+    std::unique_ptr<LocalMoveReports> m_moveReports;
+    std::unique_ptr<LocalHitEffects> m_hitEffects;
     std::unique_ptr<WeaponsHost> m_weaponsHost;
     std::shared_ptr<LocalPlayerWeapons> m_weaponsPart;
     engine::Handle<engine::GameObject> m_physicPlayer;

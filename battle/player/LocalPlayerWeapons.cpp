@@ -272,7 +272,7 @@ void LocalPlayerWeapons::ThrowConsumable(int clientID, int skillID, int slotID) 
     placement.startPosition = m_host.body().TransformPoint(m_host.squatting() ? row->createPosOffsetForSquat
                                                                               : row->createPosOffset);
     placement.velocity = engine::Vector3::zero();
-    const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
+    const float now = m_services.battle.ServerTime();
     const int uid = action != nullptr ? action->generateMotionItemUID() : 0;
     m_host.InstantiateSummoned(now, row->stayTime, type != LocalSummoned::PathfindingMine, row->id, uid,
                                GetSummonedMaxHp(*row), placement, skillID, slotID);

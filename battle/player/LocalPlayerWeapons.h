@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "engine/Handle.h"
 #include "engine/rendering/OutlineHighlighter.h"

@@ -101,7 +101,7 @@ void NetPlayerCtrl::FreezeMotion(bool isFreezed) {
 
 void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction,
                                 float t) {
-    if (!isInit() || IsDead() || (services().battleEnded && services().battleEnded())) {
+    if (!isInit() || IsDead() || services().battle.BattleEnded()) {
         return;
     }
     m_lastUsedSkill = m_currentUsingSkill;
@@ -591,7 +591,7 @@ void NetPlayerCtrl::ChangeGun(int weaponKey) {
     WeaponBehaviour* weapon = currentWeapon();
     const bool skillGun = gun != nullptr && gun->weaponCreateType() == data::WeaponCreateType::skill;
     if (gun != nullptr && weapon != nullptr && !skillGun && !m_preCastRiot && !m_holdRiot &&
-        !(services().battleEnded && services().battleEnded())) {
+        !services().battle.BattleEnded()) {
         weapon->TakeOut(PlayerConfig::drawnOutTime);
     }
 }
@@ -693,7 +693,7 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
     if (bornDirection.magnitude() > 1e-6f) {
         transform().SetForward(bornDirection);
     }
-    CheckTurnOffTacticalVisor();
+    looks().CheckTurnOffTacticalVisor();
     PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                           weaponKey, isDead, isSubmitingResource);
 }
@@ -811,12 +811,12 @@ void NetPlayerCtrl::FireRpgSync(const ::message::SCP_RpgFire& msg) {
         return;
     }
     const auto& motion = msg.motioninfo();
-    InstantiateRpgShell(msg.servertime(), msg.weaponid(), motion.uid(),
-                        motion.has_startrotation() ? app::Utility::ToRotation(motion.startrotation())
-                                                   : engine::Quaternion::identity(),
-                        app::Utility::ToVec3(motion.startposition()),
-                        app::Utility::ToVec3(motion.startvelocity()),
-                        static_cast<data::battle::EMotionType>(motion.type()));
+    summonedItems().InstantiateRpgShell(
+        msg.servertime(), msg.weaponid(), motion.uid(),
+        motion.has_startrotation() ? app::Utility::ToRotation(motion.startrotation())
+                                   : engine::Quaternion::identity(),
+        app::Utility::ToVec3(motion.startposition()), app::Utility::ToVec3(motion.startvelocity()),
+        static_cast<data::battle::EMotionType>(motion.type()));
     weapon->FireOneShot(0);
     m_playerDisplayObject->PlayFire(-1);
     PlayerCtrlBase::FireRpgSync(msg);

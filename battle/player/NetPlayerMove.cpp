@@ -20,7 +20,7 @@ void NetPlayerMove::addMoveFrame(const PlayerMoveFrame& frame) {
     if (!m_lastRecvFrame) {
         m_lastRecvFrame = ReferenceFrame{frame.clientFrameId, frame.serverTime};
     }
-    const bool replay = services.replayPlaying && services.replayPlaying();
+    const bool replay = services.battle.ReplayPlaying();
     if (!replay) {
         const bool dead = m_controller.IsDead();
         if (frame.clientFrameId < m_lastRecvFrame->clientFrameId || dead) {
@@ -52,10 +52,10 @@ void NetPlayerMove::updateFrame(float /*dt*/) {
     }
     const PlayerServices& services = m_controller.services();
     const int id = m_controller.data ? m_controller.data->id : 0;
-    const float delay = services.playerDelay ? services.playerDelay(id) : 0.0f;
-    float renderTime = (services.serverTime ? services.serverTime() : 0.0f) - delay;
-    if (services.replayPlaying && services.replayPlaying()) {
-        renderTime -= kReplayExtraDelay + (services.replayBackTime ? services.replayBackTime() : 0.0f);
+    const float delay = services.battle.PlayerDelay(id);
+    float renderTime = services.battle.ServerTime() - delay;
+    if (services.battle.ReplayPlaying()) {
+        renderTime -= kReplayExtraDelay + services.battle.ReplayBackTime();
     }
     IntepolatePlayerState(renderTime);
 }

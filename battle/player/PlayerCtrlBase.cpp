@@ -26,7 +26,9 @@ bool IsHitBox(const engine::GameObject& object) {
 }  // namespace
 
 PlayerCtrlBase::PlayerCtrlBase(std::shared_ptr<const PlayerServices> services)
-    : m_services(std::move(services)) {}
+    : m_services(std::move(services)),
+      m_looks(std::make_unique<PlayerLooks>(*this)),
+      m_summonedItems(std::make_unique<PlayerSummonedItems>(*this)) {}
 
 PlayerCtrlBase::~PlayerCtrlBase() {
     *m_alive = false;
@@ -236,13 +238,13 @@ void PlayerCtrlBase::RegisterHandlers() {
     RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
                                               if (const int* id = std::any_cast<int>(&body)) {
-                                                  ShowLocationLockEffect(*id);
+                                                  m_looks->ShowLocationLockEffect(*id);
                                               }
                                           }));
     RegisterCommonEventT<framework::Body>(MessageDefine::hideLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
                                               if (const int* id = std::any_cast<int>(&body)) {
-                                                  HideLocationLockEffect(*id);
+                                                  m_looks->HideLocationLockEffect(*id);
                                               }
                                           }));
     RegisterCommonEventT<bool>(
@@ -274,26 +276,27 @@ void PlayerCtrlBase::RegisterHandlers() {
     const data::PlayerDataFace* main = MainPlayerData();
     const bool enemyOfMain =
         !IsMainPlayer() && ownId != 0 && main != nullptr && data && data->camp() != main->camp();
-    CheckTurnOffTacticalVisor();
+    m_looks->CheckTurnOffTacticalVisor();
     if (enemyOfMain) {
         RegisterCommonEvent(MessageDefine::mainPlayerTurnOffTacticalVisor,
-                            framework::Callback<>::Bind<&PlayerCtrlBase::ShowNormalEffect>(this));
-        RegisterCommonEvent(MessageDefine::mainPlayerTurnOnTacticalVisor,
-                            framework::Callback<>::Bind<&PlayerCtrlBase::ShowTacticalVisorEffect>(this));
+                            framework::Callback<>::Bind<&PlayerLooks::ShowNormalEffect>(m_looks.get()));
+        RegisterCommonEvent(
+            MessageDefine::mainPlayerTurnOnTacticalVisor,
+            framework::Callback<>::Bind<&PlayerLooks::ShowTacticalVisorEffect>(m_looks.get()));
     } else {
-        ShowNormalEffect();
+        m_looks->ShowNormalEffect();
     }
     if (!IsMainPlayer() && ownId != 0) {
         RegisterCommonEventT<framework::Body>(MessageDefine::ShowIllusion,
                                               BodyCallback([this, ownIdOf](const framework::Body& body) {
                                                   if (auto id = ownIdOf(body)) {
-                                                      ShowIllusion(*id);
+                                                      m_looks->ShowIllusion(*id);
                                                   }
                                               }));
         RegisterCommonEventT<framework::Body>(MessageDefine::HideIllusion,
                                               BodyCallback([this, ownIdOf](const framework::Body& body) {
                                                   if (auto id = ownIdOf(body)) {
-                                                      HideIllusion(*id);
+                                                      m_looks->HideIllusion(*id);
                                                   }
                                               }));
     }
@@ -378,7 +381,7 @@ void PlayerCtrlBase::Reset(const engine::Vector3&, const engine::Vector3&, float
                            int, bool isDead, bool) {
     m_lastFrameRotation = transform().rotation();
     MoveToLayer(isDead ? kDeadPlayerLayer : (IsMainPlayer() ? kMainPlayerLayer : kRemotePlayerLayer), true);
-    HideIllusion(data ? data->id : 0);
+    m_looks->HideIllusion(data ? data->id : 0);
 }
 
 void PlayerCtrlBase::ChangeCamp(data::ECamp camp) {
@@ -450,7 +453,7 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
             m_playerDisplayObject->PlayBuffEffect(effect, m_services->tables->EffectKeepTime(effect));
         }
         if (!IsMainPlayer()) {
-            AddHighlight(own->IsPickWeaponBuffOverThreshold());
+            m_looks->AddHighlight(own->IsPickWeaponBuffOverThreshold());
         }
     }
     if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
@@ -460,7 +463,7 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
 
 void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) {
     SetPlayerStateUpdate(static_cast<EPlayerState>(stateInfo.state()));
-    if ((m_services->replayStarted && m_services->replayStarted()) || !stateInfo.has_changelifeinfo()) {
+    if (m_services->battle.ReplayStarted() || !stateInfo.has_changelifeinfo()) {
         return;
     }
     const auto change = protocol::battle::ReadLifeChange(stateInfo.changelifeinfo());
@@ -486,7 +489,7 @@ void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
     if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {
         return;
     }
-    if (m_services->replayPlaying && m_services->replayPlaying() && own->playerState == EPlayerState::dead) {
+    if (m_services->battle.ReplayPlaying() && own->playerState == EPlayerState::dead) {
         own->playerState = EPlayerState::normal;
         if (newState == own->playerState) {
             return;
@@ -521,7 +524,7 @@ void PlayerCtrlBase::OnBornProtectStop() {
 
 void PlayerCtrlBase::PlayRespawnParticles() {
     const bool replayCopy = data && data->id == 0;
-    if (replayCopy && !(m_services->replayPlaying && m_services->replayPlaying())) {
+    if (replayCopy && !m_services->battle.ReplayPlaying()) {
         return;
     }
     if (m_playerDisplayObject) {
@@ -633,7 +636,7 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
         }
     }
     if (pickWeapon && !IsMainPlayer()) {
-        AddHighlight(false);
+        m_looks->AddHighlight(false);
     }
     PlayerDeadInfo info;
     info.hurtFromId = firePlayer != nullptr && firePlayer->data ? firePlayer->data->id : -1;
@@ -655,7 +658,7 @@ void PlayerCtrlBase::OnBattleStart(bool yes_no) {
 }
 
 void PlayerCtrlBase::IsBattleEnd() {
-    if (!m_services->battleEnded || !m_services->battleEnded() || m_playerDisplayObject == nullptr) {
+    if (!m_services->battle.BattleEnded() || m_playerDisplayObject == nullptr) {
         return;
     }
     constexpr float kSlowest = 0.5f;
@@ -800,134 +803,6 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
     SendPlayerEvent(PlayerInternal::Create(PlayerInternal::REVIVE, own->id));
     if (m_playerDisplayObject) {
         m_playerDisplayObject->BecomeOriginal();
-    }
-}
-
-// --- looks ---
-
-void PlayerCtrlBase::AddHighlight(bool yes_no) {
-    OutlineCount& count = *m_services->outlineCount;
-    engine::rendering::OutlineHighlighter* outline = m_cacheHighLighter.Get();
-    if (yes_no) {
-        if (outline == nullptr) {
-            outline = &gameObject().AddComponent<engine::rendering::OutlineHighlighter>();
-            m_cacheHighLighter = engine::Handle<engine::rendering::OutlineHighlighter>(outline);
-            ++count.highlightNum;
-            if (m_highlightColor == engine::Color(0, 0, 0, 0)) {
-                const bool friendly = data && data->isFriend(MainPlayerData());
-                m_highlightColor =
-                    friendly ? m_services->highlightFriendColor : m_services->highlightEnemyColor;
-            }
-            outline->ConstantOnImmediate(m_highlightColor);
-        } else if (!outline->on()) {
-            ++count.highlightNum;
-            outline->ReinitMaterials();
-            outline->ConstantOnImmediate(m_highlightColor);
-        }
-        return;
-    }
-    if (outline != nullptr && outline->on()) {
-        outline->Off();
-        --count.highlightNum;
-    }
-}
-
-void PlayerCtrlBase::HighlightReinitMaterials() {
-    if (auto* outline = m_cacheHighLighter.Get(); outline != nullptr && outline->on() && !IsMainPlayer()) {
-        outline->ReinitMaterials();
-    }
-}
-
-void PlayerCtrlBase::CheckTurnOffTacticalVisor() {
-    const data::PlayerDataFace* main = MainPlayerData();
-    if (IsMainPlayer() || !data || data->id == 0 || main == nullptr || main->camp() == data->camp()) {
-        return;
-    }
-    const auto* mainValues = dynamic_cast<const PlayerData*>(main);
-    if (mainValues != nullptr && mainValues->usingTacticalVisor) {
-        ShowTacticalVisorEffect();
-    } else {
-        ShowNormalEffect();
-    }
-}
-
-void PlayerCtrlBase::ShowTacticalVisorEffect() {
-    if (!IsMainPlayer() && m_playerDisplayObject) {
-        m_playerDisplayObject->ShowTacticalVisorEffect(true);
-    }
-}
-
-void PlayerCtrlBase::ShowNormalEffect() {
-    if (!IsMainPlayer() && m_playerDisplayObject) {
-        m_playerDisplayObject->ShowTacticalVisorEffect(false);
-    }
-}
-
-void PlayerCtrlBase::ShowIllusion(int id) {
-    if (data && id == data->id && m_playerDisplayObject) {
-        m_playerDisplayObject->ShowIllusion(isSquat());
-    }
-}
-
-void PlayerCtrlBase::HideIllusion(int id) {
-    if (data && id == data->id && m_playerDisplayObject) {
-        m_playerDisplayObject->HideIllusion();
-    }
-}
-
-void PlayerCtrlBase::PlayBuffEffect(int parID, float playTime) {
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayBuffEffect(parID, playTime);
-    }
-}
-
-void PlayerCtrlBase::StopBuffEffect(int partID) {
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->StopBuffEffect(partID);
-    }
-}
-
-void PlayerCtrlBase::ShowLocationLockEffect(int playerID) {
-    if (!data || playerID != data->id) {
-        return;
-    }
-    const auto play = [](engine::GameObject& effect) {
-        for (auto* system : effect.GetComponentsInChildren<engine::effects::ParticleSystem>(true)) {
-            system->main.loop = false;
-            system->Play(false);
-        }
-    };
-    if (engine::GameObject* effect = m_locationEffect.Get()) {
-        play(*effect);
-        return;
-    }
-    if (!m_services->getParticles) {
-        return;
-    }
-    std::weak_ptr<bool> alive = m_alive;
-    m_services->getParticles(kLocationLockEffectID, [this, alive, play](engine::GameObject* effect) {
-        if (alive.expired() || effect == nullptr) {
-            return;
-        }
-        m_locationEffect = effect->GetHandle();
-        effect->transform().SetParent(&transform(), false);
-        play(*effect);
-    });
-}
-
-void PlayerCtrlBase::HideLocationLockEffect(int playerID) {
-    engine::GameObject* effect = m_locationEffect.Get();
-    if (!data || playerID != data->id || effect == nullptr) {
-        return;
-    }
-    for (auto* system : effect->GetComponentsInChildren<engine::effects::ParticleSystem>(true)) {
-        system->Stop(false);
-    }
-}
-
-void PlayerCtrlBase::ShowGrenadeCautionEffect(bool isShow) {
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->ShowGrenadeCautionEffect(isShow);
     }
 }
 

@@ -16,18 +16,20 @@
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
 #include "app/events/Payloads.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerBuffs.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
-#include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/WeaponBehaviour.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
-#include "engine/rendering/OutlineHighlighter.h"
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
 
@@ -118,6 +120,8 @@ struct OutlineCount {
 
 // What every player entity of a battle is handed by the factory that makes it.
 struct PlayerServices {
+    // The battle's clock, its delays, its end and the replay's state.
+    BattleContextHandle battle;
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
     // A player's data to hold while the entity lives; empty once the registry dropped it.
     std::function<std::shared_ptr<PlayerData>(int playerID)> sharedPlayerData;
@@ -125,22 +129,14 @@ struct PlayerServices {
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
     std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
-    std::function<bool()> replayPlaying;
-    std::function<bool()> replayStarted;
-    // How far the running replay shows behind the clock, seconds.
-    std::function<float()> replayBackTime;
     // The server's weapon list of a hero change as gun records; without one, the players'
     // proxy's own reading.
     std::function<std::vector<TGunInfo>(
         const google::protobuf::RepeatedPtrField<::message::SCP_PlayerWeaponInfo>&)>
         translateGuns;
     std::function<bool()> pickWeaponMode;
-    std::function<bool()> battleEnded;
     // A uniform draw from [min, max]; the player factory fills one in when none is given.
     std::function<float(float min, float max)> randomRange;
-    std::function<float()> serverTime;
-    // This player's render delay behind the battle clock, seconds.
-    std::function<float(int playerID)> playerDelay;
     // The entity of a player in the world; none once it left.
     std::function<const PlayerCtrlBase*(int playerID)> playerEntity;
     // Where the local player stands; empty without one.
@@ -180,7 +176,6 @@ public:
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
     static constexpr int kRespawnEffectID = 9;
-    static constexpr int kLocationLockEffectID = 99;
     static constexpr const char* kPlayerInstantiateEvent = "playerInstantiate";
     static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
     static constexpr const char* kStatusUpdateEvent = "Kestrow.Event.Battle.Player.StatusUpdate";
@@ -312,39 +307,19 @@ public:
     void InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
 
     // --- summoned objects ---
-    // Creates one summoned object of this player; `lifeTime` in milliseconds, `slotID` -1 for none.
-    void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                                 int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                                 int slotID, data::battle::ESummonedState state, bool isReconnected);
-    // The rocket of a rocket launcher.
-    void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
-                             const engine::Vector3& firePos, const engine::Vector3& velocity,
-                             data::battle::EMotionType motionType);
+    // The making of this player's summoned objects and rockets.
+    PlayerSummonedItems& summonedItems() const { return *m_summonedItems; }
+    // Hooks the making runs: the riot shield a held skill brings, and the local player's
+    // placement preview, which goes once its object is made.
     virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
-    // The local player's placement preview goes once its object is made.
     virtual void ClearSummonedAssistShadow() {}
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     bool riotShieldDroped = true;
 
     // --- looks ---
-    void AddHighlight(bool yes_no);
-    void HighlightReinitMaterials();
-    engine::rendering::OutlineHighlighter* cacheHighLighter() const { return m_cacheHighLighter.Get(); }
-    const engine::Color& highlightColor() const { return m_highlightColor; }
-    void CheckTurnOffTacticalVisor();
-    void ShowTacticalVisorEffect();
-    void ShowNormalEffect();
+    // The outline, the visor's look, the illusion, the effects on the display and the strike mark.
+    PlayerLooks& looks() const { return *m_looks; }
     virtual bool isSquat() const { return false; }
-    void ShowIllusion(int id);
-    void HideIllusion(int id);
-    void PlayBuffEffect(int parID, float playTime);
-    void StopBuffEffect(int partID);
-    void ShowGrenadeCautionEffect(bool isShow);
-    // The precise-strike mark on this player (effect 99), made on the first show that finds it
-    // loaded and kept.
-    void ShowLocationLockEffect(int playerID);
-    void HideLocationLockEffect(int playerID);
-    engine::GameObject* locationEffect() const { return m_locationEffect.Get(); }
 
     // --- points on the screen ---
     // Empty without a display object or its bones.
@@ -386,13 +361,11 @@ private:
         const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
     // Builds the item model of a skill slot into its display slot and puts it away.
     void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
-    void InitSummonItem(const std::string& motionPath, const SummonedRow& row,
-                        const std::shared_ptr<data::battle::SummonedDataBase>& record,
-                        engine::GameObject& model, const SummonedPlacement& placement, int skillID,
-                        int slotID, bool isReconnected);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;
+    std::unique_ptr<PlayerLooks> m_looks;
+    std::unique_ptr<PlayerSummonedItems> m_summonedItems;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;
@@ -400,11 +373,8 @@ private:
     float m_lastEnterRedyForBattle = 0;
     bool m_isRedayForBattle = false;
     engine::Vector3 m_lastPosition;
-    engine::Handle<engine::rendering::OutlineHighlighter> m_cacheHighLighter;
     // MoveToLayer's walk, kept so a death or a revival allocates nothing once it has grown.
     std::vector<engine::Transform*> m_layerWalk;
-    engine::Handle<engine::GameObject> m_locationEffect;
-    engine::Color m_highlightColor{0, 0, 0, 0};
     // Ends with the entity: a resource answer that comes later does nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

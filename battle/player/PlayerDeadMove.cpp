@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -28,7 +29,7 @@ void PlayerDeadMove::DeadMoveUpdate() {
         return;
     }
     const float step = engine::Time::fixedDeltaTime();
-    const engine::Vector3 gravity = engine::Engine::Current().physics().gravity;
+    const engine::Vector3 gravity = controller->gameObject().engine().physics().gravity;
     m_deadMoveSpeed = m_deadMoveSpeed - kDeceleration * step;
     // Rounding leaves crumbs of speed after a whole number of steps: they count as stopped.
     if (m_deadMoveSpeed < kStoppedSpeed) {

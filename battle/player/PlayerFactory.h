@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/PlayerEntity.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/events/EventNames.h"
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "config/constants/BattleRoomConfig.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -67,7 +67,7 @@ bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data
     m_playerDisplayObject = display;
     m_context = &context;
     m_events = std::move(events);
-    m_gravityVelocity = engine::Engine::Current().physics().gravity;
+    m_gravityVelocity = physicPlayer.engine().physics().gravity;
     AddPhysicState(physicPlayer.transform().position(), physicPlayer.transform().rotation(), Now());
     if (auto events = m_events.lock(); events != nullptr && !m_registered) {
         m_fireOnceHandler = framework::Callback<>::Bind<&PlayerMoveBehaviour::FireReduceMaxSpeed>(this);

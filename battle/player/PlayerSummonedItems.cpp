@@ -1,5 +1,5 @@
-// A player's creation of its summoned objects: the record, its registration, the replay's copy,
-// a pooled or loaded model, the behaviour and its throw.
+#include "battle/player/PlayerSummonedItems.h"
+
 #include "battle/player/PlayerCtrlBase.h"
 #include "engine/Object.h"
 #include "framework/log/LogComponent.h"
@@ -7,15 +7,21 @@
 
 namespace kestrow::battle {
 
-void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID,
-                                         const engine::Quaternion& rotation, const engine::Vector3& firePos,
-                                         const engine::Vector3& velocity,
-                                         data::battle::EMotionType motionType) {
-    if (!m_services->summoned || !m_services->tables) {
+PlayerSummonedItems::PlayerSummonedItems(PlayerCtrlBase& owner) : m_owner(owner) {}
+
+PlayerSummonedItems::~PlayerSummonedItems() {
+    *m_alive = false;
+}
+
+void PlayerSummonedItems::InstantiateRpgShell(float createdTime, int gunID, int uuID,
+                                              const engine::Quaternion& rotation,
+                                              const engine::Vector3& firePos, const engine::Vector3& velocity,
+                                              data::battle::EMotionType motionType) {
+    if (!m_owner.services().summoned || !m_owner.services().tables) {
         return;
     }
-    const int summonedID = m_services->tables->GunSummonedID(gunID);
-    const auto row = m_services->tables->Summoned(summonedID);
+    const int summonedID = m_owner.services().tables->GunSummonedID(gunID);
+    const auto row = m_owner.services().tables->Summoned(summonedID);
     if (!row) {
         framework::LogComponent::LogException(nullptr, "Rocket of gun {0} has no summoned row", gunID);
         return;
@@ -31,12 +37,12 @@ void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID,
                             -1, data::battle::ESummonedState::notActive, false);
 }
 
-void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting,
-                                             int summonedID, int uuID, float currentHp,
-                                             const SummonedPlacement& placement, int skillID, int slotID,
-                                             data::battle::ESummonedState state, bool isReconnected) {
-    const std::shared_ptr<ISummonedWorld> world = m_services->summoned;
-    const auto* own = playerData();
+void PlayerSummonedItems::InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting,
+                                                  int summonedID, int uuID, float currentHp,
+                                                  const SummonedPlacement& placement, int skillID, int slotID,
+                                                  data::battle::ESummonedState state, bool isReconnected) {
+    const std::shared_ptr<ISummonedWorld> world = m_owner.services().summoned;
+    const auto* own = m_owner.playerData();
     if (!world || own == nullptr) {
         return;
     }
@@ -58,14 +64,15 @@ void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bo
     replay.isLifeTimeCosting = isLifeTimeCosting;
     world->RecordCreate(uuID, replay);
 
-    const auto row = m_services->tables ? m_services->tables->Summoned(summonedID) : std::nullopt;
+    const auto row =
+        m_owner.services().tables ? m_owner.services().tables->Summoned(summonedID) : std::nullopt;
     if (!row) {
         framework::LogComponent::LogException(nullptr, "Summoned {0} has no row", summonedID);
         return;
     }
     auto record = PlayerSummoned::NewRecord(row->itemType);
     // Its hit points are announced where this player's are.
-    record->SetContext(framework::ContextOf(*this));
+    record->SetContext(framework::ContextOf(m_owner));
     record->id = uuID;
     record->ownerPlayerID = own->id;
     record->summonedTableID = row->id;
@@ -82,7 +89,7 @@ void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bo
     if (!world->AddSummonedData(record)) {
         return;
     }
-    const std::string motionPath = m_services->tables->NonWeaponPath(row->motionPrefabPath);
+    const std::string motionPath = m_owner.services().tables->NonWeaponPath(row->motionPrefabPath);
     if (engine::GameObject* pooled = world->GetFreeMotionModel(motionPath)) {
         InitSummonItem(motionPath, *row, record, *pooled, placement, skillID, slotID, isReconnected);
         return;
@@ -97,23 +104,23 @@ void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bo
     });
 }
 
-void PlayerCtrlBase::InitSummonItem(const std::string& motionPath, const SummonedRow& row,
-                                    const std::shared_ptr<data::battle::SummonedDataBase>& record,
-                                    engine::GameObject& model, const SummonedPlacement& placement,
-                                    int skillID, int slotID, bool isReconnected) {
+void PlayerSummonedItems::InitSummonItem(const std::string& motionPath, const SummonedRow& row,
+                                         const std::shared_ptr<data::battle::SummonedDataBase>& record,
+                                         engine::GameObject& model, const SummonedPlacement& placement,
+                                         int skillID, int slotID, bool isReconnected) {
     using data::battle::ESummoned;
-    const std::shared_ptr<ISummonedWorld> world = m_services->summoned;
+    const std::shared_ptr<ISummonedWorld> world = m_owner.services().summoned;
     // The object was removed while its model loaded.
     if (!world || !world->HasSummonedData(record->id)) {
         return;
     }
     ISummonedBehaviour* behaviour = world->GetSummonedBehaviour(row, record, model, placement, skillID);
-    const bool main = IsMainPlayer();
+    const bool main = m_owner.IsMainPlayer();
     const bool placed = row.itemType == ESummoned::Mine || row.itemType == ESummoned::Instrument ||
                         row.itemType == ESummoned::BatteryRobot ||
                         row.itemType == ESummoned::PathfindingMine || row.itemType == ESummoned::UAV;
     if (main && placed) {
-        ClearSummonedAssistShadow();
+        m_owner.ClearSummonedAssistShadow();
     }
     if (behaviour == nullptr) {
         return;
@@ -122,7 +129,7 @@ void PlayerCtrlBase::InitSummonItem(const std::string& motionPath, const Summone
         behaviour->SetSlotID(slotID);
     }
     if (row.itemType == ESummoned::RiotShield) {
-        PreloadRiotShield(*behaviour);
+        m_owner.PreloadRiotShield(*behaviour);
     }
     behaviour->Init(motionPath, record);
     if (main && !isReconnected && (skillID > 0 || row.itemType == ESummoned::RPG)) {

@@ -167,7 +167,7 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
                     m_playerDisplayObject->ChangeAnimation(gunID, 0, true, true);
                 }
             }
-            HighlightReinitMaterials();
+            looks().HighlightReinitMaterials();
         });
 }
 

@@ -1,6 +1,6 @@
 #include "battle/player/WeaponBehaviour.h"
 
-#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 
 namespace kestrow::battle {
 

@@ -69,12 +69,12 @@ void BattleDropProxy::OnDestroy() {
 
 float BattleDropProxy::ServerTime() const {
     KESTROW_PATCHABLE(BattleDropProxy, ServerTime);
-    return m_services.serverTime ? m_services.serverTime() : 0.0f;
+    return m_services.battle.ServerTime();
 }
 
 bool BattleDropProxy::IsBattleEnd() const {
     KESTROW_PATCHABLE(BattleDropProxy, IsBattleEnd);
-    return m_services.isBattleEnd && m_services.isBattleEnd();
+    return m_services.battle.BattleEnded();
 }
 
 config::TableRoomRule::RowPtr BattleDropProxy::RoomRule() const {

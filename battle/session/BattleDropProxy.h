@@ -15,6 +15,7 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "app/base/Proxy.h"
 #include "battle/session/BattleAssets.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/SuppliesItem.h"
 #include "data/battle/BattleSelection.h"
 #include "protocol/MessageNamespace.h"
@@ -29,8 +30,8 @@ struct BattleDropServices {
     std::shared_ptr<IBattleAssets> assets;
     std::weak_ptr<const data::BattleSelection> selection;
     std::weak_ptr<ReplayManager> replay;
-    std::function<float()> serverTime;
-    std::function<bool()> isBattleEnd;
+    // The battle's clock and end.
+    BattleContextHandle battle;
     // Plays a pickup effect on the picking player.
     std::function<void(int effectId, engine::Transform& player)> playEffect;
 };

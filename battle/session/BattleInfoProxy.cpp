@@ -26,6 +26,7 @@ BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::
     if (m_services.zoneEffects) {
         m_services.modeContext.effects = m_services.zoneEffects;
     }
+    m_services.modeContext.serverTime = [battle = m_services.battle] { return battle.ServerTime(); };
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
 }
 
@@ -82,8 +83,7 @@ void BattleInfoProxy::Update() {
 
 float BattleInfoProxy::ServerTime() const {
     KESTROW_PATCHABLE(BattleInfoProxy, ServerTime);
-    const auto& source = m_services.modeContext.serverTime;
-    return source ? source() : 0.0f;
+    return m_services.battle.ServerTime();
 }
 
 void BattleInfoProxy::SetBattleEnd() {

@@ -17,6 +17,7 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "app/base/Proxy.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/SkillHUDItems.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
@@ -44,7 +45,9 @@ struct BattleInfoServices {
     // of the registry the proxy is registered in.
     std::shared_ptr<data::BattleTimeData> timeData;
     std::weak_ptr<const data::BattleSelection> selection;
-    // What the mode data objects are made with (their mode and room rule are filled here).
+    // The battle's clock, which the HUD and the mode data read.
+    BattleContextHandle battle;
+    // What the mode data objects are made with (their mode, room rule and clock are filled here).
     data::ModeDataContext modeContext;
     // The zone effects the mode data plays through, kept for the battle (the context holds it weakly).
     std::shared_ptr<data::IZoneEffectPlayer> zoneEffects;

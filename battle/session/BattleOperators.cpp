@@ -2,6 +2,7 @@
 
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::battle {
@@ -42,8 +43,8 @@ void SC_BattleResult::ProcessMsg() {
 }
 
 void SC_SyncTime::ProcessMsg() {
-    if (msg) {
-        net::GameTimer::Instance().OnSyncTime(*msg);
+    if (auto* registry = m_context.registryOrNull(); registry != nullptr && msg) {
+        net::GameTimer::Of(*registry).OnSyncTime(*msg);
     }
 }
 

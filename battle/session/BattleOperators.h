@@ -32,10 +32,14 @@ private:
     framework::Context m_context;
 };
 
-// At once: the battle clock takes the reply.
+// At once: the battle clock of the registering proxy's client takes the reply.
 class SC_SyncTime final : public net::PacketOp<message::SCP_SyncTime> {
 public:
+    explicit SC_SyncTime(const framework::ProxyBase& owner) : m_context(owner.context()) {}
     void ProcessMsg() override;
+
+private:
+    framework::Context m_context;
 };
 
 // At once, handed to the registering proxy's desk (`GamePlayProxy`): the room's end and the battle's

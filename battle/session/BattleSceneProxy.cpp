@@ -322,7 +322,7 @@ void BattleSceneProxy::BePerceptional(int uuID) {
         return;
     }
     message::CSP_SummonedVisible msg;
-    msg.set_servertime(m_services.serverTime ? m_services.serverTime() : 0.0f);
+    msg.set_servertime(m_services.battle.ServerTime());
     msg.set_motionuid(uuID);
     SendNetworkMessage(net::EConnection::Gameplay, protocol::ids::CSP_SummonedVisible, msg);
 }
@@ -601,8 +601,7 @@ void BattleSceneProxy::LateUpdateEntities() {
 
 void BattleSceneProxy::BattleEnd(float elapsed) {
     KESTROW_PATCHABLE(BattleSceneProxy, BattleEnd, elapsed);
-    if (!m_services.isBattleEnd || !m_services.isBattleEnd() ||
-        m_clearPlayerStateTime >= kBattleEndResetTime) {
+    if (!m_services.battle.BattleEnded() || m_clearPlayerStateTime >= kBattleEndResetTime) {
         return;
     }
     m_clearPlayerStateTime += elapsed;

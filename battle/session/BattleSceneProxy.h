@@ -14,6 +14,7 @@
 #include "app/base/Proxy.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/BattleEntity.h"
 #include "battle/session/BattleGeometry.h"
 #include "battle/session/PlayerEntity.h"
@@ -75,19 +76,18 @@ private:
 };
 
 // What the world registry needs besides the registry: the player factory, every player's battle
-// data, the asset loader, and the battle's ended flag and frame time.
+// data, the asset loader, the battle's context (its end, and the clock the spotted-object report
+// carries) and frame time.
 struct BattleSceneServices {
     std::unique_ptr<IPlayerFactory> playerFactory;
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
     std::shared_ptr<IBattleAssets> assets;
-    std::function<bool()> isBattleEnd;
+    BattleContextHandle battle;
     std::function<float()> deltaTime;
     std::function<float()> fixedDeltaTime;
     std::function<float()> battleElapsed;
     // The quality rule's path of a model for other players (the hero models' preload).
     std::function<std::string(std::string_view path)> qualityPath;
-    // The battle clock (seconds), which the spotted-object report carries.
-    std::function<float()> serverTime = nullptr;
 };
 
 // A player whose template is being loaded, with every caller waiting for it.

@@ -5,12 +5,12 @@
 
 namespace kestrow::battle {
 
-BattleSession::BattleSession(Sources sources) {
-    m_replay = std::make_shared<ReplayManager>(ReplayManager::Sources{sources.serverTime, {}, {}});
+BattleSession::BattleSession(BattleContext& battle) {
+    m_replay = std::make_shared<ReplayManager>(ReplayManager::Sources{battle.Handle(), {}, {}});
     m_queue = std::make_shared<RoomFrameMgr>(
-        RoomFrameMgr::Sources{std::move(sources.serverTime), std::move(sources.mainPlayerPing), m_replay,
-                              std::move(sources.delayTime), [] { return engine::Time::fixedDeltaTime(); }});
+        RoomFrameMgr::Sources{battle.Handle(), [] { return engine::Time::fixedDeltaTime(); }});
     m_replay->SetQueue(m_queue);
+    battle.SetReplay(m_replay);
 }
 
 BattleSession::~BattleSession() {

@@ -4,11 +4,11 @@
 // installs it, the battle clean-up takes it down; the network manager and the world registry hold
 // the queue and the replay weakly, and the players the clips, so nothing of a finished battle runs.
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "battle/session/AnimationClipCache.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "net/pool/BattlePools.h"
@@ -19,14 +19,9 @@ class BattleSceneProxy;
 
 class BattleSession {
 public:
-    struct Sources {
-        std::function<float()> serverTime;
-        std::function<float()> mainPlayerPing;
-        // The moving objects' shared interpolation delay; 0 without.
-        std::function<float()> delayTime = nullptr;
-    };
-
-    explicit BattleSession(Sources sources);
+    // Its queue and replay run on the clock of `battle`, which reads this session's replay state
+    // from then on.
+    explicit BattleSession(BattleContext& battle);
     ~BattleSession();
     BattleSession(const BattleSession&) = delete;
     BattleSession& operator=(const BattleSession&) = delete;

@@ -75,7 +75,7 @@ void GamePlayLoginProxy::OnInit() {
 void GamePlayLoginProxy::Update() {
     KESTROW_PATCHABLE(GamePlayLoginProxy, Update);
     if (m_clockRunning) {
-        net::GameTimer::Instance().Update(GetNetworkManager());
+        net::GameTimer::Of(context().registry()).Update(GetNetworkManager());
     }
     // A failure that came too soon after the last attempt is tried again once the pause is over.
     if (m_attemptPending && m_connectTime >= 0 && GameTime() - m_lastAttemptTime >= kReconnectInterval) {
@@ -223,7 +223,7 @@ void GamePlayLoginProxy::OnPlayerJoined(const message::SCP_PlayerJoinRoom& msg) 
     if (auto* registry = context().registryOrNull()) {
         registry->SendEvent(names::Battle::Login::SUCCEEDED);
     }
-    net::GameTimer::Instance().Reset();
+    net::GameTimer::Of(context().registry()).Reset();
     m_clockRunning = true;
 }
 

@@ -60,9 +60,9 @@ BattleOutcome ResultOutcome(std::int32_t winTeam, std::int32_t ownCamp) {
     return winTeam != 0 && winTeam == enemy ? BattleOutcome::Lose : BattleOutcome::Draw;
 }
 
-GamePlayProxy::GamePlayProxy(std::function<float()> serverTime)
-    : m_services{.serverTime = std::move(serverTime), .gameStates = {}, .replay = {}} {
-    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayProxy, serverTime);
+GamePlayProxy::GamePlayProxy(BattleContextHandle battle)
+    : m_services{.battle = std::move(battle), .gameStates = {}, .replay = {}} {
+    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayProxy, battle);
 }
 
 GamePlayProxy::GamePlayProxy(GamePlayServices services) : m_services(std::move(services)) {
@@ -70,7 +70,8 @@ GamePlayProxy::GamePlayProxy(GamePlayServices services) : m_services(std::move(s
 }
 
 float GamePlayProxy::Clock() const {
-    return m_services.serverTime ? m_services.serverTime() : net::GameTimer::Instance().ServerTime();
+    return m_services.battle ? m_services.battle.ServerTime()
+                             : net::GameTimer::Of(context().registry()).ServerTime();
 }
 
 std::int32_t GamePlayProxy::OwnCamp() const {

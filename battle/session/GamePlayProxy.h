@@ -12,6 +12,7 @@
 #include "SCP_RoomOver.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
+#include "battle/session/BattleContext.h"
 #include "battle/session/LockTargets.h"
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
@@ -22,10 +23,10 @@ enum class SkillLockType : int { skill_lock_type_unknown = 0, visor_lock = 1, pr
 
 class ReplayManager;
 
-// What the desk acts on beside its registry: the battle clock (the server clock's when empty), the
-// game's states and the battle's death replay.
+// What the desk acts on beside its registry: the battle's context (its clock; the server clock's
+// when empty), the game's states and the battle's death replay.
 struct GamePlayServices {
-    std::function<float()> serverTime;
+    BattleContextHandle battle;
     app::GameStatesHandle gameStates;
     std::weak_ptr<ReplayManager> replay;
 };
@@ -44,8 +45,8 @@ public:
     // The result type that ends the battle; every other one is ignored.
     static constexpr std::int32_t kResultTypeEnd = 2;
 
-    // The battle clock is the server clock's unless another is given.
-    explicit GamePlayProxy(std::function<float()> serverTime = nullptr);
+    // The battle clock is the server clock's without a battle context.
+    explicit GamePlayProxy(BattleContextHandle battle = {});
     explicit GamePlayProxy(GamePlayServices services);
 
     void OnInit() override;

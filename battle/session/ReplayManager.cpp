@@ -66,7 +66,7 @@ ReplayNetMessage ReplayManager::Hold(const net::NetworkMessage& msg) const {
         record.netMsg.requestId = net::ProtoPoolManager<>::AddReference(Pools(), *body, 0);
         record.netMsg.requestIdFromPool = record.netMsg.requestId != 0;
     }
-    record.serverTime = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+    record.serverTime = m_sources.battle.ServerTime();
     return record;
 }
 
@@ -138,7 +138,7 @@ void ReplayManager::Record(const net::NetworkMessage& msg) {
             }
         }
     }
-    const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+    const float now = m_sources.battle.ServerTime();
     if (!m_stopDiscard) {
         Trim(now);
     }
@@ -180,7 +180,7 @@ void ReplayManager::StopRecordDiscard() {
 
 void ReplayManager::Play() {
     if (!m_replayBuffer.empty() && !m_isPlay) {
-        const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+        const float now = m_sources.battle.ServerTime();
         m_backTime = now - m_replayBuffer.front().serverTime - kStartMargin;
     }
     m_isPlay = true;
@@ -264,7 +264,7 @@ void ReplayManager::DoUpdate(net::NetworkManager& router) {
     if (!m_isPlay || m_replayBuffer.empty()) {
         return;
     }
-    const float t = (m_sources.serverTime ? m_sources.serverTime() : 0.0f) - m_backTime;
+    const float t = m_sources.battle.ServerTime() - m_backTime;
     if (!m_isExcuteChangeWeapon) {
         m_isExcuteChangeWeapon = true;
         RestoreWeapons(t);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/session/BattleContext.h"
 #include "data/battle/SummonedData.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -35,7 +36,8 @@ public:
     static constexpr const char* kReplayEndEvent = "deadReplayEnd";
 
     struct Sources {
-        std::function<float()> serverTime;
+        // The battle clock the records are stamped on.
+        BattleContextHandle battle;
         std::weak_ptr<BattleSceneProxy> world;
         std::weak_ptr<RoomFrameMgr> queue;
     };

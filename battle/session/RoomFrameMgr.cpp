@@ -7,7 +7,6 @@
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/ReplayManager.h"
 #include "framework/log/LogComponent.h"
 #include "protocol/MessageNamespace.h"
 
@@ -31,7 +30,7 @@ int RoomFrameMgr::FileUnder(int playerID) const {
 void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, int proto,
                                    std::shared_ptr<const google::protobuf::Message> msg, int requestID,
                                    float serverTime, int playerID, bool isPendingInReplay) {
-    const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+    const float now = m_sources.battle.ServerTime();
     if (!std::isfinite(serverTime) || serverTime < 0 || serverTime > now + kMaxAheadSeconds) {
         framework::LogComponent::LogException(
             nullptr, "Battle packet {0} dropped: server time {1} is out of range", proto, serverTime);
@@ -116,7 +115,6 @@ void RoomFrameMgr::updateFrame() {
     {
         PassScope pass(*this);
         m_keyCopy.assign(m_playerPendingKeyList.begin(), m_playerPendingKeyList.end());
-        auto replay = m_sources.replay.lock();
         for (int key : m_keyCopy) {
             if (m_flushAfterPass) {
                 break;  // the queues are about to run all at once
@@ -126,12 +124,12 @@ void RoomFrameMgr::updateFrame() {
                 continue;
             }
             Queue& queue = *it->second;
-            float delay = m_sources.mainPlayerPing ? m_sources.mainPlayerPing() : 0.0f;
-            if (replay && replay->IsPlay() && !m_isMainPlayerReviveMsgArrive) {
-                delay += replay->backTime();
+            float delay = m_sources.battle.MainPlayerDelay();
+            if (m_sources.battle.ReplayPlaying() && !m_isMainPlayerReviveMsgArrive) {
+                delay += m_sources.battle.ReplayBackTime();
             }
             while (queue.Count() > 0 && !m_flushAfterPass) {
-                const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+                const float now = m_sources.battle.ServerTime();
                 if (!(m_isMainPlayerReviveMsgArrive || queue.First()->Value().serverTime <= now - delay)) {
                     break;
                 }
@@ -171,8 +169,7 @@ bool RoomFrameMgr::AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int 
             return false;
         }
         RoomItemSyncFrameManager::Sources sources;
-        sources.serverTime = m_sources.serverTime;
-        sources.delayTime = m_sources.delayTime;
+        sources.battle = m_sources.battle;
         sources.fixedDeltaTime = m_sources.fixedDeltaTime;
         sources.controller = [weak = m_world](int uid) -> SummonedEntity* {
             auto live = weak.lock();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/session/BattleContext.h"
 #include "battle/session/RoomItemSyncFrameManager.h"
 #include "framework/collections/PooledLinkedList.h"
 #include "net/codec/NetworkMessage.h"
@@ -16,7 +17,6 @@
 namespace kestrow::battle {
 
 class BattleSceneProxy;
-class ReplayManager;
 
 struct PendingFrame {
     float serverTime = 0;
@@ -36,12 +36,10 @@ public:
     static constexpr float kMaxAheadSeconds = 600.0f;
 
     struct Sources {
-        // The battle clock (seconds) and the local player's one-way delay.
-        std::function<float()> serverTime;
-        std::function<float()> mainPlayerPing;
-        std::weak_ptr<const ReplayManager> replay;
-        // The moving objects' shared interpolation delay and the physics step; defaults without.
-        std::function<float()> delayTime = nullptr;
+        // The battle clock, the local player's one-way delay, the moving objects' shared
+        // interpolation delay and the replay's state.
+        BattleContextHandle battle;
+        // The physics step; a default without.
         std::function<float()> fixedDeltaTime = nullptr;
     };
 

@@ -32,8 +32,8 @@ void RoomItemSyncFrameManager::UpdateFrame() {
         m_hasFrames = false;
         return;
     }
-    const float delay = std::max(m_sources.delayTime ? m_sources.delayTime() : 0.0f, k_playBackDelayTime);
-    const float t = (m_sources.serverTime ? m_sources.serverTime() : 0.0f) - delay;
+    const float delay = std::max(m_sources.battle.DelayTime(), k_playBackDelayTime);
+    const float t = m_sources.battle.ServerTime() - delay;
     m_nextFrame = m_itemMoveFrameList.First()->Value();
     if (!m_hasFrames) {
         m_lastFrame = m_nextFrame;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/session/BattleContext.h"
 #include "engine/Math.h"
 #include "framework/collections/PooledLinkedList.h"
 
@@ -47,9 +48,9 @@ public:
     static constexpr int kMaxFrames = 512;
 
     struct Sources {
-        // The battle clock, the shared interpolation delay and the physics step (seconds).
-        std::function<float()> serverTime;
-        std::function<float()> delayTime;
+        // The battle clock and its shared interpolation delay.
+        BattleContextHandle battle;
+        // The physics step, seconds.
         std::function<float()> fixedDeltaTime;
         // The object the frames place; none once it left the world.
         std::function<SummonedEntity*(int uid)> controller;

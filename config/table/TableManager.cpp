@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -189,7 +190,10 @@ void TableManager::ParseSideBySide(const std::vector<ParseJob>& jobs, unsigned t
     std::vector<std::unique_ptr<ParsedTable>> parsed(jobs.size());
     std::vector<std::string> failures(jobs.size());  // what kept a read from even starting
     std::atomic<std::size_t> next{0};
+    // The readers log where the thread that waits for them logs: for the same client.
+    const std::shared_ptr<engine::LogListeners> log = engine::LogListeners::OfThisThread();
     const auto work = [&]() noexcept {
+        const engine::LogListeners::ThreadScope logScope(log);
         for (std::size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
             try {
                 parsed[i] = jobs[i].entry->parse(*jobs[i].asset->bytes);

@@ -1,5 +1,6 @@
 #include "data/battle/GameDataManager.h"
 
+#include "app/base/FaceSlot.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::data {
@@ -10,9 +11,9 @@ void GameDataManager::OnAdded(framework::RegistryBase& registry) {
     }
 }
 
-GameDataManager& GameDataManager::Start() {
-    GameDataManager& manager = CreateInstance();
-    SetBattlePlayerRegistry(manager.shared_from_this());
+GameDataManager& GameDataManager::Start(framework::RegistryBase& registry) {
+    GameDataManager& manager = CreateIn(registry);
+    app::SetFace<const IBattlePlayerRegistry>(&registry, manager.shared_from_this());
     return manager;
 }
 

@@ -22,8 +22,8 @@ class GameDataManager final : public framework::Singleton<GameDataManager>,
                               public IBattlePlayerRegistry,
                               public std::enable_shared_from_this<GameDataManager> {
 public:
-    // Makes the registry's instance and sets it as the battle's player-data faces.
-    static GameDataManager& Start();
+    // Makes `registry`'s instance and sets it as that registry's battle player-data faces.
+    static GameDataManager& Start(framework::RegistryBase& registry);
 
     void Init() {}
     // Keeps its registry's context, which the player data it makes read and announce to.

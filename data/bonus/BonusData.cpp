@@ -4,7 +4,10 @@
 
 #include "LoginBonus.pb.h"
 #include "app/text/LT.h"
+#include "app/util/TimeTool.h"
+#include "data/base/ServerClock.h"
 #include "framework/log/LogComponent.h"
+#include "framework/util/DateTime.h"
 
 namespace kestrow::data {
 
@@ -22,8 +25,9 @@ void LoginBonusItemData::SetData(std::int32_t tableID, bool received, bool isOnD
 // Days are numbered by the account's sign-ins, not by the calendar.
 void LoginBonusData::SetData(std::int32_t receivedCount, bool isTodayReceived) {
     m_items.clear();
-    m_refreshRemain.SetRemain(app::TimeTool::GetNextMonthRemain());
-    m_nextBonusRemain.SetRemain(app::TimeTool::GetNextDayRemain());
+    const framework::DateTime now = ServerNowUtc();
+    m_refreshRemain.SetRemain(app::TimeTool::GetNextMonthRemain(now));
+    m_nextBonusRemain.SetRemain(app::TimeTool::GetNextDayRemain(now));
     if (receivedCount < 0) {
         // Read as "none signed", so today's bonus stays claimable.
         LogComponent::LogException(nullptr, "LoginBonus received count {0} is negative: read as 0",
@@ -31,7 +35,7 @@ void LoginBonusData::SetData(std::int32_t receivedCount, bool isTodayReceived) {
         receivedCount = 0;
     }
     m_signedDays = receivedCount;
-    const int month = app::TimeTool::ServerUtcNow().Month();
+    const int month = now.Month();
     const std::int64_t today = isTodayReceived ? receivedCount : static_cast<std::int64_t>(receivedCount) + 1;
     const auto* rows = config::TableLoginBonus::GetIntAll();
     if (rows == nullptr) {
@@ -72,7 +76,7 @@ std::string SevenDaysBonusItemData::title() const {
 }
 
 void SevenDaysBonusData::SetData(const message::SevenDaysBonusListReply& msg) {
-    m_remain.SetRemain(app::TimeTool::GetNextDayRemain());
+    m_remain.SetRemain(app::TimeTool::GetNextDayRemain(ServerNowUtc()));
     m_isOutOfDate = msg.currentid() < 1;
     m_items.clear();
     std::int32_t currentDay = -1;

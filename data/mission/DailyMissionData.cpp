@@ -89,14 +89,10 @@ std::int32_t DailyMissionData::totalChestStar() {
     return config::CommonConfig::dailyMissionItemStarCount();
 }
 
-std::string DailyMissionData::title() const {
-    if (m_table == nullptr) {
-        return "None";
-    }
-    const config::TableDailyMission& row = *m_table;
+std::string MissionTitle(const config::TableDailyMission& row) {
     switch (static_cast<MissionBigType>(row.bigType)) {
         case MissionBigType::MilitaryLevel: {
-            const auto level = tablePlayer();
+            const auto level = config::TablePlayerLevel::Get(row.missionCount);
             const std::string levelName = level != nullptr ? app::LT::GetText(level->nameID) : std::string();
             return app::LT::GetText(row.nameID, {framework::FormatArg(levelName)});
         }
@@ -107,6 +103,10 @@ std::string DailyMissionData::title() const {
             return app::LT::GetText(row.nameID,
                                     {framework::FormatArg(static_cast<std::int64_t>(row.missionCount))});
     }
+}
+
+std::string DailyMissionData::title() const {
+    return m_table != nullptr ? MissionTitle(*m_table) : std::string("None");
 }
 
 DailyMissionStarCollectionData::DailyMissionStarCollectionData()

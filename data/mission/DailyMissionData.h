@@ -26,6 +26,11 @@ enum class MissionBigType : std::int32_t {
     ConditionalCupProfession = 107,
 };
 
+// A mission row's localised title, its placeholders filled with the row's count: the player
+// level's name for category 101, the count and sub-category for 107, the count otherwise. Every
+// screen that names a mission of the table says it this way.
+std::string MissionTitle(const config::TableDailyMission& row);
+
 // One daily or player-level mission. A time mission in progress counts the whole minutes of
 // real time since its last update on top of the server's count. Row values read 0 (or false)
 // without a row.

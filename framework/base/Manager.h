@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 #include "framework/base/Errors.h"
@@ -34,12 +35,22 @@ public:
         if (registry == nullptr) {
             throw InvalidOperationError(FullTypeName(typeid(T)) + " needs a registry");
         }
-        if (auto existing = sharedInstance()) {
+        return CreateIn(*registry);
+    }
+    // The same in `registry`, for code that holds its context. A T made with its registry (a
+    // constructor taking RegistryBase&) is given it.
+    static std::shared_ptr<T> CreateIn(RegistryBase& registry) {
+        if (auto existing = std::static_pointer_cast<T>(registry.FindSharedManager(typeid(T)))) {
             return existing;
         }
-        auto made = std::make_shared<T>();
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, RegistryBase&>) {
+            made = std::make_shared<T>(registry);
+        } else {
+            made = std::make_shared<T>();
+        }
         made->OnInit();
-        registry->AddManager(typeid(T), made);
+        registry.AddManager(typeid(T), made);
         return made;
     }
 

@@ -27,33 +27,42 @@ public:
         if (registry == nullptr) {
             throw InvalidOperationError(FullTypeName(typeid(T)) + " needs a registry");
         }
-        if (instance() != nullptr) {
-            DestoryInstance();
+        return CreateIn(*registry);
+    }
+    // The same in `registry`, for code that holds its context.
+    static T& CreateIn(RegistryBase& registry) {
+        if (registry.FindService(typeid(T)) != nullptr) {
+            DisposeIn(registry);
         }
-        T& made = *static_cast<T*>(registry->SetService(typeid(T), std::make_shared<T>()));
+        T& made = *static_cast<T*>(registry.SetService(typeid(T), std::make_shared<T>()));
         // A service that works with its registry's other members learns which registry holds it.
-        if constexpr (requires(T & t) { t.OnAdded(*registry); }) {
-            made.OnAdded(*registry);
+        if constexpr (requires(T & t) { t.OnAdded(registry); }) {
+            made.OnAdded(registry);
         }
         return made;
     }
 
     // Disposes the instance (Dispose() when T has one, then destruction) and clears it.
     static void DestoryInstance() {
-        T* current = instance();
-        if (current == nullptr) {
+        RegistryBase* registry = RegistryBase::Current();
+        if (registry == nullptr || registry->FindService(typeid(T)) == nullptr) {
             throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Create before Destory");
         }
-        // Dispose still sees itself as the instance; a Dispose that throws keeps it.
-        if constexpr (requires(T & t) { t.Dispose(); }) {
-            current->Dispose();
-        }
-        RegistryBase::Current()->TakeService(typeid(T)).reset();
+        DisposeIn(*registry);
     }
 
 protected:
     Singleton() = default;
     ~Singleton() = default;
+
+private:
+    // Dispose still sees itself as the instance; a Dispose that throws keeps it.
+    static void DisposeIn(RegistryBase& registry) {
+        if constexpr (requires(T & t) { t.Dispose(); }) {
+            static_cast<T*>(registry.FindService(typeid(T)))->Dispose();
+        }
+        registry.TakeService(typeid(T)).reset();
+    }
 };
 
 }  // namespace kestrow::framework

@@ -62,6 +62,7 @@ void RegisterHeroTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<ProfessionSelectionItem>("ProfessionSelectionItem")
         .Field("icon", &ProfessionSelectionItem::icon)
         .Field("image", &ProfessionSelectionItem::image)
+        .Field("professionName", &ProfessionSelectionItem::professionName)
         .Field("signRadio", &ProfessionSelectionItem::signRadio)
         .Field("selectRadio", &ProfessionSelectionItem::selectRadio)
         .Field("level", &ProfessionSelectionItem::level)
@@ -393,6 +394,7 @@ void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("carryingLevelText", &GunView::carryingLevelText)
         .Field("cantCarryingLevelText", &GunView::cantCarryingLevelText)
         .Field("powerText", &GunView::powerText)
+        .Field("gunName", &GunView::gunName)
         .Field("nonSkillHint", &GunView::nonSkillHint);
     types.Add<GunPartItem>("GunPartItem")
         .Field("partName", &GunPartItem::partName)

@@ -341,6 +341,13 @@ void NoviceChoiceModule::OnInit() {
     RegisterUIHandler("OnClickOldSoldier", [this](framework::UIArgs) { OnClickOldSoldier(); });
 }
 
+void NoviceChoiceModule::OnOpen(const framework::Body& data) {
+    StackMediator::OnOpen(data);
+    if (NoviceChoiceView* view = innerView()) {
+        view->Invalidate();
+    }
+}
+
 void NoviceChoiceModule::OnClickNewSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickNewSoldier);
     SendNoviceChoice(context(), true);

@@ -151,6 +151,10 @@ public:
     // The answer goes to the server through the tutorial driver.
     void OnClickNewSoldier();
     void OnClickOldSoldier();
+
+protected:
+    // The view draws its question and buttons' texts on opening.
+    void OnOpen(const framework::Body& data) override;
 };
 
 }  // namespace kestrow::hall

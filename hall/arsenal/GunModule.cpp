@@ -222,6 +222,7 @@ void GunView::OnRefresh() {
     engine::ui::SetText(carryingLevelText, LevelText(gun->carryingLevel()));
     engine::ui::SetText(cantCarryingLevelText, LevelText(gun->carryingLevel()));
     engine::ui::SetText(powerText, arsenal::PowerText(gun->GetPower()));
+    engine::ui::SetText(gunName, gun->name());
     if (ui::RadioObjects* radio = upgradeRadio.Get()) {
         radio->Radio(gun->needStageUp() ? 0 : 1);
     }

@@ -109,6 +109,8 @@ public:
     engine::Handle<engine::ui::Text> carryingLevelText;
     engine::Handle<engine::ui::Text> cantCarryingLevelText;
     engine::Handle<engine::ui::Text> powerText;
+    // The shown gun's name: the list's rows may scroll it out of sight.
+    engine::Handle<engine::ui::Text> gunName;
     engine::Handle<engine::GameObject> nonSkillHint;
 
     engine::NotCopied<std::int32_t> professionID{0};

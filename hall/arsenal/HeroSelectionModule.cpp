@@ -97,6 +97,7 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool isS
         return;
     }
     gameObject().SetName("profession_" + std::to_string(data->id()));
+    engine::ui::SetText(professionName, data->name());
     engine::ui::SetText(level, LevelText(data->level()));
     engine::ui::SetText(levelMax, std::to_string(data->curOwnProfExpCanLevelUp2MaxLevel()));
     HeroSetSprite(icon, data->icon() + (isSelected ? "_selected" : "_normal"));

@@ -48,6 +48,8 @@ public:
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::Image> image;
+    // The hero's name, so a row says whom it stands for whatever its pictures show.
+    engine::Handle<engine::ui::Text> professionName;
     engine::Handle<ui::RadioObjects> signRadio;
     engine::Handle<ui::RadioObjects> selectRadio;
     engine::Handle<engine::ui::Text> level;

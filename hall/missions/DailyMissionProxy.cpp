@@ -18,6 +18,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/base/AccountFaces.h"
+#include "data/base/ServerClock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -26,6 +27,7 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
 #include "hall/shell/ShellFaces.h"
+#include "net/clock/GameTimer.h"
 
 namespace kestrow::hall {
 namespace {
@@ -221,7 +223,7 @@ std::int32_t DailyMissionProxy::mainPlayerLevel() const {
 
 bool DailyMissionProxy::isShowRefreshConfirmMsgBox() const {
     KESTROW_PATCHABLE(DailyMissionProxy, isShowRefreshConfirmMsgBox);
-    return app::TimeTool::ServerUtcNow().Ticks() > m_hintBoxShowTime;
+    return data::ServerNowUtc(context().get<net::GameTimer>()).Ticks() > m_hintBoxShowTime;
 }
 
 const DailyMissionData* DailyMissionProxy::GetMission(std::int32_t missionID) const {
@@ -292,7 +294,10 @@ void DailyMissionProxy::UpdateStarCollection(const message::DailyMissionStarRewa
 
 void DailyMissionProxy::SetNotShowRefreshConfirmBoxToday(bool isShow) {
     KESTROW_PATCHABLE(DailyMissionProxy, SetNotShowRefreshConfirmBoxToday, isShow);
-    m_hintBoxShowTime = isShow ? 0 : app::TimeTool::GetNearestFutureHourTime(5).Ticks();
+    m_hintBoxShowTime = isShow ? 0
+                               : app::TimeTool::GetNearestFutureHourTime(
+                                     5, data::ServerNowUtc(context().get<net::GameTimer>()))
+                                     .Ticks();
     if (engine::Preferences* store = Store(context())) {
         store->SetString(HINT_BOX_SHOW_TIME, std::to_string(m_hintBoxShowTime));
     }

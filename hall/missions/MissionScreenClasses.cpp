@@ -138,6 +138,9 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("professionExpName", &ResourceSelectorItem::professionExpName)
         .Field("professionExpAmount", &ResourceSelectorItem::professionExpAmount)
         .Field("professionExpSelectedRadio", &ResourceSelectorItem::professionExpSelectedRadio);
+    types.Add<ResourceSelector>("ResourceSelector")
+        .Field("group", &ResourceSelector::group)
+        .Field("canGetRadio", &ResourceSelector::canGetRadio);
     types.Add<SeasonRewardItem>("SeasonRewardItem").Field("goods", &SeasonRewardItem::goods);
     {
         auto rewardCell = types.Add<LookupRewardGoodItem>("LookupRewardGoodItem");
@@ -184,6 +187,25 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<UnlockFunctionItem>("UnlockFunctionItem")
         .Field("functionImage", &UnlockFunctionItem::functionImage)
         .Field("functionName", &UnlockFunctionItem::functionName);
+    types.Add<MilitaryLevelPanel>("MilitaryLevelPanel")
+        .Field("curLevelExp", &MilitaryLevelPanel::curLevelExp)
+        .Field("levelImage", &MilitaryLevelPanel::levelImage)
+        .Field("levelName", &MilitaryLevelPanel::levelName)
+        .Field("chests", &MilitaryLevelPanel::chests)
+        .Field("chestRect", &MilitaryLevelPanel::chestRect)
+        .Field("normalMissions", &MilitaryLevelPanel::normalMissions)
+        .Field("noFunctionMissions", &MilitaryLevelPanel::noFunctionMissions)
+        .Field("maxLevelMissionsObj", &MilitaryLevelPanel::maxLevelMissionsObj)
+        .Field("missionsNormal", &MilitaryLevelPanel::missionsNormal)
+        .Field("missionsNoFunction", &MilitaryLevelPanel::missionsNoFunction)
+        .Field("unlockFunctionObj", &MilitaryLevelPanel::unlockFunctionObj)
+        .Field("allChests", &MilitaryLevelPanel::allChests)
+        .Field("maxLevelMissions", &MilitaryLevelPanel::maxLevelMissions)
+        .Field("unlockFunction", &MilitaryLevelPanel::unlockFunction)
+        .Field("curProgress", &MilitaryLevelPanel::curProgress)
+        .Field("chestOffsetX", &MilitaryLevelPanel::chestOffsetX)
+        .Field("chestOffsetRect", &MilitaryLevelPanel::chestOffsetRect)
+        .Field("defaultAnchorPosition", &MilitaryLevelPanel::defaultAnchorPosition);
     types.Add<MilitaryDesItem>("MilitaryDesItem").Field("des", &MilitaryDesItem::des);
     types.Add<DailyMissionView>("DailyMissionView")
         .Field("missionLayoutGroup", &DailyMissionView::missionLayoutGroup)
@@ -210,7 +232,8 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<SeasonRankBonusView>("SeasonRankBonusView")
         .Field("invalidateOnOpenMode", &SeasonRankBonusView::invalidateOnOpenMode)
         .Field("seasonRankGroup", &SeasonRankBonusView::seasonRankGroup)
-        .Field("seasonTime", &SeasonRankBonusView::seasonTime);
+        .Field("seasonTime", &SeasonRankBonusView::seasonTime)
+        .Field("resourceSelector", &SeasonRankBonusView::resourceSelector);
     types.Add<SeasonRewardsView>("SeasonRewardsView")
         .Field("invalidateOnOpenMode", &SeasonRewardsView::invalidateOnOpenMode)
         .Field("rewardsGroup", &SeasonRewardsView::rewardsGroup)
@@ -224,6 +247,7 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("levelName", &MilitaryLevelupView::levelName)
         .Field("lastLevelName", &MilitaryLevelupView::lastLevelName);
     types.Add<PlayerMilitaryRankView>("PlayerMilitaryRankView")
+        .Field("panel", &PlayerMilitaryRankView::panel)
         .Field("militaryLevels", &PlayerMilitaryRankView::militaryLevels)
         .Field("militaryRect", &PlayerMilitaryRankView::militaryRect)
         .Field("canReceiveObj", &PlayerMilitaryRankView::canReceiveObj);

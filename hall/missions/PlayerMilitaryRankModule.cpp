@@ -7,6 +7,8 @@
 #include "app/events/EventNames.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/RewardPayloads.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -90,17 +92,27 @@ void PlayerMilitaryRankView::RefreshUI() {
                  }));
 }
 
-// The selected row among the first ones gives a target above the track: it stays at the top.
+// The row's top is brought to the track's top edge, as far as the track's length allows; a target
+// above the first row (the selected row among the first ones) keeps the track at its top.
 void PlayerMilitaryRankView::ScrollToRow(int row, int count) {
     if (count <= 0) {
         return;
     }
     const int clamped = std::clamp(row, 0, count - 1);
     m_scrolledRow = clamped;
-    if (engine::ui::ScrollRect* scroll = militaryRect.Get()) {
-        scroll->SetVerticalNormalizedPosition(
-            count > 1 ? 1.0f - static_cast<float>(clamped) / static_cast<float>(count - 1) : 1.0f);
+    engine::ui::ScrollRect* scroll = militaryRect.Get();
+    engine::ui::RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
+    const ui::GridLayoutGroup* track = militaryLevels.Get();
+    if (scroll == nullptr || content == nullptr || track == nullptr) {
+        return;
     }
+    // The rows just bound are laid out first, so the content has its length.
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+    const float rowTop = static_cast<float>(track->padding().top) +
+                         static_cast<float>(clamped) * (track->cellSize().y + track->spacing().y);
+    const float range = content->rect().height - scroll->viewRect().rect().height;
+    scroll->SetVerticalNormalizedPosition(range > 0.0f ? 1.0f - std::clamp(rowTop / range, 0.0f, 1.0f)
+                                                       : 1.0f);
 }
 
 void PlayerMilitaryRankView::OnClickItem(LevelPtr data) {

@@ -1,5 +1,7 @@
 #include "hall/shell/CustomUIModule.h"
 
+#include "engine/GameObject.h"
+
 namespace kestrow::hall {
 
 data::IHudLayoutEditor* CustomUIView::editGroup() const {
@@ -22,6 +24,17 @@ void CustomUIModule::OnInit() {
 
 void CustomUIModule::OnOpen(const framework::Body& data) {
     UIMediator::OnOpen(data);
+    if (CustomUIView* view = innerView()) {
+        for (const engine::Handle<ui::DropableArea>& handle : view->docks) {
+            if (ui::DropableArea* dock = handle.Get()) {
+                dock->onDrop = [this, handle](ui::DragAndDrop&) {
+                    if (const ui::DropableArea* target = handle.Get()) {
+                        DockPanel(*target);
+                    }
+                };
+            }
+        }
+    }
     if (data::IHudLayoutEditor* editor = Editor()) {
         editor->Select(kMoveMode);
     }
@@ -62,6 +75,24 @@ void CustomUIModule::OnQuitAnswer(app::event::MessageBoxResult result) {
         }
     }
     Close();
+}
+
+}  // namespace kestrow::hall
+
+namespace kestrow::hall {
+
+void CustomUIModule::DockPanel(const ui::DropableArea& dock) {
+    KESTROW_PATCHABLE(CustomUIModule, DockPanel, dock);
+    const CustomUIView* view = innerView();
+    engine::ui::RectTransform* panel = view != nullptr ? view->panel.Get() : nullptr;
+    const auto* place = dock.gameObject().GetComponent<engine::ui::RectTransform>();
+    if (panel == nullptr || place == nullptr) {
+        return;
+    }
+    panel->SetAnchorMin(place->anchorMin());
+    panel->SetAnchorMax(place->anchorMax());
+    panel->SetPivot(place->pivot());
+    panel->SetAnchoredPosition(place->anchoredPosition());
 }
 
 }  // namespace kestrow::hall

@@ -47,7 +47,10 @@ void RegisterFrameTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("fullScreenTipText", &HallTutorialView::fullScreenTipText)
         .Field("descriptionText", &HallTutorialView::descriptionText)
         .Field("reuseObjects", &HallTutorialView::reuseObjects);
-    types.Add<CustomUIView>("CustomUIView").Field("group", &CustomUIView::group);
+    types.Add<CustomUIView>("CustomUIView")
+        .Field("group", &CustomUIView::group)
+        .Field("panel", &CustomUIView::panel)
+        .Field("docks", &CustomUIView::docks);
 }
 
 }  // namespace kestrow::hall

@@ -4,6 +4,7 @@
 
 #include "app/base/QualityLimitSwitch.h"
 #include "app/events/EventNames.h"
+#include "app/modules/Modules.h"
 #include "app/ui/Toast.h"
 #include "config/rows/SharedRows.h"
 #include "data/account/MainPlayerData.h"
@@ -11,6 +12,7 @@
 #include "data/social/SocialServices.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "presentation/quality/QualityManager.h"
@@ -66,8 +68,10 @@ void OptionView::OnRefresh() {
         toggle->SetIsOn(Option(context()).quickAim());
     }
 
-    if (engine::GameObject* row = languageObj.Get()) {
-        row->SetActive(InHall());
+    for (const auto* row : {&languageObj, &customUIObj}) {
+        if (engine::GameObject* object = row->Get()) {
+            object->SetActive(InHall());
+        }
     }
     if (ui::SelectableBox* box = languageBox.Get()) {
         std::vector<std::pair<int, std::string>> entries;
@@ -118,6 +122,7 @@ void OptionModule::OnInit() {
     eventObserver()->Register(names::Account::BIND_SUCCEEDED,
                               framework::Callback<>::Bind<&OptionModule::OnBindSucceeded>(this));
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
+    RegisterUIHandler("OnClickCustomUI", [this](framework::UIArgs) { OnClickCustomUI(); });
 }
 
 void OptionModule::ListenToSliders() {
@@ -155,6 +160,10 @@ void OptionModule::ListenToSliders() {
                 OnToggleQuality(kByToggle[index]);
             }
         };
+    }
+    if (ui::ToggleAGroup* tabs = view->optionToggleGroup.Get()) {
+        // A redraw reaches only the page that shows: the page a tab shows is drawn again.
+        tabs->onSelect = [this](int) { Invalidate(); };
     }
 }
 
@@ -286,6 +295,13 @@ void OptionModule::OnSelectLanguage(int index) {
 void OptionModule::OnClickClose() {
     KESTROW_PATCHABLE(OptionModule, OnClickClose);
     Close();
+}
+
+void OptionModule::OnClickCustomUI() {
+    KESTROW_PATCHABLE(OptionModule, OnClickCustomUI);
+    if (framework::GameFacade* facade = context().registryOrNull()) {
+        facade->ShowModule(std::string(app::Modules::CustomUI));
+    }
 }
 
 void OptionModule::OnClosed() {

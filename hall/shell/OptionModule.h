@@ -41,6 +41,8 @@ public:
     engine::Handle<ui::ToggleSlider> quickAimToggle;
     engine::Handle<app::SocialGroup> socialGroup;
     engine::Handle<engine::GameObject> languageObj;
+    // The row that opens the HUD layout editor, a hall screen: shown in the hall only.
+    engine::Handle<engine::GameObject> customUIObj;
     engine::Handle<engine::ui::Text> ID;
     engine::Handle<engine::ui::Text> version;
 
@@ -82,6 +84,8 @@ public:
     void OnToggleQuality(presentation::Quality quality);
     void OnSelectLanguage(int index);
     void OnClickClose();
+    // The HUD layout editor opens in front of the options, which stay open beneath it.
+    void OnClickCustomUI();
     void OnBindFailed();
     void OnBindSucceeded();
 

@@ -78,6 +78,7 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("quickAimToggle", &OptionView::quickAimToggle)
         .Field("socialGroup", &OptionView::socialGroup)
         .Field("languageObj", &OptionView::languageObj)
+        .Field("customUIObj", &OptionView::customUIObj)
         .Field("ID", &OptionView::ID)
         .Field("version", &OptionView::version);
     types.Add<HomeView>("HomeView")

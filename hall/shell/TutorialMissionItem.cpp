@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/text/LT.h"
+#include "config/rows/SeasonRows.h"
+#include "data/mission/DailyMissionData.h"
 #include "data/mission/MissionServices.h"
 #include "data/mission/TutorialMissionData.h"
 #include "framework/registry/GameFacade.h"
@@ -30,7 +32,9 @@ void TutorialMissionItem::SetData(const data::TutorialMissionData* mission, fram
     if (mission == nullptr) {
         return;
     }
-    engine::ui::SetText(descripText, app::LT::GetText(mission->nameID));
+    // The row's count fills the description, as every mission title of the table is filled.
+    const auto row = config::TableDailyMission::Get(mission->ID);
+    engine::ui::SetText(descripText, row ? data::MissionTitle(*row) : app::LT::GetText(mission->nameID));
     if (ui::Image* picture = icon.Get()) {
         picture->SetSprite(mission->iconName, true);
     }

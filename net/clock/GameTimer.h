@@ -40,7 +40,9 @@ public:
     // Keeps its registry's context, whose network manager the burst sends through.
     void OnAdded(framework::RegistryBase& registry) override;
 
-    // The instance, made on first use.
+    // `registry`'s timer (its client's), made on first use.
+    static GameTimer& Of(framework::RegistryBase& registry) { return *CreateIn(registry); }
+    // The current registry's, made on first use: for the shell and tests.
     static GameTimer& Instance() { return *CreateInstance(); }
 
     // now - begin + the estimated offset: the battle server's clock.

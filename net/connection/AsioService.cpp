@@ -2,14 +2,19 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 
 namespace kestrow::net {
 
-AsioService::AsioService() : m_work(asio::make_work_guard(m_context)) {
+AsioService::AsioService() : AsioService(engine::LogListeners::OfThisThread()) {}
+
+AsioService::AsioService(std::shared_ptr<engine::LogListeners> log)
+    : m_log(std::move(log)), m_work(asio::make_work_guard(m_context)) {
     for (int i = 0; i < kThreads; ++i) {
         m_threads.emplace_back([this] {
+            const engine::LogListeners::ThreadScope logScope(m_log);
             for (;;) {
                 try {
                     m_context.run();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/ThreadSafety.h"
 #include "net/kcp/Kcp.h"
 
@@ -72,7 +73,11 @@ void KCPSocket::Connect(const std::string& ip, int port, Notice onReceiveMessage
     m_status.store(Status::Start, std::memory_order_release);
     m_threadRunning.store(true, std::memory_order_release);
     try {
-        m_thread = std::thread([self = shared_from_this()] { self->ThreadLoop(); });
+        // It logs where the thread that connects it logs: for the same client.
+        m_thread = std::thread([self = shared_from_this(), log = engine::LogListeners::OfThisThread()] {
+            const engine::LogListeners::ThreadScope logScope(log);
+            self->ThreadLoop();
+        });
     } catch (...) {
         m_threadRunning.store(false, std::memory_order_release);
         throw;

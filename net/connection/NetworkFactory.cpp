@@ -1,5 +1,7 @@
 #include "net/connection/NetworkFactory.h"
 
+#include <utility>
+
 #include "net/connection/AsioService.h"
 
 namespace kestrow::net {
@@ -69,9 +71,14 @@ std::shared_ptr<ConnectionBase> NetworkFactory::CreateConnection(std::uint32_t k
 std::shared_ptr<AsioService> NetworkFactory::Sockets() const {
     engine::MutexLock lock(m_socketsLock);
     if (!m_sockets) {
-        m_sockets = std::make_shared<AsioService>();
+        m_sockets = m_log ? std::make_shared<AsioService>(m_log) : std::make_shared<AsioService>();
     }
     return m_sockets;
+}
+
+void NetworkFactory::SetLogListeners(std::shared_ptr<engine::LogListeners> log) {
+    engine::MutexLock lock(m_socketsLock);
+    m_log = std::move(log);
 }
 
 void NetworkFactory::StopSockets() {

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/Log.h"
 #include "engine/ThreadSafety.h"
 #include "net/codec/INetMsgSerializer.h"
 #include "net/codec/SenderRoleId.h"
@@ -101,8 +102,10 @@ public:
     // The sender role id of the serializers it makes. Any thread.
     SenderRoleId& RoleId() const { return *m_roleId; }
 
-    // The socket threads, made on first use (again after StopSockets).
+    // The socket threads, made on first use (again after StopSockets), logging to the listeners
+    // set here (to those of the thread that makes them while none are set).
     std::shared_ptr<AsioService> Sockets() const;
+    void SetLogListeners(std::shared_ptr<engine::LogListeners> log);
     // Stops the socket threads and lets them go (holders keep the stopped context).
     void StopSockets();
 
@@ -114,6 +117,7 @@ private:
     const std::shared_ptr<SenderRoleId> m_roleId = std::make_shared<SenderRoleId>();
     mutable engine::Mutex m_socketsLock;
     mutable std::shared_ptr<AsioService> m_sockets KESTROW_GUARDED_BY(m_socketsLock);
+    std::shared_ptr<engine::LogListeners> m_log KESTROW_GUARDED_BY(m_socketsLock);
 };
 
 }  // namespace kestrow::net

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Log.h"
 #include "net/router/NetMsgRouter.h"
 
 namespace kestrow::net {
@@ -143,7 +144,9 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
             m_peer = peer;
         }
         std::weak_ptr<ConnectionBase> weak = shared_from_this();
-        std::thread([weak, peer, epoch = Epoch()] {
+        // It logs where the thread that connects it logs: for the same client.
+        std::thread([weak, peer, epoch = Epoch(), log = engine::LogListeners::OfThisThread()] {
+            const engine::LogListeners::ThreadScope logScope(log);
             while (!peer->stopped.load()) {
                 auto self = std::static_pointer_cast<ReliableUdpConnection>(weak.lock());
                 if (!self) {

@@ -27,7 +27,8 @@ framework::Routine RunNextUpdate(std::function<void()> action) {
 }
 }  // namespace
 
-NetworkManager::NetworkManager() : NetworkManager(ConnectionManager::CreateInstance()) {}
+NetworkManager::NetworkManager(framework::RegistryBase& registry)
+    : NetworkManager(ConnectionManager::CreateIn(registry)) {}
 
 NetworkManager::NetworkManager(std::shared_ptr<ConnectionManager> connectionManager)
     : m_connectionManager(std::move(connectionManager)) {

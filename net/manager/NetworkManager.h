@@ -72,8 +72,8 @@ public:
         protocol::ids::SCP_BattleScorePanel};
     static bool HandledDuringReplay(int id);
 
-    // Uses the connection manager's instance (created when missing).
-    NetworkManager();
+    // Uses its registry's connection manager (made there when missing).
+    explicit NetworkManager(framework::RegistryBase& registry);
     explicit NetworkManager(std::shared_ptr<ConnectionManager> connectionManager);
     ~NetworkManager() override;
 

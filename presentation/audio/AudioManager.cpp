@@ -81,7 +81,9 @@ AudioManager::~AudioManager() {
 }
 
 float AudioManager::Now() const {
-    return static_cast<float>(engine::Engine::Current().realtimeSinceStartup());
+    // Its client's engine: another client's runs on a clock of its own.
+    const engine::Engine* engine = m_context.engine();
+    return engine != nullptr ? static_cast<float>(engine->realtimeSinceStartup()) : 0.0f;
 }
 
 void AudioManager::EnsurePools() {

@@ -47,7 +47,9 @@ void ParticlesManager::Init() {
 }
 
 float ParticlesManager::Now() const {
-    return static_cast<float>(engine::Engine::Current().realtimeSinceStartup());
+    // Its client's engine: another client's runs on a clock of its own.
+    const engine::Engine* engine = m_context.engine();
+    return engine != nullptr ? static_cast<float>(engine->realtimeSinceStartup()) : 0.0f;
 }
 
 void ParticlesManager::OnAdded(framework::RegistryBase& registry) {

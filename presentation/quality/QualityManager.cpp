@@ -111,10 +111,12 @@ void QualityManager::SetQuality(Quality setting, bool applyExpensiveChanges, boo
     if (!m_config.androidConfigs.empty()) {
         m_platformConfig = m_config.GetPlatformQuality(index);
     }
-    auto& rendering = engine::Engine::Current().rendering();
-    rendering.qualityLevel = std::min(index, static_cast<int>(rendering.qualityNames.size()) - 1);
-    rendering.lastQualityApplyExpensive = applyExpensiveChanges;
-    ++rendering.qualityChanges;
+    if (engine::Engine* engine = m_context.engine()) {
+        auto& rendering = engine->rendering();
+        rendering.qualityLevel = std::min(index, static_cast<int>(rendering.qualityNames.size()) - 1);
+        rendering.lastQualityApplyExpensive = applyExpensiveChanges;
+        ++rendering.qualityChanges;
+    }
     AdjustScreenResolution();
     UpdateLODLevel();
     // The sprite service's atlas budget and cost rule follow every change.
@@ -147,8 +149,9 @@ void QualityManager::AdjustScreenResolution() {
 
 void QualityManager::UpdateLODLevel() {
     const bool inBattle = m_inBattle && m_inBattle();
-    engine::Engine::Current().rendering().globalMaximumLOD =
-        inBattle ? m_platformConfig.shaderB : m_platformConfig.shaderH;
+    if (engine::Engine* engine = m_context.engine()) {
+        engine->rendering().globalMaximumLOD = inBattle ? m_platformConfig.shaderB : m_platformConfig.shaderH;
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -90,7 +91,7 @@ void LightmapHolder::UpdateLightmap() {
     if ((dest.empty() && dir.empty() && shadowMask.empty()) || !renderers || !scales) {
         return;
     }
-    engine::Engine::Current().rendering().lightmaps = {{dest, dir, shadowMask}};
+    gameObject().engine().rendering().lightmaps = {{dest, dir, shadowMask}};
     constexpr float kQuadrant = 0.5f;
     for (const LightmapRenderers& entry : *renderers) {
         Renderer* renderer = entry.renderer.Get();

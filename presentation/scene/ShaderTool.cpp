@@ -11,20 +11,20 @@ namespace kestrow::presentation {
 using engine::rendering::MaterialPropertyBlock;
 
 namespace {
-// The shared block of the current engine.
+// The shared block of the renderer's engine.
 struct SharedBlock : engine::EngineExtension {
     MaterialPropertyBlock block;
 };
 }  // namespace
 
 MaterialPropertyBlock& ShaderTool::GetPropertyBlock(const engine::rendering::Renderer& renderer) {
-    MaterialPropertyBlock& block = engine::Engine::Current().Extension<SharedBlock>().block;
+    MaterialPropertyBlock& block = renderer.gameObject().engine().Extension<SharedBlock>().block;
     renderer.GetPropertyBlock(block);
     return block;
 }
 
 void ShaderTool::SetPropertyBlock(engine::rendering::Renderer& renderer) {
-    renderer.SetPropertyBlock(engine::Engine::Current().Extension<SharedBlock>().block);
+    renderer.SetPropertyBlock(renderer.gameObject().engine().Extension<SharedBlock>().block);
 }
 
 void MatScaleOffset::Find() {

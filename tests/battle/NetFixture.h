@@ -3,7 +3,8 @@
 // The client's own root on a manual clock with a battle connection that has no socket: packets
 // are fed as framed bytes, decoded into the pooled messages and dispatched through the router
 // and the network manager in the next frame. A world registry with the handed doubles lives in
-// its registry.
+// its registry, with the battle's context on a battle clock the test sets (no delays unless it
+// sets them).
 
 #include <memory>
 #include <string>
@@ -15,7 +16,9 @@
 #include "engine/GameObject.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/BattleWorld.h"
 #include "shell/Client.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
 #include "tests/net/support/FakeConnection.h"
@@ -43,6 +46,7 @@ public:
         services.playerData = players;
         services.assets = assets;
         services.deltaTime = [] { return 1.0f / 30.0f; };
+        services.battle = battle->Handle();
         worldShared = std::make_shared<BattleSceneProxy>(std::move(services));
         facade->RegisterProxy(worldShared);
         world = worldShared.get();
@@ -88,9 +92,11 @@ public:
     std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
     FakePlayerFactory* factory = nullptr;
+    float serverTime = 0;
+    std::shared_ptr<TestBattleClock> clockEdge = std::make_shared<TestBattleClock>(serverTime);
+    std::unique_ptr<BattleContext> battle = app::MakeBattleContext(facade->context(), clockEdge);
     std::shared_ptr<BattleSceneProxy> worldShared;
     BattleSceneProxy* world = nullptr;
-    float serverTime = 0;
 };
 
 }  // namespace kestrow::battle::testing

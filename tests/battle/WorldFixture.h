@@ -1,12 +1,14 @@
 #pragma once
 
-// A world registry with the handed doubles on a manual-clock engine, and a battle clock the test
-// sets.
+// A world registry with the handed doubles on a manual-clock engine, and the battle's context on a
+// battle clock the test sets (no delays unless it sets them).
 
 #include <memory>
 
 #include "battle/session/BattleSceneProxy.h"
 #include "framework/registry/GameFacade.h"
+#include "shell/BattleWorld.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
 
@@ -22,6 +24,7 @@ public:
         services.playerData = players;
         services.assets = assets;
         services.deltaTime = [] { return 1.0f / 30.0f; };
+        services.battle = battle->Handle();
         auto proxy = std::make_shared<BattleSceneProxy>(std::move(services));
         worldShared = proxy;
         framework::GameFacade::instance()->RegisterProxy(proxy);
@@ -43,7 +46,9 @@ public:
     std::shared_ptr<BattleSceneProxy> worldShared;
     BattleSceneProxy* world = nullptr;
     float serverTime = 0;
-    float ping = 0;
+    std::shared_ptr<TestBattleClock> clockEdge = std::make_shared<TestBattleClock>(serverTime);
+    std::unique_ptr<BattleContext> battle =
+        app::MakeBattleContext(framework::GameFacade::instance()->context(), clockEdge);
 };
 
 }  // namespace kestrow::battle::testing

@@ -45,12 +45,12 @@ protected:
         harness = &object.AddComponent<ModuleTest>();
         harness->SetContext(facade->context(), states);
         harness->eventName = "Test.Event";
-        token = engine::AddExceptionListener(
+        token = client.engine().logListeners()->AddExceptionListener(
             [this](std::string_view message, std::string_view) { caught.emplace_back(message); });
         bus().Register("Test.Event", framework::Callback<const framework::Body&>(
                                          [this](const framework::Body&) { ++events; }));
     }
-    ~KeyboardHarnessTest() override { engine::RemoveExceptionListener(token); }
+    ~KeyboardHarnessTest() override { client.engine().logListeners()->RemoveExceptionListener(token); }
     void Press(std::initializer_list<engine::KeyCode> keys) {
         for (auto key : keys) {
             client.engine().input().PressKey(key);
@@ -81,24 +81,23 @@ TEST_F(KeyboardHarnessTest, TheExceptionTestLeavesTheFrameBeforeTheEventTest) {
 
 TEST_F(KeyboardHarnessTest, TheBattleResultTestsAreRefusedWhileABattleRuns) {
     std::vector<std::string> lines;
-    const auto listener = engine::AddLogListener(
+    const auto listener = client.engine().logListeners()->AddLogListener(
         [&lines](engine::LogSeverity, std::string_view line, std::string_view) { lines.emplace_back(line); });
     states->state = GameStateId::Gameplay;
     Press({engine::KeyCode::Alpha1});
     states->state = GameStateId::MainUI;
     Press({engine::KeyCode::K});
-    engine::RemoveLogListener(listener);
+    client.engine().logListeners()->RemoveLogListener(listener);
     std::vector<std::string> harnessLines;
     for (const auto& line : lines) {
         if (line.starts_with("Keyboard test:")) {
             harnessLines.push_back(line);
         }
     }
-    EXPECT_EQ(
-        harnessLines,
-        (std::vector<std::string>{
-            "Keyboard test: the result ranking test is refused while a battle loads or runs",
-            "Keyboard test: the battle result with two drops test needs screens this build does not have"}));
+    EXPECT_EQ(harnessLines,
+              (std::vector<std::string>{
+                  "Keyboard test: the result ranking test is refused while a battle loads or runs"}))
+        << "in the hall the result test runs";
 }
 
 }  // namespace

@@ -68,17 +68,19 @@ struct CombatRoom : battle::testing::PlayersFixture {
         assets->AddTemplate(battle::PlayerFactory::kTemplatePath);
 
         // The client's own player services; the content, the display and the clock are the room's.
-        auto services = app::MakePlayerServices(
-            facade->context(),
-            app::LocalPlayerLinks{.senders = proxy, .replay = session.replay(), .queue = session.queue()},
-            [this]() -> battle::BattleSceneProxy* { return world.get(); });
+        auto services =
+            app::MakePlayerServices(facade->context(),
+                                    app::LocalPlayerLinks{.battle = battle->Handle(),
+                                                          .senders = proxy,
+                                                          .replay = session.replay(),
+                                                          .queue = session.queue()},
+                                    [this]() -> battle::BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
         services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
             return std::make_unique<battle::testing::RecordingDisplay>();
         };
-        services->serverTime = [this] { return serverTime; };
-        services->playerDelay = [](int) { return 0.1f; };
+        clockEdge->playerDelay = 0.1f;
         // The client's own local player services; the clock and the guns' kick are the room's.
         auto local = MakeRoomLocalServices();
 
@@ -87,6 +89,7 @@ struct CombatRoom : battle::testing::PlayersFixture {
         scene.playerData = players.shared_from_this();
         scene.assets = assets;
         scene.deltaTime = [] { return 1.0f / 30.0f; };
+        scene.battle = battle->Handle();
         world = std::make_shared<battle::BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);
         session.Install(*network, world);
@@ -94,10 +97,10 @@ struct CombatRoom : battle::testing::PlayersFixture {
         battle::BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         info.selection = selection;
-        info.modeContext.serverTime = [this] { return serverTime; };
+        info.battle = battle->Handle();
         info.inGameplayState = [] { return true; };
         facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
-        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>([this] { return serverTime; }));
+        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle->Handle()));
         facade->RegisterProxy(
             std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{session.replay()}));
         facade->GetProxy<battle::BattleInfoProxy>()->InitModeData(data::EGameMode::Kill);

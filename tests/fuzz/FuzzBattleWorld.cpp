@@ -77,11 +77,12 @@ struct World : battle::testing::NetFixture {
         }
         data::testing::DataFixture::Load<config::TableRoomRule>(data::testing::columns::kTableRoomRule,
                                                                 rules);
+        clockEdge->mainPlayerDelay = 0.1f;
         session.Install(*network, worldShared);
         battle::BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         info.selection = selection;
-        info.modeContext.serverTime = [this] { return serverTime; };
+        info.battle = battle->Handle();
         info.modeContext.players = players;
         info.inGameplayState = [] { return true; };
         facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
@@ -89,10 +90,10 @@ struct World : battle::testing::NetFixture {
         drops.assets = assets;
         drops.selection = selection;
         drops.replay = session.replay();
-        drops.serverTime = [this] { return serverTime; };
+        drops.battle = battle->Handle();
         facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
         facade->GetProxy<battle::BattleDropProxy>()->PreloadAllItemDrop(nullptr);
-        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>([this] { return serverTime; }));
+        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle->Handle()));
     }
 
     template <class T>
@@ -118,8 +119,7 @@ struct World : battle::testing::NetFixture {
 
     std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
     data::testing::ManualBattleClock clock;
-    battle::BattleSession session{
-        battle::BattleSession::Sources{[this] { return serverTime; }, [] { return 0.1f; }}};
+    battle::BattleSession session{*battle};
 };
 
 // Taken down at exit before the registry's slot, as the client's own teardown does.

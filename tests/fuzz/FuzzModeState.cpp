@@ -82,7 +82,7 @@ struct ModeRoom {
         drops.assets = room.assets;
         drops.selection = room.selection;
         drops.replay = room.session.replay();
-        drops.serverTime = [this] { return room.serverTime; };
+        drops.battle = room.battle->Handle();
         room.facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
         room.facade->RegisterProxy(std::make_shared<battle::DestructibleItemProxy>());
     }

@@ -102,10 +102,11 @@ struct SummonedRoom : battle::testing::PlayersFixture {
         scene.playerData = players.shared_from_this();
         scene.assets = assets;
         scene.deltaTime = [] { return 1.0f / 30.0f; };
+        scene.battle = battle->Handle();
         world = std::make_shared<battle::BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);
         session.Install(*network, world);
-        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>([this] { return serverTime; }));
+        facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle->Handle()));
         facade->RegisterProxy(std::make_shared<battle::CombatSyncProxy>(
             battle::CombatSyncProxy::Services{session.replay(), summoned, session.queue()}));
     }

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClipAsset.h"
 #include "engine/templates/TemplateAsset.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/quality/QualityManager.h"
@@ -31,8 +32,9 @@ TEST(PresentationSampleContent, TablesRulesClipsAndTheFireEffectRead) {
     EXPECT_EQ(TableAudio::Get(1)->type, 1);
 
     std::string lines;
-    const auto failure = StartQuality(engine::ContentAssets::ReadText("Preload/QualityConfig"), std::nullopt,
-                                      [&](std::string_view line) { lines += line; });
+    framework::RegistryBase& registry = *framework::RegistryBase::Current();
+    const auto failure = StartQuality(registry, engine::ContentAssets::ReadText("Preload/QualityConfig"),
+                                      std::nullopt, [&](std::string_view line) { lines += line; });
     ASSERT_FALSE(failure) << *failure;
     ASSERT_NE(QualityManager::instance(), nullptr);
     EXPECT_EQ(QualityManager::instance()->config().androidConfigs.size(), 4u);
@@ -47,7 +49,7 @@ TEST(PresentationSampleContent, TablesRulesClipsAndTheFireEffectRead) {
     const engine::Asset asset(fire->prefabPath, engine::AssetKind::Template, *effect);
     engine::templates::ReadTemplateAsset(asset, fire->prefabPath, engine.templateTypes());
 
-    EXPECT_EQ(StartQuality(std::nullopt, std::nullopt, {}).value_or(""),
+    EXPECT_EQ(StartQuality(registry, std::nullopt, std::nullopt, {}).value_or(""),
               "the quality rules Preload/QualityConfig are missing");
 }
 

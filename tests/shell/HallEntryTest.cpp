@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "SyncInfo.pb.h"
+#include "app/events/EventNames.h"
 #include "app/ui/Purse.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
@@ -21,9 +23,15 @@
 #include "data/shop/ShopData.h"
 #include "data/shop/ShopPurchase.h"
 #include "data/social/SocialServices.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/MediatorBase.h"
 #include "framework/registry/UIMediator.h"
+#include "framework/registry/ViewBase.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/Reddot.h"
+#include "hall/social/MailProxy.h"
+#include "presentation/audio/AudioManager.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -134,6 +142,63 @@ TEST_F(HallEntryTest, TheHallServesEveryServiceItsDataModelAsksFor) {
     exp.SetData(profession->id(), 10);
     EXPECT_FALSE(exp.name().empty());
     EXPECT_EQ(exp.name(), profession->name());
+}
+
+// The hall's badges follow the counts the proxies send and the server pushes, its buttons click,
+// a configured event plays its sound, and a tutorial step's request by message id reaches the
+// server: the start-up's red-dot, event-action and tutorial-request modules at work.
+TEST_F(HallEntryTest, BadgesCountWhatTheServerPushesAndTheHallSounds) {
+    EnterHall(::kestrow::testing::HallTestServer::SnapshotFixture());
+    auto badge = [this](std::string_view module, std::string_view id, std::string_view subname) {
+        const auto* mediator = dynamic_cast<const framework::MediatorBase*>(
+            loopback.registry().GetController(std::string(module)));
+        const framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
+        for (hall::ReddotComponent* each :
+             view != nullptr ? view->gameObject().GetComponentsInChildren<hall::ReddotComponent>(true)
+                             : std::vector<hall::ReddotComponent*>{}) {
+            if (each->module == id && each->subname == subname) {
+                return each;
+            }
+        }
+        return static_cast<hall::ReddotComponent*>(nullptr);
+    };
+    // The snapshot's two unread mails, then two more the server announces.
+    hall::ReddotComponent* mail = badge("Navigation", "Menu", "Mail");
+    hall::ReddotComponent* menu = badge("Navigation", "Menu", "");
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(mail->Count(), 2);
+    loopback.server().PushReddot(message::Const::REDDOT_TYPE_MAIL, 2);
+    ASSERT_TRUE(loopback.Until([&] { return mail->Count() == 4; }));
+    EXPECT_GE(menu->Count(), 4) << "the menu counts the mails and the announcements";
+    // Home shows its own: the friend request waiting.
+    hall::ReddotComponent* friends = badge("Home", "Friends", "");
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->Count(), 1);
+    ASSERT_NE(friends->reddotObject.Get(), nullptr);
+    EXPECT_TRUE(friends->reddotObject->activeSelf());
+
+    auto* audio = loopback.registry().context().get<presentation::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    auto sounding = [audio] {
+        return audio->clipSource() != nullptr && audio->clipSource()->oneShotsPlaying() > 0;
+    };
+    ASSERT_TRUE(loopback.Press("HomeView/BtnFriends"));
+    EXPECT_TRUE(loopback.Until(sounding)) << "a hall button clicks";
+    ASSERT_TRUE(loopback.Press("NavigationView/BtnBack"));
+    ASSERT_TRUE(loopback.Until([&] { return Top() == "Home" && !sounding(); }));
+    // A collected mail reward is one of the hall's configured event sounds.
+    auto* mailbox = loopback.registry().GetProxy<hall::MailProxy>();
+    ASSERT_NE(mailbox, nullptr);
+    mailbox->SendMailRead(2);
+    mailbox->SendReceiveReward(2);
+    EXPECT_TRUE(loopback.Until(sounding)) << "the reward's event sound";
+
+    const std::size_t asked = loopback.Requests(protocol::ids::SevenDaysBonusListRequest).size();
+    loopback.registry().SendEventT<std::int32_t>(event::names::BattleTutorialEvent::SEND_MESSAGE,
+                                                 protocol::ids::SevenDaysBonusListRequest);
+    EXPECT_TRUE(loopback.Until(
+        [&] { return loopback.Requests(protocol::ids::SevenDaysBonusListRequest).size() == asked + 1; }));
 }
 
 }  // namespace

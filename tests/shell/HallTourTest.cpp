@@ -1,15 +1,33 @@
 // A player's tour of the hall: the whole client on the sample content logs in at the loopback hall
 // server and, by presses on object names alone, goes from home into each screen of the build, sees
-// it show the server's data and leaves it by a press. With KESTROW_SNAPSHOT_DIR set each stop is
-// pictured there as "tour-<stop>.png".
+// it show the server's data and leaves it by a press; and the pop-ups that open over home on its
+// arrival, each closed by its own button. The pop-ups open in front of the screens that raise them,
+// and what lies beneath takes no press until they close. With KESTROW_SNAPSHOT_DIR set each stop
+// is pictured there as "tour-<stop>.png".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "battle/hud/CustomUIData.h"
+#include "config/constants/CommonConfig.h"
+#include "data/account/MainPlayerData.h"
+#include "data/base/AccountFaces.h"
+#include "data/goods/AccessoryData.h"
+#include "diagnostics/Logger.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,26 +35,39 @@
 #include "engine/Transform.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/ProfessionProxy.h"
+#include "hall/shell/HomeModule.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/OptionProxy.h"
+#include "presentation/quality/Quality.h"
 #include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/RunPictures.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestrow::shell {
 namespace {
 
-// One stop of the tour: the presses from home (each a path of object names), the screen they
-// open, a path under it that must show data (a text that is filled, or a list with rows) and the
-// presses that leave it. A stop reached through another screen names that one's presses first.
+// One stop of the tour: the presses from home (each a path of object names; "PATH=TEXT" presses a
+// text field and types TEXT once it has the keyboard), the screen they open, a path under it that
+// must show data (a text that is filled, or a list with rows) and the presses that leave it. A stop
+// reached through another screen names that one's presses first. A pop-up names a control beneath
+// it that takes no press while it shows.
 struct TourStop {
     const char* stop;
     std::vector<const char*> presses;
     const char* screen;
     const char* shows;
     std::vector<const char*> leave;
+    const char* beneath = nullptr;
 };
 
 constexpr const char* kBack = "NavigationView/BtnBack";
@@ -49,25 +80,50 @@ const TourStop kTour[] = {
     {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content", {kBack}},
     {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content", {kBack}},
     {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", {"ShopMessageBox/BtnClose"}},
-    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/Version", {"OptionView/BtnClose"}},
-    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}},
-    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}},
+    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "HomeView/BtnShop"},
+    // The options' controls page opens the HUD layout editor in front of them.
+    {"hud-layout",     {"HomeView/BtnSetUp", "OptionView/Tabs/Tab1", "CustomUIRow/BtnCustomUI"}, "CustomUI", "CustomUIView/Hint",
+                       {"CustomUIView/BtnQuit", "OptionView/BtnClose"}, "OptionView/BtnClose"},
+    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}, "NavigationView/BtnMenu"},
+    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}, "NavigationView/BtnMenu"},
+    // Rewards taken show their dialog in front of the screen they were taken on.
+    {"mission-reward",    {"HomeView/BtnMission", "DailyMissionView/Deliver"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "NavigationView/BtnBack"},
+    {"login-bonus-reward", {"HomeView/BtnLoginBonus", "LoginBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
+    {"seven-days-reward", {"HomeView/BtnSevenDaysBonus", "SevenDaysBonusView/BtnReceive"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK"}, "HomeView/BtnShop"},
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
     {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
     {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
+    // A line typed and sent comes back from the server; the private channel shows the friend
+    // column, a friend's lines and, on a tap on one, the pop-up menu.
+    {"chat-send",         {"HomeView/BtnChat", "ChatView/Input=Hello!", "ChatView/BtnSend"}, "Chat", "ChatView/Self/Content", {"ChatView/BtnClose"}},
+    {"chat-private",      {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2"}, "Chat", "ChatView/Other/Content", {"ChatView/BtnClose"}},
+    {"chat-menu",         {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2", "Messages/ChatMessageItem"}, "Chat", "PopupMenu/BtnLookUpInfo/Label",
+                          {"PopupMenu/BtnLookUpInfo", "PersonalInfoView/BtnClose"}},
+    {"chat-private-send", {"HomeView/BtnChat", "ChatView/Channels/Private", "Friends/Row2", "ChatView/Input=gg", "ChatView/BtnSend"}, "Chat", "ChatView/Self/Content",
+                          {"ChatView/BtnClose"}},
     {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content", {kBack}},
     {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name", {kBack}},
     // The top bar and its menu.
-    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "PlayerMilitaryRankView/Levels/Content", {kBack}},
+    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "LevelPanel/NextLevel/Name", {kBack}},
     {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
+    // The track opens at the player's rank, so the level below it is in sight: its mission's
+    // bundle comes in the reward dialog's large layout, in front of the track.
+    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive"}, "RewardDialog",
+                          "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NavigationView/BtnBack"},
+    // A milestone of hero exp lets the player pick the hero.
+    {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
+                          {"ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet", "RewardDialogView/OK", kBack}},
     {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime", {kBack}},
-    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount", {kBack}},
-    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title", {kBack}},
-    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version", {"OptionView/BtnClose"}},
+    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "ShopView/ShopGoodsItem/NameRecharge", {kBack}},
+    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/ShopGoodsItem/CostSecond", {kBack}},
+    {"fund-purchase",  {"NavigationView/BtnFund", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/CostAmount",
+                       {"ShopMessageBox/BtnClose", kBack}},
+    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/IdRow/ID", {"OptionView/BtnClose"}, "NavigationView/BtnMenu"},
     {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", {"MailBoxView/BtnClose"}},
-    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}},
+    {"mail-reward",    {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnReceiveAll"}, "RewardDialog", "RewardDialogView/Grid", {"RewardDialogView/OK", "MailBoxView/BtnClose"}, "NavigationView/BtnBack"},
+    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}, "NavigationView/BtnMenu"},
     {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", {"PersonalInfoView/BtnClose"}},
-    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}},
+    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}, "NavigationView/BtnMenu"},
     // The arsenal, from the storage and the heroes.
     {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
     {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
@@ -80,17 +136,27 @@ const TourStop kTour[] = {
     {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle", {kBack}},
     {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", {kBack}},
     {"hero-chip",        {"HomeView/BtnHeroes", "Chips/HeroChipPanel"},                               "ChipsStorage",    "NormalInfo/Name", {kBack}},
-    // A chest bought in the shop opens, shows its rewards one tap at a time, then all of them.
-    {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm"},   "OpenChest", "OpenChestView/Badge/Count",
-                         {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
+    // A chest bought in the shop opens, shows its rewards one tap at a time (the second is pictured,
+    // its card naming it), then all of them.
+    {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm", "OpenChestView/ClickArea"}, "OpenChest", "Card/Item/Name",
+                         {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
+    // Goods of the event's shop cost more tickets than the player holds: the purchase leads to the event.
+    {"event-mode",       {"HomeView/BtnShop", "ShopView/Tabs/Tab#2", "ShopView/ShopGoodsItem", "ShopMessageBox/BtnConfirm"}, "Activity", "ActivityView/Rules/Content", {"ActivityView/BtnClose"}},
+    // The mail box's notes: the scripted mail screen.
+    {"mail-notes",       {"NavigationView/BtnMenu", "NavigationView/BtnMail", "MailBoxView/BtnNotes"}, "LuaMail", "MailView/Scroll/List", {"MailView/BtnClose", "MailBoxView/BtnClose"}},
+    // A rank bonus that gives a hero celebrates it, on a view named for the hero (last: the claim is
+    // the season's once; the hero exp milestone before it was claimed by an earlier stop).
+    {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
 };
 // clang-format on
 
-class HallTourTest : public ::testing::Test {
+// The whole client logged in on a named snapshot of the loopback hall server, pressed as a player.
+class HallPressesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Enter(std::string_view snapshot, std::function<void(kestrow::testing::HallTestServer&)> serve = {}) {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
-                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
+                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
+                        .serve = std::move(serve),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                         .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
@@ -118,8 +184,26 @@ protected:
     }
 
     // A player's touch at the centre of what the path names, through the event system: empty
-    // when it lands there (on it or a child of it), else why not.
-    std::string Press(std::string_view path) {
+    // when it lands there (on it or a child of it), else why not. "PATH=TEXT" then types TEXT into
+    // the field once it has the keyboard.
+    std::string Press(std::string_view pressed) {
+        const auto equals = pressed.find('=');
+        const std::string_view path = pressed.substr(0, equals);
+        if (std::string missed = PressAt(path, 0.5f); !missed.empty() || equals == std::string_view::npos) {
+            return missed;
+        }
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* target = Find(path);
+        auto* field = target != nullptr ? target->GetComponent<engine::ui::InputField>() : nullptr;
+        if (field == nullptr || !field->isFocused()) {
+            return std::string(path) + " took no keyboard";
+        }
+        field->Append(pressed.substr(equals + 1));
+        return {};
+    }
+
+    // The same touch at `along` of the object's width from its left edge (a slider's value).
+    std::string PressAt(std::string_view path, float along) {
         {
             // A control that shows after a while (a chest's reveal) is waited for, as a player would.
             for (int i = 0; i < 150 && !Present(path); ++i) {
@@ -133,6 +217,15 @@ protected:
             engine::ui::EventSystem* events = engine::ui::EventSystem::current();
             engine::ui::PointerEventData touch(events);
             touch.position = app::PressPoint(*target);
+            if (const auto* rect = target->GetComponent<engine::ui::RectTransform>()) {
+                const auto corners = rect->GetWorldCorners();
+                touch.position.x = corners[0].x + (corners[2].x - corners[0].x) * along;
+            }
+            if (!(touch.position.x >= 0.0f && touch.position.y >= 0.0f &&
+                  touch.position.x < static_cast<float>(engine::Screen::width()) &&
+                  touch.position.y < static_cast<float>(engine::Screen::height()))) {
+                return std::string(path) + " lies outside the canvas";
+            }
             std::vector<engine::ui::RaycastResult> hits;
             if (events != nullptr) {
                 events->RaycastAll(touch, hits);
@@ -190,23 +283,19 @@ protected:
         return Top() == "Home";
     }
 
-    kestrow::testing::LoopbackHallClient loopback;
-};
-
-TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
-    for (const TourStop& stop : kTour) {
-        SCOPED_TRACE(stop.stop);
-        bool reached = true;
-        for (const char* press : stop.presses) {
-            if (const std::string missed = Press(press); !missed.empty()) {
-                ADD_FAILURE() << missed;
-                reached = false;
-                break;
+    // The presses of the stop, what it opens and shows, and the presses that leave it.
+    void Visit(const TourStop& stop) {
+        if (Reach(stop)) {
+            // What the server sends back for the last press shows a few frames later.
+            for (int i = 0; i < 150 && !Showing(stop.shows).empty(); ++i) {
+                loopback.Frame();
             }
-        }
-        if (reached) {
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
+            if (stop.beneath != nullptr) {
+                EXPECT_TRUE(IsCovered(stop.beneath))
+                    << stop.beneath << " took a press beneath " << stop.screen;
+            }
             loopback.Picture(std::string("tour-") + stop.stop);
             for (const char* press : stop.leave) {
                 EXPECT_EQ(Press(press), "");
@@ -220,9 +309,458 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
             loopback.registry().HideModule(stop.screen);
             loopback.Frames(5);
         }
+    }
+
+    // The stop's presses from home; false (reported) at the first a player could not make.
+    bool Reach(const TourStop& stop) {
+        for (const char* press : stop.presses) {
+            if (const std::string missed = Press(press); !missed.empty()) {
+                ADD_FAILURE() << missed;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Something in front of the path takes the touch meant for it.
+    bool IsCovered(std::string_view path) {
+        const std::string refused = Press(path);
+        return refused.find(" is covered by ") != std::string::npos;
+    }
+
+    // The screen point at the centre of what the path names (NaN when nothing is there).
+    engine::Vector2 At(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        return object != nullptr ? app::PressPoint(*object) : engine::Vector2{NAN, NAN};
+    }
+
+    // The right edge of what the path names, screen pixels.
+    float Right(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        const auto* rect = object != nullptr ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
+        return rect != nullptr ? rect->GetWorldCorners()[2].x : NAN;
+    }
+
+    int ScreenWidth() {
+        const app::Client::CurrentScope current(loopback.client());
+        return engine::Screen::width();
+    }
+
+    std::string TextAt(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        const auto* text = object != nullptr ? object->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text() : "nothing at " + std::string(path);
+    }
+
+    // Unfolds the language box and presses the entry showing `shown`.
+    void ChooseLanguage(std::string_view shown) {
+        ASSERT_EQ(Press("LanguageBox/Header"), "");
+        for (int n = 1; n <= kSampleLanguages; ++n) {
+            const std::string nth = "#" + std::to_string(n);
+            if (TextAt("LanguageBox/LanguageItem/Text" + nth) == shown) {
+                EXPECT_EQ(Press("LanguageBox/LanguageItem" + nth), "");
+                return;
+            }
+        }
+        ADD_FAILURE() << "no language entry shows " << shown;
+    }
+
+    hall::Option Options() { return hall::Option(loopback.registry().context()); }
+
+    // A record of the own player at `level`, as the server sends one after a change.
+    void PushLevel(std::int32_t level) {
+        std::int64_t uid = 0;
+        {
+            const app::Client::CurrentScope current(loopback.client());
+            uid = data::OwnAccount()->data().id();
+        }
+        message::CheatReply carrier;
+        *carrier.mutable_playerinfo() = kestrow::testing::HallTestServer::SnapshotFixture().playerinfo();
+        carrier.mutable_playerinfo()->set_playeruid(uid);
+        carrier.mutable_playerinfo()->set_player_level(level);
+        loopback.server().Push(protocol::ids::CheatReply, carrier);
+        ASSERT_TRUE(loopback.Until([&] {
+            const app::Client::CurrentScope current(loopback.client());
+            return data::OwnAccount()->data().level() == level;
+        }));
+    }
+
+    // Some chip the player holds has what its next level costs.
+    bool AChipCouldUpgrade() {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* professions = loopback.registry().GetProxy<hall::ProfessionProxy>();
+        if (professions == nullptr) {
+            return false;
+        }
+        for (const auto& [uid, chip] : professions->accessories()) {
+            if (!chip->isLevelMax() && chip->upgradeCostData().isEnough()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::string> LoggedExceptions() {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* logger = dynamic_cast<const app::Logger*>(framework::LogComponent::instance());
+        return logger != nullptr ? logger->exceptionList() : std::vector<std::string>{"no logger"};
+    }
+
+    static constexpr int kSampleLanguages = 3;
+    // The level of the sample chip function's unlock (its function-unlock row).
+    static constexpr std::int32_t kChipUnlockLevel = 8;
+
+    kestrow::testing::LoopbackHallClient loopback;
+};
+
+class HallTourTest : public HallPressesTest {
+protected:
+    void SetUp() override { Enter("spare-guns"); }
+};
+
+TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
+    for (const TourStop& stop : kTour) {
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
         ASSERT_TRUE(BackHome()) << "stuck on " << Top();
         EXPECT_TRUE(loopback.Shown("Navigation"));
     }
+}
+
+// The HUD layout editor, from the options: a button dragged follows the finger, is stored by the
+// save and shows where it was left when the editor opens again; the sliders' panel docks at the
+// edge its grip is dropped on, and snaps back when the grip is dropped anywhere else.
+TEST_F(HallTourTest, TheHudLayoutEditorStoresADraggedButtonAndDocksItsPanelWhereItsGripIsDropped) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_EQ(Press("OptionView/Tabs/Tab1"), "");
+    ASSERT_EQ(Press("CustomUIRow/BtnCustomUI"), "");
+    ASSERT_TRUE(loopback.Shown("CustomUI"));
+    // The editor covers the whole screen, the top bar with it.
+    EXPECT_TRUE(IsCovered("NavigationView/BtnBack"));
+
+    const engine::Vector2 fire = At("CustomUIView/Hud/Fire");
+    ASSERT_TRUE(loopback.Drag("CustomUIView/Hud/Fire", {-300, 100}));
+    const engine::Vector2 moved = At("CustomUIView/Hud/Fire");
+    EXPECT_NEAR(moved.x, fire.x - 300, 1.0f);
+    EXPECT_NEAR(moved.y, fire.y + 100, 1.0f);
+    // Against the screen's edge the button stops at it.
+    ASSERT_TRUE(loopback.Drag("CustomUIView/Hud/Jump", {600, 0}));
+    EXPECT_NEAR(Right("CustomUIView/Hud/Jump"), static_cast<float>(ScreenWidth()), 1.0f);
+
+    ASSERT_EQ(Press("CustomUIView/BtnSave"), "");
+    EXPECT_FALSE(loopback.Shown("CustomUI"));
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        auto* settings = battle::CustomUISettings::In(&loopback.registry());
+        ASSERT_NE(settings, nullptr);
+        const battle::CustomUIData* published = settings->Find("Fire");
+        ASSERT_NE(published, nullptr);
+        // The file holds what was published: a fresh reader of the store finds the same layout.
+        const auto path = battle::CustomUIFilePath(config::CommonConfig::buttonConfigVersion(), "Fire");
+        ASSERT_TRUE(path);
+        battle::CustomUISettings fresh;
+        const auto stored = fresh.Load(battle::CustomUIStore(&loopback.registry()), *path);
+        ASSERT_TRUE(stored) << *path << " was not written";
+        EXPECT_EQ(*stored, *published);
+        EXPECT_NE(stored->anchorPos, (engine::Vector2{-280, 230})) << "the template's place was stored";
+    }
+
+    // Opened again, the editor shows the stored layout; nothing changed, so quitting asks nothing.
+    ASSERT_EQ(Press("CustomUIRow/BtnCustomUI"), "");
+    ASSERT_TRUE(loopback.Shown("CustomUI"));
+    EXPECT_NEAR(At("CustomUIView/Hud/Fire").x, moved.x, 1.0f);
+    EXPECT_NEAR(At("CustomUIView/Hud/Fire").y, moved.y, 1.0f);
+
+    const engine::Vector2 panel = At("CustomUIView/Tools");
+    // Dropped where no dock is, the grip snaps back and the panel stays.
+    ASSERT_TRUE(loopback.Drag("Tools/Grip", {0, -300}));
+    EXPECT_EQ(At("CustomUIView/Tools"), panel);
+    EXPECT_EQ(At("Tools/Grip").y, panel.y);
+    // Dropped on the bottom dock, where no button lies over it, the panel moves down there.
+    const engine::Vector2 dock = At("CustomUIView/BottomDock") + engine::Vector2{150, 0};
+    ASSERT_TRUE(loopback.Drag("Tools/Grip", dock - At("Tools/Grip")));
+    EXPECT_EQ(At("CustomUIView/Tools"), At("CustomUIView/BottomDock"));
+    EXPECT_EQ(At("Tools/Grip").y, At("CustomUIView/BottomDock").y);
+
+    ASSERT_EQ(Press("CustomUIView/BtnQuit"), "");
+    EXPECT_FALSE(loopback.Shown("CustomUI"));
+    EXPECT_TRUE(loopback.Shown("Option")) << "the options lie beneath the editor";
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
+}
+
+// The options, opened from the top bar's menu on every screen that has the bar and from home's
+// own entry, stand in front of the screen and the bar: what lies beneath takes no press.
+TEST_F(HallTourTest, TheOptionsOpenInFrontOfEveryScreenAndWhatLiesBeneathTakesNoPress) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_TRUE(loopback.Shown("Option"));
+    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+    EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("Option"));
+    int screens = 0;
+    for (const TourStop& stop : kTour) {
+        if (stop.leave.size() != 1 || std::string_view(stop.leave.front()) != kBack) {
+            continue;  // not a screen of the bar
+        }
+        SCOPED_TRACE(stop.stop);
+        ++screens;
+        if (Reach(stop)) {
+            EXPECT_EQ(Press("NavigationView/BtnMenu"), "");
+            EXPECT_EQ(Press("NavigationView/BtnSetting"), "");
+            EXPECT_TRUE(loopback.Shown("Option"));
+            EXPECT_TRUE(IsCovered(kBack));
+            EXPECT_EQ(Press("OptionView/BtnClose"), "");
+            EXPECT_FALSE(loopback.Shown("Option"));
+            EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " closed under the options";
+        }
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
+    }
+    EXPECT_GT(screens, 20);
+}
+
+// A level reached opens the level-up pop-up over home, then the unlock of the function that
+// level opens, each in front of home, which takes no press meanwhile. The chip function opens
+// with its unlock: before, no chip is marked upgradable in the storage, though one could be.
+TEST_F(HallTourTest, ALevelUpOpensItsPopUpsInFrontOfHomeAndTheChipFunctionOpensWithTheUnlock) {
+    EXPECT_TRUE(AChipCouldUpgrade());
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_FALSE(Present("Menu/ChipUp")) << "an upgrade marked while the chips are locked";
+    ASSERT_TRUE(BackHome());
+
+    PushLevel(kChipUnlockLevel);
+    // The queue runs as home is arrived at again.
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_TRUE(BackHome());
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("MilitaryLevelup"); }));
+    EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+    EXPECT_EQ(Press("MilitaryLevelupView/BtnClose"), "");
+    // The levels passed open two functions (the event at 4, the chips at 8): one pop-up each.
+    for (int unlock = 0; unlock < 2; ++unlock) {
+        SCOPED_TRACE(unlock);
+        ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
+        EXPECT_TRUE(IsCovered("HomeView/BtnShop"));
+        EXPECT_TRUE(IsCovered("NavigationView/BtnMenu"));
+        loopback.Picture("tour-function-unlock");
+        EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    }
+    loopback.Frames(30);
+    EXPECT_FALSE(loopback.Shown("FunctionUnlock"));
+
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Menu/ChipUp"));
+    ASSERT_TRUE(BackHome());
+}
+
+// Every visit to the storage, its guns and chips and the heroes' chips, as the tour makes them.
+TEST_F(HallTourTest, VisitsToTheStorageTheGunsAndTheChipsLogNoException) {
+    int visits = 0;
+    for (const TourStop& stop : kTour) {
+        const std::string_view first = stop.presses.front();
+        if (first != "HomeView/BtnStorage" && first != "HomeView/BtnHeroes") {
+            continue;
+        }
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
+        ++visits;
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
+    }
+    EXPECT_GT(visits, 10);
+    EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
+}
+
+// Each option of the screen takes a player's press and shows what it holds.
+TEST_F(HallTourTest, EveryOptionTakesItsPress) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_TRUE(loopback.Shown("Option"));
+    // The first page: the volumes, the language, the player's id and the version.
+    EXPECT_EQ(PressAt("MusicSlider", 0.25f), "");
+    EXPECT_NEAR(Options().musicVolume(), 0.25f, 0.02f);
+    EXPECT_EQ(PressAt("SfxSlider", 0.75f), "");
+    EXPECT_NEAR(Options().sfxVolume(), 0.75f, 0.02f);
+    EXPECT_EQ(Showing("OptionView/IdRow/ID"), "");
+    EXPECT_EQ(Showing("OptionView/VersionRow/Version"), "");
+    EXPECT_EQ(Showing("OptionView/Account/Current/Text"), "");
+    ChooseLanguage("Français");
+    EXPECT_EQ(Options().language(), "FR");
+    EXPECT_EQ(TextAt("OptionView/Title/Text"), "Réglages");  // drawn in the new language
+    ChooseLanguage("English");
+    EXPECT_EQ(Options().language(), "EN");
+    EXPECT_EQ(TextAt("OptionView/Title/Text"), "Settings");
+    // A guest binds the first account kind offered: the row then names the bound kind.
+    EXPECT_EQ(TextAt("OptionView/Account/Current/Text"), "Guest");
+    EXPECT_EQ(Press("OptionView/Account/Bind/SocialButton"), "");
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Covering().empty(); }));  // the sign-in's box
+    EXPECT_EQ(Press("BtnOK"), "");
+    EXPECT_TRUE(loopback.Until([this] { return TextAt("OptionView/Account/Current/Text") != "Guest"; }));
+    EXPECT_EQ(loopback.server().BindingRequests().size(), 1u);
+    EXPECT_EQ(loopback.Covering(), std::vector<std::string>{"the box Message: Account linked."});
+    EXPECT_EQ(Press("BtnOK"), "");
+
+    // The controls: the sensitivities and the aim switches.
+    ASSERT_EQ(Press("OptionView/Tabs/Tab1"), "");
+    EXPECT_FALSE(Present("OptionView/MusicSlider"));
+    const struct {
+        const char* slider;
+        float along;
+        float (hall::Option::*value)() const;
+    } kSliders[] = {
+        {"MoveSensitivitySlider", 0.2f, &hall::Option::moveSensitivityValue},
+        {"AimSensitivitySlider", 0.3f, &hall::Option::aimSensitivityValue},
+        {"SniperSensitivitySlider", 0.9f, &hall::Option::sniperSensitivityValue},
+        {"AssistSensitivitySlider", 0.1f, &hall::Option::assistSensitivityValue},
+    };
+    for (const auto& row : kSliders) {
+        SCOPED_TRACE(row.slider);
+        EXPECT_EQ(PressAt(row.slider, row.along), "");
+        EXPECT_NEAR((Options().*row.value)(), row.along, 0.02f);
+    }
+    const bool assist = Options().assist();
+    EXPECT_EQ(Press("AssistToggle"), "");
+    EXPECT_EQ(Options().assist(), !assist);
+    EXPECT_EQ(Present("AssistToggle/State/On"), !assist);
+    const bool quickAim = Options().quickAim();
+    EXPECT_EQ(Press("QuickAimToggle"), "");
+    EXPECT_EQ(Options().quickAim(), !quickAim);
+
+    // The graphics: the level chosen shows at once and applies as the screen closes.
+    ASSERT_EQ(Press("OptionView/Tabs/Tab2"), "");
+    EXPECT_EQ(Showing("OptionView/GraphicsPage/Description"), "");
+    EXPECT_TRUE(Present("Qualities/High/On") || Present("Qualities/Middle/On"));
+    EXPECT_EQ(Press("Qualities/Low"), "");
+    EXPECT_TRUE(Present("Qualities/Low/On"));
+    EXPECT_FALSE(Present("Qualities/High/On"));
+
+#if KESTROW_DEVELOPER_TOOLS
+    // The title's tap codes: one shows the developer group after the device's box, the other lifts
+    // the device's quality limit.
+    for (const char* tap : {"Sound", "Sound", "Music", "Music", "Language"}) {
+        EXPECT_EQ(Press(std::string("OptionView/Title/") + tap), "") << tap;
+    }
+    EXPECT_EQ(Press("BtnOK"), "");
+    EXPECT_TRUE(Present("OptionView/Title/BtnGroup/Cheat"));
+    for (const char* tap : {"Language", "Language", "Music", "Sound"}) {
+        EXPECT_EQ(Press(std::string("OptionView/Title/") + tap), "") << tap;
+    }
+    EXPECT_TRUE(app::IsFullQualityEnabled(&loopback.registry()));
+#endif
+
+    EXPECT_EQ(Press("OptionView/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("Option"));
+    EXPECT_EQ(Options().quality(), presentation::Quality::Low);
+}
+
+}  // namespace
+}  // namespace kestrow::shell
+
+namespace kestrow::shell {
+namespace {
+
+// The season ended while the player was away, and its reward takes the player from level 2 to 3,
+// where the missions open: on arriving home the season's rewards show, then the level up, then the
+// function opened, each only once the one before was closed by its own button.
+class HallArrivalTest : public HallPressesTest {
+protected:
+    void SetUp() override {
+        Enter("season-end", [](kestrow::testing::HallTestServer& server) { server.EndSeasonAtLogin(); });
+    }
+
+    std::string TextAt(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* object = Find(path);
+        const auto* text = object != nullptr ? object->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text() : std::string();
+    }
+
+    const hall::OpenModuleChecker* Checker() {
+        auto* home = dynamic_cast<hall::HomeModule*>(loopback.registry().GetController("Home"));
+        return home != nullptr ? &home->openModuleChecker() : nullptr;
+    }
+};
+
+TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfterAnotherOverHome) {
+    struct PopUp {
+        const char* module;
+        const char* shows;  // a text it fills from the server's data
+        const char* text;
+        const char* close;
+    };
+    const PopUp kPopUps[] = {
+        {"SeasonRewards", "SeasonRewardsView/Rewards/Content/Reward/Goods/Amount", "x500",
+         "SeasonRewardsView/BtnOK"},
+        {"MilitaryLevelup", "MilitaryLevelupView/LevelName", "Private First Class",
+         "MilitaryLevelupView/BtnClose"},
+        {"FunctionUnlock", "FunctionUnlockView/Title", "Missions", "FunctionUnlockView/BtnClose"},
+    };
+    const auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
+    ASSERT_NE(account, nullptr);
+    // The run's pictures: each pop-up pictured once, when it shows its data.
+    kestrow::testing::TempFolder folder("kestrow-arrival");
+    std::vector<std::pair<std::string, std::string>> pictured;  // the screen, its text then
+    app::RunPictures* pictures = nullptr;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        pictures = &loopback.client().entry().gameObject().AddComponent<app::RunPictures>();
+        pictures->SetFolder(folder.path());
+        pictures->SetContext(loopback.registry().context());
+        pictures->SetReport([&](std::string_view line) {
+            const std::size_t dash = line.rfind('-');
+            const std::size_t png = line.rfind(".png");
+            if (!line.starts_with("picture /") || dash == std::string_view::npos ||
+                png == std::string_view::npos) {
+                return;
+            }
+            const std::string screen(line.substr(dash + 1, png - dash - 1));
+            const auto shown = std::find_if(std::begin(kPopUps), std::end(kPopUps),
+                                            [&](const PopUp& popUp) { return screen == popUp.module; });
+            pictured.emplace_back(screen, shown != std::end(kPopUps) ? TextAt(shown->shows) : std::string());
+        });
+    }
+    for (const PopUp& popUp : kPopUps) {
+        SCOPED_TRACE(popUp.module);
+        ASSERT_TRUE(loopback.Until([&] { return loopback.Shown(popUp.module); }))
+            << popUp.module << " did not open";
+        for (const PopUp& other : kPopUps) {
+            EXPECT_TRUE(&other == &popUp || !loopback.Shown(other.module))
+                << other.module << " open beside it";
+        }
+        // Until it closes, the mission stays locked; only its own pop-up's close opens it.
+        EXPECT_TRUE(account->GetLockFunction(13)->isLocked());
+        loopback.Frames(5);
+        EXPECT_EQ(TextAt(popUp.shows), popUp.text);
+        loopback.Picture(std::string("arrival-") + popUp.module);
+        EXPECT_EQ(Press(popUp.close), "");
+        EXPECT_TRUE(loopback.Until([&] { return !loopback.Shown(popUp.module); }));
+    }
+    ASSERT_TRUE(loopback.Until([&] {
+        const hall::OpenModuleChecker* checker = Checker();
+        return checker != nullptr &&
+               checker->index() >= static_cast<int>(checker->needOpenModules().size()) && Top() == "Home";
+    }));
+    EXPECT_FALSE(account->GetLockFunction(13)->isLocked());
+    EXPECT_EQ(account->data().level(), 3);
+    EXPECT_EQ(account->lastLevelData().level(), 3) << "the level up is acknowledged";
+    // Home alone again is pictured last; between the pop-ups it may show too briefly.
+    ASSERT_TRUE(loopback.Until([&] { return !pictured.empty() && pictured.back().first == "Home"; }));
+    std::vector<std::pair<std::string, std::string>> popUpPictures;
+    for (const auto& picture : pictured) {
+        if (picture.first != "Home") {
+            popUpPictures.push_back(picture);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const PopUp& popUp : kPopUps) {
+        expected.emplace_back(popUp.module, popUp.text);
+    }
+    EXPECT_EQ(popUpPictures, expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(pictured.size()));
+    // Its report and folder end with the test, before the client does.
+    const app::Client::CurrentScope current(loopback.client());
+    engine::Object::DestroyImmediate(pictures);
 }
 
 }  // namespace

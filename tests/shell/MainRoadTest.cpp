@@ -115,7 +115,9 @@ protected:
         return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data();
     }
     // The loopback hall levels an account up at 500 exp.
-    std::int64_t TotalExp() { return Account().exp() + 500 * std::int64_t{Account().level()}; }
+    std::int64_t TotalExp() {
+        return Account().exp() + RoadHallServer::kExpPerLevel * std::int64_t{Account().level()};
+    }
 
     // The room's end reaches the hall on the battle server's thread until the client is gone.
     ~MainRoadTest() override { battle.SetRoomEndSink(nullptr); }
@@ -176,16 +178,18 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
               (std::vector<std::string>{"SplashState", "PrepareState", "LoginState", "ChooseProfessionState",
                                         "MainUILoadingState", "MainUIState", "GameplayLoadingState",
                                         "GameplayState", "MainUILoadingState", "MainUIState"}));
-    for (std::string_view line : {"result screen BattleEnd", "result screen BattleResultRank",
-                                  "result screen BattleResultReward", "account after the battle: "}) {
+    // The battle's exp raised the level: its pop-up over home was read and closed before the end.
+    for (std::string_view line :
+         {"result screen BattleEnd", "result screen BattleResultRank", "result screen BattleResultReward",
+          "account after the battle: ", "home: pop-up MilitaryLevelup"}) {
         EXPECT_TRUE(Logged(line)) << line;
     }
-    // The result's account replaced the record with the room's changes, and kept what the road
-    // made of it.
+    // The result's account replaced the record with the room's changes (and the hall's exp for the
+    // account's first battle), and kept what the road made of it.
     std::lock_guard guard(m_notesLock);
     ASSERT_TRUE(roomEnd.has_value());
     EXPECT_EQ(Account().fund(), fundBefore + roomEnd->fund);
-    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp);
+    EXPECT_EQ(TotalExp(), expBefore + roomEnd->exp + RoadHallServer::kFirstBattleExp);
     EXPECT_EQ(Account().name(), "Ada");
     EXPECT_EQ(Account().changeNameTimes, 1);
     EXPECT_TRUE(In<MainUIState>());

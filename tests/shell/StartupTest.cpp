@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/ServerAddresses.h"
 #include "app/events/EventNames.h"
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
@@ -23,8 +24,11 @@
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIShowQueue.h"
 #include "diagnostics/CheatProxy.h"
+#include "diagnostics/VersionInfo.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
@@ -132,6 +136,10 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_GT(labelFade->alpha(), 0.0f);
     EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
     EXPECT_NE(client->registry().GetController(std::string(Modules::Account)), nullptr);
+    // The red dots, the hall's event sounds and the tutorial's requests by message id.
+    for (std::string_view module : {Modules::Reddot, Modules::EventAction, Modules::EventForProxy}) {
+        EXPECT_NE(client->registry().GetController(std::string(module)), nullptr) << module;
+    }
 #if KESTROW_DEVELOPER_TOOLS
     EXPECT_NE(client->registry().GetProxy<CheatProxy>(), nullptr)
         << "developer builds have the cheat command";
@@ -195,6 +203,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'navigation module' done",
         "step 'loading module' done",
         "step 'local configuration' done",
+        "step 'version overlay' done",
         "step 'asset loader' done",
         "step 'module catalogue' done",
         "step 'tables' done",
@@ -204,6 +213,10 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'message box module' done",
         "step 'script runtime' done",
         "step 'account module' done",
+        "step 'red-dot module' done",
+        "step 'hall login module' done",
+        "step 'event action module' done",
+        "step 'tutorial request module' done",
         "step 'start event' done",
         "step 'tip popup' done",
         "step 'showcase' done",
@@ -215,6 +228,31 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         EXPECT_LT(LineOf(order[i - 1]), LineOf(order[i])) << order[i - 1] << " before " << order[i];
     }
     EXPECT_LT(LineOf(order.back()), lines.size());
+}
+
+// The testers' overlay reads both of its switches at its first frame, which comes once the local
+// configuration has been read.
+TEST_F(StartupTest, TheVersionOverlayShowsOnlyWhenTheConfigurationAndTheStoredSwitchAsk) {
+    struct Case {
+        const char* configured;
+        int stored;
+        bool shown;
+    };
+    for (const Case c : {Case{"true", 1, true}, Case{"true", 0, false}, Case{"false", 1, false}}) {
+        const std::filesystem::path file = folder.path() / "ClientLocalConfig.txt";
+        std::ofstream(file) << "serverIP=10.1.2.3\nserverPort=9000\nshowVersionInfo=" << c.configured << "\n";
+        StartupSettings settings;
+        settings.configFile = file;
+        Build(KESTROW_SAMPLE_CONTENT_DIR, std::move(settings));
+        client->engine().preferences().SetInt(diagnostics::VersionInfo::kStoredSwitch, c.stored);
+        ASSERT_TRUE(UntilLogin());
+        Frames(2);
+        auto* info = dynamic_cast<diagnostics::VersionInfo*>(FindFace<IServerAddresses>(&client->registry()));
+        ASSERT_NE(info, nullptr) << "the overlay is placed in every build";
+        EXPECT_EQ(info->gameObject().activeSelf(), c.shown) << c.configured << " " << c.stored;
+        ASSERT_NE(info->ip.Get(), nullptr);
+        EXPECT_TRUE(info->ip->text().starts_with("IP: 10.1.2.3")) << info->ip->text();
+    }
 }
 
 TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {

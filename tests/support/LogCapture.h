@@ -1,6 +1,7 @@
 #pragma once
 
-// Collects what the code under test logs through the engine's log sink (from any thread).
+// Collects what the code under test logs: through the engine's log sink (from any thread), or
+// through one engine's listeners.
 
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace kestrow::testing {
@@ -45,17 +47,25 @@ private:
     mutable std::mutex m_lock;
 };
 
-// The same through a log listener, beside whatever sink the code under test installs (a whole
-// client's logger replaces the sink).
+// The same through an engine's log listeners, beside whatever sink the code under test installs (a
+// whole client's logger replaces the sink): what that engine's client logs, from any thread that
+// works for it.
 class LogListenerCapture {
 public:
-    LogListenerCapture() {
-        m_token = engine::AddLogListener([lines = m_lines](engine::LogSeverity, std::string_view message,
-                                                           std::string_view) { lines->Add(message); });
-    }
-    ~LogListenerCapture() { engine::RemoveLogListener(m_token); }
+    // Hears nothing until `Listen`: for a fixture whose client is made later.
+    LogListenerCapture() = default;
+    explicit LogListenerCapture(engine::Engine& engine) { Listen(engine); }
+    ~LogListenerCapture() { Stop(); }
     LogListenerCapture(const LogListenerCapture&) = delete;
     LogListenerCapture& operator=(const LogListenerCapture&) = delete;
+
+    // The listeners of `engine` from now on, in place of any before.
+    void Listen(engine::Engine& engine) {
+        Stop();
+        m_listeners = engine.logListeners();
+        m_token = m_listeners->AddLogListener([lines = m_lines](engine::LogSeverity, std::string_view message,
+                                                                std::string_view) { lines->Add(message); });
+    }
 
     std::size_t CountContaining(std::string_view text) const { return m_lines->CountContaining(text); }
     // A copy of the lines so far, in order.
@@ -65,6 +75,13 @@ public:
     }
 
 private:
+    void Stop() {
+        if (m_listeners) {
+            m_listeners->RemoveLogListener(m_token);
+            m_listeners.reset();
+        }
+    }
+
     struct Lines {
         void Add(std::string_view line) {
             std::lock_guard guard(lock);
@@ -82,6 +99,7 @@ private:
         std::vector<std::string> lines;
     };
     std::shared_ptr<Lines> m_lines = std::make_shared<Lines>();
+    std::shared_ptr<engine::LogListeners> m_listeners;
     engine::ListenerToken m_token = 0;
 };
 

@@ -137,6 +137,7 @@ void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
 void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     app::StartupSettings settings;
     settings.accountServer.emplace(m_server->Address(), static_cast<std::uint16_t>(m_server->Port()));
+    settings.keyboardHarness = m_options.keyboardHarness;
     settings.report = [this](std::string_view line) {
         m_reports.emplace_back(line);
         if (m_options.report) {
@@ -242,6 +243,34 @@ bool LoopbackHallClient::Press(std::string_view path) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
     }
     return refusal.empty();
+}
+
+bool LoopbackHallClient::Drag(std::string_view path, engine::Vector2 move) {
+    const app::Client::CurrentScope current(*m_client);
+    if (app::FindPressTarget(path) == nullptr) {
+        std::fprintf(stderr, "cannot drag %.*s: %s\n", static_cast<int>(path.size()), path.data(),
+                     app::CheckPressTarget(path).refusal.c_str());
+        return false;
+    }
+    if (m_presses != nullptr) {
+        engine::Object::DestroyImmediate(m_presses);
+    }
+    m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
+    std::string refusal;
+    m_presses->SetOnRefused([&refusal](std::string line) { refusal = std::move(line); });
+    constexpr double kHold = 0.5;
+    m_presses->SetDrags({app::TimedDrag{
+        app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}, move, kHold}});
+    // The finger is lifted once the hold is over; what the lift does shows a few frames later.
+    for (int i = 0; i < 120 && m_presses->pending(); ++i) {
+        Frame();
+    }
+    Frames(3);
+    m_presses->SetOnRefused(nullptr);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+    }
+    return refusal.empty() && !m_presses->pending();
 }
 
 std::vector<std::string> LoopbackHallClient::Covering() {

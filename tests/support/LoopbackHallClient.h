@@ -26,6 +26,7 @@
 
 #include "SyncInfo.pb.h"
 #include "engine/Clock.h"
+#include "engine/Math.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
 #include "tests/net/support/LoopbackPeer.h"
@@ -70,6 +71,9 @@ public:
         // the UI renders at the client's default screen size, as a player's pictures show it (else
         // the engine's bare record, a weak device whose quality lowers the resolution).
         bool desktopDevice = false;
+        // WholeClient, developer builds: the keyboard test harness is placed; a test presses its
+        // keys through the engine's input.
+        bool keyboardHarness = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
@@ -134,6 +138,9 @@ public:
     // frames; false (with the reason on stderr) when a player could not press it: nothing active
     // has that path, or when the touch comes its centre is off the screen or covered.
     bool Press(std::string_view path);
+    // A finger put on the centre of what the path names, moved by `move` screen pixels and lifted,
+    // through the run driver's drags; false (with the reason on stderr) as for a press.
+    bool Drag(std::string_view path, engine::Vector2 move);
     // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at. Whether
     // or not it is written, what covers the screen (`Covering`) fails the test.
     void Picture(std::string_view name);

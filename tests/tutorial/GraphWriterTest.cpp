@@ -160,7 +160,7 @@ TEST(TutorialGraphWriter, TheSampleGraphsReadAndEveryLinkResolves) {
     ASSERT_EQ(reward.steps.size(), 3u);
     EXPECT_EQ(reward.steps[1]->fromTransition.size(), 1u);
     EXPECT_EQ(reward.steps[2]->fromTransition.size(), 1u);
-    EXPECT_EQ(dynamic_cast<const StepNode&>(*reward.steps[1]).allOps.size(), 4u);
+    EXPECT_EQ(dynamic_cast<const StepNode&>(*reward.steps[1]).allOps.size(), 5u);
 
     GraphLoad tip = ReadSampleGraph(GraphFile::Tip, "TutorialTip/TutorialTip");
     ASSERT_NE(tip.graph, nullptr) << tip.error;

@@ -268,7 +268,7 @@ TEST(DeviceInfoTest, CurrentEngineGivesTheFacts) {
     config.screen.refreshRate = 90;
     engine::Engine engine(config);
     message::DeviceInfo info;
-    Utility::WriteDeviceInfo(info);
+    Utility::WriteDeviceInfo(info, engine);
     EXPECT_EQ(info.device_unique_identifier(), "engine-dev");
     EXPECT_EQ(info.system_time_zone(), -9);
     EXPECT_EQ(info.screen_resolution(), "1280 x 720 @ 90Hz");

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineHarness.h"
 
@@ -96,6 +97,32 @@ TEST(RunPresses, ADragArgumentAddsAMoveAndAnOptionalHold) {
     }
 }
 
+TEST(RunPresses, ATypingArgumentIsAPressWithTheTextAfterTheFirstEqualsSign) {
+    const struct {
+        const char* text;
+        bool valid;
+        const char* path;
+        const char* typed;
+    } cases[] = {
+        {"ChatView/Input@home+2=Hello", true, "ChatView/Input", "Hello"},
+        {"Input@1=a=b @c", true, "Input", "a=b @c"},  // the text keeps its own "=" and "@"
+        {"Input@1=", false, "", ""},
+        {"Input@1", false, "", ""},
+        {"Input=Hello", false, "", ""},
+        {"Input@x=Hello", false, "", ""},
+        {"@1=Hello", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto press = ParseTimedTyping(c.text);
+        ASSERT_EQ(press.has_value(), c.valid);
+        if (press) {
+            EXPECT_EQ(press->path, c.path);
+            EXPECT_EQ(press->typed, c.typed);
+        }
+    }
+}
+
 TEST(RunPresses, APathNamesTheFirstActiveObjectWhoseAncestorsHoldTheOtherNamesInOrder) {
     kestrow::testing::EngineHarness harness;
     auto& home = engine::ui::RectTransform::Create("Home");
@@ -122,6 +149,7 @@ TEST(RunPresses, APathNamesTheFirstActiveObjectWhoseAncestorsHoldTheOtherNamesIn
 struct PressScreen {
     PressScreen() {
         auto& canvas = engine::ui::Canvas::Create("UI");
+        root = &canvas.rectTransform();
         canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
         engine::GameObject& events = engine::GameObject::Create("EventSystem");
         events.AddComponent<engine::ui::StandaloneInputModule>();
@@ -133,6 +161,7 @@ struct PressScreen {
         Place(canvas.rectTransform(), "BtnHidden", {0.0f, 300.0f}, {200.0f, 100.0f}).SetActive(false);
         engine::ui::Canvas::ForceUpdateCanvases();
     }
+    engine::ui::RectTransform* root = nullptr;
     static engine::GameObject& Place(engine::ui::RectTransform& parent, const char* name, engine::Vector2 at,
                                      engine::Vector2 size) {
         auto& rect = engine::ui::RectTransform::Create(name, &parent);
@@ -186,6 +215,40 @@ TEST(RunPresses, EachPressSaysWhatItPressedAndARefusedOneEndsTheRunWithItsLine) 
     EXPECT_EQ(refusals, std::vector<std::string>{"cannot press BtnFar: outside the canvas"});
     EXPECT_TRUE(engine::Engine::Current().quitRequested()) << "the run ends at the refused press";
     EXPECT_FALSE(presses.pending()) << "nothing more is pressed";
+}
+
+// A press with a text types it once the pressed field has the keyboard; the next press waits for
+// it. A field that never takes the keyboard ends the run.
+TEST(RunPresses, APressWithATextTypesItIntoTheFocusedFieldBeforeTheNextPress) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    auto& field = PressScreen::Place(*screen.root, "Input", {0.0f, -300.0f}, {400.0f, 80.0f})
+                      .AddComponent<engine::ui::InputField>();
+    PressScreen::Place(*screen.root, "Label", {0.0f, 300.0f}, {400.0f, 80.0f});
+    auto& presses = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    std::vector<std::string> lines;
+    std::vector<std::string> refusals;
+    presses.SetReport([&](std::string_view line) { lines.emplace_back(line); });
+    presses.SetOnRefused([&](std::string line) { refusals.push_back(std::move(line)); });
+    TimedPress typing{"Input", 0.0};
+    typing.typed = "gg all";
+    TimedPress label{"Label", 0.0};
+    label.typed = "lost";
+    presses.SetPresses({typing, {"BtnOK", 0.0}, label});
+    for (int i = 0; i < 8; ++i) {
+        harness.Step();
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("run: pressed Input at ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("run: typed \"gg all\" into Input at ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("run: pressed BtnOK at ", 0), 0u) << lines[2];
+    EXPECT_EQ(field.text(), "gg all");
+    for (int i = 0; i < 4; ++i) {
+        harness.Step();
+    }
+    EXPECT_EQ(refusals, std::vector<std::string>{"cannot type into Label: no text field"});
+    EXPECT_TRUE(engine::Engine::Current().quitRequested());
+    EXPECT_FALSE(presses.pending());
 }
 
 // A drag touches the centre, reaches its full distance after 0.2 s, holds and lifts at its hold

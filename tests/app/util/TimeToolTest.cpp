@@ -31,6 +31,8 @@ protected:
         net::GameTimer::Instance().SetServerTimeStamp(
             std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count());
     }
+    // What the server clock says now.
+    static DateTime Now() { return net::GameTimer::Instance().ServerTimeUTC(); }
 };
 
 TEST_F(TimeToolTest, RemainTexts) {
@@ -62,27 +64,29 @@ TEST_F(TimeToolTest, RemainAndElapseFollowTheGameTime) {
 TEST_F(TimeToolTest, ResetsOnTheServerClock) {
     harness.clock().SetWallTime(Utc(2030, 6, 15));  // the device's clock does not count
     ServerNow(Utc(2020, 1, 31, 23, 59, 0));
-    EXPECT_FLOAT_EQ(TimeTool::GetNextDayRemain(), 60.0f);
-    EXPECT_FLOAT_EQ(TimeTool::GetNextMonthRemain(), 60.0f);  // across the month's end
-    EXPECT_EQ(TimeTool::GetMonthDays(), 31);
+    EXPECT_FLOAT_EQ(TimeTool::GetNextDayRemain(Now()), 60.0f);
+    EXPECT_FLOAT_EQ(TimeTool::GetNextMonthRemain(Now()), 60.0f);  // across the month's end
+    EXPECT_EQ(TimeTool::GetMonthDays(Now()), 31);
 
     ServerNow(Utc(2020, 2, 10));
-    EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1), DateTime(2020, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc));
-    EXPECT_EQ(TimeTool::GetMonthDays(), 29);
+    EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1, Now()),
+              DateTime(2020, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(TimeTool::GetMonthDays(Now()), 29);
 
     ServerNow(Utc(2020, 12, 1, 0, 0, 0));  // on the reset day itself: next month
-    EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1), DateTime(2021, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1, Now()),
+              DateTime(2021, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
 
     ServerNow(Utc(2021, 3, 5, 4, 59, 0));
-    EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5), DateTime(2021, 3, 5, 5, 0, 0));
+    EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5, Now()), DateTime(2021, 3, 5, 5, 0, 0));
     ServerNow(Utc(2021, 3, 5, 5, 0, 0));
-    EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5), DateTime(2021, 3, 6, 5, 0, 0));
-    EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5), 86400.0f);
+    EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5, Now()), DateTime(2021, 3, 6, 5, 0, 0));
+    EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5, Now()), 86400.0f);
     harness.Step(3600.5);  // the server clock moves on with the local clock, in whole seconds
-    EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5), 82800.0f);
+    EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5, Now()), 82800.0f);
 
-    EXPECT_THROW(TimeTool::GetNearestFutureDayTime(31), std::out_of_range);
-    EXPECT_THROW(TimeTool::GetNearestFutureHourTime(24), std::out_of_range);
+    EXPECT_THROW(TimeTool::GetNearestFutureDayTime(31, Now()), std::out_of_range);
+    EXPECT_THROW(TimeTool::GetNearestFutureHourTime(24, Now()), std::out_of_range);
 }
 
 TEST_F(TimeToolTest, ConversionsAndTexts) {

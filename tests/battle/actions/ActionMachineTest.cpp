@@ -18,7 +18,7 @@
 #include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
@@ -98,7 +98,7 @@ protected:
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
 
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
+        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>(f.battle->Handle()));
         Assist::MakeIn(*f.facade);
         Aim::MakeIn(*f.facade).Init();
 

@@ -15,6 +15,8 @@
 #include "battle/session/GamePlayProxy.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/BattleWorld.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/battle/actions/AimWorld.h"
 #include "tests/battle/player/FakeTouchPad.h"
 #include "tests/net/support/FakeConnection.h"
@@ -46,7 +48,7 @@ struct AssistWorld : AimWorld {
         connections.RegisterConnection<kestrow::testing::FakeConnection>(
             net::Kind(net::EConnection::Gameplay), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
         network->Connect(net::EConnection::Gameplay, "127.0.0.1", 9001);
-        registry.RegisterProxy(std::make_shared<GamePlayProxy>([] { return 1.0f; }));
+        registry.RegisterProxy(std::make_shared<GamePlayProxy>(battle->Handle()));
         InputManager::CreateInstance();
         gunRig.attributes().accuracyMinNormal = 2;
         gunRig.attributes().accuracyMaxNormal = 2;
@@ -124,6 +126,11 @@ struct AssistWorld : AimWorld {
     }
 
     std::shared_ptr<net::NetworkManager> network;
+    // The desk's battle clock stands at 1 s.
+    float serverTime = 1;
+    std::shared_ptr<TestBattleClock> clockEdge = std::make_shared<TestBattleClock>(serverTime);
+    std::unique_ptr<BattleContext> battle =
+        app::MakeBattleContext(framework::GameFacade::instance()->context(), clockEdge);
     std::shared_ptr<FakeAssistOptions> options = std::make_shared<FakeAssistOptions>();
     std::shared_ptr<FakeTouchPad> pad = std::make_shared<FakeTouchPad>();
     Assist* assist = nullptr;

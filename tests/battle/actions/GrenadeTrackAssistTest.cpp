@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/actions/Assist.h"
-#include "battle/actions/GrenadeTrackLine.h"
+#include "battle/actions/IGrenadeTrackLine.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerSummoned.h"
 #include "config/rows/ArsenalRows.h"

@@ -8,6 +8,7 @@
 
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/GameDataManager.h"
+#include "framework/base/RegistryBase.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
@@ -23,7 +24,7 @@ struct GunRig {
         data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 201})");
         data::testing::DataFixture::Load<config::TableGunData>(
             cols::kTableGunData, R"({"id": 201, "gunTypeID": )" + std::to_string(gunType) + "}");
-        players = &data::GameDataManager::Start();
+        players = &data::GameDataManager::Start(*framework::RegistryBase::Current());
         players->SetMainPlayerFromHall(1, "me");
         players->MoveMainPlayerTo(kMainID);
         own().SetIsAlive(true);

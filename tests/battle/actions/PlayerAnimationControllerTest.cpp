@@ -11,6 +11,7 @@
 #include "battle/actions/PlayerAnimationController.h"
 #include "battle/session/BattleSession.h"
 #include "engine/animation/Animator.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/actions/PlayerViewRig.h"
 
 namespace kestrow::battle::testing {
@@ -274,7 +275,8 @@ TEST(PlayerAnimationControllerTest, AHeroModelsLeansComeFromItsRowAndAPathThatDi
 }
 
 TEST(PlayerAnimationControllerTest, AfterTheBattlesCleanUpTheNextChangeLoadsEveryClipAgain) {
-    BattleSession session({});
+    const auto battle = app::MakeBattleContext({});
+    BattleSession session(*battle);
     ViewRig rig;
     rig.cache = session.clipCache();
     rig.Remake();

@@ -68,8 +68,8 @@ public:
     std::vector<std::string> asked;
 };
 
-struct DisplayRig {
-    DisplayRig() {
+struct DisplayFixture {
+    DisplayFixture() {
         LoadViewRigTables();
         data::testing::DataFixture::Load<presentation::TableEffectCfg>(
             R"(["id:int", "name:string", "prefabPath:string", "offsetVector3:vector3", "keepTime:float",
@@ -132,7 +132,6 @@ struct DisplayRig {
         services.shared = shared;
         services.view.animation.clipCache = cache;
         services.view.animation.loader = loader;
-        services.view.animation.replayPlaying = [] { return false; };
         services.mainCamera = [this]() -> engine::Transform* {
             return camera ? &camera->transform() : nullptr;
         };
@@ -168,7 +167,7 @@ struct DisplayRig {
 
 // The entity's own head box, beside the model.
 const engine::physics::BoxCollider& StandInHeadBox(const PlayerDisplayObject& display) {
-    const engine::Transform* root = display.GetPlayerTransform();
+    const engine::Transform* root = display.Rig().GetPlayerTransform();
     for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
         const GameObject& child = root->GetChild(i).gameObject();
         if (const auto* box = child.GetComponent<engine::physics::BoxCollider>();
@@ -182,18 +181,18 @@ const engine::physics::BoxCollider& StandInHeadBox(const PlayerDisplayObject& di
 // ---- creation ----
 
 TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(3);
     ASSERT_NE(display.PlayerView(), nullptr);
     const GameObject* model = display.PlayerView()->modelController().playerModel();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->transform().parent(), display.GetPlayerTransform());
+    EXPECT_EQ(model->transform().parent(), display.Rig().GetPlayerTransform());
     EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
-    EXPECT_TRUE(display.modelProblem().empty());
-    const auto* boxes = display.playerHitBoxTransforms();
+    EXPECT_TRUE(display.Slots().modelProblem().empty());
+    const auto* boxes = display.Rig().playerHitBoxTransforms();
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(std::count_if(boxes->begin(), boxes->end(), [](const auto& b) { return b.has_value(); }), 8);
-    EXPECT_NEAR(display.GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
+    EXPECT_NEAR(display.Rig().GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
     // The model's boxes answer shots; the entity's stand-in no longer does.
     EXPECT_FALSE(StandInHeadBox(display).enabled());
     // The assist locks onto the model's neck, through the entity as it asks.
@@ -203,17 +202,17 @@ TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
     EXPECT_EQ(display.LockTransform(), neck);
     EXPECT_EQ(rig.players.entities.at(3)->lockTransform(), neck);
     // The shadow arrived and follows the root 5 cm up; a remote player has no rig or light.
-    ASSERT_NE(display.shadow(), nullptr);
-    EXPECT_TRUE(display.shadow()->activeSelf());
-    EXPECT_EQ(display.shadow()->name(), "3");
-    EXPECT_EQ(display.cameraAnimation(), nullptr);
-    EXPECT_EQ(display.fireLight(), nullptr);
+    ASSERT_NE(display.Rig().shadow(), nullptr);
+    EXPECT_TRUE(display.Rig().shadow()->activeSelf());
+    EXPECT_EQ(display.Rig().shadow()->name(), "3");
+    EXPECT_EQ(display.Rig().cameraAnimation(), nullptr);
+    EXPECT_EQ(display.Rig().fireLight(), nullptr);
 }
 
 // A hero change to a model that is refused leaves no model: the entity's stand-in boxes take the
 // shots again.
 TEST(PlayerDisplayTest, ARefusedHeroChangeGivesTheShotsBackToTheStandInBoxes) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(3);
     ASSERT_FALSE(StandInHeadBox(display).enabled());
     GameObject& broken = BuildViewRigHero("WeaponAttach");
@@ -221,16 +220,16 @@ TEST(PlayerDisplayTest, ARefusedHeroChangeGivesTheShotsBackToTheStandInBoxes) {
     PlayerResources change = rig.players.resources->assets;
     change["hero/0"].prefab = engine::Handle<GameObject>(&broken);
     display.SetHeroModel(change, false);
-    EXPECT_FALSE(display.modelProblem().empty());
+    EXPECT_FALSE(display.Slots().modelProblem().empty());
     EXPECT_TRUE(StandInHeadBox(display).enabled());
     EXPECT_EQ(display.LockTransform(), nullptr);
 }
 
 TEST(PlayerDisplayTest, PlayerZeroKeepsItsShadowHidden) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(0);
-    ASSERT_NE(display.shadow(), nullptr);
-    EXPECT_FALSE(display.shadow()->activeSelf());
+    ASSERT_NE(display.Rig().shadow(), nullptr);
+    EXPECT_FALSE(display.Rig().shadow()->activeSelf());
 }
 
 // A player whose hero or controller cannot be had keeps its display without a view: it is logged
@@ -249,7 +248,7 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DisplayRig rig;
+        DisplayFixture rig;
         if (c.emptyAsset) {
             rig.players.resources->assets[c.drop] = PlayerAsset{};
         } else {
@@ -257,7 +256,7 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         }
         PlayerDisplayObject& display = rig.Make(4);
         EXPECT_EQ(display.PlayerView(), nullptr);
-        EXPECT_EQ(display.modelProblem(), c.line);
+        EXPECT_EQ(display.Slots().modelProblem(), c.line);
         EXPECT_EQ(rig.players.fixture.log().CountContaining(c.line), 1u);
         // A hero change with the same resources does not log again.
         display.SetHeroModel(PlayerResources{}, false);
@@ -271,12 +270,12 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         display.LateUpdate();
         display.CacheAllMaterials();
         display.BecomeRebel();
-        EXPECT_EQ(display.playerHitBoxTransforms(), nullptr);
+        EXPECT_EQ(display.Rig().playerHitBoxTransforms(), nullptr);
         EXPECT_FALSE(display.PivotalWorldPoints().has_value());
         // Without a model shots still find the entity's stand-in boxes; there is nothing to lock.
         EXPECT_TRUE(StandInHeadBox(display).enabled());
         EXPECT_EQ(display.LockTransform(), nullptr);
-        EXPECT_EQ(display.currentEquipWeaponSlot(), 2);
+        EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 2);
         // The player stays in the battle.
         EXPECT_TRUE(rig.players.entities.at(4));
     }
@@ -285,31 +284,31 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
 // ---- weapon slots ----
 
 TEST(PlayerDisplayTest, TakingOutAndShowingItemsKeepTheSlotsAndTheChangeFlag) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(5);
     for (int slot : {0, 5}) {
         display.SetWeapon(BuildViewRigGun(), slot, 201, 0, slot == 5);
     }
     display.TakeOutWeapon(0);
     display.TakeOutWeapon(5);
-    EXPECT_EQ(display.currentEquipWeaponSlot(), 5);
-    EXPECT_EQ(display.lastEquipWeaponSlot(), 0);
+    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 5);
+    EXPECT_EQ(display.Slots().lastEquipWeaponSlot(), 0);
     EXPECT_EQ(display.PlayerView()->currentShowSlot(), 5);
     // The item already out: nothing changes, not even the flag.
     display.ShowItem(5);
-    EXPECT_TRUE(display.AllowPlayerChangeWeapon());
-    EXPECT_EQ(display.lastEquipWeaponSlot(), 0);
+    EXPECT_TRUE(display.Slots().AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.Slots().lastEquipWeaponSlot(), 0);
     display.ShowItem(0);
-    EXPECT_FALSE(display.AllowPlayerChangeWeapon());
-    EXPECT_EQ(display.currentEquipWeaponSlot(), 0);
+    EXPECT_FALSE(display.Slots().AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 0);
     // A slot outside 0-11 takes every weapon back and shows none.
     display.TakeOutWeapon(12);
-    EXPECT_EQ(display.currentEquipWeaponSlot(), 12);
+    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 12);
     // The gun hangs on the body, the item is put away.
     const auto* gun = display.PlayerView()->GetWeaponDisplay(0);
     EXPECT_EQ(gun->boneGunHolder()->transform().parent()->gameObject().name(), "WeaponAttach");
     EXPECT_FALSE(display.PlayerView()->GetWeaponDisplay(5)->isUse());
-    EXPECT_EQ(display.currentWeapon(), nullptr);
+    EXPECT_EQ(display.Slots().currentWeapon(), nullptr);
 }
 
 // ---- the left hand and the fire sound ----
@@ -318,7 +317,7 @@ TEST(PlayerDisplayTest, TakingOutAndShowingItemsKeepTheSlotsAndTheChangeFlag) {
 // takes the grip of the gun in hand and follows it; a dead player's is left where it was.
 TEST(PlayerDisplayTest, TheIKPassPinsALivingPlayersLeftHandToTheGripAndLeavesADeadOnesAlone) {
     using engine::animation::AvatarIKGoal;
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(8);
     display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
     display.TakeOutWeapon(0);
@@ -327,7 +326,7 @@ TEST(PlayerDisplayTest, TheIKPassPinsALivingPlayersLeftHandToTheGripAndLeavesADe
     const engine::Transform* grip =
         WeaponDisplayBase::FindNode(display.PlayerView()->GetWeaponDisplay(0)->weaponRoot(), "leftHandGrab");
     ASSERT_NE(grip, nullptr);
-    engine::Transform& root = *display.GetPlayerTransform();
+    engine::Transform& root = *display.Rig().GetPlayerTransform();
 
     rig.Step();
     EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.0f);
@@ -347,7 +346,7 @@ TEST(PlayerDisplayTest, TheIKPassPinsALivingPlayersLeftHandToTheGripAndLeavesADe
 // However many shots fall into one physics step, one fire sound plays; the next step may play one.
 TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
     namespace cols = ::kestrow::data::testing::columns;
-    DisplayRig rig;
+    DisplayFixture rig;
     data::testing::DataFixture::Load<config::TableGun>(
         cols::kTableGun, R"({"id": 201, "gunAudioID": 3, "animationID": 1001, "animationIDFemale": 1001})");
     data::testing::DataFixture::Load<presentation::TableGunAudio>(
@@ -369,7 +368,7 @@ TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
     PlayerDisplayObject& display = rig.Make(9);
     display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
     display.TakeOutWeapon(0);
-    ASSERT_NE(display.currentWeapon()->weaponAudios(), nullptr);
+    ASSERT_NE(display.Slots().currentWeapon()->weaponAudios(), nullptr);
 
     for (int shot = 0; shot < 3; ++shot) {
         display.PlayFireAudio(0);
@@ -386,7 +385,7 @@ TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
 TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {
     using engine::rendering::SkinQuality;
     using presentation::Quality;
-    DisplayRig rig;
+    DisplayFixture rig;
     framework::GameFacade& registry = *framework::GameFacade::instance();
     auto world = std::make_shared<BattleSceneProxy>(BattleSceneServices{});
     registry.RegisterProxy(world);
@@ -416,7 +415,8 @@ TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         quality.SetQuality(c.level, false, false);
-        camera.transform().SetPosition(display.GetPlayerTransform()->position() + Vector3(0, 0, c.distance));
+        camera.transform().SetPosition(display.Rig().GetPlayerTransform()->position() +
+                                       Vector3(0, 0, c.distance));
         for (int frame = 0; frame < 5; ++frame) {
             rig.Step();
             display.Update();  // as the player's controller does each frame
@@ -429,39 +429,44 @@ TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {
 // ---- camera anchors and shakes ----
 
 TEST(PlayerDisplayTest, TheHeadAnchorSinksWhileSquattingAtTheCrouchRateDownToItsFloor) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(6);
     GameObject& camera = GameObject::Create("Camera");
     const float top = presentation::CameraConfigRuntime::kPlayerRootToHeadOffset.y;
     // From the start height (1.63) the anchor first climbs to its top.
     rig.Step(1.0);
-    display.headPos(camera.transform());
+    display.Rig().headPos(camera.transform());
     display.SetIsSquat(true);
     rig.Step(0.25);
-    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.2f, 1e-4f);  // 0.8 m/s
+    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);  // 0.8 m/s
     rig.Step(1.0);
-    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.4f, 1e-4f);
+    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.4f, 1e-4f);
     display.SetIsSquat(false);
     rig.Step(0.25);
-    EXPECT_NEAR(display.headPos(camera.transform()).y, top - 0.2f, 1e-4f);
+    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);
+    // The camera reads the anchor more than once a frame: it still sinks one step a frame.
+    display.SetIsSquat(true);
+    rig.Step(0.125);
+    display.Rig().headPos(camera.transform());
+    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.3f, 1e-4f);
 }
 
 TEST(PlayerDisplayTest, ShakesPlayTheirClipOnTheLocalRigOnly) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& local = rig.Make(1, true);
     PlayerDisplayObject& remote = rig.Make(2);
-    ASSERT_NE(local.cameraAnimation(), nullptr);
-    EXPECT_EQ(remote.cameraAnimation(), nullptr);
-    auto* animation = local.cameraAnimation()->GetComponent<engine::animation::Animation>();
+    ASSERT_NE(local.Rig().cameraAnimation(), nullptr);
+    EXPECT_EQ(remote.Rig().cameraAnimation(), nullptr);
+    auto* animation = local.Rig().cameraAnimation()->GetComponent<engine::animation::Animation>();
     EXPECT_TRUE(animation->IsPlaying("InitPose"));
     local.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
     EXPECT_TRUE(animation->IsPlaying("HurtFrontShake"));
     EXPECT_EQ((*animation)["HurtFrontShake"]->layer, 1);
     EXPECT_TRUE(animation->IsPlaying("InitPose"));  // the rest pose stays under the shake
     remote.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
-    EXPECT_STREQ(PlayerDisplayObject::CameraShakeClip(9), "");
+    EXPECT_STREQ(battle::DisplayRig::CameraShakeClip(9), "");
     Vector3 offset(9, 9, 9);
-    EXPECT_EQ(remote.GetCameraAnim(offset), engine::Quaternion::identity());
+    EXPECT_EQ(remote.Rig().GetCameraAnim(offset), engine::Quaternion::identity());
     EXPECT_EQ(offset, Vector3(9, 9, 9));
 }
 
@@ -483,7 +488,7 @@ TEST(PlayerDisplayTest, TheMovementBlendScalesByAimModeClampsAndKeepsBackwardDia
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DisplayRig rig;
+        DisplayFixture rig;
         PlayerDisplayObject& display = rig.Make(7);
         PlayerStateForAnimation state;
         state.aimMode = c.aim ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
@@ -491,28 +496,28 @@ TEST(PlayerDisplayTest, TheMovementBlendScalesByAimModeClampsAndKeepsBackwardDia
         display.SetVelocity(c.velocity);
         display.Update();
         display.Update();  // the aim flag reaches the animation in the first frame
-        EXPECT_NEAR(display.targetMoveDir().x, c.blend.x, 1e-4f);
-        EXPECT_NEAR(display.targetMoveDir().y, c.blend.y, 1e-4f);
+        EXPECT_NEAR(display.Drive().targetMoveDir().x, c.blend.x, 1e-4f);
+        EXPECT_NEAR(display.Drive().targetMoveDir().y, c.blend.y, 1e-4f);
     }
 }
 
 TEST(PlayerDisplayTest, SmallSideChangesAreHeldAndAZeroIsSentAtOnce) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(8);
     display.SetPlayerState(PlayerStateForAnimation{});
     display.SetVelocity({2, 0, 0});  // side 1 outside aim
     display.Update();
-    EXPECT_NEAR(display.targetMoveDir().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(display.Drive().targetMoveDir().x, 1.0f, 1e-5f);
     display.SetVelocity({2.08f, 0, 0});  // side 1.04
     display.Update();
-    EXPECT_NEAR(display.targetMoveDir().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(display.Drive().targetMoveDir().x, 1.0f, 1e-5f);
     display.SetVelocity({0, 0, 0});
     display.Update();
-    EXPECT_EQ(display.targetMoveDir().x, 0.0f);
+    EXPECT_EQ(display.Drive().targetMoveDir().x, 0.0f);
 }
 
 TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(9);
     rig.players.values(9).SetIsAlive(false);
     PlayerStateForAnimation state;
@@ -521,8 +526,8 @@ TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
     display.SetPlayerState(state);
     rig.players.values(9).SetIsAlive(true);
     display.Update();
-    EXPECT_EQ(display.aimPose().x, 0.0f);
-    EXPECT_EQ(display.smoothSpeed(), 0.0f);
+    EXPECT_EQ(display.Drive().aimPose().x, 0.0f);
+    EXPECT_EQ(display.Drive().smoothSpeed(), 0.0f);
 }
 
 TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
@@ -547,7 +552,7 @@ TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto choice = PlayerDisplayObject::ChooseDeath(c.killType, c.ratio);
+        const auto choice = DisplayAnimationDrive::ChooseDeath(c.killType, c.ratio);
         EXPECT_EQ(choice.killWay, c.way);
         EXPECT_EQ(choice.turn, c.turn);
         EXPECT_TRUE(std::isfinite(choice.ratio));
@@ -555,21 +560,21 @@ TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
 }
 
 TEST(PlayerDisplayTest, ADeathTurnsTheBodyToTheFireAndABrokenDirectionLeavesItFinite) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(10);
     display.PlayDie(true, Vector3(1, 0.5f, 0), 1, 0.5f);
-    EXPECT_NEAR(display.GetPlayerTransform()->forward().x, 1.0f, 1e-4f);
-    EXPECT_FALSE(display.shadow()->activeSelf());
+    EXPECT_NEAR(display.Rig().GetPlayerTransform()->forward().x, 1.0f, 1e-4f);
+    EXPECT_FALSE(display.Rig().shadow()->activeSelf());
     EXPECT_TRUE(display.startFly());
     EXPECT_FLOAT_EQ(display.flySpeed(), PlayerViewBase::PUNCH_SPEED_MIN);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     display.PlayDie(true, Vector3(nan, 0, nan), 2, 0.5f);
-    const Vector3 forward = display.GetPlayerTransform()->forward();
+    const Vector3 forward = display.Rig().GetPlayerTransform()->forward();
     EXPECT_TRUE(std::isfinite(forward.x) && std::isfinite(forward.z));
 }
 
 TEST(PlayerDisplayTest, HurtSidesAndAHitWithoutDirection) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(11);
     const struct {
         Vector3 from;
@@ -580,19 +585,19 @@ TEST(PlayerDisplayTest, HurtSidesAndAHitWithoutDirection) {
         {{0, 0, 0}, 0}, {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(display.HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
+        EXPECT_EQ(display.Drive().HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
     }
 }
 
 // ---- looks and effects ----
 
 TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFadeEnds) {
-    DisplayRig rig;
+    DisplayFixture rig;
     GameObject& cloak = rig.Shelve("Material/Vfx_TacticalCamouflage_self");
     auto invisible = std::make_shared<engine::rendering::Material>(nullptr);
     cloak.AddComponent<engine::rendering::MeshRenderer>().SetSharedMaterials({invisible});
     PlayerDisplayObject& display = rig.Make(1, true);
-    const auto& cached = display.cachedRendererMaterials();
+    const auto& cached = display.Looks().cachedRendererMaterials();
     ASSERT_EQ(cached.size(), 1u);  // the body; the hit boxes have no renderer
     engine::rendering::Renderer* body = cached.begin()->first;
     display.BecomeRebel();
@@ -611,8 +616,8 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
         rig.Step();
         display.Update();
     }
-    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::None);
-    EXPECT_FLOAT_EQ(display.fadeInvisibleFactor(), 1.0f);
+    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_FLOAT_EQ(display.Looks().fadeInvisibleFactor(), 1.0f);
     display.BecomeVisible();
     const auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -621,20 +626,20 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
         }
     };
     run(30);  // 0.75 s
-    auto* shadow = display.shadow()->GetComponent<engine::rendering::Renderer>();
+    auto* shadow = display.Rig().shadow()->GetComponent<engine::rendering::Renderer>();
     shadow->GetPropertyBlock(block);
     EXPECT_NEAR(block.GetFloat("_MultiplyAlpha"), 0.5f, 1e-4f);
     run(29);
-    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::FadeOut);  // 1.475 s
+    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::FadeOut);  // 1.475 s
     run(2);
-    EXPECT_EQ(display.visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::None);
     EXPECT_EQ(body->sharedMaterials().size(), 2u);  // the own materials back
 }
 
 TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(12);
-    engine::rendering::Renderer* body = display.cachedRendererMaterials().begin()->first;
+    engine::rendering::Renderer* body = display.Looks().cachedRendererMaterials().begin()->first;
     engine::rendering::MaterialPropertyBlock block;
     display.ShowGrenadeCautionEffect(true);
     body->GetPropertyBlock(block);
@@ -645,10 +650,10 @@ TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
 }
 
 TEST(PlayerDisplayTest, BuffEffectsLastTheirTimeOneSecondWhenGivenNoneAndAreReused) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(13);
     display.PlayBuffEffect(70, 0);
-    const auto* buff = display.buffEffect(70);
+    const auto* buff = display.Effects().buffEffect(70);
     ASSERT_NE(buff, nullptr);
     EXPECT_FLOAT_EQ(buff->playTime, 1.0f);
     EXPECT_TRUE(buff->enable);
@@ -656,26 +661,26 @@ TEST(PlayerDisplayTest, BuffEffectsLastTheirTimeOneSecondWhenGivenNoneAndAreReus
     EXPECT_NEAR(buff->particles->transform().position().y, 1.0f, 1e-5f);
     GameObject* first = buff->particles.Get();
     display.PlayBuffEffect(70, 3);
-    EXPECT_EQ(display.buffEffect(70)->particles.Get(), first);
-    EXPECT_FLOAT_EQ(display.buffEffect(70)->playTime, 3.0f);
+    EXPECT_EQ(display.Effects().buffEffect(70)->particles.Get(), first);
+    EXPECT_FLOAT_EQ(display.Effects().buffEffect(70)->playTime, 3.0f);
     for (int i = 0; i < 151; ++i) {
         rig.Step();
         display.Update();
     }
-    EXPECT_FALSE(display.buffEffect(70)->enable);
+    EXPECT_FALSE(display.Effects().buffEffect(70)->enable);
     // An instance that went with its scene is asked for once more, and only once.
     engine::Object::DestroyImmediate(first);
     display.PlayBuffEffect(70, 2);
-    ASSERT_NE(display.buffEffect(70), nullptr);
-    EXPECT_NE(display.buffEffect(70)->particles.Get(), nullptr);
-    EXPECT_TRUE(display.buffEffect(70)->enable);
+    ASSERT_NE(display.Effects().buffEffect(70), nullptr);
+    EXPECT_NE(display.Effects().buffEffect(70)->particles.Get(), nullptr);
+    EXPECT_TRUE(display.Effects().buffEffect(70)->enable);
     // An effect without a row makes nothing.
     display.PlayBuffEffect(71, 2);
-    EXPECT_EQ(display.buffEffect(71), nullptr);
+    EXPECT_EQ(display.Effects().buffEffect(71), nullptr);
 }
 
 TEST(PlayerDisplayTest, TheTacticalVisorMarkLastsUntilHidden) {
-    DisplayRig rig;
+    DisplayFixture rig;
     data::testing::DataFixture::Load<presentation::TableEffectCfg>(
         R"(["id:int", "name:string", "prefabPath:string", "offsetVector3:vector3", "keepTime:float",
             "AttachPoint:string", "forward:string", "loop:int", "radius:float", "needScale:int",
@@ -686,26 +691,26 @@ TEST(PlayerDisplayTest, TheTacticalVisorMarkLastsUntilHidden) {
     display.ShowTacticalVisorEffect(true);
     rig.Step(1000.0);
     display.Update();
-    ASSERT_NE(display.buffEffect(54), nullptr);
-    EXPECT_TRUE(display.buffEffect(54)->enable);
+    ASSERT_NE(display.Effects().buffEffect(54), nullptr);
+    EXPECT_TRUE(display.Effects().buffEffect(54)->enable);
     display.ShowTacticalVisorEffect(false);
-    EXPECT_FALSE(display.buffEffect(54)->enable);
+    EXPECT_FALSE(display.Effects().buffEffect(54)->enable);
 }
 
 TEST(PlayerDisplayTest, TheShieldBubbleFadesWithTheShieldFraction) {
-    DisplayRig rig;
+    DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(15);
-    ASSERT_NE(display.shieldBubble(), nullptr);
-    EXPECT_FALSE(display.shieldBubble()->activeSelf());  // no shield yet
+    ASSERT_NE(display.Effects().shieldBubble(), nullptr);
+    EXPECT_FALSE(display.Effects().shieldBubble()->activeSelf());  // no shield yet
     rig.players.values(15).SetMaxShield(120);
     rig.players.values(15).SetCurrentShield(30);
     display.Update();
-    EXPECT_TRUE(display.shieldBubble()->activeSelf());
-    auto* system = display.shieldBubble()->GetComponent<engine::effects::ParticleSystem>();
+    EXPECT_TRUE(display.Effects().shieldBubble()->activeSelf());
+    auto* system = display.Effects().shieldBubble()->GetComponent<engine::effects::ParticleSystem>();
     EXPECT_FLOAT_EQ(system->main.startColor.a, 0.25f);
     rig.players.values(15).SetCurrentShield(0);
     display.PlayShieldBroken();
-    EXPECT_FALSE(display.shieldBubble()->activeSelf());
+    EXPECT_FALSE(display.Effects().shieldBubble()->activeSelf());
 }
 
 // ---- the ragdoll ----

@@ -369,7 +369,6 @@ struct ViewRig {
         PlayerViewServices services;
         services.animation.clipCache = cache;
         services.animation.loader = loader;
-        services.animation.replayPlaying = [this] { return replayPlaying; };
         return services;
     }
     engine::animation::Animator& animator() const {
@@ -386,7 +385,6 @@ struct ViewRig {
     std::shared_ptr<AnimationClipCache> cache = std::make_shared<AnimationClipCache>();
     std::shared_ptr<ViewRigLoader> loader = std::make_shared<ViewRigLoader>();
     ViewRigOwner owner;
-    bool replayPlaying = false;
     engine::GameObject* model = nullptr;
     std::unique_ptr<PlayerViewBase> view;
 };

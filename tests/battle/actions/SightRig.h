@@ -15,7 +15,7 @@
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/session/GamePlayProxy.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -70,7 +70,7 @@ struct SightRig {
         engine::GameObject& cam = engine::GameObject::Create("camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
+        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>(f.battle->Handle()));
         Assist::MakeIn(*f.facade);
         SkillLockAssist::MakeIn(*f.facade);
         Aim::MakeIn(*f.facade).Init();

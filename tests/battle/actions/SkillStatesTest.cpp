@@ -23,7 +23,7 @@
 #include "battle/combat/WeaponControlHandlers.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/GamePlayProxy.h"
@@ -216,7 +216,7 @@ protected:
         cam.SetTag("MainCamera");
         cam.AddComponent<engine::Camera>();
 
-        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return f.serverTime; }));
+        f.facade->RegisterProxy(std::make_shared<GamePlayProxy>(f.battle->Handle()));
         Assist::MakeIn(*f.facade, {.options = options});
         Aim::MakeIn(*f.facade).Init();
 

@@ -19,6 +19,7 @@
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
 #include "tests/battle/BattleFakes.h"
@@ -94,16 +95,17 @@ protected:
         DataFixture::Load<config::TableSkillBuff>(cols::kTableSkillBuff, kBuffEngineBuffs);
         DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"({"id": 40, "coolDown": 10000})");
         PlayerBuffBehaviour::Services buffs;
-        buffs.serverTime = [this] { return f.serverTime; };
-        buffs.delayTime = [this] { return delay; };
+        buffs.battle = f.battle->Handle();
+        f.clockEdge->delay = 0.0f;
         buffs.pickWeaponMode = [this] { return f.pickWeapon; };
         buffs.client = framework::GameFacade::instance()->context();
         f.setup->makeBuffs = PlayerBuffBehaviour::Maker(std::move(buffs));
-        m_logs = engine::AddLogListener([this](engine::LogSeverity, std::string_view line, std::string_view) {
+        m_log = engine::Engine::Current().logListeners();
+        m_logs = m_log->AddLogListener([this](engine::LogSeverity, std::string_view line, std::string_view) {
             logs.emplace_back(line);
         });
     }
-    void TearDown() override { engine::RemoveLogListener(m_logs); }
+    void TearDown() override { m_log->RemoveLogListener(m_logs); }
 
     // Player `id` carrying the listed guns (101 first, in hand).
     NetPlayerCtrl& Player(int id, bool main = false, std::vector<int> guns = {101}) {
@@ -132,10 +134,10 @@ protected:
     }
 
     PlayerFixture f;
-    float delay = 0;
     std::vector<std::string> logs;
 
 private:
+    std::shared_ptr<engine::LogListeners> m_log;
     engine::ListenerToken m_logs = 0;
 };
 
@@ -217,7 +219,7 @@ TEST_F(BuffEngineTest, StackedAttackBuffsAddUpAndEachRemovalRecomputesFromTheRaw
 
 TEST_F(BuffEngineTest, ABuffEndsOnTheFirstFrameItsEndIsBehindTheDelayedClock) {
     Player(5);
-    delay = 0.5f;
+    f.clockEdge->delay = 0.5f;
     Arrive(5, 40, 101, 7, /*created=*/10, /*duration=*/2);
     Arrive(5, 41, 102, 7, 10, /*permanent*/ -1);
     f.serverTime = 12.5f;  // 10 + 2 == 12.5 - 0.5: still working
@@ -315,7 +317,7 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
                           heard.push_back("invisible " + std::to_string(std::any_cast<int>(body)));
                       }));
     const std::size_t before = f.display(5).calls.size();
-    delay = 1;
+    f.clockEdge->delay = 1.0f;
     // The visor is the local player's look only; a remote visor says nothing.
     Arrive(6, 40, 108, 6, 0, 5);
     Arrive(5, 40, 108, 5, 0, 0.5f);  // shorter than the delay: the effect's own keep time

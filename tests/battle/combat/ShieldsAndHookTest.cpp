@@ -37,6 +37,8 @@ constexpr int kShieldSlot = 2;
 class ShieldsAndHookTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        serverTime = 5;
+        net.clockEdge->delay = 0.0f;
         AddRow(kShieldRiotRow, ESummoned::RiotShield, "summoned/riot");
         AddRow(kShieldEnergyRow, ESummoned::EnergyShield, "summoned/energy").workRadius = 2.5f;
         AddRow(kShieldHookRow, ESummoned::Hook, "summoned/hook").throwSpeed = 10;
@@ -61,9 +63,8 @@ protected:
         auto services = std::make_shared<SummonedServices>();
         services->client = net.facade->context();
         services->tables = p.tables;
-        services->serverTime = [this] { return serverTime; };
+        services->battle = net.battle->Handle();
         services->realtime = [this] { return realtime; };
-        services->battleEnded = [this] { return battleEnded; };
         services->crosshairRay = [this] { return ray; };
         p.setup->summoned =
             std::make_shared<SummonedWorld>([this] { return net.world.get(); }, assets, services);
@@ -86,8 +87,9 @@ protected:
     T* Make(PlayerCtrlBase& owner, int row, int uid, int skill = 0, int hp = 100) {
         SummonedPlacement placement;
         placement.startPosition = {1, 0, 1};
-        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, static_cast<float>(hp), placement,
-                                      skill, kShieldSlot, ESummonedState::notActive, false);
+        owner.summonedItems().InstantiateSummonedItem(serverTime, 10000, true, row, uid,
+                                                      static_cast<float>(hp), placement, skill, kShieldSlot,
+                                                      ESummonedState::notActive, false);
         return dynamic_cast<T*>(net.world->GetSummonedController(uid));
     }
     int SentCount(int id) const {
@@ -118,9 +120,9 @@ protected:
     PlayersFixture net;
     PlayerFixture p;
     std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
-    float serverTime = 5;
+    // The objects' battle clock, without a playback delay.
+    float& serverTime = net.serverTime;
     float realtime = 100;
-    bool battleEnded = false;
     std::optional<engine::Ray> ray;
 };
 
@@ -222,7 +224,9 @@ TEST_F(ShieldsAndHookTest, TheEnergyShieldSizesToItsRadiusAndColoursByItsLife) {
         EXPECT_NEAR(sphere.startColor.r, c.expected.r, 1e-5f);
         EXPECT_NEAR(sphere.startColor.a, c.expected.a, 1e-5f);
     }
-    battleEnded = true;
+    // The battle ends as its state proxy takes the room's word.
+    net.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+    net.facade->GetProxy<BattleInfoProxy>()->SetBattleEnd();
     Step(0.1f);
     EXPECT_FALSE(shield->gameObject().activeSelf());
 }

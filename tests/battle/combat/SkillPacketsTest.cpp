@@ -338,7 +338,7 @@ TEST_F(SkillPacketsTest, ACancelRemovesAnotherPlayersRecordButNotTheLocalPlayers
 TEST_F(SkillPacketsTest, AContinuousEndReturnsTheLocalPlayersSlotToItsFirstSkillOnArrival) {
     // The client's own local player services on the fixture's clock.
     auto local = app::MakeLocalPlayerServices(
-        Client(), {.replay = replay, .serverTime = [this] { return f.serverTime; }},
+        Client(), {.battle = f.battle->Handle(), .replay = replay},
         [this]() -> BattleSceneProxy* { return world.get(); }, nullptr);
     auto& main = engine::GameObject::Create("Local").AddComponent<LocalPlayerCtrl>(f.services, local);
     main.Instantiate(kPacketOwnId, nullptr);

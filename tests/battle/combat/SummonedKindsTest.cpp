@@ -55,6 +55,9 @@ constexpr int kKindsDrone = 901;
 class SummonedKindsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No playback delay unless a test sets one.
+        serverTime = 20;
+        p.clockEdge->delay = 0.0f;
         Row(kKindsGrenade, ESummoned::Grenade, [](auto& s, auto& m) {
             s.stayTime = 3000;
             m.type = 1;
@@ -111,10 +114,8 @@ protected:
         auto services = std::make_shared<SummonedServices>();
         services->client = framework::GameFacade::instance()->context();
         services->tables = p.tables;
-        services->serverTime = [this] { return serverTime; };
+        services->battle = p.battle->Handle();
         services->realtime = [this] { return realtime; };
-        services->delayTime = [this] { return delay; };
-        services->battleEnded = [] { return false; };
         services->playEffect = [this](int id, engine::Transform& parent,
                                       std::function<void(engine::GameObject*)> delivered) {
             engine::GameObject& effect = engine::GameObject::Create("Effect" + std::to_string(id), &parent);
@@ -163,8 +164,8 @@ protected:
         SummonedPlacement placement;
         placement.startPosition = start;
         placement.installPosition = install;
-        owner.InstantiateSummonedItem(serverTime, 10000, true, row, uid, 100.0f, placement, 1, 2, state,
-                                      false);
+        owner.summonedItems().InstantiateSummonedItem(serverTime, 10000, true, row, uid, 100.0f, placement, 1,
+                                                      2, state, false);
         return dynamic_cast<T*>(world->GetSummonedController(uid));
     }
     void Frame(float seconds) {
@@ -191,17 +192,15 @@ protected:
 
     PlayerFixture p;
     std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
-    float serverTime = 20;
+    // The battle clock of the players and their objects.
+    float& serverTime = p.serverTime;
     float realtime = 100;
-    float delay = 0;
     std::vector<int> effects;
     std::vector<int> released;
     std::vector<std::pair<int, float>> sounds;
     std::shared_ptr<BattleSceneProxy> world;
-    std::shared_ptr<ReplayManager> replay =
-        std::make_shared<ReplayManager>(ReplayManager::Sources{[this] { return serverTime; }, {}, {}});
-    std::shared_ptr<RoomFrameMgr> queue = std::make_shared<RoomFrameMgr>(
-        RoomFrameMgr::Sources{[this] { return serverTime; }, [] { return 0.0f; }, replay});
+    std::shared_ptr<ReplayManager> replay = p.session.replay();
+    std::shared_ptr<RoomFrameMgr> queue = p.session.queue();
 };
 
 TEST_F(SummonedKindsTest, TheFactoryGivesEachRowItsClass) {
@@ -274,7 +273,7 @@ TEST_F(SummonedKindsTest, AMineFliesBehindThePlaybackDelayUnlessItIsTheLocalPlay
     auto* remote = Make<MineBehaviour>(other, kKindsMine, 2002, {0, 0, 0}, {10, 0, 0});
     ASSERT_NE(own, nullptr);
     ASSERT_NE(remote, nullptr);
-    delay = 0.3f;
+    p.clockEdge->delay = 0.3f;
     serverTime += 0.5f;
     world->UpdateEntities();
     EXPECT_NEAR(remote->transform().position().x, 2.0f, 1e-3f);
@@ -467,8 +466,7 @@ protected:
 };
 
 TEST_F(SummonedKindsTest, FramesOfOneTimeDivideByThePhysicsStep) {
-    KindsRecordingFrames frames(
-        {[this] { return serverTime; }, [] { return 0.0f; }, [] { return 0.02f; }, {}});
+    KindsRecordingFrames frames({p.battle->Handle(), [] { return 0.02f; }, {}});
     ItemMoveFrame a;
     a.serverTime = 5;
     ItemMoveFrame b = a;
@@ -536,8 +534,7 @@ TEST_F(SummonedKindsTest, ARobotTurnedThroughNothingKeepsItsLastFacing) {
     NetPlayerCtrl& other = Player(kKindsEnemy, data::ECamp::TeamB);
     auto* robot = Make<BatteryRobotShootBehaviour>(other, kKindsRobot, 2601);
     ASSERT_NE(robot, nullptr);
-    BatteryRobotMoveFrameManager frames({[this] { return serverTime; }, [] { return 0.0f; },
-                                         [] { return 0.02f; },
+    BatteryRobotMoveFrameManager frames({p.battle->Handle(), [] { return 0.02f; },
                                          [this](int uid) { return world->GetSummonedController(uid); }});
     ItemMoveFrame a;
     a.serverTime = 10;

@@ -122,6 +122,8 @@ void AddDamage(message::SCP_SummonedExplode& explode, message::CustomEnum::HitTy
 class SummonedSyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // No playback delay: objects show at their own times.
+        f.clockEdge->delay = 0.0f;
         for (const SummonedRow& row :
              {SyncRow(kGrenadeRow, ESummoned::Grenade), SyncRow(kMineRow, ESummoned::Mine, 1),
               SyncRow(kRobotRow, ESummoned::BatteryRobot, 1)}) {
@@ -131,7 +133,7 @@ protected:
         auto services = std::make_shared<SummonedServices>();
         services->client = Client();
         services->tables = f.tables;
-        services->serverTime = [this] { return serverTime; };
+        services->battle = f.battle->Handle();
         services->playEffectAt = [this](int id, const Vector3& at, const Vector3&,
                                         std::function<void(engine::GameObject*)>) {
             effects.push_back(std::to_string(id) + "@" + std::to_string(static_cast<int>(at.y)));
@@ -204,14 +206,12 @@ protected:
     }
 
     PlayerFixture f;
-    float serverTime = 0;
+    float& serverTime = f.serverTime;
     std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
     std::shared_ptr<const SummonedServices> summoned;
     std::shared_ptr<BattleSceneProxy> world;
-    std::shared_ptr<ReplayManager> replay =
-        std::make_shared<ReplayManager>(ReplayManager::Sources{[this] { return serverTime; }, {}, {}});
-    std::shared_ptr<RoomFrameMgr> queue = std::make_shared<RoomFrameMgr>(
-        RoomFrameMgr::Sources{[this] { return serverTime; }, [] { return 0.0f; }, replay});
+    std::shared_ptr<ReplayManager> replay = f.session.replay();
+    std::shared_ptr<RoomFrameMgr> queue = f.session.queue();
     std::shared_ptr<net::NetworkManager> network =
         std::make_shared<net::NetworkManager>(std::make_shared<net::ConnectionManager>());
     std::vector<std::shared_ptr<net::IPacketOP>> operators;

@@ -315,8 +315,8 @@ TEST_F(BattleEntryTest, ADroppedKcpLinkIsRebuiltOnANewSocketAndTheRoomAnswers) {
 // The main thread held for seconds (a slow frame on a loaded machine) is the client's stall, not
 // the server's silence: the battle goes on over the same link, with no reconnect.
 TEST_F(BattleEntryTest, AFrameThatStallsTheClientForSecondsKeepsTheKcpBattleLink) {
-    kestrow::testing::LogListenerCapture capture;
     StartInHall();
+    kestrow::testing::LogListenerCapture capture(client->engine());
     EnterBattle(Transport::Kcp);
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
     Frames(30);
@@ -335,8 +335,8 @@ TEST_F(BattleEntryTest, AFrameThatStallsTheClientForSecondsKeepsTheKcpBattleLink
 // The port gone for good: the attempts are paced (one a second, each logged once) rather than one
 // a frame, and the box at the end shows its text.
 TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailureBox) {
-    kestrow::testing::LogListenerCapture capture;
     StartInHall();
+    kestrow::testing::LogListenerCapture capture(client->engine());
     EnterBattle(Transport::Tcp);
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
     battle.CloseTcpPort();
@@ -412,9 +412,9 @@ TEST_F(BattleEntryTest, AQuickMatchFromTheHallIsMadeEnteredAndLeftBackToTheHall)
 // (not under the way back's clean-up, which hides every box) the failure box that ends an
 // unattended run.
 TEST_F(BattleEntryTest, ABattleStartWithoutARoomRuleIsRefusedWithALineAndTheFailureBoxInTheHall) {
-    kestrow::testing::LogListenerCapture capture;
     MatchesNameTheBattleServer(kNoRoomRuleMap);
     StartInHall();
+    kestrow::testing::LogListenerCapture capture(client->engine());
     Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
     ASSERT_TRUE(UntilServer([this] { return !boxes.empty(); }));
     EXPECT_EQ(boxes, std::vector<std::string>{"COMMON_MESSAGE_TITLE|MSGBOX_MSG_CONNECT_BATTLE_FAILED"});

@@ -2,7 +2,8 @@
 // script: the local player fires through its machines from the test's input, hits the remote
 // player, is hit back, dies, revives, and the server's result brings it back to the hall through
 // the end screen with no exit request; and the battle's result where it is out of place: while
-// loading (back to the hall, no end screen) and of another type (nothing).
+// loading (back to the hall, no end screen) and of another type (nothing); and a shake of the
+// local player's display on the battle camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "battle/session/GamePlayLoginProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
@@ -80,6 +82,7 @@ protected:
                                           states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
                                       }
                                   }});
+        capture.Listen(client->engine());
         framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         states.clear();
@@ -295,12 +298,12 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
         display = remote != nullptr
                       ? dynamic_cast<const battle::PlayerDisplayObject*>(remote->playerDisplayObject())
                       : nullptr;
-        const auto* boxes = display != nullptr ? display->playerHitBoxTransforms() : nullptr;
+        const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
         if (boxes == nullptr || !(*boxes)[2]) {
             return false;
         }
         const engine::Vector3 head =
-            display->GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
+            display->Rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
         firstHead = firstHead.value_or(head);
         moved = engine::Vector3::Distance(head, *firstHead);
         return moved > 0.01f;
@@ -309,7 +312,7 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     const engine::Transform* model = display->PlayerView()->modelController().playerTransfrom();
     ASSERT_NE(model, nullptr);
 
-    const engine::Vector3 target = (*display->playerHitBoxTransforms())[2]->GetCenterPos();
+    const engine::Vector3 target = (*display->Rig().playerHitBoxTransforms())[2]->GetCenterPos();
     const engine::Vector3 from = target - engine::Vector3(0, 0, 3);  // from the local player's side
     engine::physics::RaycastHit hit;
     ASSERT_TRUE(
@@ -322,14 +325,58 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     EXPECT_EQ(info.hitPart, data::EHitPart::Head);
     EXPECT_EQ(info.hitObjectId, FightServer::kRemotePlayerId);
     EXPECT_EQ(info.objectType, data::HitTypeEnum::player);
-    EXPECT_EQ(info.hitObject.Get(), &display->GetPlayerTransform()->gameObject());
+    EXPECT_EQ(info.hitObject.Get(), &display->Rig().GetPlayerTransform()->gameObject());
 
-    for (int i = 0; i < display->GetPlayerTransform()->childCount(); ++i) {
-        const engine::GameObject& child = display->GetPlayerTransform()->GetChild(i).gameObject();
+    for (int i = 0; i < display->Rig().GetPlayerTransform()->childCount(); ++i) {
+        const engine::GameObject& child = display->Rig().GetPlayerTransform()->GetChild(i).gameObject();
         if (const auto* standIn = child.GetComponent<engine::physics::BoxCollider>()) {
             EXPECT_FALSE(standIn->enabled()) << "stand-in " << child.name();
         }
     }
+}
+
+// A shake of the local player's display reaches the battle camera through the sight machine: the
+// camera holds still over frames without one, turns and moves while the clip plays, and is back
+// where it was once the clip is over.
+TEST_F(BattleFightTest, AShakeOfTheLocalPlayersDisplayMovesTheBattleCamera) {
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    battle::PlayerDisplayObject* display = nullptr;
+    ASSERT_TRUE(Until([&] {
+        const auto* own =
+            dynamic_cast<const battle::PlayerCtrlBase*>(World() != nullptr ? World()->mainPlayer() : nullptr);
+        display =
+            own != nullptr ? dynamic_cast<battle::PlayerDisplayObject*>(own->playerDisplayObject()) : nullptr;
+        return display != nullptr && display->Rig().cameraAnimation() != nullptr;
+    }));
+    const Client::CurrentScope current(*client);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto turn = [&](const engine::Quaternion& from) {
+        return engine::Quaternion::Angle(camera->transform().rotation(), from);
+    };
+    // The player settles at its spawn.
+    loopback.Frames(30);
+    const engine::Quaternion restRotation = camera->transform().rotation();
+    const engine::Vector3 restPosition = camera->transform().position();
+    loopback.Frames(15);
+    EXPECT_LT(turn(restRotation), 0.01f) << "no shake, no turn";
+    EXPECT_LT(engine::Vector3::Distance(camera->transform().position(), restPosition), 1e-4f);
+
+    display->PlayCameraShake(static_cast<int>(battle::CameraShake::CenterShake), 1.0f);
+    float mostTurn = 0;
+    float mostShift = 0;
+    for (int i = 0; i < 15; ++i) {  // the clip's half second
+        loopback.Frames(1);
+        mostTurn = std::max(mostTurn, turn(restRotation));
+        mostShift =
+            std::max(mostShift, engine::Vector3::Distance(camera->transform().position(), restPosition));
+    }
+    EXPECT_GT(mostTurn, 2.0f) << "the front shake pitches the camera by up to 5 degrees";
+    EXPECT_GT(mostShift, 0.01f);
+    loopback.Frames(15);
+    EXPECT_LT(turn(restRotation), 0.01f) << "the clip is over";
 }
 
 // A result of another type, twice, in the battle: the battle goes on.

@@ -13,6 +13,7 @@
 
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "battle/hud/CustomUIData.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -21,7 +22,9 @@
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -49,12 +52,19 @@ protected:
     }
 
     void EnterBattle() {
+        ASSERT_NO_FATAL_FAILURE(EnterHall());
+        ASSERT_NO_FATAL_FAILURE(JoinBattle());
+    }
+    void EnterHall() {
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                                   .snapshot = std::nullopt,
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
                                   .report = {}});
+        capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+    }
+    void JoinBattle() {
         kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(HudServer::Transport::Tcp, 1), 1);
         ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
         // The battle has begun and the player stands at its spawn.
@@ -246,6 +256,44 @@ TEST_F(BattleHudLoopbackTest, AGrantedImmediateRevivalBringsThePlayerBack) {
     ASSERT_TRUE(Until([this] { return battle.Count(55) == 1 && OwnAlive(); })) << battle.Tally();
     EXPECT_TRUE(Answered(56));
     ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead"); }));
+}
+
+// A button moved in the hall's layout editor and saved stands where it was left in the battle
+// that follows, and the template's place is what it had before.
+TEST_F(BattleHudLoopbackTest, AButtonPlacedInTheLayoutEditorStandsThereInTheNextBattle) {
+    ASSERT_NO_FATAL_FAILURE(EnterHall());
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Home"); }));
+    loopback.Frames(30);  // the home's arrival settles
+    ASSERT_TRUE(loopback.Press("HomeView/BtnSetUp"));
+    ASSERT_TRUE(loopback.Press("OptionView/Tabs/Tab1"));
+    ASSERT_TRUE(loopback.Press("CustomUIRow/BtnCustomUI"));
+    ASSERT_TRUE(Until([this] { return loopback.Shown("CustomUI"); }));
+    ASSERT_TRUE(loopback.Drag("CustomUIView/Hud/Fire", {-300, 100}));
+    ASSERT_TRUE(loopback.Press("CustomUIView/BtnSave"));
+    const battle::CustomUIData* saved = nullptr;
+    {
+        const Client::CurrentScope current(*client);
+        auto* settings = battle::CustomUISettings::In(&client->registry());
+        ASSERT_NE(settings, nullptr);
+        saved = settings->Find("Fire");
+        ASSERT_NE(saved, nullptr);
+    }
+    const battle::CustomUIData layout = *saved;
+    ASSERT_TRUE(loopback.Press("OptionView/BtnClose"));
+
+    ASSERT_NO_FATAL_FAILURE(JoinBattle());
+    const Client::CurrentScope current(*client);
+    const engine::GameObject* fire = FindPressTarget("GamePlayButtonView/FireButton");
+    ASSERT_NE(fire, nullptr);
+    const auto* rect = fire->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_NE(layout.anchorPos, (engine::Vector2{-280, 230})) << "the drag moved nothing";
+    // Only moved, the button keeps its full opacity.
+    EXPECT_EQ(layout.alpha, 1.0f);
+    EXPECT_EQ(fire->GetComponent<engine::ui::CanvasGroup>(), nullptr);
+    EXPECT_EQ(rect->anchoredPosition(), layout.anchorPos);
+    EXPECT_EQ(rect->anchorMin(), layout.anchorMin);
+    EXPECT_EQ(rect->transform().localScale().x, layout.scale);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ protected:
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
                                   .report = {}});
+        capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         // The sample content's shields come in the high-quality models only.
         if (auto* quality = presentation::QualityManager::instance()) {

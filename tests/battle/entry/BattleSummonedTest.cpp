@@ -55,6 +55,7 @@ protected:
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
                                   .report = {}});
+        capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         // The sample content's summoned models come in the high-quality variants only.
         if (auto* quality = presentation::QualityManager::instance()) {

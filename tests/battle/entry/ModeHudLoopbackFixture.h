@@ -53,6 +53,7 @@ protected:
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
                                   .report = {}});
+        capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<app::MainUIState>(); }));
         message::BattleServerInfo room = battle.RoomInfo(BattleTestServer::Transport::Tcp, mode->mapId);
         room.set_roomtype(static_cast<message::GlobalConst_RoomType>(mode->gameMode));

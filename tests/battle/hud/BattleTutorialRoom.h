@@ -37,7 +37,7 @@ public:
         BattleInfoServices services;
         services.timeData = std::make_unique<data::BattleTimeData>(battleClock.timer);
         services.selection = selection;
-        services.modeContext.serverTime = [this] { return serverTime; };
+        services.battle = battle->Handle();
         services.modeContext.frameDelta = [this] { return frameSeconds; };
         services.modeContext.playerRadius = 0.4f;
         services.modeContext.mainPlayerPosition = [this]() -> std::optional<engine::Vector3> {

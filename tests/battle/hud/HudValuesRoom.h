@@ -72,17 +72,18 @@ public:
         }
         assets->AddTemplate(PlayerFactory::kTemplatePath);
         // The client's own player services; the content, the display and the clock are the room's.
-        auto services = app::MakePlayerServices(
-            facade->context(),
-            app::LocalPlayerLinks{.senders = proxy, .replay = session.replay(), .queue = session.queue()},
-            [this]() -> BattleSceneProxy* { return world.get(); });
+        auto services = app::MakePlayerServices(facade->context(),
+                                                app::LocalPlayerLinks{.battle = battle->Handle(),
+                                                                      .senders = proxy,
+                                                                      .replay = session.replay(),
+                                                                      .queue = session.queue()},
+                                                [this]() -> BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
         services->makeDisplay = [](PlayerCtrlBase&, const PlayerResources&) {
             return std::make_unique<RecordingDisplay>();
         };
-        services->serverTime = [this] { return serverTime; };
-        services->playerDelay = [](int) { return 0.1f; };
+        clockEdge->playerDelay = 0.1f;
         // The client's own local player services; the clock and the guns' kick are the room's.
         auto local = MakeRoomLocalServices();
 
@@ -92,6 +93,7 @@ public:
         scene.playerData = players.shared_from_this();
         scene.assets = assets;
         scene.deltaTime = [] { return 1.0f / 30.0f; };
+        scene.battle = battle->Handle();
         world = std::make_shared<BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);
         session.Install(*network, world);
@@ -99,10 +101,10 @@ public:
         BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(battleClock.timer);
         info.selection = selection;
-        info.modeContext.serverTime = [this] { return serverTime; };
+        info.battle = battle->Handle();
         info.inGameplayState = [] { return true; };
         facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(info)));
-        facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return serverTime; }));
+        facade->RegisterProxy(std::make_shared<GamePlayProxy>(battle->Handle()));
         facade->RegisterProxy(std::make_shared<CombatSyncProxy>(CombatSyncProxy::Services{session.replay()}));
         facade->GetProxy<BattleInfoProxy>()->InitModeData(data::EGameMode::Kill);
         facade->RegisterProxy(stack);

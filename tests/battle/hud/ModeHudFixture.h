@@ -27,7 +27,9 @@
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/ui/UiTemplateTypes.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/battle/BattleDataFakes.h"
@@ -86,7 +88,7 @@ protected:
         services.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         services.selection = selection;
         services.modeContext.players = players;
-        services.modeContext.serverTime = [this] { return Now(); };
+        services.battle = battle->Handle();
         services.modeContext.frameDelta = [] { return 1.0f / 30.0f; };
         services.modeContext.playerRadius = 0.5f;
         services.inGameplayState = [] { return true; };
@@ -160,6 +162,10 @@ protected:
     }
 
     data::testing::ManualBattleClock clock;
+    // The battle's context on the client's battle clock over that server clock.
+    std::unique_ptr<BattleContext> battle = app::MakeBattleContext(
+        framework::GameFacade::instance()->context(),
+        app::MakeClientBattleClock(framework::GameFacade::instance()->context(), clock.timer));
     std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
     std::shared_ptr<BattleInfoProxy> info;
     engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};

@@ -15,6 +15,7 @@
 #include "battle/hud/OccupationPointModule.h"
 #include "battle/hud/TimeModeModule.h"
 #include "config/rows/SharedRows.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/Template.h"
@@ -358,7 +359,7 @@ TEST_F(ModeHudTest, TheZoneTakenByTheOwnCampShowsItsIconAndOneTookZoneHint) {
 // Rule values the fills divide by or index: zero or missing gives a fill of 0 and one line per
 // rule row and value, never a division by zero or a read past the list.
 TEST_F(ModeHudTest, ZeroOrMissingRuleValuesFillNothingAndAreReportedOnce) {
-    kestrow::testing::LogListenerCapture log;
+    kestrow::testing::LogListenerCapture log(engine::Engine::Current());
     Battle(EGameMode::Conflict,
            std::string(R"("unlockConflictTime": [], "overtimeConflict": 0, )") + kModeOneZone);
     auto* view = Open<OccupationPointView>("OccupationMode");
@@ -465,7 +466,7 @@ TEST_F(ConquerHudTest, TheStrongholdLineNamesATakenPointForTwoSecondsAndFullCont
 }
 
 TEST_F(ConquerHudTest, AWinningScoreOfZeroFillsNoBar) {
-    kestrow::testing::LogListenerCapture log;
+    kestrow::testing::LogListenerCapture log(engine::Engine::Current());
     OpenConquer(R"("conquerPoint": 0, "unlockConflictTime": [10])");
     ASSERT_NE(view, nullptr);
     message::BattleModeInfo record = ModeStrongholds({{0, 0, 0, 0, 1}});

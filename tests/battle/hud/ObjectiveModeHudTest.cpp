@@ -60,7 +60,7 @@ protected:
         BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(room.battleClock.timer);
         info.selection = room.selection;
-        info.modeContext.serverTime = [this] { return room.serverTime; };
+        info.battle = room.battle->Handle();
         info.modeContext.players = room.players.shared_from_this();
         info.inGameplayState = [] { return true; };
         room.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(info)));

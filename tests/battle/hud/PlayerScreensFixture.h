@@ -61,7 +61,7 @@ protected:
         f.facade->RegisterProxy(stack);
         f.facade->RegisterLogicController("UIStack", std::make_shared<framework::StackController>(), 0);
         GamePlayServices deskServices;
-        deskServices.serverTime = [this] { return f.serverTime; };
+        deskServices.battle = f.battle->Handle();
         desk = std::make_shared<GamePlayProxy>(std::move(deskServices));
         f.facade->RegisterProxy(desk);
         JoinRoom();

@@ -31,7 +31,7 @@ public:
         BattleInfoServices services;
         services.timeData = std::make_unique<data::BattleTimeData>(battleClock.timer);
         services.selection = selection;
-        services.modeContext.serverTime = [] { return 0.0f; };
+        services.battle = f.battle->Handle();
         services.inGameplayState = [] { return true; };
         f.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(services)));
         info = f.facade->GetProxy<BattleInfoProxy>();

@@ -9,7 +9,7 @@
 
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "battle/combat/MotionItemBehaviour.h"
-#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerServices.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
@@ -40,8 +40,7 @@ protected:
         }
     }
     app::LocalPlayerLinks Links() {
-        return {
-            .senders = f.proxy, .replay = f.session.replay(), .serverTime = [this] { return f.serverTime; }};
+        return {.battle = f.battle->Handle(), .senders = f.proxy, .replay = f.session.replay()};
     }
 
     PlayersFixture f;
@@ -85,14 +84,14 @@ TEST_F(LocalPlayerServicesTest, MachinesOptionsAndTheClientComeOnlyWithAValidCli
     EXPECT_EQ(bare->replay->ReplayCopy(), nullptr);
 }
 
-TEST_F(LocalPlayerServicesTest, SummonedObjectsRunOnTheLinksClock) {
+TEST_F(LocalPlayerServicesTest, SummonedObjectsRunOnTheBattlesClock) {
     f.serverTime = 12.5f;
     const auto summoned = app::MakeSummonedServices(f.facade->context(), Links());
-    EXPECT_FLOAT_EQ(summoned->serverTime(), 12.5f);
+    EXPECT_FLOAT_EQ(summoned->battle.ServerTime(), 12.5f);
     // The fixture's own summoned services are the client's on the same clock.
-    EXPECT_FLOAT_EQ(f.summonedServices->serverTime(), 12.5f);
+    EXPECT_FLOAT_EQ(f.summonedServices->battle.ServerTime(), 12.5f);
     f.serverTime = 30;
-    EXPECT_FLOAT_EQ(summoned->serverTime(), 30);
+    EXPECT_FLOAT_EQ(summoned->battle.ServerTime(), 30);
 }
 
 }  // namespace

@@ -146,9 +146,7 @@ protected:
             shown = display.get();
             return display;
         };
-        made->replayPlaying = [this] { return replayPlaying; };
-        made->battleEnded = [] { return false; };
-        made->serverTime = [this] { return f.serverTime; };
+        made->battle = f.battle->Handle();
         made->playEffect = [this](const PlayerEffectRequest& effect) { effects.push_back(effect.id); };
         services = made;
         local->machines = machines;
@@ -226,7 +224,6 @@ protected:
     LocalPlayerCtrl* player = nullptr;
     RecordingDisplay* shown = nullptr;
     NetPlayerCtrl* copy = nullptr;
-    bool replayPlaying = false;
     std::vector<int> created;
     std::vector<int> effects;
 };
@@ -279,7 +276,7 @@ TEST_F(LocalPlayerTest, APhysicsStepBeforeAnyFrameUpdateSendsNothing) {
     auto& p = Make();
     p.EntityFixedUpdate();
     EXPECT_TRUE(f.Sent().empty());
-    EXPECT_EQ(p.clientFrameId, 0);
+    EXPECT_EQ(p.moveReports().frameId(), 0);
     EXPECT_TRUE(std::find(action().calls.begin(), action().calls.end(), "update") == action().calls.end());
 }
 
@@ -308,7 +305,7 @@ TEST_F(LocalPlayerTest, TwoPhysicsStepsInOneFrameSendConsecutiveFrames) {
                                            localIds::CSP_MoveSync}));
     EXPECT_EQ(LastMove().clientframeid(), 2u);
     EXPECT_EQ(InputManager::instance()->Count(), 0);
-    EXPECT_EQ(p.clientFrameId, 2);
+    EXPECT_EQ(p.moveReports().frameId(), 2);
 }
 
 TEST_F(LocalPlayerTest, TheModelIsDrawnOnePhysicsStepBehindTheCapsule) {
@@ -336,7 +333,7 @@ TEST_F(LocalPlayerTest, FrozenMotionSendsNothingAndKeepsTheFrameId) {
     p.transform().SetPosition({9, 9, 9});
     Step(2);
     EXPECT_EQ(f.Sent().size(), sent);
-    EXPECT_EQ(p.clientFrameId, 1);
+    EXPECT_EQ(p.moveReports().frameId(), 1);
     EXPECT_FALSE(p.moveBehaviour()->canMove());
     EXPECT_EQ(p.transform().position(), engine::Vector3(9, 9, 9)) << "the display is not placed while frozen";
 }
@@ -350,7 +347,7 @@ TEST_F(LocalPlayerTest, ADeadPlayerSendsStopFramesOnlyWhileItHasHitPoints) {
     const std::size_t before = f.Sent().size();
     Step(2);
     EXPECT_EQ(f.Sent().size(), before) << "no message at 0 hit points";
-    EXPECT_EQ(p.clientFrameId, 3) << "but each step uses a frame id";
+    EXPECT_EQ(p.moveReports().frameId(), 3) << "but each step uses a frame id";
     values().SetHp(5);
     Step();
     EXPECT_EQ(LocalSentIds(f.Sent()).back(), localIds::CSP_MoveSync) << "a stop frame, without a ping";
@@ -370,7 +367,7 @@ TEST_F(LocalPlayerTest, ReconnectNumberingNeverGoesBack) {
     const Case cases[] = {{500, 502}, {100, 121}, {std::numeric_limits<std::int64_t>::max(), 121}};
     for (const Case& c : cases) {
         LocalPlayerCtrl& p = Make();
-        p.clientFrameId = 120;
+        p.moveReports().OnUpdateFrameID(119);
         f.facade->SendEventT<std::int64_t>(app::event::names::Battle::Player::FRAME_UPDATE, c.serverLast);
         Step();
         EXPECT_EQ(LastMove().clientframeid(), static_cast<std::uint32_t>(c.wantNext)) << c.serverLast;
@@ -527,20 +524,20 @@ TEST_F(LocalPlayerTest, ResetPlaysThePoseTheDeathFlagAndTheDataCallFor) {
 TEST_F(LocalPlayerTest, AHitDuringTheReplayGoesToTheCopyOnly) {
     auto& p = Make();
     copy = &engine::GameObject::Create("copy").AddComponent<NetPlayerCtrl>(services);
-    replayPlaying = true;
+    f.session.replay()->Play();
     const std::size_t displayCalls = shown->calls.size();
     const std::size_t actionCalls = action().calls.size();
     p.BeHited(8, false, EHitPart::Body, {1, 0, 0}, 1, 1, 0, {0, 1, 0}, {0, 0, -1}, HitTypeEnum::player);
     EXPECT_TRUE(p.lastFrameBeHited);
     EXPECT_EQ(shown->calls.size(), displayCalls);
     EXPECT_EQ(action().calls.size(), actionCalls);
-    EXPECT_TRUE(std::find(effects.begin(), effects.end(), LocalPlayerCtrl::kHurtEffectID) == effects.end());
+    EXPECT_TRUE(std::find(effects.begin(), effects.end(), LocalHitEffects::kHurtEffectID) == effects.end());
 
-    replayPlaying = false;
+    f.session.replay()->Stop();
     p.BeHited(8, false, EHitPart::Body, {1, 0, 0}, 1, 1, 0, {0, 1, 0}, {0, 0, -1}, HitTypeEnum::player);
     EXPECT_EQ(action().calls.back(), "hit 2");
     EXPECT_EQ(sight().calls.back(), "hit 8");
-    EXPECT_EQ(effects.back(), LocalPlayerCtrl::kHurtEffectID);
+    EXPECT_EQ(effects.back(), LocalHitEffects::kHurtEffectID);
     EXPECT_EQ(shown->calls.back(), "shake 8");
 }
 

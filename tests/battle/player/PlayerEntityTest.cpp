@@ -11,6 +11,7 @@
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
@@ -19,6 +20,7 @@
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::battle {
 namespace {
@@ -248,7 +250,7 @@ TEST_F(PlayerEntityTest, AStatusUpdateKeepsTheShieldUnderItsWholePointMaximum) {
     EXPECT_FLOAT_EQ(values.currentArmor(), 7);  // negative on the wire: unchanged
 
     // While the replay runs only the state changes.
-    f.replayPlaying = true;
+    f.session.replay()->Play();
     msg.set_state(::message::CustomEnum::state_reviveProtect);
     msg.mutable_changelifeinfo()->set_currenthp(100);
     player.OnPlayerStateUpdate(msg);
@@ -547,23 +549,23 @@ TEST_F(PlayerEntityTest, TheOutlineCountsEachPlayerOnceAndKeepsItsFirstColour) {
     f.registry->Add(1, ECamp::TeamA, true);
     auto& enemy = f.Make(5, ECamp::TeamB);
     auto& count = *f.services->outlineCount;
-    enemy.AddHighlight(true);
-    enemy.AddHighlight(true);
+    enemy.looks().AddHighlight(true);
+    enemy.looks().AddHighlight(true);
     EXPECT_EQ(count.highlightNum, 1);
-    ASSERT_NE(enemy.cacheHighLighter(), nullptr);
-    EXPECT_TRUE(enemy.cacheHighLighter()->on());
-    EXPECT_EQ(enemy.cacheHighLighter()->color(), engine::Color(1, 0, 0, 1));
-    enemy.AddHighlight(false);
-    enemy.AddHighlight(false);
+    ASSERT_NE(enemy.looks().cacheHighLighter(), nullptr);
+    EXPECT_TRUE(enemy.looks().cacheHighLighter()->on());
+    EXPECT_EQ(enemy.looks().cacheHighLighter()->color(), engine::Color(1, 0, 0, 1));
+    enemy.looks().AddHighlight(false);
+    enemy.looks().AddHighlight(false);
     EXPECT_EQ(count.highlightNum, 0);
-    EXPECT_FALSE(enemy.cacheHighLighter()->on());
+    EXPECT_FALSE(enemy.looks().cacheHighLighter()->on());
 
     // Switched on again after a camp change: same component, same colour, materials taken again.
     enemy.ChangeCamp(ECamp::TeamA);
-    enemy.AddHighlight(true);
+    enemy.looks().AddHighlight(true);
     EXPECT_EQ(count.highlightNum, 1);
-    EXPECT_EQ(enemy.cacheHighLighter()->color(), engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(enemy.cacheHighLighter()->reinitCount(), 1);
+    EXPECT_EQ(enemy.looks().cacheHighLighter()->color(), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(enemy.looks().cacheHighLighter()->reinitCount(), 1);
     EXPECT_EQ(enemy.gameObject().GetComponents<engine::rendering::OutlineHighlighter>().size(), 1u);
     EXPECT_EQ(enemy.gameObject().tag(), "Blue");
 }
@@ -597,16 +599,16 @@ TEST_F(PlayerEntityTest, TheLocationLockIsMadeOnceItsEffectIsLoadedAndThenReplay
     auto& player = f.Make(5, ECamp::TeamB);
     auto* facade = framework::GameFacade::instance();
     facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
-    EXPECT_EQ(player.locationEffect(), nullptr);  // not loaded: nothing, and nothing kept
+    EXPECT_EQ(player.looks().locationEffect(), nullptr);  // not loaded: nothing, and nothing kept
     EXPECT_EQ(f.particleRequests, 1);
 
     engine::GameObject& effect = engine::GameObject::CreateTemplate("Fx_Lock");
     effect.AddComponent<engine::effects::ParticleSystem>();
-    f.particles[PlayerCtrlBase::kLocationLockEffectID] = &effect;
+    f.particles[PlayerLooks::kLocationLockEffectID] = &effect;
     facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(6));  // another player's
     EXPECT_EQ(f.particleRequests, 1);
     facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
-    engine::GameObject* made = player.locationEffect();
+    engine::GameObject* made = player.looks().locationEffect();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->transform().parent(), &player.transform());
     auto* system = made->GetComponent<engine::effects::ParticleSystem>();
@@ -616,7 +618,7 @@ TEST_F(PlayerEntityTest, TheLocationLockIsMadeOnceItsEffectIsLoadedAndThenReplay
     facade->SendEvent(MessageDefine::hideLocationLockEffect, framework::Body(5));
     EXPECT_FALSE(system->isEmitting());
     facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
-    EXPECT_EQ(player.locationEffect(), made);  // the kept one plays again
+    EXPECT_EQ(player.looks().locationEffect(), made);  // the kept one plays again
     EXPECT_EQ(f.particleRequests, 2);
     EXPECT_TRUE(system->isPlaying());
 }
@@ -718,9 +720,7 @@ TEST_F(PlayerEntityTest, SummonedValuesFromTheOwnerAndTheRow) {
 // --- end of the battle ---
 
 TEST_F(PlayerEntityTest, OnItsResultSpotAPlayerPlaysTheBattleEndOnlyOnceTheBattleHasEnded) {
-    bool ended = false;
     std::vector<std::pair<float, float>> draws;
-    f.setup->battleEnded = [&] { return ended; };
     f.setup->randomRange = [&](float low, float high) {
         draws.emplace_back(low, high);
         return 1.25f;
@@ -730,8 +730,12 @@ TEST_F(PlayerEntityTest, OnItsResultSpotAPlayerPlaysTheBattleEndOnlyOnceTheBattl
     player.IsBattleEnd();
     EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{}) << "the battle goes on";
 
-    ended = true;
+    // The battle ends as its state proxy takes the room's word.
+    auto& registry = kestrow::testing::CurrentContext().registry();
+    registry.RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+    registry.GetProxy<BattleInfoProxy>()->SetBattleEnd();
     player.IsBattleEnd();
+    registry.UnRegisterProxy<BattleInfoProxy>();
     const std::vector<std::string> battleEnd{"resetMove", "normalAnimation", "speed 1.250000", "battleEnd",
                                              "noShadow"};
     EXPECT_EQ(f.display(5).Since(before), battleEnd);

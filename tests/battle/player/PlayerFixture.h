@@ -2,7 +2,8 @@
 
 // Players on a manual-clock engine with the client's own player services: a registry of their
 // battle values, a world they are put in, a display object that records what it was asked, tables
-// and a resource loader the test answers.
+// and a resource loader the test answers, and the battle's context and session on a battle clock
+// the test sets (remote players drawn on it without delay).
 
 #include <functional>
 #include <map>
@@ -13,11 +14,13 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/BattleSession.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/BattleWorld.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
@@ -262,8 +265,8 @@ public:
         ownWorld = std::make_shared<BattleSceneProxy>(std::move(scene));
         world = ownWorld.get();
         // The client's own player services over the fixture's values, content, display, effects
-        // and clock; players find one another in `world`.
-        auto made = app::MakePlayerServices(kestrow::testing::CurrentContext(), {},
+        // and battle; players find one another in `world`.
+        auto made = app::MakePlayerServices(kestrow::testing::CurrentContext(), {.battle = battle->Handle()},
                                             [this]() -> BattleSceneProxy* { return world; });
         made->playerData = registry;
         made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
@@ -277,11 +280,7 @@ public:
             displays[player.data ? player.data->id : -1] = display.get();
             return display;
         };
-        made->replayPlaying = [this] { return replayPlaying; };
-        made->replayStarted = [this] { return replayPlaying; };
         made->pickWeaponMode = [this] { return pickWeapon; };
-        made->serverTime = [this] { return serverTime; };
-        made->playerDelay = [](int) { return 0.0f; };
         made->worldToScreen = [](const engine::Vector3& p) { return p; };
         made->getParticles = [this](int id, std::function<void(engine::GameObject*)> done) {
             ++particleRequests;
@@ -356,9 +355,18 @@ public:
     // Effect templates by id: an id without one is not loaded.
     std::map<int, engine::GameObject*> particles;
     int particleRequests = 0;
-    bool replayPlaying = false;
     bool pickWeapon = false;
     float serverTime = 0;
+    std::shared_ptr<TestBattleClock> clockEdge = [this] {
+        auto made = std::make_shared<TestBattleClock>(
+            serverTime, app::MakeClientBattleClock(kestrow::testing::CurrentContext()));
+        made->playerDelay = 0.0f;
+        return made;
+    }();
+    std::unique_ptr<BattleContext> battle =
+        app::MakeBattleContext(kestrow::testing::CurrentContext(), clockEdge);
+    // Its replay plays as the test says (Play, Stop).
+    BattleSession session{*battle};
 };
 
 }  // namespace kestrow::battle::testing

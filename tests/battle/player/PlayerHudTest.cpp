@@ -15,6 +15,7 @@
 #include "battle/session/LockTargets.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/ui/Image.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -125,7 +126,7 @@ TEST_F(PlayerHudTest, AnUpwardPushPastThePowerInsideTheConeRushes) {
 }
 
 TEST_F(PlayerHudTest, TheModuleResetsTheStickOnDeathAndOnATutorialLock) {
-    data::GameDataManager::Start().mainPlayerBattleUID = 7;
+    data::GameDataManager::Start(*framework::RegistryBase::Current()).mainPlayerBattleUID = 7;
     JoystickView& view = MakeJoystick();
     view.tutorialEffect = &engine::GameObject::Create("hint");
     view.tutorialEffect->SetActive(false);

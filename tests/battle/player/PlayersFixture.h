@@ -20,7 +20,9 @@
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "framework/base/RegistryBase.h"
 #include "shell/BattleWorld.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/battle/NetFixture.h"
 
 namespace kestrow::battle::testing {
@@ -134,19 +136,19 @@ public:
         services.playerData = players.shared_from_this();
         services.assets = std::make_shared<FakeAssets>();
         services.deltaTime = [] { return 1.0f / 30.0f; };
+        services.battle = battle->Handle();
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         facade->RegisterProxy(world);
         session.Install(*network, world);
 
         // The client's own players' proxy on the test's clock.
         summonedServices = app::MakeSummonedServices(
+            facade->context(), app::LocalPlayerLinks{.battle = battle->Handle(), .replay = session.replay()});
+        proxy = app::MakeBattlePlayerProxy(
             facade->context(),
-            app::LocalPlayerLinks{.replay = session.replay(), .serverTime = [this] { return serverTime; }});
-        proxy = app::MakeBattlePlayerProxy(facade->context(),
-                                           app::LocalPlayerLinks{.replay = session.replay(),
-                                                                 .summoned = summonedServices,
-                                                                 .serverTime = [this] { return serverTime; }},
-                                           {});
+            app::LocalPlayerLinks{
+                .battle = battle->Handle(), .replay = session.replay(), .summoned = summonedServices},
+            {});
         frames = proxy->framePool();
         facade->RegisterProxy(proxy);
     }
@@ -175,9 +177,9 @@ public:
     // The own player's links in this room, its frame queue in step with the server as `serverSync`
     // says: its senders, the test's clock and no kick, so that aim and fire repeat.
     app::LocalPlayerLinks SteadyLinks(bool serverSync = true) {
-        return {.senders = proxy,
+        return {.battle = battle->Handle(),
+                .senders = proxy,
                 .serverSync = [serverSync] { return serverSync; },
-                .serverTime = [this] { return serverTime; },
                 .randomRange = [](float, float) { return 0.0f; }};
     }
     // The client's own local player services on this room: its senders, session and clock, the
@@ -193,10 +195,10 @@ public:
                                        [this]() -> BattleSceneProxy* { return world.get(); });
     }
     app::LocalPlayerLinks RoomLinks() {
-        return {.senders = proxy,
+        return {.battle = battle->Handle(),
+                .senders = proxy,
                 .replay = session.replay(),
                 .queue = session.queue(),
-                .serverTime = [this] { return serverTime; },
                 .randomRange = [](float min, float) { return min; }};
     }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
@@ -218,9 +220,13 @@ public:
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     data::testing::RecordingLogger& log =
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
-    data::GameDataManager& players = data::GameDataManager::Start();
+    data::GameDataManager& players = data::GameDataManager::Start(*framework::RegistryBase::Current());
+    // The test's battle clock; the delays are the client's own.
     float serverTime = 0;
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    std::shared_ptr<TestBattleClock> clockEdge =
+        std::make_shared<TestBattleClock>(serverTime, app::MakeClientBattleClock(facade->context()));
+    std::unique_ptr<BattleContext> battle = app::MakeBattleContext(facade->context(), clockEdge);
+    BattleSession session{*battle};
     std::shared_ptr<const SummonedServices> summonedServices;
     // The players' proxy's move frames.
     std::shared_ptr<PlayerMoveFramePool> frames;

@@ -109,8 +109,8 @@ TEST_F(SummonedCreationTest, ARocketLivesItsRowsStayTimeWithItsFixedHitPoints) {
     auto& owner = f.Make(5, ECamp::TeamB);
     f.values(5).SetMaxHP(1000);
     f.values(5).SetMaxShield(200);
-    owner.InstantiateRpgShell(12.5f, 205, 900, engine::Quaternion::identity(), Vector3(3, 1, 0),
-                              Vector3(0, 0, 20), EMotionType::straight);
+    owner.summonedItems().InstantiateRpgShell(12.5f, 205, 900, engine::Quaternion::identity(),
+                                              Vector3(3, 1, 0), Vector3(0, 0, 20), EMotionType::straight);
     ASSERT_TRUE(world->records.contains(900));
     const auto& record = *world->records[900];
     EXPECT_FLOAT_EQ(record.lifeTime, 15);
@@ -129,8 +129,10 @@ TEST_F(SummonedCreationTest, ARocketLivesItsRowsStayTimeWithItsFixedHitPoints) {
 TEST_F(SummonedCreationTest, TheLocalCastAimsItselfAndAReconnectionUsesTheGivenThrow) {
     auto& owner = f.Make<PlayerCtrlBase>(1, ECamp::TeamA, true);
     world->pooled["motion/mine"] = &engine::GameObject::Create("pooled mine");
-    owner.InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(2), 7, 3, ESummonedState::installing, false);
-    owner.InstantiateSummonedItem(1, 5000, true, 31, 902, 50, At(4), 7, 3, ESummonedState::installing, true);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(2), 7, 3,
+                                                  ESummonedState::installing, false);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 31, 902, 50, At(4), 7, 3,
+                                                  ESummonedState::installing, true);
     ASSERT_EQ(world->behaviours.size(), 2u);  // both from the pool, at once
     EXPECT_EQ(world->behaviours[0]->throws, std::vector<std::string>{"aimed"});
     EXPECT_EQ(world->behaviours[0]->slotID, 3);
@@ -142,16 +144,20 @@ TEST_F(SummonedCreationTest, TheLocalCastAimsItselfAndAReconnectionUsesTheGivenT
 
 TEST_F(SummonedCreationTest, ASecondCreationOnlyReplacesTheRecord) {
     auto& owner = f.Make(5, ECamp::TeamB);
-    owner.InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(0), 0, -1, ESummonedState::standby, false);
-    owner.InstantiateSummonedItem(2, 5000, true, 31, 901, 40, At(0), 0, -1, ESummonedState::standby, false);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(0), 0, -1,
+                                                  ESummonedState::standby, false);
+    owner.summonedItems().InstantiateSummonedItem(2, 5000, true, 31, 901, 40, At(0), 0, -1,
+                                                  ESummonedState::standby, false);
     EXPECT_EQ(world->loads.size(), 1u);
     EXPECT_FLOAT_EQ(world->records[901]->hp(), 40);
 }
 
 TEST_F(SummonedCreationTest, AnObjectRemovedWhileItsModelLoadsIsNotBuilt) {
     auto& owner = f.Make(5, ECamp::TeamB);
-    owner.InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(0), 0, -1, ESummonedState::standby, false);
-    owner.InstantiateSummonedItem(1, 5000, true, 31, 902, 50, At(0), 0, -1, ESummonedState::standby, false);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 31, 901, 50, At(0), 0, -1,
+                                                  ESummonedState::standby, false);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 31, 902, 50, At(0), 0, -1,
+                                                  ESummonedState::standby, false);
     world->records.erase(901);
     world->AnswerLoads();
     ASSERT_EQ(world->behaviours.size(), 1u);
@@ -162,11 +168,12 @@ TEST_F(SummonedCreationTest, AnObjectRemovedWhileItsModelLoadsIsNotBuilt) {
 TEST_F(SummonedCreationTest, ASummonedIdWithoutARowMakesNothingAndSaysSoOnce) {
     auto& owner = f.Make(5, ECamp::TeamB);
     auto& log = f.fixture.log();
-    owner.InstantiateSummonedItem(1, 5000, true, 99, 903, 50, At(0), 0, -1, ESummonedState::standby, false);
+    owner.summonedItems().InstantiateSummonedItem(1, 5000, true, 99, 903, 50, At(0), 0, -1,
+                                                  ESummonedState::standby, false);
     EXPECT_EQ(log.CountContaining("Summoned 99 has no row"), 1u);
     // A rocket of a gun whose shots make no summoned row.
-    owner.InstantiateRpgShell(1, 101, 904, engine::Quaternion::identity(), Vector3(), Vector3(),
-                              EMotionType::straight);
+    owner.summonedItems().InstantiateRpgShell(1, 101, 904, engine::Quaternion::identity(), Vector3(),
+                                              Vector3(), EMotionType::straight);
     EXPECT_EQ(log.CountContaining("Rocket of gun 101"), 1u);
     EXPECT_TRUE(world->records.empty());
     EXPECT_TRUE(world->loads.empty());

@@ -55,8 +55,8 @@ protected:
         info.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
         info.inGameplayState = [this] { return states->isInBattle(); };
         facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(info)));
-        facade->RegisterProxy(std::make_shared<GamePlayProxy>(GamePlayServices{
-            .serverTime = [this] { return serverTime; }, .gameStates = states, .replay = session.replay()}));
+        facade->RegisterProxy(std::make_shared<GamePlayProxy>(
+            GamePlayServices{.battle = battle->Handle(), .gameStates = states, .replay = session.replay()}));
         app::SetBattleEndScreen(facade, screen);
         auto* bus = facade->GetManager<framework::EventManager>();
         bus->RegisterT<int>(GamePlayProxy::kShowBattleEndTips, m_onTips);
@@ -92,7 +92,7 @@ protected:
     bool Ended() const { return facade->GetProxy<BattleInfoProxy>()->isBattleEnd(); }
 
     kestrow::testing::LogCapture capture;
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    BattleSession session{*battle};
     std::shared_ptr<EndTestStates> states = std::make_shared<EndTestStates>();
     std::shared_ptr<EndTestScreen> screen = std::make_shared<EndTestScreen>();
     testing::FakePlayer* local = nullptr;
@@ -222,8 +222,8 @@ TEST_F(BattleEndTest, AResultStopsAPlayingReplayAndLeavesALiveRecordingUnplayed)
     facade->GetProxy<GamePlayProxy>()->OnBattleResult(again);
     EXPECT_TRUE(replay->IsPlay()) << "a second result does nothing, the replay included";
     facade->UnRegisterProxy<GamePlayProxy>();
-    facade->RegisterProxy(std::make_shared<GamePlayProxy>(GamePlayServices{
-        .serverTime = [this] { return serverTime; }, .gameStates = states, .replay = replay}));
+    facade->RegisterProxy(std::make_shared<GamePlayProxy>(
+        GamePlayServices{.battle = battle->Handle(), .gameStates = states, .replay = replay}));
     facade->GetProxy<GamePlayProxy>()->OnBattleResult(again);
     EXPECT_FALSE(replay->IsPlay());
 }

@@ -46,7 +46,7 @@ protected:
         BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         info.selection = selection;
-        info.modeContext.serverTime = [this] { return serverTime; };
+        info.battle = battle->Handle();
         info.modeContext.players = players;
         info.inGameplayState = [] { return true; };
         facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(info)));
@@ -55,8 +55,7 @@ protected:
         drops.assets = assets;
         drops.selection = selection;
         drops.replay = session.replay();
-        drops.serverTime = [this] { return serverTime; };
-        drops.isBattleEnd = [this] { return state->isBattleEnd(); };
+        drops.battle = battle->Handle();
         facade->RegisterProxy(std::make_shared<BattleDropProxy>(std::move(drops)));
         dropProxy = facade->GetProxy<BattleDropProxy>();
         dropProxy->PreloadAllItemDrop(nullptr);
@@ -87,7 +86,7 @@ protected:
 
     std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
     data::testing::ManualBattleClock clock;
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    BattleSession session{*battle};
     BattleInfoProxy* state = nullptr;
     BattleDropProxy* dropProxy = nullptr;
 };
@@ -297,7 +296,7 @@ TEST_F(BattleStateTest, AttackAndDefenceSamplesAreShownByTheBattleClock) {
 
 // The robot takes a player once and gives it back with its name.
 TEST_F(BattleStateTest, TheServersRobotTakesAndGivesBackAPlayer) {
-    facade->RegisterProxy(std::make_shared<GamePlayProxy>([this] { return serverTime; }));
+    facade->RegisterProxy(std::make_shared<GamePlayProxy>(battle->Handle()));
     Join(6, ECamp::TeamA);
     auto data = players->Shared(6);
     data->SetName("Ana");

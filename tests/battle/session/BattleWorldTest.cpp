@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "battle/session/AttachInfo.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/SuppliesItem.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/registry/GameFacade.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
 
@@ -38,7 +40,7 @@ protected:
         services.playerFactory = std::move(factory);
         services.playerData = players;
         services.assets = assets;
-        services.isBattleEnd = [this] { return ended; };
+        services.battle = battle->Handle();
         services.deltaTime = [] { return 0.1f; };
         services.fixedDeltaTime = [] { return 0.02f; };
         assets->texts[BattleSceneProxy::ATTACH_PATH] =
@@ -47,7 +49,16 @@ protected:
             std::make_shared<BattleSceneProxy>(std::move(services)));
         world = framework::GameFacade::instance()->GetProxy<BattleSceneProxy>();
     }
-    ~BattleWorldTest() override { framework::GameFacade::instance()->UnRegisterProxy<BattleSceneProxy>(); }
+    ~BattleWorldTest() override {
+        framework::GameFacade::instance()->UnRegisterProxy<BattleInfoProxy>();
+        framework::GameFacade::instance()->UnRegisterProxy<BattleSceneProxy>();
+    }
+    // The battle ends as its state proxy takes the room's word.
+    void EndBattle() {
+        auto* registry = framework::GameFacade::instance();
+        registry->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+        registry->GetProxy<BattleInfoProxy>()->SetBattleEnd();
+    }
 
     // A player created through the factory, as the battle players do.
     FakePlayer& Join(int id, ECamp camp, bool main = false) {
@@ -68,8 +79,9 @@ protected:
     std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<testing::FakeAssets> assets = std::make_shared<testing::FakeAssets>();
     FakePlayerFactory* factory = nullptr;
+    std::unique_ptr<BattleContext> battle =
+        app::MakeBattleContext(framework::GameFacade::instance()->context());
     BattleSceneProxy* world = nullptr;
-    bool ended = false;
 };
 
 // Components are stepped once each before the hook; an inactive entity is skipped by every walk
@@ -228,7 +240,7 @@ TEST_F(BattleWorldTest, TheBattleEndResetRepeatsForHalfASecond) {
     FakePlayer& player = Join(2, ECamp::TeamA);
     world->UpdateEntities();
     EXPECT_EQ(player.resets, 0);
-    ended = true;
+    EndBattle();
     for (int i = 0; i < 10; ++i) {
         world->UpdateEntities();       // 0.1 s each
         world->FixedUpdateEntities();  // 0.02 s each

@@ -94,7 +94,7 @@ protected:
         world->UpdateEntities();
     }
 
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    BattleSession session{*battle};
     TableProbe* probe = nullptr;
 };
 

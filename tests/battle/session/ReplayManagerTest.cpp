@@ -49,7 +49,7 @@ protected:
     void At(float time) { serverTime = time; }
     ReplayManager& replay() { return *session.replay(); }
 
-    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    BattleSession session{*battle};
     std::vector<std::string> handled;
 };
 

@@ -25,12 +25,11 @@ using data::ECamp;
 class RoomFrameMgrTest : public ::testing::Test, protected testing::WorldFixture {
 protected:
     RoomFrameMgrTest() {
-        replay = std::make_shared<ReplayManager>(
-            ReplayManager::Sources{[this] { return serverTime; }, worldShared, {}});
-        queue = std::make_shared<RoomFrameMgr>(
-            RoomFrameMgr::Sources{[this] { return serverTime; }, [this] { return ping; }, replay});
+        replay = std::make_shared<ReplayManager>(ReplayManager::Sources{battle->Handle(), worldShared, {}});
+        queue = std::make_shared<RoomFrameMgr>(RoomFrameMgr::Sources{battle->Handle()});
         queue->SetWorld(worldShared);
         replay->SetQueue(queue);
+        battle->SetReplay(replay);
     }
 
     // Queues a frame that records "<name>" when it runs.
@@ -81,7 +80,7 @@ TEST_F(RoomFrameMgrTest, APlayersFramesRunInServerTimeOrderArrivalsBreakingTies)
 // Due at or before the clock minus the ping, plus the back time while a replay plays.
 TEST_F(RoomFrameMgrTest, TheLocalPlayersDelayAndTheReplaysBackTimeHoldFramesBack) {
     Join(4, ECamp::TeamA);
-    ping = 0.25f;
+    clockEdge->mainPlayerDelay = 0.25f;
     serverTime = 10.0f;
     Add("9.75", 9.75f, 4);
     Add("9.76", 9.76f, 4);

@@ -5,6 +5,7 @@
 #include "config/rows/SharedRows.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "framework/base/RegistryBase.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
@@ -251,7 +252,7 @@ TEST(PlayerDataStatic, FemaleAndEngineerProfessions) {
 class GameDataManagerTest : public ::testing::Test {
 protected:
     DataFixture fixture;
-    GameDataManager& manager = GameDataManager::Start();
+    GameDataManager& manager = GameDataManager::Start(*framework::RegistryBase::Current());
 };
 
 TEST_F(GameDataManagerTest, AnIdAlreadyPresentKeepsItsObject) {

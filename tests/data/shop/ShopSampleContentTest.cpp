@@ -30,7 +30,7 @@ TEST(ShopSampleContent, EveryShopBuildsWithItsGoods) {
         ASSERT_TRUE(shops.count(row->shopID) != 0) << "goods " << id << " of an unknown shop";
         shops[row->shopID].add_goodsinfos()->set_goodsid(id);
     }
-    EXPECT_EQ(shops.size(), 5u);
+    EXPECT_EQ(shops.size(), 7u);
     for (const auto& [id, info] : shops) {
         ShopData shop;
         shop.SetData(info);

@@ -188,15 +188,15 @@ TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccou
     EXPECT_FALSE(bonus->sevenDaysBonus().hasBonusToday());
     EXPECT_EQ(dialog->opened, 3);
 
-    // A profession milestone whose reply carries no profession record.
+    // A profession milestone: the reply's record of the hero opens the new hero's screen, no dialog.
     auto rankBonus =
         Screen<hall::SeasonRankBonusModule, hall::SeasonRankBonusView>(*facade, "SeasonRankBonus");
     rankBonus->enableUIStack = false;
     rankBonus->Open();
     rankBonus->innerView()->OnClickGetButtonItem(2);
     settle();
-    EXPECT_EQ(professionNew->opened, 0);
-    EXPECT_EQ(dialog->opened, 4);
+    EXPECT_EQ(professionNew->opened, 1);
+    EXPECT_EQ(dialog->opened, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     std::map<int, int> requests = ReceivedRequests();

@@ -200,8 +200,9 @@ TEST_F(HallFrameLoopbackTest, AVisitorsFirstHomeArrivalShowsTheBindingNoticeWhos
     EXPECT_TRUE(log->Contains("Module: open Option"));
 }
 
+// Level 9 is past the sample's three unlocks (levels 3, 4 and 8).
 TEST_F(HallFrameLoopbackTest,
-       ALevelPastTwoUnlocksOpensTheLevelUpThenEachUnlockTwoFramesAfterThePreviousClose) {
+       ALevelPastThreeUnlocksOpensTheLevelUpThenEachUnlockTwoFramesAfterThePreviousClose) {
     bindingNoticed = true;
     Start(LevelOne());
     AddStandIn("MilitaryLevelup");
@@ -209,11 +210,11 @@ TEST_F(HallFrameLoopbackTest,
     ArriveAgain();
     EXPECT_EQ(boxes, std::vector<std::string>{}) << "the notices are stored as shown";
     const auto& queue = Home()->openModuleChecker().needOpenModules();
-    ASSERT_EQ(queue.size(), 3u);
+    ASSERT_EQ(queue.size(), 4u);
     EXPECT_EQ(queue[0].moduleName, "MilitaryLevelup");
     ASSERT_TRUE(Until([this] { return !OpenedAt("MilitaryLevelup").empty(); }, 10));
 
-    for (const char* previous : {"MilitaryLevelup", "FunctionUnlock"}) {
+    for (const char* previous : {"MilitaryLevelup", "FunctionUnlock", "FunctionUnlock"}) {
         SCOPED_TRACE(previous);
         const std::size_t unlocks = OpenedAt("FunctionUnlock").size();
         facade().HideModule(previous);
@@ -223,7 +224,7 @@ TEST_F(HallFrameLoopbackTest,
     }
     facade().HideModule("FunctionUnlock");
     Frames(10);
-    EXPECT_EQ(OpenedAt("FunctionUnlock").size(), 2u);
+    EXPECT_EQ(OpenedAt("FunctionUnlock").size(), 3u);
     EXPECT_EQ(OpenedAt("MilitaryLevelup").size(), 1u);
 }
 

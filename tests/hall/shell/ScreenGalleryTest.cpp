@@ -4,7 +4,9 @@
 // KESTROW_SNAPSHOT_DIR set each is written there as "<module id>.png", for people to look at.
 //
 // Each picture is checked for what a player would notice at once: a drawn text that is a raw text
-// key, a text that does not fit its box, an active control outside the canvas.
+// key or holds an unfilled placeholder, a text that does not fit its box, two texts drawn over
+// each other, a text covered by what is drawn after it, something drawn outside the list cell it
+// belongs to, an active control outside the canvas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +17,12 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "MainLineMission.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/GameText.h"
@@ -27,6 +32,8 @@
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -39,6 +46,7 @@
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/SundryModule.h"
+#include "hall/arsenal/WeaponModel.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -70,17 +78,22 @@ WorldBox BoxOf(const RectTransform& rect) {
     return box;
 }
 
+// A placeholder of a composite format that nobody filled ("{0}", "{1:D2}").
+bool HasUnfilledPlaceholder(const std::string& text) {
+    static const std::regex placeholder(R"(\{\d+(:[^{}]*)?\})");
+    return std::regex_search(text, placeholder);
+}
+
 bool Inside(const WorldBox& inner, const WorldBox& outer) {
     constexpr float kSlack = 0.5f;
     return inner.xMin >= outer.xMin - kSlack && inner.yMin >= outer.yMin - kSlack &&
            inner.xMax <= outer.xMax + kSlack && inner.yMax <= outer.yMax + kSlack;
 }
 
-// The part of `rect` its masks leave visible; nothing when they hide it whole (a list row scrolled
-// out of view is not a control a player could reach).
-std::optional<WorldBox> VisiblePart(const RectTransform& rect) {
-    WorldBox box = BoxOf(rect);
-    for (const engine::Transform* t = rect.transform().parent(); t != nullptr; t = t->parent()) {
+// The part of `box`, drawn by an object under `from`, that the masks above leave visible; nothing
+// when they hide it whole (a list row scrolled out of view is not a control a player could reach).
+std::optional<WorldBox> VisiblePart(WorldBox box, const engine::Transform& from) {
+    for (const engine::Transform* t = from.parent(); t != nullptr; t = t->parent()) {
         const engine::GameObject& go = t->gameObject();
         const bool clips = go.GetComponent<engine::ui::RectMask2D>() != nullptr ||
                            go.GetComponent<engine::ui::Mask>() != nullptr;
@@ -96,6 +109,82 @@ std::optional<WorldBox> VisiblePart(const RectTransform& rect) {
         }
     }
     return box;
+}
+
+std::optional<WorldBox> VisiblePart(const RectTransform& rect) {
+    return VisiblePart(BoxOf(rect), rect.transform());
+}
+
+bool Overlap(const WorldBox& a, const WorldBox& b) {
+    // Edges that touch, or a pixel or two of a glyph's box, are not one drawn over the other.
+    constexpr float kMargin = 2.0f;
+    return std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kMargin &&
+           std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > kMargin;
+}
+
+bool IsUnder(const engine::Transform& t, const engine::Transform& ancestor) {
+    for (const engine::Transform* up = &t; up != nullptr; up = up->parent()) {
+        if (up == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A graphic as a player sees it: where it is drawn, and when in the draw order.
+struct Drawn {
+    const engine::ui::Graphic* graphic;
+    WorldBox box;      // whole, before the masks
+    WorldBox visible;  // what the masks leave
+    bool isText;
+    bool opaque;                // hides what lies below it; a dimming veil does not
+    std::pair<int, int> order;  // canvas sorting order, then depth
+};
+
+// A text is drawn where its glyphs are, an image over its whole rect.
+std::optional<WorldBox> DrawnBox(const engine::ui::Graphic& graphic) {
+    const auto* text = dynamic_cast<const engine::ui::Text*>(&graphic);
+    if (text == nullptr) {
+        return BoxOf(graphic.rectTransform());
+    }
+    std::optional<WorldBox> box;
+    for (const engine::ui::UIVertex& v : graphic.canvasRenderer().mesh().vertices) {
+        const engine::Vector3 p = graphic.transform().TransformPoint(v.position);
+        if (!box) {
+            box = WorldBox{p.x, p.y, p.x, p.y};
+        }
+        box = WorldBox{std::min(box->xMin, p.x), std::min(box->yMin, p.y), std::max(box->xMax, p.x),
+                       std::max(box->yMax, p.y)};
+    }
+    return box;
+}
+
+// Every graphic under `screen` that reaches the picture: drawn, not culled, not invisible, a text
+// only with something to say, not hidden whole by its masks.
+std::vector<Drawn> DrawnGraphics(const engine::GameObject& screen) {
+    constexpr float kInvisible = 0.05f;
+    constexpr float kOpaque = 0.7f;
+    std::vector<Drawn> drawn;
+    for (const engine::ui::Graphic* graphic : screen.GetComponentsInChildren<engine::ui::Graphic>()) {
+        const auto* text = dynamic_cast<const engine::ui::Text*>(graphic);
+        if (!graphic->isActiveAndEnabled() || graphic->depth() < 0 || graphic->canvasRenderer().cull() ||
+            graphic->renderedColor().a < kInvisible || (text != nullptr && text->text().empty())) {
+            continue;
+        }
+        const std::optional<WorldBox> box = DrawnBox(*graphic);
+        const std::optional<WorldBox> visible = box ? VisiblePart(*box, graphic->transform()) : std::nullopt;
+        if (!visible) {
+            continue;
+        }
+        const engine::ui::Canvas* canvas = graphic->canvas();
+        drawn.push_back({graphic,
+                         *box,
+                         *visible,
+                         text != nullptr,
+                         graphic->renderedColor().a >= kOpaque,
+                         {canvas != nullptr ? canvas->sortingOrder() : 0, graphic->depth()}});
+    }
+    return drawn;
 }
 
 std::string PathOf(const engine::GameObject& object, const engine::GameObject& root) {
@@ -124,6 +213,9 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
         if (LooksLikeRawKey(text->text())) {
             faults.push_back(where + " shows the raw key " + text->text());
         }
+        if (HasUnfilledPlaceholder(text->text())) {
+            faults.push_back(where + " shows an unfilled placeholder: \"" + text->text() + "\"");
+        }
         const engine::Rect box = text->rectTransform().rect();
         const bool wraps = text->horizontalOverflow() == engine::ui::HorizontalWrapMode::Wrap;
         if (!text->resizeTextForBestFit() && ((!wraps && text->preferredWidth() > box.width + 0.5f) ||
@@ -144,6 +236,59 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
     return faults;
 }
 
+// What a player would see drawn wrong on the screen under `screen`, one line each: texts over
+// each other or covered, something of a list row drawn outside the row.
+std::vector<std::string> LayoutFaults(const engine::GameObject& screen) {
+    std::vector<std::string> faults;
+    const std::vector<Drawn> drawn = DrawnGraphics(screen);
+    for (const Drawn& text : drawn) {
+        if (!text.isText) {
+            continue;
+        }
+        const std::string where = PathOf(text.graphic->gameObject(), screen);
+        for (const Drawn& other : drawn) {
+            if (&other == &text || !Overlap(text.visible, other.visible)) {
+                continue;
+            }
+            const std::string what = PathOf(other.graphic->gameObject(), screen);
+            if (other.isText && &other > &text) {
+                faults.push_back(where + " and " + what + " are drawn over each other");
+            } else if (!other.isText && other.opaque && other.order > text.order &&
+                       !IsUnder(text.graphic->transform(), other.graphic->transform())) {
+                faults.push_back(where + " is covered by " + what);
+            }
+        }
+    }
+    // A list's cells hold what they show: nothing of a row is drawn outside it.
+    for (const engine::ui::LayoutGroup* layout : screen.GetComponentsInChildren<engine::ui::LayoutGroup>()) {
+        for (const engine::Transform* cell : layout->transform().children()) {
+            const auto* cellRect = cell->gameObject().GetComponent<RectTransform>();
+            if (!cell->gameObject().activeInHierarchy() || cellRect == nullptr || !VisiblePart(*cellRect)) {
+                continue;
+            }
+            const WorldBox cellBox = BoxOf(*cellRect);
+            for (const Drawn& part : drawn) {
+                if (IsUnder(part.graphic->transform(), *cell) && !Inside(part.box, cellBox)) {
+                    faults.push_back(PathOf(part.graphic->gameObject(), screen) + " sticks out of its cell " +
+                                     PathOf(cell->gameObject(), screen));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// Screens whose templates still draw texts over each other or rows out of their cells, each left
+// to the mend of its own screen; a listed screen that shows no such fault fails, to be taken off.
+const std::set<std::string, std::less<>> kLayoutNotYetHeld = {
+    "Avatar",         "ChipsStorage", "GunPart",      "GunPartCompose", "GunPartUpgrade",
+    "GunUpgrade",     "LoginBonus",   "LookupReward", "Mail",           "ProfessionSkill",
+    "SevenDaysBonus", "Shop",         "Squad",        "Team",
+};
+
+// The storage's tabs beside the one it opens on, each pictured as "Storage-<tab>".
+constexpr std::string_view kStorageTabs[] = {"Accessory", "PartFragment", "Material", "Sundry"};
+
 bool HasUnfilledCaption(const engine::GameObject& screen) {
     for (const engine::ui::Text* text : screen.GetComponentsInChildren<engine::ui::Text>()) {
         const auto* keyed = dynamic_cast<const app::GameText*>(text);
@@ -158,6 +303,7 @@ class ScreenGalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                        .snapshot = GallerySnapshot(),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                         .desktopDevice = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
@@ -228,6 +374,19 @@ protected:
         return table;
     }
     static message::SyncInfoReply Snapshot() { return kestrow::testing::HallTestServer::SnapshotFixture(); }
+    // The server's player, still on the beginner missions: home lists them.
+    static message::SyncInfoReply GallerySnapshot() {
+        message::SyncInfoReply snapshot = Snapshot();
+        auto* chain = snapshot.mutable_mainlinemissioninfo();
+        chain->Clear();
+        auto* done = chain->add_mainlinemissioninfo();
+        done->set_id(101);
+        done->set_status(message::Const::MissionRewarded);
+        auto* running = chain->add_mainlinemissioninfo();
+        running->set_id(102);
+        running->set_status(message::Const::MissionDoIng);
+        return snapshot;
+    }
     static std::int64_t FirstGun() { return Snapshot().guninfo(0).uniqueid(); }
     static message::GunInfo GunWithPart() {
         const message::SyncInfoReply snapshot = Snapshot();
@@ -247,6 +406,23 @@ protected:
         goods.Add(data::GoodsType::CURRENCY, 1, 500);
         goods.Add(data::GoodsType::CURRENCY, 2, 30);
         return goods;
+    }
+
+    // The faults of one picture, and the picture itself.
+    void CheckPicture(const std::string& name, const engine::GameObject& view, const RectTransform& canvas) {
+        for (const std::string& fault : PictureFaults(view, canvas)) {
+            ADD_FAILURE() << fault;
+        }
+        const std::string screen = name.substr(0, name.find('-'));
+        const std::vector<std::string> layout = LayoutFaults(view);
+        if (kLayoutNotYetHeld.count(screen) == 0) {
+            for (const std::string& fault : layout) {
+                ADD_FAILURE() << fault;
+            }
+        } else if (layout.empty() && screen == name) {
+            ADD_FAILURE() << "draws its layout right now: take it off kLayoutNotYetHeld";
+        }
+        loopback.Picture(name);
     }
 
     kestrow::testing::LoopbackHallClient loopback;
@@ -285,11 +461,31 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
         loopback.Until([&] { return !HasUnfilledCaption(*view); });
         EXPECT_TRUE(loopback.Shown(id)) << "the screen did not open";
         if (loopback.Shown(id)) {
-            for (const std::string& fault : PictureFaults(*view, *canvas)) {
-                ADD_FAILURE() << fault;
-            }
-            loopback.Picture(id);
+            CheckPicture(id, *view, *canvas);
             ++pictured;
+        }
+        // The gun screen shows its gun's 3D model in the place its template gives it.
+        if (id == "Gun") {
+            const auto* model = view->GetComponentInChildren<UIWeaponTransfer>();
+            const WeaponModel* weapon = model != nullptr ? model->weapon() : nullptr;
+            EXPECT_TRUE(weapon != nullptr && weapon->tableGunModel() != nullptr) << "shows no gun model";
+        }
+        if (id == "Storage") {
+            for (const std::string_view tab : kStorageTabs) {
+                const std::string shown = "Storage-" + std::string(tab);
+                SCOPED_TRACE(shown);
+                {
+                    const app::Client::CurrentScope current(loopback.client());
+                    facade().HideModule(id);
+                }
+                loopback.Frames(3);
+                {
+                    const app::Client::CurrentScope current(loopback.client());
+                    facade().ShowModule(id, std::string(tab));
+                }
+                loopback.Frames(15);  // the top bar's fade-in over the screen shown again ends
+                CheckPicture(shown, *view, *canvas);
+            }
         }
         if (id != "Home" && id != "Navigation") {
             const app::Client::CurrentScope current(loopback.client());

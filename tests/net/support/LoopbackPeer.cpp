@@ -323,10 +323,13 @@ void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
 
 void LoopbackPeer::PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body,
                           int requestId) {
-    asio::post(m_impl->io,
-               [impl = m_impl.get(), client, bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
-                   impl->Write(impl->Find(client), std::move(bytes));
-               });
+    SendRawTo(client, Frame(msgType, requestId, Serialize(body)));
+}
+
+void LoopbackPeer::SendRawTo(std::uint64_t client, std::vector<std::uint8_t> bytes) {
+    asio::post(m_impl->io, [impl = m_impl.get(), client, bytes = std::move(bytes)]() mutable {
+        impl->Write(impl->Find(client), std::move(bytes));
+    });
 }
 
 void LoopbackPeer::CloseClient(std::uint64_t client) {

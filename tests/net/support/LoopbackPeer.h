@@ -83,6 +83,7 @@ public:
     void SendRaw(std::vector<std::uint8_t> bytes);
     // The same to the client of that number (nothing once it is gone).
     void PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body, int requestId = 0);
+    void SendRawTo(std::uint64_t client, std::vector<std::uint8_t> bytes);
     // Closes that client's connection (a server dropping one player).
     void CloseClient(std::uint64_t client);
     // Writes the frame over and over until StopFlood or the client goes.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -194,6 +195,7 @@ struct BattleInPacket {
     int msgType = 0;
     int requestId = 0;
     std::vector<std::uint8_t> body;
+    std::uint64_t client = 0;  // the TCP client it came from; 0 on the datagram transports
 };
 
 // One client frame of a datagram transport, decoded with the project's codec.
@@ -366,6 +368,28 @@ struct BattleTestServer::Impl {
     std::optional<RoomEnd> roomEndDue;
     std::function<void(const RoomEnd&)> roomEndSink;
     bool teachRoom = false;
+    // The shared room: its seats in join order, what they passed on, and the packets due to other
+    // members (by TCP client), sent as the answer leaves.
+    struct Member {
+        std::uint64_t client = 0;
+        std::int32_t playerId = 0;
+        std::int32_t team = 0;
+        std::string name;
+        std::int64_t lastMoveFrame = 0;
+        bool loaded = false;  // its load end came: it plays
+        // The join held until the room is full: its request id and link type.
+        std::optional<std::pair<int, message::CustomEnum::ClientLinkType>> heldJoin;
+    };
+    struct Relay {
+        std::uint64_t client = 0;
+        int requestId = 0;
+        Answer answer;
+    };
+    int sharedSeats = 0;  // none: no shared room
+    std::vector<Member> members;
+    int relayedMoves = 0;
+    int relayedShots = 0;
+    std::vector<Relay> relays;
 
     // The fight's clock: the battle clock as the client last reported it (its move frames and shot
     // reports carry it), so revivals come 3 s later on the clock the client plays on, however
@@ -1156,6 +1180,188 @@ struct BattleTestServer::Impl {
         }
     }
 
+    // --- the shared room ---
+
+    Member* MemberOf(std::uint64_t client) {
+        const auto it = std::find_if(members.begin(), members.end(),
+                                     [client](const Member& m) { return m.client == client; });
+        return it != members.end() ? &*it : nullptr;
+    }
+    // The others' moves and shots reach a member once it plays, as a room answers a client's own
+    // frames.
+    void ToOthers(const Member& from, const Answer& answer) {
+        for (const Member& member : members) {
+            if (member.client != from.client && member.loaded) {
+                relays.push_back(Relay{member.client, 0, answer});
+            }
+        }
+    }
+    // A member as the room lists it: armed with the fight's rifle, at its spot, facing the other
+    // team.
+    static message::SCP_PlayerJoinOther MemberSnapshot(const Member& member) {
+        message::SCP_PlayerJoinOther snapshot;
+        SetHero(snapshot, member.playerId);
+        snapshot.set_playeruid(100000 + member.playerId);
+        snapshot.set_playerid(member.playerId);
+        snapshot.set_teamside(member.team);
+        snapshot.set_playename(member.name);
+        snapshot.set_currenthp(BattleTestServer::kFightLife);
+        snapshot.set_maxhp(BattleTestServer::kFightLife);
+        FightWeapon(*snapshot.add_weaponinfo());
+        snapshot.set_useweaponid(BattleTestServer::kFightGun);
+        const FightPoint at = MemberSpot(member.playerId);
+        FightVector(*snapshot.mutable_position(), at.x, at.y, at.z);
+        FightVector(*snapshot.mutable_direction(), 0, 0, member.team == 1 ? 1.0f : -1.0f);
+        return snapshot;
+    }
+    // The fight's two spots, the later seats a step aside each.
+    static FightPoint MemberSpot(std::int32_t playerId) {
+        FightPoint at = FightSpot(playerId % 2 == 1 ? kOwnPlayerId : kRemotePlayerId);
+        at.x += static_cast<float>((playerId - 1) / 2) * 2.0f;
+        return at;
+    }
+
+    // A join takes the next seat; the room starts once every seat is taken, so each join reply
+    // lists the whole room (the client loads every player's hero before the battle), and the joins
+    // before the last wait for it. A member joining again (a reconnect) is answered at once.
+    void SharedJoin(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_PlayerJoinRoom ask;
+        ask.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()));
+        if (Member* again = MemberOf(in.client)) {
+            JoinAnswers(*again, ask.linktype(), out);
+            return;
+        }
+        const auto id = static_cast<std::int32_t>(members.size()) + 1;
+        members.push_back(Member{in.client, id, id % 2 == 1 ? 1 : 2, fmt::format("Seat{}", id), 0, false,
+                                 std::pair{in.requestId, ask.linktype()}});
+        if (static_cast<int>(members.size()) < sharedSeats) {
+            return;
+        }
+        for (Member& member : members) {
+            if (const auto held = std::exchange(member.heldJoin, std::nullopt)) {
+                std::vector<Answer> answers;
+                JoinAnswers(member, held->second, answers);
+                for (Answer& answer : answers) {
+                    relays.push_back(Relay{member.client, held->first, std::move(answer)});
+                }
+            }
+        }
+    }
+    // The join reply listing every seat, then one snapshot per seat.
+    void JoinAnswers(const Member& self, message::CustomEnum::ClientLinkType linkType,
+                     std::vector<Answer>& out) const {
+        message::SCP_PlayerJoinRoom reply;
+        reply.set_serversessionid(kSessionId);
+        reply.set_result(true);
+        reply.set_playerid(self.playerId);
+        reply.set_linktype(linkType);
+        for (const Member& member : members) {
+            auto* info = reply.add_playerinfolist();
+            info->set_playerid(member.playerId);
+            info->set_teamside(member.team);
+            info->set_playername(member.name);
+            SetHero(*info, member.playerId);
+        }
+        out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
+        for (const Member& member : members) {
+            auto snapshot = MemberSnapshot(member);
+            if (&member == &self) {
+                snapshot.set_lastclientframeid(member.lastMoveFrame);
+            }
+            out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, snapshot));
+        }
+    }
+    // The room snapshot lists the other seats, whose players the client then places.
+    void SharedLoadEnd(const BattleInPacket& in, std::vector<Answer>& out) {
+        Member* self = MemberOf(in.client);
+        if (self == nullptr) {
+            return;
+        }
+        self->loaded = true;
+        message::SCP_PlayerJoinLoadEnd reply;
+        reply.set_isbegin(begun);
+        reply.set_servertime(ServerSeconds());
+        reply.set_battlebegintime(ServerSeconds());
+        reply.set_battleendtime(ServerSeconds() + 600);
+        for (const Member& member : members) {
+            if (&member != self) {
+                *reply.add_playerinfolist() = MemberSnapshot(member);
+            }
+        }
+        out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
+        message::SCP_BattleReadyBegin ready;
+        ready.set_roundbegintime(ServerSeconds());
+        ready.set_roundendtime(ServerSeconds() + 600);
+        out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
+    }
+    void SharedMove(const BattleInPacket& in, std::vector<Answer>&) {
+        ++moveFrames;
+        Member* self = MemberOf(in.client);
+        message::CSP_MoveSync sent;
+        if (self == nullptr || !sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        self->lastMoveFrame = std::max<std::int64_t>(self->lastMoveFrame, sent.clientframeid());
+        message::SCP_MoveSync moves;
+        auto* move = moves.add_moveinfolist();
+        move->set_playerid(self->playerId);
+        move->set_actmark(sent.actmark());
+        *move->mutable_position() = sent.position();
+        move->set_rotation(sent.rotation());
+        move->set_clientframeid(sent.clientframeid());
+        move->set_clientservertime(sent.cliientservertime());
+        move->set_aimdirectionforanimation(sent.aimdirectionforanimation());
+        move->set_currentusingskillid(sent.currentusingskillid());
+        move->set_currentusingslotid(sent.currentusingslotid());
+        move->set_isblink(sent.isblink());
+        ToOthers(*self, Answer::Of(ids::SCP_MoveSync, moves));
+        relayedMoves += members.size() > 1 ? 1 : 0;
+    }
+    // Played back to the shooter too, as the fight plays its shots back.
+    void SharedShot(const BattleInPacket& in, std::vector<Answer>& out) {
+        ++shots;
+        Member* self = MemberOf(in.client);
+        message::CSP_FireSync report;
+        if (self == nullptr || !report.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        message::SCP_FireSync shot;
+        shot.set_servertime(report.servertime());
+        shot.set_fireobjectuid(self->playerId);
+        shot.set_firesourcetype(message::CustomEnum::player);
+        *shot.mutable_firepos() = report.firepos();
+        *shot.mutable_hitinfolst() = report.hitinfolist();
+        out.push_back(Answer::Of(ids::SCP_FireSync, shot));
+        ToOthers(*self, out.back());
+        relayedShots += members.size() > 1 ? 1 : 0;
+    }
+    void SharedPing(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_Ping ask;
+        ask.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()));
+        const Member* self = MemberOf(in.client);
+        message::SCP_Ping reply;
+        reply.set_playeruid(self != nullptr ? self->playerId : kOwnPlayerId);
+        reply.set_ping(ask.ping());
+        reply.set_frame(ask.frame());
+        out.push_back(Answer::Of(ids::SCP_Ping, reply));
+    }
+    // What the shared room answers its own way; every other packet as the one-client room does.
+    bool SharedRoomAnswers(const BattleInPacket& in, std::vector<Answer>& out) {
+        using Handler = void (Impl::*)(const BattleInPacket&, std::vector<Answer>&);
+        static constexpr std::pair<int, Handler> kRows[] = {
+            {ids::CSP_PlayerJoinRoom, &Impl::SharedJoin}, {ids::CSP_PlayerJoinLoadEnd, &Impl::SharedLoadEnd},
+            {ids::CSP_MoveSync, &Impl::SharedMove},       {ids::CSP_FireSync, &Impl::SharedShot},
+            {ids::CSP_Ping, &Impl::SharedPing},
+        };
+        for (const auto& [id, handler] : kRows) {
+            if (id == in.msgType) {
+                (this->*handler)(in, out);
+                return true;
+            }
+        }
+        return false;
+    }
+
     int CountOf(int msgType) const {
         const auto it = bodies.find(msgType);
         return it == bodies.end() ? 0 : static_cast<int>(it->second.size());
@@ -1168,6 +1374,9 @@ struct BattleTestServer::Impl {
         bodies[in.msgType].push_back(in.body);
         Note("in", transport, in.msgType);
         std::vector<Answer> out;
+        if (sharedSeats > 0 && transport == Transport::Tcp && SharedRoomAnswers(in, out)) {
+            return Sent(transport, in.msgType, std::move(out));
+        }
         switch (in.msgType) {
             case ids::CSP_PlayerJoinRoom: {
                 message::SCP_PlayerJoinRoom reply;
@@ -1439,10 +1648,15 @@ struct BattleTestServer::Impl {
                 }
                 break;
         }
+        return Sent(transport, in.msgType, std::move(out));
+    }
+
+    // The answers to a packet of `msgType`, noted as they go out.
+    std::vector<Answer> Sent(Transport transport, int msgType, std::vector<Answer> out) {
         for (const Answer& answer : out) {
             Note("out", transport, answer.msgType);
         }
-        if (dropAfter && *dropAfter == in.msgType) {
+        if (dropAfter && *dropAfter == msgType) {
             dropAfter.reset();
             // Late enough for the answers to leave first.
             dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
@@ -1574,8 +1788,16 @@ BattleTestServer::BattleTestServer() : m_impl(std::make_unique<Impl>()) {
     m_impl->tcpPort = m_impl->tcp->Port();
     m_impl->tcp->HandleUnknown([impl = m_impl.get()](const LoopbackPeer::Received& received) {
         std::lock_guard guard(impl->lock);
-        return impl->Answers(Transport::Tcp,
-                             BattleInPacket{received.msgType, received.requestId, received.body});
+        auto answers = impl->Answers(Transport::Tcp, BattleInPacket{received.msgType, received.requestId,
+                                                                    received.body, received.client});
+        // What the other members get goes out beside the answer (posted to the peer's thread).
+        for (const Impl::Relay& relay : std::exchange(impl->relays, {})) {
+            const Answer& answer = relay.answer;
+            impl->Note("out", Transport::Tcp, answer.msgType);
+            impl->tcp->SendRawTo(relay.client, LoopbackPeer::Frame(answer.msgType, relay.requestId,
+                                                                   answer.body, answer.resultType));
+        }
+        return answers;
     });
     m_impl->poller = std::thread([impl = m_impl.get()] { impl->Poll(); });
 }
@@ -1614,6 +1836,27 @@ message::BattleServerInfo BattleTestServer::RoomInfo(Transport offered, std::int
         info.set_udpport(Port(Transport::ReliableUdp));
     }
     return info;
+}
+
+void BattleTestServer::ShareRoom(int seats) {
+    m_impl->tcp->KeepEveryClient();
+    std::lock_guard guard(m_impl->lock);
+    m_impl->sharedSeats = std::max(1, seats);
+}
+
+int BattleTestServer::Seats() const {
+    std::lock_guard guard(m_impl->lock);
+    return static_cast<int>(m_impl->members.size());
+}
+
+int BattleTestServer::RelayedMoves() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->relayedMoves;
+}
+
+int BattleTestServer::RelayedShots() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->relayedShots;
 }
 
 void BattleTestServer::SetRemotePlayers(std::vector<RemotePlayer> players) {

@@ -55,6 +55,14 @@
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
 // steps reached (105) are taken, each told to the notice sink as it happens.
+//
+// The shared room (`ShareRoom(seats)`, under the plain script, over TCP) seats each client that
+// joins: player ids 1, 2, ... in join order, odd ids on team 1 and even ids on team 2, standing
+// where the fight stands its two players. It starts once its seats are taken: every join is then
+// answered by the join reply (78) listing all the seats and one player snapshot (12) per seat, and
+// a load end by the room snapshot (80) listing the other seats. Once a member has loaded, the
+// others' move frames reach it as move packets (10) and everyone's shot reports as shots (8); a
+// ping (39) is answered for the member that sent it.
 
 #include <atomic>
 #include <chrono>
@@ -184,6 +192,12 @@ public:
     void Drop();
     // Closes the TCP port for good: every later connection attempt there is refused.
     void CloseTcpPort();
+    // One room of `seats` clients (see above). Set before the clients connect.
+    void ShareRoom(int seats = 2);
+    // The shared room's seats taken, and the move frames and shots it passed on.
+    int Seats() const;
+    int RelayedMoves() const;
+    int RelayedShots() const;
     // The room ends that many seconds after its first load end (the room's end, 128, then the
     // battle's result, 28, with camp 1 winning); none (the default): it ends only by its script.
     void SetRoomSeconds(std::optional<float> seconds);

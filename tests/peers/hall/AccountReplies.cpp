@@ -43,10 +43,27 @@ void HallTestServer::KeepFunds(std::int64_t player, std::int64_t amount) {
     }
 }
 
+void HallTestServer::KeepExp(std::int64_t player, std::int64_t amount) {
+    if (auto record = AccountOf(player)) {
+        std::lock_guard guard(record->lock);
+        record->expGained += amount;
+    }
+}
+
+int HallTestServer::CountBattle(std::int64_t player) {
+    auto record = AccountOf(player);
+    if (!record) {
+        return 0;
+    }
+    std::lock_guard guard(record->lock);
+    return ++record->battles;
+}
+
 void HallTestServer::CountGainsInResult(std::int64_t player) {
     if (auto record = AccountOf(player)) {
         std::lock_guard guard(record->lock);
         record->fundInResult = record->fundGained;
+        record->expInResult = record->expGained;
     }
 }
 
@@ -63,6 +80,7 @@ void HallTestServer::ApplyAccount(std::int64_t player, message::SyncInfoReply& s
     }
     // The last result's record already holds what was granted before it (none: 0).
     info->set_fund(info->fund() + record->fundGained - record->fundInResult);
+    AddExp(*info, record->expGained - record->expInResult);
 }
 
 message::PlayerInfo HallTestServer::OwnAccount(std::int64_t player) {

@@ -3,7 +3,8 @@
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
 // until it is stopped (SIGINT or SIGTERM), printing what the player does in the tutorial ("loopback
 // hall server: novice choice 2", "... tutorial segment 2 step 1 -> 2", "... tutorial segment 2
-// done", "... main-line reward claimed"), and then prints its tally: "loopback hall server: <n>
+// done", "... main-line reward claimed"), pushes one mail red dot 8 s after the first snapshot
+// ("loopback hall server: mail red dot pushed"), and then prints its tally: "loopback hall server: <n>
 // action tags, <m> exceptions" (the exception tags among them) and its messages by id ("loopback
 // hall server: ids in <id>x<count> ...; out ..."). Scripted refusals for the unattended-run
 // tests:
@@ -13,7 +14,8 @@
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
-// or "pending-match", whose player has a battle to rejoin; another name exits 2),
+// "pending-match", whose player has a battle to rejoin, or "season-end", whose player's season
+// ended while it was away and whose season-end reward takes it a level up; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);
@@ -55,6 +57,7 @@
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace {
+constexpr std::chrono::seconds kMailRedDotAfter{8};
 std::atomic<bool> g_stop{false};
 void Stop(int) {
     g_stop = true;
@@ -178,6 +181,9 @@ int main(int argc, char** argv) {
     if (snapshot == "in-team") {
         server.ServeTeamRequests(true);
     }
+    if (snapshot == "season-end") {
+        server.EndSeasonAtLogin();
+    }
     kestrow::testing::HallTestServer::BattleRoom room;
     int control = 0;
     std::string controlHost;
@@ -247,8 +253,19 @@ int main(int argc, char** argv) {
     }
     std::printf("listening %s:%d\n", server.Address().c_str(), server.Port());
     std::fflush(stdout);
+    // A mail arrives while the player is in the hall: its red dot comes a while after the first
+    // snapshot.
+    bool mailAnnounced = false;
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto firstSnapshot = server.FirstSnapshotAt();
+        if (!mailAnnounced && firstSnapshot &&
+            std::chrono::steady_clock::now() - *firstSnapshot >= kMailRedDotAfter) {
+            mailAnnounced = true;
+            server.PushReddot(message::Const::REDDOT_TYPE_MAIL, 1);
+            std::printf("loopback hall server: mail red dot pushed\n");
+            std::fflush(stdout);
+        }
     }
     link.reset();
     std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),

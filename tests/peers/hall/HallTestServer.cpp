@@ -82,6 +82,11 @@ void HallTestServer::PushReddot(message::Const::ReddotType type, int count) {
     Push(protocol::ids::ReddotReply, push);
 }
 
+std::optional<std::chrono::steady_clock::time_point> HallTestServer::FirstSnapshotAt() const {
+    std::lock_guard guard(m_lock);
+    return m_firstSnapshotAt;
+}
+
 void HallTestServer::PushGains(message::Const::GainModelPushType type,
                                const std::vector<message::GainModel>& gains) {
     message::GainModelPush push;
@@ -227,6 +232,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "first-steps") {
         return FirstStepsSnapshot();
     }
+    if (name == "season-end") {
+        return SeasonEndSnapshot();
+    }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
     }
@@ -318,11 +326,25 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                }
                std::vector<std::string> leftOut;
                const std::int64_t player = PlayerOf(received);
+               bool first = false;
                {
                    std::lock_guard guard(m_lock);
-                   if (m_snapshotsServed[player]++ > 0) {
+                   first = m_snapshotsServed[player]++ == 0;
+                   if (!first) {
                        leftOut = m_laterLeftOut;
                    }
+                   if (!m_firstSnapshotAt) {
+                       m_firstSnapshotAt = std::chrono::steady_clock::now();
+                   }
+               }
+               if (first && m_endSeasonAtLogin) {
+                   // Told as the player comes in (right after its first snapshot), so the season's
+                   // end is known by the time its hall shows.
+                   message::ReddotReply seasonEnd;
+                   seasonEnd.set_type(message::Const::REDDOT_TYPE_SEASON_END);
+                   seasonEnd.set_count(1);
+                   Note("out", ids::ReddotReply, 0);
+                   m_peer.PushTo(received.client, ids::ReddotReply, seasonEnd);
                }
                ApplyTutorial(player, answer);
                ApplyBattleResults(player, answer);
@@ -333,6 +355,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
            });
     m_servedAccount = snapshot.value_or(SnapshotFixture()).playerinfo();
+    m_servedAvatar = snapshot.value_or(SnapshotFixture()).avatarinfo().selectedid();
     ServeAccountRequests();
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));

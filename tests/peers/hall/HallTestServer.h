@@ -107,10 +107,11 @@ public:
     // player login.
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
-    // only; "in-team": the fixture, the player in a team of two); none for another name.
-    // only; "shop-due": the fixture with a shop whose own refresh is due; "spare-guns": the fixture
-    // with the guns of SpareGunsFixture; "new-account": the fixture without a profession in the
-    // build and none unlocked; "first-steps": FirstStepsSnapshot); none for another name.
+    // only; "in-team": the fixture, the player in a team of two; "shop-due": the fixture with a
+    // shop whose own refresh is due; "spare-guns": the fixture with the guns of SpareGunsFixture;
+    // "new-account": the fixture without a profession in the build and none unlocked;
+    // "first-steps": FirstStepsSnapshot; "season-end": SeasonEndSnapshot, served with
+    // EndSeasonAtLogin); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // A named snapshot with parts left out, as a server may send it: "NAME:without=PART,PART"
     // leaves them out of every snapshot, "NAME:later-without=PART,PART" out of each player's
@@ -181,6 +182,13 @@ public:
     // "polls-due": a level-10 player whose season is open with 0 ms left, missions reset in 0 ms
     // and quota below the maximum with 0 ms to refill.
     static message::SyncInfoReply PollsDueSnapshot();
+    // "season-end": a level-2 player near its level's end whose season ended while it was away.
+    static message::SyncInfoReply SeasonEndSnapshot();
+    // The season ended while the player was away: its first snapshot is followed by the season's
+    // end (red dot of type 2), the season-end reward pays kSeasonEndExp exp besides its funds, and
+    // the player's later snapshots and results show that exp (a level up from SeasonEndSnapshot).
+    void EndSeasonAtLogin() { m_endSeasonAtLogin = true; }
+    static constexpr std::int64_t kSeasonEndExp = 150;
     // The area's pushes: the season settlement (4138), new star chests (8113), changed level
     // missions (4232) and the season's end (red dot of type 2).
     void PushSeasonCalculated();
@@ -207,8 +215,9 @@ public:
     // shop answers it with one more refresh and its cost, and a purchase of a fixture goods pays
     // its price, gives its goods and counts it (a goods the fixture does not sell is refused).
     void ServeShopRequests(const message::ShopRefreshReply& shops);
-    // The fixture's items and shops: exp cards, consumables and materials; shops 1, 12, 14 and 23
-    // with their goods (shop 1 refreshes on its own in an hour; its goods 10105 is sold out).
+    // The fixture's items and shops: exp cards, consumables and materials; shops 1, 4 (the event's,
+    // paid in tickets), 12, 14 and 23 with their goods (shop 1 refreshes on its own in an hour; its
+    // goods 10105 is sold out).
     static void FillShopFixture(message::SyncInfoReply& snapshot);
     // The shop the "shop-due" snapshot adds: one whose own refresh is due at once.
     static constexpr std::int32_t kDueShop = 2;
@@ -244,12 +253,17 @@ public:
     void SetBattleRoom(BattleRoom room);
     // The hall's account of each battle it starts (ServeMatchRequests): once the battle server tells
     // the room's end (BattleEnded), one 4179 for each match started since, with the own uid in the
-    // winning team or not as the room ended, the battle's mode, the room's exp (a level up at
-    // 500), fund, metal and cup gains, `drops` drops (0 none, 1 a diamond drop, 2 a fund and a
+    // winning team or not as the room ended, the battle's mode, the room's exp (and kFirstBattleExp
+    // more for the player's first battle that is not the teaching battle; a level up at every
+    // kExpPerLevel), fund, metal and cup gains, `drops` drops (0 none, 1 a diamond drop, 2 a fund and a
     // diamond drop, more: extra diamond drops), the metal quota and the account record after the
     // battle, which later snapshots also show. Not called: no result is pushed. Set before a match
     // starts.
     static constexpr std::int64_t kResultFund = 150;
+    static constexpr std::int64_t kExpPerLevel = 500;
+    static constexpr std::int64_t kFirstBattleExp = 500;
+    // `exp` more on the record, a level up at every kExpPerLevel.
+    static void AddExp(message::PlayerInfo& account, std::int64_t exp);
     static constexpr std::int64_t kResultMetal = 40;
     static constexpr std::int64_t kResultCups = 12;
     void PushBattleResults(int drops = 2);
@@ -298,6 +312,8 @@ public:
     // Server-initiated messages to the client now connected.
     void Push(int msgType, const google::protobuf::Message& body);
     void PushReddot(message::Const::ReddotType type, int count);
+    // When the first snapshot went out to any player; none before.
+    std::optional<std::chrono::steady_clock::time_point> FirstSnapshotAt() const;
     void PushGains(message::Const::GainModelPushType type, const std::vector<message::GainModel>& gains);
     void KickOut();
     // The kick-out to that player's connection only; false when the player has not logged in.
@@ -373,18 +389,28 @@ private:
         std::int64_t fundGained = 0;
         // The part of `fundGained` the last battle result's record already holds.
         std::int64_t fundInResult = 0;
+        // Exp the hall granted outside battles (a season's end), and the part of it the last
+        // result's record holds.
+        std::int64_t expGained = 0;
+        std::int64_t expInResult = 0;
+        // Battles played, the teaching battle left out.
+        int battles = 0;
     };
     void ServeRenames();
     std::shared_ptr<AccountRecord> AccountOf(std::int64_t player);
     // Funds the hall granted the player (a claim, a chest) or charged it (a hero's unlock), kept
     // in its record.
     void KeepFunds(std::int64_t player, std::int64_t amount);
+    void KeepExp(std::int64_t player, std::int64_t amount);
+    // One more battle of the player counted: how many it has played now.
+    int CountBattle(std::int64_t player);
     // Called as a battle result's record is made from OwnAccount: it holds the gains so far.
     void CountGainsInResult(std::int64_t player);
     void ApplyAccount(std::int64_t player, message::SyncInfoReply& snapshot);
     std::shared_ptr<PlayerStates<AccountRecord>> m_accounts;
-    // The served snapshot's account record, set before the first client connects.
+    // The served snapshot's account record and avatar, set before the first client connects.
     std::optional<message::PlayerInfo> m_servedAccount;
+    std::int32_t m_servedAvatar = 0;
     std::function<void(const std::string&)> m_notes;
     std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;
@@ -394,9 +420,10 @@ private:
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
     // Each connection's player (LoopbackPeer numbers the connections).
     std::map<std::uint64_t, std::int64_t> m_sessionPlayers;
-    std::string m_orderUrl;                         // under m_lock
-    std::vector<std::string> m_laterLeftOut;        // under m_lock
-    std::map<std::int64_t, int> m_snapshotsServed;  // by player, under m_lock
+    std::string m_orderUrl;                                                  // under m_lock
+    std::vector<std::string> m_laterLeftOut;                                 // under m_lock
+    std::map<std::int64_t, int> m_snapshotsServed;                           // by player, under m_lock
+    std::optional<std::chrono::steady_clock::time_point> m_firstSnapshotAt;  // under m_lock
     std::vector<Received> m_unhandled;
     std::set<int> m_noted;  // the request ids handled (in the transcript), under m_lock
     std::condition_variable m_notedChanged;
@@ -413,6 +440,7 @@ private:
     std::vector<std::unique_ptr<UdpEchoPeer>> m_pingEchoes;
     BattleRoom m_battleRoom;  // under m_lock
     std::atomic<bool> m_holdMatches{false};
+    std::atomic<bool> m_endSeasonAtLogin{false};
     // The battle servers of the login reply, with their ping ports.
     void AddBattleServers(message::PlayerLoginReply& reply) const;
     // Last: its thread, which runs the handlers, stops before the table above goes.

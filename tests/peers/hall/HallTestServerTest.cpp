@@ -11,10 +11,14 @@
 
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
+#include "Chat.pb.h"
+#include "DailyMission.pb.h"
 #include "Friend.pb.h"
 #include "Legion.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
+#include "Reddot.pb.h"
+#include "Season.pb.h"
 #include "engine/FileBytes.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
@@ -201,6 +205,59 @@ TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKind
     EXPECT_NE(lines->find("\tunhandled\tLegionCreateRequest\t4059\t"), std::string::npos) << *lines;
 }
 
+// What a claim gives is what was claimed: a hero exp milestone the chosen hero's exp, the first
+// level mission its whole bundle; a chat line comes back under the name the player took.
+TEST_F(HallTestServerTest, ClaimsGiveWhatWasClaimedAndChatComesBackUnderThePlayersName) {
+    namespace ids = protocol::ids;
+    server.ServeGateway();
+    message::SeasonRankBonusReply bonus;
+    message::DailyMissionReceiveRewardRep mission;
+    message::ChatReply line;
+    int answers = 0;
+    network->RegisterConnectionMsgHandler(
+        net::EConnection::Account,
+        net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& msg) {
+            if (const auto* b = msg.As<message::SeasonRankBonusReply>()) {
+                bonus = *b;
+            } else if (const auto* m = msg.As<message::DailyMissionReceiveRewardRep>()) {
+                mission = *m;
+            } else if (const auto* c = msg.As<message::ChatReply>()) {
+                line = *c;
+            }
+            ++answers;
+        }));
+    const auto send = [&](int id, const google::protobuf::Message& body) {
+        const int before = answers;
+        network->SendMsg(net::EConnection::Account, id, body);
+        return Pump([&] { return answers > before; });
+    };
+    message::SeasonRankBonusRequest claim;
+    claim.set_seasonrankbonusid(4);
+    claim.set_professionid(2);
+    ASSERT_TRUE(send(ids::SeasonRankBonusRequest, claim));
+    ASSERT_EQ(bonus.gains_size(), 1);
+    EXPECT_EQ(bonus.gains(0).gainstype(), message::Const::Exp);
+    EXPECT_EQ(bonus.gains(0).smalltype(), 2);
+    EXPECT_EQ(bonus.gains(0).amount(), 100);
+
+    message::DailyMissionReceiveRewardReq deliver;
+    deliver.set_missionid(201);
+    ASSERT_TRUE(send(ids::DailyMissionReceiveRewardReq, deliver));
+    EXPECT_EQ(mission.missions().missionid(), 201);
+    EXPECT_EQ(mission.gains_size(), 8) << "more than the reward dialog's grid holds";
+
+    message::ChangeNameRequest rename;
+    rename.set_name("Grace");
+    ASSERT_TRUE(send(ids::ChangeNameRequest, rename));
+    message::ChatRequest chat;
+    chat.set_content("gg");
+    chat.set_channel(message::Const::WorldChat);
+    ASSERT_TRUE(send(ids::ChatRequest, chat));
+    EXPECT_EQ(line.chatinfo().sender().sendername(), "Grace");
+    EXPECT_EQ(line.chatinfo().content(), "gg");
+    EXPECT_EQ(line.channel(), message::Const::WorldChat);
+}
+
 }  // namespace
 }  // namespace kestrow::testing
 
@@ -215,14 +272,32 @@ struct HallSessionClient {
     std::shared_ptr<net::NetworkManager> network = std::make_shared<net::NetworkManager>(connections);
     std::vector<message::SyncInfoReply> snapshots;
     int kickOuts = 0;
+    // Every message of these kinds in the order it came.
+    std::vector<int> arrivals;
+    std::vector<message::SeasonEndRewardReply> seasonEnds;
 
     explicit HallSessionClient(const HallTestServer& server) {
         network->OnInit();
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::ReddotReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* push = msg.As<message::ReddotReply>()) {
+                    arrivals.push_back(protocol::ids::ReddotReply * 10 + push->type());
+                }
+            }));
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::SeasonEndRewardReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* reply = msg.As<message::SeasonEndRewardReply>()) {
+                    seasonEnds.push_back(*reply);
+                }
+            }));
         network->RegisterHandler(
             net::EConnection::Account, protocol::ids::SyncInfoReply,
             net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
                 if (auto* reply = msg.As<message::SyncInfoReply>()) {
                     snapshots.push_back(*reply);
+                    arrivals.push_back(protocol::ids::SyncInfoReply);
                 }
             }));
         network->RegisterHandler(net::EConnection::Account, protocol::ids::KickOutPlayerReply,
@@ -245,6 +320,40 @@ struct HallSessionClient {
                          message::SyncInfoRequest());
     }
 };
+
+// A player whose season ended while it was away hears of it with its first snapshot, once; the
+// season-end reward's exp takes it a level up in the snapshots after.
+TEST(HallTestServerSessionsTest, TheSeasonsEndFollowsTheFirstSnapshotAndItsExpShowsInTheLaterOnes) {
+    HallTestServer server;
+    server.ServeGateway(HallTestServer::NamedSnapshot("season-end"));
+    server.EndSeasonAtLogin();
+    HallSessionClient client(server);
+    const auto pump = [&](const std::function<bool()>& done) {
+        return PumpUntil([&] { client.connections->OnUpdate(); }, done);
+    };
+    ASSERT_TRUE(pump([&] { return client.network->IsConnected(net::EConnection::Account); }));
+    client.LogIn(6001);
+    ASSERT_TRUE(pump([&] { return client.arrivals.size() == 2; }));
+    const int seasonEnd = protocol::ids::ReddotReply * 10 + message::Const::REDDOT_TYPE_SEASON_END;
+    EXPECT_EQ(client.arrivals, (std::vector<int>{protocol::ids::SyncInfoReply, seasonEnd}));
+    const message::PlayerInfo before = client.snapshots[0].playerinfo();
+    EXPECT_EQ(before.player_level(), 2);
+
+    client.network->SendMsg(net::EConnection::Account, protocol::ids::SeasonEndRewardRequest,
+                            message::SeasonEndRewardRequest());
+    ASSERT_TRUE(pump([&] { return client.seasonEnds.size() == 1; }));
+    const auto& gains = client.seasonEnds[0].reward().gains();
+    EXPECT_TRUE(std::any_of(gains.begin(), gains.end(), [](const message::GainModel& gain) {
+        return gain.gainstype() == message::Const::Exp && gain.amount() == HallTestServer::kSeasonEndExp;
+    }));
+    client.AskSnapshot();
+    ASSERT_TRUE(pump([&] { return client.snapshots.size() == 2; }));
+    const message::PlayerInfo after = client.snapshots[1].playerinfo();
+    EXPECT_EQ(after.player_level(), 3);
+    EXPECT_EQ(after.exp_value(),
+              before.exp_value() + HallTestServer::kSeasonEndExp - HallTestServer::kExpPerLevel);
+    EXPECT_EQ(std::count(client.arrivals.begin(), client.arrivals.end(), seasonEnd), 1);
+}
 
 // Clients started together are all kept and each is answered as the player it logged in as; one
 // dropped or kicked out leaves the others served.
@@ -356,6 +465,25 @@ TEST(HallTestServerResultTest, TheResultCarriesTheRoomsEndAndAdvancesTheAccount)
     EXPECT_EQ(teams[0].playerscores(0).deadcount(), 5);
     EXPECT_EQ(teams[0].teambattlescore(), 3);
     EXPECT_TRUE(teams[1].playerscores(0).ismvp());
+}
+
+// The hall pays the player's first battle a level's worth of exp more; the teaching battle is none
+// of its battles.
+TEST(HallTestServerResultTest, TheFirstBattleAfterTheTeachingBattleEarnsTheBonusExpOnce) {
+    HallTestServer server;
+    server.ServeGateway();
+    server.PushBattleResults(0);
+    const std::int64_t player = 4243;
+    RoomEnd end;
+    end.winTeam = 1;
+    end.exp = 90;
+    const auto teach = server.BattleResultFor(player, message::GlobalConst::TEACH_MODE, end);
+    const auto first = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
+    const auto second = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
+    EXPECT_EQ(teach.playeraddexp(), 90);
+    EXPECT_EQ(first.playeraddexp(), 90 + HallTestServer::kFirstBattleExp);
+    EXPECT_EQ(second.playeraddexp(), 90);
+    EXPECT_EQ(first.playerinfo().player_level(), teach.playerinfo().player_level() + 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The loopback hall server's season, mission, bonus and quota answers, and their fixture parts.
+#include <algorithm>
 #include <chrono>
 
 #include "Challenge.pb.h"
@@ -35,6 +36,28 @@ void AddMission(google::protobuf::RepeatedPtrField<message::DailyMissionInfo>& l
     mission->set_count(count);
     mission->set_stars(1);
 }
+
+// The rank bonus that gives exp to a hero the player picks: the exp each hero gets.
+struct FixtureHeroExp {
+    std::int32_t milestone;
+    std::int32_t profession;
+    std::int64_t exp;
+};
+const FixtureHeroExp kHeroExpMilestones[] = {{4, 1, 200}, {4, 2, 100}};
+
+// What a mission gives once done, where it is more than the daily missions' 200 funds: the first
+// level mission's bundle.
+struct FixtureMissionReward {
+    std::int32_t mission;
+    Const::GainsType type;
+    std::int32_t id;
+    std::int64_t amount;
+};
+const FixtureMissionReward kMissionRewards[] = {
+    {201, Const::CURRENCY, 1, 100}, {201, Const::CURRENCY, 2, 20}, {201, Const::CURRENCY, 3, 30},
+    {201, Const::ITEM, 1001, 2},    {201, Const::ITEM, 1002, 1},   {201, Const::ITEM, 2001, 1},
+    {201, Const::ITEM, 2002, 1},    {201, Const::ITEM, 3001, 5},
+};
 
 template <class T>
 std::vector<Answer> One(int id, const T& body) {
@@ -86,9 +109,20 @@ message::SyncInfoReply HallTestServer::PollsDueSnapshot() {
     return snapshot;
 }
 
+message::SyncInfoReply HallTestServer::SeasonEndSnapshot() {
+    message::SyncInfoReply snapshot = SnapshotFixture();
+    snapshot.mutable_playerinfo()->set_player_level(2);
+    snapshot.mutable_playerinfo()->set_exp_value(kExpPerLevel - kSeasonEndExp + 30);
+    return snapshot;
+}
+
 void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot) {
-    Handle(ids::SeasonInfoRequest,
-           [reply = snapshot.seasoninfo()](const Received&) { return One(ids::SeasonInfoReply, reply); });
+    // The season's professions as the player holds them: a reply's records replace the client's.
+    message::SeasonInfoReply season = snapshot.seasoninfo();
+    if (snapshot.professioninfo_size() > 0) {
+        *season.mutable_professioninfo() = snapshot.professioninfo();
+    }
+    Handle(ids::SeasonInfoRequest, [season](const Received&) { return One(ids::SeasonInfoReply, season); });
     Handle(ids::RankRequest, [](const Received& received) {
         const auto request = Parse<message::RankRequest>(received);
         message::RankReply reply;
@@ -105,17 +139,48 @@ void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot
         reply.set_allserverplayernum(request.ranktype() == Const::FRIEND_RANK ? 2 : 1200);
         return One(ids::RankReply, reply);
     });
-    Handle(ids::SeasonRankBonusRequest, [](const Received& received) {
+    // A milestone of hero exp gives the chosen hero its exp; one that names a profession gives that
+    // profession: the reply carries its record as the player holds it, a new one when the player
+    // held none.
+    Handle(ids::SeasonRankBonusRequest, [professions = snapshot.professioninfo()](const Received& received) {
+        const auto request = Parse<message::SeasonRankBonusRequest>(received);
         message::SeasonRankBonusReply reply;
-        reply.add_seasonrankbonusids(Parse<message::SeasonRankBonusRequest>(received).seasonrankbonusid());
-        *reply.add_gains() = Funds(100);
+        reply.add_seasonrankbonusids(request.seasonrankbonusid());
+        const auto* exp = std::find_if(
+            std::begin(kHeroExpMilestones), std::end(kHeroExpMilestones), [&](const FixtureHeroExp& e) {
+                return e.milestone == request.seasonrankbonusid() && e.profession == request.professionid();
+            });
+        if (exp != std::end(kHeroExpMilestones)) {
+            auto* gain = reply.add_gains();
+            gain->set_gainstype(Const::Exp);
+            gain->set_smalltype(exp->profession);
+            gain->set_amount(exp->exp);
+        } else if (request.professionid() != 0) {
+            const auto held = std::find_if(
+                professions.begin(), professions.end(),
+                [&](const auto& profession) { return profession.professionid() == request.professionid(); });
+            if (held != professions.end()) {
+                *reply.mutable_professioninfo() = *held;
+            } else {
+                reply.mutable_professioninfo()->set_professionid(request.professionid());
+                reply.mutable_professioninfo()->set_professionlevel(1);
+            }
+        } else {
+            *reply.add_gains() = Funds(100);
+        }
         return One(ids::SeasonRankBonusReply, reply);
     });
-    Handle(ids::SeasonEndRewardRequest, [](const Received&) {
+    Handle(ids::SeasonEndRewardRequest, [this](const Received& received) {
         message::SeasonEndRewardReply reply;
         reply.mutable_reward()->set_resetcups(100);
         reply.mutable_reward()->set_lastseasoncups(350);
         *reply.mutable_reward()->add_gains() = Funds(500);
+        if (m_endSeasonAtLogin) {
+            auto* exp = reply.mutable_reward()->add_gains();
+            exp->set_gainstype(Const::Exp);
+            exp->set_amount(kSeasonEndExp);
+            KeepExp(PlayerOf(received), kSeasonEndExp);
+        }
         return One(ids::SeasonEndRewardReply, reply);
     });
     Handle(ids::MetalLimitRequest,
@@ -131,11 +196,21 @@ void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot
         return One(ids::DailyMissionRefreshReply, reply);
     });
     Handle(ids::DailyMissionReceiveRewardReq, [](const Received& received) {
+        const std::int32_t mission = Parse<message::DailyMissionReceiveRewardReq>(received).missionid();
         message::DailyMissionReceiveRewardRep reply;
-        reply.mutable_missions()->set_missionid(
-            Parse<message::DailyMissionReceiveRewardReq>(received).missionid());
+        reply.mutable_missions()->set_missionid(mission);
         reply.mutable_missions()->set_status(Const::MissionRewarded);
-        *reply.add_gains() = Funds(200);
+        for (const FixtureMissionReward& reward : kMissionRewards) {
+            if (reward.mission == mission) {
+                auto* gain = reply.add_gains();
+                gain->set_gainstype(reward.type);
+                gain->set_smalltype(reward.id);
+                gain->set_amount(reward.amount);
+            }
+        }
+        if (reply.gains().empty()) {
+            *reply.add_gains() = Funds(200);
+        }
         return One(ids::DailyMissionReceiveRewardRep, reply);
     });
     Handle(ids::DailyMissionStarRewardReq,

@@ -97,18 +97,15 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
     // The room's changes, or the fixed ones: exp that takes the account one level up (the rest of
     // the level's exp and 20 into the next).
     constexpr std::int64_t kIntoNextLevel = 20;
-    constexpr std::int64_t kLevelUpExp = 500;
-    const std::int64_t exp = end ? end->exp : kLevelUpExp - account.exp_value() + kIntoNextLevel;
+    const bool firstBattle = mode != message::GlobalConst::TEACH_MODE && CountBattle(player) == 1;
+    const std::int64_t exp = end ? end->exp + (firstBattle ? kFirstBattleExp : 0)
+                                 : kExpPerLevel - account.exp_value() + kIntoNextLevel;
     const std::int64_t fund = end ? end->fund : kResultFund;
     const std::int64_t metal = end ? end->metal : kResultMetal;
     const std::int64_t cups = end ? end->cups : kResultCups;
     const bool won = !end || end->winTeam == 1;
     reply.set_playeraddexp(static_cast<std::int32_t>(exp));
-    std::int64_t expNow = account.exp_value() + exp;
-    for (; expNow >= kLevelUpExp; expNow -= kLevelUpExp) {
-        account.set_player_level(account.player_level() + 1);
-    }
-    account.set_exp_value(expNow);
+    AddExp(account, exp);
     account.set_fund(account.fund() + fund);
     AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultFundType, fund);
     AddResultGain(*reply.mutable_gains(), message::Const::CURRENCY, kResultMetalType, metal);
@@ -160,6 +157,14 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
         m_results->accounts[player] = account;
     }
     return reply;
+}
+
+void HallTestServer::AddExp(message::PlayerInfo& account, std::int64_t exp) {
+    std::int64_t expNow = account.exp_value() + exp;
+    for (; expNow >= kExpPerLevel; expNow -= kExpPerLevel) {
+        account.set_player_level(account.player_level() + 1);
+    }
+    account.set_exp_value(expNow);
 }
 
 void HallTestServer::ApplyBattleResults(std::int64_t player, message::SyncInfoReply& snapshot) {

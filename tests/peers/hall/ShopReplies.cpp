@@ -46,12 +46,16 @@ const FixtureGoods kGoods[] = {
     {10103, 1, Const::Chest_GAIN_TYPE, 501, 1, kDiamond, 60},
     {10104, 1, Const::CURRENCY, kDiamond, 60, kUsd, 99},
     {10105, 1, Const::ITEM, 3001, 10, kFund, 150},  // one a day, bought today
+    {1101, 11, Const::CURRENCY, kFund, 1000, kDiamond, 50},
+    {1102, 11, Const::CURRENCY, kFund, 5500, kDiamond, 250},
+    {1103, 11, Const::CURRENCY, kFund, 12000, kDiamond, 500},
     {1201, 12, Const::CURRENCY, kDiamond, 60, kUsd, 99},
     {1202, 12, Const::CURRENCY, kDiamond, 320, kUsd, 499},
     {1401, 14, Const::ITEM, 2001, 1, kFund, 200},
     {1402, 14, Const::ITEM, 2002, 1, kFund, 300},
     {1403, 14, Const::CURRENCY, kDiamond, 50, kTicket, 2, 1.0f, 0.0f, 0, kFund, 100},
     {2301, 23, Const::Chest_GAIN_TYPE, 501, 1, kMetal, 30},
+    {401, 4, Const::ITEM, 2002, 2, kTicket, 10},
     {201, HallTestServer::kDueShop, Const::ITEM, 3001, 10, kFund, 100},
 };
 
@@ -63,6 +67,20 @@ struct FixtureRefresh {
     float ratio;
 };
 const FixtureRefresh kRefreshes[] = {{1, kDiamond, 20, 0.5f}, {HallTestServer::kDueShop, kFund, 100, 1.0f}};
+
+// What a bought chest holds: the server opens it and hands out its contents, never the chest
+// itself. The sample chest 501's rewards at the amounts its row shows first.
+struct FixtureChestReward {
+    std::int32_t chest;
+    Const::GainsType type;
+    std::int32_t id;
+    std::int64_t amount;
+};
+const FixtureChestReward kChestContents[] = {
+    {501, Const::ITEM, 3001, 2},
+    {501, Const::ITEM, 3002, 1},
+    {501, Const::ITEM, 1001, 1},
+};
 
 constexpr int kNotForSale = 3101;
 constexpr std::int64_t kAnHour = 3'600'000;
@@ -118,7 +136,15 @@ std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::Sh
     reply.set_shopid(request.shopid());
     reply.set_purchasetimes(held->buytimes());
     *reply.add_costs() = Gain(Const::CURRENCY, goods->priceType, price * units);
-    *reply.add_obtainedgoods() = Gain(goods->gives, goods->givesId, goods->amount * units);
+    if (goods->gives == Const::Chest_GAIN_TYPE) {
+        for (const FixtureChestReward& reward : kChestContents) {
+            if (reward.chest == goods->givesId) {
+                *reply.add_obtainedgoods() = Gain(reward.type, reward.id, reward.amount * units);
+            }
+        }
+    } else {
+        *reply.add_obtainedgoods() = Gain(goods->gives, goods->givesId, goods->amount * units);
+    }
     if (goods->alsoGivesId != 0) {
         *reply.add_obtainedgoods() = Gain(Const::CURRENCY, goods->alsoGivesId, goods->alsoAmount * units);
     }
@@ -169,7 +195,7 @@ void HallTestServer::FillShopFixture(message::SyncInfoReply& snapshot) {
     }
     auto* shops = snapshot.mutable_shoprefresh();
     shops->set_shopid(static_cast<std::int32_t>(message::Const::SHOP_TYPE_ALL));
-    for (const std::int32_t id : {1, 12, 14, 23}) {
+    for (const std::int32_t id : {1, 4, 11, 12, 14, 23}) {
         auto* shop = shops->add_shopinfos();
         shop->set_shopid(id);
         shop->set_nextrefeshtime(id == 1 ? kAnHour : 0);

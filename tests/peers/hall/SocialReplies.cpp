@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "Chat.pb.h"
 #include "Friend.pb.h"
@@ -60,11 +61,13 @@ message::FriendInfo Player(std::int64_t uid, const char* name, bool online) {
     return info;
 }
 
+// A line as the server forwards it; other players show the fixture friends' avatar.
 message::ChatMessageInfo Line(std::int64_t sender, const char* name, std::int64_t time,
-                              const std::string& text) {
+                              const std::string& text, std::int32_t avatar = 2) {
     message::ChatMessageInfo line;
     line.mutable_sender()->set_senderuid(sender);
     line.mutable_sender()->set_sendername(name);
+    line.mutable_sender()->set_avatarid(avatar);
     line.mutable_sender()->set_gsaddress("loopback-gs");
     line.set_sendtime(time);
     line.set_content(text);
@@ -183,9 +186,15 @@ void HallTestServer::ServeSocialRequests() {
     Handle(ids::ChatRequest, [this](const Received& received) {
         const auto request = Parse<message::ChatRequest>(received);
         message::ChatReply echo;
-        // The sender is the session's player, whatever the request claims.
+        // The sender is the session's player, whatever the request claims, under the name it has.
         const std::int64_t player = PlayerOf(received);
-        *echo.mutable_chatinfo() = Line(player, "Loopback", 1'700'000'500'000, request.content());
+        std::string name = m_servedAccount ? m_servedAccount->playername() : "Loopback";
+        if (const auto record = AccountOf(player)) {
+            std::lock_guard guard(record->lock);
+            name = record->name.value_or(name);
+        }
+        *echo.mutable_chatinfo() =
+            Line(player, name.c_str(), 1'700'000'500'000, request.content(), m_servedAvatar);
         echo.set_channel(request.channel());
         echo.set_receiver(request.receiver());
         return One(ids::ChatReply, echo);

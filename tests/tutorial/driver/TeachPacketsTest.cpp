@@ -3,6 +3,7 @@
 // resend every 10 s, the step reports (105), and the bad input a server or a table can hand it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "CSP_UpdateTeach.pb.h"
 #include "SCP_SendTeachCommandInfo.pb.h"
 #include "config/rows/BattleRows.h"
+#include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/support/LogCapture.h"
@@ -154,6 +157,33 @@ TEST_F(TeachPacketsTest, AStepReportCarriesItsStepAndTheServerTime) {
     }
     EXPECT_EQ(steps, (std::vector<std::int32_t>{7, 999}));
     EXPECT_TRUE(driver->teachBattleEndSent());
+}
+
+// The report reads its own client's battle clock, whichever client's registry is current when it
+// goes: two clients in one process each report on their own clock.
+TEST_F(TeachPacketsTest, AStepReportReadsItsOwnClientsClock) {
+    const float own = net::GameTimer::Of(*facade).ServerTime();
+    framework::GameFacade other;
+    // Another client's registry with a clock of its own; this client's engine stays linked to its own.
+    other.SetEngine(nullptr);
+    facade->SetEngine(facade->engine());
+    other.RegisterManager<net::GameTimer>(
+        std::make_shared<net::GameTimer>(std::make_shared<engine::ManualClock>(own + 900.0)));
+    {
+        const framework::RegistryBase::CurrentScope current(&other);
+        driver->SendRecordCommand(7);
+    }
+    StepBattle(0.1);
+    int reports = 0;
+    for (const auto& sent : Battle().SentMessages()) {
+        if (sent.msgType == ids::CSP_UpdateTeach) {
+            message::CSP_UpdateTeach step;
+            step.ParseFromString(sent.body);
+            EXPECT_EQ(step.servertime(), own);
+            ++reports;
+        }
+    }
+    EXPECT_EQ(reports, 1);
 }
 
 // A confirmation of a type no row names and no request asked for is logged and changes nothing;

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
+#include "app/modules/Modules.h"
 #include "battle/session/GamePlayProxy.h"
+#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -19,6 +24,7 @@
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
+#include "tutorial/BattleTutorialModule.h"
 #include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::tutorial {
@@ -55,6 +61,7 @@ protected:
     }
 
     kestrow::testing::LogListenerCapture log;
+    std::vector<std::string> tips;  // the main thread's, from the client's bus
     TeachServer battle;
     kestrow::testing::LoopbackHallClient loopback;
     kestrow::testing::HallTestServer& server = loopback.server();
@@ -68,7 +75,16 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    log.Listen(client.engine());
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("ChooseCharacter"); }));
+    // The tips the graph and the step list show at the top of the teaching battle.
+    client.registry().GetManager<framework::EventManager>()->Register(
+        app::event::names::BattleTutorialEvent::SHOW_TOP_TIP,
+        framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+            if (const auto* key = std::any_cast<std::string>(&body)) {
+                tips.push_back(*key);
+            }
+        }));
     ASSERT_TRUE(loopback.Press("ChooseCharacter/BtnSure"));
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("NoviceChoice"); }));
     ASSERT_TRUE(loopback.Press("NoviceChoice/BtnNewSoldier"));
@@ -79,6 +95,20 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     ASSERT_TRUE(loopback.Within(90, [&] { return driver->teachBattleEndSent(); }));
     EXPECT_TRUE(loopback.Shown("BattleTutorial"));
     EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
+    // The player is placed in the zone: both tell it to be held, neither to follow an arrow.
+    ASSERT_TRUE(loopback.Until([&] { return tips.size() >= 2; }));
+    for (const std::string& tip : tips) {
+        EXPECT_EQ(tip, "TUTORIAL_TEACH_ZONE_TIP");
+    }
+    // The zone's progress bar cuts a picture, so it shows how far the taking has come.
+    const auto* overlay = dynamic_cast<const framework::MediatorBase*>(
+        client.registry().GetController(std::string(app::Modules::BattleTutorial)));
+    const auto* view =
+        overlay != nullptr ? dynamic_cast<const BattleTutorialView*>(overlay->viewComponent()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->zoneTime.Get(), nullptr);
+    ASSERT_NE(view->zoneTime->overrideSprite(), nullptr);
+    EXPECT_EQ(view->zoneTime->overrideSprite()->name, BattleTutorialView::kZoneFillSprite);
     EXPECT_EQ(log.CountContaining("Module: open BattleTutorial"), 1u);
     ASSERT_TRUE(
         loopback.Until([&] { return Noted(m_battleNotes, "loopback battle server: teach step 999"); }));

@@ -1,19 +1,24 @@
 // A new account's first steps in the whole client on the sample content against the loopback hall
 // server: the first hero, the novice choice that skips the teaching battle, the name, home's reward row
 // pointed at by the tutorial, the claim, and the segment's end, each step reported to the server
-// in order and kept there.
+// in order and kept there; and the result screens the result view's key step waits for.
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "Battle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
 #include "app/modules/RunPresses.h"
+#include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/InputField.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -80,8 +85,22 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
     ASSERT_TRUE(loopback.Until([&] { return Noted("tutorial segment 2 step 1 -> 2"); }));
     loopback.Frames(10);
     loopback.Picture("TutorialRewardRow");
+    {
+        // The overlay's hand lies on the row it points at, and passes the press on.
+        const app::Client::CurrentScope current(client);
+        const engine::GameObject* hand = app::FindPressTarget("HallTutorialView/Gesture");
+        const engine::GameObject* row = app::FindPressTarget("BtnTutorialMissionReward");
+        ASSERT_NE(hand, nullptr);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NEAR(hand->transform().position().x, row->transform().position().x, 0.01f);
+        EXPECT_NEAR(hand->transform().position().y, row->transform().position().y, 0.01f);
+    }
     ASSERT_TRUE(loopback.Press("BtnTutorialMissionReward"));
     ASSERT_TRUE(loopback.Until([&] { return Noted("tutorial segment 2 done"); }));
+    EXPECT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(client);
+        return app::FindPressTarget("HallTutorialView/Gesture") == nullptr;
+    })) << "the hand goes with the step";
     EXPECT_EQ(Notes(), (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
                                                  "main-line reward claimed", "tutorial segment 2 step 2 -> 3",
                                                  "tutorial segment 2 done"}));
@@ -93,6 +112,22 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
     ASSERT_EQ(record->segments.segmentinfo_size(), 2);
     EXPECT_EQ(record->segments.segmentinfo(1).id(), 2);
     EXPECT_EQ(record->segments.segmentinfo(1).stepid(0), -1);
+}
+
+// The key step at the hall's result view waits while a battle's result screen is still to show;
+// the teaching battle's own result does not hold it back.
+TEST_F(TutorialRoadLoopbackTest, AResultScreenStillToShowHoldsTheResultViewsKeyStep) {
+    app::Client& client = loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                          .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    ASSERT_TRUE(loopback.EnterHall());
+    const auto* driver = client.registry().GetProxy<BattleTutorialProxy>();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FALSE(driver->HasPendingResultScreen());
+    const std::int64_t own = client.registry().GetProxy<hall::MainPlayerProxy>()->data().id();
+    server.Push(ids::BattleResultReply, server.BattleResultFor(own, message::GlobalConst::SEASON_MODE));
+    ASSERT_TRUE(loopback.Until([&] { return driver->HasPendingResultScreen(); }));
+    server.Push(ids::BattleResultReply, server.BattleResultFor(own, message::GlobalConst::TEACH_MODE));
+    EXPECT_TRUE(loopback.Until([&] { return !driver->HasPendingResultScreen(); }));
 }
 
 }  // namespace

@@ -421,7 +421,7 @@ TEST_F(StepTutorialTest, TheSampleListShowsItsTipInTheTeachingBattle) {
         harness.Step();
         load.tutorial->Execute();
     }
-    EXPECT_EQ(tips, (std::vector<std::string>{"TEACH_BATTLE_STEP_TIP"}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"TUTORIAL_TEACH_ZONE_TIP"})) << "the graph's own tip";
     EXPECT_TRUE(load.tutorial->IsOver());
 }
 

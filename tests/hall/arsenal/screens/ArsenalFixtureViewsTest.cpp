@@ -16,6 +16,7 @@
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/arsenal/PartScreenHelpers.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "presentation/PresentationServices.h"
 #include "tests/hall/arsenal/screens/ArsenalScreenBuilders.h"
 #include "tests/hall/arsenal/screens/PartScreenBuilders.h"
 #include "tests/hall/arsenal/screens/ScreensFixture.h"
@@ -33,7 +34,8 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
-        app::RegisterGameTextTemplateType(types);  // the part screens' tab titles
+        presentation::RegisterPresentationTemplateTypes(types);  // the buttons' click sounds
+        app::RegisterGameTextTemplateType(types);                // the part screens' tab titles
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);
         DataFixture::Load<config::TableItem>(data::testing::kItemColumns, R"(

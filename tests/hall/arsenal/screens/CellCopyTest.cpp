@@ -21,6 +21,7 @@
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "presentation/PresentationServices.h"
 #include "tests/hall/arsenal/screens/ScreensFixture.h"
 #include "ui/Button.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -74,6 +75,7 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        presentation::RegisterPresentationTemplateTypes(types);  // the buttons' click sounds
         app::RegisterGameTextTemplateType(types);
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);

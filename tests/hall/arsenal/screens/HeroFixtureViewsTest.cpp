@@ -15,6 +15,7 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "presentation/PresentationServices.h"
 #include "tests/hall/arsenal/screens/HeroScreenBuilders.h"
 #include "tests/hall/arsenal/screens/ScreensFixture.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -48,7 +49,8 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
-        app::RegisterGameTextTemplateType(types);  // the keyed titles
+        presentation::RegisterPresentationTemplateTypes(types);  // the buttons' click sounds
+        app::RegisterGameTextTemplateType(types);                // the keyed titles
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);
         testing::LoadGunLevels(500, 10, 2);

@@ -1,0 +1,134 @@
+#pragma once
+// The animation drive of one player's display: the inputs the entity sends (state, velocity,
+// stick, aim, squat, roll), the per-frame blend it eases towards and hands the view (speed, aim
+// pose, movement, stop and turn lean), and the action and death requests played on the view.
+
+#include <optional>
+
+#include "battle/actions/DisplayBasis.h"
+#include "data/battle/PlayerData.h"
+#include "engine/Math.h"
+
+namespace kestrow::battle {
+
+class DisplayModelSlots;
+class DisplayRig;
+
+enum class EPlayerNormalIdleType : int { Normal = 0, ReadyForBattle = 1 };
+
+class DisplayAnimationDrive {
+public:
+    static constexpr float maxValueOfRunAniInController = 2.0f;
+    static constexpr float moveDirPrecision = 0.05f;
+    static constexpr int kSkillCastSound = 9;
+
+    // The kill way a death plays, and whether the body turns to the fire.
+    struct DeathChoice {
+        data::KillType killWay;
+        bool turn;
+        float ratio;
+    };
+
+    // The squat lives on the rig (its anchors ease with it); the shadow follows jumps and deaths;
+    // a reset keeps the gun in hand as the last one.
+    DisplayAnimationDrive(DisplayBasis& basis, DisplayRig& rig, DisplayModelSlots& slots);
+
+    // ---- inputs ----
+    void SetPlayerState(const PlayerStateForAnimation& playerState);
+    void SetVelocity(const engine::Vector3& velocity) { m_moveVelocity = velocity; }
+    void SetJoystickValue(const engine::Vector2& joystickValue) { m_joystickValue = joystickValue; }
+    void SetMoveDirection(const engine::Vector3& velocity, const engine::Vector2& joystick);
+    void SetViewRotate(float angle) { m_viewRotate = angle; }
+    void SetAimDirection(float angle) { m_aimDirectionForAinmation = angle; }
+    void SetAimTargetPose(float aimPoseX, float aimPoseY);
+    void SetIsSquat(bool isSquat);
+    void SetIsRoll(bool isRoll);
+    void SetIsReadyForBattle(bool isReadyForBattle);
+    void SetNeedHandleIK(bool needHandle);
+    float aimDirectionForAnimation() const { return m_aimDirectionForAinmation; }
+    // The movement blend last sent to the view.
+    engine::Vector2 targetMoveDir() const { return {targetMoveDirX, targetMoveDirZ}; }
+    engine::Vector2 aimPose() const { return {m_aimPoseX, m_aimPoseY}; }
+    float smoothSpeed() const { return m_smoothSpeed; }
+    bool stopMoving() const { return m_stopMoving; }
+
+    // ---- per frame ----
+    // The local player's vertical aim, read off its camera.
+    void FollowCameraAim();
+    // A living player's blend towards its inputs.
+    void Update();
+
+    // ---- actions ----
+    void PlayReload(float t);
+    void PlayJump(float t);
+    void PlayFreeFall(int fallState, float t);
+    void PlayLand(float t);
+    void PlaySpeedVault(float t, float type);
+    void PlayMelee(float t);
+    void PlayRush(bool isRush);
+    void PlayRoll();
+    void PlayRoll(const engine::Vector3& dir);
+    float GetRollSpeedFactor() const;
+    void PlayChangeGun(float t);
+    void PlayStepReloadBegin(float t);
+    void PlayStepReloadNormal(float t);
+    void PlayStepReloadEnd(float t);
+    void PlayChambering(float t);
+    void PlayWeaponTakeOut(int weaponType, float t);
+    void PlayPreCastSkill(int skillID, float t, bool playAnimation);
+    void LoadSkilAnimation(int skillID);
+    void PlayHoldSkill(int skillID);
+    void PlayCastSkill(int skillID, bool needUpdateAnimation, float t);
+    void PlayCancelSkill();
+    void PlaySaving();
+    void PlayExecute();
+    void PlayAssault(bool play);
+    void PlayHunt();
+    void PlayHook(bool play);
+    void PlayAnim_Bool(int paramHash, bool value);
+    void StopAnimation();
+    void PlayAnimation();
+    void PlayHurt(const engine::Vector3& hitDirection);
+    // The hurt side of a hit: 3 from the right, 2 from the left, else 0.
+    int HurtDirection(const engine::Vector3& hitDirection) const;
+    void PlayDie(bool bDie, const engine::Vector3& fireDir, int killType, float repulseRatio);
+    void PlayDie(bool bDie, data::KillType killWay, float repulseRatio);
+    static DeathChoice ChooseDeath(int killType, float repulseRatio);
+    void PlayNeardeathNullForce();
+    void PlayNeardeathStandUp();
+    void Reset();
+    void ResetMove();
+    void SetAnimationAimMode(bool aim);
+    void SetAniPlaySpeed(float speed);
+    void BattleEndAni();
+
+private:
+    float GetMainPlayerAimDirectionForAnimation() const;
+    void UpdateAimPose();
+    void UpdateAnimatorMove();
+    void UpdateStopMove(float speed);
+    void UpdateTurnLean();
+
+    DisplayBasis& m_basis;
+    DisplayRig& m_rig;
+    DisplayModelSlots& m_slots;
+    std::optional<PlayerStateForAnimation> m_playerStateForAnimation;
+    bool m_isRoll = false;
+    float m_aimPoseX = 0;
+    float m_aimPoseY = 0;
+    float m_aimTargetPoseX = 0;
+    float m_aimTargetPoseY = 0;
+    float m_smoothSpeed = 0;
+    float m_targetSpeed = 0;
+    float m_currentShieldAim = 0;
+    float m_aimDirectionForAinmation = 0;
+    engine::Vector3 m_moveVelocity;
+    engine::Vector2 m_joystickValue;
+    float targetMoveDirX = 0;
+    float targetMoveDirZ = 0;
+    float m_viewRotate = 0;
+    bool m_stopMoving = false;
+    engine::Vector2 m_stopMoveDir;
+};
+
+}  // namespace kestrow::battle

@@ -1,0 +1,79 @@
+#pragma once
+// The local player as actions, combat and the HUD see it: its state, data, current weapon,
+// display, head position, its parts (weapons, action and sight machines) and the few moves its
+// states and handlers ask of it. `LocalPlayerCtrl` implements it; nothing above battle/player
+// names the controller, so a world may hold two local players.
+
+#include <functional>
+
+#include "battle/player/MainPlayerParts.h"
+#include "data/battle/PlayerData.h"
+#include "engine/Math.h"
+
+namespace kestrow::engine {
+class GameObject;
+}  // namespace kestrow::engine
+
+namespace kestrow::data::battle {
+class GunData;
+}  // namespace kestrow::data::battle
+
+namespace kestrow::battle {
+
+class IPlayerDisplayObject;
+class JumpTriggerManager;
+class LocalPlayerWeapons;
+class MainPlayerState;
+class PlayerActionBehaviour;
+class PlayerCtrlBase;
+class PlayerEntity;
+class PlayerSightBehaviour;
+class WeaponBehaviour;
+
+class ILocalPlayer : public IMainPlayerCtrl {
+public:
+    // The battle entity under the face, as every player is one: its object, data, guns, summoned
+    // objects and events.
+    virtual PlayerCtrlBase& entity() = 0;
+    virtual const PlayerCtrlBase& entity() const = 0;
+
+    // --- what it is now ---
+    virtual const MainPlayerState& playerState() const = 0;
+    virtual data::PlayerData* playerData() const = 0;
+    // The entity's current gun behaviour and its data; none while it holds none.
+    virtual WeaponBehaviour* currentWeapon() const = 0;
+    virtual data::battle::GunData* currentWeaponData() const = 0;
+    virtual IPlayerDisplayObject* playerDisplayObject() const = 0;
+    virtual engine::Vector3 GetHeadPosition() const = 0;
+    virtual engine::Vector3 GetPosition() const = 0;
+    virtual bool isSquat() const = 0;
+    virtual engine::Vector2 uiJoystickValue() const = 0;
+    // The capsule the movement moves.
+    virtual engine::GameObject* physicPlayer() const = 0;
+    // The map's vault triggers; none while the map has none.
+    virtual JumpTriggerManager* jumpTriggers() const = 0;
+    virtual bool animationStagger() const = 0;
+
+    // --- its parts ---
+    virtual LocalPlayerWeapons& weapons() const = 0;
+    virtual PlayerActionBehaviour* actionBehaviour() const = 0;
+    virtual PlayerSightBehaviour* sightBehaviour() const = 0;
+
+    // --- what its states and handlers ask of it ---
+    // The action machine's stagger state switches the animation's stagger flag.
+    virtual void SetAnimationStagger(bool on) = 0;
+    virtual void SetStandMove() = 0;
+    virtual void MoveTo(const engine::Vector3& destination, bool mute, float duration,
+                        std::function<void()> callback) = 0;
+    virtual void ResetMoveTo() = 0;
+    virtual void SightRotate() = 0;
+    virtual void Blink(const engine::Vector3& position, const engine::Quaternion& rotation) = 0;
+};
+
+// The local player behind a world's entity; none for every other player.
+ILocalPlayer* AsLocalPlayer(PlayerEntity* entity);
+const ILocalPlayer* AsLocalPlayer(const PlayerEntity* entity);
+ILocalPlayer* AsLocalPlayer(IMainPlayerCtrl* player);
+const ILocalPlayer* AsLocalPlayer(const IMainPlayerCtrl* player);
+
+}  // namespace kestrow::battle
