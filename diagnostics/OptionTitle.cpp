@@ -16,12 +16,14 @@
 namespace kestrow::diagnostics {
 
 OptionTitle::OptionTitle() {
-    RegisterHandler("OnClickSound", [this](framework::UIArgs) { OnClickSound(); });
-    RegisterHandler("OnClickMusic", [this](framework::UIArgs) { OnClickMusic(); });
-    RegisterHandler("OnClickLanguage", [this](framework::UIArgs) { OnClickLanguage(); });
-    RegisterHandler("OnClickQuickCheat", [this](framework::UIArgs) { OnClickQuickCheat(); });
-    RegisterHandler("OnClickCheat", [this](framework::UIArgs) { OnClickCheat(); });
-    RegisterHandler("OnClickHappy", [this](framework::UIArgs) { OnClickHappy(); });
+    RegisterHandlers<OptionTitle>({
+        {"OnClickSound", &OptionTitle::OnClickSound},
+        {"OnClickMusic", &OptionTitle::OnClickMusic},
+        {"OnClickLanguage", &OptionTitle::OnClickLanguage},
+        {"OnClickQuickCheat", &OptionTitle::OnClickQuickCheat},
+        {"OnClickCheat", &OptionTitle::OnClickCheat},
+        {"OnClickHappy", &OptionTitle::OnClickHappy},
+    });
 }
 
 void OptionTitle::OnClickCheat() {
@@ -42,12 +44,6 @@ void OptionTitle::OnClickHappy() {
         cheat->OnClickHappy();
     }
 #endif
-}
-
-// The handlers call the copy's own members.
-OptionTitle::OptionTitle(const OptionTitle& other) : OptionTitle() {
-    btnGroup = other.btnGroup;
-    inputField = other.inputField;
 }
 
 void OptionTitle::Awake() {

@@ -6,13 +6,13 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/Modules.h"
 #include "app/modules/View.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/hud/BattleResultProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/GameDataManager.h"
@@ -94,7 +94,7 @@ void BattleTutorialProxy::OnInit() {
     Proxy::OnInit();
     m_handleUI = std::make_unique<TutorialHandleUI_ShowHide>(context());
     LoadGraphs();
-    using Row = battle::HandlerRow<BattleTutorialProxy>;
+    using Row = app::HandlerRow<BattleTutorialProxy>;
     using net::EConnection;
     static const Row kHandlers[] = {
         {ids::SCP_SendTeachCommandInfo, &BattleTutorialProxy::OnTeachCommandExeOver},
@@ -104,7 +104,7 @@ void BattleTutorialProxy::OnInit() {
         {ids::SCP_PlayerJoinLoadEnd, &BattleTutorialProxy::OnPlayerJoinLoadEnd},
         {ids::SCP_ReconnectBattle, &BattleTutorialProxy::OnReconnectGamePlay},
     };
-    battle::RegisterHandlers(*this, kHandlers);
+    app::RegisterHandlers(*this, kHandlers);
     m_events =
         std::make_unique<framework::CommonEventObserver>(context().managerHandle<framework::EventManager>());
     using Tutorial = names::BattleTutorialEvent;

@@ -142,20 +142,6 @@ Button::Button() {
     KESTROW_PATCHABLE_CONSTRUCTOR(Button);
 }
 
-Button::Button(const Button& other)
-    : Cloneable(other),
-      eventHandler(other.eventHandler),
-      autoSetNativeSize(other.autoSetNativeSize),
-      m_spriteGUIDNormal(other.m_spriteGUIDNormal),
-      m_spriteGUIDPressed(other.m_spriteGUIDPressed),
-      m_spriteGUIDDisabled(other.m_spriteGUIDDisabled),
-      m_spriteName(other.m_spriteName),
-      m_spriteNameNormal(other.m_spriteNameNormal),
-      m_spriteNamePressed(other.m_spriteNamePressed),
-      m_spriteNameDisabled(other.m_spriteNameDisabled),
-      m_holdInterval(other.m_holdInterval),
-      m_enableHold(other.m_enableHold) {}
-
 Button::Notification& Button::onDown() {
     KESTROW_PATCHABLE(Button, onDown);
     return m_onDown;
@@ -553,16 +539,6 @@ ClickOrSwitch::ClickOrSwitch() {
     KESTROW_PATCHABLE_CONSTRUCTOR(ClickOrSwitch);
 }
 
-ClickOrSwitch::ClickOrSwitch(const ClickOrSwitch& other)
-    : Cloneable(other),
-      dragToggleEventListener(other.dragToggleEventListener),
-      onSwitch(other.onSwitch),
-      onClick(other.onClick),
-      onCancel(other.onCancel),
-      switchToggleDist(other.switchToggleDist),
-      clickToggleDist(other.clickToggleDist),
-      clickToggleDisablePressElapse(other.clickToggleDisablePressElapse) {}
-
 void ClickOrSwitch::Init() {
     KESTROW_PATCHABLE(ClickOrSwitch, Init);
     Detach();
@@ -716,14 +692,6 @@ void ImageButton::ProcessObject(engine::ui::SelectionState state) {
 BuyButton::BuyButton() {
     KESTROW_PATCHABLE_CONSTRUCTOR(BuyButton);
 }
-
-BuyButton::BuyButton(const BuyButton& other)
-    : Cloneable(other),
-      btn(other.btn),
-      buyText(other.buyText),
-      checkEnoughInUpdate(other.checkEnoughInUpdate),
-      priceType(other.priceType),
-      price(other.price) {}
 
 void BuyButton::Start() {
     if (Button* button = btn.Get()) {

@@ -10,6 +10,7 @@
 #include "app/modules/View.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIEventListener.h"
@@ -30,8 +31,6 @@ public:
     };
 
     CommonBackgroundLayer() { KESTROW_PATCHABLE_CONSTRUCTOR(CommonBackgroundLayer); }
-    CommonBackgroundLayer(const CommonBackgroundLayer& other)
-        : Cloneable(other), templateImage(other.templateImage), backgroundColor(other.backgroundColor) {}
 
     // The background's template (the editor's `template`).
     engine::Handle<engine::ui::Image> templateImage;
@@ -63,25 +62,16 @@ private:
     void HideBackground();
     void SetClickHandler(CommonBackgroundComponent* top);
 
-    engine::Handle<engine::ui::Image> m_item;
-    engine::Handle<engine::Transform> m_cachedParent;
-    std::vector<GameObjectInfo> m_goList;
-    bool m_isChanged = false;
-    UUIEventListener::VoidDelegate::Handler m_onClick;
+    engine::NotCopied<engine::Handle<engine::ui::Image>> m_item;
+    engine::NotCopied<engine::Handle<engine::Transform>> m_cachedParent;
+    engine::NotCopied<std::vector<GameObjectInfo>> m_goList;
+    engine::NotCopied<bool> m_isChanged{false};
+    engine::NotCopied<UUIEventListener::VoidDelegate::Handler> m_onClick;
 };
 
 class CommonBackgroundComponent final : public engine::Cloneable<CommonBackgroundComponent> {
 public:
     CommonBackgroundComponent() { KESTROW_PATCHABLE_CONSTRUCTOR(CommonBackgroundComponent); }
-    CommonBackgroundComponent(const CommonBackgroundComponent& other)
-        : Cloneable(other),
-          subPriority(other.subPriority),
-          view(other.view),
-          layerPriority(other.layerPriority),
-          clickClose(other.clickClose),
-          useForceLayerPriority(other.useForceLayerPriority),
-          forceLayerPriority(other.forceLayerPriority),
-          alpha(other.alpha) {}
 
     int subPriority = 0;
     engine::Handle<app::View> view;
@@ -90,7 +80,7 @@ public:
     bool useForceLayerPriority = false;
     int forceLayerPriority = 0;
     float alpha = 0.6f;
-    std::function<void()> onCloseHandler;
+    engine::NotCopied<std::function<void()>> onCloseHandler;
 
     // The background's click handler.
     void OnClose();
@@ -104,8 +94,8 @@ protected:
 private:
     void EnableStep();
 
-    bool m_inited = false;
-    bool m_firstOnEnable = true;
+    engine::NotCopied<bool> m_inited{false};
+    engine::NotCopied<bool> m_firstOnEnable{true};
 };
 
 }  // namespace kestrow::ui

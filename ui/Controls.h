@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -39,19 +40,16 @@ private:
 class Slider : public engine::Cloneable<Slider, engine::ui::Slider> {
 public:
     Slider();
-    Slider(const Slider& other) : Cloneable(other) {}
 };
 
 class Scrollbar : public engine::Cloneable<Scrollbar, engine::ui::Scrollbar> {
 public:
     Scrollbar();
-    Scrollbar(const Scrollbar& other) : Cloneable(other) {}
 };
 
 class InputField : public engine::Cloneable<InputField, engine::ui::InputField> {
 public:
     InputField();
-    InputField(const InputField& other) : Cloneable(other) {}
 
     // 0 refuses `addedChar`. The engine passes a surrogate pair whole or not at all, and every
     // character beyond the first plane is refused here, so a pair never leaves a lone half.
@@ -62,7 +60,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    int m_validatorToken = -1;
+    engine::NotCopied<int> m_validatorToken{-1};
 };
 
 }  // namespace kestrow::ui

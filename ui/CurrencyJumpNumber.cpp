@@ -70,16 +70,6 @@ CurrencyJumpNumber::CurrencyJumpNumber() {
     KESTROW_PATCHABLE_CONSTRUCTOR(CurrencyJumpNumber);
 }
 
-CurrencyJumpNumber::CurrencyJumpNumber(const CurrencyJumpNumber& other)
-    : Cloneable(other),
-      type(other.type),
-      duration(other.duration),
-      delay(other.delay),
-      slider(other.slider),
-      countText(other.countText),
-      countObj(other.countObj),
-      danIcon(other.danIcon) {}
-
 void CurrencyJumpNumber::RemapReferences(const engine::InstantiateMap& map) {
     slider = map.Remap(slider);
     countText = map.Remap(countText);

@@ -15,22 +15,6 @@ namespace tween = engine::tween;
 
 // --- Fade
 
-Fade::Fade(const Fade& other)
-    : Component(other),
-      enableFadeIn(other.enableFadeIn),
-      onEnableFadeIn(other.onEnableFadeIn),
-      fadeInReset(other.fadeInReset),
-      fadeInDelay(other.fadeInDelay),
-      fadeInDuration(other.fadeInDuration),
-      fadeInMethod(other.fadeInMethod),
-      enableFadeOut(other.enableFadeOut),
-      outSetInactive(other.outSetInactive),
-      fadeOutReset(other.fadeOutReset),
-      fadeOutDelay(other.fadeOutDelay),
-      fadeOutDuration(other.fadeOutDuration),
-      fadeOutMethod(other.fadeOutMethod),
-      autoFadeOut(other.autoFadeOut) {}
-
 bool Fade::isIn() const {
     KESTROW_PATCHABLE(Fade, isIn);
     return m_isIn;

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "framework/events/HandlerList.h"
@@ -41,7 +42,7 @@ public:
     float fadeInDelay = 0.0f;
     float fadeInDuration = 0.15f;
     engine::tween::Ease fadeInMethod = engine::tween::Ease::InSine;
-    framework::HandlerList<> onFadeInComplete;
+    engine::NotCopied<framework::HandlerList<>> onFadeInComplete;
 
     bool enableFadeOut = true;
     bool outSetInactive = true;
@@ -49,7 +50,7 @@ public:
     float fadeOutDelay = 0.0f;
     float fadeOutDuration = 0.15f;
     engine::tween::Ease fadeOutMethod = engine::tween::Ease::OutSine;
-    framework::HandlerList<> onFadeOutComplete;
+    engine::NotCopied<framework::HandlerList<>> onFadeOutComplete;
 
     bool autoFadeOut = false;
 
@@ -64,7 +65,6 @@ public:
 
 protected:
     Fade() = default;
-    Fade(const Fade& other);
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -88,16 +88,15 @@ protected:
 private:
     enum class Pending { None, In, Out };
 
-    bool m_isIn = false;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    engine::tween::Tween m_tween;
-    Pending m_pending = Pending::None;
+    engine::NotCopied<bool> m_isIn{false};
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<engine::tween::Tween> m_tween;
+    engine::NotCopied<Pending> m_pending{Pending::None};
 };
 
 class FadeAlpha : public engine::Cloneable<FadeAlpha, Fade> {
 public:
     FadeAlpha();
-    FadeAlpha(const FadeAlpha& other) : Cloneable(other), from(other.from), to(other.to) {}
     float from = 0.0f;
     float to = 1.0f;
 
@@ -109,13 +108,12 @@ protected:
 
 private:
     engine::ui::CanvasGroup& canvasGroup();
-    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
+    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
 };
 
 class FadeColor : public engine::Cloneable<FadeColor, Fade> {
 public:
     FadeColor();
-    FadeColor(const FadeColor& other) : Cloneable(other), from(other.from), to(other.to) {}
     engine::Color from = engine::Color::white();
     engine::Color to = engine::Color::white();
 
@@ -128,14 +126,13 @@ protected:
 private:
     engine::ui::Graphic* graphic();
     void FadeTo(const engine::Color& end, bool in);
-    engine::Handle<engine::ui::Graphic> m_graphic;
+    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
 };
 
 // The three members on the rect transform: its anchored position, local scale (z = 0) and size.
 class FadePosition : public engine::Cloneable<FadePosition, Fade> {
 public:
     FadePosition();
-    FadePosition(const FadePosition& other) : Cloneable(other), from(other.from), to(other.to) {}
     engine::Vector2 from;
     engine::Vector2 to;
 
@@ -149,7 +146,6 @@ protected:
 class FadeScale : public engine::Cloneable<FadeScale, Fade> {
 public:
     FadeScale();
-    FadeScale(const FadeScale& other) : Cloneable(other), from(other.from), to(other.to) {}
     engine::Vector2 from;
     engine::Vector2 to;
 
@@ -163,7 +159,6 @@ protected:
 class FadeSize : public engine::Cloneable<FadeSize, Fade> {
 public:
     FadeSize();
-    FadeSize(const FadeSize& other) : Cloneable(other), from(other.from), to(other.to) {}
     engine::Vector2 from;
     engine::Vector2 to;
 
@@ -177,10 +172,6 @@ protected:
 class FadeGroup : public engine::Cloneable<FadeGroup> {
 public:
     FadeGroup();
-    FadeGroup(const FadeGroup& other)
-        : Cloneable(other),
-          alwaysFindFades(other.alwaysFindFades),
-          onStartFindFades(other.onStartFindFades) {}
 
     bool alwaysFindFades = true;
     bool onStartFindFades = true;
@@ -209,12 +200,12 @@ private:
     void OnMemberFadeOutComplete();
     void Activate();
 
-    std::vector<engine::Handle<Fade>> m_fades;
-    bool m_isStartFadesCollected = false;
-    int m_fadeInCompleteCount = 0;
-    std::function<void()> m_fadeInCompleteCallback;
-    int m_fadeOutCompleteCount = 0;
-    std::function<void()> m_fadeOutCompleteCallback;
+    engine::NotCopied<std::vector<engine::Handle<Fade>>> m_fades;
+    engine::NotCopied<bool> m_isStartFadesCollected{false};
+    engine::NotCopied<int> m_fadeInCompleteCount{0};
+    engine::NotCopied<std::function<void()>> m_fadeInCompleteCallback;
+    engine::NotCopied<int> m_fadeOutCompleteCount{0};
+    engine::NotCopied<std::function<void()>> m_fadeOutCompleteCallback;
 };
 
 }  // namespace kestrow::ui

@@ -12,24 +12,6 @@ namespace kestrow::ui {
 
 using engine::Vector2;
 
-Joystick::Joystick(const Joystick& other)
-    : Cloneable(other),
-      zone(other.zone),
-      knob(other.knob),
-      touchArea(other.touchArea),
-      touchAreaExtend(other.touchAreaExtend),
-      zoneRadius(other.zoneRadius),
-      knobRadius(other.knobRadius),
-      deadZoneStyle(other.deadZoneStyle),
-      deadZone(other.deadZone),
-      pressFollow(other.pressFollow),
-      limitZoneInTouchArea(other.limitZoneInTouchArea),
-      limitZoneInScreen(other.limitZoneInScreen),
-      limitKnobInZone(other.limitKnobInZone),
-      debugGraphic(other.debugGraphic),
-      groupName(other.groupName),
-      isFrozen(other.isFrozen) {}
-
 void Joystick::Awake() {
     m_screenRect = app::UIScreenSpace::GetVirtualScreenRect();
     m_down = framework::Callback<UUIEventListener&>::Bind<&Joystick::OnDown>(this);

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 #include "scripting/PatchSlot.h"
@@ -23,7 +24,6 @@ enum class DeadZoneStyle : int { Normal = 0, CenterRect = 1, NormalOnce = 2, Cen
 class Joystick : public engine::Cloneable<Joystick>, public IJoystickState {
 public:
     Joystick() { KESTROW_PATCHABLE_CONSTRUCTOR(Joystick); }
-    Joystick(const Joystick& other);
 
     engine::Handle<engine::ui::RectTransform> zone;
     engine::Handle<engine::ui::RectTransform> knob;
@@ -93,17 +93,17 @@ private:
     void UpdateJoystickValue();
     void DrawDebug() const;
 
-    bool m_isDown = false;
-    engine::Vector2 m_pressPos;
-    engine::Vector2 m_touchPos;
-    engine::Vector2 m_value;
+    engine::NotCopied<bool> m_isDown{false};
+    engine::NotCopied<engine::Vector2> m_pressPos;
+    engine::NotCopied<engine::Vector2> m_touchPos;
+    engine::NotCopied<engine::Vector2> m_value;
     // Where the last layout put the base circle and the knob, local units (the zone and knob
     // objects may be absent).
-    engine::Vector2 m_zoneCenter;
-    engine::Vector2 m_knobCenter;
-    bool m_outDeadZoneOncePress = false;
-    app::TRect m_screenRect;
-    framework::Callback<UUIEventListener&> m_down, m_drag, m_up;
+    engine::NotCopied<engine::Vector2> m_zoneCenter;
+    engine::NotCopied<engine::Vector2> m_knobCenter;
+    engine::NotCopied<bool> m_outDeadZoneOncePress{false};
+    engine::NotCopied<app::TRect> m_screenRect;
+    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up;
 };
 
 }  // namespace kestrow::ui

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/UILineRenderer.h"
 #include "ui/UIText.h"
 
@@ -20,15 +21,6 @@ public:
     static constexpr float kTitleGap = 10.0f;
 
     PolygonChart();
-    PolygonChart(const PolygonChart& other)
-        : Cloneable(other),
-          bgLine(other.bgLine),
-          bgLineDecoration(other.bgLineDecoration),
-          dataLine(other.dataLine),
-          edgeNum(other.edgeNum),
-          radius(other.radius),
-          vertexTextTemplate(other.vertexTextTemplate),
-          vertexTextRoot(other.vertexTextRoot) {}
 
     engine::Handle<engine::ui::UILineRenderer> bgLine;
     std::vector<engine::Handle<engine::ui::UILineRenderer>> bgLineDecoration;
@@ -56,9 +48,9 @@ private:
     void DrawPolygonLine(engine::ui::UILineRenderer& line, float distance);
     void PlaceTitle(Text& title, int i, const std::string& key);
 
-    std::vector<engine::Handle<Text>> m_vertexTexts;
-    std::vector<engine::Vector2> m_points;
-    std::vector<float> m_distances;
+    engine::NotCopied<std::vector<engine::Handle<Text>>> m_vertexTexts;
+    engine::NotCopied<std::vector<engine::Vector2>> m_points;
+    engine::NotCopied<std::vector<float>> m_distances;
 };
 
 }  // namespace kestrow::ui

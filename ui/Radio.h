@@ -8,7 +8,6 @@ namespace kestrow::ui {
 class RadioBase : public engine::Cloneable<RadioBase> {
 public:
     RadioBase();
-    RadioBase(const RadioBase& other) : Cloneable(other), radioIndex(other.radioIndex) {}
 
     int radioIndex = 0;
 

@@ -14,6 +14,7 @@
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
@@ -206,7 +207,6 @@ public:
     static constexpr std::size_t AVATAR_MAX_COUNT = 6;
 
     AvatarContainer() { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarContainer); }
-    AvatarContainer(const AvatarContainer& other) : Cloneable(other) {}
 
     // The loads of every model; set before the first request.
     void SetAssets(std::weak_ptr<IShowcaseAssets> assets);
@@ -225,21 +225,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::weak_ptr<IShowcaseAssets> m_assets;
-    std::vector<std::unique_ptr<AvatarModel>> m_avatars;
+    engine::NotCopied<std::weak_ptr<IShowcaseAssets>> m_assets;
+    engine::NotCopied<std::vector<std::unique_ptr<AvatarModel>>> m_avatars;
 };
 
 class AvatarRotator final : public engine::Cloneable<AvatarRotator> {
 public:
     AvatarRotator() { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarRotator); }
-    AvatarRotator(const AvatarRotator& other)
-        : Cloneable(other),
-          enable(other.enable),
-          enableScroll(other.enableScroll),
-          enableRotate(other.enableRotate),
-          autoRotate(other.autoRotate),
-          autoRotateSpeedAngle(other.autoRotateSpeedAngle),
-          autoRotateDelay(other.autoRotateDelay) {}
 
     bool enable = true;
     bool enableScroll = false;
@@ -247,7 +239,7 @@ public:
     bool autoRotate = false;
     float autoRotateSpeedAngle = 90.0f;
     float autoRotateDelay = 2.0f;
-    std::function<void(float)> onRotate;
+    engine::NotCopied<std::function<void(float)>> onRotate;
 
     // The touch listener's reports (screen pixels).
     void OnFingerDrag(engine::Vector2 delta);
@@ -260,10 +252,10 @@ protected:
     void Update() override;
 
 private:
-    float m_delay = 0.0f;
-    int m_downCount = 0;
-    framework::Callback<UUIEventListener&> m_down;
-    framework::Callback<UUIEventListener&> m_up;
+    engine::NotCopied<float> m_delay{0.0f};
+    engine::NotCopied<int> m_downCount{0};
+    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down;
+    engine::NotCopied<framework::Callback<UUIEventListener&>> m_up;
 };
 
 // Draws a UI element in its view's camera-space twin while a placeholder keeps its slot in the
@@ -273,7 +265,6 @@ public:
     static constexpr std::string_view kBindPrefix = "[MoveTo3D Bind]";
 
     MoveTo3D() { KESTROW_PATCHABLE_CONSTRUCTOR(MoveTo3D); }
-    MoveTo3D(const MoveTo3D& other) : Cloneable(other), bindPosition(other.bindPosition) {}
 
     bool bindPosition = false;
 
@@ -288,8 +279,8 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::ui::RectTransform> m_bindTrans;
-    engine::Handle<engine::ui::RectTransform> m_cachedTrans;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_bindTrans;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_cachedTrans;
 };
 
 }  // namespace kestrow::ui

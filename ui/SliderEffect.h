@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
@@ -26,20 +27,6 @@ public:
     static constexpr float kMarkerFade = 0.5f;
 
     SliderEffect();
-    SliderEffect(const SliderEffect& other)
-        : Cloneable(other),
-          current(other.current),
-          increase(other.increase),
-          decrease(other.decrease),
-          imgCurrent(other.imgCurrent),
-          imgIncrease(other.imgIncrease),
-          imgDecrease(other.imgDecrease),
-          from(other.from),
-          to(other.to),
-          duration(other.duration),
-          delay(other.delay),
-          method(other.method),
-          trigger(other.trigger) {}
 
     engine::Handle<SimpleSlider> current;
     engine::Handle<SimpleSlider> increase;
@@ -70,22 +57,12 @@ private:
     engine::GameObject* GetObj(Bar bar) const;
     void FadeMarker(Bar bar);
 
-    SliderMode m_mode = SliderMode::None;
+    engine::NotCopied<SliderMode> m_mode{SliderMode::None};
 };
 
 class SliderEffectExtend : public engine::Cloneable<SliderEffectExtend> {
 public:
     SliderEffectExtend();
-    SliderEffectExtend(const SliderEffectExtend& other)
-        : Cloneable(other),
-          sliderEffect(other.sliderEffect),
-          incrText(other.incrText),
-          decrText(other.decrText),
-          textFadeGroup(other.textFadeGroup),
-          from(other.from),
-          to(other.to),
-          max(other.max),
-          trigger(other.trigger) {}
 
     engine::Handle<SliderEffect> sliderEffect;
     engine::Handle<engine::ui::Text> incrText;

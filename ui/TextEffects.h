@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -23,13 +24,6 @@ namespace kestrow::ui {
 class MarqueeText : public engine::Cloneable<MarqueeText> {
 public:
     MarqueeText();
-    MarqueeText(const MarqueeText& other)
-        : Cloneable(other),
-          startPos(other.startPos),
-          viewWidth(other.viewWidth),
-          startDelay(other.startDelay),
-          endDelay(other.endDelay),
-          moveSpeed(other.moveSpeed) {}
 
     engine::Vector2 startPos;
     float viewWidth = 200.0f;
@@ -51,11 +45,11 @@ private:
     void StartMove();
     void WaitAtEnd();
 
-    engine::Handle<engine::ui::Text> m_text;
-    engine::Handle<engine::ui::RectTransform> m_rect;
-    engine::Vector2 m_endPos;
-    std::string lastText;
-    engine::tween::Tween m_tween;
+    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rect;
+    engine::NotCopied<engine::Vector2> m_endPos;
+    engine::NotCopied<std::string> lastText;
+    engine::NotCopied<engine::tween::Tween> m_tween;
 };
 
 // Typewriter: shows one more character of its text each time more than `m_timeSpace` seconds
@@ -63,7 +57,6 @@ private:
 class TyperEffect : public engine::Cloneable<TyperEffect, engine::ui::BaseMeshEffect> {
 public:
     TyperEffect();
-    TyperEffect(const TyperEffect& other) : Cloneable(other), m_timeSpace(other.m_timeSpace) {}
 
     float m_timeSpace = 0.1f;
 
@@ -79,12 +72,12 @@ protected:
     void Update() override;
 
 private:
-    int m_num = 0;
-    float m_timeCount = 0.0f;
-    bool isStartShow = false;
-    std::string m_showString;
-    int m_showLength = 0;
-    engine::Handle<engine::ui::Text> m_text;
+    engine::NotCopied<int> m_num{0};
+    engine::NotCopied<float> m_timeCount{0.0f};
+    engine::NotCopied<bool> isStartShow{false};
+    engine::NotCopied<std::string> m_showString;
+    engine::NotCopied<int> m_showLength{0};
+    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
 };
 
 // After `interval` seconds, tweens its text to a new string over `duration`, the places not yet
@@ -92,8 +85,6 @@ private:
 class TweenText : public engine::Cloneable<TweenText> {
 public:
     TweenText();
-    TweenText(const TweenText& other)
-        : Cloneable(other), duration(other.duration), interval(other.interval) {}
 
     float duration = 1.5f;
     float interval = 0.5f;
@@ -105,10 +96,10 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::ui::Text> m_text;
-    bool isStartShow = false;
-    float m_triggerTime = 0.0f;
-    std::string m_showString;
+    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
+    engine::NotCopied<bool> isStartShow{false};
+    engine::NotCopied<float> m_triggerTime{0.0f};
+    engine::NotCopied<std::string> m_showString;
 };
 
 // The widest active text under a root.
@@ -137,17 +128,6 @@ public:
     enum class StretchType : std::int32_t { Horizontal = 0, Vertical = 1, Both = 2 };
 
     AutoResize();
-    AutoResize(const AutoResize& other)
-        : Cloneable(other),
-          isUseMaxWidthText(other.isUseMaxWidthText),
-          resetPivot(other.resetPivot),
-          isSetPos(other.isSetPos),
-          referText(other.referText),
-          maxWidthText(other.maxWidthText),
-          stretchType(other.stretchType),
-          sizeOffset(other.sizeOffset),
-          posOffset(other.posOffset),
-          minWidth(other.minWidth) {}
 
     bool isUseMaxWidthText = false;
     bool resetPivot = true;
@@ -169,10 +149,10 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Handle<engine::ui::RectTransform> m_rectTrans;
-    engine::Vector2 m_rawPos;
-    engine::Vector2 m_rawSize;
-    bool isInit = false;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
+    engine::NotCopied<engine::Vector2> m_rawPos;
+    engine::NotCopied<engine::Vector2> m_rawSize;
+    engine::NotCopied<bool> isInit{false};
 };
 
 // Fades a graphic's colour or alpha to a target; a duration of 0 stays at the start colour
@@ -182,7 +162,6 @@ public:
     static constexpr float defaultDuration = 0.5f;
 
     KWGraphicColor();
-    KWGraphicColor(const KWGraphicColor& other) : Cloneable(other), graphic(other.graphic) {}
 
     engine::Handle<engine::ui::Graphic> graphic;
 
@@ -196,12 +175,12 @@ protected:
     void Update() override;
 
 private:
-    engine::Color m_origColor = engine::Color::white();
-    engine::Color m_lastColor = engine::Color::white();
-    engine::Color m_currentColor = engine::Color::white();
-    engine::Color m_targetColor = engine::Color::white();
-    float m_lerpCD = 0.0f;
-    float m_curLerpDuration = 0.0f;
+    engine::NotCopied<engine::Color> m_origColor = engine::Color::white();
+    engine::NotCopied<engine::Color> m_lastColor = engine::Color::white();
+    engine::NotCopied<engine::Color> m_currentColor = engine::Color::white();
+    engine::NotCopied<engine::Color> m_targetColor = engine::Color::white();
+    engine::NotCopied<float> m_lerpCD{0.0f};
+    engine::NotCopied<float> m_curLerpDuration{0.0f};
 };
 
 // A marker templates may hold; it has no data and no behaviour.

@@ -12,6 +12,7 @@
 
 #include "data/goods/WidgetFaces.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "framework/base/Callback.h"
 #include "framework/util/SingletonBehaviour.h"
@@ -42,15 +43,6 @@ public:
     static constexpr float kFadeDelay = 0.05f;
 
     Tips() { KESTROW_PATCHABLE_CONSTRUCTOR(Tips); }
-    Tips(const Tips& other)
-        : Cloneable(other),
-          radioTypes(other.radioTypes),
-          normalPanel(other.normalPanel),
-          goodsPanel(other.goodsPanel),
-          chestPanel(other.chestPanel),
-          gunPanel(other.gunPanel),
-          gunPartFragmentPanel(other.gunPartFragmentPanel),
-          accessoryPanel(other.accessoryPanel) {}
 
     engine::Handle<RadioObjects> radioTypes;
     // Components implementing the tip panel face.
@@ -87,10 +79,10 @@ private:
     void Open(Panel panel);
     void OnModuleOpen(const std::string& moduleId);
 
-    bool m_isShow = false;
-    engine::tween::Tween m_fade;
-    framework::Callback<const std::string&> m_onModuleOpen;
-    bool m_subscribed = false;
+    engine::NotCopied<bool> m_isShow{false};
+    engine::NotCopied<engine::tween::Tween> m_fade;
+    engine::NotCopied<framework::Callback<const std::string&>> m_onModuleOpen;
+    engine::NotCopied<bool> m_subscribed{false};
 };
 
 }  // namespace kestrow::ui

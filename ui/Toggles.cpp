@@ -30,14 +30,6 @@ Toggle::Toggle() {
     KESTROW_PATCHABLE_CONSTRUCTOR(Toggle);
 }
 
-Toggle::Toggle(const Toggle& other)
-    : Cloneable(other),
-      offPosition(other.offPosition),
-      onPosition(other.onPosition),
-      duration(other.duration),
-      m_positionTransision(other.m_positionTransision),
-      m_Event(other.m_Event) {}
-
 bool Toggle::positionTransision() const {
     KESTROW_PATCHABLE(Toggle, positionTransision);
     return m_positionTransision;

@@ -10,6 +10,7 @@
 #include "app/base/UISound.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Selectable.h"
 #include "ui/Fade.h"
 #include "ui/Radio.h"
@@ -20,7 +21,6 @@ namespace kestrow::ui {
 class Toggle : public engine::Cloneable<Toggle, engine::ui::Toggle> {
 public:
     Toggle();
-    Toggle(const Toggle& other);
 
     engine::Vector3 offPosition;
     engine::Vector3 onPosition;
@@ -49,37 +49,30 @@ private:
     void TransitionPosition();
 
     bool m_positionTransision = false;
-    std::string _event;
-    std::string _finalEvent;
-    bool m_lastIsOn = false;
-    app::IUISound* m_sound = nullptr;  // a component of this object or a child, found when enabled
+    engine::NotCopied<std::string> _event;
+    engine::NotCopied<std::string> _finalEvent;
+    engine::NotCopied<bool> m_lastIsOn{false};
+    engine::NotCopied<app::IUISound*> m_sound{
+        nullptr};  // a component of this object or a child, found when enabled
     std::string m_Event;
-    int m_listenToken = 0;
+    engine::NotCopied<int> m_listenToken{0};
 };
 
 class ToggleGroup : public engine::Cloneable<ToggleGroup, engine::ui::ToggleGroup> {
 public:
     ToggleGroup();
-    ToggleGroup(const ToggleGroup& other) : Cloneable(other) {}
 };
 
 class ToggleSlider : public engine::Cloneable<ToggleSlider> {
 public:
     ToggleSlider();
-    ToggleSlider(const ToggleSlider& other)
-        : Cloneable(other),
-          listener(other.listener),
-          onListener(other.onListener),
-          offListener(other.offListener),
-          eventData(other.eventData),
-          fade(other.fade) {}
 
     engine::Handle<UUIEventListener> listener;
     engine::Handle<UUIEventListener> onListener;
     engine::Handle<UUIEventListener> offListener;
     std::string eventData;
     engine::Handle<FadeGroup> fade;
-    std::function<void(bool)> onValueChanged;
+    engine::NotCopied<std::function<void(bool)>> onValueChanged;
 
     bool isOn() const;
     // The look at once; no callback, no event.
@@ -95,7 +88,7 @@ protected:
     void Awake() override;
 
 private:
-    bool m_isOn = false;
+    engine::NotCopied<bool> m_isOn{false};
 };
 
 class ToggleAGroup;
@@ -129,9 +122,8 @@ private:
 class ToggleAGroup final : public engine::Cloneable<ToggleAGroup> {
 public:
     ToggleAGroup();
-    ToggleAGroup(const ToggleAGroup& other) : Cloneable(other), m_index(other.m_index) {}
 
-    std::function<void(int)> onSelect;
+    engine::NotCopied<std::function<void(int)>> onSelect;
 
     int index() const;
     void NotifyToggle(ToggleA& toggle);

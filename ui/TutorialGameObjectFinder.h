@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 #include "scripting/PatchSlot.h"
 
@@ -41,27 +42,13 @@ namespace kestrow::engine::templates {
 
 // A pair as {"name": text, "target": {"ref": id}}.
 template <>
-struct FieldCodec<::kestrow::ui::Name_ObjectPair> {
-    static Json Write(const ::kestrow::ui::Name_ObjectPair& v, WriteContext& w) {
-        Json out = Json::object();
-        out["name"] = v.name;
-        out["target"] = FieldCodec<Handle<GameObject>>::Write(v.target, w);
-        return out;
-    }
-    static void Read(const Json& j, ::kestrow::ui::Name_ObjectPair& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected a name and target pair");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "name") {
-                FieldCodec<std::string>::Read(value, v.name, c);
-            } else if (key == "target") {
-                FieldCodec<Handle<GameObject>>::Read(value, v.target, c);
-            } else {
-                c.Fail("unknown key \"" + key + "\"");
-            }
-        }
+struct FieldCodec<::kestrow::ui::Name_ObjectPair> : RecordCodec<::kestrow::ui::Name_ObjectPair> {
+    using Pair = ::kestrow::ui::Name_ObjectPair;
+    static const RecordFields<Pair>& Fields() {
+        static const auto fields = RecordFields<Pair>("a name and target pair")
+                                       .Field("name", &Pair::name)
+                                       .Field("target", &Pair::target);
+        return fields;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 
 namespace kestrow::ui {
@@ -17,7 +18,6 @@ namespace kestrow::ui {
 class UIAnimator : public engine::Cloneable<UIAnimator> {
 public:
     UIAnimator();
-    UIAnimator(const UIAnimator& other) : Cloneable(other) {}
 
     // Without a controller nothing happens, the remembered trigger included.
     void Trigger(std::string_view triggerName);
@@ -32,20 +32,13 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Handle<engine::animation::Animator> m_animator;
-    std::string m_lastTrigger;
+    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
+    engine::NotCopied<std::string> m_lastTrigger;
 };
 
 class UIAnimatorTrigger : public engine::Cloneable<UIAnimatorTrigger> {
 public:
     UIAnimatorTrigger();
-    UIAnimatorTrigger(const UIAnimatorTrigger& other)
-        : Cloneable(other),
-          useReset(other.useReset),
-          onEnableTrigger(other.onEnableTrigger),
-          useInterval(other.useInterval),
-          triggerInterval(other.triggerInterval),
-          conditionObjs(other.conditionObjs) {}
 
     bool useReset = true;
     bool onEnableTrigger = true;
@@ -72,15 +65,13 @@ protected:
 private:
     void PlayCurrentClipAt(float normalizedTime);
 
-    engine::Handle<engine::animation::Animator> m_animator;
-    float m_interval = 0.0f;
+    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
+    engine::NotCopied<float> m_interval{0.0f};
 };
 
 class UIAnimatorTest : public engine::Cloneable<UIAnimatorTest> {
 public:
     UIAnimatorTest();
-    UIAnimatorTest(const UIAnimatorTest& other)
-        : Cloneable(other), triggerName(other.triggerName), activeTrigger(other.activeTrigger) {}
 
     std::string triggerName;
     bool activeTrigger = false;
@@ -92,7 +83,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::animation::Animator> m_animator;
+    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
 };
 
 }  // namespace kestrow::ui

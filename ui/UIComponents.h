@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -54,10 +55,9 @@ private:
 class UIRaycaster : public engine::Cloneable<UIRaycaster, engine::ui::GraphicRaycaster> {
 public:
     UIRaycaster();
-    UIRaycaster(const UIRaycaster& other) : Cloneable(other) {}
 
-    std::function<void(const engine::ui::PointerEventData&, std::vector<engine::ui::RaycastResult>&,
-                       UIRaycaster&)>
+    engine::NotCopied<std::function<void(const engine::ui::PointerEventData&,
+                                         std::vector<engine::ui::RaycastResult>&, UIRaycaster&)>>
         raycastCallback;
 
     int sortOrderPriority() const override;
@@ -69,8 +69,8 @@ public:
     KESTROW_BASE_CALL(engine::ui::GraphicRaycaster, Raycast)
 
 private:
-    mutable engine::Handle<engine::Camera> m_targetCamera;
-    mutable bool m_cameraTaken = false;
+    mutable engine::NotCopied<engine::Handle<engine::Camera>> m_targetCamera;
+    mutable engine::NotCopied<bool> m_cameraTaken{false};
 };
 
 class UIZAdapter : public engine::Cloneable<UIZAdapter> {
@@ -139,7 +139,6 @@ private:
 class NonDrawingGraphic : public engine::Cloneable<NonDrawingGraphic, engine::ui::MaskableGraphic> {
 public:
     NonDrawingGraphic();
-    NonDrawingGraphic(const NonDrawingGraphic& other) : Cloneable(other) {}
     void SetMaterialDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetMaterialDirty); }
     KESTROW_BASE_CALL(engine::ui::MaskableGraphic, SetMaterialDirty)
     void SetVerticesDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetVerticesDirty); }

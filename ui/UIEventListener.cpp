@@ -28,13 +28,6 @@ UUIEventListener::UUIEventListener() {
     KESTROW_PATCHABLE_CONSTRUCTOR(UUIEventListener);
 }
 
-// A copy starts without callbacks: they belong to whoever attached them to the original.
-UUIEventListener::UUIEventListener(const UUIEventListener& other)
-    : Cloneable(other),
-      useClickEventHandler(other.useClickEventHandler),
-      clickEventHandler(other.clickEventHandler),
-      parameter(other.parameter) {}
-
 void UUIEventListener::OnEnable() {
     app::IUISound* found = gameObject().GetComponent<app::IUISound>();
     if (found == nullptr) {
@@ -153,8 +146,6 @@ void UUIEventListener::OnMove(engine::ui::AxisEventData& eventData) {
 UITouchListener::UITouchListener() {
     KESTROW_PATCHABLE_CONSTRUCTOR(UITouchListener);
 }
-
-UITouchListener::UITouchListener(const UITouchListener& other) : Cloneable(other) {}
 
 void UITouchListener::Awake() {
     m_panelTouchPosDict.reserve(4);

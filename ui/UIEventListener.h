@@ -4,6 +4,7 @@
 // the routing of named UI events to the nearest handler with the two report channels.
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/ui/Shapes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/EventData.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -49,13 +51,12 @@ public:
     using VoidDelegate = framework::HandlerList<UUIEventListener&>;
 
     UUIEventListener();
-    UUIEventListener(const UUIEventListener& other);
 
     // The listener on `go`, added when missing.
     static UUIEventListener& Get(engine::GameObject& go);
 
-    VoidDelegate onClick, onDown, onEnter, onExit, onUp, onSelect, onUpdateSelect, onDeSelect, onBeginDrag,
-        onDrag, onEndDrag, onDrop, onScroll, onMove;
+    engine::NotCopied<VoidDelegate> onClick, onDown, onEnter, onExit, onUp, onSelect, onUpdateSelect,
+        onDeSelect, onBeginDrag, onDrag, onEndDrag, onDrop, onScroll, onMove;
     bool useClickEventHandler = false;
     // The configured click route, filled in the template.
     ClickEventHandler clickEventHandler;
@@ -69,7 +70,7 @@ public:
     }
     const PointerEventData* pointerEventData() const {
         KESTROW_PATCHABLE(UUIEventListener, pointerEventData);
-        return dynamic_cast<const PointerEventData*>(m_eventData);
+        return dynamic_cast<const PointerEventData*>(static_cast<const BaseEventData*>(m_eventData));
     }
 
     void OnPointerClick(PointerEventData& eventData) override;
@@ -98,24 +99,23 @@ protected:
 
 private:
     // Event data lives for the event's dispatch only; read by callbacks during it.
-    const BaseEventData* m_eventData = nullptr;
+    engine::NotCopied<const BaseEventData*> m_eventData{nullptr};
     app::IUISound* sound() const;
 
     // Read through a handle: the sound component may go before the listener.
-    engine::Handle<engine::Component> m_sound;
+    engine::NotCopied<engine::Handle<engine::Component>> m_sound;
 };
 
 class UITouchListener : public engine::Cloneable<UITouchListener, UUIEventListener> {
 public:
     UITouchListener();
-    UITouchListener(const UITouchListener& other);
 
     // One-finger drag by the pointer's delta in pixels.
-    std::function<void(engine::Vector2)> onFingerDrag;
+    engine::NotCopied<std::function<void(engine::Vector2)>> onFingerDrag;
     // Zoom factor of this step (pinch or wheel); 1 is no change.
-    std::function<void(float)> onFingerScroll;
+    engine::NotCopied<std::function<void(float)>> onFingerScroll;
     // When the last pointer lifts: 2 if a drag happened since the last time, else 0.
-    std::function<void(float)> onAllFingersUp;
+    engine::NotCopied<std::function<void(float)>> onAllFingersUp;
 
     static float GetRectScale(const app::TRect& rect, const app::TRect& rawRect);
     bool isDragging() const {
@@ -140,11 +140,11 @@ private:
 
     // Few pointers are ever down: a small flat map in press order keeps steady frames free of
     // allocation.
-    std::vector<std::pair<int, engine::Vector2>> m_panelTouchPosDict;
-    app::TRect m_rawRect;
-    int m_rawScaleFinger[2] = {0, 0};
-    bool m_isDragging = false;
-    framework::Callback<UUIEventListener&> m_down, m_drag, m_up, m_scroll;
+    engine::NotCopied<std::vector<std::pair<int, engine::Vector2>>> m_panelTouchPosDict;
+    engine::NotCopied<app::TRect> m_rawRect;
+    engine::NotCopied<std::array<int, 2>> m_rawScaleFinger{0, 0};
+    engine::NotCopied<bool> m_isDragging{false};
+    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up, m_scroll;
 };
 
 // The two report channels of the UI, services of the registry.

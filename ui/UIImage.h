@@ -9,6 +9,7 @@
 #include "app/ui/SpritePoolBase.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -22,11 +23,6 @@ class PooledImage;
 class Image : public engine::Cloneable<Image, engine::ui::Image> {
 public:
     Image();
-    Image(const Image& other)
-        : Cloneable(other),
-          OnSetSpriteHandler(),
-          m_pooled(other.m_pooled),
-          nativeSizeRate(other.nativeSizeRate) {}
 
     using engine::ui::Image::SetSprite;
     // Shown once the atlas service delivers it; hidden until then and for an unknown name.
@@ -41,10 +37,10 @@ public:
     PooledImage* pooledImage() const;
 
     // Called after every sprite delivery through the adapter.
-    std::function<void()> OnSetSpriteHandler;
+    engine::NotCopied<std::function<void()>> OnSetSpriteHandler;
 
 private:
-    engine::Handle<PooledImage> m_pooledImage;
+    engine::NotCopied<engine::Handle<PooledImage>> m_pooledImage;
     bool m_pooled = true;
 
 public:
@@ -54,7 +50,6 @@ public:
 class PooledImage final : public engine::Cloneable<PooledImage, app::SpritePoolBase> {
 public:
     PooledImage();
-    PooledImage(const PooledImage& other) : Cloneable(other) {}
 
     void GetComponent() override;
     KESTROW_BASE_CALL(app::SpritePoolBase, GetComponent)
@@ -73,7 +68,7 @@ protected:
     void _OnSetSprite(const engine::ui::SpritePtr& spr) override;
 
 private:
-    engine::Handle<Image> m_image;
+    engine::NotCopied<engine::Handle<Image>> m_image;
 };
 
 // An image with a normal, pressed and disabled look (colour or sprite).
@@ -114,14 +109,11 @@ private:
 class RawImage final : public engine::Cloneable<RawImage, engine::ui::RawImage> {
 public:
     RawImage();
-    // A copy is not told about the answers its source is waiting for.
-    RawImage(const RawImage& other)
-        : Cloneable(other), downloadFromNetwork(other.downloadFromNetwork), m_imgSrc(other.m_imgSrc) {}
 
     bool downloadFromNetwork = false;
     std::string m_imgSrc;
     // Told after each answer for the current URL whether a picture came.
-    std::function<void(bool loaded)> onTextureResult;
+    engine::NotCopied<std::function<void(bool loaded)>> onTextureResult;
 
     void SetTextureFromURL(const std::string& url);
     void SetTexture();
@@ -139,7 +131,6 @@ public:
     enum class MaskChannel : std::int32_t { None = 0, C0 = 1, C1 = 2 };
 
     RectMask2D();
-    RectMask2D(const RectMask2D& other) : Cloneable(other), m_Channel(other.m_Channel) {}
 
     MaskChannel channel() const;
     void SetChannel(MaskChannel value);
@@ -152,13 +143,12 @@ protected:
     void Update() override;
 
 private:
-    std::array<engine::Vector3, 4> wc{};
+    engine::NotCopied<std::array<engine::Vector3, 4>> wc{};
 };
 
 class Mask final : public engine::Cloneable<Mask, engine::ui::Mask> {
 public:
     Mask();
-    Mask(const Mask& other) : Cloneable(other) {}
 };
 
 // References a list row fills with an icon and a label.

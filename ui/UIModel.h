@@ -10,6 +10,7 @@
 #include "config/rows/ArsenalRows.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Showcase.h"
@@ -24,13 +25,12 @@ public:
     static constexpr float kMinHeight = 0.1f;
 
     UIAvatarTransfer() { KESTROW_PATCHABLE_CONSTRUCTOR(UIAvatarTransfer); }
-    UIAvatarTransfer(const UIAvatarTransfer& other) : Cloneable(other) {}
 
     AvatarModel* avatar() const {
         KESTROW_PATCHABLE(UIAvatarTransfer, avatar);
         return m_avatar;
     }
-    std::function<void()> onCompleteCallback;
+    engine::NotCopied<std::function<void()>> onCompleteCallback;
 
     void Show(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote, bool isShowScene);
     void Hide();
@@ -55,10 +55,10 @@ private:
 
     // The pool's model, valid while the pool holds it: the pool lives for the hall and this
     // rectangle gives it back in Hide.
-    AvatarModel* m_avatar = nullptr;
-    float m_modelTransferRatio = 1.0f;
-    engine::Vector2 m_lastPos;
-    float m_lastHeight = -1.0f;
+    engine::NotCopied<AvatarModel*> m_avatar{nullptr};
+    engine::NotCopied<float> m_modelTransferRatio{1.0f};
+    engine::NotCopied<engine::Vector2> m_lastPos;
+    engine::NotCopied<float> m_lastHeight{-1.0f};
 };
 
 // The picture of a camera's target behind a view (the weapon camera's, for guns).
@@ -84,17 +84,6 @@ public:
     static constexpr std::string_view kRenderTextureName = "UIModelRenderTexture";
 
     UIModel() { KESTROW_PATCHABLE_CONSTRUCTOR(UIModel); }
-    // A copy makes its own picture of the weapon.
-    UIModel(const UIModel& other)
-        : Cloneable(other),
-          modelType(other.modelType),
-          showScene(other.showScene),
-          rotater(other.rotater),
-          autoRotate(other.autoRotate),
-          autoRotateSpeed(other.autoRotateSpeed),
-          autoRotateDelay(other.autoRotateDelay),
-          renderTexture(other.renderTexture),
-          useDelay(other.useDelay) {}
 
     ModelType modelType = ModelType::None;
     bool showScene = false;
@@ -137,9 +126,9 @@ private:
     void Request(Pending request);
     void ShowRenderTexture();
 
-    std::optional<Pending> m_pending;
-    engine::Handle<RenderTextureImage> m_renderTextureImage;
-    int m_delayFrames = 0;
+    engine::NotCopied<std::optional<Pending>> m_pending;
+    engine::NotCopied<engine::Handle<RenderTextureImage>> m_renderTextureImage;
+    engine::NotCopied<int> m_delayFrames{0};
 };
 
 }  // namespace kestrow::ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "presentation/effects/EffectTrigger.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIComponents.h"
@@ -16,11 +17,10 @@ namespace kestrow::ui {
 class UIParticleItem final : public engine::Cloneable<UIParticleItem>, public IUIParticleItem {
 public:
     UIParticleItem() { KESTROW_PATCHABLE_CONSTRUCTOR(UIParticleItem); }
-    UIParticleItem(const UIParticleItem& other) : Cloneable(other), m_particleID(other.m_particleID) {}
 
     // The effect configuration id; ids above 0 are shown.
     int m_particleID = -1;
-    std::function<void()> onLoadFinished;
+    engine::NotCopied<std::function<void()>> onLoadFinished;
 
     engine::GameObject* particle() const {
         KESTROW_PATCHABLE(UIParticleItem, particle);
@@ -42,17 +42,15 @@ private:
     void Play();
     void OnArrived(engine::GameObject* effect);
 
-    engine::Handle<engine::GameObject> m_particle;
-    std::vector<std::function<void()>> m_waiting;
-    bool m_started = false;
-    bool m_isInited = false;
+    engine::NotCopied<engine::Handle<engine::GameObject>> m_particle;
+    engine::NotCopied<std::vector<std::function<void()>>> m_waiting;
+    engine::NotCopied<bool> m_started{false};
+    engine::NotCopied<bool> m_isInited{false};
 };
 
 class ParticleEffectAdaptar final : public engine::Cloneable<ParticleEffectAdaptar> {
 public:
     ParticleEffectAdaptar() { KESTROW_PATCHABLE_CONSTRUCTOR(ParticleEffectAdaptar); }
-    ParticleEffectAdaptar(const ParticleEffectAdaptar& other)
-        : Cloneable(other), delay(other.delay), interval(other.interval) {}
 
     float delay = 0.1f;
     float interval = 0.1f;
@@ -64,7 +62,7 @@ protected:
     void OnEnable() override;
 
 private:
-    std::vector<engine::Handle<presentation::ParticleTrigger>> m_triggers;
+    engine::NotCopied<std::vector<engine::Handle<presentation::ParticleTrigger>>> m_triggers;
 };
 
 }  // namespace kestrow::ui

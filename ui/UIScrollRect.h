@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/events/HandlerList.h"
 #include "scripting/PatchSlot.h"
@@ -22,7 +23,6 @@ public:
     using DragNotification = framework::HandlerList<engine::Vector2>;
 
     ScrollRect();
-    ScrollRect(const ScrollRect& other) : Cloneable(other), m_Event(other.m_Event) {}
 
     const std::string& Event() const;
     void SetEvent(std::string name);
@@ -48,12 +48,12 @@ private:
     void Raise(const Notification& list, engine::ui::PointerEventData& eventData);
 
     std::string m_Event;
-    Notification m_onDown, m_onUp, m_onClick;
-    DragNotification m_onDrag;
-    framework::Callback<> m_routeClick, m_routeDown, m_routeUp;
-    framework::Callback<engine::Vector2> m_routeDrag;
+    engine::NotCopied<Notification> m_onDown, m_onUp, m_onClick;
+    engine::NotCopied<DragNotification> m_onDrag;
+    engine::NotCopied<framework::Callback<>> m_routeClick, m_routeDown, m_routeUp;
+    engine::NotCopied<framework::Callback<engine::Vector2>> m_routeDrag;
     // The pointer event being raised; empty outside a raise so no stale event is ever routed.
-    const engine::ui::PointerEventData* m_currentData = nullptr;
+    engine::NotCopied<const engine::ui::PointerEventData*> m_currentData{nullptr};
 };
 
 }  // namespace kestrow::ui

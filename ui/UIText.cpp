@@ -22,17 +22,6 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::ui::RectTransform;
 
-Text::Text(const Text& other)
-    : Cloneable(other),
-      keepSpriteRate(other.keepSpriteRate),
-      autoUpdateTranslate(other.autoUpdateTranslate),
-      imageBestFit(other.imageBestFit),
-      enableEmoji(other.enableEmoji),
-      allowRawImages(other.allowRawImages),
-      imagePos(other.imagePos),
-      spriteYOffset(other.spriteYOffset),
-      spriteSizeRate(other.spriteSizeRate) {}
-
 void Text::SetTextStyle(std::int32_t id) {
     SetTextStyleId(id);
     app::LT::SetTextStyle(*this);

@@ -22,6 +22,7 @@
 #include "app/text/GameText.h"
 #include "app/text/LT.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/text/Format.h"
 #include "ui/RichTextTags.h"
 #include "ui/UIImage.h"
@@ -34,7 +35,6 @@ public:
     static constexpr int MAX_NAME_LENGTH = richtext::kMaxNameLength;
 
     Text() = default;
-    Text(const Text& other);
 
     // Writing a style or colour id applies it through the language service.
     void SetTextStyle(std::int32_t id);
@@ -92,11 +92,11 @@ private:
     // The refusal, or empty when the raw tag may be fetched.
     std::string RawRefusal(const TSpriteTag& tag) const;
 
-    std::vector<TSpriteTag> m_tags;
-    std::vector<engine::Handle<Image>> m_imageList;
-    std::vector<engine::Handle<RawImage>> m_rawImageList;
-    std::string m_lastRefused;
-    bool m_spriteTagChanged = false;
+    engine::NotCopied<std::vector<TSpriteTag>> m_tags;
+    engine::NotCopied<std::vector<engine::Handle<Image>>> m_imageList;
+    engine::NotCopied<std::vector<engine::Handle<RawImage>>> m_rawImageList;
+    engine::NotCopied<std::string> m_lastRefused;
+    engine::NotCopied<bool> m_spriteTagChanged{false};
 };
 
 // Registers the rich text for templates ("RichText": the game text's fields and its own).

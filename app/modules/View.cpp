@@ -164,7 +164,7 @@ bool EventHandleItem::OnEvent(std::string_view sender, framework::UIArgs args) {
     if (it == m_handlers.end()) {
         return false;
     }
-    it->second(args);
+    it->second(*this);
     return true;
 }
 
@@ -205,10 +205,6 @@ void EventHandleItem::PlaySound() {
     if (IUISound* found = sound()) {
         found->Play();
     }
-}
-
-void EventHandleItem::RegisterHandler(std::string name, Handler handler) {
-    m_handlers.insert_or_assign(std::move(name), std::move(handler));
 }
 
 }  // namespace kestrow::app

@@ -4,9 +4,11 @@
 // draws (models, effects); the twin opens, closes and goes with the view.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "app/base/UISound.h"
@@ -84,8 +86,6 @@ public:
 // found each time it is enabled; the item plays it when its handlers ask.
 class EventHandleItem : public engine::Cloneable<EventHandleItem>, public framework::IEventHandler {
 public:
-    using Handler = std::function<void(framework::UIArgs)>;
-
     // "OnClick…": onClick, else onClickEvent(sender), reporting false; "OnToggle…" with
     // onToggleEvent: onToggleEvent(sender), false. Otherwise the item's handler of that name
     // runs and reports true; an unknown name reports false.
@@ -107,13 +107,29 @@ protected:
     // Subclasses that override it call it first.
     void OnEnable() override;
 
-    // The names the item's controls may call on the item itself.
-    void RegisterHandler(std::string name, Handler handler);
+    // A name the item's controls may call on the item itself, and the member that answers it.
+    template <class Self>
+    struct HandlerRow {
+        std::string_view name;
+        void (Self::*member)();
+    };
+    // Adds the rows; a name given again takes its latest member. A row holds no item: it runs on
+    // the item the event reaches, so the copy Instantiate makes of a cell answers its own controls
+    // with the rows it copied, and nothing is bound again on a copy.
+    template <class Self>
+    void RegisterHandlers(std::initializer_list<HandlerRow<Self>> rows) {
+        static_assert(std::is_base_of_v<EventHandleItem, Self>, "rows name members of the item");
+        for (const HandlerRow<Self>& row : rows) {
+            m_handlers.insert_or_assign(std::string(row.name), [member = row.member](EventHandleItem& item) {
+                (static_cast<Self&>(item).*member)();
+            });
+        }
+    }
 
 private:
     IUISound* sound() const;
 
-    std::unordered_map<std::string, Handler> m_handlers;
+    std::unordered_map<std::string, std::function<void(EventHandleItem&)>> m_handlers;
     engine::Handle<engine::Component> m_sound;
 };
 

@@ -62,6 +62,44 @@ void KeepNextWeapon(const PlayerActionMachine& machine) {
 
 }  // namespace
 
+// --- the pre-cast and hold phases ---
+
+void HoldSkillPhases::Begin(PlayerActionMachine& m, const config::TableSkill& skill) {
+    m_preCastBeginTime = engine::Time::realtimeSinceStartup();
+    m_preCastKeepTime = skill.preCastAnimationTime * kSkillMillisecond;
+    m_subState = EHoldSkillSubState::preCast;
+    m_isSubStateEnter = true;
+    if (IPlayerDisplayObject* display = m.displayObject()) {
+        display->PlayPreCastSkill(skill.id, m_preCastKeepTime, true);
+    }
+    m.SendSkillEvent(MessageDefine::holdSkill);
+    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, skill.id);
+}
+
+bool HoldSkillPhases::Step(PlayerActionMachine& m, const config::TableSkill& skill) {
+    if (m_subState == EHoldSkillSubState::preCast) {
+        if (m_isSubStateEnter) {
+            m_isSubStateEnter = false;
+            if (skill.buttonType == kRiotButton) {
+                m.ThrowAfter(skill.preCastAnimationTimeEvent * kSkillMillisecond);
+            }
+        }
+        if (engine::Time::realtimeSinceStartup() < m_preCastBeginTime + m_preCastKeepTime) {
+            return false;
+        }
+        m_subState = EHoldSkillSubState::hold;
+        m_isSubStateEnter = true;
+    }
+    if (m_isSubStateEnter) {
+        m_isSubStateEnter = false;
+        if (IPlayerDisplayObject* display = m.displayObject()) {
+            display->PlayHoldSkill(skill.id);
+        }
+        return false;
+    }
+    return true;
+}
+
 // --- the held skill ---
 
 void PlayerActionHoldSkillState::Enter() {
@@ -87,15 +125,7 @@ void PlayerActionHoldSkillState::Enter() {
             m.SetAssisitShadowBehaviour(*summoned);
         }
     }
-    m_preCastBeginTime = engine::Time::realtimeSinceStartup();
-    m_preCastKeepTime = m_tableSkill->preCastAnimationTime * kSkillMillisecond;
-    subState = EHoldSkillSubState::preCast;
-    m_isSubStateEnter = true;
-    if (IPlayerDisplayObject* display = m.displayObject()) {
-        display->PlayPreCastSkill(m_tableSkill->id, m_preCastKeepTime, true);
-    }
-    m.SendSkillEvent(MessageDefine::holdSkill);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, m_tableSkill->id);
+    m_phases.Begin(m, *m_tableSkill);
     if (m_tableSkill->buttonType == kActiveCastButton) {
         m.SendUseSlot(SkillCast::skill_active, 0);
     }
@@ -142,27 +172,7 @@ void PlayerActionHoldSkillState::UpdateSubState(bool canCast) {
     if (m_tableSkill == nullptr) {
         return;
     }
-    if (subState == EHoldSkillSubState::preCast) {
-        if (m_isSubStateEnter) {
-            m_isSubStateEnter = false;
-            if (m_tableSkill->buttonType == kRiotButton) {
-                m.ThrowAfter(m_tableSkill->preCastAnimationTimeEvent * kSkillMillisecond);
-            }
-        }
-        if (engine::Time::realtimeSinceStartup() < m_preCastBeginTime + m_preCastKeepTime) {
-            return;
-        }
-        subState = EHoldSkillSubState::hold;
-        m_isSubStateEnter = true;
-    }
-    if (m_isSubStateEnter) {
-        m_isSubStateEnter = false;
-        if (IPlayerDisplayObject* display = m.displayObject()) {
-            display->PlayHoldSkill(m_tableSkill->id);
-        }
-        return;
-    }
-    if (!m.CheckEnterState(EActionState::CastSkill)) {
+    if (!m_phases.Step(m, *m_tableSkill) || !m.CheckEnterState(EActionState::CastSkill)) {
         return;
     }
     if (canCast) {
@@ -437,15 +447,7 @@ void PlayerActionHoldRiot::Enter() {
         return;
     }
     m.PlaySkillLooks(*m_tableSkill);
-    m_preCastBeginTime = engine::Time::realtimeSinceStartup();
-    m_preCastKeepTime = m_tableSkill->preCastAnimationTime * kSkillMillisecond;
-    subState = EHoldSkillSubState::preCast;
-    m_isSubStateEnter = true;
-    if (IPlayerDisplayObject* display = m.displayObject()) {
-        display->PlayPreCastSkill(m_tableSkill->id, m_preCastKeepTime, true);
-    }
-    m.SendSkillEvent(MessageDefine::holdSkill);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, m_tableSkill->id);
+    m_phases.Begin(m, *m_tableSkill);
 }
 
 void PlayerActionHoldRiot::Process() {
@@ -470,27 +472,8 @@ void PlayerActionHoldRiot::Process() {
 
 void PlayerActionHoldRiot::UpdateSubState() {
     PlayerActionMachine& m = machine();
-    if (m_tableSkill == nullptr) {
-        return;
-    }
-    if (subState == EHoldSkillSubState::preCast) {
-        if (m_isSubStateEnter) {
-            m_isSubStateEnter = false;
-            if (m_tableSkill->buttonType == kRiotButton) {
-                m.ThrowAfter(m_tableSkill->preCastAnimationTimeEvent * kSkillMillisecond);
-            }
-        }
-        if (engine::Time::realtimeSinceStartup() < m_preCastBeginTime + m_preCastKeepTime) {
-            return;
-        }
-        subState = EHoldSkillSubState::hold;
-        m_isSubStateEnter = true;
-    }
-    if (m_isSubStateEnter) {
-        m_isSubStateEnter = false;
-        if (IPlayerDisplayObject* display = m.displayObject()) {
-            display->PlayHoldSkill(m_tableSkill->id);
-        }
+    if (m_tableSkill != nullptr) {
+        m_phases.Step(m, *m_tableSkill);
     }
 }
 

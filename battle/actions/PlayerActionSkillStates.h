@@ -19,6 +19,23 @@ namespace kestrow::battle {
 
 class ILocalPlayer;
 
+// A held skill's and a raised shield's pre-cast, then their hold, on the real-time clock.
+class HoldSkillPhases {
+public:
+    // The pre-cast begins now: its clip and the hold's events.
+    void Begin(PlayerActionMachine& machine, const config::TableSkill& skill);
+    // One step: the pre-cast runs out into the hold, whose clip starts. True on the steps of the
+    // hold after the one it began on.
+    bool Step(PlayerActionMachine& machine, const config::TableSkill& skill);
+    EHoldSkillSubState subState() const { return m_subState; }
+
+private:
+    EHoldSkillSubState m_subState = EHoldSkillSubState::preCast;
+    bool m_isSubStateEnter = false;
+    float m_preCastBeginTime = 0;
+    float m_preCastKeepTime = 0;
+};
+
 class PlayerActionHoldSkillState final : public PlayerActionStateBase {
 public:
     explicit PlayerActionHoldSkillState(PlayerActionMachine& machine)
@@ -29,14 +46,11 @@ public:
 
     // One step of the pre-cast and hold phases; a pending cast becomes the successor when canCast.
     void UpdateSubState(bool canCast);
-    EHoldSkillSubState holdSubState() const { return subState; }
+    EHoldSkillSubState holdSubState() const { return m_phases.subState(); }
 
 private:
     EActionState m_nextState = EActionState::None;
-    EHoldSkillSubState subState = EHoldSkillSubState::preCast;
-    bool m_isSubStateEnter = false;
-    float m_preCastBeginTime = 0;
-    float m_preCastKeepTime = 0;
+    HoldSkillPhases m_phases;
     config::TableSkill::RowPtr m_tableSkill;
 };
 
@@ -91,7 +105,7 @@ public:
     void Process() override;
 
     void UpdateSubState();
-    EHoldSkillSubState holdSubState() const { return subState; }
+    EHoldSkillSubState holdSubState() const { return m_phases.subState(); }
     // The state the riot slot switched to from here (Exist reads it).
     EActionState nextState() const { return m_nextState; }
     // The local player the shield belongs to, as it was when the state was made.
@@ -99,10 +113,7 @@ public:
 
 private:
     EActionState m_nextState = EActionState::None;
-    EHoldSkillSubState subState = EHoldSkillSubState::preCast;
-    bool m_isSubStateEnter = false;
-    float m_preCastBeginTime = 0;
-    float m_preCastKeepTime = 0;
+    HoldSkillPhases m_phases;
     config::TableSkill::RowPtr m_tableSkill;
     ILocalPlayer* mainPlayer = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
+#include "engine/NotCopied.h"
 #include "engine/Time.h"
 
 namespace kestrow::battle {
@@ -36,9 +37,6 @@ class PlayerViewIKReceiver final : public engine::Cloneable<PlayerViewIKReceiver
                                    public engine::animation::IAnimatorIKReceiver {
 public:
     PlayerViewIKReceiver() = default;
-    // A copied model belongs to no view.
-    PlayerViewIKReceiver(const PlayerViewIKReceiver& other)
-        : engine::Cloneable<PlayerViewIKReceiver>(other) {}
 
     void Bind(PlayerViewBase& view, framework::LifetimeWatch watch) {
         m_view = &view;
@@ -51,8 +49,8 @@ public:
     }
 
 private:
-    PlayerViewBase* m_view = nullptr;
-    framework::LifetimeWatch m_watch;
+    engine::NotCopied<PlayerViewBase*> m_view{nullptr};
+    engine::NotCopied<framework::LifetimeWatch> m_watch;
 };
 
 }  // namespace

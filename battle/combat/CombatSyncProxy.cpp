@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/util/Utility.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/combat/SC_BatteryRobotMoveSync.h"
@@ -21,7 +22,6 @@
 #include "battle/combat/SC_UseSlot.h"
 #include "battle/combat/SummonedBehaviourBase.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
@@ -33,7 +33,7 @@ CombatSyncProxy::CombatSyncProxy(Services services) : m_services(std::move(servi
 void CombatSyncProxy::OnInit() {
     KESTROW_PATCHABLE(CombatSyncProxy, OnInit);
     Proxy::OnInit();
-    using Row = HandlerRow<CombatSyncProxy>;
+    using Row = app::HandlerRow<CombatSyncProxy>;
     static const Row kHandlers[] = {
         {protocol::ids::SCP_FireSync, &CombatSyncProxy::MakeAttackSync},
         {protocol::ids::SCP_ChangeWeapon, &CombatSyncProxy::MakeChangeWeapon},
@@ -50,7 +50,7 @@ void CombatSyncProxy::OnInit() {
         {protocol::ids::SCP_SpoutFlames, &CombatSyncProxy::MakeSpoutFlames},
         {protocol::ids::SCP_PlayerJoinLoadEnd, &CombatSyncProxy::InitSummoned},
         {protocol::ids::SCP_ReconnectBattle, &CombatSyncProxy::OnBattleReconnected},
-        {protocol::ids::SCP_MotionStatusUpdate, &CombatSyncProxy::DoStatusUpdate, kAtServerTime,
+        {protocol::ids::SCP_MotionStatusUpdate, &CombatSyncProxy::DoStatusUpdate, app::kAtServerTime,
          &CombatSyncProxy::IsOwnStatus},
     };
     RegisterHandlers(*this, kHandlers);

@@ -32,12 +32,6 @@ float TrackPitch(float eulerX) {
 
 }  // namespace
 
-GrenadeTrackLine::GrenadeTrackLine(const GrenadeTrackLine& other)
-    : Cloneable(other),
-      m_world(other.m_world),
-      m_tableMotion(other.m_tableMotion),
-      m_tableSummoned(other.m_tableSummoned) {}
-
 // --- the path ---
 
 void GrenadeTrackLine::SampleDistances(float horizontalSpeed, float verticalSpeed,
@@ -143,11 +137,11 @@ void GrenadeTrackLine::Init(const config::TableSummoned& summoned, const config:
     if (m_world == nullptr || m_loading) {
         return;
     }
-    std::weak_ptr<bool> alive = m_alive;
+    const framework::LifetimeWatch alive = m_alive.Watch();
     if (!isWarnSphereInited) {
         m_loading = true;
         m_world->LoadTemplate(k_sphereResPath, [this, alive](engine::GameObject* sphere) {
-            if (alive.expired()) {
+            if (alive.Expired()) {
                 if (sphere != nullptr) {
                     engine::Object::Destroy(sphere);
                 }
@@ -159,7 +153,7 @@ void GrenadeTrackLine::Init(const config::TableSummoned& summoned, const config:
     if (!isTrackLineInited) {
         m_loading = true;
         m_world->LoadTemplate(k_lineResPath, [this, alive](engine::GameObject* line) {
-            if (alive.expired()) {
+            if (alive.Expired()) {
                 if (line != nullptr) {
                     engine::Object::Destroy(line);
                 }

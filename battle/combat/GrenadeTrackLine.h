@@ -17,8 +17,10 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "framework/base/LifetimeToken.h"
 
 namespace kestrow::battle {
 
@@ -56,7 +58,6 @@ public:
     static constexpr int kMaxSamplesWithoutApex = 200;
 
     GrenadeTrackLine() = default;
-    GrenadeTrackLine(const GrenadeTrackLine& other);
 
     void SetWorld(std::shared_ptr<ITrackLineWorld> world) { m_world = std::move(world); }
     // Reads the rows and loads the missing templates; a row without a line leaves it idle.
@@ -107,26 +108,26 @@ private:
     std::shared_ptr<ITrackLineWorld> m_world;
     std::optional<config::TableMotion> m_tableMotion;
     std::optional<config::TableSummoned> m_tableSummoned;
-    bool isStart_ = false;
-    bool m_showTrakLine = false;
-    bool isTrackLineInited = false;
-    bool isWarnSphereInited = false;
-    bool m_loading = false;
-    bool hasShowWarnEffect = false;
-    float m_assistSphereScaleFactor = 0.95f;
-    float m_explosionRadius = 0.0f;
+    engine::NotCopied<bool> isStart_{false};
+    engine::NotCopied<bool> m_showTrakLine{false};
+    engine::NotCopied<bool> isTrackLineInited{false};
+    engine::NotCopied<bool> isWarnSphereInited{false};
+    engine::NotCopied<bool> m_loading{false};
+    engine::NotCopied<bool> hasShowWarnEffect{false};
+    engine::NotCopied<float> m_assistSphereScaleFactor{0.95f};
+    engine::NotCopied<float> m_explosionRadius{0.0f};
     // Seconds left of a delayed hide; below zero while none is pending.
-    float m_hideIn = -1.0f;
-    engine::Vector3 m_landPosition;
-    engine::Handle<engine::rendering::LineRenderer> m_renderer;
-    engine::Handle<engine::GameObject> m_sphere;
-    engine::Handle<engine::GameObject> m_lineObject;
-    engine::rendering::MaterialPropertyBlock block;
-    std::vector<int> m_lastCautionIds;
-    std::vector<int> m_previousCautionIds;
+    engine::NotCopied<float> m_hideIn{-1.0f};
+    engine::NotCopied<engine::Vector3> m_landPosition;
+    engine::NotCopied<engine::Handle<engine::rendering::LineRenderer>> m_renderer;
+    engine::NotCopied<engine::Handle<engine::GameObject>> m_sphere;
+    engine::NotCopied<engine::Handle<engine::GameObject>> m_lineObject;
+    engine::NotCopied<engine::rendering::MaterialPropertyBlock> block;
+    engine::NotCopied<std::vector<int>> m_lastCautionIds;
+    engine::NotCopied<std::vector<int>> m_previousCautionIds;
     // Scratch of the frame's path, kept for its capacity.
-    std::vector<engine::Vector3> m_path;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    engine::NotCopied<std::vector<engine::Vector3>> m_path;
+    framework::LifetimeToken m_alive;
 };
 
 }  // namespace kestrow::battle

@@ -8,6 +8,7 @@
 #include "battle/hud/HUDMediator.h"
 #include "battle/player/THitInfo.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
@@ -20,12 +21,6 @@ public:
     static constexpr float kKillMarkHold = 0.2f;
 
     AimView() { KESTROW_PATCHABLE_CONSTRUCTOR(AimView); }
-    AimView(const AimView& other)
-        : Cloneable(other),
-          cachedTransform(other.cachedTransform),
-          frontSight(other.frontSight),
-          frontSightHit(other.frontSightHit),
-          sniperUI(other.sniperUI) {}
 
     engine::Handle<engine::Transform> cachedTransform;
     engine::Handle<FrontSight> frontSight;
@@ -46,8 +41,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    float m_killTime = -1e9f;
-    bool m_started = false;
+    engine::NotCopied<float> m_killTime{-1e9f};
+    engine::NotCopied<bool> m_started{false};
 };
 
 class AimModule final : public HUDMediator<AimView> {

@@ -66,29 +66,6 @@ void AtkDefMove(const engine::Handle<engine::GameObject>& handle, const engine::
 
 // --- view ---
 
-AttackAndDefenceModeView::AttackAndDefenceModeView(const AttackAndDefenceModeView& other)
-    : Cloneable(other),
-      stateHintText(other.stateHintText),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText),
-      leftTopGo(other.leftTopGo),
-      leftTopBg(other.leftTopBg),
-      leftTopLock(other.leftTopLock),
-      leftTopText(other.leftTopText),
-      rightTopGo(other.rightTopGo),
-      rightTopBg(other.rightTopBg),
-      rightTopCircleBg(other.rightTopCircleBg),
-      rightTopCross(other.rightTopCross),
-      rightTopFill(other.rightTopFill),
-      rightTopText(other.rightTopText),
-      friendNumberGo(other.friendNumberGo),
-      friendNumberBg(other.friendNumberBg),
-      enemyNumberGo(other.enemyNumberGo) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(AttackAndDefenceModeView, other);
-}
-
 AttackDefenceModeData* AttackAndDefenceModeView::modeData() const {
     KESTROW_PATCHABLE(AttackAndDefenceModeView, modeData);
     return dynamic_cast<AttackDefenceModeData*>(curModeDataBase());

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -32,7 +33,6 @@ public:
         KESTROW_PATCHABLE_CONSTRUCTOR(AttackAndDefenceModeView);
         goldColorStr = "<b><color=#ffb21d>{0}s</color></b>";
     }
-    AttackAndDefenceModeView(const AttackAndDefenceModeView& other);
 
     engine::Handle<engine::ui::Text> stateHintText;
     engine::Handle<engine::ui::Text> timeMinutesText;
@@ -110,27 +110,27 @@ private:
     void HideHintLine();
     void OfferKey(std::string_view key, float fill, int priority);
 
-    std::string m_timeMinutes;
-    std::string m_timeSeconds;
-    std::string m_scoreTeammate;
-    std::string m_scoreEnemy;
-    std::string m_stateHint;
-    std::string m_rightTopTeamName = "A";
-    std::string m_leftTopTeamName = "B";
+    engine::NotCopied<std::string> m_timeMinutes;
+    engine::NotCopied<std::string> m_timeSeconds;
+    engine::NotCopied<std::string> m_scoreTeammate;
+    engine::NotCopied<std::string> m_scoreEnemy;
+    engine::NotCopied<std::string> m_stateHint;
+    engine::NotCopied<std::string> m_rightTopTeamName{"A"};
+    engine::NotCopied<std::string> m_leftTopTeamName{"B"};
     // The state line's key last localised, so the line is localised on change only.
-    std::string_view m_stateHintKey;
-    int m_lastAtkDefModeZone = 0;
-    engine::Vector3 m_rightLeftTopOffset;
-    bool m_isSwitchPos = false;
-    int m_currentHintIndex = 0;
-    float m_nextHintTime = 0;
-    int m_lastAreaId = -1;
-    bool m_isDefence = false;
+    engine::NotCopied<std::string_view> m_stateHintKey;
+    engine::NotCopied<int> m_lastAtkDefModeZone{0};
+    engine::NotCopied<engine::Vector3> m_rightLeftTopOffset;
+    engine::NotCopied<bool> m_isSwitchPos{false};
+    engine::NotCopied<int> m_currentHintIndex{0};
+    engine::NotCopied<float> m_nextHintTime{0};
+    engine::NotCopied<int> m_lastAreaId{-1};
+    engine::NotCopied<bool> m_isDefence{false};
     // The room has ended: the badges keep the winner's colours.
-    bool m_isGameEnd = false;
+    engine::NotCopied<bool> m_isGameEnd{false};
     // The hint DelayHint holds and when it is due; empty when none waits.
-    std::string m_delayedHint;
-    float m_delayedHintTime = 0;
+    engine::NotCopied<std::string> m_delayedHint;
+    engine::NotCopied<float> m_delayedHintTime{0};
 };
 
 class AttackAndDefenceModeModule final : public GameModeModuleBase<AttackAndDefenceModeView> {

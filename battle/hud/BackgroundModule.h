@@ -10,6 +10,7 @@
 #include "battle/hud/WarningShow.h"
 #include "data/battle/PlayerRecords.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
@@ -19,11 +20,6 @@ namespace kestrow::battle {
 class BackgroundImageView final : public engine::Cloneable<BackgroundImageView, GameplayView> {
 public:
     BackgroundImageView() { KESTROW_PATCHABLE_CONSTRUCTOR(BackgroundImageView); }
-    BackgroundImageView(const BackgroundImageView& other)
-        : Cloneable(other),
-          feebleHpWarningImage(other.feebleHpWarningImage),
-          intenseHpWarningImage(other.intenseHpWarningImage),
-          nearDeathHpWarningImage(other.nearDeathHpWarningImage) {}
 
     engine::Handle<engine::ui::RawImage> feebleHpWarningImage;
     engine::Handle<engine::ui::RawImage> intenseHpWarningImage;
@@ -54,9 +50,9 @@ protected:
 private:
     const data::PlayerData* MainData() const;
 
-    std::unique_ptr<FeebleWaringShow> m_feebleShow;
-    std::unique_ptr<IntenseWarningShow> m_intenseShow;
-    std::unique_ptr<NearDeathWarningShow> m_nearDeathShow;
+    engine::NotCopied<std::unique_ptr<FeebleWaringShow>> m_feebleShow;
+    engine::NotCopied<std::unique_ptr<IntenseWarningShow>> m_intenseShow;
+    engine::NotCopied<std::unique_ptr<NearDeathWarningShow>> m_nearDeathShow;
 };
 
 class BackgroundModule final : public HUDMediator<BackgroundImageView> {

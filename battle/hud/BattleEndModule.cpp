@@ -112,17 +112,6 @@ void BattleEndScorePanel::LateUpdate() {
 
 // --- view ---
 
-BattleEndView::BattleEndView(const BattleEndView& other)
-    : Cloneable(other),
-      textContinue(other.textContinue),
-      uiAni(other.uiAni),
-      continueButton(other.continueButton),
-      closeButton(other.closeButton),
-      winTeamText(other.winTeamText),
-      playersRoot(other.playersRoot),
-      scoreRoot(other.scoreRoot),
-      scoreTemplate(other.scoreTemplate) {}
-
 void BattleEndView::Awake() {
     GameplayView::Awake();
     if (BattleEndScorePanel* templ = scoreTemplate.Get()) {

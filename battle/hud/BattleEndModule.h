@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
@@ -35,14 +36,12 @@ class PlayerCtrlBase;
 class BattleEndScorePanel final : public engine::Cloneable<BattleEndScorePanel> {
 public:
     BattleEndScorePanel() = default;
-    BattleEndScorePanel(const BattleEndScorePanel& other)
-        : Cloneable(other), nameText(other.nameText), scoreText(other.scoreText), mvpTag(other.mvpTag) {}
 
     engine::Handle<engine::ui::Text> nameText;
     engine::Handle<engine::ui::Text> scoreText;
     engine::Handle<engine::GameObject> mvpTag;
-    engine::Handle<engine::ui::RectTransform> mRectTransform;
-    engine::Handle<PlayerCtrlBase> player;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> mRectTransform;
+    engine::NotCopied<engine::Handle<PlayerCtrlBase>> player;
 
     // Shows the panel over the registry's player of `score`; no score hides it.
     void SetData(const PlayerScore* score);
@@ -66,7 +65,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(BattleEndView);
     }
-    BattleEndView(const BattleEndView& other);
 
     engine::Handle<engine::ui::Text> textContinue;
     engine::Handle<ui::UIAnimator> uiAni;
@@ -76,10 +74,10 @@ public:
     engine::Handle<engine::GameObject> playersRoot;
     engine::Handle<engine::Transform> scoreRoot;
     engine::Handle<BattleEndScorePanel> scoreTemplate;
-    std::vector<engine::Handle<BattleEndScorePanel>> mScores;
-    data::ECamp mWinTeam = data::ECamp::NoTeam;
-    float battleResultTimeout = kBattleResultTimeout;
-    bool isModelView = false;
+    engine::NotCopied<std::vector<engine::Handle<BattleEndScorePanel>>> mScores;
+    engine::NotCopied<data::ECamp> mWinTeam{data::ECamp::NoTeam};
+    engine::NotCopied<float> battleResultTimeout{kBattleResultTimeout};
+    engine::NotCopied<bool> isModelView{false};
 
     // The hall's battle result has arrived.
     bool isBattleResultGot() const;
@@ -106,8 +104,8 @@ protected:
 private:
     // Puts the winners on the room rule's places; winners past them stay where they are.
     void PoseWinners();
-    int m_scoresDueFrames = -1;
-    bool m_unposedReported = false;
+    engine::NotCopied<int> m_scoresDueFrames{-1};
+    engine::NotCopied<bool> m_unposedReported{false};
 };
 
 class BattleEndModule final : public HUDMediator<BattleEndView> {

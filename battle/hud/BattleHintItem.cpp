@@ -12,16 +12,6 @@
 
 namespace kestrow::battle {
 
-BattleHintItem::BattleHintItem(const BattleHintItem& other)
-    : Cloneable(other),
-      text(other.text),
-      bg(other.bg),
-      fillImage(other.fillImage),
-      topIcon(other.topIcon),
-      topIconBg(other.topIconBg),
-      fillRoot(other.fillRoot),
-      mainPlayerCamp(other.mainPlayerCamp) {}
-
 void BattleHintItem::Awake() {
     // A line first woken by the hint it is about to show stays up.
     if (m_cooldown <= 0) {

@@ -39,27 +39,15 @@ void RecordScoreText(engine::ui::Text* text, std::int32_t value, bool shown) {
 
 BattleRecordView::BattleRecordView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordView);
-    m_teamAItemList.reserve(kReservedRows);
-    m_teamBItemList.reserve(kReservedRows);
-    m_teamAShown.reserve(kReservedRows);
-    m_teamBShown.reserve(kReservedRows);
-}
-
-BattleRecordView::BattleRecordView(const BattleRecordView& other)
-    : Cloneable(other),
-      team1Score(other.team1Score),
-      team2Score(other.team2Score),
-      teamARoot(other.teamARoot),
-      teamBRoot(other.teamBRoot),
-      resultRankItemTemplate(other.resultRankItemTemplate) {
-    m_teamAItemList.reserve(kReservedRows);
-    m_teamBItemList.reserve(kReservedRows);
-    m_teamAShown.reserve(kReservedRows);
-    m_teamBShown.reserve(kReservedRows);
 }
 
 void BattleRecordView::Awake() {
     GameplayView::Awake();
+    // The rows' lists are the view's own (a copy's start empty): room for a full board once.
+    m_teamAItemList.reserve(kReservedRows);
+    m_teamBItemList.reserve(kReservedRows);
+    m_teamAShown.reserve(kReservedRows);
+    m_teamBShown.reserve(kReservedRows);
     LoadRowTemplate();
 }
 

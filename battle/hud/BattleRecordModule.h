@@ -10,6 +10,7 @@
 #include "battle/hud/HUDMediator.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -25,15 +26,14 @@ public:
     static constexpr std::size_t kReservedRows = 10;
 
     BattleRecordView();
-    BattleRecordView(const BattleRecordView& other);
 
     engine::Handle<engine::ui::Text> team1Score;
     engine::Handle<engine::ui::Text> team2Score;
     engine::Handle<engine::ui::RectTransform> teamARoot;
     engine::Handle<engine::ui::RectTransform> teamBRoot;
     engine::Handle<BattleResultRankItem> resultRankItemTemplate;
-    std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
-    std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
+    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamAItemList;
+    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamBItemList;
 
     bool IsReady() const override;
     KESTROW_BASE_CALL(GameplayView, IsReady)
@@ -58,9 +58,9 @@ private:
     static bool SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId);
 
     // The row's copy of a score with the player's current name, reused across redraws.
-    PlayerScore m_scratch;
-    std::vector<ShownRow> m_teamAShown;
-    std::vector<ShownRow> m_teamBShown;
+    engine::NotCopied<PlayerScore> m_scratch;
+    engine::NotCopied<std::vector<ShownRow>> m_teamAShown;
+    engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

@@ -110,21 +110,6 @@ void BattleResultRankItem::SetPlayerScore(const PlayerScore& score, bool isFrien
 
 // --- panel ---
 
-BattleResultPrefabView::BattleResultPrefabView(const BattleResultPrefabView& other)
-    : Cloneable(other),
-      resultTitle(other.resultTitle),
-      resultTitleLose(other.resultTitleLose),
-      resultTitleDraw(other.resultTitleDraw),
-      winObj(other.winObj),
-      loseObj(other.loseObj),
-      drawObj(other.drawObj),
-      team1Score(other.team1Score),
-      team2Score(other.team2Score),
-      teamARoot(other.teamARoot),
-      teamBRoot(other.teamBRoot),
-      continueButton(other.continueButton),
-      resultRankItemTemplate(other.resultRankItemTemplate) {}
-
 void BattleResultPrefabView::Awake() {
     if (resultRankItemTemplate || !teamARoot) {
         return;

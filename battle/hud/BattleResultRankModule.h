@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
 #include "framework/registry/UIMediator.h"
@@ -34,14 +35,6 @@ public:
     static constexpr const char* kMvpEnemyTeam = "icon_mvp_tag_1";
 
     BattleResultRankPlayerInfo() = default;
-    BattleResultRankPlayerInfo(const BattleResultRankPlayerInfo& other)
-        : Cloneable(other),
-          bg(other.bg),
-          headIcon(other.headIcon),
-          report(other.report),
-          killsInfo(other.killsInfo),
-          playerName(other.playerName),
-          mvpImage(other.mvpImage) {}
 
     engine::Handle<ui::Image> bg;
     engine::Handle<ui::Image> headIcon;
@@ -68,8 +61,6 @@ public:
     static constexpr float kRowHeight = 119.0f;
 
     BattleResultRankItem() = default;
-    BattleResultRankItem(const BattleResultRankItem& other)
-        : Cloneable(other), teamAPlayerInfo(other.teamAPlayerInfo), teamBPlayerInfo(other.teamBPlayerInfo) {}
 
     engine::Handle<BattleResultRankPlayerInfo> teamAPlayerInfo;
     engine::Handle<BattleResultRankPlayerInfo> teamBPlayerInfo;
@@ -90,7 +81,6 @@ public:
     static constexpr const char* kRowTemplate = "UI/Prefabs/Others/Items/BattleResultRankItem";
 
     BattleResultPrefabView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultPrefabView); }
-    BattleResultPrefabView(const BattleResultPrefabView& other);
 
     engine::Handle<engine::ui::Text> resultTitle;
     engine::Handle<engine::ui::Text> resultTitleLose;
@@ -104,9 +94,9 @@ public:
     engine::Handle<engine::Transform> teamBRoot;
     engine::Handle<engine::GameObject> continueButton;
     engine::Handle<BattleResultRankItem> resultRankItemTemplate;
-    std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
-    std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
-    bool isInBattle = false;
+    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamAItemList;
+    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamBItemList;
+    engine::NotCopied<bool> isInBattle{false};
 
     // The result the panel shows; none: nothing is filled.
     void SetResult(const BattleResultProxy* result);
@@ -121,14 +111,13 @@ protected:
     void Awake() override;
 
 private:
-    const BattleResultProxy* m_result = nullptr;
-    bool m_shown = false;
+    engine::NotCopied<const BattleResultProxy*> m_result{nullptr};
+    engine::NotCopied<bool> m_shown{false};
 };
 
 class BattleResultRankView final : public engine::Cloneable<BattleResultRankView, GameplayView> {
 public:
     BattleResultRankView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultRankView); }
-    BattleResultRankView(const BattleResultRankView& other) : Cloneable(other), view(other.view) {}
 
     engine::Handle<BattleResultPrefabView> view;
 

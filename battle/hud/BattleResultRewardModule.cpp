@@ -82,27 +82,6 @@ void DropItem::SetData(const message::GainModel* gain) {
 
 // --- panels ---
 
-NormalPanel::NormalPanel(const NormalPanel& other)
-    : Cloneable(other),
-      playerIcon(other.playerIcon),
-      militaryLevelName(other.militaryLevelName),
-      addExpText(other.addExpText),
-      maxLevelTips(other.maxLevelTips),
-      expProgress(other.expProgress),
-      exp(other.exp),
-      commonLevelObj(other.commonLevelObj),
-      originAddMetalText(other.originAddMetalText),
-      addFund(other.addFund),
-      refreshTip(other.refreshTip),
-      alreadyMaxObj(other.alreadyMaxObj),
-      totalAddMetal(other.totalAddMetal),
-      dropsObj(other.dropsObj),
-      dropDiamond(other.dropDiamond),
-      dropFund(other.dropFund),
-      metalLimit(other.metalLimit),
-      curMetal(other.curMetal),
-      curMetal_Zero(other.curMetal_Zero) {}
-
 void NormalPanel::SetData(const BattleResultProxy& result, const data::SeasonData& season) {
     const data::IOwnAccount* account = RewardAccount(*this);
     const data::MainPlayerData* own = account != nullptr ? &account->data() : nullptr;
@@ -175,17 +154,6 @@ void NormalPanel::SetData(const BattleResultProxy& result, const data::SeasonDat
     RewardShowComponent(originAddMetalText,
                         season.state() == data::ESeasonState::Open && gains.totalAddMetal() > 0);
 }
-
-BattleResultProfessionPanel::BattleResultProfessionPanel(const BattleResultProfessionPanel& other)
-    : Cloneable(other),
-      increaseCups(other.increaseCups),
-      removeCups(other.removeCups),
-      professionIcon(other.professionIcon),
-      offSeasonMetalLock(other.offSeasonMetalLock),
-      offSeasonTips(other.offSeasonTips),
-      noneGains(other.noneGains),
-      oneGain(other.oneGain),
-      normalGains(other.normalGains) {}
 
 void BattleResultProfessionPanel::SetPanel(const BattleResultProxy& result, const data::SeasonData& season) {
     const std::size_t drops = result.seasonResult().dropGains().size();

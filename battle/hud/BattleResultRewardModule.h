@@ -31,8 +31,6 @@ class BattleResultProxy;
 class DropItem final : public engine::Cloneable<DropItem> {
 public:
     DropItem() = default;
-    DropItem(const DropItem& other)
-        : Cloneable(other), icon(other.icon), nameText(other.nameText), amountText(other.amountText) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> nameText;
@@ -46,7 +44,6 @@ public:
 class NormalPanel final : public engine::Cloneable<NormalPanel> {
 public:
     NormalPanel() = default;
-    NormalPanel(const NormalPanel& other);
 
     engine::Handle<ui::Image> playerIcon;
     engine::Handle<engine::ui::Text> militaryLevelName;
@@ -73,7 +70,6 @@ public:
 class BattleResultProfessionPanel final : public engine::Cloneable<BattleResultProfessionPanel> {
 public:
     BattleResultProfessionPanel() = default;
-    BattleResultProfessionPanel(const BattleResultProfessionPanel& other);
 
     engine::Handle<engine::ui::Text> increaseCups;
     engine::Handle<engine::ui::Text> removeCups;
@@ -91,10 +87,6 @@ public:
 class BattleResultRewardView final : public engine::Cloneable<BattleResultRewardView, GameplayView> {
 public:
     BattleResultRewardView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultRewardView); }
-    BattleResultRewardView(const BattleResultRewardView& other)
-        : Cloneable(other),
-          professionPanel(other.professionPanel),
-          winLoseDrawRadio(other.winLoseDrawRadio) {}
 
     engine::Handle<BattleResultProfessionPanel> professionPanel;
     engine::Handle<ui::RadioObjects> winLoseDrawRadio;

@@ -21,13 +21,6 @@
 
 namespace kestrow::battle {
 
-ChangeHeroView::ChangeHeroView(const ChangeHeroView& other)
-    : Cloneable(other),
-      confirmBtnText(other.confirmBtnText),
-      OKButton(other.OKButton),
-      professionButtonGroup(other.professionButtonGroup),
-      professionButtonTemplete(other.professionButtonTemplete) {}
-
 void ChangeHeroView::Awake() {
     GameplayView::Awake();
     LoadRoleTemplate();
@@ -117,7 +110,7 @@ void ChangeHeroView::SetChoosePlayerContent() {
     if (group == nullptr) {
         return;
     }
-    const auto chosen = std::ranges::find(allProfessionData, curProfession);
+    const auto chosen = std::ranges::find(allProfessionData, static_cast<std::int32_t>(curProfession));
     const auto index = static_cast<std::size_t>(chosen - allProfessionData.begin());
     if (chosen != allProfessionData.end() && index < m_professionButtons.size()) {
         if (ui::HeroDisplay* item = m_professionButtons[index].Get()) {

@@ -8,6 +8,7 @@
 
 #include "battle/hud/GameplayView.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -42,19 +43,18 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(ChangeHeroView);
     }
-    ChangeHeroView(const ChangeHeroView& other);
 
     engine::Handle<engine::ui::Text> confirmBtnText;
     engine::Handle<ui::Button> OKButton;
     engine::Handle<ChangeHeroSwichGroup> professionButtonGroup;
     engine::Handle<ui::HeroDisplay> professionButtonTemplete;
-    std::vector<engine::Handle<ui::HeroDisplay>> m_professionButtons;
+    engine::NotCopied<std::vector<engine::Handle<ui::HeroDisplay>>> m_professionButtons;
     // The ids of the professions offered, in display order.
-    std::vector<std::int32_t> allProfessionData;
+    engine::NotCopied<std::vector<std::int32_t>> allProfessionData;
     // The id of the profession chosen on the screen; 0 for none.
-    std::int32_t curProfession = 0;
-    std::int64_t selectedFirstGunUID = 0;
-    std::int64_t selectedSeconedGunUID = 0;
+    engine::NotCopied<std::int32_t> curProfession{0};
+    engine::NotCopied<std::int64_t> selectedFirstGunUID{0};
+    engine::NotCopied<std::int64_t> selectedSeconedGunUID{0};
 
     // The account's profession store, or null.
     const data::IProfessionStore* profProxy() const;

@@ -31,33 +31,6 @@ void ConquerText(const engine::Handle<engine::ui::Text>& text, const std::string
 
 }  // namespace
 
-ConquerModeView::ConquerModeView(const ConquerModeView& other)
-    : Cloneable(other),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText),
-      takingHintText(other.takingHintText),
-      hintText(other.hintText),
-      fortOccupyText(other.fortOccupyText),
-      fortA(other.fortA),
-      fortB(other.fortB),
-      fortC(other.fortC),
-      progressA(other.progressA),
-      progressB(other.progressB),
-      progressC(other.progressC),
-      fortOccupyObj(other.fortOccupyObj),
-      teammateScoreBar(other.teammateScoreBar),
-      enemyScoreBar(other.enemyScoreBar),
-      teammateScoreBarFill(other.teammateScoreBarFill),
-      enemyScoreBarFill(other.enemyScoreBarFill),
-      teammateScoreDecrease(other.teammateScoreDecrease),
-      enemyScoreDecrease(other.enemyScoreDecrease),
-      takingHintFade(other.takingHintFade),
-      alreadyTakeFade(other.alreadyTakeFade),
-      takeingHintFill(other.takeingHintFill),
-      panel3D(other.panel3D) {}
-
 const data::ConquerModeData* ConquerModeView::conquerModeData() const {
     KESTROW_PATCHABLE(ConquerModeView, conquerModeData);
     return dynamic_cast<const data::ConquerModeData*>(curModeDataBase());

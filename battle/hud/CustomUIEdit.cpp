@@ -30,26 +30,6 @@ void SetGraphicAlpha(engine::ui::Graphic& graphic, float alpha) {
 
 }  // namespace
 
-CustomUIEdit::CustomUIEdit(const CustomUIEdit& other)
-    : Cloneable(other),
-      id(other.id),
-      targetRect(other.targetRect),
-      targetGraphic(other.targetGraphic),
-      targetGraphicExt(other.targetGraphicExt),
-      canvasGroup(other.canvasGroup),
-      selectedObj(other.selectedObj),
-      findGroupInParent(other.findGroupInParent),
-      group(other.group),
-      listener(other.listener),
-      scaleSlider(other.scaleSlider),
-      scaleMin(other.scaleMin),
-      scaleMax(other.scaleMax),
-      alphaSlider(other.alphaSlider),
-      alphaMin(other.alphaMin),
-      alphaMax(other.alphaMax),
-      defaultSetting(other.defaultSetting),
-      currentSetting(other.currentSetting) {}
-
 void CustomUIEdit::Awake() {
     if (ui::UUIEventListener* touch = listener.Get()) {
         m_down = framework::Callback<ui::UUIEventListener&>::Bind<&CustomUIEdit::OnDown>(this);

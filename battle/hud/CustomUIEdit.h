@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +31,6 @@ class CustomUIEditGroup;
 class CustomUIEdit final : public engine::Cloneable<CustomUIEdit> {
 public:
     CustomUIEdit() = default;
-    CustomUIEdit(const CustomUIEdit& other);
 
     std::string id;
     engine::Handle<engine::ui::RectTransform> targetRect;
@@ -90,22 +90,21 @@ private:
     void SetSlider(engine::ui::Slider* slider, float value, float min, float max);
     float SliderValue(const engine::ui::Slider* slider, float min, float max) const;
 
-    engine::Vector2 m_size;
-    std::string m_filePath;
-    framework::Callback<ui::UUIEventListener&> m_down, m_drag;
-    int m_scaleToken = 0;
-    int m_alphaToken = 0;
-    engine::Handle<ui::UUIEventListener> m_boundListener;
-    engine::Handle<engine::ui::Slider> m_boundScale, m_boundAlpha;
+    engine::NotCopied<engine::Vector2> m_size;
+    engine::NotCopied<std::string> m_filePath;
+    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_drag;
+    engine::NotCopied<int> m_scaleToken{0};
+    engine::NotCopied<int> m_alphaToken{0};
+    engine::NotCopied<engine::Handle<ui::UUIEventListener>> m_boundListener;
+    engine::NotCopied<engine::Handle<engine::ui::Slider>> m_boundScale, m_boundAlpha;
 };
 
 class CustomUIEditGroup final : public engine::Cloneable<CustomUIEditGroup>, public data::IHudLayoutEditor {
 public:
     CustomUIEditGroup() = default;
-    CustomUIEditGroup(const CustomUIEditGroup& other) : Cloneable(other) {}
 
     // For the hosting screen: called with the newly selected element (or null).
-    std::function<void(CustomUIEdit*)> onSelected;
+    engine::NotCopied<std::function<void(CustomUIEdit*)>> onSelected;
 
     CustomUIEdit* current() const { return m_current.Get(); }
     const std::vector<engine::Handle<CustomUIEdit>>& items() const { return m_items; }
@@ -120,8 +119,8 @@ public:
     bool CheckChanged() const override;
 
 private:
-    engine::Handle<CustomUIEdit> m_current;
-    std::vector<engine::Handle<CustomUIEdit>> m_items;
+    engine::NotCopied<engine::Handle<CustomUIEdit>> m_current;
+    engine::NotCopied<std::vector<engine::Handle<CustomUIEdit>>> m_items;
 };
 
 }  // namespace kestrow::battle

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 
@@ -22,8 +23,6 @@ struct CustomUIData;
 class CustomUIReader final : public engine::Cloneable<CustomUIReader> {
 public:
     CustomUIReader() = default;
-    CustomUIReader(const CustomUIReader& other)
-        : Cloneable(other), id(other.id), targetRect(other.targetRect) {}
 
     std::string id;
     engine::Handle<engine::ui::RectTransform> targetRect;
@@ -40,9 +39,9 @@ protected:
 private:
     void Apply(const CustomUIData& setting);
 
-    std::string m_filePath;
-    framework::Callback<const std::string&> m_onSave;
-    std::weak_ptr<framework::EventManager> m_bus;
+    engine::NotCopied<std::string> m_filePath;
+    engine::NotCopied<framework::Callback<const std::string&>> m_onSave;
+    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
 };
 
 }  // namespace kestrow::battle

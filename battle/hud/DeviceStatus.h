@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "framework/registry/Context.h"
 #include "ui/Controls.h"
 #include "ui/UIImage.h"
@@ -18,16 +19,6 @@ namespace kestrow::battle {
 class DeviceStatus final : public engine::Cloneable<DeviceStatus> {
 public:
     DeviceStatus() = default;
-    DeviceStatus(const DeviceStatus& other)
-        : Cloneable(other),
-          batteryLevel(other.batteryLevel),
-          batteryImage(other.batteryImage),
-          normalBatteryColor(other.normalBatteryColor),
-          lowBatteryColor(other.lowBatteryColor),
-          fpsText(other.fpsText),
-          dataSlider(other.dataSlider),
-          dataImage(other.dataImage),
-          wifiImage(other.wifiImage) {}
 
     // The data bar's value and whether it takes the low colour, for a ping in milliseconds.
     struct PingLook {
@@ -45,7 +36,7 @@ public:
     engine::Handle<ui::Image> dataImage;
     engine::Handle<ui::Image> wifiImage;
 
-    float refreshInterval = 5.0f;
+    engine::NotCopied<float> refreshInterval{5.0f};
     float time() const { return m_time; }
     int state() const { return m_state; }
 
@@ -58,10 +49,10 @@ private:
     void RefreshNetwork();
     std::int32_t CurrentPing() const;
 
-    framework::Context m_client;
-    engine::Handle<ui::SimpleSlider> m_currentSlider;
-    float m_time = -1.0f;
-    int m_state = 0;
+    engine::NotCopied<framework::Context> m_client;
+    engine::NotCopied<engine::Handle<ui::SimpleSlider>> m_currentSlider;
+    engine::NotCopied<float> m_time{-1.0f};
+    engine::NotCopied<int> m_state{0};
 };
 
 }  // namespace kestrow::battle

@@ -91,18 +91,6 @@ MagazineArc MagazineArc::Of(std::int32_t magazineCapacity, float percent) {
 
 // --- the crosshair ---
 
-FrontSight::FrontSight(const FrontSight& other)
-    : Cloneable(other),
-      posTrans(other.posTrans),
-      reloadGo(other.reloadGo),
-      magazineTrans(other.magazineTrans),
-      magazineBgImage(other.magazineBgImage),
-      magazineImage(other.magazineImage),
-      aimPointRedObj(other.aimPointRedObj),
-      aimPointNormalObj(other.aimPointNormalObj),
-      gunAims(other.gunAims),
-      defaultGunAim(other.defaultGunAim) {}
-
 void FrontSight::Awake() {
     Client();
 }

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -38,16 +39,11 @@ class MainPlayerState;
 class Crosshair final : public engine::Cloneable<Crosshair> {
 public:
     Crosshair() = default;
-    Crosshair(const Crosshair& other)
-        : Cloneable(other),
-          aimedObj(other.aimedObj),
-          aimedAwayObj(other.aimedAwayObj),
-          crosshairTypes(other.crosshairTypes) {}
 
     engine::Handle<engine::GameObject> aimedObj;
     engine::Handle<engine::GameObject> aimedAwayObj;
     std::vector<std::int32_t> crosshairTypes;
-    bool isAimTarget = false;
+    engine::NotCopied<bool> isAimTarget{false};
 
     void AimedTarget();
     void AimedAway();
@@ -80,7 +76,6 @@ public:
     static constexpr float kWriteThreshold = 0.5f;
 
     FrontSight() = default;
-    FrontSight(const FrontSight& other);
 
     engine::Handle<engine::Transform> posTrans;
     engine::Handle<engine::GameObject> reloadGo;
@@ -128,17 +123,16 @@ private:
     const data::battle::GunData* CurrentGun() const;
     const framework::Context& Client() const;
 
-    mutable framework::Context m_client;
-    engine::Handle<Crosshair> m_curGunAim;
-    engine::Handle<engine::ui::RectTransform> m_curGunAimRect;
-    float m_hideFrontSightLineCD = 0.0f;
+    mutable engine::NotCopied<framework::Context> m_client;
+    engine::NotCopied<engine::Handle<Crosshair>> m_curGunAim;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_curGunAimRect;
+    engine::NotCopied<float> m_hideFrontSightLineCD{0.0f};
 };
 
 // Plays the hit mark (element 0) or the kill mark (element 1) with the marker's tweens.
 class FrontSightHit final : public engine::Cloneable<FrontSightHit> {
 public:
     FrontSightHit() = default;
-    FrontSightHit(const FrontSightHit& other) : Cloneable(other), killRadio(other.killRadio) {}
 
     engine::Handle<ui::RadioObjects> killRadio;
 
@@ -150,8 +144,8 @@ protected:
     void Awake() override;
 
 private:
-    int m_playCount = 0;
-    bool m_lastWasKill = false;
+    engine::NotCopied<int> m_playCount{0};
+    engine::NotCopied<bool> m_lastWasKill{false};
 };
 
 // The arc and number of the riot shield the main player holds (its hit points), else of the main
@@ -160,8 +154,6 @@ private:
 class FrontSightSkillProgress final : public engine::Cloneable<FrontSightSkillProgress> {
 public:
     FrontSightSkillProgress() = default;
-    FrontSightSkillProgress(const FrontSightSkillProgress& other)
-        : Cloneable(other), fill(other.fill), text(other.text), enableEffects(other.enableEffects) {}
 
     engine::Handle<ui::RectArcFill> fill;
     engine::Handle<engine::ui::Text> text;
@@ -176,10 +168,10 @@ protected:
     void Update() override;
 
 private:
-    framework::Context m_client;
-    bool m_shown = true;
-    std::int32_t m_shownSeconds = -1;  // the number written last (seconds or hit points)
-    bool m_shownRiot = false;
+    engine::NotCopied<framework::Context> m_client;
+    engine::NotCopied<bool> m_shown{true};
+    engine::NotCopied<std::int32_t> m_shownSeconds{-1};  // the number written last (seconds or hit points)
+    engine::NotCopied<bool> m_shownRiot{false};
 };
 
 // The scope overlay of a sniper rifle in scope view: four brackets at the aim circle and a wheel
@@ -187,15 +179,10 @@ private:
 class AimSniperUI final : public engine::Cloneable<AimSniperUI> {
 public:
     AimSniperUI() = default;
-    AimSniperUI(const AimSniperUI& other)
-        : Cloneable(other),
-          frontSight(other.frontSight),
-          wheelTrans(other.wheelTrans),
-          releaseHint(other.releaseHint) {}
 
     std::vector<engine::Handle<ui::Image>> frontSight;
     engine::Handle<engine::Transform> wheelTrans;
-    float wheelRotSpeed = 60.0f;
+    engine::NotCopied<float> wheelRotSpeed{60.0f};
     engine::Handle<engine::ui::Text> releaseHint;
 
     void Show();
@@ -211,9 +198,9 @@ protected:
 private:
     const framework::Context& Client() const;
 
-    mutable framework::Context m_client;
-    float m_rawWheelRotY = 0.0f;
-    bool m_isLastAimMode = false;
+    mutable engine::NotCopied<framework::Context> m_client;
+    engine::NotCopied<float> m_rawWheelRotY{0.0f};
+    engine::NotCopied<bool> m_isLastAimMode{false};
 };
 
 }  // namespace kestrow::battle

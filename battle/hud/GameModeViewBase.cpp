@@ -149,13 +149,6 @@ void ModeHudShow(const app::View& view, engine::GameObject* object, bool show) {
     }
 }
 
-GameModeViewBase::GameModeViewBase(const GameModeViewBase& other)
-    : View(other),
-      infos(other.infos),
-      numCompareList(other.numCompareList),
-      battleHint(other.battleHint),
-      goldColorStr(other.goldColorStr) {}
-
 void GameModeViewBase::RemapReferences(const engine::InstantiateMap& map) {
     View::RemapReferences(map);
     // The records' texts are not fields of their own: they point into the copy here.

@@ -15,6 +15,7 @@
 #include "battle/hud/BattleHintItem.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 
@@ -153,7 +154,6 @@ public:
 
 protected:
     GameModeViewBase() = default;
-    GameModeViewBase(const GameModeViewBase& other);
     void RemapReferences(const engine::InstantiateMap& map) override;
 
     void Start() override;
@@ -170,17 +170,17 @@ protected:
     void UpdateNumCompare();
 
     std::string goldColorStr = "<color=#ffb21d>{0}</color>";
-    ModeHudTexts m_texts;
-    ModeRuleFaults m_ruleFaults;
+    engine::NotCopied<ModeHudTexts> m_texts;
+    engine::NotCopied<ModeRuleFaults> m_ruleFaults;
 
 private:
     void Fire(const ModeHudEvent& event);
     bool SampleHolds(const InformationSample& sample) const;
     int CompareValueOf(ValueType type) const;
 
-    bool m_isBattleInfoInit = false;
-    float m_runTime = 0;
-    std::vector<std::string> m_unknownHandlers;
+    engine::NotCopied<bool> m_isBattleInfoInit{false};
+    engine::NotCopied<float> m_runTime{0};
+    engine::NotCopied<std::vector<std::string>> m_unknownHandlers;
 };
 
 }  // namespace kestrow::battle

@@ -13,6 +13,7 @@
 #include "battle/hud/SwitchWeapon.h"
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
@@ -20,8 +21,6 @@ namespace kestrow::battle {
 class GamePlayButtonView final : public engine::Cloneable<GamePlayButtonView, GameplayView> {
 public:
     GamePlayButtonView() { KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayButtonView); }
-    GamePlayButtonView(const GamePlayButtonView& other)
-        : Cloneable(other), switchWeapon(other.switchWeapon) {}
 
     engine::Handle<SwitchWeapon> switchWeapon;
 
@@ -66,12 +65,13 @@ private:
     bool IsFrozen() const;
     void Collect();
 
-    std::vector<engine::Handle<ButtonBase>> m_buttons;
-    std::vector<engine::Handle<SkillSlotBase>> m_skillBtns;
-    engine::Handle<engine::Transform> m_cachedTransform;
-    std::function<bool(const data::battle::SlotData&, data::battle::SlotData::SlotType)> func;
-    bool m_collected = false;
-    bool m_panelShown = true;
+    engine::NotCopied<std::vector<engine::Handle<ButtonBase>>> m_buttons;
+    engine::NotCopied<std::vector<engine::Handle<SkillSlotBase>>> m_skillBtns;
+    engine::NotCopied<engine::Handle<engine::Transform>> m_cachedTransform;
+    engine::NotCopied<std::function<bool(const data::battle::SlotData&, data::battle::SlotData::SlotType)>>
+        func;
+    engine::NotCopied<bool> m_collected{false};
+    engine::NotCopied<bool> m_panelShown{true};
 };
 
 class GamePlayButtonModule final : public HUDMediator<GamePlayButtonView> {

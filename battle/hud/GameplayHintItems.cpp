@@ -184,9 +184,6 @@ void CountDownHint::Update() {
 
 TaskHint::TaskHint() = default;
 
-TaskHint::TaskHint(const TaskHint& other)
-    : Cloneable(other), hintText(other.hintText), fadePanel(other.fadePanel) {}
-
 const char* TaskHint::TaskKey(int gameMode) {
     switch (static_cast<data::EGameMode>(gameMode)) {
         case data::EGameMode::Time:

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Text.h"
@@ -38,8 +39,6 @@ public:
     static constexpr const char* kBgLoss = "side_hint_item_bg_red";
 
     SideHintItem() = default;
-    SideHintItem(const SideHintItem& other)
-        : Cloneable(other), bg(other.bg), text(other.text), isIncr(other.isIncr) {}
 
     engine::Handle<ui::Image> bg;
     engine::Handle<engine::ui::Text> text;
@@ -58,8 +57,6 @@ protected:
 class CenterHintItem : public engine::Cloneable<CenterHintItem> {
 public:
     CenterHintItem() = default;
-    CenterHintItem(const CenterHintItem& other)
-        : Cloneable(other), defalutColor(other.defalutColor), text(other.text) {}
 
     engine::Color defalutColor = engine::Color::white();
     engine::Handle<engine::ui::Text> text;
@@ -71,7 +68,6 @@ public:
 class TeamHintItem : public engine::Cloneable<TeamHintItem> {
 public:
     TeamHintItem() = default;
-    TeamHintItem(const TeamHintItem& other) : Cloneable(other), text(other.text) {}
 
     engine::Handle<engine::ui::Text> text;
 
@@ -83,14 +79,12 @@ public:
 class HitFlyItem : public engine::Cloneable<HitFlyItem> {
 public:
     HitFlyItem() = default;
-    HitFlyItem(const HitFlyItem& other)
-        : Cloneable(other), root(other.root), templ(other.templ), showDuration(other.showDuration) {}
 
     engine::Handle<engine::ui::RectTransform> root;
     engine::Handle<ui::Image> templ;  // a digit; "template" on the template
     float showDuration = 1.0f;
-    EHitFlyType flyType = EHitFlyType::None;
-    float lifetime = 0;
+    engine::NotCopied<EHitFlyType> flyType{EHitFlyType::None};
+    engine::NotCopied<float> lifetime{0};
 
     // `uiPosition` is the number's place relative to the screen centre, in virtual units.
     void Show(const engine::Vector2& uiPosition, std::int64_t damage, EHitFlyType type);
@@ -104,18 +98,13 @@ protected:
     void Update() override;
 
 private:
-    std::vector<engine::Handle<ui::Image>> m_imgs;
+    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_imgs;
 };
 
 // Counts whole seconds down to a server time: 10 … 1, then hides.
 class CountDownHint : public engine::Cloneable<CountDownHint> {
 public:
     CountDownHint() = default;
-    CountDownHint(const CountDownHint& other)
-        : Cloneable(other),
-          countDownText(other.countDownText),
-          animator(other.animator),
-          animName(other.animName) {}
 
     engine::Handle<engine::ui::Text> countDownText;
     engine::Handle<engine::animation::Animator> animator;
@@ -132,16 +121,15 @@ protected:
 private:
     float ServerTime() const;
 
-    float m_targetTime = 0;
-    float m_lastCountDown = 0;
-    bool m_counting = false;
+    engine::NotCopied<float> m_targetTime{0};
+    engine::NotCopied<float> m_lastCountDown{0};
+    engine::NotCopied<bool> m_counting{false};
 };
 
 // The mode's task; a click folds it in or out.
 class TaskHint : public engine::Cloneable<TaskHint, app::EventHandleItem> {
 public:
     TaskHint();
-    TaskHint(const TaskHint& other);
 
     engine::Handle<engine::ui::Text> hintText;
     engine::Handle<ui::FadeGroup> fadePanel;
@@ -155,8 +143,8 @@ protected:
     void Start() override;
 
 private:
-    framework::Callback<> m_click;
-    bool m_in = false;
+    engine::NotCopied<framework::Callback<>> m_click;
+    engine::NotCopied<bool> m_in{false};
 };
 
 // The multi-kill marks: one mark per kill, a special background past five; fades in, then out,
@@ -167,14 +155,6 @@ public:
     static constexpr const char* kBgSpecial = "multi_kill_bg_special";
 
     KillImgHint() = default;
-    KillImgHint(const KillImgHint& other)
-        : Cloneable(other),
-          bg(other.bg),
-          items(other.items),
-          fadeIn(other.fadeIn),
-          fadeOut(other.fadeOut),
-          fadeInTime(other.fadeInTime),
-          fadeOutTime(other.fadeOutTime) {}
 
     engine::Handle<ui::Image> bg;
     std::vector<engine::Handle<engine::GameObject>> items;
@@ -191,8 +171,8 @@ protected:
 
 private:
     enum class Phase { Idle, In, Out };
-    Phase m_phase = Phase::Idle;
-    float m_phaseLeft = 0;
+    engine::NotCopied<Phase> m_phase{Phase::Idle};
+    engine::NotCopied<float> m_phaseLeft{0};
 };
 
 }  // namespace kestrow::battle

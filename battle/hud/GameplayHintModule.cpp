@@ -84,29 +84,6 @@ const char* BattleResultKey(EBattleResult result) {
 
 // --- view ---
 
-GameplayHintView::GameplayHintView(const GameplayHintView& other)
-    : Cloneable(other),
-      cachedTransform(other.cachedTransform),
-      hitFlyRoot(other.hitFlyRoot),
-      hitFlyTemplate(other.hitFlyTemplate),
-      countDownHint(other.countDownHint),
-      taskHint(other.taskHint),
-      teamHintRollGroup(other.teamHintRollGroup),
-      sideHintRollGroup(other.sideHintRollGroup),
-      centerHintRollGroup(other.centerHintRollGroup),
-      sideHintMaxWidthText(other.sideHintMaxWidthText),
-      centerHintItem(other.centerHintItem),
-      visorEffect(other.visorEffect),
-      killObj(other.killObj),
-      battleEndTipsRoot(other.battleEndTipsRoot),
-      battleJoinTips(other.battleJoinTips),
-      battleEndTipsText(other.battleEndTipsText),
-      battleJoinTipsText(other.battleJoinTipsText),
-      teamHintFriendColorCode(other.teamHintFriendColorCode),
-      teamHintEnemyColorCode(other.teamHintEnemyColorCode) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(GameplayHintView, other);
-}
-
 BattleSceneProxy* GameplayHintView::World() const {
     return context().proxy<BattleSceneProxy>();
 }

@@ -22,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
@@ -60,7 +61,6 @@ public:
     static constexpr const char* kKillTypeIcon = "team_hint_kill_type_icon_bullet";
 
     GameplayHintView() { KESTROW_PATCHABLE_CONSTRUCTOR(GameplayHintView); }
-    GameplayHintView(const GameplayHintView& other);
 
     // Set on the template.
     engine::Handle<engine::Transform> cachedTransform;
@@ -191,29 +191,29 @@ private:
     BattleSceneProxy* World() const;
     BattleInfoProxy* BattleInfo() const;
 
-    engine::Handle<TeamHintItem> m_teamHintItemTemplate;
-    engine::Handle<SideHintItem> m_sideHintItemTemplate;
+    engine::NotCopied<engine::Handle<TeamHintItem>> m_teamHintItemTemplate;
+    engine::NotCopied<engine::Handle<SideHintItem>> m_sideHintItemTemplate;
     // Row template loads asked for and not answered yet.
-    int m_pendingRowLoads = 0;
-    engine::Vector2 m_sideHintCentre;
-    engine::Vector2 m_sideHintSize;
-    std::vector<engine::Handle<HitFlyItem>> m_hitFlyItems;
-    float m_lastHp = 0;
-    float m_hpAddCheckCD = 0;
-    float m_lastBattleTimeRemain = 0;
-    std::string m_lastStateHintStr;
-    const char* m_stateHintKey = nullptr;
-    int m_stateHintID = -1;
-    int m_lastUIAudio = 0;
+    engine::NotCopied<int> m_pendingRowLoads{0};
+    engine::NotCopied<engine::Vector2> m_sideHintCentre;
+    engine::NotCopied<engine::Vector2> m_sideHintSize;
+    engine::NotCopied<std::vector<engine::Handle<HitFlyItem>>> m_hitFlyItems;
+    engine::NotCopied<float> m_lastHp{0};
+    engine::NotCopied<float> m_hpAddCheckCD{0};
+    engine::NotCopied<float> m_lastBattleTimeRemain{0};
+    engine::NotCopied<std::string> m_lastStateHintStr;
+    engine::NotCopied<const char*> m_stateHintKey{nullptr};
+    engine::NotCopied<int> m_stateHintID{-1};
+    engine::NotCopied<int> m_lastUIAudio{0};
     struct DelayedCenterHint {
         std::string text;
         float left = 0;
     };
-    std::vector<DelayedCenterHint> m_delayedCenterHints;
-    std::deque<KillNotice> m_killNotices;
-    std::int64_t m_killNoticeCount = 0;
-    std::string m_lastPickup;
-    std::int64_t m_pickupCount = 0;
+    engine::NotCopied<std::vector<DelayedCenterHint>> m_delayedCenterHints;
+    engine::NotCopied<std::deque<KillNotice>> m_killNotices;
+    engine::NotCopied<std::int64_t> m_killNoticeCount{0};
+    engine::NotCopied<std::string> m_lastPickup;
+    engine::NotCopied<std::int64_t> m_pickupCount{0};
 };
 
 class GameplayHintModule final : public HUDMediator<GameplayHintView> {

@@ -125,23 +125,6 @@ void HpBarDamageItem::OnDisable() {
 
 // --- the bar ---
 
-HeadBar::HeadBar(const HeadBar& other)
-    : Cloneable(other),
-      fillImage(other.fillImage),
-      fillSlider(other.fillSlider),
-      fillGraphic(other.fillGraphic),
-      itemRoot(other.itemRoot),
-      damageItemTemplete(other.damageItemTemplete),
-      barWidth(other.barWidth),
-      minHeight(other.minHeight),
-      m_needShowDamageItem(other.m_needShowDamageItem),
-      m_isShowFilledHigh(other.m_isShowFilledHigh),
-      keepHighMinPercent(other.keepHighMinPercent),
-      highDuration(other.highDuration),
-      highColor(other.highColor),
-      normalColor(other.normalColor),
-      hitItemColor(other.hitItemColor) {}
-
 void HeadBar::Awake() {
     m_client = framework::ContextOf(*this);
     keepHighMinPercent = BarFiniteOr(config::UIConfigExt::hpStyleRedShowPercent(), 0.0f);

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,7 +37,6 @@ public:
     static constexpr float kFallbackRise = 7.0f;
 
     HpBarDamageItem() = default;
-    HpBarDamageItem(const HpBarDamageItem& other) : Cloneable(other), uiAni(other.uiAni) {}
 
     engine::Handle<ui::UIAnimator> uiAni;
 
@@ -58,15 +58,16 @@ private:
     void Play();
     engine::ui::RectTransform* Rect();
 
-    engine::Handle<engine::ui::RectTransform> transCached;
-    float m_barWidth = 0.0f;
-    float m_minHeight = 0.0f;
-    float m_delayCoolDown = 0.0f;
-    bool m_isDelayShow = false;
-    float m_fallbackTime = -1.0f;  // seconds into the fallback animation; below 0 when none runs
-    engine::Vector3 m_fallbackStart;
-    int m_playCount = 0;
-    engine::Color m_color = engine::Color::white();
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> transCached;
+    engine::NotCopied<float> m_barWidth{0.0f};
+    engine::NotCopied<float> m_minHeight{0.0f};
+    engine::NotCopied<float> m_delayCoolDown{0.0f};
+    engine::NotCopied<bool> m_isDelayShow{false};
+    engine::NotCopied<float> m_fallbackTime{
+        -1.0f};  // seconds into the fallback animation; below 0 when none runs
+    engine::NotCopied<engine::Vector3> m_fallbackStart;
+    engine::NotCopied<int> m_playCount{0};
+    engine::NotCopied<engine::Color> m_color = engine::Color::white();
 };
 
 class HeadBar : public engine::Cloneable<HeadBar> {
@@ -76,7 +77,6 @@ public:
     static constexpr float maxDmgItemPercent = 1.0f;
 
     HeadBar() = default;
-    HeadBar(const HeadBar& other);
 
     engine::Handle<engine::ui::Image> fillImage;
     engine::Handle<ui::SimpleSlider> fillSlider;
@@ -125,22 +125,21 @@ protected:
     void ShowDamageItems(float d);
     bool MainPlayerAlive() const;
 
-    framework::Context m_client;
+    engine::NotCopied<framework::Context> m_client;
 
 private:
-    std::vector<engine::Handle<HpBarDamageItem>> m_damageItems;
-    std::int64_t m_belongGuid = -1;
-    float m_showHighCD = 0.0f;
-    float m_oneFrameDamage = 0.0f;
-    int m_damageLoopIndex = 0;
-    float m_lastFill = 1.0f;
+    engine::NotCopied<std::vector<engine::Handle<HpBarDamageItem>>> m_damageItems;
+    engine::NotCopied<std::int64_t> m_belongGuid{-1};
+    engine::NotCopied<float> m_showHighCD{0.0f};
+    engine::NotCopied<float> m_oneFrameDamage{0.0f};
+    engine::NotCopied<int> m_damageLoopIndex{0};
+    engine::NotCopied<float> m_lastFill{1.0f};
 };
 
 // The main player's shield on the top panel; its animator plays with each hit.
 class TopPanelShieldBar final : public engine::Cloneable<TopPanelShieldBar, HeadBar> {
 public:
     TopPanelShieldBar() = default;
-    TopPanelShieldBar(const TopPanelShieldBar& other) : Cloneable(other), uiAni(other.uiAni) {}
 
     engine::Handle<ui::UIAnimator> uiAni;
 

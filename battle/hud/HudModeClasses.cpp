@@ -8,6 +8,7 @@
 #include "battle/hud/OccupationPointModule.h"
 #include "battle/hud/TimeModeModule.h"
 #include "battle/hud/UIOccupationPointPerceptionItem.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 
 namespace kestrow::engine::templates {
@@ -26,55 +27,23 @@ struct FieldCodec<battle::ModeHudEvent> {
 // A timed sample as {"timeType", "param", "priority", "duration", "time", "info", "uEvent",
 // "isEvent", "configID", "isUseBattleHint", "text"}, every key optional.
 template <>
-struct FieldCodec<battle::GameModeViewBase::InformationSample> {
+struct FieldCodec<battle::GameModeViewBase::InformationSample>
+    : RecordCodec<battle::GameModeViewBase::InformationSample> {
     using Sample = battle::GameModeViewBase::InformationSample;
-    static Json Write(const Sample& v, WriteContext& w) {
-        Json out = Json::object();
-        out["timeType"] = static_cast<int>(v.timeType);
-        out["param"] = v.param;
-        out["priority"] = v.priority;
-        out["duration"] = v.duration;
-        out["time"] = v.time;
-        out["info"] = v.info;
-        out["uEvent"] = FieldCodec<battle::ModeHudEvent>::Write(v.uEvent, w);
-        out["isEvent"] = v.isEvent;
-        out["configID"] = v.configID;
-        out["isUseBattleHint"] = v.isUseBattleHint;
-        out["text"] = FieldCodec<Handle<engine::ui::Text>>::Write(v.text, w);
-        return out;
-    }
-    static void Read(const Json& j, Sample& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected a sample record");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "timeType") {
-                FieldCodec<battle::GameModeViewBase::ComputeTimeType>::Read(value, v.timeType, c);
-            } else if (key == "param") {
-                FieldCodec<std::string>::Read(value, v.param, c);
-            } else if (key == "priority") {
-                FieldCodec<int>::Read(value, v.priority, c);
-            } else if (key == "duration") {
-                FieldCodec<float>::Read(value, v.duration, c);
-            } else if (key == "time") {
-                FieldCodec<float>::Read(value, v.time, c);
-            } else if (key == "info") {
-                FieldCodec<std::string>::Read(value, v.info, c);
-            } else if (key == "uEvent") {
-                FieldCodec<battle::ModeHudEvent>::Read(value, v.uEvent, c);
-            } else if (key == "isEvent") {
-                FieldCodec<bool>::Read(value, v.isEvent, c);
-            } else if (key == "configID") {
-                FieldCodec<int>::Read(value, v.configID, c);
-            } else if (key == "isUseBattleHint") {
-                FieldCodec<bool>::Read(value, v.isUseBattleHint, c);
-            } else if (key == "text") {
-                FieldCodec<Handle<engine::ui::Text>>::Read(value, v.text, c);
-            } else {
-                c.Fail("unknown key \"" + key + "\"");
-            }
-        }
+    static const RecordFields<Sample>& Fields() {
+        static const auto fields = RecordFields<Sample>("a sample record")
+                                       .Field("timeType", &Sample::timeType)
+                                       .Field("param", &Sample::param)
+                                       .Field("priority", &Sample::priority)
+                                       .Field("duration", &Sample::duration)
+                                       .Field("time", &Sample::time)
+                                       .Field("info", &Sample::info)
+                                       .Field("uEvent", &Sample::uEvent)
+                                       .Field("isEvent", &Sample::isEvent)
+                                       .Field("configID", &Sample::configID)
+                                       .Field("isUseBattleHint", &Sample::isUseBattleHint)
+                                       .Field("text", &Sample::text);
+        return fields;
     }
 };
 
@@ -82,61 +51,25 @@ struct FieldCodec<battle::GameModeViewBase::InformationSample> {
 // "thresholdRight", "uEvent", "isEvent", "configID", "duration", "priority", "info",
 // "isUseBattleHint", "text"}, every key optional.
 template <>
-struct FieldCodec<battle::GameModeViewBase::NumberCompareState> {
+struct FieldCodec<battle::GameModeViewBase::NumberCompareState>
+    : RecordCodec<battle::GameModeViewBase::NumberCompareState> {
     using Compare = battle::GameModeViewBase::NumberCompareState;
-    static Json Write(const Compare& v, WriteContext& w) {
-        Json out = Json::object();
-        out["valueType"] = static_cast<int>(v.valueType);
-        out["compareTypeLeft"] = static_cast<int>(v.compareTypeLeft);
-        out["compareTypeRight"] = static_cast<int>(v.compareTypeRight);
-        out["thresholdLeft"] = v.thresholdLeft;
-        out["thresholdRight"] = v.thresholdRight;
-        out["uEvent"] = FieldCodec<battle::ModeHudEvent>::Write(v.uEvent, w);
-        out["isEvent"] = v.isEvent;
-        out["configID"] = v.configID;
-        out["duration"] = v.duration;
-        out["priority"] = v.priority;
-        out["info"] = v.info;
-        out["isUseBattleHint"] = v.isUseBattleHint;
-        out["text"] = FieldCodec<Handle<engine::ui::Text>>::Write(v.text, w);
-        return out;
-    }
-    static void Read(const Json& j, Compare& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected a comparison record");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "valueType") {
-                FieldCodec<battle::GameModeViewBase::ValueType>::Read(value, v.valueType, c);
-            } else if (key == "compareTypeLeft") {
-                FieldCodec<battle::GameModeViewBase::CompareType>::Read(value, v.compareTypeLeft, c);
-            } else if (key == "compareTypeRight") {
-                FieldCodec<battle::GameModeViewBase::CompareType>::Read(value, v.compareTypeRight, c);
-            } else if (key == "thresholdLeft") {
-                FieldCodec<float>::Read(value, v.thresholdLeft, c);
-            } else if (key == "thresholdRight") {
-                FieldCodec<float>::Read(value, v.thresholdRight, c);
-            } else if (key == "uEvent") {
-                FieldCodec<battle::ModeHudEvent>::Read(value, v.uEvent, c);
-            } else if (key == "isEvent") {
-                FieldCodec<bool>::Read(value, v.isEvent, c);
-            } else if (key == "configID") {
-                FieldCodec<int>::Read(value, v.configID, c);
-            } else if (key == "duration") {
-                FieldCodec<float>::Read(value, v.duration, c);
-            } else if (key == "priority") {
-                FieldCodec<int>::Read(value, v.priority, c);
-            } else if (key == "info") {
-                FieldCodec<std::string>::Read(value, v.info, c);
-            } else if (key == "isUseBattleHint") {
-                FieldCodec<bool>::Read(value, v.isUseBattleHint, c);
-            } else if (key == "text") {
-                FieldCodec<Handle<engine::ui::Text>>::Read(value, v.text, c);
-            } else {
-                c.Fail("unknown key \"" + key + "\"");
-            }
-        }
+    static const RecordFields<Compare>& Fields() {
+        static const auto fields = RecordFields<Compare>("a comparison record")
+                                       .Field("valueType", &Compare::valueType)
+                                       .Field("compareTypeLeft", &Compare::compareTypeLeft)
+                                       .Field("compareTypeRight", &Compare::compareTypeRight)
+                                       .Field("thresholdLeft", &Compare::thresholdLeft)
+                                       .Field("thresholdRight", &Compare::thresholdRight)
+                                       .Field("uEvent", &Compare::uEvent)
+                                       .Field("isEvent", &Compare::isEvent)
+                                       .Field("configID", &Compare::configID)
+                                       .Field("duration", &Compare::duration)
+                                       .Field("priority", &Compare::priority)
+                                       .Field("info", &Compare::info)
+                                       .Field("isUseBattleHint", &Compare::isUseBattleHint)
+                                       .Field("text", &Compare::text);
+        return fields;
     }
 };
 

@@ -26,26 +26,6 @@ void KillModeSprite(const engine::Handle<ui::Image>& image, const char* sprite) 
 
 }  // namespace
 
-KillModeView::KillModeView(const KillModeView& other)
-    : Cloneable(other),
-      stateHintProgressGo(other.stateHintProgressGo),
-      stateHintFill(other.stateHintFill),
-      stateHintText(other.stateHintText),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText),
-      zoneIcon(other.zoneIcon),
-      zoneColorBg(other.zoneColorBg),
-      scoreColorBgTeammate(other.scoreColorBgTeammate),
-      scoreColorBgEnemy(other.scoreColorBgEnemy),
-      teammateScoreImg(other.teammateScoreImg),
-      enemyScoreImg(other.enemyScoreImg),
-      teammateScoreBarFill(other.teammateScoreBarFill),
-      enemyScoreBarFill(other.enemyScoreBarFill),
-      teammateScoreDecrease(other.teammateScoreDecrease),
-      enemyScoreDecrease(other.enemyScoreDecrease) {}
-
 void KillModeView::Start() {
     GameModeViewBase::Start();
     if (auto* bar = teammateScoreBarFill.Get()) {

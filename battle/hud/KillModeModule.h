@@ -8,6 +8,7 @@
 #include "battle/hud/GameModeViewBase.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,7 +21,6 @@ namespace kestrow::battle {
 class KillModeView final : public engine::Cloneable<KillModeView, GameModeViewBase> {
 public:
     KillModeView() { KESTROW_PATCHABLE_CONSTRUCTOR(KillModeView); }
-    KillModeView(const KillModeView& other);
 
     engine::Handle<engine::GameObject> stateHintProgressGo;
     engine::Handle<engine::ui::Image> stateHintFill;
@@ -57,13 +57,13 @@ private:
     void UpdateUI();
     void UpdateCheckHint();
 
-    bool m_isInitScoreBar = false;
-    int m_lastTeammateKills = 0;
-    int m_lastEnemyKills = 0;
-    int m_maxKills = 0;
+    engine::NotCopied<bool> m_isInitScoreBar{false};
+    engine::NotCopied<int> m_lastTeammateKills{0};
+    engine::NotCopied<int> m_lastEnemyKills{0};
+    engine::NotCopied<int> m_maxKills{0};
     // Which team's icon shows (0 own, 1 enemy; -1 none yet), and the state caption.
-    int m_leader = -1;
-    std::string m_stateHint;
+    engine::NotCopied<int> m_leader{-1};
+    engine::NotCopied<std::string> m_stateHint;
 };
 
 class KillModeModule final : public GameModeModuleBase<KillModeView> {

@@ -55,18 +55,6 @@ std::string KillWeaponText(const data::PlayerDeadInfo& killed) {
 
 // --- view ---
 
-DeadUIStateView::DeadUIStateView(const DeadUIStateView& other)
-    : Cloneable(other),
-      killInfoRoot(other.killInfoRoot),
-      killerName(other.killerName),
-      killInfo(other.killInfo),
-      countDownCircle(other.countDownCircle),
-      countDownText(other.countDownText),
-      rebornBtn(other.rebornBtn),
-      rebornInfoCostValue(other.rebornInfoCostValue),
-      ownDiamond(other.ownDiamond),
-      respawn(other.respawn) {}
-
 void DeadUIStateView::Awake() {
     GameplayView::Awake();
     m_rebornCountDown = 0;

@@ -10,6 +10,7 @@
 #include "data/battle/PlayerRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -28,7 +29,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(DeadUIStateView);
     }
-    DeadUIStateView(const DeadUIStateView& other);
 
     engine::Handle<engine::GameObject> killInfoRoot;
     engine::Handle<engine::ui::Text> killerName;
@@ -80,17 +80,17 @@ private:
     std::int64_t AccountDiamonds() const;
     float ServerTime() const;
 
-    float m_rebornCountDown = 0;
-    int m_cachedRebornCost = 0;
-    bool m_isSendedImidReborn = false;
+    engine::NotCopied<float> m_rebornCountDown{0};
+    engine::NotCopied<int> m_cachedRebornCost{0};
+    engine::NotCopied<bool> m_isSendedImidReborn{false};
     // A request sent and not yet answered.
-    bool m_awaitingReply = false;
+    engine::NotCopied<bool> m_awaitingReply{false};
     // The balance the requested count was last taken against; -1 before the first read.
-    std::int64_t m_countedDiamonds = -1;
+    engine::NotCopied<std::int64_t> m_countedDiamonds{-1};
     // The whole seconds the countdown text shows, so an unchanged one is not written again.
-    int m_shownSeconds = 0;
-    framework::Callback<> m_rebornClick;
-    engine::Handle<ui::Button> m_boundButton;
+    engine::NotCopied<int> m_shownSeconds{0};
+    engine::NotCopied<framework::Callback<>> m_rebornClick;
+    engine::NotCopied<engine::Handle<ui::Button>> m_boundButton;
 };
 
 class MainPlayerDeadModule final : public framework::StackMediator<DeadUIStateView> {

@@ -56,18 +56,6 @@ const engine::Color& MarkerColor(const char* hex) {
 
 // --- attack and defence ---
 
-UIAttackDefencePerceptionItem::UIAttackDefencePerceptionItem(const UIAttackDefencePerceptionItem& other)
-    : Cloneable(other),
-      ownCanvasGroup(other.ownCanvasGroup),
-      colorBg(other.colorBg),
-      zoneIcon(other.zoneIcon),
-      circleFill(other.circleFill),
-      arrowImage(other.arrowImage),
-      arrowRoot(other.arrowRoot),
-      zoneName(other.zoneName),
-      hintText(other.hintText),
-      distText(other.distText) {}
-
 void UIAttackDefencePerceptionItem::Init() {
     UIPerceptionItemBase::Init();
     InitObjectiveMarker(*this, OutSightStyle::ScreenEdgeRotate,
@@ -145,16 +133,6 @@ void UIAttackDefencePerceptionItem::UpdateUI(const AttackDefenceModeData& data) 
 }
 
 // --- resource recovery point ---
-
-UIResourceRecyclePointPerceptionItem::UIResourceRecyclePointPerceptionItem(
-    const UIResourceRecyclePointPerceptionItem& other)
-    : Cloneable(other),
-      colorBg(other.colorBg),
-      zoneIcon(other.zoneIcon),
-      circleFill(other.circleFill),
-      arrowImage(other.arrowImage),
-      distText(other.distText),
-      arrowRoot(other.arrowRoot) {}
 
 void UIResourceRecyclePointPerceptionItem::Init() {
     UIPerceptionItemBase::Init();

@@ -6,6 +6,7 @@
 
 #include "battle/hud/UIPerceptionItemBase.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,6 @@ public:
     static constexpr const char* kBgRed = "perception_occupy_color_bg_red";
 
     UIAttackDefencePerceptionItem() = default;
-    UIAttackDefencePerceptionItem(const UIAttackDefencePerceptionItem& other);
 
     engine::Handle<engine::ui::CanvasGroup> ownCanvasGroup;
     engine::Handle<ui::Image> colorBg;
@@ -52,16 +52,15 @@ private:
     void UpdateState(const AttackDefenceModeData& data);
     void UpdateUI(const AttackDefenceModeData& data);
 
-    int m_shownMetres = -1;
-    int m_shownArea = -2;
-    int m_shownDefender = -1;
+    engine::NotCopied<int> m_shownMetres{-1};
+    engine::NotCopied<int> m_shownArea{-2};
+    engine::NotCopied<int> m_shownDefender{-1};
 };
 
 class UIResourceRecyclePointPerceptionItem final
     : public engine::Cloneable<UIResourceRecyclePointPerceptionItem, UIPerceptionItemBase> {
 public:
     UIResourceRecyclePointPerceptionItem() = default;
-    UIResourceRecyclePointPerceptionItem(const UIResourceRecyclePointPerceptionItem& other);
 
     engine::Handle<ui::Image> colorBg;
     engine::Handle<ui::Image> zoneIcon;
@@ -81,7 +80,7 @@ private:
     void UpdateState(const data::ResourceModeData& data);
     void UpdateUI();
 
-    int m_shownMetres = -1;
+    engine::NotCopied<int> m_shownMetres{-1};
 };
 
 }  // namespace kestrow::battle

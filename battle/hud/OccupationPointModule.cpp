@@ -90,15 +90,6 @@ engine::ui::CanvasGroup* OccupationGroup(engine::GameObject& object) {
 
 // --- the badge and score effects ---
 
-OccupationPointViewEffect::OccupationPointViewEffect(const OccupationPointViewEffect& other)
-    : Cloneable(other),
-      zoneEffect(other.zoneEffect),
-      zoneEffectImage(other.zoneEffectImage),
-      scoreTeammateEffect(other.scoreTeammateEffect),
-      scoreTeammateLightEffect(other.scoreTeammateLightEffect),
-      scoreEnemyEffect(other.scoreEnemyEffect),
-      scoreEnemyLightEffect(other.scoreEnemyLightEffect) {}
-
 void OccupationPointViewEffect::Awake() {
     m_client = framework::ContextOf(*this);
     for (auto* object : {zoneEffect.Get(), scoreTeammateEffect.Get(), scoreTeammateLightEffect.Get(),
@@ -319,34 +310,6 @@ void OccupationPointViewEffect::PlayScoreLoop(bool isTeammate) {
 }
 
 // --- the view ---
-
-OccupationPointView::OccupationPointView(const OccupationPointView& other)
-    : Cloneable(other),
-      takingHintGo(other.takingHintGo),
-      stateHintProgressGo(other.stateHintProgressGo),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText),
-      occupyTeammateCountText(other.occupyTeammateCountText),
-      occupyEnemyCountText(other.occupyEnemyCountText),
-      takingHintText(other.takingHintText),
-      hintText(other.hintText),
-      takeingHintFill(other.takeingHintFill),
-      stateHintFill(other.stateHintFill),
-      occupyCircleBgGo(other.occupyCircleBgGo),
-      occupyCircleFill(other.occupyCircleFill),
-      occupiedTeamIcon(other.occupiedTeamIcon),
-      occupiedTeamColorBg(other.occupiedTeamColorBg),
-      scoreColorBgTeammate(other.scoreColorBgTeammate),
-      scoreColorBgEnemy(other.scoreColorBgEnemy),
-      zoneCountColorBgTeammate(other.zoneCountColorBgTeammate),
-      zoneCountColorBgEnemy(other.zoneCountColorBgEnemy),
-      occupyTeammateCountGo(other.occupyTeammateCountGo),
-      occupyEnemyCountGo(other.occupyEnemyCountGo),
-      battleHint(other.battleHint),
-      effect(other.effect),
-      panel3D(other.panel3D) {}
 
 const data::OccupationPointData* OccupationPointView::occupationData() const {
     KESTROW_PATCHABLE(OccupationPointView, occupationData);

@@ -260,8 +260,8 @@ void UIPlayerPerceptionItem::ShowArrowStyle() {
     }
     if (engine::Transform* arrowTrans = m_arrowTrans.Get(); arrowTrans != nullptr && m_curScale > 0) {
         const float arrowMin = ItemFiniteOr(config::UIConfigExt::playerPerceptioArrownMinScale(), 0.0f);
-        const float raw = std::isfinite(m_curRawScale) ? m_curRawScale : maxScale;
-        const float s = std::clamp(raw, std::min(arrowMin, maxScale), maxScale) / m_curScale;
+        const float raw = std::isfinite(m_curRawScale) ? static_cast<float>(m_curRawScale) : maxScale;
+        const float s = std::clamp<float>(raw, std::min<float>(arrowMin, maxScale), maxScale) / m_curScale;
         arrowTrans->SetLocalScale(engine::Vector3{s, s, s});
     }
     m_style = Style::Arrow;

@@ -14,6 +14,7 @@
 #include "data/battle/BattleModes.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
@@ -34,8 +35,6 @@ class SummonedBehaviourBase;
 class PickWeaponPersonPerceptionItem final : public engine::Cloneable<PickWeaponPersonPerceptionItem> {
 public:
     PickWeaponPersonPerceptionItem() = default;
-    PickWeaponPersonPerceptionItem(const PickWeaponPersonPerceptionItem& other)
-        : Cloneable(other), ranks(other.ranks), star(other.star), buffBack(other.buffBack) {}
 
     std::vector<engine::Handle<engine::GameObject>> ranks;
     engine::Handle<engine::GameObject> star;
@@ -50,9 +49,9 @@ public:
     std::int32_t lastLevel() const { return m_lastLevel; }
 
 private:
-    engine::Handle<engine::ui::RectTransform> _starTransform;
-    std::int32_t m_lastLevel = -1;
-    const PerceptionInfo* m_info = nullptr;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> _starTransform;
+    engine::NotCopied<std::int32_t> m_lastLevel{-1};
+    engine::NotCopied<const PerceptionInfo*> m_info{nullptr};
 };
 
 class UIPlayerPerceptionItem final : public engine::Cloneable<UIPlayerPerceptionItem, UIPerceptionItemBase> {

@@ -47,27 +47,6 @@ void ResourceShow(const engine::Handle<engine::GameObject>& object, bool show) {
 
 // --- view ---
 
-ResourceModeView::ResourceModeView(const ResourceModeView& other)
-    : Cloneable(other),
-      takingHintProgressGo(other.takingHintProgressGo),
-      takeingHintFill(other.takeingHintFill),
-      takingHintText(other.takingHintText),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText),
-      stateHintText(other.stateHintText),
-      stateHintProgressGo(other.stateHintProgressGo),
-      stateHintFill(other.stateHintFill),
-      zoneIcon(other.zoneIcon),
-      zoneColorBg(other.zoneColorBg),
-      scoreColorBgTeammate(other.scoreColorBgTeammate),
-      scoreColorBgEnemy(other.scoreColorBgEnemy),
-      submitBtn(other.submitBtn),
-      submitBtnText(other.submitBtnText) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(ResourceModeView, other);
-}
-
 data::ResourceModeData* ResourceModeView::modeData() const {
     KESTROW_PATCHABLE(ResourceModeView, modeData);
     return dynamic_cast<data::ResourceModeData*>(curModeDataBase());

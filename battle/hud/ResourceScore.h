@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
 
@@ -21,8 +22,6 @@ public:
     static constexpr engine::Color emptyColor{0.5f, 0.5f, 0.5f, 1.0f};
 
     ResourceScore() = default;
-    ResourceScore(const ResourceScore& other)
-        : Cloneable(other), root(other.root), progress(other.progress), score(other.score) {}
 
     engine::Handle<engine::GameObject> root;
     engine::Handle<ui::Image> progress;
@@ -39,7 +38,7 @@ protected:
     void Update() override;
 
 private:
-    int m_shown = -1;
+    engine::NotCopied<int> m_shown{-1};
 };
 
 }  // namespace kestrow::battle

@@ -6,6 +6,7 @@
 #include "battle/hud/GameplayView.h"
 #include "battle/hud/HUDMediator.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -15,7 +16,6 @@ namespace kestrow::battle {
 class ShowBattleInfoView final : public engine::Cloneable<ShowBattleInfoView, GameplayView> {
 public:
     ShowBattleInfoView() { KESTROW_PATCHABLE_CONSTRUCTOR(ShowBattleInfoView); }
-    ShowBattleInfoView(const ShowBattleInfoView& other) : Cloneable(other), button(other.button) {}
 
     engine::Handle<ui::Button> button;
 
@@ -26,7 +26,7 @@ protected:
     void OnEnable() override;
 
 private:
-    bool m_firstShown = false;
+    engine::NotCopied<bool> m_firstShown{false};
 };
 
 class ShowBattleInfoModule final : public HUDMediator<ShowBattleInfoView> {

@@ -154,7 +154,7 @@ void SkillSlotBase::SetText() {
     }
     // The text changes a few times a second at most: it is formatted only then.
     const std::int32_t shown = m_state == State::Charge       ? static_cast<std::int32_t>(m_fill * 100.0f)
-                               : m_state == State::Continuous ? m_cd
+                               : m_state == State::Continuous ? static_cast<std::int32_t>(m_cd)
                                                               : 0;
     const std::pair<State, std::int32_t> key{m_state, shown};
     if (m_textKey && *m_textKey == key) {

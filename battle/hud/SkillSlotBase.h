@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 #include "ui/UIEventListener.h"
@@ -40,21 +41,6 @@ public:
     static constexpr float kToplineOffset = 9.0f;
 
     SkillSlotBase() = default;
-    SkillSlotBase(const SkillSlotBase& other)
-        : Cloneable(other),
-          text(other.text),
-          numObj(other.numObj),
-          numText(other.numText),
-          icon(other.icon),
-          cirleFillBg(other.cirleFillBg),
-          circleFill(other.circleFill),
-          centerFiil(other.centerFiil),
-          vTopline(other.vTopline),
-          eventListener(other.eventListener),
-          effectObj(other.effectObj),
-          selectedObj(other.selectedObj),
-          slotType(other.slotType),
-          useClickInterval(other.useClickInterval) {}
 
     engine::Handle<engine::ui::Text> text;
     engine::Handle<engine::GameObject> numObj;
@@ -126,25 +112,26 @@ private:
     ITouchPad* TouchPad() const;
     void EndDrag();
 
-    framework::Context m_context;
-    std::weak_ptr<BattleSceneProxy> m_world;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    engine::Handle<engine::ui::RectTransform> m_parentTransform;
+    engine::NotCopied<framework::Context> m_context;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_parentTransform;
     // The bound slot's id; the player's data owns the slot.
-    std::int32_t m_slotID = 0;
-    bool m_bound = false;
-    State m_state = State::None;
-    float m_fill = 0;
-    std::int32_t m_cd = 0;
-    float m_waitForNextPressTimestamp = 0;
-    bool m_isDown = false;
+    engine::NotCopied<std::int32_t> m_slotID{0};
+    engine::NotCopied<bool> m_bound{false};
+    engine::NotCopied<State> m_state{State::None};
+    engine::NotCopied<float> m_fill{0};
+    engine::NotCopied<std::int32_t> m_cd{0};
+    engine::NotCopied<float> m_waitForNextPressTimestamp{0};
+    engine::NotCopied<bool> m_isDown{false};
     // The finger whose press began this button's drag.
-    std::optional<int> m_dragPointerId;
-    std::string m_previousIcon;
+    engine::NotCopied<std::optional<int>> m_dragPointerId;
+    engine::NotCopied<std::string> m_previousIcon;
     // The state and number the text was last written for.
-    std::optional<std::pair<State, std::int32_t>> m_textKey;
-    bool m_shown = true;
-    framework::Callback<ui::UUIEventListener&> m_downCall, m_upCall, m_dragCall, m_clickCall;
+    engine::NotCopied<std::optional<std::pair<State, std::int32_t>>> m_textKey;
+    engine::NotCopied<bool> m_shown{true};
+    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_downCall, m_upCall, m_dragCall,
+        m_clickCall;
 };
 
 }  // namespace kestrow::battle

@@ -119,7 +119,7 @@ void WeaponButton::Update() {
     if (gun->remainMagazineBullets() != m_lastRemain) {
         m_lastRemain = gun->remainMagazineBullets();
         if (engine::ui::Text* remain = magazineRemain.Get()) {
-            remain->SetText(framework::StringTools::IntToString(std::max(0, m_lastRemain)));
+            remain->SetText(framework::StringTools::IntToString(std::max<std::int32_t>(0, m_lastRemain)));
             remain->SetColor(low ? app::ColorConfig::red2() : app::ColorConfig::white2());
         }
         if (ui::Image* image = gunIcon.Get()) {
@@ -130,11 +130,12 @@ void WeaponButton::Update() {
     }
     if (gun->magazineCapacity() != m_lastMax) {
         m_lastMax = gun->magazineCapacity();
-        engine::ui::SetText(magazineTotal, framework::Format("/{0}", std::max(0, m_lastMax)));
+        engine::ui::SetText(magazineTotal, framework::Format("/{0}", std::max<std::int32_t>(0, m_lastMax)));
     }
     if (ui::Image* selected = selectedImg.Get(); selected != nullptr && selected->gameObject().activeSelf()) {
         const char* sprite = low ? "button_rect_border_red" : "button_rect_border_yellow";
-        if (m_selectedSprite == nullptr || std::string_view(sprite) != m_selectedSprite) {
+        if (m_selectedSprite == nullptr ||
+            std::string_view(sprite) != static_cast<const char*>(m_selectedSprite)) {
             m_selectedSprite = sprite;
             selected->SetSprite(sprite, false);
         }
@@ -236,7 +237,7 @@ void SwitchWeapon::ResetGuns() {
             m_guns[static_cast<std::size_t>(m_gunCount++)] = gun->weaponID();
         }
     }
-    m_topIndex = m_gunCount > 0 ? std::clamp(m_topIndex, 0, m_gunCount - 1) : 0;
+    m_topIndex = m_gunCount > 0 ? std::clamp<int>(m_topIndex, 0, m_gunCount - 1) : 0;
     SwitchShowObject(arrowRoot.Get(), m_gunCount > 1);
     for (std::size_t i = 0; i < weapons.size(); ++i) {
         WeaponButton* card = weapons[i].Get();

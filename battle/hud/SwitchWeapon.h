@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 #include "ui/UIEventListener.h"
@@ -37,15 +38,6 @@ class MainPlayerState;
 class WeaponButton final : public engine::Cloneable<WeaponButton> {
 public:
     WeaponButton() = default;
-    WeaponButton(const WeaponButton& other)
-        : Cloneable(other),
-          selectedImg(other.selectedImg),
-          gunIcon(other.gunIcon),
-          magazineObj(other.magazineObj),
-          magazineRemain(other.magazineRemain),
-          magazineTotal(other.magazineTotal),
-          reloadObj(other.reloadObj),
-          reloadText(other.reloadText) {}
 
     engine::Handle<ui::Image> selectedImg;
     engine::Handle<ui::Image> gunIcon;
@@ -72,16 +64,16 @@ protected:
     void Update() override;
 
 private:
-    std::weak_ptr<BattleSceneProxy> m_world;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
     // The weapon id of the gun shown; 0 for none.
-    std::int32_t m_gunID = 0;
-    std::int32_t m_lastRemain = -1;
-    std::int32_t m_lastMax = -1;
-    float m_alpha = 1.0f;
+    engine::NotCopied<std::int32_t> m_gunID{0};
+    engine::NotCopied<std::int32_t> m_lastRemain{-1};
+    engine::NotCopied<std::int32_t> m_lastMax{-1};
+    engine::NotCopied<float> m_alpha{1.0f};
     // The border's sprite last set (one of two names).
-    const char* m_selectedSprite = nullptr;
+    engine::NotCopied<const char*> m_selectedSprite{nullptr};
     // The reload countdown last written, tenths of a second; -1 for none.
-    std::int32_t m_lastReloadTenths = -1;
+    engine::NotCopied<std::int32_t> m_lastReloadTenths{-1};
 };
 
 class SwitchWeapon final : public engine::Cloneable<SwitchWeapon> {
@@ -90,18 +82,6 @@ public:
     static constexpr std::size_t kMaxGuns = 5;
 
     SwitchWeapon() = default;
-    SwitchWeapon(const SwitchWeapon& other)
-        : Cloneable(other),
-          listener(other.listener),
-          weapons(other.weapons),
-          arrowRoot(other.arrowRoot),
-          switchThreshold(other.switchThreshold),
-          clickThreshold(other.clickThreshold),
-          dragSpeed(other.dragSpeed),
-          dragMax(other.dragMax),
-          switchDuration(other.switchDuration),
-          top(other.top),
-          bottom(other.bottom) {}
 
     engine::Handle<ui::UUIEventListener> listener;
     std::vector<engine::Handle<WeaponButton>> weapons;
@@ -144,19 +124,19 @@ private:
     void OnListenerUp(ui::UUIEventListener& source);
     void OnListenerDrag(ui::UUIEventListener& source);
 
-    framework::Context m_context;
-    std::weak_ptr<BattleSceneProxy> m_world;
+    engine::NotCopied<framework::Context> m_context;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
     // The weapon ids of the listed guns.
-    std::array<std::int32_t, kMaxGuns> m_guns{};
-    std::int32_t m_gunCount = 0;
-    bool m_isDown = false;
-    float m_smothTime = 0;
-    std::int32_t m_topIndex = 0;
-    SmothType m_smothType = SmothType::None;
-    engine::Vector2 m_totalDrag;
-    float m_smothDrag = 0;
-    std::int32_t m_cachedTopIndex = 0;
-    framework::Callback<ui::UUIEventListener&> m_down, m_up, m_drag;
+    engine::NotCopied<std::array<std::int32_t, kMaxGuns>> m_guns{};
+    engine::NotCopied<std::int32_t> m_gunCount{0};
+    engine::NotCopied<bool> m_isDown{false};
+    engine::NotCopied<float> m_smothTime{0};
+    engine::NotCopied<std::int32_t> m_topIndex{0};
+    engine::NotCopied<SmothType> m_smothType{SmothType::None};
+    engine::NotCopied<engine::Vector2> m_totalDrag;
+    engine::NotCopied<float> m_smothDrag{0};
+    engine::NotCopied<std::int32_t> m_cachedTopIndex{0};
+    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_up, m_drag;
 };
 
 }  // namespace kestrow::battle

@@ -26,16 +26,6 @@ void TimeModeText(const engine::Handle<engine::ui::Text>& text, std::string& sho
 
 }  // namespace
 
-TimeModeView::TimeModeView(const TimeModeView& other)
-    : Cloneable(other),
-      stateHintProgressGo(other.stateHintProgressGo),
-      stateHintFill(other.stateHintFill),
-      stateHintText(other.stateHintText),
-      timeMinutesText(other.timeMinutesText),
-      timeSecondsText(other.timeSecondsText),
-      scoreTeammateText(other.scoreTeammateText),
-      scoreEnemyText(other.scoreEnemyText) {}
-
 void TimeModeView::Start() {
     GameModeViewBase::Start();
     OnUpdate();

@@ -8,6 +8,7 @@
 #include "battle/hud/GameModeViewBase.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
@@ -17,7 +18,6 @@ namespace kestrow::battle {
 class TimeModeView final : public engine::Cloneable<TimeModeView, GameModeViewBase> {
 public:
     TimeModeView() { KESTROW_PATCHABLE_CONSTRUCTOR(TimeModeView); }
-    TimeModeView(const TimeModeView& other);
 
     engine::Handle<engine::GameObject> stateHintProgressGo;
     engine::Handle<engine::ui::Image> stateHintFill;
@@ -42,12 +42,12 @@ private:
     void UpdateUI();
     void UpdateCheckHint();
 
-    std::string m_timeMinutes;
-    std::string m_timeSeconds;
-    std::string m_scoreTeammate;
-    std::string m_scoreEnemy;
-    bool m_isSetText = false;
-    int m_lastTime = 0;
+    engine::NotCopied<std::string> m_timeMinutes;
+    engine::NotCopied<std::string> m_timeSeconds;
+    engine::NotCopied<std::string> m_scoreTeammate;
+    engine::NotCopied<std::string> m_scoreEnemy;
+    engine::NotCopied<bool> m_isSetText{false};
+    engine::NotCopied<int> m_lastTime{0};
 };
 
 class TimeModeModule final : public GameModeModuleBase<TimeModeView> {

@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Body.h"
@@ -68,14 +69,6 @@ public:
     static constexpr const char* kBlue = "top_panel_hp_bar_blue";
 
     TopPanelHpBar() = default;
-    TopPanelHpBar(const TopPanelHpBar& other)
-        : Cloneable(other),
-          emptyTemplate(other.emptyTemplate),
-          imgTemplate(other.imgTemplate),
-          endSlider(other.endSlider),
-          jumpingHpText(other.jumpingHpText),
-          hpMaxText(other.hpMaxText),
-          space(other.space) {}
 
     engine::Handle<ui::Image> emptyTemplate;
     engine::Handle<ui::Image> imgTemplate;
@@ -103,31 +96,28 @@ private:
     void PlaceCells(std::vector<engine::Handle<ui::Image>>& cells, const engine::Handle<ui::Image>& templ,
                     int shown, int count, float width, bool filled);
 
-    framework::Context m_client;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    HpCellValues m_last;
-    HpCellLayout m_layout;
-    std::vector<engine::Handle<ui::Image>> m_items;
-    std::vector<engine::Handle<ui::Image>> m_emptyItems;
+    engine::NotCopied<framework::Context> m_client;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<HpCellValues> m_last;
+    engine::NotCopied<HpCellLayout> m_layout;
+    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_items;
+    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_emptyItems;
 };
 
 // A widget of the panel that reads the main player by itself: it finds its client on creation.
 class TopPanelWidget : public engine::Component {
 protected:
     TopPanelWidget() = default;
-    TopPanelWidget(const TopPanelWidget& other) : engine::Component(other) {}
 
     void Awake() override;
     const data::PlayerData* MainPlayerData() const;
 
-    framework::Context m_client;
+    engine::NotCopied<framework::Context> m_client;
 };
 
 class TopPanelRushBar final : public engine::Cloneable<TopPanelRushBar, TopPanelWidget> {
 public:
     TopPanelRushBar() = default;
-    TopPanelRushBar(const TopPanelRushBar& other)
-        : Cloneable(other), fill(other.fill), fillPercent(other.fillPercent) {}
 
     engine::Handle<ui::SimpleSlider> fill;
     engine::Handle<engine::ui::Text> fillPercent;
@@ -139,7 +129,6 @@ protected:
 class TopPanelArmorBar final : public engine::Cloneable<TopPanelArmorBar, TopPanelWidget> {
 public:
     TopPanelArmorBar() = default;
-    TopPanelArmorBar(const TopPanelArmorBar& other) : Cloneable(other), fill(other.fill) {}
 
     engine::Handle<ui::SimpleSlider> fill;
 
@@ -150,14 +139,12 @@ protected:
 class TopPanelMagazine final : public engine::Cloneable<TopPanelMagazine, TopPanelWidget> {
 public:
     TopPanelMagazine() = default;
-    TopPanelMagazine(const TopPanelMagazine& other)
-        : Cloneable(other), buffAdd(other.buffAdd), cur(other.cur), max(other.max) {}
 
     engine::Handle<ui::Image> buffAdd;
     engine::Handle<engine::ui::Text> cur;
     engine::Handle<engine::ui::Text> max;
-    engine::Color orignCurColor = engine::Color::white();
-    engine::Color orignMaxColor = engine::Color::white();
+    engine::NotCopied<engine::Color> orignCurColor = engine::Color::white();
+    engine::NotCopied<engine::Color> orignMaxColor = engine::Color::white();
 
 protected:
     void Awake() override;
@@ -171,9 +158,9 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    std::string m_buffSprite;
-    bool m_buffSpriteSet = false;
-    std::optional<Shown> m_shown;
+    engine::NotCopied<std::string> m_buffSprite;
+    engine::NotCopied<bool> m_buffSpriteSet{false};
+    engine::NotCopied<std::optional<Shown>> m_shown;
 };
 
 class TopPanelTime final : public engine::Cloneable<TopPanelTime, TopPanelWidget> {
@@ -184,16 +171,6 @@ public:
     static constexpr const char* m_timeWillEndStyle = "<b><size=35>{0}</size></b>";
 
     TopPanelTime() = default;
-    TopPanelTime(const TopPanelTime& other)
-        : Cloneable(other),
-          normalTimeMinutesText(other.normalTimeMinutesText),
-          normalTimeSecondsText(other.normalTimeSecondsText),
-          willEndTimeText(other.willEndTimeText),
-          willEndTimeText1(other.willEndTimeText1),
-          timeBg(other.timeBg),
-          timeTxtLerpColor(other.timeTxtLerpColor),
-          timeTxtLerpColor1(other.timeTxtLerpColor1),
-          timeBgLerpColor(other.timeBgLerpColor) {}
 
     engine::Handle<engine::ui::Text> normalTimeMinutesText;
     engine::Handle<engine::ui::Text> normalTimeSecondsText;
@@ -203,8 +180,8 @@ public:
     engine::Handle<ui::KWGraphicColor> timeTxtLerpColor;
     engine::Handle<ui::KWGraphicColor> timeTxtLerpColor1;
     engine::Handle<ui::KWGraphicColor> timeBgLerpColor;
-    engine::Color normalBkgColor = engine::Color::white();
-    engine::Color willEndBkgColor{231.0f / 255.0f, 2.0f / 255.0f, 2.0f / 255.0f, 1};
+    engine::NotCopied<engine::Color> normalBkgColor = engine::Color::white();
+    engine::NotCopied<engine::Color> willEndBkgColor{231.0f / 255.0f, 2.0f / 255.0f, 2.0f / 255.0f, 1.0f};
 
     int lastTimeInt() const { return m_lastTimeInt; }
 
@@ -213,17 +190,15 @@ protected:
     void Update() override;
 
 private:
-    int m_lastTimeInt = 0;
+    engine::NotCopied<int> m_lastTimeInt{0};
     // The clock's texts are written here first: redrawn once a second, they make no new string.
-    std::string m_timeText;
+    engine::NotCopied<std::string> m_timeText;
 };
 
 // Opens the options screen.
 class TopPanelPause final : public engine::Cloneable<TopPanelPause, TopPanelWidget> {
 public:
     TopPanelPause() = default;
-    TopPanelPause(const TopPanelPause& other)
-        : Cloneable(other), pauseGraphic(other.pauseGraphic), pauseEventTrigger(other.pauseEventTrigger) {}
 
     engine::Handle<ui::KWGraphicColor> pauseGraphic;
     engine::Handle<ui::UUIEventListener> pauseEventTrigger;
@@ -235,14 +210,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    framework::Callback<ui::UUIEventListener&> m_click;
+    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_click;
 };
 
 class TopPanelView final : public engine::Cloneable<TopPanelView, app::View> {
 public:
     TopPanelView() { KESTROW_PATCHABLE_CONSTRUCTOR(TopPanelView); }
-    TopPanelView(const TopPanelView& other)
-        : Cloneable(other), hpBarPanel(other.hpBarPanel), skillPanel(other.skillPanel) {}
 
     engine::Handle<TopPanelHpBar> hpBarPanel;
     // The skill strip's root; its reset has no effect.

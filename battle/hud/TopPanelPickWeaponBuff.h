@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 
 namespace kestrow::battle {
 
@@ -17,8 +18,6 @@ class BattleSceneProxy;
 class TopPanelPickWeaponBuff final : public engine::Cloneable<TopPanelPickWeaponBuff> {
 public:
     TopPanelPickWeaponBuff() = default;
-    TopPanelPickWeaponBuff(const TopPanelPickWeaponBuff& other)
-        : Cloneable(other), ranks(other.ranks), star(other.star), buffBack(other.buffBack) {}
 
     std::vector<engine::Handle<engine::GameObject>> ranks;
     engine::Handle<engine::GameObject> star;
@@ -34,8 +33,8 @@ protected:
     void Update() override;
 
 private:
-    std::weak_ptr<BattleSceneProxy> m_world;
-    std::int32_t m_lastLevel = -1;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    engine::NotCopied<std::int32_t> m_lastLevel{-1};
 };
 
 }  // namespace kestrow::battle

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::battle {
@@ -17,8 +18,6 @@ class BattleSceneProxy;
 class TopPanelSkillBuffItem final : public engine::Cloneable<TopPanelSkillBuffItem> {
 public:
     TopPanelSkillBuffItem() = default;
-    TopPanelSkillBuffItem(const TopPanelSkillBuffItem& other)
-        : Cloneable(other), bg(other.bg), icon(other.icon) {}
 
     engine::Handle<ui::Image> bg;
     engine::Handle<ui::Image> icon;
@@ -28,9 +27,9 @@ public:
     const std::string& bgSprite() const { return m_bg; }
 
 private:
-    std::string m_icon;
-    std::string m_bg;
-    bool m_set = false;
+    engine::NotCopied<std::string> m_icon;
+    engine::NotCopied<std::string> m_bg;
+    engine::NotCopied<bool> m_set{false};
 };
 
 class TopPanelSkill final : public engine::Cloneable<TopPanelSkill> {
@@ -40,8 +39,6 @@ public:
     static constexpr const char* kHelpfulBg = "top_panel_skill_buff_bg_green";
 
     TopPanelSkill() = default;
-    TopPanelSkill(const TopPanelSkill& other)
-        : Cloneable(other), m_skillItemTemplate(other.m_skillItemTemplate) {}
 
     // The item every strip entry is copied from (inactive on the panel's template).
     engine::Handle<TopPanelSkillBuffItem> m_skillItemTemplate;
@@ -59,9 +56,9 @@ protected:
     void Update() override;
 
 private:
-    std::weak_ptr<BattleSceneProxy> m_world;
-    std::vector<engine::Handle<TopPanelSkillBuffItem>> m_skillItemList;
-    std::size_t m_shown = 0;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    engine::NotCopied<std::vector<engine::Handle<TopPanelSkillBuffItem>>> m_skillItemList;
+    engine::NotCopied<std::size_t> m_shown{0};
 };
 
 }  // namespace kestrow::battle

@@ -77,17 +77,6 @@ const char* ObjectiveHintKey(int state, ECamp owner, ECamp own, ECamp enemy, int
 
 // --- the conflict zone ---
 
-UIOccupationPointPerceptionItem::UIOccupationPointPerceptionItem(const UIOccupationPointPerceptionItem& other)
-    : Cloneable(other),
-      ownCanvasGroup(other.ownCanvasGroup),
-      colorBg(other.colorBg),
-      zoneIcon(other.zoneIcon),
-      circleFill(other.circleFill),
-      arrowImage(other.arrowImage),
-      arrowRoot(other.arrowRoot),
-      hintText(other.hintText),
-      distText(other.distText) {}
-
 const data::OccupationPointData* UIOccupationPointPerceptionItem::Data() const {
     const auto* info = m_client.proxy<BattleInfoProxy>();
     return info != nullptr ? dynamic_cast<const data::OccupationPointData*>(info->curModeData()) : nullptr;
@@ -181,19 +170,6 @@ void UIOccupationPointPerceptionItem::UpdateUI(const data::OccupationPointData& 
 }
 
 // --- a conquer stronghold ---
-
-UIConquerPointPerceptionItem::UIConquerPointPerceptionItem(const UIConquerPointPerceptionItem& other)
-    : Cloneable(other),
-      ownCanvasGroup(other.ownCanvasGroup),
-      colorBg(other.colorBg),
-      zoneIcon(other.zoneIcon),
-      circleFill(other.circleFill),
-      circleMask(other.circleMask),
-      arrowImage(other.arrowImage),
-      arrowRoot(other.arrowRoot),
-      hintText(other.hintText),
-      distText(other.distText),
-      unlockEffect(other.unlockEffect) {}
 
 const data::ConquerModeData* UIConquerPointPerceptionItem::Data() const {
     const auto* info = m_client.proxy<BattleInfoProxy>();

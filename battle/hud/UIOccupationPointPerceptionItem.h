@@ -11,6 +11,7 @@
 #include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -35,7 +36,6 @@ public:
     static constexpr const char* hideColor = "#00000000";
 
     UIOccupationPointPerceptionItem() = default;
-    UIOccupationPointPerceptionItem(const UIOccupationPointPerceptionItem& other);
 
     engine::Handle<engine::ui::CanvasGroup> ownCanvasGroup;
     engine::Handle<engine::ui::Image> colorBg;
@@ -57,9 +57,9 @@ private:
     void UpdateState(const data::OccupationPointData& data);
     void UpdateUI(const data::OccupationPointData& data);
 
-    ModeHudTexts m_texts;
-    mutable ModeRuleFaults m_ruleFaults;
-    int m_shownDist = -1;
+    engine::NotCopied<ModeHudTexts> m_texts;
+    mutable engine::NotCopied<ModeRuleFaults> m_ruleFaults;
+    engine::NotCopied<int> m_shownDist{-1};
 };
 
 class UIConquerPointPerceptionItem final
@@ -73,7 +73,6 @@ public:
     static constexpr const char* hideColor = "#00000000";
 
     UIConquerPointPerceptionItem() = default;
-    UIConquerPointPerceptionItem(const UIConquerPointPerceptionItem& other);
 
     engine::Handle<engine::ui::CanvasGroup> ownCanvasGroup;
     engine::Handle<engine::ui::Image> colorBg;
@@ -108,12 +107,12 @@ private:
     void UpdateUI(const data::OccupationPointInfo& point);
     void UnlockCheck(const data::OccupationPointInfo& point);
 
-    std::int32_t m_pointIndex = 0;
-    std::string m_pointIconName;
-    bool mLastLock = false;
-    ModeHudTexts m_texts;
-    mutable ModeRuleFaults m_ruleFaults;
-    int m_shownDist = -1;
+    engine::NotCopied<std::int32_t> m_pointIndex{0};
+    engine::NotCopied<std::string> m_pointIconName;
+    engine::NotCopied<bool> mLastLock{false};
+    engine::NotCopied<ModeHudTexts> m_texts;
+    mutable engine::NotCopied<ModeRuleFaults> m_ruleFaults;
+    engine::NotCopied<int> m_shownDist{-1};
 };
 
 }  // namespace kestrow::battle

@@ -220,8 +220,8 @@ void UIPerceptionItemBase::OnLateUpdate() {
     }
     float scale = 1.0f;
     if (m_isUsingScale) {
-        scale =
-            ScaleOf(config::UIConfigExt::standardDist(), distToTarget, minScale, maxScale, &m_curRawScale);
+        scale = ScaleOf(config::UIConfigExt::standardDist(), distToTarget, minScale, maxScale,
+                        &static_cast<float&>(m_curRawScale));
     }
     m_curScale = scale;
     curScaleVec3 = engine::Vector3{scale, scale, scale};

@@ -7,6 +7,7 @@
 
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "ui/Toggles.h"
 #include "ui/UIImage.h"
 
@@ -25,7 +26,6 @@ data::battle::GunData* HeldGun(const MainPlayerState* state);
 class FireButton final : public engine::Cloneable<FireButton, ButtonBase> {
 public:
     FireButton() = default;
-    FireButton(const FireButton& other) : Cloneable(other), icon(other.icon) {}
 
     engine::Handle<ui::Image> icon;
 
@@ -40,15 +40,14 @@ protected:
     void OnUpSendInput() override;
 
 private:
-    bool m_lastIsShow = true;
-    std::string m_iconShown;
+    engine::NotCopied<bool> m_lastIsShow{true};
+    engine::NotCopied<std::string> m_iconShown;
 };
 
 // A click button flipping the player's auto-fire option; shown while the held gun allows it.
 class AutoFireButton final : public engine::Cloneable<AutoFireButton, ButtonBase> {
 public:
     AutoFireButton() = default;
-    AutoFireButton(const AutoFireButton& other) : Cloneable(other), slider(other.slider) {}
 
     engine::Handle<ui::ToggleSlider> slider;
 
@@ -62,10 +61,9 @@ protected:
 class PickButton final : public engine::Cloneable<PickButton, ButtonBase> {
 public:
     PickButton() = default;
-    PickButton(const PickButton& other) : Cloneable(other), image(other.image) {}
 
     engine::Handle<ui::Image> image;
-    std::int32_t canPickWeaponDropItemID = -1;
+    engine::NotCopied<std::int32_t> canPickWeaponDropItemID{-1};
 
     // The drop that may be picked now; -1 when none.
     std::int32_t PickableDrop() const;
@@ -75,7 +73,7 @@ protected:
     void OnClickSendInput() override;
 
 private:
-    std::string m_iconShown;
+    engine::NotCopied<std::string> m_iconShown;
 };
 
 // A down-up button whose release cancels the scope, the aimed RPG, a held skill or the shield.

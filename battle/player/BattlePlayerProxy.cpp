@@ -18,6 +18,7 @@
 #include "SCP_RpgFire.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/util/Utility.h"
@@ -25,7 +26,6 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerOperators.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
@@ -101,7 +101,7 @@ void BattlePlayerProxy::OnInit() {
     m_isSceneLoaded = false;
     m_isPlayerDataLoaded = false;
     m_cachedMessages.clear();
-    using Row = HandlerRow<BattlePlayerProxy>;
+    using Row = app::HandlerRow<BattlePlayerProxy>;
     static const Row kHandlers[] = {
         {ids::SCP_PlayerJoinRoom, &BattlePlayerProxy::OnInitPlayerList},
         {ids::SCP_PlayerJoinLoadEnd, &BattlePlayerProxy::OnPostInitPlayerList},
@@ -119,8 +119,8 @@ void BattlePlayerProxy::OnInit() {
         {ids::SCP_PlayerBornProtectStop, &BattlePlayerProxy::OnBornProtectStop},
         {ids::SCP_MultiKill, &BattlePlayerProxy::OnMultiKill},
         // The own rockets at dispatch, the others' at their server time under the replay copy.
-        {ids::SCP_RpgFire, &BattlePlayerProxy::OnRpgFire, kAtServerTime, &BattlePlayerProxy::IsOwnRpgFire,
-         kReplayCopyId},
+        {ids::SCP_RpgFire, &BattlePlayerProxy::OnRpgFire, app::kAtServerTime,
+         &BattlePlayerProxy::IsOwnRpgFire, kReplayCopyId},
         {ids::SCP_ReviveStop, &BattlePlayerProxy::OnReviveStop},
         {ids::SCP_PlayerStatusUpdate, &BattlePlayerProxy::OnStatusPacket},
         // The player packets of the gameplay proxy's table.

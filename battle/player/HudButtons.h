@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
@@ -75,15 +76,6 @@ public:
 
 protected:
     ButtonBase() = default;
-    ButtonBase(const ButtonBase& other)
-        : engine::Component(other),
-          type(other.type),
-          listener(other.listener),
-          usable(other.usable),
-          useClickInterval(other.useClickInterval),
-          enableDrag(other.enableDrag),
-          key(other.key),
-          cursorLockedKey(other.cursorLockedKey) {}
 
     void Awake() override;
     void OnEnable() override;
@@ -108,18 +100,18 @@ private:
     void EndDrag();
     void SetScaleShown(bool shown);
 
-    bool m_isDown = false;
-    bool m_isShow = true;
-    bool m_cached = false;
-    float m_waitForNextPressTimestamp = 0;
+    engine::NotCopied<bool> m_isDown{false};
+    engine::NotCopied<bool> m_isShow{true};
+    engine::NotCopied<bool> m_cached{false};
+    engine::NotCopied<float> m_waitForNextPressTimestamp{0};
     // The finger whose press began this button's drag.
-    std::optional<int> m_dragPointerId;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    engine::Handle<engine::ui::RectTransform> m_parentTransform;
-    framework::Context m_context;
-    std::weak_ptr<BattleSceneProxy> m_world;
-    engine::Handle<ui::UUIEventListener> m_bound;
-    framework::Callback<ui::UUIEventListener&> m_down, m_up, m_click, m_drag;
+    engine::NotCopied<std::optional<int>> m_dragPointerId;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_parentTransform;
+    engine::NotCopied<framework::Context> m_context;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    engine::NotCopied<engine::Handle<ui::UUIEventListener>> m_bound;
+    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_up, m_click, m_drag;
 };
 
 class JumpButton final : public engine::Cloneable<JumpButton, ButtonBase> {
@@ -131,8 +123,6 @@ protected:
 class SquatButton final : public engine::Cloneable<SquatButton, ButtonBase> {
 public:
     SquatButton() = default;
-    SquatButton(const SquatButton& other)
-        : Cloneable(other), squatObj(other.squatObj), standupObj(other.standupObj), rollObj(other.rollObj) {}
 
     engine::Handle<engine::GameObject> squatObj;
     engine::Handle<engine::GameObject> standupObj;
@@ -150,7 +140,6 @@ protected:
 class AimButton final : public engine::Cloneable<AimButton, ButtonBase> {
 public:
     AimButton() = default;
-    AimButton(const AimButton& other) : Cloneable(other), quickAim(other.quickAim) {}
 
     // The player's quick-aim option; off without one.
     std::function<bool()> quickAim;
@@ -164,7 +153,6 @@ protected:
 class AimCancelButton final : public engine::Cloneable<AimCancelButton, ButtonBase> {
 public:
     AimCancelButton() = default;
-    AimCancelButton(const AimCancelButton& other) : Cloneable(other), quickAim(other.quickAim) {}
 
     std::function<bool()> quickAim;
 

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
@@ -26,11 +27,6 @@ class MainPlayerState;
 class JoystickView final : public engine::Cloneable<JoystickView, app::View> {
 public:
     JoystickView() { KESTROW_PATCHABLE_CONSTRUCTOR(JoystickView); }
-    JoystickView(const JoystickView& other)
-        : Cloneable(other),
-          joystick(other.joystick),
-          buffAdd(other.buffAdd),
-          tutorialEffect(other.tutorialEffect) {}
 
     engine::Handle<ui::Joystick> joystick;
     engine::Handle<ui::Image> buffAdd;
@@ -59,9 +55,9 @@ protected:
 private:
     const MainPlayerState* PlayerState() const;
 
-    std::weak_ptr<BattleSceneProxy> m_world;
+    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
     // The icon last set, so an unchanged name is not set again every frame.
-    std::optional<std::string> m_buffSprite;
+    engine::NotCopied<std::optional<std::string>> m_buffSprite;
 };
 
 class JoystickModule final : public framework::UIMediator<JoystickView> {

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "battle/session/ReplayManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -43,13 +43,13 @@ BattleSceneProxy* BattleDropProxy::World() const {
 void BattleDropProxy::OnInit() {
     KESTROW_PATCHABLE(BattleDropProxy, OnInit);
     Proxy::OnInit();
-    using Row = HandlerRow<BattleDropProxy>;
+    using Row = app::HandlerRow<BattleDropProxy>;
     static const Row kHandlers[] = {
         {ids::SCP_PlayerJoinLoadEnd, &BattleDropProxy::OnInitItems},
         {ids::SCP_ReconnectBattle, &BattleDropProxy::OnReconnectItems},
-        {ids::SCP_ItemDropDelete, &BattleDropProxy::ItemDeletedExcute, kAtServerTime},
-        {ids::SCP_ItemDropped, &BattleDropProxy::ItemDroppedExcute, kAtServerTime},
-        {ids::SCP_ItemDropChangeState, &BattleDropProxy::OnItemDropChanged, kAtServerTime},
+        {ids::SCP_ItemDropDelete, &BattleDropProxy::ItemDeletedExcute, app::kAtServerTime},
+        {ids::SCP_ItemDropped, &BattleDropProxy::ItemDroppedExcute, app::kAtServerTime},
+        {ids::SCP_ItemDropChangeState, &BattleDropProxy::OnItemDropChanged, app::kAtServerTime},
     };
     RegisterHandlers(*this, kHandlers);
 }

@@ -1,10 +1,10 @@
 #include "battle/session/BattleInfoProxy.h"
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "battle/session/AttackDefenceModeData.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/TeachModeData.h"
 #include "data/battle/ZoneModeData.h"
@@ -48,7 +48,7 @@ void BattleInfoProxy::OnInit() {
     if (gameMode() != EGameMode::None) {
         InitModeData(gameMode());
     }
-    using Row = HandlerRow<BattleInfoProxy>;
+    using Row = app::HandlerRow<BattleInfoProxy>;
     static const Row kHandlers[] = {
         {ids::SCP_PlayerJoinLoadEnd, &BattleInfoProxy::OnPostInitBattleInfo},
         {EConnection::Gateway, ids::BattleStartInfoPush, &BattleInfoProxy::OnInfoPush},

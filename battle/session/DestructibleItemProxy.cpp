@@ -4,7 +4,7 @@
 #include <string>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "battle/session/HandlerTable.h"
+#include "app/base/HandlerTable.h"
 #include "config/rows/BattleRows.h"
 #include "engine/Log.h"
 
@@ -15,12 +15,12 @@ namespace ids = protocol::ids;
 void DestructibleItemProxy::OnInit() {
     KESTROW_PATCHABLE(DestructibleItemProxy, OnInit);
     Proxy::OnInit();
-    using Row = HandlerRow<DestructibleItemProxy>;
+    using Row = app::HandlerRow<DestructibleItemProxy>;
     static const Row kHandlers[] = {
         {ids::SCP_PlayerJoinLoadEnd, &DestructibleItemProxy::OnInitItems},
         {ids::SCP_ReconnectBattle, &DestructibleItemProxy::OnReconnectItems},
-        {ids::SCP_DestructibleItemStatusUpdate, &DestructibleItemProxy::OnStatusUpdate, kAtServerTime},
-        {ids::SCP_DestructibleItemDead, &DestructibleItemProxy::OnItemDead, kAtServerTime},
+        {ids::SCP_DestructibleItemStatusUpdate, &DestructibleItemProxy::OnStatusUpdate, app::kAtServerTime},
+        {ids::SCP_DestructibleItemDead, &DestructibleItemProxy::OnItemDead, app::kAtServerTime},
     };
     RegisterHandlers(*this, kHandlers);
 }

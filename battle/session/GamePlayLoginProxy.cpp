@@ -6,12 +6,12 @@
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "CSP_ReconnectBattle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/base/ServerAddresses.h"
 #include "app/events/EventNames.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "data/base/AccountFaces.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -63,7 +63,7 @@ GamePlayLoginProxy::GamePlayLoginProxy(app::GameStatesHandle states, Connector c
 void GamePlayLoginProxy::OnInit() {
     KESTROW_PATCHABLE(GamePlayLoginProxy, OnInit);
     Proxy::OnInit();
-    using Row = HandlerRow<GamePlayLoginProxy>;
+    using Row = app::HandlerRow<GamePlayLoginProxy>;
     static const Row kHandlers[] = {
         {ids::SCP_PlayerJoinRoom, &GamePlayLoginProxy::OnPlayerJoined},
         {ids::SCP_ReconnectBattle, &GamePlayLoginProxy::OnReconnected},

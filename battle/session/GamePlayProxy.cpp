@@ -15,12 +15,12 @@
 #include "CSP_SkillLock.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/BattleEndScreen.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleOperators.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "engine/Log.h"
@@ -150,7 +150,7 @@ void GamePlayProxy::OnInit() {
     KESTROW_PATCHABLE(GamePlayProxy, OnInit);
     Proxy::OnInit();
     // The operators of the weapons, players and HUD areas join this table with those areas.
-    using Row = HandlerRow<GamePlayProxy>;
+    using Row = app::HandlerRow<GamePlayProxy>;
     static const Row kHandlers[] = {
         Row::Operator<SC_BattleHeartbeat>(ids::SCP_BattleHeartbeat),
         Row::Operator<SC_FrameSync>(ids::SCP_FrameSync),

@@ -14,6 +14,7 @@
 #include "config/rows/BattleRows.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/UIMediator.h"
@@ -42,8 +43,6 @@ struct LoadingMatchInfo {
 class LoadingMatchPlayerItem final : public engine::Cloneable<LoadingMatchPlayerItem> {
 public:
     LoadingMatchPlayerItem() = default;
-    LoadingMatchPlayerItem(const LoadingMatchPlayerItem& other)
-        : Cloneable(other), icon(other.icon), stateRadio(other.stateRadio) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::RadioObjects> stateRadio;
@@ -55,17 +54,15 @@ public:
     int state() const { return m_state; }
 
 private:
-    std::int64_t m_playerUid = -1;
-    std::int32_t m_iconId = -1;
-    int m_state = 0;
+    engine::NotCopied<std::int64_t> m_playerUid{-1};
+    engine::NotCopied<std::int32_t> m_iconId{-1};
+    engine::NotCopied<int> m_state{0};
 };
 
 // A mode tip cell.
 class LoadingMatchTipItem final : public engine::Cloneable<LoadingMatchTipItem> {
 public:
     LoadingMatchTipItem() = default;
-    LoadingMatchTipItem(const LoadingMatchTipItem& other)
-        : Cloneable(other), icon(other.icon), text(other.text) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> text;
@@ -78,18 +75,6 @@ public:
     static constexpr std::string_view m_imagePathFormat = "Texture/Single/Hall/{0}";
 
     LoadingMatchView() { KESTROW_PATCHABLE_CONSTRUCTOR(LoadingMatchView); }
-    LoadingMatchView(const LoadingMatchView& other)
-        : Cloneable(other),
-          modeIcon(other.modeIcon),
-          modeName(other.modeName),
-          mapName(other.mapName),
-          mapImage(other.mapImage),
-          mapPointTemplate(other.mapPointTemplate),
-          vsInfo(other.vsInfo),
-          modeTipsGroup(other.modeTipsGroup),
-          teammateGroup(other.teammateGroup),
-          enemyGroup(other.enemyGroup),
-          flipFriend(other.flipFriend) {}
 
     engine::Handle<ui::Image> modeIcon;
     engine::Handle<engine::ui::Text> modeName;
@@ -134,13 +119,13 @@ protected:
 private:
     void UnloadShownImage();
 
-    engine::Handle<engine::Transform> m_mapPointRoot;
-    std::vector<engine::Handle<ui::Image>> m_mapPoints;
-    std::vector<LoadingMatchInfo> m_friendInfos;
-    std::optional<std::vector<LoadingMatchInfo>> m_enemyInfos;
-    std::string m_shownImage;
+    engine::NotCopied<engine::Handle<engine::Transform>> m_mapPointRoot;
+    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_mapPoints;
+    engine::NotCopied<std::vector<LoadingMatchInfo>> m_friendInfos;
+    engine::NotCopied<std::optional<std::vector<LoadingMatchInfo>>> m_enemyInfos;
+    engine::NotCopied<std::string> m_shownImage;
     // Bumped by every new load and unload: an answer to an older one is unloaded again.
-    int m_loadGeneration = 0;
+    engine::NotCopied<int> m_loadGeneration{0};
 };
 
 class LoadingMatchModule final : public framework::UIMediator<LoadingMatchView> {

@@ -1,5 +1,6 @@
 #include "battle/session/MatchProxy.h"
 
+#include "app/base/HandlerTable.h"
 #include "net/manager/NetworkManager.h"
 
 #include <utility>
@@ -13,7 +14,6 @@
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
-#include "battle/session/HandlerTable.h"
 #include "data/base/AccountFaces.h"
 #include "data/battle/BattleSelection.h"
 #include "data/social/TeamServices.h"
@@ -175,7 +175,7 @@ void MatchProxy::OnInit() {
     Proxy::OnInit();
     m_matchData = data::MatchData();
     Selection();
-    using Row = HandlerRow<MatchProxy>;
+    using Row = app::HandlerRow<MatchProxy>;
     static const Row kHandlers[] = {
         {EConnection::Gateway, ids::CGBattleStartPush, &MatchProxy::OnMatchReply},
         {EConnection::Gateway, ids::PlayerCancelBattleMatchReply, &MatchProxy::OnCancelMatchReply},

@@ -62,24 +62,8 @@ ui::FadeGroup* ChipFadeOf(ChipsStorageView& view, ViewType type) {
 // ---- ChipTemplate ----
 
 ChipTemplate::ChipTemplate() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<ChipTemplate>({{"OnClickItem", &ChipTemplate::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(ChipTemplate);
-}
-
-ChipTemplate::ChipTemplate(const ChipTemplate& other)
-    : Cloneable(other),
-      level(other.level),
-      sign(other.sign),
-      chipIcon(other.chipIcon),
-      chipType(other.chipType),
-      qualityMask(other.qualityMask),
-      selected(other.selected),
-      star(other.star),
-      chipName(other.chipName),
-      chipSlot(other.chipSlot),
-      tagNew(other.tagNew),
-      tagUp(other.tagUp) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSelected,
@@ -122,22 +106,6 @@ void ChipTemplate::OnClickItem() {
 }
 
 // ---- AccessoryInfoPanel ----
-
-AccessoryInfoPanel::AccessoryInfoPanel(const AccessoryInfoPanel& other)
-    : Cloneable(other),
-      item(other.item),
-      itemName(other.itemName),
-      requireObj(other.requireObj),
-      requireLevel(other.requireLevel),
-      propertyGroup(other.propertyGroup),
-      propertyGroupUpgrade(other.propertyGroupUpgrade),
-      suitIcon(other.suitIcon),
-      suitName(other.suitName),
-      suitBg(other.suitBg),
-      suitNameBg(other.suitNameBg),
-      suitDescription(other.suitDescription),
-      newProperties(other.newProperties),
-      newPropertyHint(other.newPropertyHint) {}
 
 float AccessoryInfoPanel::NewPropertyHintHeight(std::size_t spans) {
     // More rows than the panel holds leave no room: no hint rather than a negative height.
@@ -200,32 +168,6 @@ ChipsStorageView::ChipsStorageView() {
     invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
     KESTROW_PATCHABLE_CONSTRUCTOR(ChipsStorageView);
 }
-
-ChipsStorageView::ChipsStorageView(const ChipsStorageView& other)
-    : Cloneable(other),
-      itemsListLayout(other.itemsListLayout),
-      levelFilterBox(other.levelFilterBox),
-      suitFilterBox(other.suitFilterBox),
-      noItemsHint(other.noItemsHint),
-      accessoryRoot(other.accessoryRoot),
-      normalInfoPanel(other.normalInfoPanel),
-      upgradeInfoPanel(other.upgradeInfoPanel),
-      normalFadeGroup(other.normalFadeGroup),
-      upgradeFadeGroup(other.upgradeFadeGroup),
-      backMask(other.backMask),
-      inlayBtn(other.inlayBtn),
-      removeBtn(other.removeBtn),
-      upgradeProbObj(other.upgradeProbObj),
-      upgradeProb(other.upgradeProb),
-      upgradeProbFill(other.upgradeProbFill),
-      upgradeCost(other.upgradeCost),
-      upgradeLevelArrow(other.upgradeLevelArrow),
-      upgradeLevelFrom(other.upgradeLevelFrom),
-      upgradeLevelTo(other.upgradeLevelTo),
-      upgradeLevelMax(other.upgradeLevelMax),
-      updateTextObj(other.updateTextObj),
-      maxLevelTextObj(other.maxLevelTextObj),
-      decomposeMsgBox(other.decomposeMsgBox) {}
 
 std::shared_ptr<data::AccessoryData> ChipsStorageView::selectedItem() const {
     KESTROW_PATCHABLE(ChipsStorageView, selectedItem);
@@ -407,7 +349,7 @@ void ChipsStorageView::RefreshUI() {
     const std::int32_t level = profession != nullptr ? profession->level() : kNoProfessionLevel;
     if (AccessoryInfoPanel* panel =
             (m_viewType == ViewType::Upgrade ? upgradeInfoPanel : normalInfoPanel).Get()) {
-        panel->SetData(chip, static_cast<int>(m_viewType), level);
+        panel->SetData(chip, static_cast<int>(static_cast<ViewType>(m_viewType)), level);
     }
     if (m_viewType != m_lastViewType) {
         Fade(m_lastViewType, m_viewType);

@@ -15,6 +15,7 @@
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -42,7 +43,6 @@ public:
     using OnClickChip = std::function<void(const std::shared_ptr<data::AccessoryData>&)>;
 
     ChipTemplate();
-    ChipTemplate(const ChipTemplate& other);
 
     engine::Handle<engine::ui::Text> level;
     engine::Handle<ui::Image> sign;
@@ -55,13 +55,13 @@ public:
     engine::Handle<ui::Image> chipSlot;
     engine::Handle<engine::GameObject> tagNew;
     engine::Handle<engine::GameObject> tagUp;
-    std::shared_ptr<data::AccessoryData> data;
+    engine::NotCopied<std::shared_ptr<data::AccessoryData>> data;
 
     void SetData(std::shared_ptr<data::AccessoryData> chip, bool isSelected, OnClickChip onClickItemCallBack);
     void OnClickItem();
 
 private:
-    OnClickChip m_onClick;
+    engine::NotCopied<OnClickChip> m_onClick;
 };
 
 class ChipsStorageView;
@@ -73,7 +73,6 @@ public:
     static float NewPropertyHintHeight(std::size_t spans);
 
     AccessoryInfoPanel() = default;
-    AccessoryInfoPanel(const AccessoryInfoPanel& other);
 
     engine::Handle<GoodsItem> item;
     engine::Handle<engine::ui::Text> itemName;
@@ -94,7 +93,7 @@ public:
                  std::int32_t professionLevel);
 
 private:
-    std::vector<data::PropertySpanData> m_spanDatas;
+    engine::NotCopied<std::vector<data::PropertySpanData>> m_spanDatas;
 };
 
 class ChipsStorageView final : public engine::Cloneable<ChipsStorageView, app::View> {
@@ -102,7 +101,6 @@ public:
     enum class ViewType : std::int32_t { None = 0, Normal = 1, Upgrade = 2 };
 
     ChipsStorageView();
-    ChipsStorageView(const ChipsStorageView& other);
 
     engine::Handle<ui::ListLayoutGroup> itemsListLayout;
     engine::Handle<ui::SelectableBox> levelFilterBox;
@@ -128,7 +126,7 @@ public:
     engine::Handle<engine::GameObject> maxLevelTextObj;
     engine::Handle<DecomposeMessageBox> decomposeMsgBox;
 
-    ScreenToast toast;
+    engine::NotCopied<ScreenToast> toast;
 
     void SetContent(std::int64_t uid, std::int32_t professionId, std::int32_t slotIndex, bool canInlay);
     void ResetUI(ViewType type);
@@ -182,14 +180,14 @@ private:
     void FillUpgradeBlock(const data::AccessoryData& chip);
     void Fade(ViewType from, ViewType to);
 
-    ViewType m_viewType = ViewType::Normal;
-    ViewType m_lastViewType = ViewType::None;
-    std::int64_t m_selectedUID = 0;
-    std::int32_t m_professionID = 0;
-    std::int32_t m_slotIndex = 0;
-    bool m_canInlayOrRemove = false;
-    std::int32_t m_filterStage = -1;
-    std::int32_t m_filterSuitId = -1;
+    engine::NotCopied<ViewType> m_viewType{ViewType::Normal};
+    engine::NotCopied<ViewType> m_lastViewType{ViewType::None};
+    engine::NotCopied<std::int64_t> m_selectedUID{0};
+    engine::NotCopied<std::int32_t> m_professionID{0};
+    engine::NotCopied<std::int32_t> m_slotIndex{0};
+    engine::NotCopied<bool> m_canInlayOrRemove{false};
+    engine::NotCopied<std::int32_t> m_filterStage{-1};
+    engine::NotCopied<std::int32_t> m_filterSuitId{-1};
 };
 
 class ChipsStorageModule final : public framework::StackMediator<ChipsStorageView> {

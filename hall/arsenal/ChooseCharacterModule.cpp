@@ -116,17 +116,15 @@ void ChooseProfessionSkillItem::OnTouchSkill() {
 
 ChooseCharacterView::ChooseCharacterView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(ChooseCharacterView);
-    m_professionIDs = StartingProfessionIDs();
-    m_curProfessionID = m_professionIDs.empty() ? -1 : m_professionIDs.front();
+    OfferStartingProfessions();
 }
 
-ChooseCharacterView::ChooseCharacterView(const ChooseCharacterView& other)
-    : Cloneable(other),
-      avatarModel(other.avatarModel),
-      items(other.items),
-      lockPanel(other.lockPanel),
-      selectedProfName(other.selectedProfName),
-      selectedProfIcon(other.selectedProfIcon) {
+// A copy offers the starting professions as they are when it is made, as a new view does.
+void ChooseCharacterView::RemapReferences(const engine::InstantiateMap& /*map*/) {
+    OfferStartingProfessions();
+}
+
+void ChooseCharacterView::OfferStartingProfessions() {
     m_professionIDs = StartingProfessionIDs();
     m_curProfessionID = m_professionIDs.empty() ? -1 : m_professionIDs.front();
 }

@@ -9,6 +9,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -47,8 +48,6 @@ class ChooseProfessionSkillItem final
     : public engine::Cloneable<ChooseProfessionSkillItem, app::EventHandleItem> {
 public:
     ChooseProfessionSkillItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChooseProfessionSkillItem); }
-    ChooseProfessionSkillItem(const ChooseProfessionSkillItem& other)
-        : Cloneable(other), icon(other.icon), selectTag(other.selectTag), bgBtn(other.bgBtn) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::GameObject> selectTag;
@@ -66,10 +65,10 @@ protected:
     void Awake() override;
 
 private:
-    std::int32_t m_skillID = 0;
-    std::string m_description;
-    std::function<void(std::int32_t)> m_onTouch;
-    framework::Callback<> m_onPress;
+    engine::NotCopied<std::int32_t> m_skillID{0};
+    engine::NotCopied<std::string> m_description;
+    engine::NotCopied<std::function<void(std::int32_t)>> m_onTouch;
+    engine::NotCopied<framework::Callback<>> m_onPress;
 };
 
 class ChooseCharacterView final : public engine::Cloneable<ChooseCharacterView, app::View> {
@@ -78,7 +77,6 @@ public:
     static constexpr std::string_view kStageName = "ChooseCharacterModelShow";
 
     ChooseCharacterView();
-    ChooseCharacterView(const ChooseCharacterView& other);
 
     engine::Handle<ui::UIModel> avatarModel;
     std::vector<engine::Handle<ChooseProfessionItem>> items;
@@ -86,7 +84,7 @@ public:
     engine::Handle<engine::ui::Text> selectedProfName;
     engine::Handle<ui::Image> selectedProfIcon;
     // The stage of the model, made from its template once it has loaded.
-    engine::Handle<engine::GameObject> chooseCharacterModelShow;
+    engine::NotCopied<engine::Handle<engine::GameObject>> chooseCharacterModelShow;
 
     // The starting professions the tutorial offers, in display order.
     static std::vector<std::int32_t> StartingProfessionIDs();
@@ -108,13 +106,15 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void OnRefresh() override;
+    void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
+    void OfferStartingProfessions();
     void RequestStage();
 
-    std::vector<std::int32_t> m_professionIDs;
-    std::int32_t m_curProfessionID = -1;
-    bool m_stageRequested = false;
+    engine::NotCopied<std::vector<std::int32_t>> m_professionIDs;
+    engine::NotCopied<std::int32_t> m_curProfessionID{-1};
+    engine::NotCopied<bool> m_stageRequested{false};
 };
 
 class ChooseCharacterModule final : public framework::StackMediator<ChooseCharacterView> {
@@ -138,7 +138,6 @@ protected:
 class NoviceChoiceView final : public engine::Cloneable<NoviceChoiceView, app::View> {
 public:
     NoviceChoiceView() { KESTROW_PATCHABLE_CONSTRUCTOR(NoviceChoiceView); }
-    NoviceChoiceView(const NoviceChoiceView& other) : Cloneable(other) {}
 };
 
 class NoviceChoiceModule final : public framework::StackMediator<NoviceChoiceView> {

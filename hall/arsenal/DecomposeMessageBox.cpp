@@ -10,24 +10,11 @@
 namespace kestrow::hall {
 
 DecomposeMessageBox::DecomposeMessageBox() {
-    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
+    RegisterHandlers<DecomposeMessageBox>({
+        {"OnClickConfirm", &DecomposeMessageBox::OnClickConfirm},
+        {"OnClickCancel", &DecomposeMessageBox::OnClickCancel},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(DecomposeMessageBox);
-}
-
-DecomposeMessageBox::DecomposeMessageBox(const DecomposeMessageBox& other)
-    : Cloneable(other),
-      fadeGroup(other.fadeGroup),
-      title(other.title),
-      titleBg(other.titleBg),
-      icon(other.icon),
-      gainItem(other.gainItem),
-      stars(other.stars),
-      levelText(other.levelText),
-      iconBg(other.iconBg),
-      typeIcon(other.typeIcon) {
-    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
 }
 
 void DecomposeMessageBox::SetData(const data::GoodsData& goods, std::function<void()> confirm) {
@@ -73,7 +60,8 @@ void DecomposeMessageBox::ShowFirstGain(const data::GoodsDataCollection& gains) 
 void DecomposeMessageBox::OnClickConfirm() {
     KESTROW_PATCHABLE(DecomposeMessageBox, OnClickConfirm);
     // Taken first: the action may refill the box.
-    if (std::function<void()> confirm = std::exchange(m_callback, nullptr)) {
+    // Held as the member's own type: a std::function made from it would wrap it, never empty.
+    if (auto confirm = std::exchange(m_callback, nullptr)) {
         confirm();
     }
     OnClickCancel();

@@ -8,6 +8,7 @@
 #include "data/goods/GoodsData.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
@@ -20,7 +21,6 @@ namespace kestrow::hall {
 class DecomposeMessageBox final : public engine::Cloneable<DecomposeMessageBox, app::EventHandleItem> {
 public:
     DecomposeMessageBox();
-    DecomposeMessageBox(const DecomposeMessageBox& other);
 
     engine::Handle<ui::FadeGroup> fadeGroup;
     engine::Handle<engine::ui::Text> title;
@@ -40,7 +40,7 @@ public:
 private:
     void ShowFirstGain(const data::GoodsDataCollection& gains);
 
-    std::function<void()> m_callback;
+    engine::NotCopied<std::function<void()>> m_callback;
 };
 
 }  // namespace kestrow::hall

@@ -36,22 +36,8 @@ const data::ProfessionData* GunScreenProfession(std::int32_t id) {
 // ---- GunItem ----
 
 GunItem::GunItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<GunItem>({{"OnClick", &GunItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(GunItem);
-}
-
-GunItem::GunItem(const GunItem& other)
-    : Cloneable(other),
-      gunNameText(other.gunNameText),
-      gunImage(other.gunImage),
-      qualityMask(other.qualityMask),
-      selectImage(other.selectImage),
-      equipedImage(other.equipedImage),
-      weaponLevelNumberText(other.weaponLevelNumberText),
-      starCount(other.starCount),
-      tagNew(other.tagNew),
-      tagUp(other.tagUp) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void GunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSelectCallback) {
@@ -93,15 +79,11 @@ void GunItem::OnClick() {
 // ---- GunSkillItem ----
 
 GunSkillItem::GunSkillItem() {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    RegisterHandlers<GunSkillItem>({
+        {"OnDown", &GunSkillItem::OnDown},
+        {"OnUp", &GunSkillItem::OnUp},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(GunSkillItem);
-}
-
-GunSkillItem::GunSkillItem(const GunSkillItem& other)
-    : Cloneable(other), icon(other.icon), skillName(other.skillName) {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
 }
 
 void GunSkillItem::SetData(const data::SkillData* skill) {
@@ -136,25 +118,6 @@ void GunSkillItem::OnUp() {
 GunView::GunView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunView);
 }
-
-GunView::GunView(const GunView& other)
-    : Cloneable(other),
-      weaponModel(other.weaponModel),
-      fadeGroup(other.fadeGroup),
-      decomposeMessageBox(other.decomposeMessageBox),
-      gunsGroup(other.gunsGroup),
-      enableProfsGroup(other.enableProfsGroup),
-      skillsGroup(other.skillsGroup),
-      gunParts(other.gunParts),
-      propertyPanel(other.propertyPanel),
-      upgradeRadio(other.upgradeRadio),
-      decomposeRadio(other.decomposeRadio),
-      equipRadio(other.equipRadio),
-      carryingLevelText(other.carryingLevelText),
-      cantCarryingLevelText(other.cantCarryingLevelText),
-      powerText(other.powerText),
-      gunName(other.gunName),
-      nonSkillHint(other.nonSkillHint) {}
 
 const data::GunData* GunView::Gun() const {
     return arsenal::OwnedGun(gunUID);

@@ -11,6 +11,7 @@
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -46,7 +47,6 @@ public:
     using OnSelect = std::function<void(const data::GunData*)>;
 
     GunItem();
-    GunItem(const GunItem& other);
 
     engine::Handle<engine::ui::Text> gunNameText;
     engine::Handle<ui::Image> gunImage;
@@ -57,7 +57,7 @@ public:
     engine::Handle<ui::UIRepeat> starCount;
     engine::Handle<engine::GameObject> tagNew;
     engine::Handle<engine::GameObject> tagUp;
-    std::int32_t level = 0;
+    engine::NotCopied<std::int32_t> level{0};
 
     void SetData(const data::GunData* gun, bool isSelected, OnSelect onSelectCallback);
     // The gun of the row, by uid; looked up again on a click.
@@ -68,15 +68,14 @@ public:
     void OnClick();
 
 private:
-    std::int64_t m_gunUID = 0;
-    OnSelect m_onSelect;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<OnSelect> m_onSelect;
 };
 
 // One of the gun's skills; held, it explains the skill.
 class GunSkillItem final : public engine::Cloneable<GunSkillItem, app::EventHandleItem> {
 public:
     GunSkillItem();
-    GunSkillItem(const GunSkillItem& other);
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> skillName;
@@ -86,8 +85,8 @@ public:
     void OnUp();
 
 private:
-    std::string m_description;
-    bool m_hasSkill = false;
+    engine::NotCopied<std::string> m_description;
+    engine::NotCopied<bool> m_hasSkill{false};
 };
 
 class GunView final : public engine::Cloneable<GunView, app::View> {
@@ -95,7 +94,6 @@ public:
     enum EquipEntry : int { CannotEquip = 0, Equip = 1, Carried = 2, NoProfession = 3 };
 
     GunView();
-    GunView(const GunView& other);
 
     engine::Handle<UIWeaponTransfer> weaponModel;
     engine::Handle<ui::FadeGroup> fadeGroup;
@@ -115,13 +113,13 @@ public:
     engine::Handle<engine::ui::Text> gunName;
     engine::Handle<engine::GameObject> nonSkillHint;
 
-    std::int32_t professionID = 0;
-    std::int64_t gunUID = 0;
-    bool isPrimaryGun = true;
-    std::function<void()> needCloseCallbck;
-    ScreenToast toast;
+    engine::NotCopied<std::int32_t> professionID{0};
+    engine::NotCopied<std::int64_t> gunUID{0};
+    engine::NotCopied<bool> isPrimaryGun{true};
+    engine::NotCopied<std::function<void()>> needCloseCallbck;
+    engine::NotCopied<ScreenToast> toast;
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
+    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
 
     void ResetUI();
     void OnSelectGun(const data::GunData* gun);
@@ -152,9 +150,9 @@ private:
     void OpenAfterFade(std::string_view moduleId);
     void OpenScreen(std::string_view moduleId, framework::Body data);
 
-    int m_equipEntry = NoProfession;
-    std::vector<std::int64_t> m_listedGuns;
-    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
+    engine::NotCopied<int> m_equipEntry{NoProfession};
+    engine::NotCopied<std::vector<std::int64_t>> m_listedGuns;
+    engine::NotCopied<std::int64_t> m_slotsReportedFor{0};  // the gun whose slot count was reported
 };
 
 class GunModule final : public framework::StackMediator<GunView> {

@@ -48,20 +48,6 @@ std::string ComposeScreenCountText(std::string_view key, std::int64_t count) {
 
 // ---- GunPartComposePanel ----
 
-GunPartComposePanel::GunPartComposePanel(const GunPartComposePanel& other)
-    : Cloneable(other),
-      commonName(other.commonName),
-      canCompose(other.canCompose),
-      cantCompose(other.cantCompose),
-      composed(other.composed),
-      noHint(other.noHint),
-      count(other.count),
-      costNum(other.costNum),
-      fragmentIcon(other.fragmentIcon),
-      icon(other.icon),
-      equipGunsGroup(other.equipGunsGroup),
-      propertyGroup(other.propertyGroup) {}
-
 void GunPartComposePanel::SetContent(const data::GunPartFragmentData* fragmentData, bool isFragment) {
     KESTROW_PATCHABLE(GunPartComposePanel, SetContent, fragmentData, isFragment);
     const data::GunPartFragmentData* shown = fragmentData != nullptr ? fragmentData : FirstComposedFragment();
@@ -151,20 +137,6 @@ void GunPartComposePanel::OnClickEquipGunItem(const data::GunData& gun, const da
 GunPartComposeView::GunPartComposeView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartComposeView);
 }
-
-GunPartComposeView::GunPartComposeView(const GunPartComposeView& other)
-    : Cloneable(other),
-      instantiate(other.instantiate),
-      partsGroup(other.partsGroup),
-      fragmentGroup(other.fragmentGroup),
-      composePanel(other.composePanel),
-      cost(other.cost),
-      exchangeButton(other.exchangeButton),
-      composed(other.composed),
-      totalExpCount(other.totalExpCount),
-      boxDecompose(other.boxDecompose),
-      decomposeAll(other.decomposeAll),
-      verticalTrans(other.verticalTrans) {}
 
 data::GunPartFragmentData* GunPartComposeView::selected() const {
     KESTROW_PATCHABLE(GunPartComposeView, selected);
@@ -483,7 +455,7 @@ void GunPartComposeModule::OnClickMessageBoxSure() {
         return;
     }
     // A count chosen before the fragments dwindled is held to what is owned now.
-    const std::int64_t count = std::min(view->boxDecomposeCount, view->boxDecomposeMaxCount());
+    const std::int64_t count = std::min<std::int64_t>(view->boxDecomposeCount, view->boxDecomposeMaxCount());
     if (GunProxy* guns = context().proxy<GunProxy>(); guns != nullptr && count > 0) {
         guns->GunPartFragmentDecomposeRequest(false, fragment->id(), count);
     }

@@ -18,22 +18,12 @@ using arsenal::ShowPart;
 // ---- GunPartItem ----
 
 GunPartItem::GunPartItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    RegisterHandlers<GunPartItem>({
+        {"OnClick", &GunPartItem::OnClick},
+        {"OnDown", &GunPartItem::OnDown},
+        {"OnUp", &GunPartItem::OnUp},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartItem);
-}
-
-GunPartItem::GunPartItem(const GunPartItem& other)
-    : Cloneable(other),
-      partName(other.partName),
-      level(other.level),
-      count(other.count),
-      icon(other.icon),
-      selected(other.selected) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
 }
 
 void GunPartItem::OnDown() {
@@ -88,20 +78,8 @@ void GunPartSelectedItem::OnUp() {
 // ---- GunFragmentItem ----
 
 GunFragmentItem::GunFragmentItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<GunFragmentItem>({{"OnClick", &GunFragmentItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(GunFragmentItem);
-}
-
-GunFragmentItem::GunFragmentItem(const GunFragmentItem& other)
-    : Cloneable(other),
-      fragmentName(other.fragmentName),
-      icon(other.icon),
-      count(other.count),
-      remainCount(other.remainCount),
-      selected(other.selected),
-      tipCanCompose(other.tipCanCompose),
-      tipComposed(other.tipComposed) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void GunFragmentItem::SetData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelect action) {
@@ -135,13 +113,8 @@ void GunFragmentItem::OnClick() {
 // ---- GunPartEquipGunItem ----
 
 GunPartEquipGunItem::GunPartEquipGunItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<GunPartEquipGunItem>({{"OnClick", &GunPartEquipGunItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartEquipGunItem);
-}
-
-GunPartEquipGunItem::GunPartEquipGunItem(const GunPartEquipGunItem& other)
-    : Cloneable(other), qualityBg(other.qualityBg), icon(other.icon), gunName(other.gunName) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void GunPartEquipGunItem::SetData(const data::GunData& gun, std::shared_ptr<const data::GunPartData> part,

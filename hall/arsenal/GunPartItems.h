@@ -12,6 +12,7 @@
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -23,7 +24,6 @@ public:
     using OnSelect = std::function<void(const data::GunPartData&)>;
 
     GunPartItem();
-    GunPartItem(const GunPartItem& other);
 
     engine::Handle<engine::ui::Text> partName;
     engine::Handle<engine::ui::Text> level;
@@ -43,8 +43,8 @@ public:
     }
 
 protected:
-    std::shared_ptr<const data::GunPartData> m_data;
-    OnSelect m_action;
+    engine::NotCopied<std::shared_ptr<const data::GunPartData>> m_data;
+    engine::NotCopied<OnSelect> m_action;
 };
 
 // Held, it shows the part's name and description in the tip popup.
@@ -64,7 +64,6 @@ public:
     using OnSelect = std::function<void(data::GunPartFragmentData&)>;
 
     GunFragmentItem();
-    GunFragmentItem(const GunFragmentItem& other);
 
     engine::Handle<engine::ui::Text> fragmentName;
     engine::Handle<ui::Image> icon;
@@ -83,8 +82,8 @@ public:
     void OnClick();
 
 private:
-    std::int32_t m_fragmentID = 0;
-    OnSelect m_action;
+    engine::NotCopied<std::int32_t> m_fragmentID{0};
+    engine::NotCopied<OnSelect> m_action;
 };
 
 class GunPartEquipGunItem final : public engine::Cloneable<GunPartEquipGunItem, app::EventHandleItem> {
@@ -92,7 +91,6 @@ public:
     using OnSelect = std::function<void(const data::GunData&, const data::GunPartData&)>;
 
     GunPartEquipGunItem();
-    GunPartEquipGunItem(const GunPartEquipGunItem& other);
 
     engine::Handle<ui::Image> qualityBg;
     engine::Handle<ui::Image> icon;
@@ -106,9 +104,9 @@ public:
     void OnClick();
 
 private:
-    std::int64_t m_gunUID = 0;
-    std::shared_ptr<const data::GunPartData> m_part;
-    OnSelect m_action;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<std::shared_ptr<const data::GunPartData>> m_part;
+    engine::NotCopied<OnSelect> m_action;
 };
 
 }  // namespace kestrow::hall

@@ -23,18 +23,6 @@ GunPartView::GunPartView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartView);
 }
 
-GunPartView::GunPartView(const GunPartView& other)
-    : Cloneable(other),
-      weaponModel(other.weaponModel),
-      gunProperty(other.gunProperty),
-      menuHolder(other.menuHolder),
-      composedPartsGroup(other.composedPartsGroup),
-      noPartsHint(other.noPartsHint),
-      composedPartPropertyGroup(other.composedPartPropertyGroup),
-      item(other.item),
-      partPropertyPanelObj(other.partPropertyPanelObj),
-      equipParts(other.equipParts) {}
-
 data::GunPartFragmentData* GunPartView::selected() const {
     KESTROW_PATCHABLE(GunPartView, selected);
     return arsenal::FindFragment(m_selectedFragmentID);

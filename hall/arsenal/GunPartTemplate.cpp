@@ -9,21 +9,8 @@
 namespace kestrow::hall {
 
 GunPartTemplate::GunPartTemplate() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<GunPartTemplate>({{"OnClick", &GunPartTemplate::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartTemplate);
-}
-
-GunPartTemplate::GunPartTemplate(const GunPartTemplate& other)
-    : Cloneable(other),
-      upgradeEffectObj(other.upgradeEffectObj),
-      qualityBgDefault(other.qualityBgDefault),
-      iconDefault(other.iconDefault),
-      partName(other.partName),
-      icon(other.icon),
-      selected(other.selected),
-      level(other.level),
-      count(other.count) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected, OnSelect action) {

@@ -8,6 +8,7 @@
 #include "app/modules/View.h"
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -20,7 +21,6 @@ public:
     using OnSelectFragment = std::function<void(data::GunPartFragmentData&)>;
 
     GunPartTemplate();
-    GunPartTemplate(const GunPartTemplate& other);
 
     engine::Handle<engine::GameObject> upgradeEffectObj;
     engine::Handle<ui::Image> qualityBgDefault;
@@ -47,10 +47,10 @@ public:
     void OnClick();
 
 private:
-    std::int64_t m_partUID = 0;
-    std::int32_t m_fragmentID = 0;
-    OnSelect m_action;
-    OnSelectFragment m_fragmentAction;
+    engine::NotCopied<std::int64_t> m_partUID{0};
+    engine::NotCopied<std::int32_t> m_fragmentID{0};
+    engine::NotCopied<OnSelect> m_action;
+    engine::NotCopied<OnSelectFragment> m_fragmentAction;
 };
 
 }  // namespace kestrow::hall

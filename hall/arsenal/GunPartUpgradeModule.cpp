@@ -33,24 +33,6 @@ GunPartUpgradeView::GunPartUpgradeView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunPartUpgradeView);
 }
 
-GunPartUpgradeView::GunPartUpgradeView(const GunPartUpgradeView& other)
-    : Cloneable(other),
-      weaponModel(other.weaponModel),
-      gunProperty(other.gunProperty),
-      partsSlotGroup(other.partsSlotGroup),
-      partPropertyObj(other.partPropertyObj),
-      selectedPartTemplete(other.selectedPartTemplete),
-      partPropertyGroup(other.partPropertyGroup),
-      levelFrom(other.levelFrom),
-      levelTo(other.levelTo),
-      arrow(other.arrow),
-      levelMax(other.levelMax),
-      curOwnGunFrementCount(other.curOwnGunFrementCount),
-      upgradeCost(other.upgradeCost),
-      decomposeCost(other.decomposeCost),
-      upgradeButton(other.upgradeButton),
-      maxButton(other.maxButton) {}
-
 void GunPartUpgradeView::SetContent(std::int64_t gunUID, std::int64_t gunPartUID) {
     KESTROW_PATCHABLE(GunPartUpgradeView, SetContent, gunUID, gunPartUID);
     m_gunUID = gunUID;

@@ -12,6 +12,7 @@
 #include "app/modules/View.h"
 #include "data/property/PropertyData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -31,7 +32,6 @@ namespace kestrow::hall {
 class GunPartUpgradeView final : public engine::Cloneable<GunPartUpgradeView, app::View> {
 public:
     GunPartUpgradeView();
-    GunPartUpgradeView(const GunPartUpgradeView& other);
 
     engine::Handle<UIWeaponTransfer> weaponModel;
     engine::Handle<PropertyPanel> gunProperty;
@@ -69,11 +69,11 @@ private:
     void RefreshSlotPart(const data::GunData& gun, const data::GunPartData* part);
     void RefreshOther(const std::shared_ptr<data::GunPartData>& part);
 
-    std::int64_t m_gunUID = 0;
-    std::int64_t m_gunPartUID = 0;
-    data::PropertySpanCollectionData m_partSpan;
-    data::PropertySpanCollectionData m_gunSpan;
-    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<std::int64_t> m_gunPartUID{0};
+    engine::NotCopied<data::PropertySpanCollectionData> m_partSpan;
+    engine::NotCopied<data::PropertySpanCollectionData> m_gunSpan;
+    engine::NotCopied<std::int64_t> m_slotsReportedFor{0};  // the gun whose slot count was reported
 };
 
 class GunPartUpgradeModule final : public framework::StackMediator<GunPartUpgradeView> {

@@ -24,21 +24,8 @@ using arsenal::ShowPart;
 // ---- GunStageUpCostGunItem ----
 
 GunStageUpCostGunItem::GunStageUpCostGunItem() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<GunStageUpCostGunItem>({{"OnClickItem", &GunStageUpCostGunItem::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(GunStageUpCostGunItem);
-}
-
-GunStageUpCostGunItem::GunStageUpCostGunItem(const GunStageUpCostGunItem& other)
-    : Cloneable(other),
-      qualityBg(other.qualityBg),
-      icon(other.icon),
-      selectedObj(other.selectedObj),
-      nameText(other.nameText),
-      stars(other.stars),
-      levelText(other.levelText),
-      qualityBgDefualt(other.qualityBgDefualt),
-      iconDefault(other.iconDefault) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSelect) {
@@ -87,24 +74,6 @@ void GunStageUpCostGunItem::OnClickItem() {
 GunStageUpView::GunStageUpView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunStageUpView);
 }
-
-GunStageUpView::GunStageUpView(const GunStageUpView& other)
-    : Cloneable(other),
-      weaponModel(other.weaponModel),
-      levelStar(other.levelStar),
-      selectedGunsGroup(other.selectedGunsGroup),
-      gunsGroup(other.gunsGroup),
-      propertyPanel(other.propertyPanel),
-      stageUpRadio(other.stageUpRadio),
-      stageUpCostGroup(other.stageUpCostGroup),
-      normalStageObj(other.normalStageObj),
-      maxStageObj(other.maxStageObj),
-      gunsObj(other.gunsObj),
-      noGunHint(other.noGunHint),
-      maxLevelFrom(other.maxLevelFrom),
-      maxLevelTo(other.maxLevelTo),
-      carryingLevelFrom(other.carryingLevelFrom),
-      carryingLevelTo(other.carryingLevelTo) {}
 
 const data::GunData* GunStageUpView::Gun() const {
     return arsenal::OwnedGun(gunUID);

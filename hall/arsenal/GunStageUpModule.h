@@ -12,6 +12,7 @@
 #include "app/modules/View.h"
 #include "data/gun/GunData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -36,7 +37,6 @@ public:
     static constexpr std::string_view s_nameQualityColor[4] = {"a6b8c6", "C3C8D0", "50E46A", "52C7FE"};
 
     GunStageUpCostGunItem();
-    GunStageUpCostGunItem(const GunStageUpCostGunItem& other);
 
     engine::Handle<ui::Image> qualityBg;
     engine::Handle<ui::Image> icon;
@@ -55,8 +55,8 @@ public:
     void OnClickItem();
 
 private:
-    std::int64_t m_gunUID = 0;
-    OnSelect m_onSelect;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<OnSelect> m_onSelect;
 };
 
 class GunStageUpView final : public engine::Cloneable<GunStageUpView, app::View> {
@@ -64,7 +64,6 @@ public:
     enum RadioEntry : int { NotReady = 0, Ready = 1, StageMax = 2 };
 
     GunStageUpView();
-    GunStageUpView(const GunStageUpView& other);
 
     engine::Handle<UIWeaponTransfer> weaponModel;
     engine::Handle<LevelStarPanel> levelStar;
@@ -82,12 +81,12 @@ public:
     engine::Handle<engine::ui::Text> carryingLevelFrom;
     engine::Handle<engine::ui::Text> carryingLevelTo;
 
-    std::int64_t gunUID = 0;
+    engine::NotCopied<std::int64_t> gunUID{0};
     // The gun last touched (0: none) and the material slot last touched.
-    std::int64_t selectedGun = 0;
-    std::int32_t selectedSlotIndex = 0;
-    std::function<void()> needCloseCallback;
-    ScreenToast toast;
+    engine::NotCopied<std::int64_t> selectedGun{0};
+    engine::NotCopied<std::int32_t> selectedSlotIndex{0};
+    engine::NotCopied<std::function<void()>> needCloseCallback;
+    engine::NotCopied<ScreenToast> toast;
 
     // The chosen material guns, in the order chosen.
     const std::vector<std::int64_t>& selectedGuns() const {
@@ -114,8 +113,8 @@ private:
     void DropStaleChoices();
     bool IsSpareFor(const data::GunData& gun, const data::GunData& material) const;
 
-    std::vector<std::int64_t> m_selectedGuns;
-    int m_radioEntry = NotReady;
+    engine::NotCopied<std::vector<std::int64_t>> m_selectedGuns;
+    engine::NotCopied<int> m_radioEntry{NotReady};
 };
 
 class GunStageUpModule final : public framework::StackMediator<GunStageUpView> {

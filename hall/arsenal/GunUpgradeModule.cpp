@@ -34,26 +34,12 @@ void SetExpFraction(engine::ui::Text& text, std::int32_t exp, std::int32_t need)
 // ---- GunExpCardItem ----
 
 GunExpCardItem::GunExpCardItem() {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
-    RegisterHandler("OnHold", [this](framework::UIArgs) { OnHold(); });
+    RegisterHandlers<GunExpCardItem>({
+        {"OnDown", &GunExpCardItem::OnDown},
+        {"OnUp", &GunExpCardItem::OnUp},
+        {"OnHold", &GunExpCardItem::OnHold},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(GunExpCardItem);
-}
-
-GunExpCardItem::GunExpCardItem(const GunExpCardItem& other)
-    : Cloneable(other),
-      expLowPromoteValue(other.expLowPromoteValue),
-      expMiddlePromoteValue(other.expMiddlePromoteValue),
-      expHighPromoteValue(other.expHighPromoteValue),
-      expVeryHighValue(other.expVeryHighValue),
-      icon(other.icon),
-      amount(other.amount),
-      qualityBg(other.qualityBg),
-      maskObj(other.maskObj),
-      colider(other.colider) {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
-    RegisterHandler("OnHold", [this](framework::UIArgs) { OnHold(); });
 }
 
 void GunExpCardItem::SetData(data::ItemData* item) {
@@ -124,25 +110,13 @@ void GunExpCardItem::OnClickCard() {
 
 GunUpgradeView::GunUpgradeView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GunUpgradeView);
-    mCardProcess.onLevelUp = [this] { OnLevelUp(); };
-    mCardProcess.onFinish = [this] { OnFinish(); };
 }
 
-GunUpgradeView::GunUpgradeView(const GunUpgradeView& other)
-    : Cloneable(other),
-      weaponModel(other.weaponModel),
-      gunExpGroup(other.gunExpGroup),
-      propertyPanel(other.propertyPanel),
-      curLevel(other.curLevel),
-      nextLevel(other.nextLevel),
-      arrow(other.arrow),
-      levelMaxTag(other.levelMaxTag),
-      upgradeObj(other.upgradeObj),
-      expSlider(other.expSlider),
-      tmpSlider(other.tmpSlider),
-      expNum(other.expNum) {
+// The hold's level-ups and end reach the view that resets it: a copy's process is its own.
+void GunUpgradeView::ResetCardProcess(std::int64_t gunUID) {
     mCardProcess.onLevelUp = [this] { OnLevelUp(); };
     mCardProcess.onFinish = [this] { OnFinish(); };
+    mCardProcess.Reset(gunUID);
 }
 
 void GunUpgradeView::SetContent(std::int64_t gunUID) {
@@ -151,7 +125,7 @@ void GunUpgradeView::SetContent(std::int64_t gunUID) {
     if (!mCardProcess.toast) {
         mCardProcess.toast = SceneToast(context());
     }
-    mCardProcess.Reset(gunUID);
+    ResetCardProcess(gunUID);
     Invalidate();
 }
 
@@ -165,7 +139,7 @@ void GunUpgradeView::OnRefresh() {
         // The preview carries the running hold; the server's gun replaces it once it ends.
         return;
     }
-    mCardProcess.Reset(m_gunUID);
+    ResetCardProcess(m_gunUID);
     const data::GunData* gun = mCardProcess.gunData.get();
     if (gun == nullptr) {
         return;

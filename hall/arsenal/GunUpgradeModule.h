@@ -7,6 +7,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -30,7 +31,6 @@ public:
     using CardCallback = std::function<void(data::ItemData&)>;
 
     GunExpCardItem();
-    GunExpCardItem(const GunExpCardItem& other);
 
     engine::Handle<engine::ui::Text> expLowPromoteValue;
     engine::Handle<engine::ui::Text> expMiddlePromoteValue;
@@ -41,10 +41,10 @@ public:
     engine::Handle<ui::Image> qualityBg;
     engine::Handle<engine::GameObject> maskObj;
     engine::Handle<engine::GameObject> colider;
-    CardCallback onHold;
-    CardCallback onUp;
-    CardCallback onDown;
-    CardCallback onClick;
+    engine::NotCopied<CardCallback> onHold;
+    engine::NotCopied<CardCallback> onUp;
+    engine::NotCopied<CardCallback> onDown;
+    engine::NotCopied<CardCallback> onClick;
 
     void SetData(data::ItemData* item);
     // The owned count, mask and touch area again, from the inventory.
@@ -63,13 +63,12 @@ private:
     void Call(const CardCallback& callback) const;
 
     // The inventory's item; rows are bound again whenever the list is.
-    data::ItemData* m_data = nullptr;
+    engine::NotCopied<data::ItemData*> m_data{nullptr};
 };
 
 class GunUpgradeView final : public engine::Cloneable<GunUpgradeView, app::View> {
 public:
     GunUpgradeView();
-    GunUpgradeView(const GunUpgradeView& other);
 
     engine::Handle<UIWeaponTransfer> weaponModel;
     engine::Handle<ui::ListLayoutGroup> gunExpGroup;
@@ -82,7 +81,7 @@ public:
     engine::Handle<ui::SimpleSlider> expSlider;
     engine::Handle<ui::SimpleSlider> tmpSlider;
     engine::Handle<engine::ui::Text> expNum;
-    GunExpCardProcess mCardProcess;
+    engine::NotCopied<GunExpCardProcess> mCardProcess;
 
     void SetContent(std::int64_t gunUID);
     std::int64_t gunUID() const {
@@ -99,13 +98,14 @@ protected:
     void OnUpdate() override;
 
 private:
+    void ResetCardProcess(std::int64_t gunUID);
     void BindCards();
     void DrawLevel();
     void DrawExpBar();
     void RefreshCardInUse();
 
-    std::int64_t m_gunUID = 0;
-    bool m_cardsBound = false;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<bool> m_cardsBound{false};
 };
 
 class GunUpgradeModule final : public framework::StackMediator<GunUpgradeView> {

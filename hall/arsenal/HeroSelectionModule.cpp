@@ -86,23 +86,8 @@ void HeroSkillFaces(const data::ProfessionSkillGroupData* group,
 // ---- ProfessionSelectionItem ----
 
 ProfessionSelectionItem::ProfessionSelectionItem() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<ProfessionSelectionItem>({{"OnClickItem", &ProfessionSelectionItem::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSelectionItem);
-}
-
-ProfessionSelectionItem::ProfessionSelectionItem(const ProfessionSelectionItem& other)
-    : Cloneable(other),
-      icon(other.icon),
-      image(other.image),
-      professionName(other.professionName),
-      signRadio(other.signRadio),
-      selectRadio(other.selectRadio),
-      level(other.level),
-      levelMax(other.levelMax),
-      levelToObj(other.levelToObj),
-      levelUpTag(other.levelUpTag),
-      selectFadeGroup(other.selectFadeGroup) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool isShowLevelUp, bool isSelected,
@@ -144,12 +129,6 @@ void ProfessionSelectionItem::OnClickItem() {
 }
 
 // ---- ProfessionSelectionGroup ----
-
-ProfessionSelectionGroup::ProfessionSelectionGroup(const ProfessionSelectionGroup& other)
-    : Cloneable(other),
-      professionSelectionItemRoot(other.professionSelectionItemRoot),
-      profSelectionItemTemplate(other.profSelectionItemTemplate),
-      scrollRect(other.scrollRect) {}
 
 void ProfessionSelectionGroup::Awake() {
     ShowPart(profSelectionItemTemplate, false);
@@ -202,34 +181,6 @@ void ProfessionSelectionGroup::Refresh() {
 }
 
 // ---- HeroInfoPanel ----
-
-HeroInfoPanel::HeroInfoPanel(const HeroInfoPanel& other)
-    : Cloneable(other),
-      professionName(other.professionName),
-      levelText(other.levelText),
-      expFill(other.expFill),
-      profIcon(other.profIcon),
-      maxLevelTag(other.maxLevelTag),
-      exp(other.exp),
-      commonObj(other.commonObj),
-      levelUpCost(other.levelUpCost),
-      levelupTips(other.levelupTips),
-      propertyRoot(other.propertyRoot),
-      propertyTemplate(other.propertyTemplate),
-      activeSkillLockObj(other.activeSkillLockObj),
-      activeSkillUnlockObj(other.activeSkillUnlockObj),
-      activeSkillLockIcon(other.activeSkillLockIcon),
-      activeSkillLockTip(other.activeSkillLockTip),
-      activeSkillUnlockIcon(other.activeSkillUnlockIcon),
-      activeSkillUnlockTip(other.activeSkillUnlockTip),
-      ultimateSkillLockObj(other.ultimateSkillLockObj),
-      ultimateSkillUnlockObj(other.ultimateSkillUnlockObj),
-      ultimateSkillLockIcon(other.ultimateSkillLockIcon),
-      ultimateSkillLockTip(other.ultimateSkillLockTip),
-      ultimateSkillUnlockIcon(other.ultimateSkillUnlockIcon),
-      ultimateSkillUnlockTip(other.ultimateSkillUnlockTip),
-      expEffect(other.expEffect),
-      radarChart(other.radarChart) {}
 
 void HeroInfoPanel::Awake() {
     ShowPart(propertyTemplate, false);
@@ -310,25 +261,8 @@ void HeroInfoPanel::ShowRadar(const data::ProfessionData& data) {
 // ---- HeroChipPanel ----
 
 HeroChipPanel::HeroChipPanel() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<HeroChipPanel>({{"OnClickItem", &HeroChipPanel::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(HeroChipPanel);
-}
-
-HeroChipPanel::HeroChipPanel(const HeroChipPanel& other)
-    : Cloneable(other),
-      noneRadio(other.noneRadio),
-      icon(other.icon),
-      iconBg(other.iconBg),
-      typeMark(other.typeMark),
-      typeIcon(other.typeIcon),
-      starRepeat(other.starRepeat),
-      tagUp(other.tagUp),
-      suitName(other.suitName),
-      count(other.count),
-      tutorialBg(other.tutorialBg),
-      suitFullTips(other.suitFullTips),
-      slot(other.slot) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIndex,
@@ -398,13 +332,8 @@ const data::AccessoryData* HeroSuitPanel::GetMaxPromoteData(
 }
 
 ProfessionSelectGunItem::ProfessionSelectGunItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<ProfessionSelectGunItem>({{"OnClick", &ProfessionSelectGunItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSelectGunItem);
-}
-
-ProfessionSelectGunItem::ProfessionSelectGunItem(const ProfessionSelectGunItem& other)
-    : Cloneable(other), image(other.image), title(other.title), level(other.level), selected(other.selected) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void ProfessionSelectGunItem::SetData(const data::GunData& gun, bool isSelected, OnGunClick onClickCallback) {
@@ -430,25 +359,6 @@ void ProfessionSelectGunItem::OnClick() {
 HeroSelectionView::HeroSelectionView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(HeroSelectionView);
 }
-
-HeroSelectionView::HeroSelectionView(const HeroSelectionView& other)
-    : Cloneable(other),
-      avatarModel(other.avatarModel),
-      professionSelection(other.professionSelection),
-      infoPanel(other.infoPanel),
-      primGun(other.primGun),
-      professionCups(other.professionCups),
-      exchangeObj(other.exchangeObj),
-      buttonOnBattleObj(other.buttonOnBattleObj),
-      buttonBattleObj(other.buttonBattleObj),
-      levelUpEnoughObj(other.levelUpEnoughObj),
-      levelUpNotEnoughObj(other.levelUpNotEnoughObj),
-      maxLevelObj(other.maxLevelObj),
-      selectObj(other.selectObj),
-      professionUnlockObj(other.professionUnlockObj),
-      chipUnlockTips(other.chipUnlockTips),
-      lockPanel(other.lockPanel),
-      chipGroup(other.chipGroup) {}
 
 void HeroSelectionView::Awake() {
     View::Awake();

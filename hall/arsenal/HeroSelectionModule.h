@@ -15,6 +15,7 @@
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -46,7 +47,6 @@ public:
     enum SignEntry : int { Unlocked = 0, Locked = 1, InBattleBuild = 2 };
 
     ProfessionSelectionItem();
-    ProfessionSelectionItem(const ProfessionSelectionItem& other);
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::Image> image;
@@ -73,21 +73,20 @@ public:
     void OnClickItem();
 
 private:
-    std::int32_t m_professionID = 0;
-    int m_signEntry = Unlocked;
-    std::function<void(std::int32_t)> m_action;
+    engine::NotCopied<std::int32_t> m_professionID{0};
+    engine::NotCopied<int> m_signEntry{Unlocked};
+    engine::NotCopied<std::function<void(std::int32_t)>> m_action;
 };
 
 // The profession list the hero and skill screens share.
 class ProfessionSelectionGroup final : public engine::Cloneable<ProfessionSelectionGroup> {
 public:
     ProfessionSelectionGroup() = default;
-    ProfessionSelectionGroup(const ProfessionSelectionGroup& other);
 
     engine::Handle<engine::Transform> professionSelectionItemRoot;
     engine::Handle<ProfessionSelectionItem> profSelectionItemTemplate;
     engine::Handle<engine::ui::ScrollRect> scrollRect;
-    std::function<void(std::int32_t)> onSelectedCallback;
+    engine::NotCopied<std::function<void(std::int32_t)>> onSelectedCallback;
 
     // Null professions: every profession by show order.
     void SetData(std::int32_t selectedID, bool isShowTag,
@@ -104,17 +103,16 @@ protected:
 private:
     void Refresh();
 
-    std::int32_t m_selectedID = 0;
-    bool m_isShowTag = false;
-    std::vector<std::int32_t> m_professions;
-    std::vector<engine::Handle<ProfessionSelectionItem>> m_profItems;
+    engine::NotCopied<std::int32_t> m_selectedID{0};
+    engine::NotCopied<bool> m_isShowTag{false};
+    engine::NotCopied<std::vector<std::int32_t>> m_professions;
+    engine::NotCopied<std::vector<engine::Handle<ProfessionSelectionItem>>> m_profItems;
 };
 
 // The chosen profession's level, exp, level-up cost, properties and its active and ultimate skill.
 class HeroInfoPanel final : public engine::Cloneable<HeroInfoPanel> {
 public:
     HeroInfoPanel() = default;
-    HeroInfoPanel(const HeroInfoPanel& other);
 
     engine::Handle<engine::ui::Text> professionName;
     engine::Handle<engine::ui::Text> levelText;
@@ -154,17 +152,16 @@ private:
     void ShowExp(const data::ProfessionData& data);
     void ShowRadar(const data::ProfessionData& data);
 
-    std::vector<engine::Handle<PropertyItem>> m_properties;
+    engine::NotCopied<std::vector<engine::Handle<PropertyItem>>> m_properties;
     // The profession and exp share the bar shows, so that a gain of the same one animates.
-    std::int32_t m_shownID = 0;
-    float m_shownShare = 0.0f;
+    engine::NotCopied<std::int32_t> m_shownID{0};
+    engine::NotCopied<float> m_shownShare{0.0f};
 };
 
 // One chip slot of the build: the chip with its suit count, or the empty slot's type mark.
 class HeroChipPanel final : public engine::Cloneable<HeroChipPanel, app::EventHandleItem> {
 public:
     HeroChipPanel();
-    HeroChipPanel(const HeroChipPanel& other);
 
     engine::Handle<ui::RadioObjects> noneRadio;
     engine::Handle<ui::Image> icon;
@@ -184,7 +181,7 @@ public:
     void OnClickItem();
 
 private:
-    std::function<void(std::int32_t)> m_action;
+    engine::NotCopied<std::function<void(std::int32_t)>> m_action;
 };
 
 // The rest of the hero family: a suit summary, a hero card of a switch group and a gun choice row.
@@ -229,7 +226,6 @@ public:
     using OnGunClick = std::function<void(const data::GunData&)>;
 
     ProfessionSelectGunItem();
-    ProfessionSelectGunItem(const ProfessionSelectGunItem& other);
 
     engine::Handle<ui::Image> image;
     engine::Handle<engine::ui::Text> title;
@@ -240,14 +236,13 @@ public:
     void OnClick();
 
 private:
-    std::int64_t m_gunUID = 0;
-    OnGunClick m_onClickCallback;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<OnGunClick> m_onClickCallback;
 };
 
 class HeroSelectionView final : public engine::Cloneable<HeroSelectionView, app::View> {
 public:
     HeroSelectionView();
-    HeroSelectionView(const HeroSelectionView& other);
 
     engine::Handle<ui::UIModel> avatarModel;
     engine::Handle<ProfessionSelectionGroup> professionSelection;
@@ -267,9 +262,9 @@ public:
     engine::Handle<ProfessionLockPanel> lockPanel;
     engine::Handle<ui::GridLayoutGroup> chipGroup;
 
-    ScreenToast toast;
+    engine::NotCopied<ScreenToast> toast;
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
+    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
 
     std::int32_t curProfessionID() const {
         KESTROW_PATCHABLE(HeroSelectionView, curProfessionID);
@@ -297,7 +292,7 @@ private:
     void RefreshChips(const data::ProfessionData& profession);
     void SetLockTips();
 
-    std::int32_t m_curProfessionID = 0;
+    engine::NotCopied<std::int32_t> m_curProfessionID{0};
 };
 
 class HeroSelectionModule final : public framework::StackMediator<HeroSelectionView> {

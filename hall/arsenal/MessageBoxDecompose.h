@@ -16,7 +16,6 @@ namespace kestrow::hall {
 class MessageBoxDecompose final : public engine::Cloneable<MessageBoxDecompose, app::EventHandleItem> {
 public:
     MessageBoxDecompose() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxDecompose); }
-    MessageBoxDecompose(const MessageBoxDecompose& other) : Cloneable(other), count(other.count) {}
 
     engine::Handle<engine::ui::Text> count;
 
@@ -26,8 +25,6 @@ public:
 class MessageBoxDecomposeAll final : public engine::Cloneable<MessageBoxDecomposeAll, app::EventHandleItem> {
 public:
     MessageBoxDecomposeAll() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxDecomposeAll); }
-    MessageBoxDecomposeAll(const MessageBoxDecomposeAll& other)
-        : Cloneable(other), remainfragmentsGroup(other.remainfragmentsGroup), gainCount(other.gainCount) {}
 
     engine::Handle<ui::GridLayoutGroup> remainfragmentsGroup;
     engine::Handle<engine::ui::Text> gainCount;

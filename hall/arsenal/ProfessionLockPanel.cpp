@@ -58,23 +58,18 @@ ShownGun ShownGunOf(const data::ProfessionData* profession) {
 // ---- ProfessionLockSkillItem ----
 
 ProfessionLockSkillItem::ProfessionLockSkillItem() {
-    RegisterLockSkillHandlers();
+    RegisterHandlers<ProfessionLockSkillItem>({
+        {"OnDown", &ProfessionLockSkillItem::OnDown},
+        {"OnUp", &ProfessionLockSkillItem::OnUp},
+        {"OnClick", &ProfessionLockSkillItem::OnClick},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionLockSkillItem);
 }
 
-ProfessionLockSkillItem::ProfessionLockSkillItem(const ProfessionLockSkillItem& other)
-    : Cloneable(other), icon(other.icon), skillName(other.skillName) {
-    RegisterLockSkillHandlers();
-}
-
-void ProfessionLockSkillItem::RegisterLockSkillHandlers() {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
-    RegisterHandler("OnClick", [this](framework::UIArgs) {
-        if (m_action) {
-            m_action(m_data.Get());
-        }
-    });
+void ProfessionLockSkillItem::OnClick() {
+    if (m_action) {
+        m_action(m_data.Get());
+    }
 }
 
 void ProfessionLockSkillItem::SetData(const data::ProfessionSkillData* skill, OnSkill action) {

@@ -10,6 +10,7 @@
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -48,7 +49,6 @@ public:
     using OnSkill = std::function<void(const data::ProfessionSkillData*)>;
 
     ProfessionLockSkillItem();
-    ProfessionLockSkillItem(const ProfessionLockSkillItem& other);
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> skillName;
@@ -64,10 +64,10 @@ public:
     }
 
 private:
-    void RegisterLockSkillHandlers();
+    void OnClick();
 
-    ProfessionSkillRef m_data;
-    OnSkill m_action;
+    engine::NotCopied<ProfessionSkillRef> m_data;
+    engine::NotCopied<OnSkill> m_action;
 };
 
 class ProfessionLockPanel final : public engine::Cloneable<ProfessionLockPanel> {

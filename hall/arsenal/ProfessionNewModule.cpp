@@ -51,7 +51,7 @@ void ProfessionNewView::OnRefresh() {
     gameObject().SetName(fmt::format("profession_new_view{}", m_profID));
     const data::ProfessionData* profession = prof();
     if (profession == nullptr) {
-        arsenal::Report("ProfessionNew: no profession {0}", m_profID);
+        arsenal::Report("ProfessionNew: no profession {0}", static_cast<std::int32_t>(m_profID));
         return;
     }
     m_professionType = profession->name();

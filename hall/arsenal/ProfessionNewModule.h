@@ -8,6 +8,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
@@ -24,11 +25,6 @@ namespace kestrow::hall {
 class ProfessionNewView final : public engine::Cloneable<ProfessionNewView, app::View> {
 public:
     ProfessionNewView() { KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionNewView); }
-    ProfessionNewView(const ProfessionNewView& other)
-        : Cloneable(other),
-          typeIcon(other.typeIcon),
-          propertyGroup(other.propertyGroup),
-          avatarModel(other.avatarModel) {}
 
     engine::Handle<ui::Image> typeIcon;
     engine::Handle<ui::GridLayoutGroup> propertyGroup;
@@ -47,8 +43,8 @@ protected:
     void OnRefresh() override;
 
 private:
-    std::int32_t m_profID = 0;
-    std::string m_professionType;
+    engine::NotCopied<std::int32_t> m_profID{0};
+    engine::NotCopied<std::string> m_professionType;
 };
 
 class ProfessionNewModule final : public framework::StackMediator<ProfessionNewView> {

@@ -34,18 +34,8 @@ const data::ProfessionData* SkillProfession(const framework::Context& context, s
 // ---- ProfessionSkillItem ----
 
 ProfessionSkillItem::ProfessionSkillItem() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<ProfessionSkillItem>({{"OnClickItem", &ProfessionSkillItem::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSkillItem);
-}
-
-ProfessionSkillItem::ProfessionSkillItem(const ProfessionSkillItem& other)
-    : Cloneable(other),
-      bgRatio(other.bgRatio),
-      stateRadio(other.stateRadio),
-      selectedObj(other.selectedObj),
-      icon(other.icon),
-      promotionRadio(other.promotionRadio) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void ProfessionSkillItem::SetData(const data::ProfessionSkillData& data, bool isSelected,
@@ -84,16 +74,6 @@ void ProfessionSkillItem::OnClickItem() {
 
 // ---- ProfessionSkillGroup ----
 
-ProfessionSkillGroup::ProfessionSkillGroup(const ProfessionSkillGroup& other)
-    : Cloneable(other),
-      radioBg(other.radioBg),
-      radioType(other.radioType),
-      radioTitle(other.radioTitle),
-      titleNormal(other.titleNormal),
-      titleLock(other.titleLock),
-      seasonDan(other.seasonDan),
-      layoutGroup(other.layoutGroup) {}
-
 void ProfessionSkillGroup::SetData(const data::ProfessionSkillGroupData& data,
                                    const data::ProfessionSkillData* selectedSkill,
                                    OnSkillClick clickCallbak) {
@@ -129,15 +109,6 @@ void ProfessionSkillGroup::SetData(const data::ProfessionSkillGroupData& data,
 
 // ---- ProfessionSkillInfoPanel ----
 
-ProfessionSkillInfoPanel::ProfessionSkillInfoPanel(const ProfessionSkillInfoPanel& other)
-    : Cloneable(other),
-      title(other.title),
-      desc(other.desc),
-      skill(other.skill),
-      btnRadio(other.btnRadio),
-      cantUnlockCost(other.cantUnlockCost),
-      unlockCost(other.unlockCost) {}
-
 void ProfessionSkillInfoPanel::SetData(const data::ProfessionSkillData& data) {
     engine::ui::SetText(title, data.name());
     engine::ui::SetText(desc, data.description());
@@ -166,13 +137,6 @@ void ProfessionSkillInfoPanel::SetData(const data::ProfessionSkillData& data) {
 ProfessionSkillView::ProfessionSkillView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSkillView);
 }
-
-ProfessionSkillView::ProfessionSkillView(const ProfessionSkillView& other)
-    : Cloneable(other),
-      professionSelection(other.professionSelection),
-      levelSkillGroup(other.levelSkillGroup),
-      danSkillGroup(other.danSkillGroup),
-      infoPanel(other.infoPanel) {}
 
 void ProfessionSkillView::Awake() {
     View::Awake();

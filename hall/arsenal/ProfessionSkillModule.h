@@ -12,6 +12,7 @@
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -34,7 +35,6 @@ public:
     enum StateEntry : int { Open = 0, Locked = 1, Chosen = 2 };
 
     ProfessionSkillItem();
-    ProfessionSkillItem(const ProfessionSkillItem& other);
 
     engine::Handle<ui::RadioObjects> bgRatio;
     engine::Handle<ui::RadioObjects> stateRadio;
@@ -59,18 +59,17 @@ public:
     void OnClickItem();
 
 private:
-    std::int32_t m_professionID = 0;
-    std::int32_t m_groupID = 0;
-    std::int32_t m_skillID = 0;
-    int m_stateEntry = Open;
-    OnSkillClick m_onClick;
+    engine::NotCopied<std::int32_t> m_professionID{0};
+    engine::NotCopied<std::int32_t> m_groupID{0};
+    engine::NotCopied<std::int32_t> m_skillID{0};
+    engine::NotCopied<int> m_stateEntry{Open};
+    engine::NotCopied<OnSkillClick> m_onClick;
 };
 
 // One skill group row: its title by unlock condition and its skills.
 class ProfessionSkillGroup final : public engine::Cloneable<ProfessionSkillGroup> {
 public:
     ProfessionSkillGroup() = default;
-    ProfessionSkillGroup(const ProfessionSkillGroup& other);
 
     engine::Handle<ui::RadioObjects> radioBg;
     engine::Handle<ui::RadioObjects> radioType;
@@ -85,7 +84,7 @@ public:
     std::int32_t groupID() const { return m_groupID; }
 
 private:
-    std::int32_t m_groupID = 0;
+    engine::NotCopied<std::int32_t> m_groupID{0};
 };
 
 // The selected skill: name, description, the unlock or choose button and the unlock cost.
@@ -94,7 +93,6 @@ public:
     enum ButtonEntry : int { Unlock = 0, CannotUnlock = 1, Choose = 2, Chosen = 3 };
 
     ProfessionSkillInfoPanel() = default;
-    ProfessionSkillInfoPanel(const ProfessionSkillInfoPanel& other);
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> desc;
@@ -107,20 +105,19 @@ public:
     int buttonEntry() const { return m_buttonEntry; }
 
 private:
-    int m_buttonEntry = Unlock;
+    engine::NotCopied<int> m_buttonEntry{Unlock};
 };
 
 class ProfessionSkillView final : public engine::Cloneable<ProfessionSkillView, app::View> {
 public:
     ProfessionSkillView();
-    ProfessionSkillView(const ProfessionSkillView& other);
 
     engine::Handle<ProfessionSelectionGroup> professionSelection;
     engine::Handle<ui::ListLayoutGroup> levelSkillGroup;
     engine::Handle<ui::ListLayoutGroup> danSkillGroup;
     engine::Handle<ProfessionSkillInfoPanel> infoPanel;
 
-    ScreenToast toast;
+    engine::NotCopied<ScreenToast> toast;
 
     std::int32_t professionID() const {
         KESTROW_PATCHABLE(ProfessionSkillView, professionID);
@@ -146,9 +143,9 @@ private:
     void SetSkills();
     void SetSkillInfo();
 
-    std::int32_t m_professionID = 0;
-    std::int32_t m_selectedGroupID = 0;
-    std::int32_t m_selectedSkillID = 0;
+    engine::NotCopied<std::int32_t> m_professionID{0};
+    engine::NotCopied<std::int32_t> m_selectedGroupID{0};
+    engine::NotCopied<std::int32_t> m_selectedSkillID{0};
 };
 
 class ProfessionSkillModule final : public framework::StackMediator<ProfessionSkillView> {

@@ -59,24 +59,8 @@ bool OfFilteredEquipLevel(const StorageGunPanel& panel, const data::GunData& gun
 // ---- StorageGunItem ----
 
 StorageGunItem::StorageGunItem() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandlers<StorageGunItem>({{"OnClick", &StorageGunItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(StorageGunItem);
-}
-
-StorageGunItem::StorageGunItem(const StorageGunItem& other)
-    : Cloneable(other),
-      title(other.title),
-      durability(other.durability),
-      image(other.image),
-      qualityBg(other.qualityBg),
-      equipProfessionIcon(other.equipProfessionIcon),
-      level(other.level),
-      power(other.power),
-      selectedTag(other.selectedTag),
-      stars(other.stars),
-      tagNew(other.tagNew),
-      tagUp(other.tagUp) {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 std::string StorageGunItem::DurabilityText(const data::GunData& gun) {
@@ -150,24 +134,7 @@ void StorageGunItem::OnClick() {
 // ---- StorageGunPanel ----
 
 StorageGunPanel::StorageGunPanel() {
-    m_conditions.reserve(5);
     KESTROW_PATCHABLE_CONSTRUCTOR(StorageGunPanel);
-}
-
-StorageGunPanel::StorageGunPanel(const StorageGunPanel& other)
-    : Cloneable(other),
-      gunListLayout(other.gunListLayout),
-      noGunItemsHint(other.noGunItemsHint),
-      gunTypeFilterBox(other.gunTypeFilterBox),
-      professionFilterBox(other.professionFilterBox),
-      equipLevelFilterBox(other.equipLevelFilterBox),
-      editToggle(other.editToggle),
-      decomposeAllObj(other.decomposeAllObj),
-      decomposeObj(other.decomposeObj),
-      upgradeObj(other.upgradeObj),
-      stageUpObj(other.stageUpObj),
-      description(other.description) {
-    m_conditions.reserve(5);
 }
 
 void StorageGunPanel::Show() {
@@ -185,7 +152,7 @@ void StorageGunPanel::Hide() {
 void StorageGunPanel::SetFilterContent() {
     using Entries = ui::SelectableBox::Entries;
     const auto bind = [this](const engine::Handle<ui::SelectableBox>& handle, Entries entries,
-                             int StorageGunPanel::*filter) {
+                             engine::NotCopied<int> StorageGunPanel::*filter) {
         if (ui::SelectableBox* box = handle.Get()) {
             box->SetData(std::move(entries), -1, nullptr);
             box->SetOnSelect([this, filter](int id) {
@@ -282,6 +249,7 @@ bool StorageGunPanel::Passes(const data::GunData& gun) const {
 
 void StorageGunPanel::SetGunContentWithoutSelectedClear() {
     m_conditions.clear();
+    m_conditions.reserve(kConditionKinds);
     if (isEditMode) {
         m_conditions.push_back(&NotEquipped);
     }

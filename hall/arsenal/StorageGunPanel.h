@@ -10,6 +10,7 @@
 #include "app/modules/View.h"
 #include "data/gun/GunData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/util/CountDownTimer.h"
 #include "scripting/PatchSlot.h"
@@ -26,7 +27,6 @@ public:
     using OnClickGun = std::function<void(const data::GunData&)>;
 
     StorageGunItem();
-    StorageGunItem(const StorageGunItem& other);
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> durability;
@@ -55,17 +55,18 @@ protected:
 private:
     void DrawDurability();
 
-    std::int64_t m_gunUID = 0;
-    OnClickGun m_onClickCallback;
-    framework::CountDownTimer m_cd{0.5f};
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<OnClickGun> m_onClickCallback;
+    engine::NotCopied<framework::CountDownTimer> m_cd{0.5f};
 };
 
 class StorageGunPanel final : public engine::Cloneable<StorageGunPanel, app::EventHandleItem> {
 public:
     using Condition = bool (*)(const StorageGunPanel&, const data::GunData&);
+    // Edit mode, gun type, profession and equip level.
+    static constexpr std::size_t kConditionKinds = 4;
 
     StorageGunPanel();
-    StorageGunPanel(const StorageGunPanel& other);
 
     engine::Handle<ui::ListLayoutGroup> gunListLayout;
     engine::Handle<engine::GameObject> noGunItemsHint;
@@ -79,7 +80,7 @@ public:
     engine::Handle<engine::GameObject> stageUpObj;
     engine::Handle<engine::ui::Text> description;
 
-    bool isEditMode = false;
+    engine::NotCopied<bool> isEditMode{false};
 
     void Show();
     void Hide();
@@ -123,13 +124,13 @@ private:
     void SetGunContentWithoutSelectedClear();
     bool Passes(const data::GunData& gun) const;
 
-    int m_filterGunType = -1;
-    int m_filterProfessionID = -1;
-    int m_filterEquipLevel = -1;
-    std::vector<std::int64_t> m_editSelectedGuns;
-    std::int64_t m_selectedGun = 0;
-    std::vector<Condition> m_conditions;
-    std::vector<const data::GunData*> m_shown;
+    engine::NotCopied<int> m_filterGunType{-1};
+    engine::NotCopied<int> m_filterProfessionID{-1};
+    engine::NotCopied<int> m_filterEquipLevel{-1};
+    engine::NotCopied<std::vector<std::int64_t>> m_editSelectedGuns;
+    engine::NotCopied<std::int64_t> m_selectedGun{0};
+    engine::NotCopied<std::vector<Condition>> m_conditions;
+    engine::NotCopied<std::vector<const data::GunData*>> m_shown;
 };
 
 }  // namespace kestrow::hall

@@ -41,19 +41,8 @@ void ShowStorageTarget(const framework::Context& context, std::string_view id, c
 // ---- MaterialAndSundryItem ----
 
 MaterialAndSundryItem::MaterialAndSundryItem() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<MaterialAndSundryItem>({{"OnClickItem", &MaterialAndSundryItem::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(MaterialAndSundryItem);
-}
-
-MaterialAndSundryItem::MaterialAndSundryItem(const MaterialAndSundryItem& other)
-    : Cloneable(other),
-      itemName(other.itemName),
-      iconBg(other.iconBg),
-      icon(other.icon),
-      amount(other.amount),
-      qualityBg(other.qualityBg),
-      selectedTag(other.selectedTag) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void MaterialAndSundryItem::SetData(data::GoodsPtr goods, bool isSelected, OnClickGoods onClickCbk) {
@@ -103,13 +92,6 @@ void StoragePanel::Show() {
 void StoragePanel::Hide() {
     gameObject().SetActive(false);
 }
-
-StorageAccessoryPanel::StorageAccessoryPanel(const StorageAccessoryPanel& other)
-    : Cloneable(other),
-      itemsListLayout(other.itemsListLayout),
-      levelFilterBox(other.levelFilterBox),
-      suitFilterBox(other.suitFilterBox),
-      noItemsHint(other.noItemsHint) {}
 
 void StorageAccessoryPanel::Show() {
     gameObject().SetActive(true);
@@ -191,16 +173,8 @@ void StorageAccessoryPanel::SetScrollPosition(float position) {
 }
 
 PartWithFragmentItem::PartWithFragmentItem() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    RegisterHandlers<PartWithFragmentItem>({{"OnClickItem", &PartWithFragmentItem::OnClickItem}});
     KESTROW_PATCHABLE_CONSTRUCTOR(PartWithFragmentItem);
-}
-
-PartWithFragmentItem::PartWithFragmentItem(const PartWithFragmentItem& other)
-    : Cloneable(other),
-      partOrFragmentRadio(other.partOrFragmentRadio),
-      partTemplate(other.partTemplate),
-      fragmentTemplate(other.fragmentTemplate) {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
 void PartWithFragmentItem::SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action) {
@@ -230,13 +204,6 @@ void PartWithFragmentItem::OnClickItem() {
         m_action(*data, m_isPart);
     }
 }
-
-PartWithFragmentPanel::PartWithFragmentPanel(const PartWithFragmentPanel& other)
-    : Cloneable(other),
-      partFragmentGroup(other.partFragmentGroup),
-      typeFilterBox(other.typeFilterBox),
-      partTypeFilterBox(other.partTypeFilterBox),
-      noItemsHint(other.noItemsHint) {}
 
 void PartWithFragmentPanel::Show() {
     gameObject().SetActive(true);
@@ -313,9 +280,6 @@ void PartWithFragmentPanel::OnSelectedFragement(data::GunPartFragmentData& fragm
     ShowStorageTarget(framework::ContextOf(*this), app::Modules::GunPartCompose, framework::Body(open));
 }
 
-StorageItemPanel::StorageItemPanel(const StorageItemPanel& other)
-    : StoragePanel(other), itemGroup(other.itemGroup), noItemHint(other.noItemHint) {}
-
 void StorageItemPanel::Fill() {
     m_shown.clear();
     if (const data::IItemInventory* inventory = data::ItemInventory()) {
@@ -370,17 +334,6 @@ StorageView::StorageView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(StorageView);
 }
 
-StorageView::StorageView(const StorageView& other)
-    : Cloneable(other),
-      menuGroup(other.menuGroup),
-      gunPanel(other.gunPanel),
-      accessoryPanel(other.accessoryPanel),
-      fragmentPanel(other.fragmentPanel),
-      materialPanel(other.materialPanel),
-      sundryPanel(other.sundryPanel),
-      gunTagUp(other.gunTagUp),
-      accessoryTagUp(other.accessoryTagUp) {}
-
 void StorageView::Awake() {
     app::View::Awake();
     if (ui::ToggleAGroup* menu = menuGroup.Get()) {
@@ -428,7 +381,7 @@ void StorageView::ResetUI(float scrollPos) {
         }
     }
     if (ui::ToggleAGroup* menu = menuGroup.Get()) {
-        menu->Toggle(static_cast<int>(contentType));
+        menu->Toggle(static_cast<int>(static_cast<ContentType>(contentType)));
     }
     m_lastContentType = ContentType::None;
     InvalidateNow();

@@ -12,6 +12,7 @@
 #include "app/modules/View.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -39,7 +40,6 @@ public:
     using OnClickGoods = std::function<void(const data::GoodsPtr&)>;
 
     MaterialAndSundryItem();
-    MaterialAndSundryItem(const MaterialAndSundryItem& other);
 
     engine::Handle<engine::ui::Text> itemName;
     engine::Handle<ui::Image> iconBg;
@@ -56,8 +56,8 @@ public:
     }
 
 private:
-    data::GoodsPtr m_data;
-    OnClickGoods m_onClick;
+    engine::NotCopied<data::GoodsPtr> m_data;
+    engine::NotCopied<OnClickGoods> m_onClick;
 };
 
 // A tab that lists what a proxy holds.
@@ -80,7 +80,6 @@ protected:
 class StorageAccessoryPanel final : public engine::Cloneable<StorageAccessoryPanel, StoragePanel> {
 public:
     StorageAccessoryPanel() = default;
-    StorageAccessoryPanel(const StorageAccessoryPanel& other);
 
     engine::Handle<ui::ListLayoutGroup> itemsListLayout;
     engine::Handle<ui::SelectableBox> levelFilterBox;
@@ -99,11 +98,11 @@ protected:
 private:
     void BuildFilters();
 
-    int m_filterEquipLevel = -1;
-    int m_filterSuitId = -1;
-    std::vector<std::shared_ptr<data::AccessoryData>> m_shown;
+    engine::NotCopied<int> m_filterEquipLevel{-1};
+    engine::NotCopied<int> m_filterSuitId{-1};
+    engine::NotCopied<std::vector<std::shared_ptr<data::AccessoryData>>> m_shown;
     // The list's entries: plain pointers into m_shown, which a list holds without a copy each.
-    std::vector<const data::AccessoryData*> m_entries;
+    engine::NotCopied<std::vector<const data::AccessoryData*>> m_entries;
 };
 
 // One row of the parts tab: the part face or the fragment face of one fragment.
@@ -112,12 +111,11 @@ public:
     using OnSelect = std::function<void(data::GunPartFragmentData&, bool isPart)>;
 
     PartWithFragmentItem();
-    PartWithFragmentItem(const PartWithFragmentItem& other);
 
     engine::Handle<ui::RadioObjects> partOrFragmentRadio;
     engine::Handle<GoodsItem> partTemplate;
     engine::Handle<GoodsItem> fragmentTemplate;
-    data::GunPartFragmentData* data = nullptr;
+    engine::NotCopied<data::GunPartFragmentData*> data{nullptr};
 
     void SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action);
     bool isPart() const {
@@ -127,21 +125,20 @@ public:
     void OnClickItem();
 
 private:
-    bool m_isPart = false;
-    OnSelect m_action;
+    engine::NotCopied<bool> m_isPart{false};
+    engine::NotCopied<OnSelect> m_action;
 };
 
 class PartWithFragmentPanel final : public engine::Cloneable<PartWithFragmentPanel, StoragePanel> {
 public:
     PartWithFragmentPanel() = default;
-    PartWithFragmentPanel(const PartWithFragmentPanel& other);
 
     engine::Handle<ui::ListLayoutGroup> partFragmentGroup;
     engine::Handle<ui::SelectableBox> typeFilterBox;
     engine::Handle<ui::SelectableBox> partTypeFilterBox;
     engine::Handle<engine::GameObject> noItemsHint;
     // The fragment last clicked.
-    data::GunPartFragmentData* selected = nullptr;
+    engine::NotCopied<data::GunPartFragmentData*> selected{nullptr};
 
     void Show() override;
     void SetFilter(int type, int partType);
@@ -158,9 +155,9 @@ protected:
 private:
     void BuildFilters();
 
-    int m_filterType = -1;
-    int m_filterPartType = -1;
-    std::vector<Row> m_rows;
+    engine::NotCopied<int> m_filterType{-1};
+    engine::NotCopied<int> m_filterPartType{-1};
+    engine::NotCopied<std::vector<Row>> m_rows;
 };
 
 // The material tab and the sundry tab: the owned items of the kind.
@@ -173,14 +170,14 @@ public:
 
 protected:
     StorageItemPanel() = default;
-    StorageItemPanel(const StorageItemPanel& other);
     void Fill() override;
     // 1: materials, 2: sundries (the sundry screen's content types).
     virtual int contentType() const = 0;
 
 private:
-    std::vector<data::GoodsPtr> m_shown;
-    std::vector<const data::GoodsData*> m_entries;  // plain pointers into m_shown, for the list
+    engine::NotCopied<std::vector<data::GoodsPtr>> m_shown;
+    engine::NotCopied<std::vector<const data::GoodsData*>>
+        m_entries;  // plain pointers into m_shown, for the list
 };
 
 class StorageMaterialPanel final : public engine::Cloneable<StorageMaterialPanel, StorageItemPanel> {
@@ -211,7 +208,6 @@ public:
     static std::string_view NameOf(ContentType type);
 
     StorageView();
-    StorageView(const StorageView& other);
 
     engine::Handle<ui::ToggleAGroup> menuGroup;
     engine::Handle<StorageGunPanel> gunPanel;
@@ -222,7 +218,7 @@ public:
     engine::Handle<engine::GameObject> gunTagUp;
     engine::Handle<engine::GameObject> accessoryTagUp;
 
-    ContentType contentType = ContentType::Gun;
+    engine::NotCopied<ContentType> contentType{ContentType::Gun};
 
     void SetContent(ContentType type);
     void ResetUI(float scrollPos);
@@ -241,7 +237,7 @@ protected:
 private:
     void ShowPanel(ContentType type, bool shown);
 
-    ContentType m_lastContentType = ContentType::None;
+    engine::NotCopied<ContentType> m_lastContentType{ContentType::None};
 };
 
 class StorageModule final : public framework::StackMediator<StorageView> {

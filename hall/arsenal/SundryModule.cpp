@@ -13,16 +13,6 @@ SundryView::SundryView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(SundryView);
 }
 
-SundryView::SundryView(const SundryView& other)
-    : Cloneable(other),
-      noItemsHintObj(other.noItemsHintObj),
-      pageObj(other.pageObj),
-      itemGroup(other.itemGroup),
-      title(other.title),
-      description(other.description),
-      contentTitle(other.contentTitle),
-      goodsItem(other.goodsItem) {}
-
 std::vector<data::GoodsPtr> SundryView::GetGoods() const {
     KESTROW_PATCHABLE(SundryView, GetGoods);
     std::vector<data::GoodsPtr> goods;

@@ -8,6 +8,7 @@
 #include "app/modules/View.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -22,7 +23,6 @@ public:
     enum class ContentType : std::int32_t { None = 0, Material = 1, Sundry = 2 };
 
     SundryView();
-    SundryView(const SundryView& other);
 
     engine::Handle<engine::GameObject> noItemsHintObj;
     engine::Handle<engine::GameObject> pageObj;
@@ -31,8 +31,8 @@ public:
     engine::Handle<engine::ui::Text> description;
     engine::Handle<engine::ui::Text> contentTitle;
     engine::Handle<GoodsItem> goodsItem;
-    data::GoodsPtr selectedItem;
-    ContentType contentType = ContentType::None;
+    engine::NotCopied<data::GoodsPtr> selectedItem;
+    engine::NotCopied<ContentType> contentType{ContentType::None};
 
     void SetContent(ContentType type, std::int32_t selectedID);
     std::vector<data::GoodsPtr> GetGoods() const;

@@ -13,6 +13,7 @@
 #include "config/rows/ArsenalRows.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/Context.h"
@@ -91,7 +92,6 @@ class WeaponContainer final
     : public engine::Cloneable<WeaponContainer, framework::SingletonBehaviour<WeaponContainer>> {
 public:
     WeaponContainer() = default;
-    WeaponContainer(const WeaponContainer& other) : Cloneable(other) {}
 
     // Where models load from; set before the first request.
     void SetAssets(std::weak_ptr<ui::IShowcaseAssets> assets) { m_assets = std::move(assets); }
@@ -111,9 +111,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::weak_ptr<ui::IShowcaseAssets> m_assets;
+    engine::NotCopied<std::weak_ptr<ui::IShowcaseAssets>> m_assets;
     // Shared so that a load finishing after its model went finds it gone.
-    std::vector<std::shared_ptr<WeaponModel>> m_weapons;
+    engine::NotCopied<std::vector<std::shared_ptr<WeaponModel>>> m_weapons;
 };
 
 class UIWeaponTransfer final : public engine::Cloneable<UIWeaponTransfer> {
@@ -123,9 +123,8 @@ public:
     static constexpr float ROT_OFFSET = 177.5f;
 
     UIWeaponTransfer() = default;
-    UIWeaponTransfer(const UIWeaponTransfer& other) : Cloneable(other) {}
 
-    std::function<void()> onCompleteCallback;
+    engine::NotCopied<std::function<void()>> onCompleteCallback;
 
     // The container's model this rectangle shows, or null.
     WeaponModel* weapon() const { return m_weapon.lock().get(); }
@@ -150,12 +149,12 @@ private:
     float CurrentRatio() const;
     void UpdatePosAndRot();
 
-    std::weak_ptr<WeaponModel> m_weapon;
-    engine::Handle<engine::ui::RectTransform> m_rectTrans;
-    float m_modelTransferRatio = 1.0f;
-    engine::Vector2 m_lastPos;
-    float m_lastHeight = -1.0f;
-    float m_lastRatio = 0.0f;
+    engine::NotCopied<std::weak_ptr<WeaponModel>> m_weapon;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
+    engine::NotCopied<float> m_modelTransferRatio{1.0f};
+    engine::NotCopied<engine::Vector2> m_lastPos;
+    engine::NotCopied<float> m_lastHeight{-1.0f};
+    engine::NotCopied<float> m_lastRatio{0.0f};
 };
 
 class WeaponPosConfig final : public engine::Cloneable<WeaponPosConfig> {

@@ -10,6 +10,7 @@
 #include "app/modules/View.h"
 #include "data/bonus/BonusData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -25,13 +26,6 @@ class LoginBonusProxy;
 class LoginBonusItem final : public engine::Cloneable<LoginBonusItem, app::EventHandleItem> {
 public:
     LoginBonusItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LoginBonusItem); }
-    LoginBonusItem(const LoginBonusItem& other)
-        : Cloneable(other),
-          goods(other.goods),
-          title(other.title),
-          selectedImage(other.selectedImage),
-          mask(other.mask),
-          receivedTag(other.receivedTag) {}
 
     engine::Handle<GoodsItem> goods;
     engine::Handle<engine::ui::Text> title;
@@ -48,21 +42,15 @@ public:
     static constexpr int kCountdownFrames = 10;
 
     LoginBonusView() { KESTROW_PATCHABLE_CONSTRUCTOR(LoginBonusView); }
-    LoginBonusView(const LoginBonusView& other)
-        : Cloneable(other),
-          listGroup(other.listGroup),
-          receiveBtn(other.receiveBtn),
-          hasReceivedBtn(other.hasReceivedBtn),
-          nextDayLeft(other.nextDayLeft) {}
 
     engine::Handle<ui::GridLayoutGroup> listGroup;
     engine::Handle<engine::GameObject> receiveBtn;
     engine::Handle<engine::GameObject> hasReceivedBtn;
     engine::Handle<engine::ui::Text> nextDayLeft;
     // Read by name by the screen's texts.
-    std::string resetLeft;
-    std::int32_t signedDays = 0;
-    std::int32_t totalDays = 0;
+    engine::NotCopied<std::string> resetLeft;
+    engine::NotCopied<std::int32_t> signedDays{0};
+    engine::NotCopied<std::int32_t> totalDays{0};
 
     void SetContent(bool isWaitForData, bool needScrollToToday);
     void ScrollToToday();
@@ -77,10 +65,10 @@ protected:
     void OnUpdate() override;
 
 private:
-    bool m_isWaitForData = true;
-    bool m_needScrollToToday = false;
-    int m_scrolledDay = -1;
-    std::string m_countdown;
+    engine::NotCopied<bool> m_isWaitForData{true};
+    engine::NotCopied<bool> m_needScrollToToday{false};
+    engine::NotCopied<int> m_scrolledDay{-1};
+    engine::NotCopied<std::string> m_countdown;
 };
 
 class LoginBonusModule final : public framework::UIMediator<LoginBonusView> {

@@ -46,8 +46,10 @@ std::int64_t OwnMissionStars(const framework::Context& context) {
 // --- one row ---
 
 void DailyMissionItem::Awake() {
-    RegisterHandler("OnClickRefresh", [this](framework::UIArgs) { OnClickRefresh(); });
-    RegisterHandler("OnClickDeliver", [this](framework::UIArgs) { OnClickDeliver(); });
+    RegisterHandlers<DailyMissionItem>({
+        {"OnClickRefresh", &DailyMissionItem::OnClickRefresh},
+        {"OnClickDeliver", &DailyMissionItem::OnClickDeliver},
+    });
 }
 
 void DailyMissionItem::SetData(const data::DailyMissionData* mission, MissionAction onRefresh,
@@ -135,8 +137,10 @@ void DailyMissionItem::OnClickDeliver() {
 // --- the refresh confirmation ---
 
 void DailyMissionBuy::Awake() {
-    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
+    RegisterHandlers<DailyMissionBuy>({
+        {"OnClickConfirm", &DailyMissionBuy::OnClickConfirm},
+        {"OnClickCancel", &DailyMissionBuy::OnClickCancel},
+    });
 }
 
 void DailyMissionBuy::Show(const data::DailyMissionData& mission, ConfirmAction onConfirm) {
@@ -182,8 +186,10 @@ void DailyMissionBuy::OnClickCancel() {
 // --- one chest marker ---
 
 void DailyMissionStarItem::Awake() {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    RegisterHandlers<DailyMissionStarItem>({
+        {"OnDown", &DailyMissionStarItem::OnDown},
+        {"OnUp", &DailyMissionStarItem::OnUp},
+    });
     onClick = framework::Callback<>([this] { OnClick(); });
 }
 

@@ -15,6 +15,7 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/mission/DailyMissionData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -40,24 +41,6 @@ public:
     using MissionAction = std::function<void(const data::DailyMissionData&)>;
 
     DailyMissionItem() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionItem); }
-    DailyMissionItem(const DailyMissionItem& other)
-        : Cloneable(other),
-          doneBattle(other.doneBattle),
-          doneImage(other.doneImage),
-          timesText(other.timesText),
-          refreshButton(other.refreshButton),
-          approachButton(other.approachButton),
-          deliverButton(other.deliverButton),
-          doneText(other.doneText),
-          approachText(other.approachText),
-          deliverText(other.deliverText),
-          mask(other.mask),
-          progress(other.progress),
-          approachItem(other.approachItem),
-          rewardItems(other.rewardItems),
-          unlockCondition(other.unlockCondition),
-          unlockConditionObj(other.unlockConditionObj),
-          commonObj(other.commonObj) {}
 
     engine::Handle<engine::ui::Text> doneBattle;
     engine::Handle<engine::GameObject> doneImage;
@@ -96,9 +79,9 @@ private:
     void RefreshProgress();
     void SetMissionState();
 
-    std::optional<data::DailyMissionData> m_data;
-    MissionAction m_onClickRefreshCallback;
-    MissionAction m_onClickDeliverCallback;
+    engine::NotCopied<std::optional<data::DailyMissionData>> m_data;
+    engine::NotCopied<MissionAction> m_onClickRefreshCallback;
+    engine::NotCopied<MissionAction> m_onClickDeliverCallback;
 };
 
 // The refresh confirmation with its "not again today" toggle.
@@ -107,15 +90,6 @@ public:
     using ConfirmAction = std::function<void(const data::DailyMissionData&, bool noShowToday)>;
 
     DailyMissionBuy() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionBuy); }
-    DailyMissionBuy(const DailyMissionBuy& other)
-        : Cloneable(other),
-          buyObj(other.buyObj),
-          noShowToggle(other.noShowToggle),
-          sureBtnText(other.sureBtnText),
-          cancelBtnText(other.cancelBtnText),
-          labelText(other.labelText),
-          needPayText(other.needPayText),
-          title(other.title) {}
 
     engine::Handle<engine::GameObject> buyObj;
     engine::Handle<engine::ui::Toggle> noShowToggle;
@@ -135,8 +109,8 @@ protected:
     void Awake() override;
 
 private:
-    ConfirmAction m_onClickConfirmCallback;
-    std::optional<data::DailyMissionData> m_data;
+    engine::NotCopied<ConfirmAction> m_onClickConfirmCallback;
+    engine::NotCopied<std::optional<data::DailyMissionData>> m_data;
 };
 
 // One chest marker on the star bar, placed at its need's fraction of the bar.
@@ -145,15 +119,6 @@ public:
     using ChestAction = std::function<void(std::int32_t collectionID)>;
 
     DailyMissionStarItem() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionStarItem); }
-    DailyMissionStarItem(const DailyMissionStarItem& other)
-        : Cloneable(other),
-          gridImage(other.gridImage),
-          numberText(other.numberText),
-          alreadyGetImage(other.alreadyGetImage),
-          grey(other.grey),
-          icon(other.icon),
-          boxGainTrigger(other.boxGainTrigger),
-          canTakeEffectObj(other.canTakeEffectObj) {}
 
     engine::Handle<engine::GameObject> gridImage;
     engine::Handle<engine::ui::Text> numberText;
@@ -186,27 +151,15 @@ protected:
     void OnEnable() override;
 
 private:
-    std::int32_t m_collectionID = 0;
-    std::shared_ptr<data::ChestData> m_chest;
-    ChestAction m_clickCallback;
-    bool m_needPlayRefresh = false;
+    engine::NotCopied<std::int32_t> m_collectionID{0};
+    engine::NotCopied<std::shared_ptr<data::ChestData>> m_chest;
+    engine::NotCopied<ChestAction> m_clickCallback;
+    engine::NotCopied<bool> m_needPlayRefresh{false};
 };
 
 class DailyMissionView final : public engine::Cloneable<DailyMissionView, app::View> {
 public:
     DailyMissionView() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionView); }
-    DailyMissionView(const DailyMissionView& other)
-        : Cloneable(other),
-          missionLayoutGroup(other.missionLayoutGroup),
-          missionScroll(other.missionScroll),
-          remainingRefreshTimesText(other.remainingRefreshTimesText),
-          collectedStarCountText(other.collectedStarCountText),
-          cumulativeStarAwardText(other.cumulativeStarAwardText),
-          weeklyRefreshStar(other.weeklyRefreshStar),
-          buyPanel(other.buyPanel),
-          progress(other.progress),
-          starItem1(other.starItem1),
-          starItem2(other.starItem2) {}
 
     engine::Handle<ui::GridLayoutGroup> missionLayoutGroup;
     engine::Handle<engine::ui::ScrollRect> missionScroll;
@@ -218,7 +171,7 @@ public:
     engine::Handle<engine::ui::Slider> progress;
     engine::Handle<DailyMissionStarItem> starItem1;
     engine::Handle<DailyMissionStarItem> starItem2;
-    screen::ToastSink showToast;
+    engine::NotCopied<screen::ToastSink> showToast;
 
     void ResetUI();
     void RefreshUI();
@@ -245,8 +198,8 @@ private:
     void SetMissionBox();
     void ShowUI();
 
-    std::vector<std::int32_t> m_missions;
-    std::vector<const data::DailyMissionData*> m_rows;
+    engine::NotCopied<std::vector<std::int32_t>> m_missions;
+    engine::NotCopied<std::vector<const data::DailyMissionData*>> m_rows;
 };
 
 class DailyMissionModule final : public framework::StackMediator<DailyMissionView> {

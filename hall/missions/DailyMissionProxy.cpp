@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "app/modules/Modules.h"
@@ -54,15 +55,12 @@ DailyMissionProxy::~DailyMissionProxy() = default;
 void DailyMissionProxy::OnInit() {
     KESTROW_PATCHABLE(DailyMissionProxy, OnInit);
     HallFeatureProxy::OnInit();
-    RegisterNetworkHandler<message::DailyMissionAddCountReply>(
-        EConnection::Gateway, ids::DailyMissionAddCountReply,
-        [this](const message::DailyMissionAddCountReply& reply) { OnMissionAddCountReply(reply); });
-    RegisterNetworkHandler<message::PushDailyMissionStarRewardRefresh>(
-        EConnection::Gateway, ids::PushDailyMissionStarRewardRefresh,
-        [this](const message::PushDailyMissionStarRewardRefresh& push) { OnPlayerLevelUp(push); });
-    RegisterNetworkHandler<message::PlayerLevelMissionPush>(
-        EConnection::Gateway, ids::PlayerLevelMissionPush,
-        [this](const message::PlayerLevelMissionPush& push) { OnPlayerLevelMissionPush(push); });
+    static const app::GatewayRow<DailyMissionProxy> kHandlers[] = {
+        {ids::DailyMissionAddCountReply, &DailyMissionProxy::OnMissionAddCountReply},
+        {ids::PushDailyMissionStarRewardRefresh, &DailyMissionProxy::OnPlayerLevelUp},
+        {ids::PlayerLevelMissionPush, &DailyMissionProxy::OnPlayerLevelMissionPush},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     // Nothing is polled before the first data arrives.
     m_nextRefreshRemain = std::numeric_limits<float>::max();
     m_hintBoxShowTime = 0;

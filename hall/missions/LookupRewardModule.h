@@ -10,6 +10,7 @@
 #include "app/modules/View.h"
 #include "data/season/SeasonRewardsData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -66,13 +67,6 @@ public:
 class LookupRewardGoodItem final : public engine::Cloneable<LookupRewardGoodItem, GoodsItem> {
 public:
     LookupRewardGoodItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupRewardGoodItem); }
-    LookupRewardGoodItem(const LookupRewardGoodItem& other)
-        : Cloneable(other),
-          level(other.level),
-          gunIcon(other.gunIcon),
-          professionImage(other.professionImage),
-          professionIcon(other.professionIcon),
-          professionName(other.professionName) {}
 
     engine::Handle<engine::ui::Text> level;
     engine::Handle<ui::Image> gunIcon;
@@ -89,26 +83,13 @@ public:
     KESTROW_BASE_CALL(GoodsItem, OnUp)
 
 private:
-    data::GoodsPtr m_goodData;
-    std::int32_t m_professionID = 0;
+    engine::NotCopied<data::GoodsPtr> m_goodData;
+    engine::NotCopied<std::int32_t> m_professionID{0};
 };
 
 class LookupRewardView final : public engine::Cloneable<LookupRewardView, app::View> {
 public:
     LookupRewardView() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupRewardView); }
-    LookupRewardView(const LookupRewardView& other)
-        : Cloneable(other),
-          danGroup(other.danGroup),
-          characterGroup(other.characterGroup),
-          gunGroup(other.gunGroup),
-          accessoryGroup(other.accessoryGroup),
-          consumeGroup(other.consumeGroup),
-          danRewardScrollRect(other.danRewardScrollRect),
-          danGroupScrollRect(other.danGroupScrollRect),
-          characterTitleObj(other.characterTitleObj),
-          gunTitleObj(other.gunTitleObj),
-          accessoryTitleObj(other.accessoryTitleObj),
-          consumeTitleObj(other.consumeTitleObj) {}
 
     engine::Handle<ui::GridLayoutGroup> danGroup;
     engine::Handle<ui::GridLayoutGroup> characterGroup;
@@ -144,9 +125,9 @@ protected:
 private:
     const data::LookupRewardData* selected() const;
 
-    int m_itemIndex = -1;
+    engine::NotCopied<int> m_itemIndex{-1};
     // By id: the proxy owns the groups.
-    std::int32_t m_selectedID = 0;
+    engine::NotCopied<std::int32_t> m_selectedID{0};
 };
 
 class LookupRewardModule final : public framework::StackMediator<LookupRewardView> {

@@ -82,8 +82,10 @@ void MilitaryItem::SetRadios(const data::MainPlayerLevelData& data) {
 }
 
 void MilitaryChestItem::Awake() {
-    RegisterHandler("OnHold", [this](framework::UIArgs) { OnHold(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    RegisterHandlers<MilitaryChestItem>({
+        {"OnHold", &MilitaryChestItem::OnHold},
+        {"OnUp", &MilitaryChestItem::OnUp},
+    });
 }
 
 void MilitaryChestItem::SetData(
@@ -126,7 +128,7 @@ void MilitaryChestItem::OnUp() {
 }
 
 void MilitaryLevelItem::Awake() {
-    RegisterHandler("OnClickReceive", [this](framework::UIArgs) { OnClickReceive(); });
+    RegisterHandlers<MilitaryLevelItem>({{"OnClickReceive", &MilitaryLevelItem::OnClickReceive}});
 }
 
 void MilitaryLevelItem::SetData(const data::DailyMissionData& data,

@@ -13,6 +13,7 @@
 #include "data/mission/DailyMissionData.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -71,12 +72,6 @@ private:
 class MilitaryChestItem final : public engine::Cloneable<MilitaryChestItem, app::EventHandleItem> {
 public:
     MilitaryChestItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryChestItem); }
-    MilitaryChestItem(const MilitaryChestItem& other)
-        : Cloneable(other),
-          chestImage(other.chestImage),
-          openedImage(other.openedImage),
-          needExp(other.needExp),
-          canReceiveEffectObj(other.canReceiveEffectObj) {}
 
     engine::Handle<ui::Image> chestImage;
     engine::Handle<ui::Image> openedImage;
@@ -101,23 +96,14 @@ protected:
     void Awake() override;
 
 private:
-    std::shared_ptr<data::PlayerLevelChestData> m_cacheData;
-    bool m_canReceive = false;
+    engine::NotCopied<std::shared_ptr<data::PlayerLevelChestData>> m_cacheData;
+    engine::NotCopied<bool> m_canReceive{false};
 };
 
 // One level mission with its rewards, progress and the go and receive buttons.
 class MilitaryLevelItem final : public engine::Cloneable<MilitaryLevelItem, app::EventHandleItem> {
 public:
     MilitaryLevelItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryLevelItem); }
-    MilitaryLevelItem(const MilitaryLevelItem& other)
-        : Cloneable(other),
-          rewards(other.rewards),
-          desTest(other.desTest),
-          progressText(other.progressText),
-          receivedObj(other.receivedObj),
-          approachBtn(other.approachBtn),
-          canReceiveBtn(other.canReceiveBtn),
-          approachItem(other.approachItem) {}
 
     engine::Handle<ui::GridLayoutGroup> rewards;
     engine::Handle<engine::ui::Text> desTest;
@@ -140,8 +126,8 @@ protected:
     void Awake() override;
 
 private:
-    data::DailyMissionData m_data;
-    std::function<void(const data::DailyMissionData&)> m_receiveAction;
+    engine::NotCopied<data::DailyMissionData> m_data;
+    engine::NotCopied<std::function<void(const data::DailyMissionData&)>> m_receiveAction;
 };
 
 class UnlockFunctionItem final : public engine::Cloneable<UnlockFunctionItem> {

@@ -8,6 +8,7 @@
 #include "app/modules/View.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -17,8 +18,6 @@ namespace kestrow::hall {
 class ResourceApproachItem final : public engine::Cloneable<ResourceApproachItem, app::EventHandleItem> {
 public:
     ResourceApproachItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceApproachItem); }
-    ResourceApproachItem(const ResourceApproachItem& other)
-        : Cloneable(other), text(other.text), icon(other.icon) {}
 
     engine::Handle<engine::ui::Text> text;
     engine::Handle<ui::Image> icon;
@@ -34,7 +33,7 @@ public:
     }
 
 private:
-    config::TableResourceApproach::RowPtr m_table;
+    engine::NotCopied<config::TableResourceApproach::RowPtr> m_table;
 };
 
 }  // namespace kestrow::hall

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "app/util/IntervalSend.h"
@@ -50,12 +51,11 @@ SeasonProxy::~SeasonProxy() = default;
 void SeasonProxy::OnInit() {
     KESTROW_PATCHABLE(SeasonProxy, OnInit);
     HallFeatureProxy::OnInit();
-    RegisterNetworkHandler<message::SeasonCalculateReply>(
-        EConnection::Gateway, ids::SeasonCalculateReply,
-        [this](const message::SeasonCalculateReply& push) { OnSeasonCalculateReply(push); });
-    RegisterNetworkHandler<message::SeasonRankBonusReply>(
-        EConnection::Gateway, ids::SeasonRankBonusReply,
-        [this](const message::SeasonRankBonusReply& push) { OnSeasonrankBonusReply(push); });
+    static const app::GatewayRow<SeasonProxy> kHandlers[] = {
+        {ids::SeasonCalculateReply, &SeasonProxy::OnSeasonCalculateReply},
+        {ids::SeasonRankBonusReply, &SeasonProxy::OnSeasonrankBonusReply},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     auto self = std::static_pointer_cast<SeasonProxy>(shared_from_this());
     data::SetCurrentSeason(std::static_pointer_cast<const data::ICurrentSeason>(self));
     data::SetSeasonStanding(std::static_pointer_cast<const data::ISeasonStanding>(self));

@@ -207,8 +207,10 @@ void ResourceSelectorItem::SetData(const data::GoodsPtr& goods, int at, bool isS
 }
 
 void ResourceSelector::Awake() {
-    RegisterHandler("OnClickGet", [this](framework::UIArgs) { OnClickGet(); });
-    RegisterHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
+    RegisterHandlers<ResourceSelector>({
+        {"OnClickGet", &ResourceSelector::OnClickGet},
+        {"OnClickClose", &ResourceSelector::OnClickClose},
+    });
     gameObject().SetActive(false);
 }
 

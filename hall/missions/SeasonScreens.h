@@ -16,6 +16,7 @@
 #include "data/season/SeasonLevelData.h"
 #include "data/season/SeasonServices.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -121,13 +122,11 @@ public:
 class ResourceSelector final : public engine::Cloneable<ResourceSelector, app::EventHandleItem> {
 public:
     ResourceSelector() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceSelector); }
-    ResourceSelector(const ResourceSelector& other)
-        : Cloneable(other), group(other.group), canGetRadio(other.canGetRadio) {}
 
     engine::Handle<ui::GridLayoutGroup> group;
     engine::Handle<ui::RadioBase> canGetRadio;
-    std::function<void(int)> onSelectedCallback;
-    int selectedIndex = -1;
+    engine::NotCopied<std::function<void(int)>> onSelectedCallback;
+    engine::NotCopied<int> selectedIndex{-1};
 
     void SetData(std::vector<data::GoodsPtr> goods, int selected);
     void OnClickItem(int index);
@@ -144,17 +143,12 @@ protected:
 private:
     void Fill();
 
-    std::vector<data::GoodsPtr> m_goods;
+    engine::NotCopied<std::vector<data::GoodsPtr>> m_goods;
 };
 
 class SeasonRankBonusView final : public engine::Cloneable<SeasonRankBonusView, app::View> {
 public:
     SeasonRankBonusView() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRankBonusView); }
-    SeasonRankBonusView(const SeasonRankBonusView& other)
-        : Cloneable(other),
-          seasonRankGroup(other.seasonRankGroup),
-          seasonTime(other.seasonTime),
-          resourceSelector(other.resourceSelector) {}
 
     engine::Handle<ui::GridLayoutGroup> seasonRankGroup;
     engine::Handle<engine::ui::Text> seasonTime;
@@ -178,9 +172,9 @@ protected:
     void OnRefresh() override;
 
 private:
-    std::int32_t m_cacheItemData = 0;
-    bool m_needScrollToTargetPos = false;
-    std::optional<int> m_scrolledItem;
+    engine::NotCopied<std::int32_t> m_cacheItemData{0};
+    engine::NotCopied<bool> m_needScrollToTargetPos{false};
+    engine::NotCopied<std::optional<int>> m_scrolledItem;
 };
 
 class SeasonRankBonusModule final : public framework::StackMediator<SeasonRankBonusView> {

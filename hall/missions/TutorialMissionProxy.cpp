@@ -4,6 +4,7 @@
 
 #include "GameServerInfos.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "config/rows/SeasonRows.h"
 #include "data/goods/GoodsData.h"
@@ -36,12 +37,11 @@ TutorialMissionProxy::~TutorialMissionProxy() = default;
 void TutorialMissionProxy::OnInit() {
     KESTROW_PATCHABLE(TutorialMissionProxy, OnInit);
     HallFeatureProxy::OnInit();
-    OnGateway<message::MainLineMissionInfoReply>(
-        ids::MainLineMissionInfoReply,
-        [this](const message::MainLineMissionInfoReply& reply) { OnMainLineMissionInfoReply(&reply); });
-    OnGateway<message::PushMainLineMissionInfo>(
-        ids::PushMainLineMissionInfo,
-        [this](const message::PushMainLineMissionInfo& push) { OnPushMissions(push); });
+    static const app::GatewayRow<TutorialMissionProxy> kHandlers[] = {
+        {ids::MainLineMissionInfoReply, &TutorialMissionProxy::OnMainLineMissionInfoPush},
+        {ids::PushMainLineMissionInfo, &TutorialMissionProxy::OnPushMissions},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     data::SetTutorialMissions(context().registryOrNull(),
                               std::static_pointer_cast<data::ITutorialMissions>(
                                   std::static_pointer_cast<TutorialMissionProxy>(shared_from_this())));
@@ -112,6 +112,10 @@ void TutorialMissionProxy::SyncInfo_RefreshAllMissions(const message::SyncInfoRe
     KESTROW_PATCHABLE(TutorialMissionProxy, SyncInfo_RefreshAllMissions, snapshot);
     OnMainLineMissionInfoReply(snapshot.has_mainlinemissioninfo() ? &snapshot.mainlinemissioninfo()
                                                                   : nullptr);
+}
+
+void TutorialMissionProxy::OnMainLineMissionInfoPush(const message::MainLineMissionInfoReply& reply) {
+    OnMainLineMissionInfoReply(&reply);
 }
 
 void TutorialMissionProxy::OnMainLineMissionInfoReply(const message::MainLineMissionInfoReply* reply) {

@@ -48,6 +48,8 @@ public:
     void ClearAllMissionDatas();
 
 private:
+    // The chain the gateway sends of its own, handled as the snapshot's.
+    void OnMainLineMissionInfoPush(const message::MainLineMissionInfoReply& reply);
     data::TutorialMissionData* Take();
     data::TutorialMissionData* Find(std::int32_t id);
 

@@ -1,4 +1,5 @@
 #include "hall/shell/CurrencyFlyManager.h"
+#include "engine/NotCopied.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ public:
     }
 
 private:
-    engine::Handle<CurrencyFlyManager> m_owner;
+    engine::NotCopied<engine::Handle<CurrencyFlyManager>> m_owner;
 };
 
 namespace {

@@ -11,6 +11,7 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/WidgetFaces.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
@@ -37,8 +38,6 @@ public:
     };
 
     CurrencyFlyManager();
-    CurrencyFlyManager(const CurrencyFlyManager& other)
-        : Cloneable(other), effect(other.effect), effectInterval(other.effectInterval) {}
 
     engine::Handle<ui::CurrencyFlyEffect> effect;
     float effectInterval = 2.0f;
@@ -97,7 +96,6 @@ private:
 class CurrencyFlyPosSet final : public engine::Cloneable<CurrencyFlyPosSet> {
 public:
     CurrencyFlyPosSet() = default;
-    CurrencyFlyPosSet(const CurrencyFlyPosSet& other) : Cloneable(other), posType(other.posType) {}
 
     data::CurrencyEffectPos posType = data::CurrencyEffectPos::ScreenCenter;
     bool isInit() const { return m_isInit; }
@@ -108,7 +106,7 @@ protected:
 
 private:
     void TryRegister();
-    bool m_isInit = false;
+    engine::NotCopied<bool> m_isInit{false};
 };
 
 }  // namespace kestrow::hall

@@ -25,8 +25,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(CustomUIView);
     }
-    CustomUIView(const CustomUIView& other)
-        : Cloneable(other), group(other.group), panel(other.panel), docks(other.docks) {}
 
     // The editor group: a component of the template that is the HUD's layout editor.
     engine::Handle<engine::Component> group;

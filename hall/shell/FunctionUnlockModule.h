@@ -8,6 +8,7 @@
 #include "app/modules/View.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,8 +24,6 @@ namespace kestrow::hall {
 class FunctionUnlockView final : public engine::Cloneable<FunctionUnlockView, app::View> {
 public:
     FunctionUnlockView() { KESTROW_PATCHABLE_CONSTRUCTOR(FunctionUnlockView); }
-    FunctionUnlockView(const FunctionUnlockView& other)
-        : Cloneable(other), title(other.title), desc(other.desc), image(other.image) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> desc;
@@ -41,8 +40,8 @@ protected:
 
 private:
     // The account's lock is looked up through the id at each use: the account rebuilds its locks.
-    std::int32_t m_functionID = 0;
-    std::function<void()> m_closeAction;
+    engine::NotCopied<std::int32_t> m_functionID{0};
+    engine::NotCopied<std::function<void()>> m_closeAction;
 };
 
 // Opened with the function id (an int body). Closing stores the lock's new state and announces
@@ -71,8 +70,6 @@ private:
 class FunctionUnlockItem final : public engine::Cloneable<FunctionUnlockItem, app::EventHandleItem> {
 public:
     FunctionUnlockItem() { KESTROW_PATCHABLE_CONSTRUCTOR(FunctionUnlockItem); }
-    FunctionUnlockItem(const FunctionUnlockItem& other)
-        : Cloneable(other), functionID(other.functionID), lockRadio(other.lockRadio), icon(other.icon) {}
 
     std::int32_t functionID = 0;
     engine::Handle<ui::RadioBase> lockRadio;
@@ -81,7 +78,7 @@ public:
     // The toast of a locked entry: the text key and the opening level.
     static constexpr std::string_view kLockedTip = "GENRAL_LOCKED_CHIPS_TIPS";
     // Shows a toast; by default the scene's toast.
-    std::function<void(std::string_view key, std::int32_t level)> showToast;
+    engine::NotCopied<std::function<void(std::string_view key, std::int32_t level)>> showToast;
 
     void Refresh();
 
@@ -93,11 +90,6 @@ protected:
 class LockButtonView final : public engine::Cloneable<LockButtonView> {
 public:
     LockButtonView() { KESTROW_PATCHABLE_CONSTRUCTOR(LockButtonView); }
-    LockButtonView(const LockButtonView& other)
-        : Cloneable(other),
-          button(other.button),
-          lockImage(other.lockImage),
-          selectImage(other.selectImage) {}
 
     engine::Handle<engine::ui::Selectable> button;
     engine::Handle<engine::GameObject> lockImage;

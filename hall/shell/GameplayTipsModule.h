@@ -20,7 +20,6 @@ namespace kestrow::hall {
 class GameplayTipsItem final : public engine::Cloneable<GameplayTipsItem> {
 public:
     GameplayTipsItem() = default;
-    GameplayTipsItem(const GameplayTipsItem& other) : Cloneable(other), content(other.content) {}
 
     engine::Handle<engine::ui::Text> content;
 
@@ -34,7 +33,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(GameplayTipsView);
     }
-    GameplayTipsView(const GameplayTipsView& other) : Cloneable(other), tipsGroup(other.tipsGroup) {}
 
     engine::Handle<ui::GridLayoutGroup> tipsGroup;
 

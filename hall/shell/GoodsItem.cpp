@@ -67,23 +67,11 @@ GoodsItem::GoodsItem() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GoodsItem);
 }
 
-GoodsItem::GoodsItem(const GoodsItem& other)
-    : Cloneable(other),
-      fixTag(other.fixTag),
-      icon(other.icon),
-      iconBg(other.iconBg),
-      accessoryTypeIcon(other.accessoryTypeIcon),
-      qualityBg(other.qualityBg),
-      amountText(other.amountText),
-      nameText(other.nameText),
-      stars(other.stars),
-      imageStyle(other.imageStyle),
-      amountStyle(other.amountStyle),
-      amountGradient(other.amountGradient) {}
-
 void GoodsItem::Awake() {
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    RegisterHandlers<GoodsItem>({
+        {"OnDown", &GoodsItem::OnDown},
+        {"OnUp", &GoodsItem::OnUp},
+    });
 }
 
 config::TableUIItemFix::RowPtr GoodsItem::FindFixRow(std::string_view tag, std::int32_t type,

@@ -14,6 +14,7 @@
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
@@ -39,7 +40,6 @@ public:
     static constexpr std::int32_t kMaxStars = 10;
 
     GoodsItem();
-    GoodsItem(const GoodsItem& other);
 
     std::string fixTag;
     engine::Handle<ui::Image> icon;
@@ -84,7 +84,7 @@ private:
     void CountUpAmount(const data::GoodsData& goods);
     void SetAmountGradient(const data::GoodsData& goods);
 
-    data::GoodsPtr m_cachedData;
+    engine::NotCopied<data::GoodsPtr> m_cachedData;
 };
 
 // A row of goods cells, one per goods of a collection; it is also the goods list the message box
@@ -92,8 +92,6 @@ private:
 class GoodsItemGroup : public engine::Cloneable<GoodsItemGroup>, public app::IGoodsList {
 public:
     GoodsItemGroup();
-    GoodsItemGroup(const GoodsItemGroup& other)
-        : Cloneable(other), root(other.root), itemTemplate(other.itemTemplate) {}
 
     engine::Handle<engine::Transform> root;
     engine::Handle<GoodsItem> itemTemplate;
@@ -107,8 +105,8 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    app::SceneObjectHelper::ItemList<GoodsItem> m_items;
-    data::GoodsDataCollection m_gains;  // the message box's gains, kept while shown
+    engine::NotCopied<app::SceneObjectHelper::ItemList<GoodsItem>> m_items;
+    engine::NotCopied<data::GoodsDataCollection> m_gains;  // the message box's gains, kept while shown
 };
 
 // One cost entry: owned over needed.
@@ -118,12 +116,6 @@ public:
         "<size=38><color=#e4f9fe>{0}</color></size><size=32><color=#97afc2>/{1}</color></size>";
 
     CostItem();
-    CostItem(const CostItem& other)
-        : Cloneable(other),
-          icon(other.icon),
-          text(other.text),
-          glowBg(other.glowBg),
-          isSmall(other.isSmall) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> text;
@@ -136,8 +128,6 @@ public:
 class CostItemGroup : public engine::Cloneable<CostItemGroup, app::EventHandleItem> {
 public:
     CostItemGroup();
-    CostItemGroup(const CostItemGroup& other)
-        : Cloneable(other), root(other.root), itemTemplate(other.itemTemplate) {}
 
     engine::Handle<engine::Transform> root;
     engine::Handle<CostItem> itemTemplate;
@@ -153,14 +143,13 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    app::SceneObjectHelper::ItemList<CostItem> m_items;
+    engine::NotCopied<app::SceneObjectHelper::ItemList<CostItem>> m_items;
 };
 
 // Gold stars for the level, empty ones up to the maximum.
 class LevelStarPanel : public engine::Cloneable<LevelStarPanel> {
 public:
     LevelStarPanel();
-    LevelStarPanel(const LevelStarPanel& other) : Cloneable(other), gridLayoutGroup(other.gridLayoutGroup) {}
 
     engine::Handle<ui::GridLayoutGroup> gridLayoutGroup;
 

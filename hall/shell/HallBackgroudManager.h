@@ -13,7 +13,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/Texture.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
@@ -37,20 +39,13 @@ public:
     static constexpr std::string_view kPrefix = "Texture/Single/Hall/";
 
     HallBackgroudManager() = default;
-    HallBackgroudManager(const HallBackgroudManager& other)
-        : Cloneable(other),
-          image(other.image),
-          blurEffect(other.blurEffect),
-          defaultBG(other.defaultBG),
-          defaultSize(other.defaultSize),
-          customBG(other.customBG) {}
 
     engine::Handle<engine::ui::RawImage> image;
     engine::Handle<engine::Component> blurEffect;
     std::string defaultBG;
     engine::Vector2 defaultSize;
     std::vector<CustomBG> customBG;
-    std::string prefix{kPrefix};
+    engine::NotCopied<std::string> prefix{kPrefix};
 
     // Follows the navigation stack's pushes of that client from here on; a second call changes
     // nothing.
@@ -87,15 +82,15 @@ private:
 
     void LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const;
 
-    PictureLoad m_load;
-    framework::Context m_context;
-    framework::Callback<const framework::Body&> m_onPush;
-    bool m_subscribed = false;
+    engine::NotCopied<PictureLoad> m_load;
+    engine::NotCopied<framework::Context> m_context;
+    engine::NotCopied<framework::Callback<const framework::Body&>> m_onPush;
+    engine::NotCopied<bool> m_subscribed{false};
     // Every request counts up, so only the latest one's load is applied.
-    std::uint64_t m_sequence = 0;
-    std::string m_shown;      // the picture the image holds
-    std::string m_requested;  // the picture asked for last
-    std::set<std::string, std::less<>> m_reportedModules;
+    engine::NotCopied<std::uint64_t> m_sequence{0};
+    engine::NotCopied<std::string> m_shown;      // the picture the image holds
+    engine::NotCopied<std::string> m_requested;  // the picture asked for last
+    engine::NotCopied<std::set<std::string, std::less<>>> m_reportedModules;
 };
 
 }  // namespace kestrow::hall
@@ -104,33 +99,14 @@ namespace kestrow::engine::templates {
 
 // A screen's picture as {"bgName": file, "blur": bool, "size": [w, h], "moduleName": [ids]}.
 template <>
-struct FieldCodec<hall::CustomBG> {
-    static Json Write(const hall::CustomBG& v, WriteContext& w) {
-        Json out = Json::object();
-        out["bgName"] = v.bgName;
-        out["blur"] = v.blur;
-        out["size"] = FieldCodec<Vector2>::Write(v.size, w);
-        out["moduleName"] = FieldCodec<std::vector<std::string>>::Write(v.moduleName, w);
-        return out;
-    }
-    static void Read(const Json& j, hall::CustomBG& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected a picture record");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "bgName") {
-                FieldCodec<std::string>::Read(value, v.bgName, c);
-            } else if (key == "blur") {
-                FieldCodec<bool>::Read(value, v.blur, c);
-            } else if (key == "size") {
-                FieldCodec<Vector2>::Read(value, v.size, c);
-            } else if (key == "moduleName") {
-                FieldCodec<std::vector<std::string>>::Read(value, v.moduleName, c);
-            } else {
-                c.Fail("unknown key \"" + key + "\"");
-            }
-        }
+struct FieldCodec<hall::CustomBG> : RecordCodec<hall::CustomBG> {
+    static const RecordFields<hall::CustomBG>& Fields() {
+        static const auto fields = RecordFields<hall::CustomBG>("a picture record")
+                                       .Field("bgName", &hall::CustomBG::bgName)
+                                       .Field("blur", &hall::CustomBG::blur)
+                                       .Field("size", &hall::CustomBG::size)
+                                       .Field("moduleName", &hall::CustomBG::moduleName);
+        return fields;
     }
 };
 

@@ -19,7 +19,8 @@ namespace kestrow::hall {
 // Base of the hall's proxies (the feature proxies are made once per login): requests on the
 // gateway with a reply awaited for a fixed time, changes announced by events on the bus of the
 // registry that holds the proxy, badges by red-dot events, and the snapshot hub's steps taken once
-// every proxy of the login is registered.
+// every proxy of the login is registered. The gateway messages a proxy handles are its table of
+// (id, member) rows (app/base/HandlerTable.h, GatewayRow).
 class HallFeatureProxy : public app::Proxy {
 public:
     static constexpr float kRequestTimeout = 10.0f;
@@ -67,13 +68,6 @@ protected:
     void Tell(int requestProto, const google::protobuf::Message& msg) {
         SendNetworkMessage(EConnection::Gateway, requestProto, msg);
     }
-    // A gateway message handled as long as the proxy is registered.
-    template <class T>
-    void OnGateway(int proto, std::function<void(const T&)> handler) {
-        RegisterNetworkHandler<T>(EConnection::Gateway, proto,
-                                  [handler = std::move(handler)](const T& msg) { handler(msg); });
-    }
-
     // Events go to the bus of the registry that holds the proxy; unregistered, nowhere.
     void Announce(std::string_view event) const {
         if (auto* facade = context().registryOrNull()) {

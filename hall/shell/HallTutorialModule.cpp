@@ -22,19 +22,6 @@ void ReportTutorialBody(std::string_view event) {
 
 }  // namespace
 
-HallTutorialView::HallTutorialView(const HallTutorialView& other)
-    : Cloneable(other),
-      mask(other.mask),
-      gesture(other.gesture),
-      description(other.description),
-      fullScreenTip(other.fullScreenTip),
-      gesturePar(other.gesturePar),
-      circle(other.circle),
-      touchContinue(other.touchContinue),
-      fullScreenTipText(other.fullScreenTipText),
-      descriptionText(other.descriptionText),
-      reuseObjects(other.reuseObjects) {}
-
 void HallTutorialView::Awake() {
     TutorialMask* shown = mask.Get();
     if (shown != nullptr) {

@@ -11,6 +11,7 @@
 #include "app/modules/View.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -25,7 +26,6 @@ public:
     static constexpr std::string_view kOverlayCamera = "Overlay UI Camera";
 
     HallTutorialView() { KESTROW_PATCHABLE_CONSTRUCTOR(HallTutorialView); }
-    HallTutorialView(const HallTutorialView& other);
 
     engine::Handle<TutorialMask> mask;
     // Not driven by the overlay itself: the tutorial's operations place them.
@@ -40,7 +40,7 @@ public:
     std::vector<engine::Handle<engine::GameObject>> reuseObjects;
 
     // The mask's colour as created, put back by an arrow that asks for no other colour.
-    engine::Color maskOriginColor = engine::Color::black();
+    engine::NotCopied<engine::Color> maskOriginColor = engine::Color::black();
     // Made on creation over `reuseObjects`.
     TutorialViewReuseObject* reuseObjHandler() const {
         KESTROW_PATCHABLE(HallTutorialView, reuseObjHandler);
@@ -55,7 +55,7 @@ protected:
     void Awake() override;
 
 private:
-    std::unique_ptr<TutorialViewReuseObject> m_reuseObjHandler;
+    engine::NotCopied<std::unique_ptr<TutorialViewReuseObject>> m_reuseObjHandler;
 };
 
 class HallTutorialModule final : public framework::UIMediator<HallTutorialView> {

@@ -97,24 +97,6 @@ bool AnyProfessionUpgradable() {
 
 // --- HomeView
 
-HomeView::HomeView(const HomeView& other)
-    : Cloneable(other),
-      missionObj(other.missionObj),
-      rankObj(other.rankObj),
-      loginBonusObj(other.loginBonusObj),
-      sevenDaysBonusObj(other.sevenDaysBonusObj),
-      sevenDaysBonusEffectObj(other.sevenDaysBonusEffectObj),
-      professionTagUp(other.professionTagUp),
-      storageTagUp(other.storageTagUp),
-      chatTips(other.chatTips),
-      chatObj(other.chatObj),
-      taskMenu(other.taskMenu),
-      scrollRectTransform(other.scrollRectTransform),
-      titleParent(other.titleParent),
-      tutorialMissionUnlockObjs(other.tutorialMissionUnlockObjs),
-      tutorialMissionGroup(other.tutorialMissionGroup),
-      rewardItem(other.rewardItem) {}
-
 void HomeView::OnRefresh() {
     SetShown(missionObj, !data::LockFunctionData::isMissionLocked());
     SetShown(loginBonusObj, !data::LockFunctionData::isLoginBonusLocked());

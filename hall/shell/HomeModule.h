@@ -29,7 +29,6 @@ namespace kestrow::hall {
 class HomeView final : public engine::Cloneable<HomeView, app::View> {
 public:
     HomeView() { KESTROW_PATCHABLE_CONSTRUCTOR(HomeView); }
-    HomeView(const HomeView& other);
 
     engine::Handle<engine::GameObject> missionObj;
     engine::Handle<engine::GameObject> rankObj;

@@ -7,6 +7,7 @@
 
 #include "KickOutPlayerReply.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
@@ -47,18 +48,13 @@ MainPlayerProxy::~MainPlayerProxy() = default;
 void MainPlayerProxy::OnInit() {
     KESTROW_PATCHABLE(MainPlayerProxy, OnInit);
     Proxy::OnInit();
-    RegisterNetworkHandler<message::PlayerLoginReply>(
-        EConnection::Gateway, ids::PlayerLoginReply,
-        [this](const message::PlayerLoginReply& reply) { OnPlayerLoginReply(reply); });
-    RegisterNetworkHandler<message::KickOutPlayerReply>(
-        EConnection::Gateway, ids::KickOutPlayerReply,
-        [this](const message::KickOutPlayerReply&) { OnKickOut(); });
-    RegisterNetworkHandler<message::PlayerTutorialStepUpdateReply>(
-        EConnection::Gateway, ids::PlayerTutorialStepUpdateReply,
-        [this](const message::PlayerTutorialStepUpdateReply& reply) { OnTutorialStepReply(reply); });
-    RegisterNetworkHandler<message::GainModelPush>(
-        EConnection::Gateway, ids::GainModelPush,
-        [this](const message::GainModelPush& push) { OnGainModelPush(push); });
+    static const app::GatewayRow<MainPlayerProxy> kHandlers[] = {
+        {ids::PlayerLoginReply, &MainPlayerProxy::OnPlayerLoginReply},
+        {ids::KickOutPlayerReply, &MainPlayerProxy::OnKickOutReply},
+        {ids::PlayerTutorialStepUpdateReply, &MainPlayerProxy::OnTutorialStepReply},
+        {ids::GainModelPush, &MainPlayerProxy::OnGainModelPush},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     if (auto* network = GetNetworkManager()) {
         std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
         network->AddDispatchObserver(net::NetworkManager::DispatchObserver::WithIdentity(
@@ -582,6 +578,10 @@ void MainPlayerProxy::OnGainModelPush(const message::GainModelPush& push) {
     }
     Gain(push.gains());
     ShowBox(context(), MessageBox::Get("", "PURCHASE_CONFIRM_MESSAGE_ENERGY"));
+}
+
+void MainPlayerProxy::OnKickOutReply(const message::KickOutPlayerReply& /*reply*/) {
+    OnKickOut();
 }
 
 void MainPlayerProxy::OnKickOut() {

@@ -29,6 +29,10 @@
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
 
+namespace com::vantrell::kestrow::protocol::gm {
+class KickOutPlayerReply;
+}  // namespace com::vantrell::kestrow::protocol::gm
+
 namespace kestrow::app {
 class HallInfoProxy;
 }
@@ -145,6 +149,7 @@ public:
     void SetCheatReceiver(CheatOwner owner, CheatReceiver receiver);
 
 private:
+    void OnKickOutReply(const message::KickOutPlayerReply& reply);
     void GainData(const message::GainModel& gain);
     void CostData(const message::GainModel& cost);
     void SendPlayerEvent(std::string_view name);

@@ -56,22 +56,6 @@ void SetShownNav(const engine::Handle<engine::GameObject>& object, bool shown) {
 
 // --- NavigationView
 
-NavigationView::NavigationView(const NavigationView& other)
-    : Cloneable(other),
-      fadeGroup(other.fadeGroup),
-      backRadio(other.backRadio),
-      menuFadeGroup(other.menuFadeGroup),
-      playerIcon(other.playerIcon),
-      playerName(other.playerName),
-      playerLevel(other.playerLevel),
-      playerLevelIcon(other.playerLevelIcon),
-      metalGo(other.metalGo),
-      metalQuota(other.metalQuota),
-      metalTipsObj(other.metalTipsObj),
-      metalTips(other.metalTips),
-      militaryEffextObj(other.militaryEffextObj),
-      seasonRankBonus(other.seasonRankBonus) {}
-
 std::string NavigationView::topModule() const {
     KESTROW_PATCHABLE(NavigationView, topModule);
     const auto* stack = context().proxy<framework::StackProxy>();

@@ -12,6 +12,7 @@
 #include "data/season/SeasonServices.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -25,7 +26,6 @@ namespace kestrow::hall {
 class NavigationView final : public engine::Cloneable<NavigationView, app::View> {
 public:
     NavigationView() { KESTROW_PATCHABLE_CONSTRUCTOR(NavigationView); }
-    NavigationView(const NavigationView& other);
 
     engine::Handle<ui::FadeGroup> fadeGroup;
     engine::Handle<ui::RadioBase> backRadio;  // 0 on home, 1 elsewhere
@@ -41,7 +41,7 @@ public:
     engine::Handle<engine::GameObject> militaryEffextObj;
     // The season rank bonus entry: its object carries the component of data/'s entry face.
     engine::Handle<engine::GameObject> seasonRankBonus;
-    bool isShowMenuCotent = false;
+    engine::NotCopied<bool> isShowMenuCotent{false};
 
     // The screen on top of the navigation stack; empty when none.
     std::string topModule() const;
@@ -65,9 +65,9 @@ private:
     void SetShowHide(const std::string& top);
 
     // The countdown text is rebuilt only when its whole seconds change.
-    std::int64_t m_shownRefillSeconds = -1;
-    std::int32_t m_shownRecovery = -1;
-    std::string m_refillText;  // its room is kept from one second to the next
+    engine::NotCopied<std::int64_t> m_shownRefillSeconds{-1};
+    engine::NotCopied<std::int32_t> m_shownRecovery{-1};
+    engine::NotCopied<std::string> m_refillText;  // its room is kept from one second to the next
 };
 
 class NavigationModule final : public framework::UIMediator<NavigationView> {

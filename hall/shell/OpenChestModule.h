@@ -11,6 +11,7 @@
 #include "app/modules/View.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -103,17 +104,6 @@ public:
     static constexpr float kQualityWait = 0.3f;
 
     OpenChestView() { KESTROW_PATCHABLE_CONSTRUCTOR(OpenChestView); }
-    OpenChestView(const OpenChestView& other)
-        : Cloneable(other),
-          chestRoot(other.chestRoot),
-          items(other.items),
-          redDotCount(other.redDotCount),
-          redDotObj(other.redDotObj),
-          item(other.item),
-          rewardsAllObj(other.rewardsAllObj),
-          rewardItemObj(other.rewardItemObj),
-          tweenManager(other.tweenManager),
-          colider(other.colider) {}
 
     engine::Handle<engine::Transform> chestRoot;
     engine::Handle<GoodsItemGroup> items;
@@ -165,15 +155,15 @@ protected:
 private:
     const data::GoodsData* GoodsAt(int index) const;
 
-    int m_chestLevel = -1;
-    int m_redCount = 0;
-    int m_index = -1;
-    data::OpenChestPtr m_content;
-    engine::Handle<engine::GameObject> m_chestObj;
-    std::uint32_t m_loadGeneration = 0;
-    float m_modelWait = -1.0f;
-    float m_clickWait = -1.0f;
-    float m_qualityWait = -1.0f;
+    engine::NotCopied<int> m_chestLevel{-1};
+    engine::NotCopied<int> m_redCount{0};
+    engine::NotCopied<int> m_index{-1};
+    engine::NotCopied<data::OpenChestPtr> m_content;
+    engine::NotCopied<engine::Handle<engine::GameObject>> m_chestObj;
+    engine::NotCopied<std::uint32_t> m_loadGeneration{0};
+    engine::NotCopied<float> m_modelWait{-1.0f};
+    engine::NotCopied<float> m_clickWait{-1.0f};
+    engine::NotCopied<float> m_qualityWait{-1.0f};
 };
 
 class OpenChestModule final : public framework::StackMediator<OpenChestView> {

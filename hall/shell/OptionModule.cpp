@@ -45,25 +45,6 @@ void SetSlider(const engine::Handle<engine::ui::Slider>& slider, float value) {
 
 }  // namespace
 
-OptionView::OptionView(const OptionView& other)
-    : Cloneable(other),
-      musicSlider(other.musicSlider),
-      sfxSlider(other.sfxSlider),
-      moveSensitivitySlider(other.moveSensitivitySlider),
-      aimSensitivitySlider(other.aimSensitivitySlider),
-      sniperSensitivitySlider(other.sniperSensitivitySlider),
-      assistSensitivitySlider(other.assistSensitivitySlider),
-      languageBox(other.languageBox),
-      qualityToggleGroup(other.qualityToggleGroup),
-      optionToggleGroup(other.optionToggleGroup),
-      assistToggle(other.assistToggle),
-      quickAimToggle(other.quickAimToggle),
-      socialGroup(other.socialGroup),
-      languageObj(other.languageObj),
-      customUIObj(other.customUIObj),
-      ID(other.ID),
-      version(other.version) {}
-
 bool OptionView::forceSetQuality() const {
     KESTROW_PATCHABLE(OptionView, forceSetQuality);
     return app::IsFullQualityEnabled();

@@ -8,6 +8,7 @@
 #include "app/account/SocialButtons.h"
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -25,7 +26,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(OptionView);
     }
-    OptionView(const OptionView& other);
 
     engine::Handle<engine::ui::Slider> musicSlider;
     engine::Handle<engine::ui::Slider> sfxSlider;
@@ -47,7 +47,7 @@ public:
     engine::Handle<engine::ui::Text> version;
 
     // The level chosen on the screen and not yet applied.
-    presentation::Quality cachedQuality = presentation::Quality::Low;
+    engine::NotCopied<presentation::Quality> cachedQuality{presentation::Quality::Low};
 
     // The developer switch that lifts the device limit.
     bool forceSetQuality() const;

@@ -11,6 +11,7 @@
 #include "app/util/SceneObjectHelper.h"
 #include "data/property/PropertyData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
@@ -114,15 +115,6 @@ public:
     static constexpr float kDefaultHeight = 508.0f;
 
     UpgradePanelDetail() {}
-    UpgradePanelDetail(const UpgradePanelDetail& other)
-        : Cloneable(other),
-          power(other.power),
-          propertyRoot(other.propertyRoot),
-          descriptionRoot(other.descriptionRoot),
-          descriptionText(other.descriptionText),
-          propertyTemplate(other.propertyTemplate),
-          descLayout(other.descLayout),
-          layout(other.layout) {}
 
     engine::Handle<UpgradePanelPower> power;
     engine::Handle<engine::GameObject> propertyRoot;
@@ -142,7 +134,7 @@ public:
     void HideProperties();
 
 private:
-    app::SceneObjectHelper::ItemList<PropertyItem> m_propertyItems;
+    engine::NotCopied<app::SceneObjectHelper::ItemList<PropertyItem>> m_propertyItems;
 };
 
 }  // namespace kestrow::hall

@@ -156,19 +156,6 @@ void ReddotPool::Release(const app::SceneObjectPool::Lease& lease) {
     }
 }
 
-ReddotComponent::ReddotComponent(const ReddotComponent& other)
-    : Cloneable(other),
-      module(other.module),
-      subname(other.subname),
-      id(other.id),
-      reddotObject(other.reddotObject),
-      singleLevel(other.singleLevel),
-      useReddotPool(other.useReddotPool),
-      root(other.root),
-      position(other.position),
-      anchorMin(other.anchorMin),
-      anchorMax(other.anchorMax) {}
-
 ReddotComponent& ReddotComponent::Add(engine::GameObject& object,
                                       engine::Handle<engine::ui::RectTransform> root, bool usePublicResources,
                                       bool singleLevel, std::string_view module, std::string_view subname,

@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
@@ -107,7 +108,6 @@ public:
 class ReddotPool final : public engine::Cloneable<ReddotPool, framework::SingletonBehaviour<ReddotPool>> {
 public:
     ReddotPool() = default;
-    ReddotPool(const ReddotPool& other) : Cloneable(other), reddotTemplate(other.reddotTemplate) {}
 
     engine::Handle<engine::GameObject> reddotTemplate;
 
@@ -121,15 +121,14 @@ protected:
     void Awake() override;
 
 private:
-    std::unique_ptr<app::SceneObjectPool> m_pool;
-    bool m_updated = false;
+    engine::NotCopied<std::unique_ptr<app::SceneObjectPool>> m_pool;
+    engine::NotCopied<bool> m_updated{false};
 };
 
 // A badge showing the count of one key: its own object, or a numbered badge from the pool.
 class ReddotComponent : public engine::Cloneable<ReddotComponent> {
 public:
     ReddotComponent() = default;
-    ReddotComponent(const ReddotComponent& other);
 
     std::string module;
     std::string subname;
@@ -141,8 +140,8 @@ public:
     engine::Vector3 position{};
     engine::Vector2 anchorMin{0.0f, 1.0f};
     engine::Vector2 anchorMax{0.0f, 1.0f};
-    std::function<void(int)> onAdd;
-    std::function<void(int)> onRemove;
+    engine::NotCopied<std::function<void(int)>> onAdd;
+    engine::NotCopied<std::function<void(int)>> onRemove;
 
     int Count() const { return m_count; }
     void SetCount(int count) { m_count = count; }
@@ -177,12 +176,12 @@ private:
     ReddotPool* Pool() const;
 
     // Kept by handle: the registry may go before the badge does.
-    std::weak_ptr<framework::EventManager> m_bus;
-    framework::Callback<const Reddot&> m_onSetCount;
-    bool m_registered = false;
-    app::SceneObjectPool::Lease m_poolObject;
-    engine::Handle<ReddotItem> m_poolItem;
-    int m_count = 0;
+    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
+    engine::NotCopied<framework::Callback<const Reddot&>> m_onSetCount;
+    engine::NotCopied<bool> m_registered{false};
+    engine::NotCopied<app::SceneObjectPool::Lease> m_poolObject;
+    engine::NotCopied<engine::Handle<ReddotItem>> m_poolItem;
+    engine::NotCopied<int> m_count{0};
 };
 
 }  // namespace kestrow::hall

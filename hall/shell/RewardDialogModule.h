@@ -9,6 +9,7 @@
 #include "app/modules/View.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -24,16 +25,6 @@ class GoodsItem;
 class RewardDialogView final : public engine::Cloneable<RewardDialogView, app::View> {
 public:
     RewardDialogView() { KESTROW_PATCHABLE_CONSTRUCTOR(RewardDialogView); }
-    RewardDialogView(const RewardDialogView& other)
-        : Cloneable(other),
-          title(other.title),
-          subTitle(other.subTitle),
-          simpleGroup(other.simpleGroup),
-          listGroup(other.listGroup),
-          listItemTemplate(other.listItemTemplate),
-          groupRadio(other.groupRadio),
-          bigSizeRadio(other.bigSizeRadio),
-          bigSizeThreshold(other.bigSizeThreshold) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> subTitle;
@@ -57,7 +48,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    data::RewardDialogPtr m_data;
+    engine::NotCopied<data::RewardDialogPtr> m_data;
 };
 
 class RewardDialogModule final : public framework::UIMediator<RewardDialogView> {

@@ -29,8 +29,6 @@ namespace kestrow::hall {
 class TipsPanelGoodsBase : public engine::Cloneable<TipsPanelGoodsBase>, public data::ITipsPanel {
 public:
     TipsPanelGoodsBase() {}
-    TipsPanelGoodsBase(const TipsPanelGoodsBase& other)
-        : Cloneable(other), goodsItem(other.goodsItem), approach(other.approach) {}
 
     engine::Handle<GoodsItem> goodsItem;
     engine::Handle<engine::ui::Text> approach;
@@ -47,7 +45,6 @@ public:
 class TipsPanelGoods : public engine::Cloneable<TipsPanelGoods, TipsPanelGoodsBase> {
 public:
     TipsPanelGoods() {}
-    TipsPanelGoods(const TipsPanelGoods& other) : Cloneable(other), description(other.description) {}
 
     engine::Handle<engine::ui::Text> description;
 
@@ -109,8 +106,6 @@ public:
 class TipsPanelNormal : public engine::Cloneable<TipsPanelNormal>, public data::ITipsPanel {
 public:
     TipsPanelNormal() {}
-    TipsPanelNormal(const TipsPanelNormal& other)
-        : Cloneable(other), title(other.title), content(other.content) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> content;

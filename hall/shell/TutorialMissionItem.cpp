@@ -21,25 +21,8 @@ void ShowTag(const engine::Handle<engine::GameObject>& tag, bool shown) {
 }  // namespace
 
 TutorialMissionItem::TutorialMissionItem() {
-    RegisterHandlers();
+    RegisterHandlers<TutorialMissionItem>({{"OnClickGetReward", &TutorialMissionItem::OnClickGetReward}});
     KESTROW_PATCHABLE_CONSTRUCTOR(TutorialMissionItem);
-}
-
-TutorialMissionItem::TutorialMissionItem(const TutorialMissionItem& other)
-    : Cloneable(other),
-      icon(other.icon),
-      bg(other.bg),
-      progressBar(other.progressBar),
-      doneTag(other.doneTag),
-      doingTag(other.doingTag),
-      descripText(other.descripText),
-      idText(other.idText) {
-    // The copied handlers point at the original.
-    RegisterHandlers();
-}
-
-void TutorialMissionItem::RegisterHandlers() {
-    RegisterHandler("OnClickGetReward", [this](framework::UIArgs) { OnClickGetReward(); });
 }
 
 void TutorialMissionItem::SetData(const data::TutorialMissionData* mission, framework::Context context) {

@@ -7,6 +7,7 @@
 #include "data/mission/TutorialMissionData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
 #include "scripting/PatchSlot.h"
@@ -17,7 +18,6 @@ namespace kestrow::hall {
 class TutorialMissionItem final : public engine::Cloneable<TutorialMissionItem, app::EventHandleItem> {
 public:
     TutorialMissionItem();
-    TutorialMissionItem(const TutorialMissionItem& other);
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::Image> bg;
@@ -39,10 +39,8 @@ public:
     void OnClickGetReward();
 
 private:
-    void RegisterHandlers();
-
-    const data::TutorialMissionData* m_data = nullptr;
-    framework::Context m_context;
+    engine::NotCopied<const data::TutorialMissionData*> m_data{nullptr};
+    engine::NotCopied<framework::Context> m_context;
 };
 
 }  // namespace kestrow::hall

@@ -30,14 +30,6 @@ void ActivityItem::SetData(const std::string& des) {
     SetText(desText, des);
 }
 
-ActivityView::ActivityView(const ActivityView& other)
-    : Cloneable(other),
-      timeRemain(other.timeRemain),
-      challengeTimes(other.challengeTimes),
-      ownEventTicketAmount(other.ownEventTicketAmount),
-      activityDesGroup(other.activityDesGroup),
-      activityItemTemplate(other.activityItemTemplate) {}
-
 ActivityProxy* ActivityView::proxy() const {
     KESTROW_PATCHABLE(ActivityView, proxy);
     return context().proxy<ActivityProxy>();

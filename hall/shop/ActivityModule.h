@@ -11,6 +11,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/text/Format.h"
@@ -37,7 +38,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(ActivityView);
     }
-    ActivityView(const ActivityView& other);
 
     engine::Handle<engine::ui::Text> timeRemain;
     engine::Handle<engine::ui::Text> challengeTimes;
@@ -55,7 +55,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    std::vector<std::string> m_lines;
+    engine::NotCopied<std::vector<std::string>> m_lines;
 };
 
 class ActivityModule final : public framework::StackMediator<ActivityView> {

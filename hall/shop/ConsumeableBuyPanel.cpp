@@ -21,36 +21,21 @@ void ShowConsumableButton(const engine::Handle<engine::ui::Button>& button, bool
 }  // namespace
 
 ConsumeableBuyPanel::ConsumeableBuyPanel() {
+    using Self = ConsumeableBuyPanel;
+    RegisterHandlers<Self>({
+        {"OnClickPlus", &Self::Answer<&Self::m_onAdd>},
+        {"OnClickSubtract", &Self::Answer<&Self::m_onRemove>},
+        {"OnClickMax", &Self::Answer<&Self::m_onMax>},
+        {"OnClickPurchaseSure", &Self::OnClickPurchaseSure},
+        {"OnClickMessageBoxCancal", &Self::Answer<&Self::m_onClose>},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(ConsumeableBuyPanel);
 }
 
-// The click names reach this copy's callbacks, so they are registered once it wakes.
-void ConsumeableBuyPanel::Awake() {
-    RegisterHandler("OnClickPlus", [this](framework::UIArgs) {
-        if (m_onAdd) {
-            m_onAdd();
-        }
-    });
-    RegisterHandler("OnClickSubtract", [this](framework::UIArgs) {
-        if (m_onRemove) {
-            m_onRemove();
-        }
-    });
-    RegisterHandler("OnClickMax", [this](framework::UIArgs) {
-        if (m_onMax) {
-            m_onMax();
-        }
-    });
-    RegisterHandler("OnClickPurchaseSure", [this](framework::UIArgs) {
-        if (m_onSure && _data) {
-            m_onSure(*_data);
-        }
-    });
-    RegisterHandler("OnClickMessageBoxCancal", [this](framework::UIArgs) {
-        if (m_onClose) {
-            m_onClose();
-        }
-    });
+void ConsumeableBuyPanel::OnClickPurchaseSure() {
+    if (m_onSure && _data) {
+        m_onSure(*_data);
+    }
 }
 
 void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> data,

@@ -51,12 +51,17 @@ public:
         m_toast = std::move(toast);
     }
 
-protected:
-    void Awake() override;
-
 private:
     std::int64_t Owned() const;
     void ShowMaximum() const;
+    // A button's answer: its action, when one is set.
+    template <auto kAction>
+    void Answer() {
+        if (this->*kAction) {
+            (this->*kAction)();
+        }
+    }
+    void OnClickPurchaseSure();
 
     std::shared_ptr<const data::ConsumableData> _data;
     std::function<void()> m_onAdd;

@@ -140,8 +140,10 @@ void ShopMessageBoxPanelGunPartFragment::SetData(const data::ShopGoodsData& good
 }
 
 void ShopMessageBox::Awake() {
-    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
-    RegisterHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
+    RegisterHandlers<ShopMessageBox>({
+        {"OnClickConfirm", &ShopMessageBox::OnClickConfirm},
+        {"OnClickClose", &ShopMessageBox::OnClickClose},
+    });
 }
 
 ShopProxy* ShopMessageBox::proxy() const {

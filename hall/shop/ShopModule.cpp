@@ -50,19 +50,6 @@ void ShowShopToast(const ShopToast& sink, const framework::Context& context, std
 
 // --- the view ---
 
-ShopView::ShopView(const ShopView& other)
-    : Cloneable(other),
-      messageBox(other.messageBox),
-      refreshHintGO(other.refreshHintGO),
-      refreshTimeText(other.refreshTimeText),
-      advertisementGroup(other.advertisementGroup),
-      goodsItemGroup(other.goodsItemGroup),
-      goodsItemTemplate(other.goodsItemTemplate),
-      menuHolder(other.menuHolder),
-      timeLimited(other.timeLimited),
-      timeLimitedObj(other.timeLimitedObj),
-      m_shopType(other.m_shopType) {}
-
 void ShopView::Awake() {
     if (ui::MenuPanel* menu = menuHolder.Get()) {
         menu->SetOnSelect([this](int index) { OnClickMenu(index); });

@@ -12,6 +12,7 @@
 #include "app/modules/View.h"
 #include "data/shop/ShopData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/text/Format.h"
@@ -37,7 +38,6 @@ void ShowShopToast(const ShopToast& sink, const framework::Context& context, std
 class ShopView final : public engine::Cloneable<ShopView, app::View> {
 public:
     ShopView() { KESTROW_PATCHABLE_CONSTRUCTOR(ShopView); }
-    ShopView(const ShopView& other);
 
     engine::Handle<ShopMessageBox> messageBox;
     engine::Handle<engine::GameObject> refreshHintGO;
@@ -78,9 +78,9 @@ protected:
 private:
     data::ShopType m_shopType = data::ShopType::Material;
     // The goods and advertisements bound last; kept so the cells' callbacks stay valid.
-    std::vector<const data::ShopGoodsData*> m_goods;
-    std::vector<const data::ShopGoodsData*> m_ads;
-    ShopToast m_toast;
+    engine::NotCopied<std::vector<const data::ShopGoodsData*>> m_goods;
+    engine::NotCopied<std::vector<const data::ShopGoodsData*>> m_ads;
+    engine::NotCopied<ShopToast> m_toast;
 };
 
 class ShopModule final : public framework::StackMediator<ShopView> {

@@ -6,6 +6,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/ActionLog.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/MessageBox.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -49,15 +50,12 @@ std::string IAPLog::ToJson() const {
 }
 
 void ShopProxy::SetUpBilling() {
-    RegisterNetworkHandler<message::HttpServerUrlReply>(
-        EConnection::Gateway, ids::HttpServerUrlReply,
-        [this](const message::HttpServerUrlReply& r) { OnGetHTTPServerURL(r); });
-    RegisterNetworkHandler<message::PlayerLoginReply>(
-        EConnection::Gateway, ids::PlayerLoginReply,
-        [this](const message::PlayerLoginReply& r) { OnPlayerLogined(r); });
-    RegisterNetworkHandler<message::SCP_ReconnectGateWay>(
-        EConnection::Gateway, ids::SCP_ReconnectGateWay,
-        [this](const message::SCP_ReconnectGateWay& r) { OnPlayerReconnected(r); });
+    static const app::GatewayRow<ShopProxy> kHandlers[] = {
+        {ids::HttpServerUrlReply, &ShopProxy::OnGetHTTPServerURL},
+        {ids::PlayerLoginReply, &ShopProxy::OnPlayerLogined},
+        {ids::SCP_ReconnectGateWay, &ShopProxy::OnPlayerReconnected},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     m_purchases.clear();
     m_purchasesByProduct.clear();
     std::vector<std::string> products;

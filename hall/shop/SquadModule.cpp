@@ -100,39 +100,14 @@ MainPlayerProxy* SquadAccountProxy(const framework::Context& context) {
 // ---- SquadConsumableItem ----
 
 SquadConsumableItem::SquadConsumableItem() {
-    RegisterSquadConsumableHandlers();
+    RegisterHandlers<SquadConsumableItem>({
+        {"OnClickEquip", &SquadConsumableItem::Answer<&SquadConsumableItem::m_onSelected>},
+        {"OnClickRemove", &SquadConsumableItem::Answer<&SquadConsumableItem::m_onRemove>},
+        {"OnClickBuy", &SquadConsumableItem::Answer<&SquadConsumableItem::m_onBuy>},
+        {"OnDownTips", &SquadConsumableItem::OnDownTips},
+        {"OnUpTips", &SquadConsumableItem::OnUpTips},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(SquadConsumableItem);
-}
-
-SquadConsumableItem::SquadConsumableItem(const SquadConsumableItem& other)
-    : Cloneable(other),
-      image(other.image),
-      anoumtWithNameText(other.anoumtWithNameText),
-      ownText(other.ownText),
-      equipedTag(other.equipedTag),
-      equipBtn(other.equipBtn),
-      buyBtn(other.buyBtn),
-      removeBtn(other.removeBtn),
-      lockMask(other.lockMask),
-      cantEquipMask(other.cantEquipMask),
-      buyCost(other.buyCost),
-      unlockText(other.unlockText) {
-    RegisterSquadConsumableHandlers();
-}
-
-void SquadConsumableItem::RegisterSquadConsumableHandlers() {
-    const auto call = [this](OnConsumable SquadConsumableItem::*action) {
-        return [this, action](framework::UIArgs) {
-            if (this->*action && _data) {
-                (this->*action)(_data);
-            }
-        };
-    };
-    RegisterHandler("OnClickEquip", call(&SquadConsumableItem::m_onSelected));
-    RegisterHandler("OnClickRemove", call(&SquadConsumableItem::m_onRemove));
-    RegisterHandler("OnClickBuy", call(&SquadConsumableItem::m_onBuy));
-    RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
-    RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
 }
 
 void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> data, OnConsumable onSelected,
@@ -182,25 +157,12 @@ void SquadConsumableItem::OnUpTips() {
 // ---- SquadChipItem ----
 
 SquadChipItem::SquadChipItem() {
-    RegisterSquadChipHandlers();
+    RegisterHandlers<SquadChipItem>({
+        {"OnClick", &SquadChipItem::OnClick},
+        {"OnDownTips", &SquadChipItem::OnDownTips},
+        {"OnUpTips", &SquadChipItem::OnUpTips},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(SquadChipItem);
-}
-
-SquadChipItem::SquadChipItem(const SquadChipItem& other)
-    : Cloneable(other),
-      icon(other.icon),
-      iconBg(other.iconBg),
-      level(other.level),
-      typeIcon(other.typeIcon),
-      starRepeat(other.starRepeat),
-      tagUp(other.tagUp) {
-    RegisterSquadChipHandlers();
-}
-
-void SquadChipItem::RegisterSquadChipHandlers() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
-    RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
 }
 
 void SquadChipItem::SetData(std::shared_ptr<const data::AccessoryData> chip, OnChip action) {
@@ -242,26 +204,6 @@ void SquadChipItem::OnUpTips() {
 SquadView::SquadView() {
     KESTROW_PATCHABLE_CONSTRUCTOR(SquadView);
 }
-
-SquadView::SquadView(const SquadView& other)
-    : Cloneable(other),
-      primGun(other.primGun),
-      sndGun(other.sndGun),
-      chips(other.chips),
-      noChipsObj(other.noChipsObj),
-      noSkillObj(other.noSkillObj),
-      consumable1(other.consumable1),
-      consumable2(other.consumable2),
-      consumable3(other.consumable3),
-      activeSkillIcon(other.activeSkillIcon),
-      activeSkillName(other.activeSkillName),
-      ultimateSkillIcon(other.ultimateSkillIcon),
-      ultimateSkillName(other.ultimateSkillName),
-      competitionText(other.competitionText),
-      seasonTime(other.seasonTime),
-      btnStartRadio(other.btnStartRadio),
-      btnTeamRadio(other.btnTeamRadio),
-      consumeableBuyPanel(other.consumeableBuyPanel) {}
 
 void SquadView::SetContent(std::int32_t curProfessionID) {
     KESTROW_PATCHABLE(SquadView, SetContent, curProfessionID);

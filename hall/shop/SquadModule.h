@@ -11,6 +11,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -40,7 +41,6 @@ public:
     using OnConsumable = std::function<void(const std::shared_ptr<const data::ConsumableData>&)>;
 
     SquadConsumableItem();
-    SquadConsumableItem(const SquadConsumableItem& other);
 
     engine::Handle<ui::Image> image;
     engine::Handle<engine::ui::Text> anoumtWithNameText;
@@ -64,12 +64,18 @@ public:
     }
 
 private:
-    void RegisterSquadConsumableHandlers();
+    // A button's answer: its action with the item's consumable.
+    template <auto kAction>
+    void Answer() {
+        if (this->*kAction && _data) {
+            (this->*kAction)(_data);
+        }
+    }
 
-    std::shared_ptr<const data::ConsumableData> _data;
-    OnConsumable m_onSelected;
-    OnConsumable m_onRemove;
-    OnConsumable m_onBuy;
+    engine::NotCopied<std::shared_ptr<const data::ConsumableData>> _data;
+    engine::NotCopied<OnConsumable> m_onSelected;
+    engine::NotCopied<OnConsumable> m_onRemove;
+    engine::NotCopied<OnConsumable> m_onBuy;
 };
 
 class SquadChipItem final : public engine::Cloneable<SquadChipItem, app::EventHandleItem> {
@@ -77,7 +83,6 @@ public:
     using OnChip = std::function<void(const std::shared_ptr<const data::AccessoryData>&)>;
 
     SquadChipItem();
-    SquadChipItem(const SquadChipItem& other);
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::Image> iconBg;
@@ -92,16 +97,13 @@ public:
     void OnUpTips();
 
 private:
-    void RegisterSquadChipHandlers();
-
-    std::shared_ptr<const data::AccessoryData> m_data;
-    OnChip m_onClickCallback;
+    engine::NotCopied<std::shared_ptr<const data::AccessoryData>> m_data;
+    engine::NotCopied<OnChip> m_onClickCallback;
 };
 
 class SquadView final : public engine::Cloneable<SquadView, app::View> {
 public:
     SquadView();
-    SquadView(const SquadView& other);
 
     engine::Handle<ui::PreparationGunItem> primGun;
     engine::Handle<ui::PreparationGunItem> sndGun;
@@ -121,7 +123,7 @@ public:
     engine::Handle<ui::RadioObjects> btnTeamRadio;
     engine::Handle<ConsumeableBuyPanel> consumeableBuyPanel;
     // Toasts of a purchase that cannot be paid; the scene's toast when unset.
-    SquadToast toast;
+    engine::NotCopied<SquadToast> toast;
 
     void SetContent(std::int32_t curProfessionID);
     std::int32_t curProfessionID() const;
@@ -152,7 +154,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    std::int32_t m_curProfessionID = 0;
+    engine::NotCopied<std::int32_t> m_curProfessionID{0};
 };
 
 class SquadModule final : public framework::StackMediator<SquadView> {

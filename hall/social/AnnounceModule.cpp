@@ -250,18 +250,6 @@ void AnnounceItem::SetColor(bool isSelected) {
 
 // --- board ---
 
-AnnounceView::AnnounceView(const AnnounceView& other)
-    : Cloneable(other),
-      menuHolder(other.menuHolder),
-      menu(other.menu),
-      announceTitleGroup(other.announceTitleGroup),
-      announceContent(other.announceContent),
-      noAnnounceObj(other.noAnnounceObj),
-      menuRoot(other.menuRoot),
-      announcesRoot(other.announcesRoot),
-      itemScrollRect(other.itemScrollRect),
-      contentScrollRect(other.contentScrollRect) {}
-
 AnnounceProxy* AnnounceView::proxy() const {
     KESTROW_PATCHABLE(AnnounceView, proxy);
     return context().proxy<AnnounceProxy>();

@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/base/Body.h"
@@ -58,7 +59,6 @@ public:
     static constexpr std::size_t kMaxLinkText = 256;
 
     AnnounceLinkedImageText() {}
-    AnnounceLinkedImageText(const AnnounceLinkedImageText& other) : Cloneable(other) {}
 
     // The links of `text` into `links`, and the text as drawn. Vertex indices count four per
     // UTF-16 unit of the drawn text.
@@ -82,10 +82,10 @@ protected:
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;
 
 private:
-    std::string m_authorText;
-    std::string m_OutputText;
-    std::vector<HrefInfo> m_HrefInfos;
-    HrefClickEvent m_OnHrefClick;
+    engine::NotCopied<std::string> m_authorText;
+    engine::NotCopied<std::string> m_OutputText;
+    engine::NotCopied<std::vector<HrefInfo>> m_HrefInfos;
+    engine::NotCopied<HrefClickEvent> m_OnHrefClick;
 };
 
 class AnnounceText final : public engine::Cloneable<AnnounceText, app::EventHandleItem> {
@@ -93,7 +93,6 @@ public:
     using LinkCallback = std::function<void(const AnnounceLinkedImageText::HrefInfo&)>;
 
     AnnounceText() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceText); }
-    AnnounceText(const AnnounceText& other) : Cloneable(other), text(other.text) {}
 
     engine::Handle<AnnounceLinkedImageText> text;
 
@@ -105,7 +104,7 @@ protected:
     void OnDisable() override;
 
 private:
-    LinkCallback m_OnClickHrefInfo;
+    engine::NotCopied<LinkCallback> m_OnClickHrefInfo;
 };
 
 class AnnounceItem final : public engine::Cloneable<AnnounceItem, app::EventHandleItem> {
@@ -113,13 +112,6 @@ public:
     using ClickCallback = std::function<void(const data::PageData&)>;
 
     AnnounceItem() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceItem); }
-    AnnounceItem(const AnnounceItem& other)
-        : Cloneable(other),
-          selectedImage(other.selectedImage),
-          newSign(other.newSign),
-          dot(other.dot),
-          line(other.line),
-          content(other.content) {}
 
     engine::Handle<ui::Image> selectedImage;
     engine::Handle<ui::Image> newSign;
@@ -146,7 +138,6 @@ public:
         "Mail", "Chat", "Friends", "RankingList", "PersonalInfo", "Avatar", "Option"};
 
     AnnounceView() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceView); }
-    AnnounceView(const AnnounceView& other);
 
     engine::Handle<app::PrefabInstantiate> menuHolder;
     engine::Handle<ui::MenuPanel> menu;
@@ -157,8 +148,8 @@ public:
     engine::Handle<engine::GameObject> announcesRoot;
     engine::Handle<engine::ui::ScrollRect> itemScrollRect;
     engine::Handle<engine::ui::ScrollRect> contentScrollRect;
-    std::function<void()> needCloseCallback;
-    std::int32_t itemIndex = 0;
+    engine::NotCopied<std::function<void()>> needCloseCallback;
+    engine::NotCopied<std::int32_t> itemIndex{0};
 
     AnnounceProxy* proxy() const;
     bool hasAnnounce() const;
@@ -190,8 +181,8 @@ private:
     int SelectedTab() const;
 
     // The shown page as (type, index in its type); pages are refilled in place by the proxy.
-    const data::PageData* m_selectedPage = nullptr;
-    int m_tab = 0;
+    engine::NotCopied<const data::PageData*> m_selectedPage{nullptr};
+    engine::NotCopied<int> m_tab{0};
 };
 
 class AnnounceModule final : public framework::UIMediator<AnnounceView> {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/text/Localization.h"
 #include "engine/Log.h"
 #include "framework/log/LogComponent.h"
@@ -96,9 +97,10 @@ void AnnounceProxy::OnInit() {
     KESTROW_PATCHABLE(AnnounceProxy, OnInit);
     HallFeatureProxy::OnInit();
     LoadReadIds();
-    RegisterNetworkHandler<message::AnnouncementReply>(
-        EConnection::HTTP, protocol::ids::AnnouncementReply,
-        [this](const message::AnnouncementReply& reply) { OnAnnouncementReply(reply); });
+    static const app::HandlerRow<AnnounceProxy> kHandlers[] = {
+        {EConnection::HTTP, protocol::ids::AnnouncementReply, &AnnounceProxy::OnAnnouncementReply},
+    };
+    app::RegisterHandlers(*this, kHandlers);
 }
 
 void AnnounceProxy::LoadReadIds() {

@@ -10,6 +10,7 @@
 #include "data/account/AvatarData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
@@ -23,8 +24,6 @@ public:
     using ClickCallback = std::function<void(const data::AvatarItemData&)>;
 
     AvatarItem() { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarItem); }
-    AvatarItem(const AvatarItem& other)
-        : Cloneable(other), icon(other.icon), selectedObj(other.selectedObj) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::GameObject> selectedObj;
@@ -38,10 +37,9 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(AvatarView);
     }
-    AvatarView(const AvatarView& other) : Cloneable(other), avatarGroup(other.avatarGroup) {}
 
     engine::Handle<ui::ListLayoutGroup> avatarGroup;
-    std::function<void(const data::AvatarItemData&)> onSelectedCallback;
+    engine::NotCopied<std::function<void(const data::AvatarItemData&)>> onSelectedCallback;
 
     void OnSelectItem(const data::AvatarItemData& item);
     // The rows last drawn: copies, so a rebuilt avatar list never leaves a row pointing at it.
@@ -51,7 +49,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    std::vector<data::AvatarItemData> m_items;
+    engine::NotCopied<std::vector<data::AvatarItemData>> m_items;
 };
 
 class AvatarModule final : public framework::UIMediator<AvatarView> {

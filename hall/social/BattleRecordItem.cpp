@@ -29,18 +29,6 @@ void RecordRowCount(const engine::Handle<engine::ui::Text>& text, std::string_vi
 
 }  // namespace
 
-BattleRecordPlayerInfo::BattleRecordPlayerInfo(const BattleRecordPlayerInfo& other)
-    : Cloneable(other),
-      bg(other.bg),
-      playerIcon(other.playerIcon),
-      danIcon(other.danIcon),
-      mvpImage(other.mvpImage),
-      selfImage(other.selfImage),
-      playerNameText(other.playerNameText),
-      killNumText(other.killNumText),
-      deathNumText(other.deathNumText),
-      assistNumText(other.assistNumText) {}
-
 void BattleRecordPlayerInfo::SetData(const data::RecordPlayerData& data, bool isMyTeam) {
     KESTROW_PATCHABLE(BattleRecordPlayerInfo, SetData, data, isMyTeam);
     RecordRowShow(selfImage, data.isSelf());
@@ -56,12 +44,6 @@ void BattleRecordPlayerInfo::SetData(const data::RecordPlayerData& data, bool is
     // The row sizes the background by its rank.
     RecordRowSprite(bg, isMyTeam ? "battle_record_item_bg_blue" : "battle_record_item_bg_red", false);
 }
-
-BattleRecordItem::BattleRecordItem(const BattleRecordItem& other)
-    : Cloneable(other),
-      cacheTransform(other.cacheTransform),
-      teamAPlayerinfo(other.teamAPlayerinfo),
-      teamBPlayerinfo(other.teamBPlayerinfo) {}
 
 int BattleRecordItem::SideWidth(bool isMyTeam, int rank) {
     KESTROW_PATCHABLE_STATIC(BattleRecordItem, SideWidth, isMyTeam, rank);
@@ -90,13 +72,6 @@ void BattleRecordItem::SetPlayerinfoData(const data::RecordPlayerData& data, boo
     }
     shown->SetData(data, isMyTeam);
 }
-
-BattleRecordTittlePanel::BattleRecordTittlePanel(const BattleRecordTittlePanel& other)
-    : Cloneable(other),
-      battleModeIcon(other.battleModeIcon),
-      battleModeText(other.battleModeText),
-      blueTeamkillNumText(other.blueTeamkillNumText),
-      orangeTeamKillNumText(other.orangeTeamKillNumText) {}
 
 void BattleRecordTittlePanel::SetData(const data::RecordBattleData& data) {
     KESTROW_PATCHABLE(BattleRecordTittlePanel, SetData, data);

@@ -15,7 +15,6 @@ namespace kestrow::hall {
 class BattleRecordPlayerInfo final : public engine::Cloneable<BattleRecordPlayerInfo, app::EventHandleItem> {
 public:
     BattleRecordPlayerInfo() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordPlayerInfo); }
-    BattleRecordPlayerInfo(const BattleRecordPlayerInfo& other);
 
     engine::Handle<ui::Image> bg;
     engine::Handle<ui::Image> playerIcon;
@@ -33,7 +32,6 @@ public:
 class BattleRecordItem final : public engine::Cloneable<BattleRecordItem, app::EventHandleItem> {
 public:
     BattleRecordItem() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordItem); }
-    BattleRecordItem(const BattleRecordItem& other);
 
     engine::Handle<engine::Transform> cacheTransform;
     engine::Handle<BattleRecordPlayerInfo> teamAPlayerinfo;
@@ -48,7 +46,6 @@ class BattleRecordTittlePanel final
     : public engine::Cloneable<BattleRecordTittlePanel, app::EventHandleItem> {
 public:
     BattleRecordTittlePanel() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleRecordTittlePanel); }
-    BattleRecordTittlePanel(const BattleRecordTittlePanel& other);
 
     engine::Handle<ui::Image> battleModeIcon;
     engine::Handle<engine::ui::Text> battleModeText;

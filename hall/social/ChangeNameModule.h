@@ -8,6 +8,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -27,12 +28,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(ChangeNameView);
     }
-    ChangeNameView(const ChangeNameView& other)
-        : Cloneable(other),
-          nameInputField(other.nameInputField),
-          btnOK(other.btnOK),
-          btnText(other.btnText),
-          bgImage(other.bgImage) {}
 
     engine::Handle<engine::ui::InputField> nameInputField;
     engine::Handle<engine::ui::Selectable> btnOK;
@@ -50,9 +45,9 @@ protected:
     void OnUpdate() override;
 
 private:
-    std::string m_bgPath;
+    engine::NotCopied<std::string> m_bgPath;
     // Bumped by each release: a load answered after it is dropped.
-    int m_loadGeneration = 0;
+    engine::NotCopied<int> m_loadGeneration{0};
 };
 
 class ChangeNameModule final : public framework::StackMediator<ChangeNameView> {

@@ -16,24 +16,11 @@
 namespace kestrow::hall {
 
 ChatHint::ChatHint() {
-    RegisterClickHandlers();
+    RegisterHandlers<ChatHint>({
+        {"OnClickMessage", &ChatHint::OnClickMessage},
+        {"OnClickPrivate", &ChatHint::OnClickPrivate},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(ChatHint);
-}
-
-ChatHint::ChatHint(const ChatHint& other)
-    : Cloneable(other),
-      fadeShow(other.fadeShow),
-      msgLifeTime(other.msgLifeTime),
-      msgTemplate(other.msgTemplate),
-      msgContent(other.msgContent),
-      preferredWidth(other.preferredWidth) {
-    RegisterClickHandlers();
-}
-
-// The strip's buttons call these by name.
-void ChatHint::RegisterClickHandlers() {
-    RegisterHandler("OnClickMessage", [this](framework::UIArgs) { OnClickMessage(); });
-    RegisterHandler("OnClickPrivate", [this](framework::UIArgs) { OnClickPrivate(); });
 }
 
 const std::deque<std::string>& ChatHint::messages() const {

@@ -13,6 +13,7 @@
 #include "app/modules/View.h"
 #include "data/social/ChatData.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
 #include "framework/events/EventManager.h"
@@ -28,14 +29,13 @@ public:
     static constexpr std::string_view kEllipsis = "...";
 
     ChatHint();
-    ChatHint(const ChatHint& other);
 
     engine::Handle<ui::FadeGroup> fadeShow;
     float msgLifeTime = 3.0f;
     engine::Handle<engine::ui::Text> msgTemplate;
     engine::Handle<engine::ui::Text> msgContent;
     float preferredWidth = 500.0f;
-    float mHideCD = 0.0f;
+    engine::NotCopied<float> mHideCD{0.0f};
 
     const std::deque<std::string>& messages() const;
     bool isShown() const;
@@ -59,17 +59,16 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RegisterClickHandlers();
     float Measure(std::string_view text) const;
     std::string Shorten(std::string_view text, float measured) const;
 
-    std::deque<std::string> m_messages;
-    bool m_shown = false;
-    bool m_subscribed = false;
+    engine::NotCopied<std::deque<std::string>> m_messages;
+    engine::NotCopied<bool> m_shown{false};
+    engine::NotCopied<bool> m_subscribed{false};
     // The bus of the client whose scene holds the strip, for the unsubscription.
-    std::weak_ptr<framework::EventManager> m_bus;
-    framework::Callback<const data::ChatMessageData&> m_onWorldMessage;
-    framework::Callback<const std::string&> m_onModuleClose;
+    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
+    engine::NotCopied<framework::Callback<const data::ChatMessageData&>> m_onWorldMessage;
+    engine::NotCopied<framework::Callback<const std::string&>> m_onModuleClose;
 };
 
 }  // namespace kestrow::hall

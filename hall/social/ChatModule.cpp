@@ -41,19 +41,6 @@ void ChatIcon(const engine::Handle<ui::Image>& image, const std::string& sprite)
 
 // --- message row ---
 
-ChatMessageItem::ChatMessageItem(const ChatMessageItem& other)
-    : Cloneable(other),
-      selfObj(other.selfObj),
-      selfPlayerName(other.selfPlayerName),
-      selfContent(other.selfContent),
-      selfHeadIcon(other.selfHeadIcon),
-      selfMsgBgTrans(other.selfMsgBgTrans),
-      otherObj(other.otherObj),
-      otherPlayerName(other.otherPlayerName),
-      otherContent(other.otherContent),
-      otherHeadIcon(other.otherHeadIcon),
-      otherMsgBgTrans(other.otherMsgBgTrans) {}
-
 void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback onClickcallback) {
     KESTROW_PATCHABLE(ChatMessageItem, SetData, msg, onClickcallback);
     const bool own = msg.senderUID == ChatOwnUID();
@@ -89,14 +76,6 @@ void ChatMessageItem::SetAlign(engine::ui::TextAnchor alignment) {
 }
 
 // --- friend row ---
-
-ChatFriendItem::ChatFriendItem(const ChatFriendItem& other)
-    : Cloneable(other),
-      playerName(other.playerName),
-      headIcon(other.headIcon),
-      headBg(other.headBg),
-      selectedTag(other.selectedTag),
-      changeColor(other.changeColor) {}
 
 void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSelected,
                              ClickCallback onClickCallback) {
@@ -141,20 +120,6 @@ void ChatPopupMenu::Hide() {
 }
 
 // --- view ---
-
-ChatView::ChatView(const ChatView& other)
-    : Cloneable(other),
-      input(other.input),
-      msgAreaRoot(other.msgAreaRoot),
-      msgPanel(other.msgPanel),
-      msgTemplate(other.msgTemplate),
-      friendSelectionRoot(other.friendSelectionRoot),
-      friendGroup(other.friendGroup),
-      channelGroup(other.channelGroup),
-      popupMenu(other.popupMenu),
-      forCalculateMsgSize(other.forCalculateMsgSize),
-      onlineFriends(other.onlineFriends),
-      noMsgTag(other.noMsgTag) {}
 
 ChatProxy* ChatView::chat() const {
     KESTROW_PATCHABLE(ChatView, chat);

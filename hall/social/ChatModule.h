@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -39,7 +40,6 @@ public:
     using ClickCallback = std::function<void(ChatMessageItem&, const data::ChatMessageData&)>;
 
     ChatMessageItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatMessageItem); }
-    ChatMessageItem(const ChatMessageItem& other);
 
     engine::Handle<engine::GameObject> selfObj;
     engine::Handle<engine::ui::Text> selfPlayerName;
@@ -62,7 +62,6 @@ public:
     using ClickCallback = std::function<void(const FriendProxy::FriendPtr&)>;
 
     ChatFriendItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatFriendItem); }
-    ChatFriendItem(const ChatFriendItem& other);
 
     engine::Handle<engine::ui::Text> playerName;
     engine::Handle<ui::Image> headIcon;
@@ -97,7 +96,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(ChatView);
     }
-    ChatView(const ChatView& other);
 
     engine::Handle<engine::ui::InputField> input;
     engine::Handle<engine::ui::RectTransform> msgAreaRoot;
@@ -111,10 +109,10 @@ public:
     engine::Handle<engine::ui::Text> onlineFriends;
     engine::Handle<engine::GameObject> noMsgTag;
 
-    ChatChannel channel = message::Const::WorldChat;
-    std::int64_t privateChatTargetUID = 0;
-    std::optional<data::ChatMessageData> popupMenuSelectTarget;
-    std::vector<FriendProxy::FriendPtr> sortedFriends;
+    engine::NotCopied<ChatChannel> channel{message::Const::WorldChat};
+    engine::NotCopied<std::int64_t> privateChatTargetUID{0};
+    engine::NotCopied<std::optional<data::ChatMessageData>> popupMenuSelectTarget;
+    engine::NotCopied<std::vector<FriendProxy::FriendPtr>> sortedFriends;
 
     ChatProxy* chat() const;
     FriendProxy* friends() const;

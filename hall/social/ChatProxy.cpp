@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "app/text/Localization.h"
@@ -29,27 +30,35 @@ constexpr std::string_view kChatModule = "Chat";
 void ChatProxy::OnInit() {
     KESTROW_PATCHABLE(ChatProxy, OnInit);
     HallFeatureProxy::OnInit();
-    OnGateway<message::ChatReply>(ids::ChatReply,
-                                  [this](const message::ChatReply& reply) { OnChatReply(reply); });
-    OnGateway<message::AgreeFriendAddReply>(ids::AgreeFriendAddReply,
-                                            [this](const message::AgreeFriendAddReply& r) {
-                                                if (!r.istargetfriendlistfull()) {
-                                                    OnFriendshipBegun(r.newfriend().playeruid());
-                                                }
-                                            });
-    OnGateway<message::AgreeAllFriendAddReply>(ids::AgreeAllFriendAddReply,
-                                               [this](const message::AgreeAllFriendAddReply& r) {
-                                                   for (const auto& info : r.newfriend()) {
-                                                       OnFriendshipBegun(info.playeruid());
-                                                   }
-                                               });
-    OnGateway<message::OtherAgreeAddFriend>(
-        ids::OtherAgreeAddFriend,
-        [this](const message::OtherAgreeAddFriend& r) { OnFriendshipBegun(r.newfriend().playeruid()); });
-    OnGateway<message::DeleteFriendReply>(
-        ids::DeleteFriendReply,
-        [this](const message::DeleteFriendReply& r) { ResetPrivateChatRecord(r.playeruid()); });
+    static const app::GatewayRow<ChatProxy> kHandlers[] = {
+        {ids::ChatReply, &ChatProxy::OnChatReply},
+        {ids::AgreeFriendAddReply, &ChatProxy::OnAgreeFriendAddReply},
+        {ids::AgreeAllFriendAddReply, &ChatProxy::OnAgreeAllFriendAddReply},
+        {ids::OtherAgreeAddFriend, &ChatProxy::OnOtherAgreeAddFriend},
+        {ids::DeleteFriendReply, &ChatProxy::OnDeleteFriendReply},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     data::SetChatService(std::static_pointer_cast<ChatProxy>(shared_from_this()));
+}
+
+void ChatProxy::OnAgreeFriendAddReply(const message::AgreeFriendAddReply& reply) {
+    if (!reply.istargetfriendlistfull()) {
+        OnFriendshipBegun(reply.newfriend().playeruid());
+    }
+}
+
+void ChatProxy::OnAgreeAllFriendAddReply(const message::AgreeAllFriendAddReply& reply) {
+    for (const auto& info : reply.newfriend()) {
+        OnFriendshipBegun(info.playeruid());
+    }
+}
+
+void ChatProxy::OnOtherAgreeAddFriend(const message::OtherAgreeAddFriend& push) {
+    OnFriendshipBegun(push.newfriend().playeruid());
+}
+
+void ChatProxy::OnDeleteFriendReply(const message::DeleteFriendReply& reply) {
+    ResetPrivateChatRecord(reply.playeruid());
 }
 
 void ChatProxy::OnDestroy() {

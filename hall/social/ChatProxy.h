@@ -68,6 +68,12 @@ public:
     void OnFriendshipBegun(std::int64_t playerUID);
 
 private:
+    // The friendships the gateway reports begun or ended.
+    void OnAgreeFriendAddReply(const message::AgreeFriendAddReply& reply);
+    void OnAgreeAllFriendAddReply(const message::AgreeAllFriendAddReply& reply);
+    void OnOtherAgreeAddFriend(const message::OtherAgreeAddFriend& push);
+    void OnDeleteFriendReply(const message::DeleteFriendReply& reply);
+
     std::map<std::int64_t, data::PrivateChatData> m_privateChatDatas;
     data::WorldChatData m_worldChatData;
     message::Const::ChatLanguage m_language = message::Const::ChatLanguage_unknown;

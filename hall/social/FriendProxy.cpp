@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "data/account/MainPlayerData.h"
@@ -26,16 +27,13 @@ constexpr std::string_view kFriendsModule = "Friends";
 void FriendProxy::OnInit() {
     KESTROW_PATCHABLE(FriendProxy, OnInit);
     HallFeatureProxy::OnInit();
-    OnGateway<message::OtherRequestAddFriend>(
-        ids::OtherRequestAddFriend,
-        [this](const message::OtherRequestAddFriend& m) { OnOtherRequestAddFriend(m); });
-    OnGateway<message::OtherAgreeAddFriend>(
-        ids::OtherAgreeAddFriend,
-        [this](const message::OtherAgreeAddFriend& m) { OnOtherAgreeAddFriend(m); });
-    OnGateway<message::FriendStateUpdate>(
-        ids::FriendStateUpdate, [this](const message::FriendStateUpdate& m) { OnFriendStateUpdate(m); });
-    OnGateway<message::DeleteFriendReply>(
-        ids::DeleteFriendReply, [this](const message::DeleteFriendReply& m) { OnDeleteFriendReply(m); });
+    static const app::GatewayRow<FriendProxy> kHandlers[] = {
+        {ids::OtherRequestAddFriend, &FriendProxy::OnOtherRequestAddFriend},
+        {ids::OtherAgreeAddFriend, &FriendProxy::OnOtherAgreeAddFriend},
+        {ids::FriendStateUpdate, &FriendProxy::OnFriendStateUpdate},
+        {ids::DeleteFriendReply, &FriendProxy::OnDeleteFriendReply},
+    };
+    app::RegisterHandlers(*this, kHandlers);
     data::SetFriendList(std::static_pointer_cast<const data::IFriendList>(
         std::static_pointer_cast<FriendProxy>(shared_from_this())));
 }

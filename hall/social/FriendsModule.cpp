@@ -80,39 +80,15 @@ bool OnBlackList(const FriendProxy& service, std::int64_t uid) {
 // --- row ---
 
 FriendInfoItem::FriendInfoItem() {
-    RegisterHandler("OnClickDelete", [this](framework::UIArgs) { Call(m_OnClickDeleteCallBack); });
-    RegisterHandler("OnClickChat", [this](framework::UIArgs) { Call(m_OnClickChatCallBack); });
-    RegisterHandler("OnClickRefuse", [this](framework::UIArgs) { Call(m_OnClickRefuseCallBack); });
-    RegisterHandler("OnClickAgree", [this](framework::UIArgs) { Call(m_OnClickAgreeCallBack); });
-    RegisterHandler("OnClickWriteList", [this](framework::UIArgs) { Call(m_OnClickWriteListCallBack); });
-    RegisterHandler("OnClickPlayerIcon", [this](framework::UIArgs) { Call(m_OnClickPlayerIconCallBack); });
+    RegisterHandlers<FriendInfoItem>({
+        {"OnClickDelete", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickDeleteCallBack>},
+        {"OnClickChat", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickChatCallBack>},
+        {"OnClickRefuse", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickRefuseCallBack>},
+        {"OnClickAgree", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickAgreeCallBack>},
+        {"OnClickWriteList", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickWriteListCallBack>},
+        {"OnClickPlayerIcon", &FriendInfoItem::Answer<&FriendInfoItem::m_OnClickPlayerIconCallBack>},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(FriendInfoItem);
-}
-
-FriendInfoItem::FriendInfoItem(const FriendInfoItem& other)
-    : Cloneable(other),
-      playerIcon(other.playerIcon),
-      playerName(other.playerName),
-      playerNameFix(other.playerNameFix),
-      playerLevel(other.playerLevel),
-      playerDan(other.playerDan),
-      danIcon(other.danIcon),
-      playerState(other.playerState),
-      stateImage(other.stateImage),
-      refuseBG(other.refuseBG),
-      agreeBG(other.agreeBG),
-      deleteBtn(other.deleteBtn),
-      chatBtn(other.chatBtn),
-      refuseBtn(other.refuseBtn),
-      agreeBtn(other.agreeBtn),
-      writeBtn(other.writeBtn),
-      danLevelGroup(other.danLevelGroup) {
-    RegisterHandler("OnClickDelete", [this](framework::UIArgs) { Call(m_OnClickDeleteCallBack); });
-    RegisterHandler("OnClickChat", [this](framework::UIArgs) { Call(m_OnClickChatCallBack); });
-    RegisterHandler("OnClickRefuse", [this](framework::UIArgs) { Call(m_OnClickRefuseCallBack); });
-    RegisterHandler("OnClickAgree", [this](framework::UIArgs) { Call(m_OnClickAgreeCallBack); });
-    RegisterHandler("OnClickWriteList", [this](framework::UIArgs) { Call(m_OnClickWriteListCallBack); });
-    RegisterHandler("OnClickPlayerIcon", [this](framework::UIArgs) { Call(m_OnClickPlayerIconCallBack); });
 }
 
 void FriendInfoItem::Call(const Callback& callback) const {
@@ -232,19 +208,6 @@ void FriendsMessagePanel::OnRefuse() {
 }
 
 // --- view ---
-
-FriendsView::FriendsView(const FriendsView& other)
-    : Cloneable(other),
-      state(other.state),
-      playerListGroup(other.playerListGroup),
-      bottomPanel(other.bottomPanel),
-      leftPanel(other.leftPanel),
-      friendsNumber(other.friendsNumber),
-      myID(other.myID),
-      noFriendHint(other.noFriendHint),
-      noFriend(other.noFriend),
-      tipsText(other.tipsText),
-      messageBoxFriends(other.messageBoxFriends) {}
 
 FriendProxy* FriendsView::friends() const {
     KESTROW_PATCHABLE(FriendsView, friends);

@@ -18,6 +18,7 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -45,7 +46,6 @@ public:
     using Callback = std::function<void(const FriendPtr&)>;
 
     FriendInfoItem();
-    FriendInfoItem(const FriendInfoItem& other);
 
     engine::Handle<ui::Image> playerIcon;
     engine::Handle<engine::ui::Text> playerName;
@@ -64,14 +64,14 @@ public:
     engine::Handle<engine::GameObject> writeBtn;
     engine::Handle<ui::Image> danLevelGroup;
 
-    Callback m_OnClickDeleteCallBack;
-    Callback m_OnClickChatCallBack;
-    Callback m_OnClickRefuseCallBack;
-    Callback m_OnClickAgreeCallBack;
-    Callback m_OnClickWriteListCallBack;
-    Callback m_OnClickPlayerIconCallBack;
+    engine::NotCopied<Callback> m_OnClickDeleteCallBack;
+    engine::NotCopied<Callback> m_OnClickChatCallBack;
+    engine::NotCopied<Callback> m_OnClickRefuseCallBack;
+    engine::NotCopied<Callback> m_OnClickAgreeCallBack;
+    engine::NotCopied<Callback> m_OnClickWriteListCallBack;
+    engine::NotCopied<Callback> m_OnClickPlayerIconCallBack;
     // The service's object for the row's uid (refilled in place by the service).
-    FriendPtr m_itemData;
+    engine::NotCopied<FriendPtr> m_itemData;
 
     void SetData(const FriendPtr& itemData, PanelState state);
     void ShowButtons(PanelState state);
@@ -79,6 +79,11 @@ public:
 
 private:
     void Call(const Callback& callback) const;
+    // A button's answer: its callback with the row's friend.
+    template <auto kCallback>
+    void Answer() {
+        Call(this->*kCallback);
+    }
 };
 
 class FriendsLeftPanel final : public engine::Cloneable<FriendsLeftPanel> {
@@ -124,7 +129,6 @@ protected:
 class FriendsMessagePanel final : public engine::Cloneable<FriendsMessagePanel, PersonalinfoMessagePanel> {
 public:
     FriendsMessagePanel() = default;
-    FriendsMessagePanel(const FriendsMessagePanel& other) : Cloneable(other), FriendData(other.FriendData) {}
 
     FriendProxy::FriendPtr FriendData;
 
@@ -137,7 +141,6 @@ public:
     using FriendPtr = FriendProxy::FriendPtr;
 
     FriendsView() { KESTROW_PATCHABLE_CONSTRUCTOR(FriendsView); }
-    FriendsView(const FriendsView& other);
 
     PanelState state = PanelState::friendsList;
     engine::Handle<ui::ListLayoutGroup> playerListGroup;
@@ -162,14 +165,14 @@ public:
     void OnClickRefuseFriend(const FriendPtr& row);
     void OnClickDeleteBlackListedPlayer(const FriendPtr& row);
 
-    SocialToast showToast;
+    engine::NotCopied<SocialToast> showToast;
 
 protected:
     void OnRefresh() override;
 
 private:
     void BindRow(FriendInfoItem& item, const FriendPtr& row);
-    std::vector<FriendPtr> m_rows;
+    engine::NotCopied<std::vector<FriendPtr>> m_rows;
 };
 
 class FriendsModule final : public framework::StackMediator<FriendsView> {
@@ -209,7 +212,6 @@ private:
 class ReportView final : public engine::Cloneable<ReportView, app::View> {
 public:
     ReportView() { KESTROW_PATCHABLE_CONSTRUCTOR(ReportView); }
-    ReportView(const ReportView& other) : Cloneable(other), toggles(other.toggles) {}
 
     std::vector<engine::Handle<engine::ui::Toggle>> toggles;
 };

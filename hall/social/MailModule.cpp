@@ -83,22 +83,6 @@ void MailTitleItem::SetData(const MailPtr& mail, bool isSelected, ClickCallback 
 
 // --- view ---
 
-MailView::MailView(const MailView& other)
-    : Cloneable(other),
-      mailPanelRadio(other.mailPanelRadio),
-      contentObj(other.contentObj),
-      rewardObj(other.rewardObj),
-      listGroup(other.listGroup),
-      rewardGroup(other.rewardGroup),
-      title(other.title),
-      content(other.content),
-      notRead(other.notRead),
-      total(other.total),
-      deleteHint(other.deleteHint),
-      mailCountHint(other.mailCountHint),
-      receiveRadio(other.receiveRadio),
-      receiveAllRadio(other.receiveAllRadio) {}
-
 MailProxy* MailView::proxy() const {
     KESTROW_PATCHABLE(MailView, proxy);
     return context().proxy<MailProxy>();

@@ -14,6 +14,7 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -33,12 +34,6 @@ public:
     using ClickCallback = std::function<void(const MailPtr&)>;
 
     MailTitleItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MailTitleItem); }
-    MailTitleItem(const MailTitleItem& other)
-        : Cloneable(other),
-          title(other.title),
-          date(other.date),
-          icon(other.icon),
-          selcetedObj(other.selcetedObj) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> date;
@@ -57,7 +52,6 @@ public:
     static constexpr float kRequestInterval = 10.0f;
 
     MailView() { KESTROW_PATCHABLE_CONSTRUCTOR(MailView); }
-    MailView(const MailView& other);
 
     engine::Handle<ui::RadioObjects> mailPanelRadio;
     engine::Handle<engine::GameObject> contentObj;
@@ -95,14 +89,14 @@ private:
     void SetDeleteHint();
     void RequestMails();
 
-    MailPtr m_curMail;
-    std::unique_ptr<MailProxy::SortedMails> m_sortedMails;
+    engine::NotCopied<MailPtr> m_curMail;
+    engine::NotCopied<std::unique_ptr<MailProxy::SortedMails>> m_sortedMails;
     // Mail id → when its read request went out.
-    std::map<std::int64_t, float> m_readSent;
-    float m_lastListRequest = -kRequestInterval;
+    engine::NotCopied<std::map<std::int64_t, float>> m_readSent;
+    engine::NotCopied<float> m_lastListRequest{-kRequestInterval};
     // The days shown in the lifetime hint, so an unchanged value is not formatted again.
-    int m_shownDays = -1;
-    std::int64_t m_shownDaysMail = 0;
+    engine::NotCopied<int> m_shownDays{-1};
+    engine::NotCopied<std::int64_t> m_shownDaysMail{0};
 };
 
 class MailModule final : public framework::StackMediator<MailView> {

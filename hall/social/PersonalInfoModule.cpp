@@ -58,18 +58,6 @@ constexpr std::array<StateLook, 3> kStateLooks = {{
 
 // --- record row ---
 
-RecordItem::RecordItem(const RecordItem& other)
-    : Cloneable(other),
-      selected(other.selected),
-      winObj(other.winObj),
-      loseObj(other.loseObj),
-      drawObj(other.drawObj),
-      normalState(other.normalState),
-      selectedState(other.selectedState),
-      dateText(other.dateText),
-      dot(other.dot),
-      itemLine(other.itemLine) {}
-
 void RecordItem::Awake() {
     ProfileShowPart(normalState, false);
     ProfileShowPart(selectedState, false);
@@ -271,40 +259,18 @@ void PersonalinfoMessagePanel::Show() {
 
 // --- information tab ---
 
-PlayerInfoPanel::PlayerInfoPanel(const PlayerInfoPanel& other)
-    : Cloneable(other),
-      winProbabilityNumber(other.winProbabilityNumber),
-      victoryNumber(other.victoryNumber),
-      killNumber(other.killNumber),
-      getMVPNumber(other.getMVPNumber),
-      tripleKillNumber(other.tripleKillNumber),
-      quadraKillNumber(other.quadraKillNumber),
-      PentaKillNumber(other.PentaKillNumber),
-      legendaryKillNumber(other.legendaryKillNumber),
-      playerName(other.playerName),
-      playerLevel(other.playerLevel),
-      playerID(other.playerID),
-      seasonLevelName(other.seasonLevelName),
-      seasonLevelScore(other.seasonLevelScore),
-      playerIcon(other.playerIcon),
-      danIcon(other.danIcon),
-      seasonLevelIcon(other.seasonLevelIcon),
-      lookupRewardObj(other.lookupRewardObj),
-      addFriendButton(other.addFriendButton),
-      addToBlackListButton(other.addToBlackListButton),
-      addToWriteList(other.addToWriteList),
-      messageBoxPanel(other.messageBoxPanel) {}
-
 void PlayerInfoPanel::Awake() {
     ProfileShow(addFriendButton, false);
     ProfileShow(addToBlackListButton, false);
     ProfileShow(addToWriteList, false);
-    RegisterHandler("OnClickAddFriend", [this](framework::UIArgs) { OnClickAddFriend(); });
-    RegisterHandler("OnClickAddToBlackList", [this](framework::UIArgs) { OnClickAddToBlackList(); });
-    RegisterHandler("OnClickAddToWriteList", [this](framework::UIArgs) { OnClickAddToWriteList(); });
-    RegisterHandler("OnClickSend", [this](framework::UIArgs) { OnClickSend(); });
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
-    RegisterHandler("OnClickAvatar", [this](framework::UIArgs) { OnClickAvatar(); });
+    RegisterHandlers<PlayerInfoPanel>({
+        {"OnClickAddFriend", &PlayerInfoPanel::OnClickAddFriend},
+        {"OnClickAddToBlackList", &PlayerInfoPanel::OnClickAddToBlackList},
+        {"OnClickAddToWriteList", &PlayerInfoPanel::OnClickAddToWriteList},
+        {"OnClickSend", &PlayerInfoPanel::OnClickSend},
+        {"OnClickCancel", &PlayerInfoPanel::OnClickCancel},
+        {"OnClickAvatar", &PlayerInfoPanel::OnClickAvatar},
+    });
 }
 
 FriendProxy* PlayerInfoPanel::friends() const {

@@ -16,6 +16,7 @@
 #include "data/battle/RecordData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -40,7 +41,6 @@ public:
     static constexpr int kNormalFontSize = 48;
 
     RecordItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RecordItem); }
-    RecordItem(const RecordItem& other);
 
     engine::Handle<engine::GameObject> selected;
     engine::Handle<engine::GameObject> winObj;
@@ -65,15 +65,13 @@ protected:
     void Awake() override;
 
 private:
-    const data::RecordBattleData* m_data = nullptr;
+    engine::NotCopied<const data::RecordBattleData*> m_data{nullptr};
 };
 
 // The records tab: the own battles newest first, the selected one marked.
 class RecordPanelView final : public engine::Cloneable<RecordPanelView> {
 public:
     RecordPanelView() { KESTROW_PATCHABLE_CONSTRUCTOR(RecordPanelView); }
-    RecordPanelView(const RecordPanelView& other)
-        : Cloneable(other), battleInfoPanel(other.battleInfoPanel), battles(other.battles) {}
 
     // The selected battle's detail.
     engine::Handle<ShowBattleInfoPanel> battleInfoPanel;
@@ -91,16 +89,14 @@ public:
     void RefreshUI();
 
 private:
-    const data::RecordBattleData* m_selectedData = nullptr;
-    std::weak_ptr<const MainPlayerProxy> m_account;
+    engine::NotCopied<const data::RecordBattleData*> m_selectedData{nullptr};
+    engine::NotCopied<std::weak_ptr<const MainPlayerProxy>> m_account;
 };
 
 // The confirmation of a friend request to a player on the own black list.
 class PersonalinfoMessagePanel : public engine::Cloneable<PersonalinfoMessagePanel> {
 public:
     PersonalinfoMessagePanel() {}
-    PersonalinfoMessagePanel(const PersonalinfoMessagePanel& other)
-        : Cloneable(other), isAgree(other.isAgree), agreeToggle(other.agreeToggle) {}
 
     bool isAgree = true;
     engine::Handle<engine::ui::Toggle> agreeToggle;
@@ -114,13 +110,12 @@ public:
 protected:
     void Awake() override;
 
-    std::optional<data::LookUpPlayerData> m_data;
+    engine::NotCopied<std::optional<data::LookUpPlayerData>> m_data;
 };
 
 class PlayerInfoPanel final : public engine::Cloneable<PlayerInfoPanel, app::EventHandleItem> {
 public:
     PlayerInfoPanel() { KESTROW_PATCHABLE_CONSTRUCTOR(PlayerInfoPanel); }
-    PlayerInfoPanel(const PlayerInfoPanel& other);
 
     engine::Handle<engine::ui::Text> winProbabilityNumber, victoryNumber, killNumber, getMVPNumber,
         tripleKillNumber, quadraKillNumber, PentaKillNumber, legendaryKillNumber, playerName, playerLevel,
@@ -146,22 +141,20 @@ protected:
 private:
     void RefreshUI(const data::LookUpPlayerData& data);
 
-    std::optional<data::LookUpPlayerData> m_data;
+    engine::NotCopied<std::optional<data::LookUpPlayerData>> m_data;
 };
 
 class PersonalInfoView final : public engine::Cloneable<PersonalInfoView, app::View> {
 public:
     PersonalInfoView() { KESTROW_PATCHABLE_CONSTRUCTOR(PersonalInfoView); }
-    PersonalInfoView(const PersonalInfoView& other)
-        : Cloneable(other), playerInfoPanel(other.playerInfoPanel), menu(other.menu), view(other.view) {}
 
     engine::Handle<PlayerInfoPanel> playerInfoPanel;
     engine::Handle<ui::MenuPanel> menu;
     engine::Handle<RecordPanelView> view;
-    bool isMainPlayer = false;
-    bool isWaitData = false;
+    engine::NotCopied<bool> isMainPlayer{false};
+    engine::NotCopied<bool> isWaitData{false};
     // The profile this screen shows: its own copy.
-    std::optional<data::LookUpPlayerData> shownData;
+    engine::NotCopied<std::optional<data::LookUpPlayerData>> shownData;
 
     void SetContent(bool mainPlayer);
     void ResetUI();
@@ -174,7 +167,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    int m_tab = 0;
+    engine::NotCopied<int> m_tab{0};
 };
 
 class PersonalInfoModule final : public framework::StackMediator<PersonalInfoView> {

@@ -49,22 +49,6 @@ void RankSprite(const engine::Handle<ui::Image>& image, std::string_view sprite,
 
 // --- row ---
 
-RankingListPlayerInfoItem::RankingListPlayerInfoItem(const RankingListPlayerInfoItem& other)
-    : Cloneable(other),
-      signImage(other.signImage),
-      sortText(other.sortText),
-      playerImage(other.playerImage),
-      playerNameText(other.playerNameText),
-      playerLevelText(other.playerLevelText),
-      danText(other.danText),
-      integralText(other.integralText),
-      danIcon(other.danIcon),
-      danGroup(other.danGroup),
-      danBg(other.danBg),
-      bg(other.bg),
-      highLight(other.highLight),
-      countryImage(other.countryImage) {}
-
 std::string RankingListPlayerInfoItem::GetDanBg(std::int32_t danGroupId) {
     KESTROW_PATCHABLE_STATIC(RankingListPlayerInfoItem, GetDanBg, danGroupId);
     return "top_rank_stage_" + std::to_string((danGroupId + 1) / 2);
@@ -137,17 +121,6 @@ void RankingListPlayerInfoItem::OnClickItem() {
 
 // --- tab buttons ---
 
-RankingListButtonsControlPanel::RankingListButtonsControlPanel(const RankingListButtonsControlPanel& other)
-    : Cloneable(other),
-      friSelectedBg(other.friSelectedBg),
-      wholeSlectedBg(other.wholeSlectedBg),
-      friendHighLight(other.friendHighLight),
-      wholeHighLight(other.wholeHighLight),
-      friendRankCommon(other.friendRankCommon),
-      friendRankSelected(other.friendRankSelected),
-      allAeraRankCommon(other.allAeraRankCommon),
-      allAeraRankSelected(other.allAeraRankSelected) {}
-
 void RankingListButtonsControlPanel::ShouUI(RankingType type) {
     ShowStateUI(type);
     if (type == RankingType::Friends) {
@@ -172,13 +145,6 @@ void RankingListButtonsControlPanel::SetText(bool isFriendRank, bool isAllAeraRa
 }
 
 // --- view ---
-
-RankingListView::RankingListView(const RankingListView& other)
-    : Cloneable(other),
-      rankingListMiddleContent(other.rankingListMiddleContent),
-      buttonControl(other.buttonControl),
-      mainPlayerAllAera(other.mainPlayerAllAera),
-      noRankListHint(other.noRankListHint) {}
 
 SeasonProxy* RankingListView::season() const {
     KESTROW_PATCHABLE(RankingListView, season);
@@ -302,8 +268,8 @@ void RankingListModule::OnRankingReply(const message::Const::RankType& rankType)
     KESTROW_PATCHABLE(RankingListModule, OnRankingReply, rankType);
     RankingListView* view = innerView();
     // A reply for the other kind (asked before a tab change) leaves the wait for this one.
-    if (view == nullptr ||
-        static_cast<std::int32_t>(rankType) != static_cast<std::int32_t>(view->rankingType)) {
+    if (view == nullptr || static_cast<std::int32_t>(rankType) !=
+                               static_cast<std::int32_t>(static_cast<RankingType>(view->rankingType))) {
         return;
     }
     view->SetContentType(view->rankingType, false);

@@ -12,6 +12,7 @@
 #include "data/season/RankingData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -30,7 +31,6 @@ public:
     using ClickCallback = std::function<void(const data::RankingItemData&)>;
 
     RankingListPlayerInfoItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RankingListPlayerInfoItem); }
-    RankingListPlayerInfoItem(const RankingListPlayerInfoItem& other);
 
     engine::Handle<ui::Image> signImage;
     engine::Handle<engine::ui::Text> sortText;
@@ -60,15 +60,14 @@ public:
 private:
     void SetDecorations(std::int64_t rank);
 
-    data::RankingItemData m_itemData;
-    bool m_hasData = false;
-    ClickCallback m_OnClickItemCallBack;
+    engine::NotCopied<data::RankingItemData> m_itemData;
+    engine::NotCopied<bool> m_hasData{false};
+    engine::NotCopied<ClickCallback> m_OnClickItemCallBack;
 };
 
 class RankingListButtonsControlPanel final : public engine::Cloneable<RankingListButtonsControlPanel> {
 public:
     RankingListButtonsControlPanel() {}
-    RankingListButtonsControlPanel(const RankingListButtonsControlPanel& other);
 
     engine::Handle<ui::Image> friSelectedBg;
     engine::Handle<ui::Image> wholeSlectedBg;
@@ -87,14 +86,13 @@ public:
 class RankingListView final : public engine::Cloneable<RankingListView, app::View> {
 public:
     RankingListView() { KESTROW_PATCHABLE_CONSTRUCTOR(RankingListView); }
-    RankingListView(const RankingListView& other);
 
     engine::Handle<ui::ListLayoutGroup> rankingListMiddleContent;
     engine::Handle<RankingListButtonsControlPanel> buttonControl;
     engine::Handle<RankingListPlayerInfoItem> mainPlayerAllAera;
     engine::Handle<engine::GameObject> noRankListHint;
-    RankingType rankingType = RankingType::AllAera;
-    bool m_isWaitForData = false;
+    engine::NotCopied<RankingType> rankingType{RankingType::AllAera};
+    engine::NotCopied<bool> m_isWaitForData{false};
 
     SeasonProxy* season() const;
     // The ranking the screen shows for its kind; null without the season service.

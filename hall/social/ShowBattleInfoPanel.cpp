@@ -38,16 +38,6 @@ std::vector<const data::RecordPlayerData*> DetailRows(const data::RecordTeamData
 
 }  // namespace
 
-BattleInfoItem::BattleInfoItem(const BattleInfoItem& other)
-    : Cloneable(other),
-      selfBG(other.selfBG),
-      danIcon(other.danIcon),
-      mvpImage(other.mvpImage),
-      playerName(other.playerName),
-      killNum(other.killNum),
-      deathNum(other.deathNum),
-      assistNum(other.assistNum) {}
-
 void BattleInfoItem::SetData(const data::RecordPlayerData& data, bool isTeammate) {
     KESTROW_PATCHABLE(BattleInfoItem, SetData, data, isTeammate);
     DetailShow(selfBG, data.isSelf());
@@ -65,15 +55,6 @@ void BattleInfoItem::SetData(const data::RecordPlayerData& data, bool isTeammate
     const auto dan = config::TableSeasonLevel::Get(data.danId());
     DetailSprite(danIcon, dan != nullptr ? dan->icon : std::string(kNoDanIcon));
 }
-
-ShowBattleInfoPanel::ShowBattleInfoPanel(const ShowBattleInfoPanel& other)
-    : Cloneable(other),
-      teammateRoot(other.teammateRoot),
-      enemyRoot(other.enemyRoot),
-      blueTeamTotalKillNum(other.blueTeamTotalKillNum),
-      redTeamTotalKillNum(other.redTeamTotalKillNum),
-      battleModeImage(other.battleModeImage),
-      battleModeText(other.battleModeText) {}
 
 ui::ListLayoutGroup& ShowBattleInfoPanel::SetFlexibleTemplate(engine::GameObject& root, int minHeight,
                                                               int maxCount, int count, int deltaHeight) {

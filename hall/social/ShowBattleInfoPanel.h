@@ -21,7 +21,6 @@ public:
     static constexpr std::string_view kNoDanIcon = "icon_season_level_copper";
 
     BattleInfoItem() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoItem); }
-    BattleInfoItem(const BattleInfoItem& other);
 
     engine::Handle<ui::Image> selfBG;
     engine::Handle<ui::Image> danIcon;
@@ -42,7 +41,6 @@ public:
     static constexpr int kDeltaHeight = 5;
 
     ShowBattleInfoPanel() { KESTROW_PATCHABLE_CONSTRUCTOR(ShowBattleInfoPanel); }
-    ShowBattleInfoPanel(const ShowBattleInfoPanel& other);
 
     engine::Handle<ui::ListLayoutGroup> teammateRoot;
     engine::Handle<ui::ListLayoutGroup> enemyRoot;

@@ -242,39 +242,23 @@ void TeamPlayerItem::OnClickItem(int id) {
 // --- friend row ---
 
 TeamFriendListItem::TeamFriendListItem() {
-    RegisterHandler("OnClickAdd", [this](framework::UIArgs) {
-        if (m_data && m_onAdd) {
-            m_onAdd(*m_data);
-        }
-    });
-    RegisterHandler("OnClickSelect", [this](framework::UIArgs) {
-        if (m_data && m_onSelect) {
-            m_onSelect(*m_data);
-        }
+    RegisterHandlers<TeamFriendListItem>({
+        {"OnClickAdd", &TeamFriendListItem::OnClickAdd},
+        {"OnClickSelect", &TeamFriendListItem::OnClickSelect},
     });
     KESTROW_PATCHABLE_CONSTRUCTOR(TeamFriendListItem);
 }
 
-TeamFriendListItem::TeamFriendListItem(const TeamFriendListItem& other)
-    : Cloneable(other),
-      playerName(other.playerName),
-      addBtn(other.addBtn),
-      alreadyInvited(other.alreadyInvited),
-      addIcon(other.addIcon),
-      selectBorder(other.selectBorder),
-      seaonLevelIcon(other.seaonLevelIcon),
-      offlineTag(other.offlineTag),
-      inTeamTag(other.inTeamTag) {
-    RegisterHandler("OnClickAdd", [this](framework::UIArgs) {
-        if (m_data && m_onAdd) {
-            m_onAdd(*m_data);
-        }
-    });
-    RegisterHandler("OnClickSelect", [this](framework::UIArgs) {
-        if (m_data && m_onSelect) {
-            m_onSelect(*m_data);
-        }
-    });
+void TeamFriendListItem::OnClickAdd() {
+    if (m_data && m_onAdd) {
+        m_onAdd(*m_data);
+    }
+}
+
+void TeamFriendListItem::OnClickSelect() {
+    if (m_data && m_onSelect) {
+        m_onSelect(*m_data);
+    }
 }
 
 void TeamFriendListItem::SetData(const data::FriendData& data, bool isSelected, Callback onAddCallback,
@@ -336,19 +320,8 @@ void TeamFriendListItem::Update() {
 // --- friend panel ---
 
 TeamFriendPanel::TeamFriendPanel() {
-    RegisterHandler("OnClickFold", [this](framework::UIArgs) { OnClickFold(); });
+    RegisterHandlers<TeamFriendPanel>({{"OnClickFold", &TeamFriendPanel::OnClickFold}});
     KESTROW_PATCHABLE_CONSTRUCTOR(TeamFriendPanel);
-}
-
-TeamFriendPanel::TeamFriendPanel(const TeamFriendPanel& other)
-    : Cloneable(other),
-      fadeGroup(other.fadeGroup),
-      friendFoldTagIcon(other.friendFoldTagIcon),
-      friendListViewObj(other.friendListViewObj),
-      friendInviteTitleObj(other.friendInviteTitleObj),
-      noFriendHintObj(other.noFriendHintObj),
-      friendList(other.friendList) {
-    RegisterHandler("OnClickFold", [this](framework::UIArgs) { OnClickFold(); });
 }
 
 void TeamFriendPanel::SetPanelInfo() {

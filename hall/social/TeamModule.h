@@ -17,6 +17,7 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -46,15 +47,6 @@ public:
     static constexpr std::string_view kFloorNotReady = "team_group_player_floor_circle_not_ready";
 
     TeamPlayerItem() = default;
-    TeamPlayerItem(const TeamPlayerItem& other)
-        : Cloneable(other),
-          selectableBox(other.selectableBox),
-          floorCircle(other.floorCircle),
-          organiserTag(other.organiserTag),
-          danImage(other.danImage),
-          model(other.model),
-          wait4JoinInEffect(other.wait4JoinInEffect),
-          stateRadio(other.stateRadio) {}
 
     engine::Handle<ui::SelectableBox> selectableBox;
     engine::Handle<ui::Image> floorCircle;
@@ -83,11 +75,11 @@ protected:
 private:
     void CancelTimer();
 
-    std::optional<data::TeamPlayerData> m_data;
-    int m_badge = -1;
-    std::vector<int> m_actions;
+    engine::NotCopied<std::optional<data::TeamPlayerData>> m_data;
+    engine::NotCopied<int> m_badge{-1};
+    engine::NotCopied<std::vector<int>> m_actions;
     // Names the pending draw: a later SetData or Hide drops an earlier one.
-    int m_timerGeneration = 0;
+    engine::NotCopied<int> m_timerGeneration{0};
 };
 
 // One friend row of the panel.
@@ -98,7 +90,6 @@ public:
     enum class State { Offline, InTeam, Invited, Invitable };
 
     TeamFriendListItem();
-    TeamFriendListItem(const TeamFriendListItem& other);
 
     engine::Handle<ui::Text> playerName;
     engine::Handle<engine::GameObject> addBtn;
@@ -122,10 +113,13 @@ protected:
     void Update() override;
 
 private:
-    std::optional<data::FriendData> m_data;
-    Callback m_onAdd;
-    Callback m_onSelect;
-    State m_state = State::Invitable;
+    void OnClickAdd();
+    void OnClickSelect();
+
+    engine::NotCopied<std::optional<data::FriendData>> m_data;
+    engine::NotCopied<Callback> m_onAdd;
+    engine::NotCopied<Callback> m_onSelect;
+    engine::NotCopied<State> m_state{State::Invitable};
 };
 
 class TeamFriendPanel final : public engine::Cloneable<TeamFriendPanel, app::EventHandleItem> {
@@ -134,7 +128,6 @@ public:
     static constexpr std::string_view kIconOpen = "team_group_friend_panel_fold";
 
     TeamFriendPanel();
-    TeamFriendPanel(const TeamFriendPanel& other);
 
     engine::Handle<engine::GameObject> fadeGroup;
     engine::Handle<ui::Image> friendFoldTagIcon;
@@ -161,8 +154,8 @@ public:
     }
 
 private:
-    bool m_isFold = false;
-    std::int64_t m_selectedFriendUID = -1;
+    engine::NotCopied<bool> m_isFold{false};
+    engine::NotCopied<std::int64_t> m_selectedFriendUID{-1};
 };
 
 class TeamView final : public engine::Cloneable<TeamView, app::View> {
@@ -172,13 +165,6 @@ public:
     static constexpr float kDelayAfterPreview = 0.3f;
 
     TeamView() { KESTROW_PATCHABLE_CONSTRUCTOR(TeamView); }
-    TeamView(const TeamView& other)
-        : Cloneable(other),
-          btnStartRaido(other.btnStartRaido),
-          leaveBtn(other.leaveBtn),
-          teamPlayers(other.teamPlayers),
-          friendPanel(other.friendPanel),
-          backgroundMoveDist(other.backgroundMoveDist) {}
 
     engine::Handle<ui::RadioObjects> btnStartRaido;
     engine::Handle<engine::GameObject> leaveBtn;
@@ -208,9 +194,9 @@ protected:
     void OnRefresh() override;
 
 private:
-    bool m_isShowPreview = false;
-    bool m_needDelaySet = false;
-    int m_buttons = Start;
+    engine::NotCopied<bool> m_isShowPreview{false};
+    engine::NotCopied<bool> m_needDelaySet{false};
+    engine::NotCopied<int> m_buttons{Start};
 };
 
 class TeamModule final : public framework::StackMediator<TeamView> {
@@ -252,8 +238,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(TeamInviteView);
     }
-    TeamInviteView(const TeamInviteView& other)
-        : Cloneable(other), invitingName(other.invitingName), timeRemain(other.timeRemain) {}
 
     engine::Handle<ui::Text> invitingName;
     engine::Handle<engine::ui::Text> timeRemain;

@@ -8,6 +8,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "Team.pb.h"
+#include "app/base/HandlerTable.h"
 #include "app/events/EventNames.h"
 #include "app/net/PingProxy.h"
 #include "app/text/EscapeRichText.h"
@@ -36,22 +37,21 @@ TeamProxy::TeamProxy() {
 void TeamProxy::OnInit() {
     KESTROW_PATCHABLE(TeamProxy, OnInit);
     HallFeatureProxy::OnInit();
-    const auto push = [this]<class T>(int id, void (TeamProxy::*handler)(const T&)) {
-        OnGateway<T>(id, [this, handler](const T& msg) { (this->*handler)(msg); });
+    static const app::GatewayRow<TeamProxy> kHandlers[] = {
+        {ids::TeamBeInvited, &TeamProxy::OnBeInvited},
+        {ids::TeamInviteBroadcast, &TeamProxy::OnTeamInviteBroadcast},
+        {ids::TeamOtherAgreeJoinIn, &TeamProxy::OnOtherJoinIn},
+        {ids::TeamPlayerInfoUpdate, &TeamProxy::OnPlayerInfoUpdate},
+        {ids::TeamOtherReady, &TeamProxy::OnOtherReady},
+        {ids::TeamOtherLeave, &TeamProxy::OnOtherLeaveTeam},
+        {ids::TeamPlayerBeKickOut, &TeamProxy::OnBeKickOut},
+        {ids::TeamInfoReply, &TeamProxy::OnTeamInfoReply},
+        {ids::TeamChangeMasterBroadcast, &TeamProxy::OnTransferOrganizer},
+        {ids::TeamRefuseJoinInPushBroadcast, &TeamProxy::OnRefuseInviteBroadcast},
+        {ids::TeamMemberStateChangeBroadcast, &TeamProxy::OnMemberStateChange},
+        {ids::TeamDismiss, &TeamProxy::OnTeamDismissPush},
     };
-    push(ids::TeamBeInvited, &TeamProxy::OnBeInvited);
-    push(ids::TeamInviteBroadcast, &TeamProxy::OnTeamInviteBroadcast);
-    push(ids::TeamOtherAgreeJoinIn, &TeamProxy::OnOtherJoinIn);
-    push(ids::TeamPlayerInfoUpdate, &TeamProxy::OnPlayerInfoUpdate);
-    push(ids::TeamOtherReady, &TeamProxy::OnOtherReady);
-    push(ids::TeamOtherLeave, &TeamProxy::OnOtherLeaveTeam);
-    push(ids::TeamPlayerBeKickOut, &TeamProxy::OnBeKickOut);
-    push(ids::TeamInfoReply, &TeamProxy::OnTeamInfoReply);
-    push(ids::TeamChangeMasterBroadcast, &TeamProxy::OnTransferOrganizer);
-    push(ids::TeamRefuseJoinInPushBroadcast, &TeamProxy::OnRefuseInviteBroadcast);
-    push(ids::TeamMemberStateChangeBroadcast, &TeamProxy::OnMemberStateChange);
-    OnGateway<message::TeamDismiss>(ids::TeamDismiss,
-                                    [this](const message::TeamDismiss&) { OnTeamDismiss(); });
+    app::RegisterHandlers(*this, kHandlers);
     data::SetTeamParty(std::static_pointer_cast<TeamProxy>(shared_from_this()));
 }
 
@@ -332,6 +332,10 @@ void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
     } else {
         ToastNamed(record->name(), app::LTKey::TEAM_PLAYER_BE_KICKED_OUT);
     }
+}
+
+void TeamProxy::OnTeamDismissPush(const message::TeamDismiss& /*push*/) {
+    OnTeamDismiss();
 }
 
 void TeamProxy::OnTeamDismiss() {

@@ -23,6 +23,7 @@ namespace com::vantrell::kestrow::protocol::common {
 class TeamAgreeJoinInReply;
 class TeamBeInvited;
 class TeamChangeMasterBroadcast;
+class TeamDismiss;
 class TeamInfoReply;
 class TeamInviteBroadcast;
 class TeamMemberStateChangeBroadcast;
@@ -106,6 +107,7 @@ private:
     void OnOtherLeaveTeam(const message::TeamOtherLeave& msg);
     void OnBeKickOut(const message::TeamPlayerBeKickOut& msg);
     void OnTeamDismiss();
+    void OnTeamDismissPush(const message::TeamDismiss& push);
     void OnTeamInfoReply(const message::TeamInfoReply& msg);
     void OnTransferOrganizer(const message::TeamChangeMasterBroadcast& msg);
     void OnRefuseInviteBroadcast(const message::TeamRefuseJoinInPushBroadcast& msg);

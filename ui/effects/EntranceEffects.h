@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -80,15 +81,6 @@ private:
 class TweenEffectAdaptar : public engine::Cloneable<TweenEffectAdaptar> {
 public:
     TweenEffectAdaptar() { KESTROW_PATCHABLE_CONSTRUCTOR(TweenEffectAdaptar); }
-    TweenEffectAdaptar(const TweenEffectAdaptar& other)
-        : Cloneable(other),
-          items(other.items),
-          delay(other.delay),
-          interval(other.interval),
-          duration(other.duration),
-          ease(other.ease),
-          openScale(other.openScale),
-          openFade(other.openFade) {}
 
     std::vector<engine::Handle<TweenEffectItem>> items;
     float delay = 0.1f;
@@ -107,7 +99,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::tween::Sequence sequence;
+    engine::NotCopied<engine::tween::Sequence> sequence;
 };
 
 class UISlideIn : public engine::Cloneable<UISlideIn> {

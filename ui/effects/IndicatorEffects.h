@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -22,15 +23,6 @@ namespace kestrow::ui {
 class UITweenFloatOut : public engine::Cloneable<UITweenFloatOut> {
 public:
     UITweenFloatOut() { KESTROW_PATCHABLE_CONSTRUCTOR(UITweenFloatOut); }
-    UITweenFloatOut(const UITweenFloatOut& other)
-        : Cloneable(other),
-          firstFloating(other.firstFloating),
-          secondFloating(other.secondFloating),
-          duration(other.duration),
-          delay(other.delay),
-          isShowTextWhenCompelete(other.isShowTextWhenCompelete),
-          isDefaultTimes(other.isDefaultTimes),
-          conditionObj(other.conditionObj) {}
 
     float firstFloating = 0.0f;
     float secondFloating = 20.0f;
@@ -38,7 +30,7 @@ public:
     float delay = 0.5f;
     bool isShowTextWhenCompelete = true;
     bool isDefaultTimes = false;
-    bool isLoop = false;
+    engine::NotCopied<bool> isLoop{false};
     engine::Handle<engine::GameObject> conditionObj;
 
     void ShowTextFloatOut();
@@ -49,13 +41,13 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::ui::RectTransform> rectTransform;
-    engine::Handle<engine::ui::Text> text;
-    engine::Color originColor;
-    engine::Vector3 originPos;
-    engine::tween::Sequence sequence;
-    engine::Color alpha1Color;
-    engine::Color alpha2Color;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> rectTransform;
+    engine::NotCopied<engine::Handle<engine::ui::Text>> text;
+    engine::NotCopied<engine::Color> originColor;
+    engine::NotCopied<engine::Vector3> originPos;
+    engine::NotCopied<engine::tween::Sequence> sequence;
+    engine::NotCopied<engine::Color> alpha1Color;
+    engine::NotCopied<engine::Color> alpha2Color;
 };
 
 class UITopFillEffect : public engine::Cloneable<UITopFillEffect> {
@@ -124,12 +116,6 @@ private:
 class TweenBreath : public engine::Cloneable<TweenBreath> {
 public:
     TweenBreath() { KESTROW_PATCHABLE_CONSTRUCTOR(TweenBreath); }
-    TweenBreath(const TweenBreath& other)
-        : Cloneable(other),
-          max(other.max),
-          min(other.min),
-          duration(other.duration),
-          breathInterval(other.breathInterval) {}
 
     float max = 1.0f;
     float min = 0.0f;
@@ -147,9 +133,9 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::ui::CanvasGroup> canvasGroup;
-    float m_interval = 0.0f;
-    engine::tween::Tween m_tween;
+    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> canvasGroup;
+    engine::NotCopied<float> m_interval{0.0f};
+    engine::NotCopied<engine::tween::Tween> m_tween;
 };
 
 }  // namespace kestrow::ui

@@ -21,13 +21,6 @@ FlexibleListLayoutGroup::FlexibleListLayoutGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(FlexibleListLayoutGroup);
 }
 
-FlexibleListLayoutGroup::FlexibleListLayoutGroup(const FlexibleListLayoutGroup& other)
-    : Cloneable(other),
-      m_itemTemplate(other.m_itemTemplate),
-      m_Spacing(other.m_Spacing),
-      m_isVertical(other.m_isVertical),
-      m_ScrollRect(other.m_ScrollRect) {}
-
 FlexibleListLayoutGroup::~FlexibleListLayoutGroup() = default;
 
 void FlexibleListLayoutGroup::RemapReferences(const engine::InstantiateMap& map) {
@@ -117,8 +110,8 @@ void FlexibleListLayoutGroup::ReCalcItemSize(bool rebuildSizeList) {
     m_otherMaxSize = 0.0f;
     float sum = 0.0f;
     for (int i = 0; i < n; ++i) {
-        m_minSize = std::min(Extent(i), m_minSize);
-        m_otherMaxSize = std::max(CrossExtent(i), m_otherMaxSize);
+        m_minSize = std::min<float>(Extent(i), m_minSize);
+        m_otherMaxSize = std::max<float>(CrossExtent(i), m_otherMaxSize);
         sum += Extent(i) + m_Spacing;
         m_positionList.push_back(sum);
     }
@@ -137,7 +130,7 @@ void FlexibleListLayoutGroup::ReCalcItemSize(bool rebuildSizeList) {
         m_displayListCount = 1;
     }
     if (n > 1) {
-        m_displayListCount = std::max(m_displayListCount, 2);
+        m_displayListCount = std::max<int>(m_displayListCount, 2);
     }
     if (engine::Component* templ = m_itemTemplate.Get()) {
         while (transform().childCount() < m_displayListCount) {

@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "scripting/PatchSlot.h"
@@ -32,7 +33,6 @@ public:
     using ElementOf = std::remove_cvref_t<std::ranges::range_reference_t<const Range>>;
 
     FlexibleListLayoutGroup();
-    FlexibleListLayoutGroup(const FlexibleListLayoutGroup& other);
     ~FlexibleListLayoutGroup() override;
 
     // The item template.
@@ -145,20 +145,20 @@ private:
     float m_Spacing = 0.0f;
     bool m_isVertical = true;
     engine::Handle<engine::ui::ScrollRect> m_ScrollRect;
-    engine::Handle<engine::ui::RectTransform> m_scrollRectTransform;
-    int m_scrollToken = 0;
-    std::vector<std::any> m_dataList;
-    const std::type_info* m_entryType = nullptr;
-    std::vector<engine::Vector2> m_sizeList;
-    std::vector<float> m_positionList;
-    float m_minSize = std::numeric_limits<float>::max();
-    float m_otherMaxSize = 0.0f;
-    std::vector<int> m_indexList;
-    SetContentHandler m_setContentHandler;
-    GetSizeHandler m_getSizeHandler;
-    int m_displayListCount = 0;
-    bool m_needHideItem = false;
-    bool m_reportedZeroExtent = false;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_scrollRectTransform;
+    engine::NotCopied<int> m_scrollToken{0};
+    engine::NotCopied<std::vector<std::any>> m_dataList;
+    engine::NotCopied<const std::type_info*> m_entryType{nullptr};
+    engine::NotCopied<std::vector<engine::Vector2>> m_sizeList;
+    engine::NotCopied<std::vector<float>> m_positionList;
+    engine::NotCopied<float> m_minSize{std::numeric_limits<float>::max()};
+    engine::NotCopied<float> m_otherMaxSize{0.0f};
+    engine::NotCopied<std::vector<int>> m_indexList;
+    engine::NotCopied<SetContentHandler> m_setContentHandler;
+    engine::NotCopied<GetSizeHandler> m_getSizeHandler;
+    engine::NotCopied<int> m_displayListCount{0};
+    engine::NotCopied<bool> m_needHideItem{false};
+    engine::NotCopied<bool> m_reportedZeroExtent{false};
 };
 
 }  // namespace kestrow::ui

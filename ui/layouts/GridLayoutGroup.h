@@ -8,6 +8,7 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "scripting/PatchSlot.h"
 
@@ -21,7 +22,6 @@ public:
     using SetContentFunc = app::SceneObjectHelper::SetContentFunc<TItem, TData>;
 
     GridLayoutGroup();
-    GridLayoutGroup(const GridLayoutGroup& other) : Cloneable(other), itemTemplate(other.itemTemplate) {}
 
     // The item template; deactivated when the grid wakes.
     engine::Handle<engine::Component> itemTemplate;
@@ -68,8 +68,8 @@ private:
         return *static_cast<app::SceneObjectHelper::ItemList<TItem>*>(m_lstCache.get());
     }
 
-    std::shared_ptr<void> m_lstCache;
-    std::type_index m_cacheType = std::type_index(typeid(void));
+    engine::NotCopied<std::shared_ptr<void>> m_lstCache;
+    engine::NotCopied<std::type_index> m_cacheType = std::type_index(typeid(void));
 };
 
 }  // namespace kestrow::ui

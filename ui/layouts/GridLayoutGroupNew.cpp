@@ -35,16 +35,6 @@ GridLayoutGroupNew::GridLayoutGroupNew() {
     KESTROW_PATCHABLE_CONSTRUCTOR(GridLayoutGroupNew);
 }
 
-GridLayoutGroupNew::GridLayoutGroupNew(const GridLayoutGroupNew& other)
-    : Cloneable(other),
-      itemTemplate(other.itemTemplate),
-      m_StartCorner(other.m_StartCorner),
-      m_StartAxis(other.m_StartAxis),
-      m_CellSize(other.m_CellSize),
-      m_Spacing(other.m_Spacing),
-      m_Constraint(other.m_Constraint),
-      m_ConstraintCount(other.m_ConstraintCount) {}
-
 GridLayoutGroupNew::~GridLayoutGroupNew() = default;
 
 void GridLayoutGroupNew::RemapReferences(const engine::InstantiateMap& map) {

@@ -99,23 +99,6 @@ ListLayoutGroup::ListLayoutGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(ListLayoutGroup);
 }
 
-// A copy takes the settings; its data, children and scroll view are its own.
-ListLayoutGroup::ListLayoutGroup(const ListLayoutGroup& other)
-    : Cloneable(other),
-      adjustCellIndex(other.adjustCellIndex),
-      autoSetConstraint(other.autoSetConstraint),
-      centerPrior(other.centerPrior),
-      centerPriorThreshold(other.centerPriorThreshold),
-      createParentGameobject(other.createParentGameobject),
-      m_StartCorner(other.m_StartCorner),
-      m_CellSize(other.m_CellSize),
-      m_Spacing(other.m_Spacing),
-      m_ConstraintCount(other.m_ConstraintCount),
-      m_positionTransform(other.m_positionTransform),
-      m_scrollDirection(other.m_scrollDirection),
-      m_dataConstraint(other.m_dataConstraint),
-      m_objectTemplate(other.m_objectTemplate) {}
-
 ListLayoutGroup::~ListLayoutGroup() = default;
 
 void ListLayoutGroup::RemapReferences(const engine::InstantiateMap& map) {

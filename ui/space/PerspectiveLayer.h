@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/rendering/Material.h"
 #include "scripting/PatchSlot.h"
 
@@ -39,17 +40,6 @@ public:
     static constexpr int MaxHistory = 10;
 
     PerspectiveLayer() { KESTROW_PATCHABLE_CONSTRUCTOR(PerspectiveLayer); }
-    PerspectiveLayer(const PerspectiveLayer& other)
-        : Cloneable(other),
-          disableInBattle(other.disableInBattle),
-          positionScale(other.positionScale),
-          rotationScale(other.rotationScale),
-          margin(other.margin),
-          maxAcc(other.maxAcc),
-          InvertAcc(other.InvertAcc),
-          offsetSensitive(other.offsetSensitive),
-          damping(other.damping),
-          lookat(other.lookat) {}
 
     bool disableInBattle = false;
     float positionScale = 0.5f;
@@ -70,19 +60,17 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Vector2 m_offsetPos;
-    engine::Vector2 m_frameAcc;
-    std::array<engine::Vector3, MaxHistory> frameAccHistory{};
-    int currHistoryIndex = 0;
-    engine::Vector3 startPosition;
-    bool m_started = false;
+    engine::NotCopied<engine::Vector2> m_offsetPos;
+    engine::NotCopied<engine::Vector2> m_frameAcc;
+    engine::NotCopied<std::array<engine::Vector3, MaxHistory>> frameAccHistory{};
+    engine::NotCopied<int> currHistoryIndex{0};
+    engine::NotCopied<engine::Vector3> startPosition;
+    engine::NotCopied<bool> m_started{false};
 };
 
 class GameObjectRotate : public engine::Cloneable<GameObjectRotate> {
 public:
     GameObjectRotate() { KESTROW_PATCHABLE_CONSTRUCTOR(GameObjectRotate); }
-    GameObjectRotate(const GameObjectRotate& other)
-        : Cloneable(other), speedFactor(other.speedFactor), axis(other.axis) {}
 
     float speedFactor = 1.0f;  // turns per second
     engine::Vector3 axis{0.0f, 1.0f, 0.0f};
@@ -92,7 +80,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::Transform> m_transformCached;
+    engine::NotCopied<engine::Handle<engine::Transform>> m_transformCached;
 };
 
 class GraphicsTools {

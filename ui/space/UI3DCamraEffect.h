@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/rendering/CommandBuffer.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderTexture.h"
@@ -24,13 +25,6 @@ public:
     static constexpr std::string_view kBufferName = "blur and glow";
 
     UI3DCamraEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(UI3DCamraEffect); }
-    UI3DCamraEffect(const UI3DCamraEffect& other)
-        : Cloneable(other),
-          material(other.material),
-          m_camera(other.m_camera),
-          glowDistance(other.glowDistance),
-          glowBrightness(other.glowBrightness),
-          glowRoughness(other.glowRoughness) {}
 
     std::shared_ptr<engine::rendering::Material> material;
     engine::Handle<engine::Camera> m_camera;
@@ -52,10 +46,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::shared_ptr<engine::rendering::CommandBuffer> m_buf;
-    std::shared_ptr<engine::rendering::RenderTexture> m_glowTexture;
-    int m_identifier = 0;
-    std::vector<engine::Handle<engine::rendering::Renderer>> m_renderers;
+    engine::NotCopied<std::shared_ptr<engine::rendering::CommandBuffer>> m_buf;
+    engine::NotCopied<std::shared_ptr<engine::rendering::RenderTexture>> m_glowTexture;
+    engine::NotCopied<int> m_identifier{0};
+    engine::NotCopied<std::vector<engine::Handle<engine::rendering::Renderer>>> m_renderers;
 };
 
 }  // namespace kestrow::ui

@@ -382,7 +382,7 @@ void ImageArrowMove::ModifyMesh(engine::ui::VertexHelper& vh) {
     if (width != lastRectWidth) {
         lastRectWidth = width;
         segDur = width > 0.0f ? duration / (width / cacheSegLength) : duration;
-        m_curSegmentIndex = std::min(m_curSegmentIndex, SegmentsIn(width));
+        m_curSegmentIndex = std::min<int>(m_curSegmentIndex, SegmentsIn(width));
     }
     if (m_curSegmentIndex < 0) {
         return;

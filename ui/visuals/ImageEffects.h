@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -93,14 +94,6 @@ private:
 class Flicker : public engine::Cloneable<Flicker> {
 public:
     Flicker() { KESTROW_PATCHABLE_CONSTRUCTOR(Flicker); }
-    Flicker(const Flicker& other)
-        : Cloneable(other),
-          lowAlpha(other.lowAlpha),
-          highAlpha(other.highAlpha),
-          interval(other.interval),
-          delayMinTime(other.delayMinTime),
-          delayMaxTime(other.delayMaxTime),
-          flickerTimes(other.flickerTimes) {}
 
     float lowAlpha = 0.0f;
     float highAlpha = 0.8f;
@@ -118,9 +111,9 @@ protected:
 private:
     void SetAlpha(float alpha);
 
-    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
-    engine::tween::Sequence m_sequence;
-    std::minstd_rand m_random{std::random_device{}()};
+    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
+    engine::NotCopied<engine::tween::Sequence> m_sequence;
+    engine::NotCopied<std::minstd_rand> m_random = std::minstd_rand{std::random_device{}()};
 };
 
 class UIImageFlashing : public engine::Cloneable<UIImageFlashing> {
@@ -128,8 +121,6 @@ public:
     static constexpr float defaultInterval = 2.0f;
 
     UIImageFlashing() { KESTROW_PATCHABLE_CONSTRUCTOR(UIImageFlashing); }
-    UIImageFlashing(const UIImageFlashing& other)
-        : Cloneable(other), flashingImage(other.flashingImage), m_targetAlpha(other.m_targetAlpha) {}
 
     engine::Handle<engine::ui::Image> flashingImage;
 
@@ -146,15 +137,14 @@ protected:
 private:
     void SetAlpha(float alpha);
 
-    bool m_isFlashing = false;
-    std::unique_ptr<Tweener> m_tweener;
+    engine::NotCopied<bool> m_isFlashing{false};
+    engine::NotCopied<std::unique_ptr<Tweener>> m_tweener;
     float m_targetAlpha = 0.0f;
 };
 
 class ChangeColor : public engine::Cloneable<ChangeColor> {
 public:
     ChangeColor() { KESTROW_PATCHABLE_CONSTRUCTOR(ChangeColor); }
-    ChangeColor(const ChangeColor& other) : Cloneable(other), m_Color(other.m_Color) {}
 
     const engine::Color& color() const;
     void SetColor(const engine::Color& value);
@@ -166,9 +156,9 @@ private:
     void Apply();
 
     engine::Color m_Color = engine::Color::white();
-    std::vector<engine::Handle<engine::ui::Graphic>> graphics;
-    std::vector<engine::Color> graphicColors;
-    bool m_collected = false;
+    engine::NotCopied<std::vector<engine::Handle<engine::ui::Graphic>>> graphics;
+    engine::NotCopied<std::vector<engine::Color>> graphicColors;
+    engine::NotCopied<bool> m_collected{false};
 };
 
 class SpriteFrameAnimator : public engine::Cloneable<SpriteFrameAnimator> {
@@ -218,8 +208,6 @@ private:
 class ImageArrowMove : public engine::Cloneable<ImageArrowMove, engine::ui::BaseMeshEffect> {
 public:
     ImageArrowMove() { KESTROW_PATCHABLE_CONSTRUCTOR(ImageArrowMove); }
-    ImageArrowMove(const ImageArrowMove& other)
-        : Cloneable(other), duration(other.duration), moveColor(other.moveColor) {}
 
     float duration = 0.3f;
     engine::Color moveColor = engine::Color::white();
@@ -236,14 +224,14 @@ private:
     void Initialise();
     int SegmentsIn(float width) const;
 
-    float _curTime = 0.0f;
-    engine::Handle<engine::ui::RectTransform> cacheImageRect;
-    engine::Handle<Image> cacheImage;
-    float cacheSegLength = 0.0f;
-    int m_curSegmentIndex = 0;
-    float segDur = 0.0f;
-    float lastRectWidth = 0.0f;
-    bool isInit = false;
+    engine::NotCopied<float> _curTime{0.0f};
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> cacheImageRect;
+    engine::NotCopied<engine::Handle<Image>> cacheImage;
+    engine::NotCopied<float> cacheSegLength{0.0f};
+    engine::NotCopied<int> m_curSegmentIndex{0};
+    engine::NotCopied<float> segDur{0.0f};
+    engine::NotCopied<float> lastRectWidth{0.0f};
+    engine::NotCopied<bool> isInit{false};
 };
 
 class ImageFillBind : public engine::Cloneable<ImageFillBind> {

@@ -13,16 +13,6 @@ using engine::Vector3;
 
 // --- TextGlow
 
-TextGlow::TextGlow(const TextGlow& other)
-    : Cloneable(other),
-      debugInfomation(other.debugInfomation),
-      m_glowColor(other.m_glowColor),
-      m_expand(other.m_expand),
-      m_glowImage(other.m_glowImage),
-      m_glowUVExpand(other.m_glowUVExpand),
-      m_glowUVOffset(other.m_glowUVOffset),
-      m_addGlowImage(other.m_addGlowImage) {}
-
 template <class T>
 void TextGlow::SetAndDirty(T& field, const T& value) {
     if (field == value) {

@@ -3,11 +3,13 @@
 // mesh that only the glow camera draws (its renderer stays disabled); GlowImage shows the blurred
 // glow texture over the text, cut to the text's screen rectangle.
 
+#include <array>
 #include <memory>
 
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/rendering/Renderer.h"
@@ -23,7 +25,6 @@ class GlowImage;
 class TextGlow : public engine::Cloneable<TextGlow, engine::ui::BaseMeshEffect> {
 public:
     TextGlow() { KESTROW_PATCHABLE_CONSTRUCTOR(TextGlow); }
-    TextGlow(const TextGlow& other);
 
     bool debugInfomation = false;
 
@@ -57,17 +58,17 @@ private:
 
     engine::Color m_glowColor = engine::Color::white();
     float m_expand = 0.0f;
-    engine::Handle<engine::rendering::MeshRenderer> m_meshRenderer;
-    engine::Handle<engine::rendering::MeshFilter> m_meshFilter;
-    std::shared_ptr<engine::rendering::Mesh> m_mesh;
+    engine::NotCopied<engine::Handle<engine::rendering::MeshRenderer>> m_meshRenderer;
+    engine::NotCopied<engine::Handle<engine::rendering::MeshFilter>> m_meshFilter;
+    engine::NotCopied<std::shared_ptr<engine::rendering::Mesh>> m_mesh;
     engine::Handle<GlowImage> m_glowImage;
-    engine::Handle<engine::ui::Text> m_text;
+    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
     engine::Vector2 m_glowUVExpand{1.0f, 1.0f};
     engine::Vector2 m_glowUVOffset{0.0f, 0.0f};
     bool m_addGlowImage = false;
-    bool m_spriteChanged = false;
-    engine::Vector3 m_lastTextPosition;
-    bool m_placed = false;
+    engine::NotCopied<bool> m_spriteChanged{false};
+    engine::NotCopied<engine::Vector3> m_lastTextPosition;
+    engine::NotCopied<bool> m_placed{false};
 };
 
 class GlowImage : public engine::Cloneable<GlowImage, engine::ui::RawImage> {

@@ -16,13 +16,6 @@ AnimateProgressBar::AnimateProgressBar() {
     KESTROW_PATCHABLE_CONSTRUCTOR(AnimateProgressBar);
 }
 
-AnimateProgressBar::AnimateProgressBar(const AnimateProgressBar& other)
-    : Cloneable(other),
-      animLength(other.animLength),
-      valueStep(other.valueStep),
-      m_startValue(other.m_startValue),
-      m_targetValue(other.m_targetValue) {}
-
 int AnimateProgressBar::startValue() const {
     KESTROW_PATCHABLE(AnimateProgressBar, startValue);
     return m_startValue;
@@ -140,7 +133,7 @@ void JumpingText::StartNextRoll() {
     sequence.pop_front();
     const engine::Handle<JumpingText> self(this);
     // The start value is read as the roll begins: the old score stored last.
-    m_roll = engine::tween::To([self] { return self ? self->m_oldScore : 0.0f; },
+    m_roll = engine::tween::To([self] { return self ? static_cast<float>(self->m_oldScore) : 0.0f; },
                                [self](float value) {
                                    if (JumpingText* live = self.Get()) {
                                        live->SetValue(value);
@@ -235,19 +228,6 @@ void KWItemMove::RemapReferences(const engine::InstantiateMap& map) {
 ItemDisplayAniamtion::ItemDisplayAniamtion() {
     KESTROW_PATCHABLE_CONSTRUCTOR(ItemDisplayAniamtion);
 }
-
-ItemDisplayAniamtion::ItemDisplayAniamtion(const ItemDisplayAniamtion& other)
-    : Cloneable(other),
-      positionAnimationDelay(other.positionAnimationDelay),
-      positionAnimationDuration(other.positionAnimationDuration),
-      startCoordinateY(other.startCoordinateY),
-      endCoordinateY(other.endCoordinateY),
-      positionTweenerMethod(other.positionTweenerMethod),
-      alphaAnimationDelay(other.alphaAnimationDelay),
-      alphaAnimationDuration(other.alphaAnimationDuration),
-      startAlpha(other.startAlpha),
-      endAlpha(other.endAlpha),
-      alphaTweenerMethod(other.alphaTweenerMethod) {}
 
 void ItemDisplayAniamtion::Start() {
     m_rendererCache = GetComponent<engine::rendering::Renderer>();

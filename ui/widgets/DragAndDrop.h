@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -25,7 +26,6 @@ public:
     using DropCallback = std::function<void(DragAndDrop&)>;
 
     DragAndDrop();
-    DragAndDrop(const DragAndDrop& other) : Cloneable(other) {}
 
     bool isDragging() const;
     void SetIsDragging(bool value);
@@ -42,12 +42,12 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Handle<engine::ui::Graphic> m_graphic;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    engine::Vector2 m_rawPos;
-    bool m_isDragging = false;
-    int m_dragFinggerID = kNoFinger;
-    DropCallback m_onDropItemForDropArea;
+    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<engine::Vector2> m_rawPos;
+    engine::NotCopied<bool> m_isDragging{false};
+    engine::NotCopied<int> m_dragFinggerID{kNoFinger};
+    engine::NotCopied<DropCallback> m_onDropItemForDropArea;
 };
 
 class DropableArea : public engine::Cloneable<DropableArea>,
@@ -55,9 +55,8 @@ class DropableArea : public engine::Cloneable<DropableArea>,
                      public engine::ui::IPointerExitHandler {
 public:
     DropableArea();
-    DropableArea(const DropableArea& other) : Cloneable(other) {}
 
-    std::function<void(DragAndDrop&)> onDrop;
+    engine::NotCopied<std::function<void(DragAndDrop&)>> onDrop;
 
     bool isDragEnter() const;
     const std::vector<engine::Handle<DragAndDrop>>& dragInItems() const;
@@ -73,15 +72,14 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<engine::ui::Graphic> m_graphic;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    std::vector<engine::Handle<DragAndDrop>> m_dragInItems;
+    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<std::vector<engine::Handle<DragAndDrop>>> m_dragInItems;
 };
 
 class Dropdown final : public engine::Cloneable<Dropdown, engine::ui::Dropdown> {
 public:
     Dropdown();
-    Dropdown(const Dropdown& other) : Cloneable(other) {}
 };
 
 }  // namespace kestrow::ui

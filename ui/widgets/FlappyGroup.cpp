@@ -130,27 +130,6 @@ FlappyGroup::FlappyGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(FlappyGroup);
 }
 
-FlappyGroup::FlappyGroup(const FlappyGroup& other)
-    : Cloneable(other),
-      factorX(other.factorX),
-      factorXReverse(other.factorXReverse),
-      factorY(other.factorY),
-      factorYReverse(other.factorYReverse),
-      duration(other.duration),
-      flappyType(other.flappyType),
-      flappyEase(other.flappyEase),
-      itemEase(other.itemEase),
-      offset(other.offset),
-      positionFrom(other.positionFrom),
-      positionTo(other.positionTo),
-      pixelPerUnit(other.pixelPerUnit),
-      includeInacitve(other.includeInacitve),
-      waitForFrames(other.waitForFrames),
-      delay(other.delay),
-      delayHideAll(other.delayHideAll),
-      itemDelayHide(other.itemDelayHide),
-      itemReactive(other.itemReactive) {}
-
 void FlappyGroup::HideAll() {
     KESTROW_PATCHABLE(FlappyGroup, HideAll);
     if (engine::ui::CanvasGroup* group = m_canvasGroup.Get()) {

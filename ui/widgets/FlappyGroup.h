@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +20,6 @@ enum class FlappyType : std::int32_t { None = 0, Fade = 1, Scale = 2, PositionX 
 class FlappyItem : public engine::Cloneable<FlappyItem> {
 public:
     FlappyItem();
-    FlappyItem(const FlappyItem& other) : Cloneable(other) {}
 
     bool delayInactive() const;
     void SetDelayInactive(bool value);
@@ -35,16 +35,15 @@ public:
 private:
     void OnMotionBegins();
 
-    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    bool m_delayInactive = false;
-    bool m_reactive = false;
+    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<bool> m_delayInactive{false};
+    engine::NotCopied<bool> m_reactive{false};
 };
 
 class FlappyGroup : public engine::Cloneable<FlappyGroup> {
 public:
     FlappyGroup();
-    FlappyGroup(const FlappyGroup& other);
 
     float factorX = 0.1f;
     bool factorXReverse = false;
@@ -83,11 +82,11 @@ private:
     enum class Phase { Idle, Delay, Frame, FrameEnds };
     void StartChildren();
 
-    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
-    engine::Handle<engine::ui::RectTransform> m_rectTransform;
-    Phase m_phase = Phase::Idle;
-    float m_waitSeconds = 0.0f;
-    int m_waitFrameEnds = 0;
+    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
+    engine::NotCopied<Phase> m_phase{Phase::Idle};
+    engine::NotCopied<float> m_waitSeconds{0.0f};
+    engine::NotCopied<int> m_waitFrameEnds{0};
 };
 
 }  // namespace kestrow::ui

@@ -5,15 +5,6 @@
 
 namespace kestrow::ui {
 
-HeroDisplay::HeroDisplay(const HeroDisplay& other)
-    : Cloneable(other),
-      icon(other.icon),
-      professionName(other.professionName),
-      level(other.level),
-      normalTag(other.normalTag),
-      selectedTag(other.selectedTag),
-      data(other.data) {}
-
 void HeroDisplay::SetContent(const data::ProfessionData& profession, int index) {
     KESTROW_PATCHABLE(HeroDisplay, SetContent, profession, index);
     data = profession.id();

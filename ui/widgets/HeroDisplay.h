@@ -21,7 +21,6 @@ namespace kestrow::ui {
 class HeroDisplay final : public engine::Cloneable<HeroDisplay, SwitchItem<int>> {
 public:
     HeroDisplay() { KESTROW_PATCHABLE_CONSTRUCTOR(HeroDisplay); }
-    HeroDisplay(const HeroDisplay& other);
 
     engine::Handle<Image> icon;
     engine::Handle<engine::ui::Text> professionName;

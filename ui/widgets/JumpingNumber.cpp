@@ -17,18 +17,6 @@ JumpingNumber::JumpingNumber() {
     KESTROW_PATCHABLE_CONSTRUCTOR(JumpingNumber);
 }
 
-JumpingNumber::JumpingNumber(const JumpingNumber& other)
-    : Cloneable(other),
-      startNumber(other.startNumber),
-      targetNumber(other.targetNumber),
-      duration(other.duration),
-      format(other.format),
-      normalColor(other.normalColor),
-      increaseColor(other.increaseColor),
-      decreaseColor(other.decreaseColor),
-      jumping(other.jumping),
-      reset(other.reset) {}
-
 float JumpingNumber::currentNumber() const {
     KESTROW_PATCHABLE(JumpingNumber, currentNumber);
     return m_currentNumber;
@@ -140,14 +128,6 @@ void JumpingNumber::Update() {
 TextWithDotMove::TextWithDotMove() {
     KESTROW_PATCHABLE_CONSTRUCTOR(TextWithDotMove);
 }
-
-TextWithDotMove::TextWithDotMove(const TextWithDotMove& other)
-    : Cloneable(other),
-      dotInteval(other.dotInteval),
-      count(other.count),
-      character(other.character),
-      emptyWithWhiteSpace(other.emptyWithWhiteSpace),
-      text(other.text) {}
 
 int TextWithDotMove::curDotCount() const {
     KESTROW_PATCHABLE(TextWithDotMove, curDotCount);

@@ -8,13 +8,13 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 
 namespace kestrow::ui {
 
 class JumpingNumber : public engine::Cloneable<JumpingNumber> {
 public:
     JumpingNumber();
-    JumpingNumber(const JumpingNumber& other);
 
     int startNumber = 0;
     int targetNumber = 0;
@@ -44,14 +44,13 @@ protected:
 private:
     void Show(int n, const engine::Color& color);
 
-    engine::Handle<app::GameText> m_text;
-    float m_currentNumber = 0.0f;
+    engine::NotCopied<engine::Handle<app::GameText>> m_text;
+    engine::NotCopied<float> m_currentNumber{0.0f};
 };
 
 class TextWithDotMove : public engine::Cloneable<TextWithDotMove> {
 public:
     TextWithDotMove();
-    TextWithDotMove(const TextWithDotMove& other);
 
     float dotInteval = 0.5f;
     int count = 3;
@@ -70,11 +69,11 @@ protected:
     void Update() override;
 
 private:
-    std::string m_text;
-    int m_curDotCount = 0;
-    engine::Handle<app::GameText> m_textComp;
-    float m_curTime = 0.0f;
-    std::string m_shown;
+    engine::NotCopied<std::string> m_text;
+    engine::NotCopied<int> m_curDotCount{0};
+    engine::NotCopied<engine::Handle<app::GameText>> m_textComp;
+    engine::NotCopied<float> m_curTime{0.0f};
+    engine::NotCopied<std::string> m_shown;
 };
 
 }  // namespace kestrow::ui

@@ -31,14 +31,6 @@ BoundInScreen::BoundInScreen() {
     KESTROW_PATCHABLE_CONSTRUCTOR(BoundInScreen);
 }
 
-BoundInScreen::BoundInScreen(const BoundInScreen& other)
-    : Cloneable(other),
-      marginLeft(other.marginLeft),
-      marginRight(other.marginRight),
-      marginTop(other.marginTop),
-      marginBottom(other.marginBottom),
-      waitFramesDoBound(other.waitFramesDoBound) {}
-
 engine::ui::RectTransform* BoundInScreen::rectTrans() {
     if (!m_rectTrans) {
         m_rectTrans = engine::ui::RectTransformOf(gameObject());

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrow::ui {
@@ -15,7 +16,6 @@ namespace kestrow::ui {
 class BoundInScreen : public engine::Cloneable<BoundInScreen> {
 public:
     BoundInScreen();
-    BoundInScreen(const BoundInScreen& other);
 
     float marginLeft = 30.0f;
     float marginRight = 30.0f;
@@ -34,11 +34,11 @@ protected:
 private:
     engine::ui::RectTransform* rectTrans();
 
-    engine::Handle<engine::ui::RectTransform> m_rectTrans;
-    engine::Vector3 m_lastPos;
-    engine::Vector2 m_lastSize;
+    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
+    engine::NotCopied<engine::Vector3> m_lastPos;
+    engine::NotCopied<engine::Vector2> m_lastSize;
     // Frame ends each waiting check still has to wait.
-    std::vector<int> m_waiting;
+    engine::NotCopied<std::vector<int>> m_waiting;
 };
 
 class RectTransformPosBind : public engine::Cloneable<RectTransformPosBind> {

@@ -51,18 +51,6 @@ MenuPanelItem::MenuPanelItem() {
     KESTROW_PATCHABLE_CONSTRUCTOR(MenuPanelItem);
 }
 
-// A copy is a fresh tab: its data comes with its own SetData.
-MenuPanelItem::MenuPanelItem(const MenuPanelItem& other)
-    : Cloneable(other),
-      selectBtnItem(other.selectBtnItem),
-      title(other.title),
-      titleShadow(other.titleShadow),
-      icon(other.icon),
-      selectedTag(other.selectedTag),
-      saleTag(other.saleTag),
-      saleDesc(other.saleDesc),
-      reddotRoot(other.reddotRoot) {}
-
 const MenuPanelItem::Data* MenuPanelItem::data() const {
     KESTROW_PATCHABLE(MenuPanelItem, data);
     return m_hasData ? &m_cachedData : nullptr;
@@ -138,13 +126,6 @@ void MenuPanelItem::RemapReferences(const engine::InstantiateMap& map) {
 MenuPanel::MenuPanel() {
     KESTROW_PATCHABLE_CONSTRUCTOR(MenuPanel);
 }
-
-MenuPanel::MenuPanel(const MenuPanel& other)
-    : Cloneable(other),
-      group(other.group),
-      itemTemplate(other.itemTemplate),
-      lineLeft(other.lineLeft),
-      lineRight(other.lineRight) {}
 
 const std::function<void(int)>& MenuPanel::onSelect() const {
     KESTROW_PATCHABLE(MenuPanel, onSelect);

@@ -12,6 +12,7 @@
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "framework/util/CountDownTimer.h"
@@ -38,7 +39,6 @@ public:
     };
 
     MenuPanelItem();
-    MenuPanelItem(const MenuPanelItem& other);
 
     engine::Handle<SelectButtonItem> selectBtnItem;
     engine::Handle<app::GameText> title;
@@ -48,7 +48,7 @@ public:
     engine::Handle<engine::GameObject> saleTag;
     engine::Handle<app::GameText> saleDesc;
     engine::Handle<engine::ui::RectTransform> reddotRoot;
-    framework::CountDownTimer saleCD{0.0f};
+    engine::NotCopied<framework::CountDownTimer> saleCD{0.0f};
 
     const Data* data() const;
     void SetData(const Data& data);
@@ -60,14 +60,13 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    bool m_hasData = false;
-    Data m_cachedData;
+    engine::NotCopied<bool> m_hasData{false};
+    engine::NotCopied<Data> m_cachedData;
 };
 
 class MenuPanel : public engine::Cloneable<MenuPanel> {
 public:
     MenuPanel();
-    MenuPanel(const MenuPanel& other);
 
     engine::Handle<SelectButtonGroup> group;
     engine::Handle<MenuPanelItem> itemTemplate;
@@ -109,8 +108,8 @@ private:
     void LogMissingParts() const;
     void OnGroupChanged(int index);
 
-    std::function<void(int)> m_onSelect;
-    app::SceneObjectHelper::ItemList<MenuPanelItem> m_items;
+    engine::NotCopied<std::function<void(int)>> m_onSelect;
+    engine::NotCopied<app::SceneObjectHelper::ItemList<MenuPanelItem>> m_items;
 };
 
 }  // namespace kestrow::ui

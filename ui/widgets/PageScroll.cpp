@@ -15,9 +15,6 @@ PageIconGroup::PageIconGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PageIconGroup);
 }
 
-PageIconGroup::PageIconGroup(const PageIconGroup& other)
-    : Cloneable(other), parent(other.parent), itemTemplate(other.itemTemplate) {}
-
 const app::SceneObjectHelper::ItemList<Toggle>& PageIconGroup::toggleList() const {
     KESTROW_PATCHABLE(PageIconGroup, toggleList);
     return m_toggleList;
@@ -92,14 +89,6 @@ void PageIconGroup::RemapReferences(const engine::InstantiateMap& map) {
 PageScroll::PageScroll() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PageScroll);
 }
-
-PageScroll::PageScroll(const PageScroll& other)
-    : Cloneable(other),
-      listLayoutGroup(other.listLayoutGroup),
-      gridLayoutGroup(other.gridLayoutGroup),
-      pageIconGroup(other.pageIconGroup),
-      scrollSpeed(other.scrollSpeed),
-      pageSensitive(other.pageSensitive) {}
 
 bool PageScroll::vertical() const {
     const engine::ui::ScrollRect* scroll = scrollRect.Get();
@@ -228,9 +217,8 @@ void PageScroll::OnEndDrag(engine::ui::PointerEventData& eventData) {
     KESTROW_PATCHABLE(PageScroll, OnEndDrag, eventData);
     const float total = scrollTotalSize();
     const float t = total > 0.0f ? itemSize() / total * pageSensitive : 0.0f;
-    const int page = m_dragDirection > t    ? m_lastPage + 1
-                     : m_dragDirection < -t ? m_lastPage - 1
-                                            : m_lastPage;
+    const int last = m_lastPage;
+    const int page = m_dragDirection > t ? last + 1 : m_dragDirection < -t ? last - 1 : last;
     const float target = PageTarget(page);
     const float now = normalizedPosition();
     if (now == target) {

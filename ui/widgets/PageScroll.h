@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,11 +24,10 @@ namespace kestrow::ui {
 class PageIconGroup : public engine::Cloneable<PageIconGroup> {
 public:
     PageIconGroup();
-    PageIconGroup(const PageIconGroup& other);
 
     engine::Handle<engine::ui::ToggleGroup> parent;
     engine::Handle<Toggle> itemTemplate;
-    std::function<void(int)> onPageChanged;
+    engine::NotCopied<std::function<void(int)>> onPageChanged;
 
     const app::SceneObjectHelper::ItemList<Toggle>& toggleList() const;
     int pageCount() const;
@@ -40,9 +40,9 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    int m_pageCount = -1;
-    app::SceneObjectHelper::ItemList<Toggle> m_toggleList;
-    bool m_notifyChanged = true;
+    engine::NotCopied<int> m_pageCount{-1};
+    engine::NotCopied<app::SceneObjectHelper::ItemList<Toggle>> m_toggleList;
+    engine::NotCopied<bool> m_notifyChanged{true};
 };
 
 class PageScroll : public engine::Cloneable<PageScroll>,
@@ -50,7 +50,6 @@ class PageScroll : public engine::Cloneable<PageScroll>,
                    public engine::ui::IEndDragHandler {
 public:
     PageScroll();
-    PageScroll(const PageScroll& other);
 
     engine::Handle<ListLayoutGroup> listLayoutGroup;
     engine::Handle<engine::ui::GridLayoutGroup> gridLayoutGroup;
@@ -94,14 +93,14 @@ private:
     // The page's position as a normalised position, within the scroll range.
     float PageTarget(int page) const;
 
-    engine::Handle<engine::ui::ScrollRect> scrollRect;
-    bool m_scrolling = false;
-    float m_deltaDistance = 0.0f;
-    float m_targetPosition = 0.0f;
-    float m_dragDirection = 0.0f;
-    float m_startDragPosition = 0.0f;
-    int m_lastPage = 0;
-    int m_valueToken = 0;
+    engine::NotCopied<engine::Handle<engine::ui::ScrollRect>> scrollRect;
+    engine::NotCopied<bool> m_scrolling{false};
+    engine::NotCopied<float> m_deltaDistance{0.0f};
+    engine::NotCopied<float> m_targetPosition{0.0f};
+    engine::NotCopied<float> m_dragDirection{0.0f};
+    engine::NotCopied<float> m_startDragPosition{0.0f};
+    engine::NotCopied<int> m_lastPage{0};
+    engine::NotCopied<int> m_valueToken{0};
 };
 
 }  // namespace kestrow::ui

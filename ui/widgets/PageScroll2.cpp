@@ -39,20 +39,6 @@ PageScroll2::PageScroll2() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PageScroll2);
 }
 
-// A copy keeps the settings; it finds its scroll view and listeners when it wakes.
-PageScroll2::PageScroll2(const PageScroll2& other)
-    : Cloneable(other),
-      contentRoot(other.contentRoot),
-      prePageButton(other.prePageButton),
-      nextPageButton(other.nextPageButton),
-      scrollDuration(other.scrollDuration),
-      pageSensitive(other.pageSensitive),
-      scrollMethod(other.scrollMethod),
-      preToPageTop(other.preToPageTop),
-      activeToFirstPage(other.activeToFirstPage),
-      combineCount(other.combineCount),
-      isRecycle(other.isRecycle) {}
-
 PageScroll2::PageChanged& PageScroll2::onPageChanged() {
     KESTROW_PATCHABLE(PageScroll2, onPageChanged);
     return m_onPageChanged;
@@ -63,7 +49,7 @@ int PageScroll2::currentPage() const {
     if (isRecycle) {
         return m_currentPage;
     }
-    return std::clamp(m_currentPage, 0, std::max(pageCount() - 1, 0));
+    return std::clamp<int>(m_currentPage, 0, std::max(pageCount() - 1, 0));
 }
 
 void PageScroll2::SetCurrentPage(int page) {
@@ -450,9 +436,6 @@ PageScrollTabs::PageScrollTabs() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PageScrollTabs);
 }
 
-PageScrollTabs::PageScrollTabs(const PageScrollTabs& other)
-    : Cloneable(other), selectionGroup(other.selectionGroup), selectionTemplate(other.selectionTemplate) {}
-
 const app::SceneObjectHelper::ItemList<SelectButtonItem>& PageScrollTabs::selections() const {
     KESTROW_PATCHABLE(PageScrollTabs, selections);
     return m_selections;
@@ -529,9 +512,6 @@ void PageScrollTabs::RemapReferences(const engine::InstantiateMap& map) {
 PageScrollAutoChange::PageScrollAutoChange() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PageScrollAutoChange);
 }
-
-PageScrollAutoChange::PageScrollAutoChange(const PageScrollAutoChange& other)
-    : Cloneable(other), interval(other.interval) {}
 
 int PageScrollAutoChange::nextPage() const {
     KESTROW_PATCHABLE(PageScrollAutoChange, nextPage);

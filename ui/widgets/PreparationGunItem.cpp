@@ -14,25 +14,11 @@ namespace kestrow::ui {
 
 PreparationGunItem::PreparationGunItem() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PreparationGunItem);
-    RegisterPreparationGunHandlers();
-}
-
-PreparationGunItem::PreparationGunItem(const PreparationGunItem& other)
-    : Cloneable(other),
-      textName(other.textName),
-      icon(other.icon),
-      textLevel(other.textLevel),
-      attention(other.attention),
-      qualityBg(other.qualityBg),
-      GunStar(other.GunStar),
-      tagUp(other.tagUp) {
-    RegisterPreparationGunHandlers();
-}
-
-void PreparationGunItem::RegisterPreparationGunHandlers() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
-    RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
+    RegisterHandlers<PreparationGunItem>({
+        {"OnClick", &PreparationGunItem::OnClick},
+        {"OnDownTips", &PreparationGunItem::OnDownTips},
+        {"OnUpTips", &PreparationGunItem::OnUpTips},
+    });
 }
 
 const data::GunData* PreparationGunItem::gun() const {

@@ -9,6 +9,7 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIComponents.h"
@@ -25,7 +26,6 @@ public:
     using OnGunClick = std::function<void(const data::GunData*)>;
 
     PreparationGunItem();
-    PreparationGunItem(const PreparationGunItem& other);
 
     engine::Handle<engine::ui::Text> textName;
     engine::Handle<Image> icon;
@@ -47,11 +47,9 @@ public:
     const data::GunData* gun() const;
 
 private:
-    void RegisterPreparationGunHandlers();
-
-    std::int64_t m_gunUID = 0;
-    bool m_isPrim = false;
-    OnGunClick m_onClickCallback;
+    engine::NotCopied<std::int64_t> m_gunUID{0};
+    engine::NotCopied<bool> m_isPrim{false};
+    engine::NotCopied<OnGunClick> m_onClickCallback;
 };
 
 }  // namespace kestrow::ui

@@ -29,15 +29,6 @@ RollGroup::RollGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(RollGroup);
 }
 
-// A copy keeps the settings; its slots and parked items are its own, made as items arrive.
-RollGroup::RollGroup(const RollGroup& other)
-    : Cloneable(other),
-      maxItemCount(other.maxItemCount),
-      cellSize(other.cellSize),
-      itemLifeTime(other.itemLifeTime),
-      animationTime(other.animationTime),
-      laterWhenFull(other.laterWhenFull) {}
-
 const std::vector<RollGroup::RollItem>& RollGroup::items() const {
     KESTROW_PATCHABLE(RollGroup, items);
     return itemList;

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -36,15 +37,14 @@ public:
     };
 
     RollGroup();
-    RollGroup(const RollGroup& other);
 
     int maxItemCount = 3;
     engine::Vector3 cellSize{1.0f, 1.0f, 1.0f};
     float itemLifeTime = 1.0f;
     float animationTime = 0.2f;
     bool laterWhenFull = false;
-    std::function<void()> onAllDisappear;
-    std::function<void()> onItemDisappear;
+    engine::NotCopied<std::function<void()>> onAllDisappear;
+    engine::NotCopied<std::function<void()>> onItemDisappear;
 
     // The item's id, also when it was queued or dropped; -1 without a template.
     template <class TItem, class TData>
@@ -106,10 +106,10 @@ private:
     int AddRequest(Request request, int sequence);
     static void StopMotions(const RollItem& item);
 
-    std::map<std::type_index, std::vector<RollItem>> cachedItems;
-    std::vector<RollItem> itemList;
-    int m_curSequence = 0;
-    std::deque<Deferred> laterQueue;
+    engine::NotCopied<std::map<std::type_index, std::vector<RollItem>>> cachedItems;
+    engine::NotCopied<std::vector<RollItem>> itemList;
+    engine::NotCopied<int> m_curSequence{0};
+    engine::NotCopied<std::deque<Deferred>> laterQueue;
 };
 
 }  // namespace kestrow::ui

@@ -38,39 +38,6 @@ SelectButtonItem::SelectButtonItem() {
     KESTROW_PATCHABLE_CONSTRUCTOR(SelectButtonItem);
 }
 
-// A copy keeps the settings and the payload; group, bindings and pointer state belong to the
-// original.
-SelectButtonItem::SelectButtonItem(const SelectButtonItem& other)
-    : Cloneable(other),
-      button(other.button),
-      isSetNativeSize(other.isSetNativeSize),
-      selectedTag(other.selectedTag),
-      targetGraphic(other.targetGraphic),
-      targetGraphicExt1(other.targetGraphicExt1),
-      targetGraphicExt2(other.targetGraphicExt2),
-      targetGraphicExt3(other.targetGraphicExt3),
-      layoutElement(other.layoutElement),
-      normalSize(other.normalSize),
-      pressedSize(other.pressedSize),
-      selectedSize(other.selectedSize),
-      targetText(other.targetText),
-      textChangeContents(other.textChangeContents),
-      normalColor(other.normalColor),
-      pressedColor(other.pressedColor),
-      selectedColor(other.selectedColor),
-      normalImgColor(other.normalImgColor),
-      selectedImgColor(other.selectedImgColor),
-      pressedImgColor(other.pressedImgColor),
-      normalSpriteName(other.normalSpriteName),
-      pressedSpriteName(other.pressedSpriteName),
-      selectedSpriteName(other.selectedSpriteName),
-      normalSpriteGUID(other.normalSpriteGUID),
-      pressedSpriteGUID(other.pressedSpriteGUID),
-      selectedSpriteGUID(other.selectedSpriteGUID),
-      data(other.data),
-      m_isSelected(other.m_isSelected),
-      m_id(other.m_id) {}
-
 bool SelectButtonItem::isSelected() const {
     KESTROW_PATCHABLE(SelectButtonItem, isSelected);
     return m_isSelected;
@@ -344,15 +311,6 @@ void SelectButtonItem::RemapReferences(const engine::InstantiateMap& map) {
 SelectButtonGroup::SelectButtonGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(SelectButtonGroup);
 }
-
-// A copy collects its own items when it wakes.
-SelectButtonGroup::SelectButtonGroup(const SelectButtonGroup& other)
-    : Cloneable(other),
-      defaultSelectIndex(other.defaultSelectIndex),
-      selectBgTrans(other.selectBgTrans),
-      isCheckAllChildrenButton(other.isCheckAllChildrenButton),
-      isEnableAllSwitchOff(other.isEnableAllSwitchOff),
-      enableRepeatedTrigger(other.enableRepeatedTrigger) {}
 
 const std::vector<engine::Handle<SelectButtonItem>>& SelectButtonGroup::selectButtonItemList() const {
     KESTROW_PATCHABLE(SelectButtonGroup, selectButtonItemList);

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIBehaviour.h"
 #include "framework/base/Callback.h"
@@ -30,7 +31,6 @@ public:
     using SpriteNames = std::array<std::string, kSlots>;
 
     SelectButtonItem();
-    SelectButtonItem(const SelectButtonItem& other);
 
     engine::Handle<Button> button;
     bool isSetNativeSize = true;
@@ -48,7 +48,7 @@ public:
     std::vector<std::string> normalSpriteName, pressedSpriteName, selectedSpriteName;
     std::vector<std::string> normalSpriteGUID, pressedSpriteGUID, selectedSpriteGUID;
     std::any data;
-    engine::Handle<SelectButtonGroup> group;
+    engine::NotCopied<engine::Handle<SelectButtonGroup>> group;
 
     bool isSelected() const;
     void SetIsSelected(bool value);
@@ -89,27 +89,26 @@ private:
     void Detach();
 
     bool m_isSelected = false;
-    bool m_isDown = false;
-    int m_index = 0;
+    engine::NotCopied<bool> m_isDown{false};
+    engine::NotCopied<int> m_index{0};
     int m_id = 0;
-    bool m_listening = false;
-    engine::Handle<Button> m_pointerButton;
-    engine::Handle<UUIEventListener> m_listener;
-    framework::Callback<> m_click, m_down, m_up, m_enter, m_exit;
-    framework::Callback<UUIEventListener&> m_lDown, m_lUp, m_lEnter, m_lExit;
+    engine::NotCopied<bool> m_listening{false};
+    engine::NotCopied<engine::Handle<Button>> m_pointerButton;
+    engine::NotCopied<engine::Handle<UUIEventListener>> m_listener;
+    engine::NotCopied<framework::Callback<>> m_click, m_down, m_up, m_enter, m_exit;
+    engine::NotCopied<framework::Callback<UUIEventListener&>> m_lDown, m_lUp, m_lEnter, m_lExit;
 };
 
 class SelectButtonGroup : public engine::Cloneable<SelectButtonGroup, engine::ui::UIBehaviour> {
 public:
     SelectButtonGroup();
-    SelectButtonGroup(const SelectButtonGroup& other);
 
     int defaultSelectIndex = 0;
     engine::Handle<engine::Transform> selectBgTrans;
     bool isCheckAllChildrenButton = true;
     bool isEnableAllSwitchOff = false;
     bool enableRepeatedTrigger = true;
-    std::function<void(int)> OnChanged;
+    engine::NotCopied<std::function<void(int)>> OnChanged;
 
     const std::vector<engine::Handle<SelectButtonItem>>& selectButtonItemList() const;
     int selectedIndex() const;
@@ -133,12 +132,12 @@ protected:
     void Update() override;
     void RemapReferences(const engine::InstantiateMap& map) override;
 
-    std::vector<engine::Handle<SelectButtonItem>> m_sbiList;
-    int m_lastIndex = -1;
+    engine::NotCopied<std::vector<engine::Handle<SelectButtonItem>>> m_sbiList;
+    engine::NotCopied<int> m_lastIndex{-1};
 
 private:
     int PositionOf(const SelectButtonItem& item) const;
-    int m_delayFrames = 0;
+    engine::NotCopied<int> m_delayFrames{0};
 };
 
 class NavigationBar final : public engine::Cloneable<NavigationBar, SelectButtonGroup> {

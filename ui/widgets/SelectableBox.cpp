@@ -16,18 +16,8 @@ constexpr float kFoldSeconds = 0.2f;
 // ---- SelectableItem
 
 SelectableItem::SelectableItem() {
-    RegisterHandlers();
+    RegisterHandlers<SelectableItem>({{"OnClick", &SelectableItem::OnClick}});
     KESTROW_PATCHABLE_CONSTRUCTOR(SelectableItem);
-}
-
-// A copy answers its own controls: the handlers are made again for it.
-SelectableItem::SelectableItem(const SelectableItem& other)
-    : Cloneable(other), text(other.text), clickable(other.clickable) {
-    RegisterHandlers();
-}
-
-void SelectableItem::RegisterHandlers() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
 }
 
 void SelectableItem::SetData(int id, const std::string& shown, int selectedID,
@@ -55,24 +45,11 @@ int SelectableItem::id() const {
 // ---- SelectableBox
 
 SelectableBox::SelectableBox() {
-    RegisterHandlers();
+    RegisterHandlers<SelectableBox>({
+        {"OnClick", &SelectableBox::OnClick},
+        {"OnClickCancel", &SelectableBox::OnClickCancel},
+    });
     KESTROW_PATCHABLE_CONSTRUCTOR(SelectableBox);
-}
-
-SelectableBox::SelectableBox(const SelectableBox& other)
-    : Cloneable(other),
-      listLayout(other.listLayout),
-      selectedText(other.selectedText),
-      scrollViewTrans(other.scrollViewTrans),
-      cancelMask(other.cancelMask),
-      maxShowItemCount(other.maxShowItemCount),
-      forDropdownMenu(other.forDropdownMenu) {
-    RegisterHandlers();
-}
-
-void SelectableBox::RegisterHandlers() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
 }
 
 float SelectableBox::ListHeight(float count) const {
@@ -134,7 +111,7 @@ void SelectableBox::SetData(const std::vector<std::pair<int, std::string>>& item
 }
 
 void SelectableBox::Resize() {
-    m_height = std::min(m_maxHeight, ListHeight(static_cast<float>(m_items.size())));
+    m_height = std::min<float>(m_maxHeight, ListHeight(static_cast<float>(m_items.size())));
 }
 
 void SelectableBox::Refresh() {
@@ -320,17 +297,8 @@ float SelectableBox::minHeight() const {
 // ---- SelectableBoxGroup
 
 SelectableBoxGroup::SelectableBoxGroup() {
-    RegisterHandlers();
+    RegisterHandlers<SelectableBoxGroup>({{"OnClickCancel", &SelectableBoxGroup::OnClickCancel}});
     KESTROW_PATCHABLE_CONSTRUCTOR(SelectableBoxGroup);
-}
-
-SelectableBoxGroup::SelectableBoxGroup(const SelectableBoxGroup& other)
-    : Cloneable(other), cancelMask(other.cancelMask) {
-    RegisterHandlers();
-}
-
-void SelectableBoxGroup::RegisterHandlers() {
-    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
 }
 
 void SelectableBoxGroup::Awake() {

@@ -13,6 +13,7 @@
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIText.h"
@@ -23,7 +24,6 @@ namespace kestrow::ui {
 class SelectableItem : public engine::Cloneable<SelectableItem, app::EventHandleItem> {
 public:
     SelectableItem();
-    SelectableItem(const SelectableItem& other);
 
     engine::Handle<Text> text;
     bool clickable = true;
@@ -34,10 +34,8 @@ public:
     int id() const;
 
 private:
-    void RegisterHandlers();
-
-    int m_id = 0;
-    std::function<void(int)> m_callback;
+    engine::NotCopied<int> m_id{0};
+    engine::NotCopied<std::function<void(int)>> m_callback;
 };
 
 class SelectableBox : public engine::Cloneable<SelectableBox, app::EventHandleItem> {
@@ -47,7 +45,6 @@ public:
     using BoxCallback = std::function<void(SelectableBox&)>;
 
     SelectableBox();
-    SelectableBox(const SelectableBox& other);
 
     engine::Handle<ListLayoutGroup> listLayout;
     engine::Handle<Text> selectedText;
@@ -88,7 +85,6 @@ protected:
     void OnDisable() override;
 
 private:
-    void RegisterHandlers();
     void Resize();
     void Refresh();
     void TweenFold();
@@ -99,22 +95,21 @@ private:
     void ShowMask(bool shown);
     float ListHeight(float count) const;
 
-    BoxCallback m_onFold;
-    BoxCallback m_onUnfold;
-    std::function<void(int, SelectableItem&)> m_onSetData;
-    int m_selectedID = 0;
-    std::function<void(int)> m_onSelect;
-    Entries m_items;
-    float m_height = 0.0f;
-    float m_maxHeight = 0.0f;
-    float m_minHeight = 0.0f;
-    bool m_isFold = true;
+    engine::NotCopied<BoxCallback> m_onFold;
+    engine::NotCopied<BoxCallback> m_onUnfold;
+    engine::NotCopied<std::function<void(int, SelectableItem&)>> m_onSetData;
+    engine::NotCopied<int> m_selectedID{0};
+    engine::NotCopied<std::function<void(int)>> m_onSelect;
+    engine::NotCopied<Entries> m_items;
+    engine::NotCopied<float> m_height{0.0f};
+    engine::NotCopied<float> m_maxHeight{0.0f};
+    engine::NotCopied<float> m_minHeight{0.0f};
+    engine::NotCopied<bool> m_isFold{true};
 };
 
 class SelectableBoxGroup : public engine::Cloneable<SelectableBoxGroup, app::EventHandleItem> {
 public:
     SelectableBoxGroup();
-    SelectableBoxGroup(const SelectableBoxGroup& other);
 
     engine::Handle<engine::GameObject> cancelMask;
 
@@ -129,10 +124,8 @@ protected:
     void Awake() override;
 
 private:
-    void RegisterHandlers();
-
-    engine::Handle<SelectableBox> m_curUnfoldBox;
-    std::vector<engine::Handle<SelectableBox>> m_boxes;
+    engine::NotCopied<engine::Handle<SelectableBox>> m_curUnfoldBox;
+    engine::NotCopied<std::vector<engine::Handle<SelectableBox>>> m_boxes;
 };
 
 }  // namespace kestrow::ui

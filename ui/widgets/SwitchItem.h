@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -19,7 +20,7 @@ class SwitchItem : public engine::Component {
 public:
     using TrySelect = std::function<void(SwitchItem&)>;
 
-    TrySelect trySelectSelf;
+    engine::NotCopied<TrySelect> trySelectSelf;
     engine::Handle<Button> button;
     T customData{};
 
@@ -44,11 +45,6 @@ public:
 
 protected:
     SwitchItem() = default;
-    SwitchItem(const SwitchItem& other)
-        : Component(other),
-          button(other.button),
-          customData(other.customData),
-          m_isSelected(other.m_isSelected) {}
 
     void Awake() override {
         if (Button* b = button.Get()) {
@@ -67,17 +63,16 @@ protected:
     bool m_isSelected = false;
 
 private:
-    framework::Callback<> m_click;
-    engine::Handle<Button> m_boundButton;
+    engine::NotCopied<framework::Callback<>> m_click;
+    engine::NotCopied<engine::Handle<Button>> m_boundButton;
 };
 
 template <class T>
 class SwitchItemGroup : public engine::Cloneable<SwitchItemGroup<T>> {
 public:
     SwitchItemGroup() { KESTROW_PATCHABLE_CONSTRUCTOR(SwitchItemGroup); }
-    SwitchItemGroup(const SwitchItemGroup& other) : engine::Cloneable<SwitchItemGroup<T>>(other) {}
 
-    std::function<void(const T&)> onChange;
+    engine::NotCopied<std::function<void(const T&)>> onChange;
 
     const std::vector<engine::Handle<SwitchItem<T>>>& allItems() const {
         KESTROW_PATCHABLE(SwitchItemGroup, allItems);
@@ -133,8 +128,8 @@ public:
     }
 
 private:
-    std::vector<engine::Handle<SwitchItem<T>>> m_allItems;
-    engine::Handle<SwitchItem<T>> m_lastSelectedItem;
+    engine::NotCopied<std::vector<engine::Handle<SwitchItem<T>>>> m_allItems;
+    engine::NotCopied<engine::Handle<SwitchItem<T>>> m_lastSelectedItem;
 };
 
 }  // namespace kestrow::ui

@@ -60,9 +60,13 @@ public:
 class RowItem : public engine::Cloneable<RowItem, EventHandleItem> {
 public:
     RowItem() {
-        RegisterHandler("OnClickDetail", [this](framework::UIArgs) { calls.push_back("OnClickDetail"); });
-        RegisterHandler("OnToggleMark", [this](framework::UIArgs) { calls.push_back("OnToggleMark"); });
+        RegisterHandlers<RowItem>({
+            {"OnClickDetail", &RowItem::OnClickDetail},
+            {"OnToggleMark", &RowItem::OnToggleMark},
+        });
     }
+    void OnClickDetail() { calls.push_back("OnClickDetail"); }
+    void OnToggleMark() { calls.push_back("OnToggleMark"); }
     std::vector<std::string> calls;
 };
 

@@ -1,7 +1,8 @@
 // The mode HUDs from their sample templates: the time and kill modes' clock, scores and hints, the
 // samples and comparisons every mode view carries, the conflict zone's ring, icon and unlock
-// countdown, the conquer strongholds' hints and line, the rule values that would divide by zero, and
-// the conquer map's route lines.
+// countdown, the conquer strongholds' hints and line, the rule values that would divide by zero, the
+// conquer map's route lines, and the samples and comparisons as a template writes them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,9 @@
 #include "battle/hud/TimeModeModule.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Engine.h"
+#include "engine/Object.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/templates/Template.h"
 #include "framework/text/StringTools.h"
 #include "presentation/scene/ShaderTool.h"
 #include "tests/battle/hud/ModeHudFixture.h"
@@ -158,6 +161,122 @@ TEST_F(ModeHudTest, SamplesFireOnceAndComparisonsFireEachTimeTheyBecomeTrue) {
         counted.push_back(leads);
     }
     EXPECT_EQ(counted, (std::vector<int>{1, 1, 1, 2, 2, 3})) << "re-armed by a tie or the lead lost";
+}
+
+// A sample and a comparison with every key, as a template author writes them into the time mode's
+// sample template: read into the view's records and written back as given, the text reference
+// landing on the template's own text. A key the records do not know fails, naming where.
+class ModeRecordTemplateTest : public ModeHudTest {
+protected:
+    static constexpr const char* kSample = R"({"timeType": 2, "param": "30", "priority": 3, "duration": 2.5,
+        "time": 12.5, "info": "MODE_HINT", "uEvent": ["TeammateTakeAll"], "isEvent": true, "configID": 7001,
+        "isUseBattleHint": false, "text": {"ref": 104}})";
+    static constexpr const char* kCompare = R"({"valueType": 2, "compareTypeLeft": 1, "compareTypeRight": 2,
+        "thresholdLeft": 1.5, "thresholdRight": 9.0, "uEvent": ["EnemyTakeAll", "TeammateTakeAll"],
+        "isEvent": true, "configID": 7002, "duration": 3.0, "priority": 4, "info": "MODE_LEAD",
+        "isUseBattleHint": false, "text": {"ref": 104}})";
+
+    // The sample template with `sample` and `compare` as its only records.
+    engine::templates::Json Template(const engine::templates::Json& sample,
+                                     const engine::templates::Json& compare) {
+        const auto bytes = content.ReadBytes("UI/Prefabs/Battle/TimeModeView.json");
+        EXPECT_TRUE(bytes);
+        auto json = engine::templates::Json::parse(bytes ? std::string(bytes->begin(), bytes->end()) : "{}");
+        for (auto& component : json["root"]["components"]) {
+            if (component["type"] == "TimeModeView") {
+                component["fields"]["infos"] = engine::templates::Json::array({sample});
+                component["fields"]["numCompareList"] = engine::templates::Json::array({compare});
+            }
+        }
+        return json;
+    }
+    static engine::templates::Json ModeViewFields(const engine::GameObject& root) {
+        const auto written =
+            engine::templates::WriteTemplateJson(root, engine::Engine::Current().templateTypes());
+        for (const auto& component : written["root"]["components"]) {
+            if (component["type"] == "TimeModeView") {
+                return component["fields"];
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(ModeRecordTemplateTest, EveryKeyIsReadIntoTheRecordAndWrittenBackAsGiven) {
+    const auto sample = engine::templates::Json::parse(kSample);
+    const auto compare = engine::templates::Json::parse(kCompare);
+    engine::GameObject& root = engine::templates::ReadTemplate(
+        Template(sample, compare).dump(), "TimeModeView", engine::Engine::Current().templateTypes());
+    const auto* view = root.GetComponent<TimeModeView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->infos.size(), 1u);
+    ASSERT_EQ(view->numCompareList.size(), 1u);
+    const GameModeViewBase::InformationSample& read = view->infos[0];
+    EXPECT_EQ(read.timeType, GameModeViewBase::ComputeTimeType::EnterGame);
+    EXPECT_EQ(read.param, "30");
+    EXPECT_EQ(read.priority, 3);
+    EXPECT_FLOAT_EQ(read.duration, 2.5f);
+    EXPECT_FLOAT_EQ(read.time, 12.5f);
+    EXPECT_EQ(read.info, "MODE_HINT");
+    EXPECT_EQ(read.uEvent.handlers, std::vector<std::string>{"TeammateTakeAll"});
+    EXPECT_TRUE(read.isEvent);
+    EXPECT_EQ(read.configID, 7001);
+    EXPECT_FALSE(read.isUseBattleHint);
+    ASSERT_NE(read.text.Get(), nullptr);
+    EXPECT_EQ(read.text.Get(), view->stateHintText.Get()) << "the same object the view's field names";
+    const GameModeViewBase::NumberCompareState& lead = view->numCompareList[0];
+    EXPECT_EQ(lead.valueType, GameModeViewBase::ValueType::ScoreTeammate);
+    EXPECT_EQ(lead.compareTypeLeft, GameModeViewBase::CompareType::GreaterEqual);
+    EXPECT_EQ(lead.compareTypeRight, GameModeViewBase::CompareType::Equal);
+    EXPECT_FLOAT_EQ(lead.thresholdLeft, 1.5f);
+    EXPECT_FLOAT_EQ(lead.thresholdRight, 9.0f);
+    EXPECT_EQ(lead.uEvent.handlers, (std::vector<std::string>{"EnemyTakeAll", "TeammateTakeAll"}));
+    EXPECT_TRUE(lead.isEvent);
+    EXPECT_EQ(lead.configID, 7002);
+    EXPECT_FLOAT_EQ(lead.duration, 3.0f);
+    EXPECT_EQ(lead.priority, 4);
+    EXPECT_EQ(lead.info, "MODE_LEAD");
+    EXPECT_FALSE(lead.isUseBattleHint);
+    EXPECT_EQ(lead.text.Get(), view->stateHintText.Get());
+
+    // Written back: every key as given; the references as the view's own field writes them.
+    const auto fields = ModeViewFields(root);
+    auto expectedSample = sample;
+    auto expectedCompare = compare;
+    expectedSample["text"] = expectedCompare["text"] = fields["stateHintText"];
+    EXPECT_EQ(fields["infos"], engine::templates::Json::array({expectedSample}));
+    EXPECT_EQ(fields["numCompareList"], engine::templates::Json::array({expectedCompare}));
+    engine::Object::DestroyImmediate(&root);
+}
+
+TEST_F(ModeRecordTemplateTest, AKeyTheRecordsDoNotKnowOrARecordThatIsNoObjectFailsNamingWhere) {
+    struct Case {
+        engine::templates::Json sample;
+        engine::templates::Json compare;
+        const char* message;
+    };
+    auto sample = engine::templates::Json::parse(kSample);
+    auto compare = engine::templates::Json::parse(kCompare);
+    auto misspelt = sample;
+    misspelt["prority"] = 1;
+    auto misspeltCompare = compare;
+    misspeltCompare["thresholdleft"] = 1;
+    const Case cases[] = {
+        {misspelt, compare, "/infos/0/prority: unknown key \"prority\""},
+        {sample, misspeltCompare, "/numCompareList/0/thresholdleft: unknown key \"thresholdleft\""},
+        {engine::templates::Json::array({1}), compare, "/infos/0: expected a sample record"},
+        {sample, "lead", "/numCompareList/0: expected a comparison record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            engine::templates::ReadTemplate(Template(c.sample, c.compare).dump(), "TimeModeView",
+                                            engine::Engine::Current().templateTypes());
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(std::string("/fields") + c.message));
+        }
+    }
 }
 
 TEST(ModeHudCompareTest, EachCompareTypeAndOnesOutsideTheList) {

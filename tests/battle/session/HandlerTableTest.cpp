@@ -12,8 +12,8 @@
 #include "SCP_ItemDropped.pb.h"
 #include "SCP_MultiKill.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "app/base/HandlerTable.h"
 #include "battle/session/BattleSession.h"
-#include "battle/session/HandlerTable.h"
 #include "tests/battle/NetFixture.h"
 
 namespace kestrow::battle {
@@ -40,12 +40,13 @@ public:
 
     void OnInit() override {
         Proxy::OnInit();
-        using Row = HandlerRow<TableProbe>;
+        using Row = app::HandlerRow<TableProbe>;
         static const Row kRows[] = {
             {ids::SCP_MultiKill, &TableProbe::OnKills},
             {net::EConnection::Gateway, ids::BattleStartInfoPush, &TableProbe::OnPush},
-            {ids::SCP_ItemDropped, &TableProbe::OnDropped, kAtServerTime},
-            {ids::SCP_RpgFire, &TableProbe::OnRocket, kAtServerTime, &TableProbe::IsOwnRocket, kQueueUnder},
+            {ids::SCP_ItemDropped, &TableProbe::OnDropped, app::kAtServerTime},
+            {ids::SCP_RpgFire, &TableProbe::OnRocket, app::kAtServerTime, &TableProbe::IsOwnRocket,
+             kQueueUnder},
             Row::Operator<TableProbeOp>(ids::SCP_FrameSync),
         };
         RegisterHandlers(*this, kRows);

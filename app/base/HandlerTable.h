@@ -21,22 +21,24 @@
 #include "net/manager/EConnection.h"
 #include "net/manager/IPacketOP.h"
 
-namespace kestrow::battle {
+namespace kestrow::app {
 
 // Queues a battle packet at its `servertime()` instead of running it at dispatch.
 struct AtServerTime {};
 inline constexpr AtServerTime kAtServerTime{};
 
-template <class Self>
+// `kConnection` is where a row that names none is handled: the battle connection unless the table
+// says otherwise (the hall's tables are on the gateway, GatewayRow).
+template <class Self, net::EConnection kConnection = net::EConnection::Gameplay>
 class HandlerRow {
 public:
     template <class T>
     using Handler = void (Self::*)(const T&);
     using OperatorMaker = std::shared_ptr<net::IPacketOP> (Self::*)();
 
-    // On the battle connection, run at dispatch.
+    // On the table's connection, run at dispatch.
     template <class T>
-    HandlerRow(int id, Handler<T> handler) : HandlerRow(net::EConnection::Gameplay, id, handler) {}
+    HandlerRow(int id, Handler<T> handler) : HandlerRow(kConnection, id, handler) {}
 
     // On `connection`, run at dispatch.
     template <class T>
@@ -90,17 +92,21 @@ private:
     std::function<void(Self&)> m_register;
 };
 
+// A table whose rows are on the gateway unless a row names another connection.
 template <class Self>
-void RegisterHandlers(Self& self, std::span<const HandlerRow<Self>> rows) {
+using GatewayRow = HandlerRow<Self, net::EConnection::Gateway>;
+
+template <class Self, net::EConnection kConnection>
+void RegisterHandlers(Self& self, std::span<const HandlerRow<Self, kConnection>> rows) {
     static_assert(std::is_base_of_v<app::Proxy, Self>, "handler tables belong to proxies");
     for (const auto& row : rows) {
         row.Register(self);
     }
 }
 
-template <class Self, std::size_t N>
-void RegisterHandlers(Self& self, const HandlerRow<Self> (&rows)[N]) {
-    RegisterHandlers(self, std::span<const HandlerRow<Self>>(rows));
+template <class Self, net::EConnection kConnection, std::size_t N>
+void RegisterHandlers(Self& self, const HandlerRow<Self, kConnection> (&rows)[N]) {
+    RegisterHandlers(self, std::span<const HandlerRow<Self, kConnection>>(rows));
 }
 
-}  // namespace kestrow::battle
+}  // namespace kestrow::app
