@@ -222,22 +222,25 @@ bool LoopbackHallClient::Shown(std::string_view id) {
     return view != nullptr && view->gameObject().activeInHierarchy();
 }
 
-bool LoopbackHallClient::Press(std::string_view path) {
-    const app::Client::CurrentScope current(*m_client);
+// A fresh driver for one press or drag, whose touch is judged when it is made, as the run's are;
+// null (reported) when nothing is there to touch. Refusals go to `refusal`.
+app::RunPresses* LoopbackHallClient::FreshPresses(const char* verb, std::string_view path,
+                                                  std::string& refusal) {
     if (app::FindPressTarget(path) == nullptr) {
-        std::fprintf(stderr, "cannot press %.*s: %s\n", static_cast<int>(path.size()), path.data(),
+        std::fprintf(stderr, "cannot %s %.*s: %s\n", verb, static_cast<int>(path.size()), path.data(),
                      app::CheckPressTarget(path).refusal.c_str());
-        return false;
+        return nullptr;
     }
-    // A fresh driver per press: the touch is judged when it is made, as the run's presses are.
     if (m_presses != nullptr) {
         engine::Object::DestroyImmediate(m_presses);
     }
     m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
-    std::string refusal;
     m_presses->SetOnRefused([&refusal](std::string line) { refusal = std::move(line); });
-    m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
-    Frames(3);
+    return m_presses;
+}
+
+// The driver's refusal, if any, reported; true when there was none.
+bool LoopbackHallClient::EndPresses(const std::string& refusal) {
     m_presses->SetOnRefused(nullptr);
     if (!refusal.empty()) {
         std::fprintf(stderr, "%s\n", refusal.c_str());
@@ -245,32 +248,34 @@ bool LoopbackHallClient::Press(std::string_view path) {
     return refusal.empty();
 }
 
-bool LoopbackHallClient::Drag(std::string_view path, engine::Vector2 move) {
+bool LoopbackHallClient::Press(std::string_view path) {
     const app::Client::CurrentScope current(*m_client);
-    if (app::FindPressTarget(path) == nullptr) {
-        std::fprintf(stderr, "cannot drag %.*s: %s\n", static_cast<int>(path.size()), path.data(),
-                     app::CheckPressTarget(path).refusal.c_str());
+    std::string refusal;
+    app::RunPresses* presses = FreshPresses("press", path, refusal);
+    if (presses == nullptr) {
         return false;
     }
-    if (m_presses != nullptr) {
-        engine::Object::DestroyImmediate(m_presses);
-    }
-    m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
+    presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    Frames(3);
+    return EndPresses(refusal);
+}
+
+bool LoopbackHallClient::Drag(std::string_view path, engine::Vector2 move) {
+    const app::Client::CurrentScope current(*m_client);
     std::string refusal;
-    m_presses->SetOnRefused([&refusal](std::string line) { refusal = std::move(line); });
+    app::RunPresses* presses = FreshPresses("drag", path, refusal);
+    if (presses == nullptr) {
+        return false;
+    }
     constexpr double kHold = 0.5;
-    m_presses->SetDrags({app::TimedDrag{
+    presses->SetDrags({app::TimedDrag{
         app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}, move, kHold}});
     // The finger is lifted once the hold is over; what the lift does shows a few frames later.
-    for (int i = 0; i < 120 && m_presses->pending(); ++i) {
+    for (int i = 0; i < 120 && presses->pending(); ++i) {
         Frame();
     }
     Frames(3);
-    m_presses->SetOnRefused(nullptr);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "%s\n", refusal.c_str());
-    }
-    return refusal.empty() && !m_presses->pending();
+    return EndPresses(refusal) && !presses->pending();
 }
 
 std::vector<std::string> LoopbackHallClient::Covering() {

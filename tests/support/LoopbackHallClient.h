@@ -170,6 +170,10 @@ private:
     std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(10.0);
     std::unique_ptr<app::Client> m_client;
     std::optional<TableScope> m_tables;  // LoginOnly: made after the client, gone before it
+
+    app::RunPresses* FreshPresses(const char* verb, std::string_view path, std::string& refusal);
+    bool EndPresses(const std::string& refusal);
+
     app::RunPresses* m_presses = nullptr;
     int m_framesRun = 0;
 };
