@@ -77,9 +77,7 @@ void PlayerActionMachine::UpdateAction() {
             if (m_currentState != nullptr) {
                 m_currentState->Process();
             }
-            if (m_riotState != nullptr) {
-                m_riotState->Process();
-            }
+            m_riotSlot->Process();
         }
     }
     currentStateForDebug = actionState();
@@ -98,7 +96,7 @@ void PlayerActionMachine::Reset() {
         m_currentState->Exist();
     }
     EnterState(EActionState::Idle);
-    if (m_riotState == nullptr) {
+    if (m_riotSlot->state() == nullptr) {
         SetRiotState(EActionState::RiotIdle);
     }
     m_triggers->ClearOnReset();

@@ -13,6 +13,7 @@
 
 #include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionRiotSlot.h"
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionSideStates.h"
 #include "battle/actions/PlayerActionSkillSlot.h"
@@ -203,7 +204,7 @@ public:
     // The state currently in the main slot, as its object.
     PlayerActionStateBase* currentActionState() const;
     // The riot slot's state; none before the first reset.
-    PlayerActionStateBase* riotState() const { return m_riotState; }
+    PlayerActionStateBase* riotState() const { return m_riotSlot->state(); }
     EActionState riotActionState() const;
     // The slot of the skill in use; none without one.
     data::battle::SlotData* currentUsingSlot() const override;
@@ -256,6 +257,7 @@ private:
     std::unique_ptr<PlayerActionTriggers> m_triggers = std::make_unique<PlayerActionTriggers>();
     std::unique_ptr<PlayerActionSkillSlot> m_skillSlot = std::make_unique<PlayerActionSkillSlot>();
     std::unique_ptr<PlayerActionSideStates> m_sideStates = std::make_unique<PlayerActionSideStates>();
+    std::unique_ptr<PlayerActionRiotSlot> m_riotSlot = std::make_unique<PlayerActionRiotSlot>();
     std::shared_ptr<data::PlayerData> m_playerData;
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
@@ -263,7 +265,6 @@ private:
     ILocalPlayer* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
-    PlayerActionStateBase* m_riotState = nullptr;
     bool needAssistShadow = false;
     std::unique_ptr<AssistShadow> assistShadow;
     engine::Handle<engine::GameObject> summonedAssistShadow_;

@@ -111,31 +111,23 @@ void PlayerActionMachine::TryCancelHoldSkillInput() {
 // --- the riot-shield slot ---
 
 void PlayerActionMachine::SetRiotState(EActionState state) {
-    if (m_riotState != nullptr) {
-        m_riotState->Exist();
-    }
-    m_riotState = m_stateFactory != nullptr ? m_stateFactory->GetState(state) : nullptr;
-    if (m_riotState != nullptr) {
-        m_riotState->Enter();
-    }
+    m_riotSlot->Set(state, m_stateFactory.get());
 }
 
 EActionState PlayerActionMachine::riotActionState() const {
-    return m_riotState != nullptr ? m_riotState->state() : EActionState::None;
+    return m_riotSlot->actionState();
 }
 
 bool PlayerActionMachine::isRiotPreCast() const {
-    const auto* riot = dynamic_cast<const PlayerActionHoldRiot*>(m_riotState);
-    return riot != nullptr && riot->holdSubState() == EHoldSkillSubState::preCast;
+    return m_riotSlot->preCast();
 }
 
 bool PlayerActionMachine::isRiotHold() const {
-    const auto* riot = dynamic_cast<const PlayerActionHoldRiot*>(m_riotState);
-    return riot != nullptr && riot->holdSubState() == EHoldSkillSubState::hold;
+    return m_riotSlot->hold();
 }
 
 bool PlayerActionMachine::isRiotDrop() const {
-    return riotActionState() == EActionState::CancelUseRiot;
+    return m_riotSlot->drop();
 }
 
 EHoldSkillSubState PlayerActionMachine::holdSkillSubState() const {
