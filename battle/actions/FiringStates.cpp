@@ -5,8 +5,11 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/LocalWeaponModel.h"
-#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionServices.h"
+#include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/actions/PlayerActionStates.h"
+#include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
@@ -30,20 +33,20 @@ constexpr float kSniperWarningLineDuration = 1;
 // shots leave at most.
 constexpr int kMaxShotsPerStep = 64;
 
-void AskAimMode(PlayerActionMachine& machine, data::EAimMode mode) {
-    if (ILocalPlayer* player = machine.mainPlayer()) {
+void AskAimMode(const IActionPlayer& actor, data::EAimMode mode) {
+    if (ILocalPlayer* player = actor.mainPlayer()) {
         player->UIChangeAimMode(mode);
     }
 }
 
-bool IsAutoSniper(const PlayerActionMachine& machine) {
-    return action_gun::WeaponType(machine.currentWeaponData()) == action_gun::kAutoSniper;
+bool IsAutoSniper(const IActionPlayer& actor) {
+    return action_gun::WeaponType(actor.currentWeaponData()) == action_gun::kAutoSniper;
 }
 
 // The exit-fire blend starts with the gun's fire delay as its length.
-void StartExitFire(PlayerActionMachine& machine) {
-    machine.SetSecondState(
-        static_cast<PlayerActionExitFireState*>(machine.stateFactory().GetState(EActionState::ExitFire)));
+void StartExitFire(IActionEntry& entry) {
+    entry.SetSecondState(
+        static_cast<PlayerActionExitFireState*>(entry.stateFactory().GetState(EActionState::ExitFire)));
 }
 
 }  // namespace
@@ -51,13 +54,13 @@ void StartExitFire(PlayerActionMachine& machine) {
 // --- the turn to the aim point ---
 
 void PlayerActionAimRotate::Enter() {
-    const ILocalPlayer* player = machine().mainPlayer();
+    const ILocalPlayer* player = actor().mainPlayer();
     SetKeepTime(player != nullptr ? player->playerState().TurnToAimPosTime() : 0.0f);
     ResetBeginTime();
-    if (machine().isSpinerAutoEnterSight()) {
-        machine().aim = true;
+    if (actor().isSpinerAutoEnterSight()) {
+        triggers().aim = true;
     }
-    machine().isChangingToSightAim = machine().aim || machine().isSpinerAutoEnterSight();
+    triggers().isChangingToSightAim = triggers().aim || actor().isSpinerAutoEnterSight();
 }
 
 void PlayerActionAimRotate::Process() {
@@ -70,23 +73,23 @@ void PlayerActionAimRotate::Process() {
 
 void PlayerActionPutUpGunState::Enter() {
     nextState = EActionState::None;
-    SetKeepTime(action_gun::FireDelayTime(machine().currentWeaponData()));
-    if (machine().aim) {
-        AskAimMode(machine(), data::EAimMode::SightMode);
+    SetKeepTime(action_gun::FireDelayTime(actor().currentWeaponData()));
+    if (triggers().aim) {
+        AskAimMode(actor(), data::EAimMode::SightMode);
     }
-    if (!machine().isCurrentWeaponPressHoldReleaseFire()) {
-        if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+    if (!actor().isCurrentWeaponPressHoldReleaseFire()) {
+        if (LocalWeaponModel* weapon = actor().currentWeapon()) {
             weapon->BeginDelay();
         }
     }
 }
 
 void PlayerActionPutUpGunState::Process() {
-    nextState = machine().CheckEnterState({EActionState::Aim, EActionState::Drawout, EActionState::HoldSkill,
-                                           EActionState::DetonateC4, EActionState::Reload, EActionState::Jump,
-                                           EActionState::FreeFall});
+    nextState = entry().CheckEnterState({EActionState::Aim, EActionState::Drawout, EActionState::HoldSkill,
+                                         EActionState::DetonateC4, EActionState::Reload, EActionState::Jump,
+                                         EActionState::FreeFall});
     if (nextState == EActionState::None && IsProcessFinished() && isDone()) {
-        if (machine().isCurrentWeaponPressHoldReleaseFire() || machine().isChangingToSightAim) {
+        if (actor().isCurrentWeaponPressHoldReleaseFire() || triggers().isChangingToSightAim) {
             nextState = EActionState::Aim;
         } else {
             nextState = EActionState::Fire;
@@ -98,13 +101,12 @@ void PlayerActionPutUpGunState::Process() {
 }
 
 void PlayerActionPutUpGunState::Exist() {
-    PlayerActionMachine& m = machine();
-    if (m.isCurrentWeaponPressHoldReleaseFire() && nextState != EActionState::Aim) {
-        m.TryHoldFire(false);
-        m.TryFire(false);
+    if (actor().isCurrentWeaponPressHoldReleaseFire() && nextState != EActionState::Aim) {
+        entry().TryHoldFire(false);
+        entry().TryFire(false);
     }
-    if (!m.isUsingRiot() && (!m.aim || nextState != EActionState::Aim)) {
-        AskAimMode(m, data::EAimMode::NormalMode);
+    if (!entry().isUsingRiot() && (!triggers().aim || nextState != EActionState::Aim)) {
+        AskAimMode(actor(), data::EAimMode::NormalMode);
     }
     PlayerActionTimeStateBase::Exist();
 }
@@ -113,16 +115,16 @@ void PlayerActionPutUpGunState::Exist() {
 
 void PlayerActionAim::Enter() {
     m_nextState = EActionState::None;
-    if (action_gun::IsRpg(machine().currentWeaponData())) {
-        if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+    if (action_gun::IsRpg(actor().currentWeaponData())) {
+        if (LocalWeaponModel* weapon = actor().currentWeapon()) {
             weapon->BeginDelay();
         }
     }
 }
 
 void PlayerActionAim::Process() {
-    m_nextState = machine().CheckEnterState({EActionState::Fire, EActionState::Idle, EActionState::HoldSkill,
-                                             EActionState::ChargeSkill, EActionState::Drawout});
+    m_nextState = entry().CheckEnterState({EActionState::Fire, EActionState::Idle, EActionState::HoldSkill,
+                                           EActionState::ChargeSkill, EActionState::Drawout});
     if (m_nextState != EActionState::None) {
         SwitchTo(m_nextState);
     }
@@ -132,11 +134,10 @@ void PlayerActionAim::Exist() {
     if (m_nextState == EActionState::Fire) {
         return;
     }
-    PlayerActionMachine& m = machine();
-    if (!m.aim && !m.isUsingRiot()) {
-        AskAimMode(m, data::EAimMode::NormalMode);
+    if (!triggers().aim && !entry().isUsingRiot()) {
+        AskAimMode(actor(), data::EAimMode::NormalMode);
     }
-    StartExitFire(m);
+    StartExitFire(entry());
 }
 
 // --- the shots ---
@@ -145,7 +146,7 @@ void PlayerActionFireState::Enter() {
     m_fireOnece = false;
     m_fireSubState = EFireSubState::Firiing;
     m_nextState = EActionState::None;
-    if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+    if (LocalWeaponModel* weapon = actor().currentWeapon()) {
         weapon->EnterFire();
     }
 }
@@ -153,56 +154,53 @@ void PlayerActionFireState::Enter() {
 void PlayerActionFireState::EnterNextState(EActionState next) {
     m_nextState = next;
     Exist();
-    machine().EnterState(next);
+    entry().EnterState(next);
 }
 
 EActionState PlayerActionFireState::CheckInterrupState() {
-    PlayerActionMachine& m = machine();
-    const EActionState next = m.CheckEnterState({EActionState::Drawout, EActionState::HoldSkill,
-                                                 EActionState::DetonateC4, EActionState::ChargeSkill});
+    const EActionState next = entry().CheckEnterState({EActionState::Drawout, EActionState::HoldSkill,
+                                                       EActionState::DetonateC4, EActionState::ChargeSkill});
     if (next != EActionState::None) {
         return next;
     }
-    if (m.reloadTrigger && m.CheckEnterState(EActionState::Reload)) {
+    if (triggers().reloadTrigger && entry().CheckEnterState(EActionState::Reload)) {
         return EActionState::Reload;
     }
     return EActionState::None;
 }
 
 bool PlayerActionFireState::playerCanFire() const {
-    const PlayerActionMachine& m = machine();
-    if (m.firingFlag) {
+    if (triggers().firingFlag) {
         return true;
     }
-    if (IsAutoSniper(m) && m_fireOnece) {
-        return m.autoSniperFringFlag;
+    if (IsAutoSniper(actor()) && m_fireOnece) {
+        return triggers().autoSniperFringFlag;
     }
     return !m_fireOnece;
 }
 
 void PlayerActionFireState::Process() {
-    PlayerActionMachine& m = machine();
     if (const EActionState interruption = CheckInterrupState(); interruption != EActionState::None) {
         EnterNextState(interruption);
         return;
     }
-    const data::battle::GunData* gun = m.currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     if (m_fireSubState == EFireSubState::KeepFire) {
-        if (m.firingFlag && !m.magazineEmpty()) {
+        if (triggers().firingFlag && !actor().magazineEmpty()) {
             m_fireSubState = EFireSubState::Firiing;
             m_fireOnece = false;
             return;
         }
-        const float keep = IsAutoSniper(m) ? 0.0f : action_gun::FireReduceSpeedKeepTime2(gun);
+        const float keep = IsAutoSniper(actor()) ? 0.0f : action_gun::FireReduceSpeedKeepTime2(gun);
         if (engine::Time::realtimeSinceStartup() - m_endFireTime < keep) {
             return;
         }
         EActionState next = EActionState::None;
-        if (m.CheckEnterState(EActionState::Chambering)) {
+        if (entry().CheckEnterState(EActionState::Chambering)) {
             next = EActionState::Chambering;
-        } else if (!action_gun::IsRpg(gun) && m.CheckEnterState(EActionState::Aim)) {
+        } else if (!action_gun::IsRpg(gun) && entry().CheckEnterState(EActionState::Aim)) {
             next = EActionState::Aim;
-        } else if (m.CheckEnterState(EActionState::Idle)) {
+        } else if (entry().CheckEnterState(EActionState::Idle)) {
             next = EActionState::Idle;
         }
         if (next != EActionState::None) {
@@ -210,17 +208,17 @@ void PlayerActionFireState::Process() {
         }
         return;
     }
-    LocalWeaponModel* weapon = m.currentWeapon();
-    const bool autoSniper = IsAutoSniper(m);
+    LocalWeaponModel* weapon = actor().currentWeapon();
+    const bool autoSniper = IsAutoSniper(actor());
     const bool oneShot = action_gun::IsFireOneShot(gun);
     for (int shots = 0; weapon != nullptr && shots < kMaxShotsPerStep && weapon->canFire() && playerCanFire();
          ++shots) {
         m_fireOnece = true;
         if (action_gun::IsRpg(gun)) {
             RPGFire();
-        } else if (!autoSniper || m.autoSniperFringFlag) {
+        } else if (!autoSniper || triggers().autoSniperFringFlag) {
             Fire();
-            m.autoSniperFringFlag = false;
+            triggers().autoSniperFringFlag = false;
         }
         if (autoSniper || oneShot) {
             break;
@@ -230,46 +228,44 @@ void PlayerActionFireState::Process() {
         return;
     }
     if (oneShot) {
-        m.TryHoldFire(false);
-        m.TryFire(false);
+        entry().TryHoldFire(false);
+        entry().TryFire(false);
     }
-    if (!m.firingFlag || m.magazineEmpty()) {
+    if (!triggers().firingFlag || actor().magazineEmpty()) {
         m_fireSubState = EFireSubState::KeepFire;
         m_endFireTime = engine::Time::realtimeSinceStartup();
-    } else if (m.CheckEnterState(EActionState::Chambering)) {
+    } else if (entry().CheckEnterState(EActionState::Chambering)) {
         EnterNextState(EActionState::Chambering);
     }
 }
 
 void PlayerActionFireState::Exist() {
-    PlayerActionMachine& m = machine();
-    if (m_nextState != EActionState::Aim && !m.isUsingRiot() && m.isSpinerAutoEnterSight()) {
-        AskAimMode(m, data::EAimMode::NormalMode);
-        m.TryAim(false);
+    if (m_nextState != EActionState::Aim && !entry().isUsingRiot() && actor().isSpinerAutoEnterSight()) {
+        AskAimMode(actor(), data::EAimMode::NormalMode);
+        entry().TryAim(false);
     }
-    if (IsAutoSniper(m)) {
-        m.TryFire(false);
+    if (IsAutoSniper(actor())) {
+        entry().TryFire(false);
     }
-    if (LocalWeaponModel* weapon = m.currentWeapon()) {
+    if (LocalWeaponModel* weapon = actor().currentWeapon()) {
         weapon->ExitDelay();
-        StartExitFire(m);
+        StartExitFire(entry());
     }
 }
 
 void PlayerActionFireState::Fire() {
-    PlayerActionMachine& m = machine();
-    ILocalPlayer* player = m.mainPlayer();
-    LocalWeaponModel* weapon = m.currentWeapon();
+    ILocalPlayer* player = actor().mainPlayer();
+    LocalWeaponModel* weapon = actor().currentWeapon();
     if (player == nullptr || weapon == nullptr) {
         return;
     }
-    const data::battle::GunData* gun = m.currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     const engine::Vector3 headPos = player->GetHeadPosition();
-    framework::GameFacade* registry = m.services().client.registryOrNull();
+    framework::GameFacade* registry = reports().services().client.registryOrNull();
     Aim* aimService = registry != nullptr ? Aim::In(*registry) : nullptr;
     const AimShot shot = aimService != nullptr ? aimService->FireBullet() : AimShot{};
-    BattleSceneProxy* world = m.services().client.proxy<BattleSceneProxy>();
-    framework::EventManager* events = m.services().client.events();
+    BattleSceneProxy* world = reports().services().client.proxy<BattleSceneProxy>();
+    framework::EventManager* events = reports().services().client.events();
     const std::int32_t ownID = player->playerData() != nullptr ? player->playerData()->id : 0;
     for (int i = 0; i < shot.count; ++i) {
         const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
@@ -294,13 +290,13 @@ void PlayerActionFireState::Fire() {
     if (registry != nullptr) {
         registry->SendEvent(MessageDefine::playerFireOnce);
     }
-    const bool serverSync = m.services().serverSync && m.services().serverSync();
+    const bool serverSync = reports().services().serverSync && reports().services().serverSync();
     if (serverSync) {
-        if (auto senders = m.services().senders.lock()) {
+        if (auto senders = reports().services().senders.lock()) {
             senders->SendFire(weapon->gunID, shot.records, shot.count, headPos, 0);
         }
     }
-    IPlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = actor().displayObject();
     const std::optional<engine::Vector3> muzzle =
         display != nullptr ? display->FirePointPosition() : std::nullopt;
     if (!muzzle) {
@@ -344,17 +340,17 @@ void PlayerActionFireState::Fire() {
 }
 
 void PlayerActionFireState::RPGFire() {
-    PlayerActionMachine& m = machine();
-    ILocalPlayer* player = m.mainPlayer();
-    LocalWeaponModel* weapon = m.currentWeapon();
+    ILocalPlayer* player = actor().mainPlayer();
+    LocalWeaponModel* weapon = actor().currentWeapon();
     if (player == nullptr || weapon == nullptr) {
         return;
     }
     player->entity().summonedItems().InstantiateRpgShell(
-        m.serverTime(), weapon->gunID, m.generateMotionItemUID(), engine::Quaternion::identity(),
-        engine::Vector3::zero(), engine::Vector3::zero(), data::battle::EMotionType::straight);
+        reports().serverTime(), weapon->gunID, skills().generateMotionItemUID(),
+        engine::Quaternion::identity(), engine::Vector3::zero(), engine::Vector3::zero(),
+        data::battle::EMotionType::straight);
     weapon->FireOneShot(0);
-    if (framework::GameFacade* registry = m.services().client.registryOrNull()) {
+    if (framework::GameFacade* registry = reports().services().client.registryOrNull()) {
         registry->SendEvent(MessageDefine::playerFireOnce);
     }
 }
@@ -363,38 +359,37 @@ void PlayerActionFireState::RPGFire() {
 
 void PlayerActionExitFireState::Process() {
     if (IsProcessFinished() && isDone()) {
-        machine().SetSecondState(nullptr);
+        entry().SetSecondState(nullptr);
     }
 }
 
 // --- the bolt or pump ---
 
 void PlayerActionChamBeringState::Enter() {
-    const data::battle::GunData* gun = machine().currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     const std::int32_t type = action_gun::WeaponType(gun);
     if (action_gun::IsSpiner(gun) || type == action_gun::kShotgun) {
-        if (IPlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = actor().displayObject()) {
             display->PlayChambering(action_gun::FireCdTime(gun));
         }
     }
 }
 
 void PlayerActionChamBeringState::Process() {
-    PlayerActionMachine& m = machine();
-    const data::battle::GunData* gun = m.currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     SetKeepTime(std::max(0.0f, action_gun::FireCdTime(gun) - action_gun::FireReduceSpeedKeepTime(gun)));
     EActionState next =
-        m.CheckEnterState({EActionState::HoldSkill, EActionState::DetonateC4, EActionState::Drawout});
+        entry().CheckEnterState({EActionState::HoldSkill, EActionState::DetonateC4, EActionState::Drawout});
     if (next == EActionState::None && IsProcessFinished()) {
-        const LocalWeaponModel* weapon = m.currentWeapon();
+        const LocalWeaponModel* weapon = actor().currentWeapon();
         const bool reserveLeft = weapon != nullptr && !weapon->isBulletEmpty();
-        if (m.magazineEmpty() && reserveLeft) {
-            if (m.CheckEnterState(EActionState::Reload)) {
+        if (actor().magazineEmpty() && reserveLeft) {
+            if (entry().CheckEnterState(EActionState::Reload)) {
                 next = EActionState::Reload;
             }
-        } else if (m.CheckEnterState(EActionState::AimRotate)) {
+        } else if (entry().CheckEnterState(EActionState::AimRotate)) {
             next = EActionState::AimRotate;
-        } else if (m.CheckEnterState(EActionState::Idle)) {
+        } else if (entry().CheckEnterState(EActionState::Idle)) {
             next = EActionState::Idle;
         }
     }

@@ -1,8 +1,10 @@
 // The idle hub and the special moves: free fall, vault, roll, rush, assault, stagger, saving a
 // teammate and executing an enemy.
 
-#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
+#include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/JumpTrigger.h"
@@ -19,8 +21,8 @@ namespace kestrow::battle {
 namespace {
 
 // On the local player's entity, so that its own listeners (the sight machine) hear it.
-void SendMoveEvent(const PlayerActionMachine& machine, const char* name) {
-    if (const ILocalPlayer* player = machine.mainPlayer()) {
+void SendMoveEvent(const IActionPlayer& actor, const char* name) {
+    if (const ILocalPlayer* player = actor.mainPlayer()) {
         player->entity().SendEntityEvent(name);
     }
 }
@@ -30,13 +32,13 @@ void SendMoveEvent(const PlayerActionMachine& machine, const char* name) {
 // --- idle ---
 
 void PlayerActionIdleState::Enter() {
-    if (ILocalPlayer* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->entity().SetEnterRedyForBattleTime(engine::Time::time());
     }
 }
 
 void PlayerActionIdleState::Process() {
-    const EActionState next = machine().CheckEnterState(
+    const EActionState next = entry().CheckEnterState(
         {EActionState::Drawout, EActionState::DetonateC4, EActionState::HoldSkill, EActionState::Reload,
          EActionState::Jump, EActionState::SpeedVault, EActionState::FreeFall, EActionState::ChargeSkill,
          EActionState::Rush, EActionState::AimRotate, EActionState::PlaySaving, EActionState::Execute,
@@ -51,18 +53,18 @@ void PlayerActionIdleState::Process() {
 void PlayerActionFreeFall::BeginFreeFall() {
     ResetBeginTime();
     fallState = EFallState::Fall;
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayFreeFall(static_cast<int>(EFallState::Fall), -1);
     }
-    machine().ActionStateControllerSleep();
+    entry().ActionStateControllerSleep();
 }
 
 void PlayerActionFreeFall::Process() {
     if (fallState == EFallState::Fall) {
-        const ILocalPlayer* player = machine().mainPlayer();
+        const ILocalPlayer* player = actor().mainPlayer();
         if (player != nullptr && player->playerState().isOnGround()) {
             fallState = EFallState::Land;
-            if (IPlayerDisplayObject* display = machine().displayObject()) {
+            if (IPlayerDisplayObject* display = actor().displayObject()) {
                 display->PlayLand(-1);
             }
         }
@@ -74,7 +76,7 @@ void PlayerActionFreeFall::Process() {
 void PlayerActionFreeFall::Exist() {
     PlayerActionTimeStateBase::Exist();
     fallState = EFallState::None;
-    machine().ActionStateControllerWakeUp();
+    entry().ActionStateControllerWakeUp();
 }
 
 // --- speed vault ---
@@ -85,12 +87,12 @@ void PlayerActionSpeedVault::Enter() {
     m_speedVaultDuration = PlayerConfig::speedVaultDuration;
     m_landDuration = PlayerConfig::landDuration;
     speedVaultState = ESpeedVaultState::Ready;
-    ILocalPlayer* player = machine().mainPlayer();
+    ILocalPlayer* player = actor().mainPlayer();
     const JumpTriggerManager* triggers = player != nullptr ? player->jumpTriggers() : nullptr;
     JumpTriggerComponent* zone = triggers != nullptr ? triggers->ActiveJumpTrigger() : nullptr;
     m_activeJumpTrigger = zone;
     if (zone == nullptr) {
-        machine().EnterState(EActionState::Idle);
+        entry().EnterState(EActionState::Idle);
         Exist();
         return;
     }
@@ -111,7 +113,7 @@ void PlayerActionSpeedVault::FinishSpeedValut() {
 }
 
 void PlayerActionSpeedVault::Reset() {
-    if (ILocalPlayer* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->ResetMoveTo();
     }
 }
@@ -127,7 +129,7 @@ void PlayerActionSpeedVault::Process() {
             const int type = height < PlayerConfig::blockHeightLow      ? 0
                              : height < PlayerConfig::blockHeightNormal ? 1
                                                                         : 2;
-            if (IPlayerDisplayObject* display = machine().displayObject()) {
+            if (IPlayerDisplayObject* display = actor().displayObject()) {
                 display->PlaySpeedVault(-1, static_cast<float>(type));
             }
             speedVaultState = ESpeedVaultState::TakeOff;
@@ -136,7 +138,7 @@ void PlayerActionSpeedVault::Process() {
         }
         case ESpeedVaultState::TakeOff:
             if (m_takeOffDuration < 0) {
-                if (ILocalPlayer* player = machine().mainPlayer()) {
+                if (ILocalPlayer* player = actor().mainPlayer()) {
                     player->MoveTo(m_destionPosition, true, m_speedVaultDuration,
                                    [this] { FinishSpeedValut(); });
                 }
@@ -148,7 +150,7 @@ void PlayerActionSpeedVault::Process() {
             break;
         case ESpeedVaultState::Land:
             if (m_landDuration < 0) {
-                machine().EnterState(EActionState::Idle);
+                entry().EnterState(EActionState::Idle);
                 Exist();
                 return;
             }
@@ -160,10 +162,10 @@ void PlayerActionSpeedVault::Process() {
 // --- roll ---
 
 void PlayerActionRoll::Enter() {
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayRoll();
     }
-    if (ILocalPlayer* player = machine().mainPlayer(); player != nullptr && player->isSquat()) {
+    if (ILocalPlayer* player = actor().mainPlayer(); player != nullptr && player->isSquat()) {
         player->SetStandMove();
     }
 }
@@ -175,24 +177,24 @@ void PlayerActionRoll::Process() {
 }
 
 void PlayerActionRoll::Exist() {
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayRush(false);
     }
-    SendMoveEvent(machine(), MessageDefine::existRushState);
+    SendMoveEvent(actor(), MessageDefine::existRushState);
     PlayerActionTimeStateBase::Exist();
 }
 
 // --- rush ---
 
 void PlayerActionRushState::Enter() {
-    SendMoveEvent(machine(), MessageDefine::enterRushState);
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    SendMoveEvent(actor(), MessageDefine::enterRushState);
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayRush(true);
     }
 }
 
 void PlayerActionRushState::Process() {
-    const EActionState next = machine().CheckEnterState(
+    const EActionState next = entry().CheckEnterState(
         {EActionState::Idle, EActionState::Drawout, EActionState::Reload, EActionState::Aim,
          EActionState::AimRotate, EActionState::HoldRiot, EActionState::HoldSkill, EActionState::PlaySaving,
          EActionState::ChargeSkill, EActionState::Execute, EActionState::Assault});
@@ -202,29 +204,29 @@ void PlayerActionRushState::Process() {
 }
 
 void PlayerActionRushState::Exist() {
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayRush(false);
     }
-    SendMoveEvent(machine(), MessageDefine::existRushState);
+    SendMoveEvent(actor(), MessageDefine::existRushState);
 }
 
 // --- assault ---
 
 void PlayerActionAssault::Enter() {
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayAssault(true);
     }
 }
 
 void PlayerActionAssault::Process() {
-    if (machine().CheckEnterState(EActionState::Idle)) {
+    if (entry().CheckEnterState(EActionState::Idle)) {
         SwitchTo(EActionState::Idle);
     }
 }
 
 void PlayerActionAssault::Exist() {
-    machine().assault = false;
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    triggers().assault = false;
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayAssault(false);
     }
 }
@@ -232,27 +234,27 @@ void PlayerActionAssault::Exist() {
 // --- stagger ---
 
 void PlayerActionStagger::Enter() {
-    ILocalPlayer* player = machine().mainPlayer();
+    ILocalPlayer* player = actor().mainPlayer();
     if (player != nullptr && player->animationStagger()) {
-        if (IPlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = actor().displayObject()) {
             display->TriggerStaggerAgain();
         }
     } else if (player != nullptr) {
         player->SetAnimationStagger(true);
     }
-    if (data::PlayerData* own = machine().playerData()) {
+    if (data::PlayerData* own = actor().playerData()) {
         own->stagger_Num = std::max(0, own->stagger_Num - 1);
     }
 }
 
 void PlayerActionStagger::Process() {
-    if (machine().CheckEnterState(EActionState::Idle)) {
+    if (entry().CheckEnterState(EActionState::Idle)) {
         SwitchTo(EActionState::Idle);
     }
 }
 
 void PlayerActionStagger::Exist() {
-    if (ILocalPlayer* player = machine().mainPlayer()) {
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->SetAnimationStagger(false);
     }
 }
@@ -261,11 +263,11 @@ void PlayerActionStagger::Exist() {
 
 void PlayerActionPlaySaving::Enter() {
     Init(config::CommonConfig::playerSavingStateTime());
-    machine().playSaving = false;
-    if (auto senders = machine().services().senders.lock()) {
-        senders->SendSavePlayer(machine().targetSavePlayerID);
+    triggers().playSaving = false;
+    if (auto senders = reports().services().senders.lock()) {
+        senders->SendSavePlayer(triggers().targetSavePlayerID);
     }
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlaySaving();
         display->ResetMove();
     }
@@ -281,9 +283,9 @@ void PlayerActionPlaySaving::Process() {
 
 void PlayerActionExecute::Enter() {
     Init(config::CommonConfig::playerExecuteStateTime());
-    machine().execute = false;
+    triggers().execute = false;
     triggerEvent = false;
-    if (IPlayerDisplayObject* display = machine().displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayExecute();
         display->ResetMove();
     }
@@ -298,8 +300,8 @@ void PlayerActionExecute::Process() {
     const float eventShare =
         duration > 0 ? config::CommonConfig::playerExecuteStateEventTime() / duration : 0.0f;
     if (!triggerEvent && progress() >= eventShare) {
-        if (auto senders = machine().services().senders.lock()) {
-            senders->SendExecutePlayer(machine().executePlayerID);
+        if (auto senders = reports().services().senders.lock()) {
+            senders->SendExecutePlayer(triggers().executePlayerID);
         }
         triggerEvent = true;
     }

@@ -57,16 +57,11 @@ void PlayerActionMachine::UpdateAction() {
     if (m_stateFactory == nullptr) {
         return;
     }
-    if (needUpdateState) {
+    if (m_triggers->needUpdateState) {
         if (LocalWeaponModel* weapon = currentWeapon()) {
             weapon->PhysicsStep();
         }
-        if (m_existFireState != nullptr) {
-            m_existFireState->Process();
-        }
-        if (freeFallState != nullptr) {
-            freeFallState->Process();
-        }
+        m_sideStates->Process();
         if (!m_isActionStateSuspend) {
             if (CheckEnterState(EActionState::Stagger)) {
                 if (actionState() != EActionState::Stagger && m_currentState != nullptr) {
@@ -82,9 +77,7 @@ void PlayerActionMachine::UpdateAction() {
             if (m_currentState != nullptr) {
                 m_currentState->Process();
             }
-            if (m_riotState != nullptr) {
-                m_riotState->Process();
-            }
+            m_riotSlot->Process();
         }
     }
     currentStateForDebug = actionState();
@@ -103,89 +96,79 @@ void PlayerActionMachine::Reset() {
         m_currentState->Exist();
     }
     EnterState(EActionState::Idle);
-    if (m_riotState == nullptr) {
+    if (m_riotSlot->state() == nullptr) {
         SetRiotState(EActionState::RiotIdle);
     }
-    firingFlag = false;
-    holdSkillTrigger = false;
-    castSkillTrigger = false;
-    holdFireTrigger = false;
-    m_cancleHoldRiotTrigger = false;
-    m_holdRiotTrigger = false;
-    rush = false;
-    aim = false;
-    playSaving = false;
-    roll = false;
-    assault = false;
-    targetSavePlayerID = 0;
+    m_triggers->ClearOnReset();
     if (!isUsingRiot()) {
         ClearCurrentUsingSlotID();
     }
-    skillTrigger = false;
-    m_existHoldSkillState = false;
+    m_triggers->skillTrigger = false;
+    m_triggers->m_existHoldSkillState = false;
     HideAssistShadow();
 }
 
 // --- triggers ---
 
 void PlayerActionMachine::TryFire(bool fire) {
-    if (firingFlag == fire) {
+    if (m_triggers->firingFlag == fire) {
         return;
     }
     if (fire) {
         if (canPressFire()) {
-            firingFlag = true;
+            m_triggers->firingFlag = true;
         } else {
-            holdFireTrigger = false;
+            m_triggers->holdFireTrigger = false;
         }
     } else {
-        firingFlag = false;
+        m_triggers->firingFlag = false;
     }
 }
 
 void PlayerActionMachine::TryHoldFire(bool holdFire) {
-    if (holdFireTrigger == holdFire) {
+    if (m_triggers->holdFireTrigger == holdFire) {
         return;
     }
-    holdFireTrigger = holdFire;
+    m_triggers->holdFireTrigger = holdFire;
     if (holdFire && isSpinerAutoEnterSight() && actionState() != EActionState::Drawout) {
-        aim = true;
+        m_triggers->aim = true;
     }
 }
 
 void PlayerActionMachine::TryAutoSniperFire(bool fire) {
     if (!fire) {
-        autoSniperFringFlag = false;
+        m_triggers->autoSniperFringFlag = false;
     } else if (canPressFire()) {
-        autoSniperFringFlag = true;
+        m_triggers->autoSniperFringFlag = true;
     }
 }
 
 void PlayerActionMachine::TryCancleHoldFire() {
-    m_cancleHoldFireTrigger = true;
-    aim = false;
+    m_triggers->m_cancleHoldFireTrigger = true;
+    m_triggers->aim = false;
 }
 
 void PlayerActionMachine::TryRush() {
-    if (holdSkillTrigger || drawoutTrigger || reloadTrigger || isUsingRiot() || isUsingSkill()) {
+    if (m_triggers->holdSkillTrigger || m_triggers->drawoutTrigger || m_triggers->reloadTrigger ||
+        isUsingRiot() || isUsingSkill()) {
         return;
     }
-    rush = true;
+    m_triggers->rush = true;
 }
 
 void PlayerActionMachine::TryPlaySaving(std::int32_t playerID) {
-    playSaving = true;
-    targetSavePlayerID = playerID;
+    m_triggers->playSaving = true;
+    m_triggers->targetSavePlayerID = playerID;
 }
 
 void PlayerActionMachine::TryExecute(std::int32_t playerID) {
-    executePlayerID = playerID;
-    execute = true;
+    m_triggers->executePlayerID = playerID;
+    m_triggers->execute = true;
 }
 
 void PlayerActionMachine::TryCancleHoldRiot() {
     if (isRiotHold() || isRiotPreCast()) {
-        m_cancleHoldRiotTrigger = true;
+        m_triggers->m_cancleHoldRiotTrigger = true;
     }
 }
 
@@ -196,7 +179,7 @@ void PlayerActionMachine::ForceChangeState(EActionState state) {
         return;
     }
     if (state == EActionState::Drawout) {
-        drawoutTrigger = false;
+        m_triggers->drawoutTrigger = false;
     }
     if (m_currentState != nullptr) {
         m_currentState->Exist();
@@ -208,21 +191,15 @@ void PlayerActionMachine::BeginFreeFall() {
     if (m_stateFactory == nullptr) {
         return;
     }
-    if (freeFallState == nullptr) {
-        freeFallState = static_cast<PlayerActionFreeFall*>(m_stateFactory->GetState(EActionState::FreeFall));
-        freeFallState->Enter();
-    }
-    freeFallState->BeginFreeFall();
+    m_sideStates->BeginFreeFall(*m_stateFactory);
 }
 
 void PlayerActionMachine::SetCurrentUsingSlotID(std::int32_t slotID, std::int32_t skillID) {
-    m_currentUsingSlotID = slotID;
-    m_currentUsingSkillID = skillID;
+    m_skillSlot->Set(slotID, skillID);
 }
 
 void PlayerActionMachine::ClearCurrentUsingSlotID() {
-    m_currentUsingSkillID = 0;
-    m_currentUsingSlotID = -1;
+    m_skillSlot->Clear();
 }
 
 void PlayerActionMachine::BeHited(data::EHitPart hitPart, float reduceAccuracy) {
@@ -251,11 +228,7 @@ void PlayerActionMachine::BeHited(data::EHitPart hitPart, float reduceAccuracy) 
 }
 
 std::int32_t PlayerActionMachine::generateMotionItemUID() {
-    const std::int32_t id = m_playerData ? m_playerData->id : 0;
-    const std::int32_t uid = id + (m_summonedIndex % 9999) + 1;
-    m_summonedIndex += 1;
-    m_currentUsedSummonedUID = uid;
-    return uid;
+    return m_skillSlot->NextSummonedUID(m_playerData ? m_playerData->id : 0);
 }
 
 // --- entry rules ---
@@ -284,26 +257,29 @@ bool PlayerActionMachine::CheckIdle() const {
     const data::PlayerData* own = m_playerData.get();
     switch (actionState()) {
         case EActionState::Assault:
-            return !assault;
+            return !m_triggers->assault;
         case EActionState::Stagger:
             return own == nullptr || (!own->stagger && own->stagger_Num < 1);
         case EActionState::Aim:
             if (currentWeapon() != nullptr) {
-                const bool released = isCurrentWeaponPressHoldReleaseFire() ? m_cancleHoldFireTrigger : !aim;
-                return released || reloadTrigger || drawoutTrigger;
+                const bool released = isCurrentWeaponPressHoldReleaseFire()
+                                          ? m_triggers->m_cancleHoldFireTrigger
+                                          : !m_triggers->aim;
+                return released || m_triggers->reloadTrigger || m_triggers->drawoutTrigger;
             }
             return true;
         case EActionState::Rush:
             if (own != nullptr && own->autoRush) {
                 const bool stickReleased =
                     m_mainPlayer == nullptr || m_mainPlayer->uiJoystickValue().sqrMagnitude() <= 0.0f;
-                return stickReleased || firingFlag || aim || skillTrigger || reloadTrigger || drawoutTrigger;
+                return stickReleased || m_triggers->firingFlag || m_triggers->aim ||
+                       m_triggers->skillTrigger || m_triggers->reloadTrigger || m_triggers->drawoutTrigger;
             }
-            return !rush || own == nullptr || own->rushPower <= 0;
+            return !m_triggers->rush || own == nullptr || own->rushPower <= 0;
         case EActionState::HoldSkill:
         case EActionState::CastSkill:
         case EActionState::ChargeSkill:
-            return isUsingRiot() || m_existHoldSkillState;
+            return isUsingRiot() || m_triggers->m_existHoldSkillState;
         default:
             return true;
     }
@@ -315,12 +291,12 @@ bool PlayerActionMachine::CheckIdleAndConsume() {
         const EActionState state = actionState();
         if (state == EActionState::Aim && currentWeapon() != nullptr &&
             isCurrentWeaponPressHoldReleaseFire()) {
-            m_cancleHoldFireTrigger = false;
+            m_triggers->m_cancleHoldFireTrigger = false;
         }
         if ((state == EActionState::HoldSkill || state == EActionState::CastSkill ||
              state == EActionState::ChargeSkill) &&
             !isUsingRiot()) {
-            m_existHoldSkillState = false;
+            m_triggers->m_existHoldSkillState = false;
         }
     }
     return passes;
@@ -331,9 +307,9 @@ bool PlayerActionMachine::CheckHoldRiot() {
     if (aimFiring || isUsingRiot() || isUsingSkill()) {
         return false;
     }
-    const bool asked = m_holdRiotTrigger;
-    m_holdRiotTrigger = false;
-    const auto row = config::TableSkill::Get(m_currentUsingSkillID);
+    const bool asked = m_triggers->m_holdRiotTrigger;
+    m_triggers->m_holdRiotTrigger = false;
+    const auto row = config::TableSkill::Get(m_skillSlot->skillID());
     const data::battle::SlotData* slot = currentUsingSlot();
     const bool passes = row != nullptr && row->buttonType == 3 && m_canAction &&
                         actionState() == EActionState::Idle && asked && slot != nullptr &&
@@ -346,24 +322,24 @@ bool PlayerActionMachine::CheckHoldRiot() {
 
 bool PlayerActionMachine::CheckAimRotate() {
     const bool sightAuto = sniperOrAutoSniper() && m_playerData && m_playerData->spinerAutoEnterSight &&
-                           (firingFlag || holdFireTrigger);
-    if ((aim || sightAuto) && !magazineEmpty()) {
+                           (m_triggers->firingFlag || m_triggers->holdFireTrigger);
+    if ((m_triggers->aim || sightAuto) && !magazineEmpty()) {
         return true;
     }
     if (currentWeapon() == nullptr) {
         return false;
     }
     if (isCurrentWeaponPressHoldReleaseFire()) {
-        if (holdFireTrigger && !magazineEmpty() && actionState() != EActionState::Fire) {
-            holdFireTrigger = false;
+        if (m_triggers->holdFireTrigger && !magazineEmpty() && actionState() != EActionState::Fire) {
+            m_triggers->holdFireTrigger = false;
             return true;
         }
         if (actionState() != EActionState::Fire) {
-            firingFlag = false;
+            m_triggers->firingFlag = false;
         }
         return false;
     }
-    return firingFlag && canEnterPutUpGun() && !magazineEmpty();
+    return m_triggers->firingFlag && canEnterPutUpGun() && !magazineEmpty();
 }
 
 bool PlayerActionMachine::CheckEnterState(EActionState state) {
@@ -371,13 +347,14 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
         case EActionState::Idle:
             return CheckIdleAndConsume();
         case EActionState::Drawout: {
-            const bool passes = drawoutTrigger && m_canAction && actionState() != EActionState::Drawout;
-            drawoutTrigger = false;
+            const bool passes =
+                m_triggers->drawoutTrigger && m_canAction && actionState() != EActionState::Drawout;
+            m_triggers->drawoutTrigger = false;
             return passes;
         }
         case EActionState::Reload: {
-            const bool passes = canReload() && (reloadTrigger || magazineEmpty());
-            reloadTrigger = false;
+            const bool passes = canReload() && (m_triggers->reloadTrigger || magazineEmpty());
+            m_triggers->reloadTrigger = false;
             return passes;
         }
         case EActionState::Chambering:
@@ -388,9 +365,9 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
             const JumpTriggerManager* triggers =
                 m_mainPlayer != nullptr ? m_mainPlayer->jumpTriggers() : nullptr;
             const bool passes = triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr &&
-                                canSpeedValut() && speedVaultTrigger;
+                                canSpeedValut() && m_triggers->speedVaultTrigger;
             if (passes) {
-                speedVaultTrigger = false;
+                m_triggers->speedVaultTrigger = false;
             }
             return passes;
         }
@@ -404,50 +381,50 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
             if (own != nullptr && own->autoRush) {
                 return m_mainPlayer != nullptr && m_mainPlayer->uiJoystickValue().sqrMagnitude() > 0.0f;
             }
-            return rush && own != nullptr && own->rushPower > 0;
+            return m_triggers->rush && own != nullptr && own->rushPower > 0;
         }
         case EActionState::Aim: {
             const EActionState current = actionState();
-            return ((current == EActionState::PutupGun && aim) ||
-                    (current == EActionState::Fire && !firingFlag)) &&
+            return ((current == EActionState::PutupGun && m_triggers->aim) ||
+                    (current == EActionState::Fire && !m_triggers->firingFlag)) &&
                    !magazineEmpty();
         }
         case EActionState::Fire: {
             const LocalWeaponModel* weapon = currentWeapon();
             return weapon != nullptr && !weapon->isFireDelay() && canEnterFire() && !magazineEmpty() &&
-                   firingFlag;
+                   m_triggers->firingFlag;
         }
         case EActionState::PlaySaving: {
-            const bool passes = playSaving && m_playerData && m_playerData->isAlive();
+            const bool passes = m_triggers->playSaving && m_playerData && m_playerData->isAlive();
             if (passes) {
-                playSaving = false;
+                m_triggers->playSaving = false;
             }
             return passes;
         }
         case EActionState::Execute: {
-            const bool passes = execute && m_playerData && m_playerData->isAlive();
+            const bool passes = m_triggers->execute && m_playerData && m_playerData->isAlive();
             if (passes) {
-                execute = false;
+                m_triggers->execute = false;
             }
             return passes;
         }
         case EActionState::Roll: {
-            const bool passes = canRoll() && roll;
-            roll = false;
+            const bool passes = canRoll() && m_triggers->roll;
+            m_triggers->roll = false;
             return passes;
         }
         case EActionState::Assault:
-            return m_canAction && actionState() != EActionState::Assault && assault;
+            return m_canAction && actionState() != EActionState::Assault && m_triggers->assault;
         case EActionState::Stagger:
             return m_playerData && m_playerData->stagger_Num > 0;
         case EActionState::HoldSkill: {
-            const bool asked = canHoldSkill() && holdSkillTrigger;
-            holdSkillTrigger = false;
+            const bool asked = canHoldSkill() && m_triggers->holdSkillTrigger;
+            m_triggers->holdSkillTrigger = false;
             if (!asked) {
                 return false;
             }
             const data::battle::SlotData* slot =
-                m_playerData ? m_playerData->GetSlotInfo(m_currentUsingSlotID) : nullptr;
+                m_playerData ? m_playerData->GetSlotInfo(m_skillSlot->slotID()) : nullptr;
             if (slot == nullptr || !(serverTime() - slot->lastUsedTime() > slot->cdSkillCoolDown())) {
                 ClearCurrentUsingSlotID();
                 return false;
@@ -455,30 +432,30 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
             return true;
         }
         case EActionState::CastSkill: {
-            const bool passes = canCastSkill() && castSkillTrigger;
+            const bool passes = canCastSkill() && m_triggers->castSkillTrigger;
             if (passes) {
-                castSkillTrigger = false;
+                m_triggers->castSkillTrigger = false;
             }
             return passes;
         }
         case EActionState::DetonateC4: {
-            const bool passes = canHoldSkill() && pressRemoteTrigger;
-            pressRemoteTrigger = false;
+            const bool passes = canHoldSkill() && m_triggers->pressRemoteTrigger;
+            m_triggers->pressRemoteTrigger = false;
             return passes;
         }
         case EActionState::ChargeSkill: {
             // The request itself names the skill: "in use" is a skill state running.
-            if (!m_canAction || isUsingSkill() || !skillTrigger) {
+            if (!m_canAction || isUsingSkill() || !m_triggers->skillTrigger) {
                 return false;
             }
-            skillTrigger = false;
-            return config::TableSkill::Get(m_currentUsingSkillID) != nullptr;
+            m_triggers->skillTrigger = false;
+            return config::TableSkill::Get(m_skillSlot->skillID()) != nullptr;
         }
         case EActionState::CancelUseRiot: {
-            const bool passes =
-                (m_canAction && actionState() != EActionState::SpeedVault && m_cancleHoldRiotTrigger) ||
-                battleEnded();
-            m_cancleHoldRiotTrigger = false;
+            const bool passes = (m_canAction && actionState() != EActionState::SpeedVault &&
+                                 m_triggers->m_cancleHoldRiotTrigger) ||
+                                battleEnded();
+            m_triggers->m_cancleHoldRiotTrigger = false;
             return passes;
         }
         case EActionState::RiotIdle:
@@ -553,11 +530,11 @@ bool PlayerActionMachine::isRollStand() const {
 }
 
 bool PlayerActionMachine::canFreeFall() const {
-    return freeFallState == nullptr || freeFallState->state() == EFallState::None;
+    return m_sideStates->canFreeFall();
 }
 
 bool PlayerActionMachine::isParallelFreeFalling() const {
-    return freeFallState != nullptr && freeFallState->state() != EFallState::None;
+    return m_sideStates->freeFalling();
 }
 
 bool PlayerActionMachine::canReload() const {
@@ -569,7 +546,7 @@ bool PlayerActionMachine::canReload() const {
 }
 
 bool PlayerActionMachine::canUseSkill() const {
-    return m_canAction && m_currentUsingSkillID == 0;
+    return m_canAction && m_skillSlot->skillID() == 0;
 }
 
 bool PlayerActionMachine::canSpeedValut() const {
@@ -585,8 +562,8 @@ bool PlayerActionMachine::canHoldSkill() const {
 
 bool PlayerActionMachine::canCastSkill() const {
     const EActionState state = actionState();
-    return m_canAction &&
-           (holdSkillTrigger || state == EActionState::HoldSkill || state == EActionState::Reload);
+    return m_canAction && (m_triggers->holdSkillTrigger || state == EActionState::HoldSkill ||
+                           state == EActionState::Reload);
 }
 
 bool PlayerActionMachine::canHoldRiot() const {
@@ -600,7 +577,7 @@ bool PlayerActionMachine::canDropRiot() const {
 bool PlayerActionMachine::canRoll() const {
     const EActionState state = actionState();
     if (!m_canAction || state == EActionState::Roll || state == EActionState::CastSkill ||
-        state == EActionState::Assault || isUsingRiot() || assault) {
+        state == EActionState::Assault || isUsingRiot() || m_triggers->assault) {
         return false;
     }
     if (m_mainPlayer != nullptr) {
@@ -609,8 +586,8 @@ bool PlayerActionMachine::canRoll() const {
             return false;
         }
     }
-    if (m_currentUsingSkillID != 0) {
-        if (const auto row = config::TableSkill::Get(m_currentUsingSkillID)) {
+    if (m_skillSlot->skillID() != 0) {
+        if (const auto row = config::TableSkill::Get(m_skillSlot->skillID())) {
             return row->canRoll;
         }
     }
@@ -638,7 +615,7 @@ bool PlayerActionMachine::isMoveLimit4SpeedValut() const {
 }
 
 float PlayerActionMachine::existFirePercent() const {
-    return m_existFireState != nullptr ? m_existFireState->GetProcessValue() : 0.0f;
+    return m_sideStates->exitFirePercent();
 }
 
 float PlayerActionMachine::processPercent() const {

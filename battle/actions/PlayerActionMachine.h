@@ -12,7 +12,13 @@
 #include <optional>
 
 #include "battle/actions/AssistShadow.h"
+#include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionRiotSlot.h"
+#include "battle/actions/PlayerActionServices.h"
+#include "battle/actions/PlayerActionSideStates.h"
+#include "battle/actions/PlayerActionSkillSlot.h"
 #include "battle/actions/PlayerActionStateFactory.h"
+#include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/session/BattleContext.h"
 #include "data/battle/BattleGunData.h"
@@ -33,23 +39,12 @@ class ILocalPlayer;
 class LocalWeapon;
 class LocalWeaponModel;
 class PlayerActionExitFireState;
-class PlayerActionFreeFall;
 
-// What the machine works with beside the player: its client (event bus, the world registry, the
-// proxies it sends through, the battle's aim), where the fire reports go, and the battle's
-// context (its clock and end) and switches.
-struct PlayerActionServices {
-    framework::Context client;
-    std::weak_ptr<BattlePlayerProxy> senders;
-    // The frame queue is in step with the server: fire reports may go out.
-    std::function<bool()> serverSync;
-    BattleContextHandle battle;
-    // Who makes the placement guides (the ghosts load through the player's summoned world);
-    // without one a held skill that places an item ends as a failed use.
-    std::shared_ptr<IAssistShadowMaker> assistShadows;
-};
-
-class PlayerActionMachine final : public PlayerActionBehaviour {
+class PlayerActionMachine final : public PlayerActionBehaviour,
+                                  public IActionEntry,
+                                  public IActionPlayer,
+                                  public IActionWorld,
+                                  public IActionSkills {
 public:
     PlayerActionMachine(engine::Transform& root, PlayerActionServices services);
     ~PlayerActionMachine() override;
@@ -59,65 +54,69 @@ public:
               LocalWeapon* currentWeapon) override;
     void UpdateAction() override;
     void Reset() override;
-    void SetNeedUpdateState(bool value) override { needUpdateState = value; }
+    void SetNeedUpdateState(bool value) override { m_triggers->needUpdateState = value; }
     void SetCanAction(bool value) override { m_canAction = value; }
 
     // --- triggers ---
-    void TryReload() override { reloadTrigger = true; }
-    void TrySpeedVault() override { speedVaultTrigger = true; }
-    void TryDrawout() override { drawoutTrigger = true; }
-    void TryAim(bool isAim) override { aim = isAim; }
-    void TryAssault(bool on) override { assault = on; }
+    void TryReload() override { m_triggers->reloadTrigger = true; }
+    void TrySpeedVault() override { m_triggers->speedVaultTrigger = true; }
+    void TryDrawout() override { m_triggers->drawoutTrigger = true; }
+    void TryAim(bool isAim) override { m_triggers->aim = isAim; }
+    void TryAssault(bool on) override { m_triggers->assault = on; }
     void TryFire(bool fire) override;
     void TryHoldFire(bool holdFire) override;
     void TryAutoSniperFire(bool fire) override;
     void TryCancleHoldFire() override;
     void TryRush() override;
-    void TryEndRush() override { rush = false; }
+    void TryEndRush() override { m_triggers->rush = false; }
     void TryPlaySaving(std::int32_t playerID) override;
     void TryExecute(std::int32_t playerID) override;
-    void TryRoll() override { roll = true; }
-    void TryExistHoldSkillState() override { m_existHoldSkillState = true; }
+    void TryRoll() override { m_triggers->roll = true; }
+    void TryExistHoldSkillState() override { m_triggers->m_existHoldSkillState = true; }
     void TryCancleHoldRiot() override;
-    void SetAutoFire(bool autoFire) override { isAutoFire = autoFire; }
-    void SetSkillTargetPlayerID(std::int32_t playerID) override { skillTargetPlayerID = playerID; }
+    void SetAutoFire(bool autoFire) override { m_triggers->isAutoFire = autoFire; }
+    void SetSkillTargetPlayerID(std::int32_t playerID) override {
+        m_triggers->skillTargetPlayerID = playerID;
+    }
     void TryUseSkill(std::int32_t slotID, std::int32_t skillID) override;
     void TryHoldSkill(std::int32_t slotID, std::int32_t skillID) override;
     void TryHoldRiot(std::int32_t slotID, std::int32_t skillID) override;
     void TryCancelHoldSkillInput() override;
-    void TryCastSkill() override { castSkillTrigger = true; }
-    void TryPressRemote() override { pressRemoteTrigger = true; }
+    void TryCastSkill() override { m_triggers->castSkillTrigger = true; }
+    void TryPressRemote() override { m_triggers->pressRemoteTrigger = true; }
 
     // --- commands ---
     void ForceChangeState(EActionState state) override;
     void ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) override;
     void ChangeToRiotIdle() override;
     // Leaves the riot slot's state (when there is one) and enters `state` there.
-    void SetRiotState(EActionState state);
+    void SetRiotState(EActionState state) override;
     void BeginFreeFall();
-    void ActionStateControllerSleep() { m_isActionStateSuspend = true; }
-    void ActionStateControllerWakeUp() { m_isActionStateSuspend = false; }
+    void ActionStateControllerSleep() override { m_isActionStateSuspend = true; }
+    void ActionStateControllerWakeUp() override { m_isActionStateSuspend = false; }
     // The parallel exit-fire state; none stops it.
-    void SetSecondState(PlayerActionExitFireState* secondState) { m_existFireState = secondState; }
+    void SetSecondState(PlayerActionExitFireState* secondState) override {
+        m_sideStates->SetExitFire(secondState);
+    }
     void SetCurrentUsingSlotID(std::int32_t slotID, std::int32_t skillID);
-    void ClearCurrentUsingSlotID();
+    void ClearCurrentUsingSlotID() override;
     void BeHited(data::EHitPart hitPart, float reduceAccuracy) override;
     std::int32_t generateMotionItemUID() override;
 
     // --- entry rules ---
     // May consume triggers (see each rule).
-    bool CheckEnterState(EActionState state);
+    bool CheckEnterState(EActionState state) override;
     // The first of `states` whose rule passes, None with none; the ones after it are not asked.
-    EActionState CheckEnterState(std::initializer_list<EActionState> states);
+    EActionState CheckEnterState(std::initializer_list<EActionState> states) override;
     // Makes `state` current from the factory (the caller has left the old state).
-    void EnterState(EActionState state);
+    void EnterState(EActionState state) override;
 
     // --- queries of the face ---
     EActionState actionState() const override;
     bool canAction() const override { return m_canAction; }
-    bool firing() const override { return firingFlag; }
-    bool holdFire() const override { return holdFireTrigger; }
-    bool autoFire() const override { return isAutoFire; }
+    bool firing() const override { return m_triggers->firingFlag; }
+    bool holdFire() const override { return m_triggers->holdFireTrigger; }
+    bool autoFire() const override { return m_triggers->isAutoFire; }
     bool isCurrentWeaponPressHoldReleaseFire() const override;
     bool isUsingRiot() const override { return isRiotPreCast() || isRiotHold() || isRiotDrop(); }
     bool isUsingSkill() const override;
@@ -137,7 +136,7 @@ public:
     bool canEnterFire() const override;
     bool canDrawout() const override;
     bool isMoveLimit4SpeedValut() const override;
-    bool isInExistFire() const override { return m_existFireState != nullptr; }
+    bool isInExistFire() const override { return m_sideStates->inExitFire(); }
     float existFirePercent() const override;
     float processPercent() const override;
     bool isRiotPreCast() const override;
@@ -145,9 +144,9 @@ public:
     bool isRiotDrop() const override;
     bool isReloading() const override { return actionState() == EActionState::Reload; }
     bool isChambering() const override { return actionState() == EActionState::Chambering; }
-    std::int32_t currentUsingSkillID() const override { return m_currentUsingSkillID; }
-    std::int32_t currentUsingSlotID() const override { return m_currentUsingSlotID; }
-    std::int32_t currentUsedSummonedUID() const override { return m_currentUsedSummonedUID; }
+    std::int32_t currentUsingSkillID() const override { return m_skillSlot->skillID(); }
+    std::int32_t currentUsingSlotID() const override { return m_skillSlot->slotID(); }
+    std::int32_t currentUsedSummonedUID() const override { return m_skillSlot->usedSummonedUID(); }
     EHoldSkillSubState holdSkillSubState() const override;
     EStepReload reloadSubState() const override;
     bool speedVaultBeginTrigger() const override;
@@ -155,7 +154,7 @@ public:
 
     // --- the placement preview ---
     // Whether the item needs a preview; when it does its ghost starts loading.
-    void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned);
+    void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned) override;
     // Loads and places the item's ghost; `callBack` runs with it once it is there.
     void LoadAssistShadow(const SummonedRow& tableSummoned,
                           std::function<void(engine::GameObject&)> callBack);
@@ -164,11 +163,11 @@ public:
     void ClearAssistShadow() override;
     engine::Vector3 assistShadowPosition() const override { return assistShadowPosition_; }
     engine::Quaternion assistShadowRotataion() const override { return assistShadowRotataion_; }
-    bool m_needAssistShadow() const { return needAssistShadow; }
-    AssistShadow* m_assistShadow() const { return assistShadow.get(); }
+    bool m_needAssistShadow() const override { return needAssistShadow; }
+    AssistShadow* m_assistShadow() const override { return assistShadow.get(); }
     engine::GameObject* summonedAssistShadow() const { return summonedAssistShadow_.Get(); }
     // The ghost never arrived or no guide could be made for it: the hold cannot be cast.
-    bool assistShadowFailed() const { return m_assistShadowFailed; }
+    bool assistShadowFailed() const override { return m_assistShadowFailed; }
 
     // --- the skill-target checks ---
     // A player body under the crosshair within `range`.
@@ -182,94 +181,68 @@ public:
     bool CheckCutterPlayer(float range, std::int32_t& playerID) override;
 
     // --- what the states read ---
+    // The requests input made; the entry rules and the states consume them.
+    PlayerActionTriggers& triggers() const { return *m_triggers; }
+    // The skill in use and the objects its casts made.
+    PlayerActionSkillSlot& skillSlot() const { return *m_skillSlot; }
     bool canPressFire() const;
-    bool isSpinerAutoEnterSight() const;
+    bool isSpinerAutoEnterSight() const override;
     // The controller's gun in hand and its data; none while the player holds none (or holds a
     // gun without the local handling model).
-    LocalWeaponModel* currentWeapon() const;
-    data::battle::GunData* currentWeaponData() const;
-    data::PlayerData* playerData() const { return m_playerData.get(); }
-    IPlayerDisplayObject* displayObject() const { return m_displayObject; }
-    ILocalPlayer* mainPlayer() const { return m_mainPlayer; }
-    PlayerActionStateFactory& stateFactory() { return *m_stateFactory; }
-    const PlayerActionServices& services() const { return m_services; }
-    const data::PlayerActionPreset& actionPreset() const { return m_actionPreset; }
-    bool battleEnded() const { return m_services.battle.BattleEnded(); }
-    float serverTime() const { return m_services.battle.ServerTime(); }
+    LocalWeaponModel* currentWeapon() const override;
+    data::battle::GunData* currentWeaponData() const override;
+    data::PlayerData* playerData() const override { return m_playerData.get(); }
+    IPlayerDisplayObject* displayObject() const override { return m_displayObject; }
+    ILocalPlayer* mainPlayer() const override { return m_mainPlayer; }
+    PlayerActionStateFactory& stateFactory() override { return *m_stateFactory; }
+    const PlayerActionServices& services() const override { return m_services; }
+    const data::PlayerActionPreset& actionPreset() const override { return m_actionPreset; }
+    bool battleEnded() const override { return m_services.battle.BattleEnded(); }
+    float serverTime() const override { return m_services.battle.ServerTime(); }
     // The magazine of the gun in hand holds no round (true without a gun).
-    bool magazineEmpty() const;
+    bool magazineEmpty() const override;
     // The state currently in the main slot, as its object.
     PlayerActionStateBase* currentActionState() const;
     // The riot slot's state; none before the first reset.
-    PlayerActionStateBase* riotState() const { return m_riotState; }
+    PlayerActionStateBase* riotState() const { return m_riotSlot->state(); }
     EActionState riotActionState() const;
     // The slot of the skill in use; none without one.
-    data::battle::SlotData* currentUsingSlot() const;
+    data::battle::SlotData* currentUsingSlot() const override;
     // The gun in hand carries the skill's slot (the skill belongs to the gun).
-    bool SkillBelongsToGun() const;
+    bool SkillBelongsToGun() const override;
     // --- what the skill states use ---
-    ISummonedWorld* summonedWorld() const;
-    const IPlayerTables* tables() const;
-    data::battle::ESummoned SummonedItemType(std::int32_t summonedTableID) const;
+    ISummonedWorld* summonedWorld() const override;
+    const IPlayerTables* tables() const override;
+    data::battle::ESummoned SummonedItemType(std::int32_t summonedTableID) const override;
     // The item type of the object the slot's last cast made, while the world holds its record.
-    std::optional<data::battle::ESummoned> BoundItemType(const data::battle::SlotData* slot) const;
+    std::optional<data::battle::ESummoned> BoundItemType(const data::battle::SlotData* slot) const override;
     // The skill's item model path, through the quality rule, is not "null".
-    bool SkillHasItemModel(const config::TableSkill& row) const;
-    void AskAimMode(data::EAimMode mode) const;
-    bool inSightMode() const;
-    bool inNormalMode() const;
+    bool SkillHasItemModel(const config::TableSkill& row) const override;
+    void AskAimMode(data::EAimMode mode) const override;
+    bool inSightMode() const override;
+    bool inNormalMode() const override;
     CameraController* camera() const;
-    void SetCameraLimits(float minAngle, float maxAngle) const;
-    void RestoreCameraLimits() const;
-    void SendSkillEvent(const char* name) const;
-    void SendSkillEvent(const char* name, std::int32_t skillID) const;
+    void SetCameraLimits(float minAngle, float maxAngle) const override;
+    void RestoreCameraLimits() const override;
+    void SendSkillEvent(const char* name) const override;
+    void SendSkillEvent(const char* name, std::int32_t skillID) const override;
     // CSP_UseSlot for the skill in use: no object, no target point.
-    void SendUseSlot(message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID) const;
+    void SendUseSlot(message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID) const override;
     // The controller's throw of the skill's object after `delay` seconds.
-    void ThrowAfter(float delay);
+    void ThrowAfter(float delay) override;
     // The row's cast effect on the player, facing forward.
-    void PlaySkillLooks(const config::TableSkill& row) const;
+    void PlaySkillLooks(const config::TableSkill& row) const override;
     // The gun to draw after a skill: the one in use, else the last used.
-    int NextWeaponAfterSkill() const;
+    int NextWeaponAfterSkill() const override;
     // A preview is needed and its ghost or guide is still on the way (not failed).
-    bool assistShadowPending() const;
+    bool assistShadowPending() const override;
     // A new hold starts without a preview until its item asks for one.
-    void ClearAssistShadowNeed() {
+    void ClearAssistShadowNeed() override {
         needAssistShadow = false;
         m_assistShadowFailed = false;
     }
     EActionState currentStateForDebug = EActionState::None;
 
-    // --- triggers, as the states consume them ---
-    bool needUpdateState = false;
-    bool reloadTrigger = false;
-    bool speedVaultTrigger = false;
-    bool drawoutTrigger = false;
-    bool firingFlag = false;
-    bool autoSniperFringFlag = false;
-    bool holdFireTrigger = false;
-    bool m_cancleHoldFireTrigger = false;
-    bool skillTrigger = false;
-    bool rush = false;
-    bool aim = false;
-    bool playSaving = false;
-    bool execute = false;
-    std::int32_t targetSavePlayerID = 0;
-    std::int32_t executePlayerID = 0;
-    bool roll = false;
-    bool assault = false;
-    bool isAutoFire = false;
-    bool pressRemoteTrigger = false;
-    bool holdSkillTrigger = false;
-    bool castSkillTrigger = false;
-    std::int32_t skillTargetPlayerID = 0;
-    bool isChangingToSightAim = false;
-    bool m_holdRiotTrigger = false;
-    bool m_existHoldSkillState = false;
-    bool m_cancleHoldRiotTrigger = false;
-    engine::Vector3 skillCastPosition;
-    engine::Quaternion skillCastRotation = engine::Quaternion::identity();
-    bool currentItemIsRemoteControl = false;
     EActionState currentRiotStateForDebug = EActionState::None;
 
 private:
@@ -281,8 +254,10 @@ private:
     void OnTurnOffAdrenaline();
 
     PlayerActionServices m_services;
-    int m_summonedIndex = 0;
-    std::int32_t m_currentUsedSummonedUID = -1;
+    std::unique_ptr<PlayerActionTriggers> m_triggers = std::make_unique<PlayerActionTriggers>();
+    std::unique_ptr<PlayerActionSkillSlot> m_skillSlot = std::make_unique<PlayerActionSkillSlot>();
+    std::unique_ptr<PlayerActionSideStates> m_sideStates = std::make_unique<PlayerActionSideStates>();
+    std::unique_ptr<PlayerActionRiotSlot> m_riotSlot = std::make_unique<PlayerActionRiotSlot>();
     std::shared_ptr<data::PlayerData> m_playerData;
     data::PlayerActionPreset m_actionPreset;
     bool m_isActionStateSuspend = false;
@@ -290,11 +265,6 @@ private:
     ILocalPlayer* m_mainPlayer = nullptr;
     bool m_canAction = false;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
-    PlayerActionExitFireState* m_existFireState = nullptr;
-    PlayerActionFreeFall* freeFallState = nullptr;
-    std::int32_t m_currentUsingSkillID = 0;
-    std::int32_t m_currentUsingSlotID = -1;
-    PlayerActionStateBase* m_riotState = nullptr;
     bool needAssistShadow = false;
     std::unique_ptr<AssistShadow> assistShadow;
     engine::Handle<engine::GameObject> summonedAssistShadow_;

@@ -86,56 +86,48 @@ engine::Quaternion FlatLookRotation(const engine::Vector3& direction) {
 // --- triggers ---
 
 void PlayerActionMachine::TryUseSkill(std::int32_t slotID, std::int32_t skillID) {
-    if (skillTrigger) {
+    if (m_triggers->skillTrigger) {
         return;
     }
     SetCurrentUsingSlotID(slotID, skillID);
-    skillTrigger = true;
+    m_triggers->skillTrigger = true;
 }
 
 void PlayerActionMachine::TryHoldSkill(std::int32_t slotID, std::int32_t skillID) {
     SetCurrentUsingSlotID(slotID, skillID);
-    holdSkillTrigger = true;
+    m_triggers->holdSkillTrigger = true;
 }
 
 void PlayerActionMachine::TryHoldRiot(std::int32_t slotID, std::int32_t skillID) {
     SetCurrentUsingSlotID(slotID, skillID);
-    m_holdRiotTrigger = true;
+    m_triggers->m_holdRiotTrigger = true;
 }
 
 void PlayerActionMachine::TryCancelHoldSkillInput() {
-    holdSkillTrigger = false;
+    m_triggers->holdSkillTrigger = false;
     ClearCurrentUsingSlotID();
 }
 
 // --- the riot-shield slot ---
 
 void PlayerActionMachine::SetRiotState(EActionState state) {
-    if (m_riotState != nullptr) {
-        m_riotState->Exist();
-    }
-    m_riotState = m_stateFactory != nullptr ? m_stateFactory->GetState(state) : nullptr;
-    if (m_riotState != nullptr) {
-        m_riotState->Enter();
-    }
+    m_riotSlot->Set(state, m_stateFactory.get());
 }
 
 EActionState PlayerActionMachine::riotActionState() const {
-    return m_riotState != nullptr ? m_riotState->state() : EActionState::None;
+    return m_riotSlot->actionState();
 }
 
 bool PlayerActionMachine::isRiotPreCast() const {
-    const auto* riot = dynamic_cast<const PlayerActionHoldRiot*>(m_riotState);
-    return riot != nullptr && riot->holdSubState() == EHoldSkillSubState::preCast;
+    return m_riotSlot->preCast();
 }
 
 bool PlayerActionMachine::isRiotHold() const {
-    const auto* riot = dynamic_cast<const PlayerActionHoldRiot*>(m_riotState);
-    return riot != nullptr && riot->holdSubState() == EHoldSkillSubState::hold;
+    return m_riotSlot->hold();
 }
 
 bool PlayerActionMachine::isRiotDrop() const {
-    return riotActionState() == EActionState::CancelUseRiot;
+    return m_riotSlot->drop();
 }
 
 EHoldSkillSubState PlayerActionMachine::holdSkillSubState() const {
@@ -150,7 +142,7 @@ void PlayerActionMachine::ChangeToHoldRiot(std::int32_t riotUID, std::int32_t sl
     // Through Idle's object, which the riot slot leaves again at once.
     SetRiotState(EActionState::Idle);
     SetCurrentUsingSlotID(slotID, skillID);
-    m_currentUsedSummonedUID = riotUID;
+    m_skillSlot->SetUsedSummonedUID(riotUID);
     SetRiotState(EActionState::HoldRiot);
 }
 
@@ -163,9 +155,9 @@ void PlayerActionMachine::ChangeToRiotIdle() {
     if (world == nullptr) {
         return;
     }
-    if (const auto record = world->GetSummonedData(m_currentUsedSummonedUID)) {
+    if (const auto record = world->GetSummonedData(m_skillSlot->usedSummonedUID())) {
         if (SummonedItemType(record->summonedTableID) == SkillSummoned::RiotShield) {
-            world->DropRiotShield(m_currentUsedSummonedUID);
+            world->DropRiotShield(m_skillSlot->usedSummonedUID());
         }
     }
 }
@@ -173,12 +165,12 @@ void PlayerActionMachine::ChangeToRiotIdle() {
 // --- what the skill states share ---
 
 data::battle::SlotData* PlayerActionMachine::currentUsingSlot() const {
-    return m_playerData ? m_playerData->GetSlotInfo(m_currentUsingSlotID) : nullptr;
+    return m_playerData ? m_playerData->GetSlotInfo(m_skillSlot->slotID()) : nullptr;
 }
 
 bool PlayerActionMachine::SkillBelongsToGun() const {
     const data::battle::GunData* gun = currentWeaponData();
-    return gun != nullptr && gun->skillSlotID() == m_currentUsingSlotID;
+    return gun != nullptr && gun->skillSlotID() == m_skillSlot->slotID();
 }
 
 ISummonedWorld* PlayerActionMachine::summonedWorld() const {
@@ -262,7 +254,7 @@ void PlayerActionMachine::SendSkillEvent(const char* name, std::int32_t skillID)
 void PlayerActionMachine::SendUseSlot(message::CustomEnum::SkillCastType castType,
                                       std::int32_t targetPlayerID) const {
     if (auto senders = m_services.senders.lock()) {
-        senders->SendUseSkill(serverTime(), m_currentUsingSlotID, m_currentUsingSkillID, nullptr, nullptr,
+        senders->SendUseSkill(serverTime(), m_skillSlot->slotID(), m_skillSlot->skillID(), nullptr, nullptr,
                               castType, targetPlayerID);
     }
 }
@@ -270,7 +262,7 @@ void PlayerActionMachine::SendUseSlot(message::CustomEnum::SkillCastType castTyp
 void PlayerActionMachine::ThrowAfter(float delay) {
     if (m_mainPlayer != nullptr) {
         StartCoroutine(
-            m_mainPlayer->weapons().ThrowExplode(m_currentUsingSkillID, m_currentUsingSlotID, delay));
+            m_mainPlayer->weapons().ThrowExplode(m_skillSlot->skillID(), m_skillSlot->slotID(), delay));
     }
 }
 
@@ -480,8 +472,9 @@ bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID,
 }
 
 bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID) {
-    const bool found = CheckHuntPlayer(range, playerID, skillCastPosition, skillCastRotation);
-    skillTargetPlayerID = playerID;
+    const bool found =
+        CheckHuntPlayer(range, playerID, m_triggers->skillCastPosition, m_triggers->skillCastRotation);
+    m_triggers->skillTargetPlayerID = playerID;
     return found;
 }
 
@@ -489,7 +482,7 @@ bool PlayerActionMachine::CheckCutterPlayer(float range, std::int32_t& playerID)
     if (!SearchAimPlayerInRange(range, playerID) || m_mainPlayer == nullptr || m_playerData == nullptr) {
         return false;
     }
-    skillTargetPlayerID = playerID;
+    m_triggers->skillTargetPlayerID = playerID;
     const auto& findPlayer = m_mainPlayer->entity().services().playerEntity;
     const PlayerCtrlBase* target = findPlayer ? findPlayer(playerID) : nullptr;
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;

@@ -2,7 +2,9 @@
 
 #include "battle/actions/PlayerActionSkillStates.h"
 
-#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionServices.h"
+#include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
@@ -25,38 +27,38 @@ constexpr float kBlinkOffDegrees = 10.0f;
 constexpr const char* kHookPrecondition = "hook";
 constexpr const char* kBackHuntPrecondition = "backHunt";
 
-config::TableSkill::RowPtr SkillRowInUse(const PlayerActionMachine& machine) {
-    return config::TableSkill::Get(machine.currentUsingSkillID());
+config::TableSkill::RowPtr SkillRowInUse(const IActionSkills& skills) {
+    return config::TableSkill::Get(skills.currentUsingSkillID());
 }
 
-void ShowSkillItem(const PlayerActionMachine& machine) {
-    IPlayerDisplayObject* display = machine.displayObject();
-    const data::battle::SlotData* slot = machine.currentUsingSlot();
+void ShowSkillItem(const IActionPlayer& actor, const IActionSkills& skills) {
+    IPlayerDisplayObject* display = actor.displayObject();
+    const data::battle::SlotData* slot = skills.currentUsingSlot();
     if (display == nullptr || slot == nullptr) {
         return;
     }
-    if (const data::battle::GunData* gun = machine.currentWeaponData()) {
+    if (const data::battle::GunData* gun = actor.currentWeaponData()) {
         display->ShowWeaponRender(gun->weaponSlot, false);
     }
     display->ShowItem(slot->modelSlot());
 }
 
 // The skill's item back in the hand while its hook flies: true while the slot's object is a hook.
-bool HookInFlight(const PlayerActionMachine& machine, const data::battle::SlotData* slot) {
-    const auto bound = machine.BoundItemType(slot);
+bool HookInFlight(const IActionPlayer& actor, const IActionSkills& skills,
+                  const data::battle::SlotData* slot) {
+    const auto bound = skills.BoundItemType(slot);
     if (!bound) {
         return false;
     }
-    if (IPlayerDisplayObject* display = machine.displayObject()) {
+    if (IPlayerDisplayObject* display = actor.displayObject()) {
         display->TakeBackWeapon(slot->modelSlot());
     }
     return *bound == data::battle::ESummoned::Hook;
 }
 
-void KeepNextWeapon(const PlayerActionMachine& machine) {
-    if (ILocalPlayer* player = machine.mainPlayer();
-        player != nullptr && player->weapons().nextWeaponKey < 1) {
-        player->weapons().nextWeaponKey = machine.NextWeaponAfterSkill();
+void KeepNextWeapon(const IActionPlayer& actor, const IActionSkills& skills) {
+    if (ILocalPlayer* player = actor.mainPlayer(); player != nullptr && player->weapons().nextWeaponKey < 1) {
+        player->weapons().nextWeaponKey = skills.NextWeaponAfterSkill();
     }
 }
 
@@ -64,24 +66,24 @@ void KeepNextWeapon(const PlayerActionMachine& machine) {
 
 // --- the pre-cast and hold phases ---
 
-void HoldSkillPhases::Begin(PlayerActionMachine& m, const config::TableSkill& skill) {
+void HoldSkillPhases::Begin(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill) {
     m_preCastBeginTime = engine::Time::realtimeSinceStartup();
     m_preCastKeepTime = skill.preCastAnimationTime * kSkillMillisecond;
     m_subState = EHoldSkillSubState::preCast;
     m_isSubStateEnter = true;
-    if (IPlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = actor.displayObject()) {
         display->PlayPreCastSkill(skill.id, m_preCastKeepTime, true);
     }
-    m.SendSkillEvent(MessageDefine::holdSkill);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, skill.id);
+    skills.SendSkillEvent(MessageDefine::holdSkill);
+    skills.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, skill.id);
 }
 
-bool HoldSkillPhases::Step(PlayerActionMachine& m, const config::TableSkill& skill) {
+bool HoldSkillPhases::Step(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill) {
     if (m_subState == EHoldSkillSubState::preCast) {
         if (m_isSubStateEnter) {
             m_isSubStateEnter = false;
             if (skill.buttonType == kRiotButton) {
-                m.ThrowAfter(skill.preCastAnimationTimeEvent * kSkillMillisecond);
+                skills.ThrowAfter(skill.preCastAnimationTimeEvent * kSkillMillisecond);
             }
         }
         if (engine::Time::realtimeSinceStartup() < m_preCastBeginTime + m_preCastKeepTime) {
@@ -92,7 +94,7 @@ bool HoldSkillPhases::Step(PlayerActionMachine& m, const config::TableSkill& ski
     }
     if (m_isSubStateEnter) {
         m_isSubStateEnter = false;
-        if (IPlayerDisplayObject* display = m.displayObject()) {
+        if (IPlayerDisplayObject* display = actor.displayObject()) {
             display->PlayHoldSkill(skill.id);
         }
         return false;
@@ -103,43 +105,41 @@ bool HoldSkillPhases::Step(PlayerActionMachine& m, const config::TableSkill& ski
 // --- the held skill ---
 
 void PlayerActionHoldSkillState::Enter() {
-    PlayerActionMachine& m = machine();
     m_nextState = EActionState::None;
-    if (m.inNormalMode()) {
-        m.AskAimMode(data::EAimMode::NormalMode);
-    } else if (!m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::SightMode);
+    if (actor().inNormalMode()) {
+        actor().AskAimMode(data::EAimMode::NormalMode);
+    } else if (!actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::SightMode);
     }
-    m.ClearAssistShadowNeed();
-    m_tableSkill = SkillRowInUse(m);
+    skills().ClearAssistShadowNeed();
+    m_tableSkill = SkillRowInUse(skills());
     if (m_tableSkill == nullptr) {
         return;
     }
-    m.SetCameraLimits(static_cast<float>(m_tableSkill->cameraMinVerticalAngle),
-                      static_cast<float>(m_tableSkill->cameraMaxVerticalAngle));
-    if (m.SkillHasItemModel(*m_tableSkill)) {
-        ShowSkillItem(m);
+    actor().SetCameraLimits(static_cast<float>(m_tableSkill->cameraMinVerticalAngle),
+                            static_cast<float>(m_tableSkill->cameraMaxVerticalAngle));
+    if (skills().SkillHasItemModel(*m_tableSkill)) {
+        ShowSkillItem(actor(), skills());
     }
-    if (const IPlayerTables* rows = m.tables()) {
+    if (const IPlayerTables* rows = skills().tables()) {
         if (const auto summoned = rows->Summoned(m_tableSkill->summonedId)) {
-            m.SetAssisitShadowBehaviour(*summoned);
+            skills().SetAssisitShadowBehaviour(*summoned);
         }
     }
-    m_phases.Begin(m, *m_tableSkill);
+    m_phases.Begin(actor(), skills(), *m_tableSkill);
     if (m_tableSkill->buttonType == kActiveCastButton) {
-        m.SendUseSlot(SkillCast::skill_active, 0);
+        skills().SendUseSlot(SkillCast::skill_active, 0);
     }
 }
 
 void PlayerActionHoldSkillState::Process() {
-    PlayerActionMachine& m = machine();
     m_nextState = EActionState::None;
-    const bool pending = m.assistShadowPending();
+    const bool pending = skills().assistShadowPending();
     // While the ghost is on its way a leave request waits for it, kept rather than consumed.
-    if (!pending && m.CheckEnterState(EActionState::Idle)) {
+    if (!pending && entry().CheckEnterState(EActionState::Idle)) {
         m_nextState = EActionState::Idle;
     }
-    if (m.CheckEnterState(EActionState::Drawout)) {
+    if (entry().CheckEnterState(EActionState::Drawout)) {
         m_nextState = EActionState::Drawout;
         SwitchTo(m_nextState);
         return;
@@ -147,9 +147,9 @@ void PlayerActionHoldSkillState::Process() {
     if (pending) {
         return;
     }
-    if (m.m_needAssistShadow() && m.assistShadowFailed()) {
+    if (skills().m_needAssistShadow() && skills().assistShadowFailed()) {
         // No ghost or guide will come: the item cannot be placed, so the hold ends as a failed use.
-        if (ILocalPlayer* player = m.mainPlayer()) {
+        if (ILocalPlayer* player = actor().mainPlayer()) {
             player->weapons().CancleUseItem(true);
         }
         m_nextState = EActionState::Idle;
@@ -157,9 +157,10 @@ void PlayerActionHoldSkillState::Process() {
         return;
     }
     bool canCast = true;
-    if (m.m_needAssistShadow()) {
-        m.UpdateAssistShadow();
-        canCast = m.m_assistShadow() != nullptr && m.m_assistShadow()->placePositionInfo.canPlace;
+    if (skills().m_needAssistShadow()) {
+        skills().UpdateAssistShadow();
+        canCast =
+            skills().m_assistShadow() != nullptr && skills().m_assistShadow()->placePositionInfo.canPlace;
     }
     UpdateSubState(canCast);
     if (m_nextState != EActionState::None) {
@@ -168,118 +169,114 @@ void PlayerActionHoldSkillState::Process() {
 }
 
 void PlayerActionHoldSkillState::UpdateSubState(bool canCast) {
-    PlayerActionMachine& m = machine();
     if (m_tableSkill == nullptr) {
         return;
     }
-    if (!m_phases.Step(m, *m_tableSkill) || !m.CheckEnterState(EActionState::CastSkill)) {
+    if (!m_phases.Step(actor(), skills(), *m_tableSkill) ||
+        !entry().CheckEnterState(EActionState::CastSkill)) {
         return;
     }
     if (canCast) {
         m_nextState = EActionState::CastSkill;
         return;
     }
-    if (ILocalPlayer* player = m.mainPlayer()) {
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->weapons().CancleUseItem(true);
     }
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, m_tableSkill->id);
+    skills().SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, m_tableSkill->id);
 }
 
 void PlayerActionHoldSkillState::Exist() {
-    PlayerActionMachine& m = machine();
     if (m_nextState == EActionState::CastSkill) {
         return;
     }
-    m.RestoreCameraLimits();
+    actor().RestoreCameraLimits();
     if (m_nextState == EActionState::None) {
-        if (ILocalPlayer* player = m.mainPlayer()) {
+        if (ILocalPlayer* player = actor().mainPlayer()) {
             player->weapons().CancleUseItem(false);
         }
-        m.AskAimMode(data::EAimMode::None);
+        actor().AskAimMode(data::EAimMode::None);
     }
-    m.SendSkillEvent(MessageDefine::cancleHoldItem);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, m.currentUsingSkillID());
-    if (m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::NormalMode);
+    skills().SendSkillEvent(MessageDefine::cancleHoldItem);
+    skills().SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, skills().currentUsingSkillID());
+    if (actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::NormalMode);
     }
-    if (IPlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayCancelSkill();
     }
-    m.ClearCurrentUsingSlotID();
-    m.HideAssistShadow();
+    skills().ClearCurrentUsingSlotID();
+    skills().HideAssistShadow();
 }
 
 // --- the cast of a held skill ---
 
 void PlayerActionCastSkillState::Enter() {
-    PlayerActionMachine& m = machine();
-    tableSkill = SkillRowInUse(m);
-    slotData = m.currentUsingSlot();
+    tableSkill = SkillRowInUse(skills());
+    slotData = skills().currentUsingSlot();
     Init(tableSkill != nullptr ? tableSkill->castAnimationTime * kSkillMillisecond : 0.0f);
     if (tableSkill == nullptr) {
         return;
     }
-    IPlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = actor().displayObject();
     if (display != nullptr && tableSkill->precondition == kHookPrecondition) {
         display->PlayHook(true);
     }
-    m.PlaySkillLooks(*tableSkill);
+    skills().PlaySkillLooks(*tableSkill);
     if (display != nullptr) {
         display->PlayCastSkill(tableSkill->id, true, keepTime());
     }
-    m.ThrowAfter(tableSkill->castAnimationTimeEvent * kSkillMillisecond);
-    ILocalPlayer* player = m.mainPlayer();
+    skills().ThrowAfter(tableSkill->castAnimationTimeEvent * kSkillMillisecond);
+    ILocalPlayer* player = actor().mainPlayer();
     if (slotData != nullptr) {
         slotData->CostOne();
         if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal &&
             slotData->costType() == data::battle::SlotCostType::energy && player != nullptr &&
-            m.playerData()) {
-            player->entity().EnergyChange(m.playerData()->currentEnergy() - tableSkill->powerCos);
+            actor().playerData()) {
+            player->entity().EnergyChange(actor().playerData()->currentEnergy() - tableSkill->powerCos);
         }
     }
     if (player != nullptr) {
         player->weapons().SetUpdateEnergyFlag(false);
     }
-    m.SendSkillEvent(MessageDefine::OnGrenadeThrowOut);
+    skills().SendSkillEvent(MessageDefine::OnGrenadeThrowOut);
     if (tableSkill->buttonType == kActiveCastButton) {
-        m.SendUseSlot(SkillCast::skill_active, 0);
+        skills().SendUseSlot(SkillCast::skill_active, 0);
     }
 }
 
 void PlayerActionCastSkillState::Process() {
-    PlayerActionMachine& m = machine();
     nextState = EActionState::None;
-    if (HookInFlight(m, slotData)) {
+    if (HookInFlight(actor(), skills(), slotData)) {
         return;
     }
     if (!IsProcessFinished()) {
         return;
     }
-    if (m.SkillBelongsToGun()) {
+    if (skills().SkillBelongsToGun()) {
         nextState = EActionState::Idle;
         SwitchTo(nextState);
         return;
     }
-    m.TryDrawout();
-    if (m.CheckEnterState(EActionState::Drawout)) {
+    entry().TryDrawout();
+    if (entry().CheckEnterState(EActionState::Drawout)) {
         nextState = EActionState::Drawout;
         SwitchTo(nextState);
     }
 }
 
 void PlayerActionCastSkillState::Exist() {
-    PlayerActionMachine& m = machine();
-    m.RestoreCameraLimits();
-    if (m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::NormalMode);
+    actor().RestoreCameraLimits();
+    if (actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::NormalMode);
     }
-    KeepNextWeapon(m);
-    m.ClearCurrentUsingSlotID();
-    if (ILocalPlayer* player = m.mainPlayer()) {
+    KeepNextWeapon(actor(), skills());
+    skills().ClearCurrentUsingSlotID();
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->weapons().lastFireOrCancelSkill = true;
     }
-    m.ClearAssistShadow();
-    if (IPlayerDisplayObject* display = m.displayObject();
+    skills().ClearAssistShadow();
+    if (IPlayerDisplayObject* display = actor().displayObject();
         display != nullptr && tableSkill != nullptr && tableSkill->precondition == kHookPrecondition) {
         display->PlayHook(false);
     }
@@ -289,17 +286,16 @@ void PlayerActionCastSkillState::Exist() {
 // --- the instant skill ---
 
 void PlayerActionChargeSkillState::Enter() {
-    PlayerActionMachine& m = machine();
     m_nextState = EActionState::None;
-    slotData = m.currentUsingSlot();
-    const auto row = SkillRowInUse(m);
-    ILocalPlayer* player = m.mainPlayer();
-    if (row != nullptr && m.SkillHasItemModel(*row)) {
-        ShowSkillItem(m);
+    slotData = skills().currentUsingSlot();
+    const auto row = SkillRowInUse(skills());
+    ILocalPlayer* player = actor().mainPlayer();
+    if (row != nullptr && skills().SkillHasItemModel(*row)) {
+        ShowSkillItem(actor(), skills());
         if (slotData != nullptr && slotData->costType() == data::battle::SlotCostType::energy) {
             if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal && player != nullptr &&
-                m.playerData()) {
-                player->entity().EnergyChange(m.playerData()->currentEnergy() - row->powerCos);
+                actor().playerData()) {
+                player->entity().EnergyChange(actor().playerData()->currentEnergy() - row->powerCos);
             }
             if (player != nullptr) {
                 player->weapons().SetUpdateEnergyFlag(false);
@@ -313,10 +309,10 @@ void PlayerActionChargeSkillState::Enter() {
     if (row == nullptr) {
         return;
     }
-    m.PlaySkillLooks(*row);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, row->id);
-    targetPlayerID = m.skillTargetPlayerID;
-    IPlayerDisplayObject* display = m.displayObject();
+    skills().PlaySkillLooks(*row);
+    skills().SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, row->id);
+    targetPlayerID = triggers().skillTargetPlayerID;
+    IPlayerDisplayObject* display = actor().displayObject();
     if (row->precondition == kBackHuntPrecondition) {
         UpdateMainPlayerPosition();
         if (display != nullptr) {
@@ -331,15 +327,14 @@ void PlayerActionChargeSkillState::Enter() {
     }
     precondition = row->precondition;
     if (row->summonedId < 1) {
-        m.SendUseSlot(SkillCast::skill_normal, targetPlayerID);
+        skills().SendUseSlot(SkillCast::skill_normal, targetPlayerID);
     } else {
-        m.ThrowAfter(row->castAnimationTimeEvent * kSkillMillisecond);
+        skills().ThrowAfter(row->castAnimationTimeEvent * kSkillMillisecond);
     }
 }
 
 void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
-    PlayerActionMachine& m = machine();
-    ILocalPlayer* player = m.mainPlayer();
+    ILocalPlayer* player = actor().mainPlayer();
     if (player == nullptr) {
         return;
     }
@@ -348,31 +343,30 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     if (target == nullptr) {
         return;
     }
-    engine::Vector3 toTarget = target->transform().position() - m.skillCastPosition;
+    engine::Vector3 toTarget = target->transform().position() - triggers().skillCastPosition;
     toTarget.y = 0;
     const engine::Quaternion facing = toTarget.sqrMagnitude() > 0 ? engine::Quaternion::LookRotation(toTarget)
                                                                   : engine::Quaternion::identity();
     const engine::GameObject* body = player->physicPlayer();
     const engine::Transform& placed = body != nullptr ? body->transform() : player->entity().transform();
-    if ((placed.position() - m.skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||
+    if ((placed.position() - triggers().skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||
         engine::Quaternion::Angle(placed.rotation(), facing) >= kBlinkOffDegrees) {
-        player->Blink(m.skillCastPosition, facing);
+        player->Blink(triggers().skillCastPosition, facing);
     }
 }
 
 void PlayerActionChargeSkillState::Process() {
-    PlayerActionMachine& m = machine();
-    const bool hookFlying = HookInFlight(m, slotData);
+    const bool hookFlying = HookInFlight(actor(), skills(), slotData);
     if (hookFlying || !IsProcessFinished()) {
         if (precondition == kBackHuntPrecondition) {
             UpdateMainPlayerPosition();
         }
         return;
     }
-    const auto row = SkillRowInUse(m);
-    if (row != nullptr && m.SkillHasItemModel(*row)) {
-        m.TryDrawout();
-        if (m.CheckEnterState(EActionState::Drawout)) {
+    const auto row = SkillRowInUse(skills());
+    if (row != nullptr && skills().SkillHasItemModel(*row)) {
+        entry().TryDrawout();
+        if (entry().CheckEnterState(EActionState::Drawout)) {
             m_nextState = EActionState::Drawout;
             SwitchTo(m_nextState);
         }
@@ -383,13 +377,12 @@ void PlayerActionChargeSkillState::Process() {
 }
 
 void PlayerActionChargeSkillState::Exist() {
-    PlayerActionMachine& m = machine();
-    const auto row = SkillRowInUse(m);
-    if (row != nullptr && m.SkillHasItemModel(*row)) {
-        KeepNextWeapon(m);
+    const auto row = SkillRowInUse(skills());
+    if (row != nullptr && skills().SkillHasItemModel(*row)) {
+        KeepNextWeapon(actor(), skills());
     }
-    m.ClearCurrentUsingSlotID();
-    if (IPlayerDisplayObject* display = m.displayObject();
+    skills().ClearCurrentUsingSlotID();
+    if (IPlayerDisplayObject* display = actor().displayObject();
         display != nullptr && precondition == kHookPrecondition) {
         display->PlayHook(false);
     }
@@ -399,34 +392,32 @@ void PlayerActionChargeSkillState::Exist() {
 // --- the detonator ---
 
 void PlayerActionDetonateC4State::Enter() {
-    PlayerActionMachine& m = machine();
-    if (IPlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->ShowCdSkillRemoteControl();
-        const auto row = SkillRowInUse(m);
+        const auto row = SkillRowInUse(skills());
         display->PlayPressRemoteControl(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
     }
-    m.SendSkillEvent(MessageDefine::OnLandMineThrowOut);
+    skills().SendSkillEvent(MessageDefine::OnLandMineThrowOut);
 }
 
 void PlayerActionDetonateC4State::Process() {
-    PlayerActionMachine& m = machine();
-    SetKeepTime(m.actionPreset().pressC4Time);
+    SetKeepTime(actor().actionPreset().pressC4Time);
     if (!IsProcessFinished()) {
         return;
     }
-    if (ILocalPlayer* player = m.mainPlayer(); player != nullptr && m.playerData()) {
-        player->entity().ChangeGun(m.playerData()->currentUseGunID);
+    if (ILocalPlayer* player = actor().mainPlayer(); player != nullptr && actor().playerData()) {
+        player->entity().ChangeGun(actor().playerData()->currentUseGunID);
     }
-    const bool drawout = m.CheckEnterState(EActionState::Drawout);
-    m.SendSkillEvent(MessageDefine::pressC4ControlComplete);
+    const bool drawout = entry().CheckEnterState(EActionState::Drawout);
+    skills().SendSkillEvent(MessageDefine::pressC4ControlComplete);
     if (drawout) {
         SwitchTo(EActionState::Drawout);
     }
 }
 
 void PlayerActionDetonateC4State::Exist() {
-    if (ILocalPlayer* player = machine().mainPlayer()) {
-        player->weapons().nextWeaponKey = machine().NextWeaponAfterSkill();
+    if (ILocalPlayer* player = actor().mainPlayer()) {
+        player->weapons().nextWeaponKey = skills().NextWeaponAfterSkill();
     }
     PlayerActionTimeStateBase::Exist();
 }
@@ -434,110 +425,105 @@ void PlayerActionDetonateC4State::Exist() {
 // --- the riot shield ---
 
 PlayerActionHoldRiot::PlayerActionHoldRiot(PlayerActionMachine& machine)
-    : PlayerActionStateBase(EActionState::HoldRiot, machine), mainPlayer(machine.mainPlayer()) {}
+    : PlayerActionStateBase(EActionState::HoldRiot, machine), mainPlayer(actor().mainPlayer()) {}
 
 void PlayerActionHoldRiot::Enter() {
-    PlayerActionMachine& m = machine();
     m_nextState = EActionState::None;
-    if (!m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::SightMode);
+    if (!actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::SightMode);
     }
-    m_tableSkill = SkillRowInUse(m);
+    m_tableSkill = SkillRowInUse(skills());
     if (m_tableSkill == nullptr) {
         return;
     }
-    m.PlaySkillLooks(*m_tableSkill);
-    m_phases.Begin(m, *m_tableSkill);
+    skills().PlaySkillLooks(*m_tableSkill);
+    m_phases.Begin(actor(), skills(), *m_tableSkill);
 }
 
 void PlayerActionHoldRiot::Process() {
-    PlayerActionMachine& m = machine();
-    if (!m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::SightMode);
+    if (!actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::SightMode);
     }
     // A shield of a cool-down skill holds its cool-down back while it is up.
-    if (data::battle::SlotData* slot = m.currentUsingSlot();
+    if (data::battle::SlotData* slot = skills().currentUsingSlot();
         slot != nullptr && m_tableSkill != nullptr &&
         m_tableSkill->skillType == static_cast<std::int32_t>(data::battle::SkillTypeEnum::cdSkill)) {
-        slot->SetLastUsedTime(m.serverTime());
+        slot->SetLastUsedTime(reports().serverTime());
     }
     m_nextState = EActionState::None;
-    if (m.CheckEnterState(EActionState::CancelUseRiot)) {
+    if (entry().CheckEnterState(EActionState::CancelUseRiot)) {
         m_nextState = EActionState::CancelUseRiot;
-        m.SetRiotState(m_nextState);
+        entry().SetRiotState(m_nextState);
         return;
     }
     UpdateSubState();
 }
 
 void PlayerActionHoldRiot::UpdateSubState() {
-    PlayerActionMachine& m = machine();
     if (m_tableSkill != nullptr) {
-        m_phases.Step(m, *m_tableSkill);
+        m_phases.Step(actor(), skills(), *m_tableSkill);
     }
 }
 
 void PlayerActionHoldRiot::Exist() {
-    PlayerActionMachine& m = machine();
-    m.SendSkillEvent(MessageDefine::cancleHoldItem);
-    m.SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, m.currentUsingSkillID());
-    if (m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::NormalMode);
+    skills().SendSkillEvent(MessageDefine::cancleHoldItem);
+    skills().SendSkillEvent(MessageDefine::mainPlayerUseSkillFailed, skills().currentUsingSkillID());
+    if (actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::NormalMode);
     }
-    if (IPlayerDisplayObject* display = m.displayObject()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayCancelSkill();
     }
-    m.ClearAssistShadow();
+    skills().ClearAssistShadow();
     if (m_nextState != EActionState::CancelUseRiot) {
-        m.ClearCurrentUsingSlotID();
+        skills().ClearCurrentUsingSlotID();
     }
 }
 
 void PlayerActionRiotIdleState::Process() {
-    if (machine().CheckEnterState(EActionState::HoldRiot)) {
-        machine().SetRiotState(EActionState::HoldRiot);
+    if (entry().CheckEnterState(EActionState::HoldRiot)) {
+        entry().SetRiotState(EActionState::HoldRiot);
     }
 }
 
 void PlayerActionCancleUseRiot::Enter() {
-    PlayerActionMachine& m = machine();
-    const auto row = SkillRowInUse(m);
+    const auto row = SkillRowInUse(skills());
     SetKeepTime(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
-    if (IPlayerDisplayObject* display = m.displayObject()) {
-        if (const data::battle::GunData* gun = m.currentWeaponData()) {
+    if (IPlayerDisplayObject* display = actor().displayObject()) {
+        if (const data::battle::GunData* gun = actor().currentWeaponData()) {
             display->ChangeAnimation(gun->weaponID(), 0, false, true);
         }
-        display->PlayCastSkill(m.currentUsingSkillID(), true, keepTime());
+        display->PlayCastSkill(skills().currentUsingSkillID(), true, keepTime());
     }
-    if (ISummonedWorld* world = m.summonedWorld()) {
-        const std::int32_t uid = m.currentUsedSummonedUID();
+    if (ISummonedWorld* world = skills().summonedWorld()) {
+        const std::int32_t uid = skills().currentUsedSummonedUID();
         if (const auto record = world->GetSummonedData(uid)) {
             if (!world->HasSummonedBehaviour(uid)) {
                 world->RemoveSummonedData(uid);
-            } else if (m.SummonedItemType(record->summonedTableID) == data::battle::ESummoned::RiotShield) {
+            } else if (skills().SummonedItemType(record->summonedTableID) ==
+                       data::battle::ESummoned::RiotShield) {
                 world->DropRiotShield(uid);
             }
         }
     }
-    if (data::battle::SlotData* slot = m.currentUsingSlot()) {
-        slot->SetLastUsedTime(m.serverTime());
+    if (data::battle::SlotData* slot = skills().currentUsingSlot()) {
+        slot->SetLastUsedTime(reports().serverTime());
     }
 }
 
 void PlayerActionCancleUseRiot::Process() {
     if (IsProcessFinished()) {
-        machine().SetRiotState(EActionState::RiotIdle);
+        entry().SetRiotState(EActionState::RiotIdle);
     }
 }
 
 void PlayerActionCancleUseRiot::Exist() {
-    PlayerActionMachine& m = machine();
     // Unlike the hold and the cast, which ask it only from sight mode.
-    if (!m.inSightMode()) {
-        m.AskAimMode(data::EAimMode::NormalMode);
+    if (!actor().inSightMode()) {
+        actor().AskAimMode(data::EAimMode::NormalMode);
     }
-    m.ClearCurrentUsingSlotID();
-    if (ILocalPlayer* player = m.mainPlayer()) {
+    skills().ClearCurrentUsingSlotID();
+    if (ILocalPlayer* player = actor().mainPlayer()) {
         player->weapons().lastFireOrCancelSkill = true;
     }
     PlayerActionTimeStateBase::Exist();

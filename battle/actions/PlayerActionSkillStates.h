@@ -23,10 +23,10 @@ class ILocalPlayer;
 class HoldSkillPhases {
 public:
     // The pre-cast begins now: its clip and the hold's events.
-    void Begin(PlayerActionMachine& machine, const config::TableSkill& skill);
+    void Begin(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill);
     // One step: the pre-cast runs out into the hold, whose clip starts. True on the steps of the
     // hold after the one it began on.
-    bool Step(PlayerActionMachine& machine, const config::TableSkill& skill);
+    bool Step(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill);
     EHoldSkillSubState subState() const { return m_subState; }
 
 private:

@@ -7,11 +7,16 @@
 namespace kestrow::battle {
 
 PlayerActionStateBase::PlayerActionStateBase(EActionState state, PlayerActionMachine& machine)
-    : StateTemplate(state, &machine), m_machine(machine) {}
+    : StateTemplate(state, &machine),
+      m_entry(machine),
+      m_triggers(machine.triggers()),
+      m_player(machine),
+      m_world(machine),
+      m_skills(machine) {}
 
 void PlayerActionStateBase::SwitchTo(EActionState next) {
     Exist();
-    m_machine.EnterState(next);
+    m_entry.EnterState(next);
 }
 
 void PlayerActionTimeStateBase::Exist() {

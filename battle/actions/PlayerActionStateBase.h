@@ -1,5 +1,5 @@
 #pragma once
-// The bases of the local player's action states: every state knows its id and its machine; the
+// The bases of the local player's action states: every state knows its id and its machine's faces; the
 // timed ones add a clock on the unscaled real-time clock that a state restarts whenever it is
 // handed out or entered, so a state reused within a battle never carries a finished clock.
 
@@ -8,7 +8,12 @@
 
 namespace kestrow::battle {
 
+class IActionEntry;
+class IActionPlayer;
+class IActionSkills;
+class IActionWorld;
 class PlayerActionMachine;
+struct PlayerActionTriggers;
 
 class PlayerActionStateBase : public StateTemplate<EActionState, PlayerActionBehaviour> {
 public:
@@ -19,13 +24,21 @@ public:
     void Process() override {}
 
 protected:
-    // The machine that owns this state (it outlives every state it made).
-    PlayerActionMachine& machine() const { return m_machine; }
+    // The machine's faces (it outlives every state it made): each state asks the ones it needs.
+    IActionEntry& entry() const { return m_entry; }
+    PlayerActionTriggers& triggers() const { return m_triggers; }
+    IActionPlayer& actor() const { return m_player; }
+    IActionWorld& reports() const { return m_world; }
+    IActionSkills& skills() const { return m_skills; }
     // Leaves this state and enters the factory's object for `next`.
     void SwitchTo(EActionState next);
 
 private:
-    PlayerActionMachine& m_machine;
+    IActionEntry& m_entry;
+    PlayerActionTriggers& m_triggers;
+    IActionPlayer& m_player;
+    IActionWorld& m_world;
+    IActionSkills& m_skills;
 };
 
 class PlayerActionTimeStateBase : public PlayerActionStateBase {

@@ -2,8 +2,10 @@
 
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/LocalWeaponModel.h"
-#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
+#include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
@@ -22,7 +24,7 @@ constexpr float kStepReloadEndTime = 1.0f;
 // --- the weapon switch ---
 
 void PlayerActionDrawoutState::Enter() {
-    const float half = machine().actionPreset().drawnOutTime * 0.5f;
+    const float half = actor().actionPreset().drawnOutTime * 0.5f;
     SetKeepTime(half);
     isEnterWeaponTakeOut = true;
     isEnterFinalFrame = true;
@@ -32,30 +34,29 @@ void PlayerActionDrawoutState::Enter() {
 }
 
 void PlayerActionDrawoutState::Process() {
-    PlayerActionMachine& m = machine();
-    nextState = m.CheckEnterState({EActionState::HoldSkill, EActionState::Rush});
+    nextState = entry().CheckEnterState({EActionState::HoldSkill, EActionState::Rush});
     if (nextState == EActionState::None) {
         if (isEnterWeaponTakeOut) {
-            ILocalPlayer* player = m.mainPlayer();
+            ILocalPlayer* player = actor().mainPlayer();
             if (player != nullptr) {
                 ChangeWeapon(player->weapons().nextWeaponKey);
             }
-            if (LocalWeaponModel* weapon = m.currentWeapon()) {
+            if (LocalWeaponModel* weapon = actor().currentWeapon()) {
                 weapon->TakeOut(m_takeOutTime);
             }
-            const bool releaseGun = m.isCurrentWeaponPressHoldReleaseFire();
-            if (m.firingFlag && releaseGun) {
-                m.TryHoldFire(true);
-                m.TryFire(false);
-            } else if (m.holdFireTrigger && !m.firingFlag && !releaseGun) {
-                m.TryFire(true);
-                m.TryHoldFire(false);
+            const bool releaseGun = actor().isCurrentWeaponPressHoldReleaseFire();
+            if (triggers().firingFlag && releaseGun) {
+                entry().TryHoldFire(true);
+                entry().TryFire(false);
+            } else if (triggers().holdFireTrigger && !triggers().firingFlag && !releaseGun) {
+                entry().TryFire(true);
+                entry().TryHoldFire(false);
             }
             isEnterWeaponTakeOut = false;
         } else if (IsProcessFinished()) {
-            if (m.CheckEnterState(EActionState::AimRotate)) {
+            if (entry().CheckEnterState(EActionState::AimRotate)) {
                 nextState = EActionState::AimRotate;
-            } else if (m.CheckEnterState(EActionState::Idle)) {
+            } else if (entry().CheckEnterState(EActionState::Idle)) {
                 nextState = EActionState::Idle;
             }
             isEnterFinalFrame = false;
@@ -67,45 +68,43 @@ void PlayerActionDrawoutState::Process() {
 }
 
 void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
-    PlayerActionMachine& m = machine();
-    ILocalPlayer* player = m.mainPlayer();
+    ILocalPlayer* player = actor().mainPlayer();
     if (player == nullptr) {
         return;
     }
-    const bool wasReleaseGun = m.isCurrentWeaponPressHoldReleaseFire();
+    const bool wasReleaseGun = actor().isCurrentWeaponPressHoldReleaseFire();
     player->weapons().ChangeGunModelAndData(weaponKey);
-    const bool isReleaseGun = m.isCurrentWeaponPressHoldReleaseFire();
+    const bool isReleaseGun = actor().isCurrentWeaponPressHoldReleaseFire();
     if (wasReleaseGun && !isReleaseGun) {
-        if (m.holdFireTrigger) {
-            m.TryHoldFire(false);
-            m.TryFire(true);
+        if (triggers().holdFireTrigger) {
+            entry().TryHoldFire(false);
+            entry().TryFire(true);
         } else {
-            m.TryHoldFire(false);
-            m.TryFire(false);
+            entry().TryHoldFire(false);
+            entry().TryFire(false);
         }
-    } else if (isReleaseGun && !wasReleaseGun && m.firingFlag) {
-        m.TryHoldFire(true);
-        m.TryFire(false);
+    } else if (isReleaseGun && !wasReleaseGun && triggers().firingFlag) {
+        entry().TryHoldFire(true);
+        entry().TryFire(false);
     }
-    if (m.isAutoFire) {
-        if (auto* input = m.services().client.get<InputManager>()) {
+    if (triggers().isAutoFire) {
+        if (auto* input = reports().services().client.get<InputManager>()) {
             input->RemoveByInputType(EInputType::FireButtonPress);
             input->RemoveByInputType(EInputType::FireButtonRelease);
         }
     }
-    const data::battle::GunData* gun = m.currentWeaponData();
-    if (gun == nullptr || action_gun::IsSkillGun(gun) || m.isAutoFire) {
-        m.TryHoldFire(false);
-        m.TryFire(false);
+    const data::battle::GunData* gun = actor().currentWeaponData();
+    if (gun == nullptr || action_gun::IsSkillGun(gun) || triggers().isAutoFire) {
+        entry().TryHoldFire(false);
+        entry().TryFire(false);
     }
 }
 
 void PlayerActionDrawoutState::Exist() {
-    PlayerActionMachine& m = machine();
-    ILocalPlayer* player = m.mainPlayer();
+    ILocalPlayer* player = actor().mainPlayer();
     if (player != nullptr) {
         if (player->weapons().lastFireOrCancelSkill) {
-            if (IPlayerDisplayObject* display = m.displayObject()) {
+            if (IPlayerDisplayObject* display = actor().displayObject()) {
                 display->SetAllowPlayerChangeWeapon(false);
             }
             if (const WeaponBehaviour* held = player->currentWeapon()) {
@@ -130,49 +129,46 @@ void PlayerActionReloadState::SetSubState(EStepReload subState) {
 }
 
 void PlayerActionReloadState::Enter() {
-    PlayerActionMachine& m = machine();
-    const data::battle::GunData* gun = m.currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     isStepReload = action_gun::LoadBulletNumOnce(gun) >= 0;
     if (!isStepReload && !action_gun::IsRpg(gun)) {
-        if (IPlayerDisplayObject* display = m.displayObject()) {
+        if (IPlayerDisplayObject* display = actor().displayObject()) {
             display->PlayReload(action_gun::RechargeCd(gun));
         }
     }
-    if (LocalWeaponModel* weapon = m.currentWeapon()) {
+    if (LocalWeaponModel* weapon = actor().currentWeapon()) {
         weapon->Reload();
     }
     SetSubState(EStepReload::ReloadBegin);
 }
 
 EActionState PlayerActionReloadState::GetNextState(std::initializer_list<EActionState> states) {
-    return machine().CheckEnterState(states);
+    return entry().CheckEnterState(states);
 }
 
 void PlayerActionReloadState::HandOver(EActionState next) {
-    PlayerActionMachine& m = machine();
-    m.EnterState(next);
+    entry().EnterState(next);
     Exist();
 }
 
 void PlayerActionReloadState::Process() {
-    PlayerActionMachine& m = machine();
     if (m_isExistReloadEnd) {
         DoReloadEnd(Finish::F2);
         return;
     }
     nextState = GetNextState({EActionState::Drawout, EActionState::PlaySaving, EActionState::Execute});
     if (nextState == EActionState::None) {
-        const LocalWeaponModel* weapon = m.currentWeapon();
+        const LocalWeaponModel* weapon = actor().currentWeapon();
         if (weapon != nullptr) {
             const bool shotgun = weapon->isShotgun();
             bool askAimRotate = false;
-            if (shotgun && m.aim && !m.firingFlag) {
+            if (shotgun && triggers().aim && !triggers().firingFlag) {
                 askAimRotate = weapon->isMagazineFull();
             } else {
                 askAimRotate =
-                    (!weapon->isSpiner() && m.aim && !weapon->isCurrentMagazineIsEmpty()) || shotgun;
+                    (!weapon->isSpiner() && triggers().aim && !weapon->isCurrentMagazineIsEmpty()) || shotgun;
             }
-            if (askAimRotate && m.CheckEnterState(EActionState::AimRotate)) {
+            if (askAimRotate && entry().CheckEnterState(EActionState::AimRotate)) {
                 nextState = EActionState::AimRotate;
             }
         }
@@ -197,17 +193,16 @@ void PlayerActionReloadState::Process() {
 }
 
 void PlayerActionReloadState::CompleteStep() {
-    if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+    if (LocalWeaponModel* weapon = actor().currentWeapon()) {
         weapon->RechargeComplete();
     }
-    if (auto* play = machine().services().client.proxy<GamePlayProxy>()) {
+    if (auto* play = reports().services().client.proxy<GamePlayProxy>()) {
         play->SendReloadComplete();
     }
 }
 
 EActionState PlayerActionReloadState::DoReload() {
-    PlayerActionMachine& m = machine();
-    const data::battle::GunData* gun = m.currentWeaponData();
+    const data::battle::GunData* gun = actor().currentWeaponData();
     EActionState next = EActionState::None;
     if (!isStepReload) {
         SetKeepTime(action_gun::RechargeCd(gun));
@@ -220,7 +215,7 @@ EActionState PlayerActionReloadState::DoReload() {
         }
         return next;
     }
-    IPlayerDisplayObject* display = m.displayObject();
+    IPlayerDisplayObject* display = actor().displayObject();
     switch (m_reloadSubState) {
         case EStepReload::ReloadBegin:
             SetKeepTime(kStepReloadBeginTime);
@@ -245,12 +240,12 @@ EActionState PlayerActionReloadState::DoReload() {
             }
             if (IsProcessFinished()) {
                 CompleteStep();
-                const LocalWeaponModel* weapon = m.currentWeapon();
+                const LocalWeaponModel* weapon = actor().currentWeapon();
                 if (weapon == nullptr || weapon->isBulletEmpty() || weapon->isMagazineFull()) {
                     SetSubState(EStepReload::ReloadEnd);
                 } else {
                     ResetValue();
-                    if (LocalWeaponModel* w = m.currentWeapon()) {
+                    if (LocalWeaponModel* w = actor().currentWeapon()) {
                         w->Reload();
                     }
                 }
@@ -272,7 +267,7 @@ void PlayerActionReloadState::DoReloadEnd(Finish finish) {
     SetKeepTime(kStepReloadEndTime);
     if (m_isNewSubStateEnter) {
         m_isNewSubStateEnter = false;
-        if (IPlayerDisplayObject* display = machine().displayObject()) {
+        if (IPlayerDisplayObject* display = actor().displayObject()) {
             display->PlayStepReloadEnd(kStepReloadEndTime);
         }
     }
@@ -280,7 +275,7 @@ void PlayerActionReloadState::DoReloadEnd(Finish finish) {
         return;
     }
     if (finish == Finish::F1) {
-        if (machine().CheckEnterState(EActionState::Idle)) {
+        if (entry().CheckEnterState(EActionState::Idle)) {
             nextState = EActionState::Idle;
         }
         return;
@@ -289,38 +284,37 @@ void PlayerActionReloadState::DoReloadEnd(Finish finish) {
 }
 
 void PlayerActionReloadState::FinishInterrupted() {
-    PlayerActionMachine& m = machine();
     EActionState next = nextState;
     switch (next) {
         case EActionState::HoldSkill:
-            if (m.castSkillTrigger) {
+            if (triggers().castSkillTrigger) {
                 next = EActionState::Idle;
-                m.castSkillTrigger = false;
-                m.ClearCurrentUsingSlotID();
+                triggers().castSkillTrigger = false;
+                skills().ClearCurrentUsingSlotID();
             }
             break;
         case EActionState::AimRotate:
-            if (m.isCurrentWeaponPressHoldReleaseFire()) {
-                if (m.firingFlag) {
-                    m.TryFire(false);
-                    m.TryHoldFire(false);
+            if (actor().isCurrentWeaponPressHoldReleaseFire()) {
+                if (triggers().firingFlag) {
+                    entry().TryFire(false);
+                    entry().TryHoldFire(false);
                     next = EActionState::Idle;
                 }
-            } else if (!m.firingFlag) {
+            } else if (!triggers().firingFlag) {
                 next = EActionState::Idle;
             }
             break;
         case EActionState::Rush:
-            if (!m.rush) {
+            if (!triggers().rush) {
                 next = EActionState::Idle;
             }
             break;
         case EActionState::PlaySaving:
         case EActionState::Execute:
             next = EActionState::Idle;
-            m.executePlayerID = -1;
-            m.execute = false;
-            m.playSaving = false;
+            triggers().executePlayerID = -1;
+            triggers().execute = false;
+            triggers().playSaving = false;
             break;
         default:
             break;

@@ -337,17 +337,17 @@ TEST_F(ActionMachineTest, PendingDrawoutWinsAndTheReloadRequestWaitsForItsOwnAsk
     gun(kActionRifle).SetMagazineBullet(10);
     player->weapons().nextWeaponKey = kActionShotgun;
     machine().TryDrawout();
-    machine().holdSkillTrigger = true;
+    machine().triggers().holdSkillTrigger = true;
     machine().TryReload();
     EXPECT_EQ(Step(), EActionState::Drawout);
     // Idle asked Drawout first and stopped there: the later rules kept their requests.
-    EXPECT_FALSE(machine().drawoutTrigger);
-    EXPECT_TRUE(machine().holdSkillTrigger);
-    EXPECT_TRUE(machine().reloadTrigger);
+    EXPECT_FALSE(machine().triggers().drawoutTrigger);
+    EXPECT_TRUE(machine().triggers().holdSkillTrigger);
+    EXPECT_TRUE(machine().triggers().reloadTrigger);
     // The drawout asks the held skill (refused: no slot) but not the reload, which Idle takes later.
     EXPECT_EQ(Step(), EActionState::Drawout);
-    EXPECT_FALSE(machine().holdSkillTrigger);
-    EXPECT_TRUE(machine().reloadTrigger);
+    EXPECT_FALSE(machine().triggers().holdSkillTrigger);
+    EXPECT_TRUE(machine().triggers().reloadTrigger);
     EXPECT_EQ(StepUntil(EActionState::Reload),
               (std::vector<EActionState>{EActionState::Drawout, EActionState::Idle, EActionState::Reload}));
 }

@@ -1,0 +1,138 @@
+#pragma once
+// What the local player's action states see of their machine, one face per concern: the entry
+// rules and slots, the player and gun they ask, the client and battle they report to, and the
+// skill in use with its casts. The requests input made are PlayerActionTriggers. A state asks
+// the face of what it does; none of them holds the machine.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+#include "CustomEnum.pb.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "config/rows/ArsenalRows.h"
+#include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
+#include "data/battle/PlayerRecords.h"
+
+namespace kestrow::engine {
+class GameObject;
+}  // namespace kestrow::engine
+
+namespace kestrow::data::battle {
+class SlotData;
+}  // namespace kestrow::data::battle
+
+namespace kestrow::battle {
+
+class AssistShadow;
+class CameraController;
+class ILocalPlayer;
+class IPlayerDisplayObject;
+class IPlayerTables;
+class ISummonedWorld;
+class LocalWeaponModel;
+class PlayerActionExitFireState;
+class PlayerActionStateFactory;
+struct PlayerActionServices;
+struct SummonedRow;
+
+// The entry rules and the slots: which state may come next, and the changes of slot a state
+// makes. The rules may consume triggers (see each rule in the machine).
+class IActionEntry {
+public:
+    virtual ~IActionEntry() = default;
+
+    virtual bool CheckEnterState(EActionState state) = 0;
+    // The first of `states` whose rule passes, None with none; the ones after it are not asked.
+    virtual EActionState CheckEnterState(std::initializer_list<EActionState> states) = 0;
+    // Makes `state` current (the caller has left the old state).
+    virtual void EnterState(EActionState state) = 0;
+    virtual void SetRiotState(EActionState state) = 0;
+    // The parallel exit-fire state; none stops it.
+    virtual void SetSecondState(PlayerActionExitFireState* secondState) = 0;
+    virtual PlayerActionStateFactory& stateFactory() = 0;
+    // Holds and frees the main slot (a scripted move runs meanwhile).
+    virtual void ActionStateControllerSleep() = 0;
+    virtual void ActionStateControllerWakeUp() = 0;
+    virtual bool isUsingRiot() const = 0;
+    // The requests a state makes again on the player's behalf, with the input's own checks.
+    virtual void TryFire(bool fire) = 0;
+    virtual void TryHoldFire(bool holdFire) = 0;
+    virtual void TryDrawout() = 0;
+    virtual void TryAim(bool isAim) = 0;
+};
+
+// The player the states move and the gun in its hand.
+class IActionPlayer {
+public:
+    virtual ~IActionPlayer() = default;
+
+    virtual ILocalPlayer* mainPlayer() const = 0;
+    virtual IPlayerDisplayObject* displayObject() const = 0;
+    virtual data::PlayerData* playerData() const = 0;
+    // None while the player holds no gun with the local handling model.
+    virtual LocalWeaponModel* currentWeapon() const = 0;
+    virtual data::battle::GunData* currentWeaponData() const = 0;
+    virtual const data::PlayerActionPreset& actionPreset() const = 0;
+    virtual bool isCurrentWeaponPressHoldReleaseFire() const = 0;
+    virtual bool isSpinerAutoEnterSight() const = 0;
+    // The magazine of the gun in hand holds no round (true without a gun).
+    virtual bool magazineEmpty() const = 0;
+    virtual void AskAimMode(data::EAimMode mode) const = 0;
+    virtual bool inSightMode() const = 0;
+    virtual bool inNormalMode() const = 0;
+    virtual void SetCameraLimits(float minAngle, float maxAngle) const = 0;
+    virtual void RestoreCameraLimits() const = 0;
+};
+
+// The client and the battle the states report to.
+class IActionWorld {
+public:
+    virtual ~IActionWorld() = default;
+
+    virtual const PlayerActionServices& services() const = 0;
+    virtual float serverTime() const = 0;
+    virtual bool battleEnded() const = 0;
+};
+
+// The skill in use, its casts and the placement preview of its item.
+class IActionSkills {
+public:
+    virtual ~IActionSkills() = default;
+
+    virtual std::int32_t currentUsingSkillID() const = 0;
+    virtual std::int32_t currentUsedSummonedUID() const = 0;
+    virtual std::int32_t generateMotionItemUID() = 0;
+    // None without a skill in use.
+    virtual data::battle::SlotData* currentUsingSlot() const = 0;
+    virtual void ClearCurrentUsingSlotID() = 0;
+    // The gun in hand carries the skill's slot (the skill belongs to the gun).
+    virtual bool SkillBelongsToGun() const = 0;
+    virtual ISummonedWorld* summonedWorld() const = 0;
+    virtual const IPlayerTables* tables() const = 0;
+    virtual data::battle::ESummoned SummonedItemType(std::int32_t summonedTableID) const = 0;
+    // The item type of the object the slot's last cast made, while the world holds its record.
+    virtual std::optional<data::battle::ESummoned> BoundItemType(
+        const data::battle::SlotData* slot) const = 0;
+    virtual bool SkillHasItemModel(const config::TableSkill& row) const = 0;
+    virtual void SendSkillEvent(const char* name) const = 0;
+    virtual void SendSkillEvent(const char* name, std::int32_t skillID) const = 0;
+    virtual void SendUseSlot(message::CustomEnum::SkillCastType castType,
+                             std::int32_t targetPlayerID) const = 0;
+    virtual void ThrowAfter(float delay) = 0;
+    virtual void PlaySkillLooks(const config::TableSkill& row) const = 0;
+    virtual int NextWeaponAfterSkill() const = 0;
+    virtual void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned) = 0;
+    virtual void UpdateAssistShadow() = 0;
+    virtual void HideAssistShadow() = 0;
+    virtual void ClearAssistShadow() = 0;
+    virtual bool m_needAssistShadow() const = 0;
+    virtual AssistShadow* m_assistShadow() const = 0;
+    virtual bool assistShadowFailed() const = 0;
+    virtual bool assistShadowPending() const = 0;
+    virtual void ClearAssistShadowNeed() = 0;
+};
+
+}  // namespace kestrow::battle
