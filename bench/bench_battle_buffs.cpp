@@ -62,7 +62,6 @@ public:
         kb::PlayerBuffBehaviour::Services buffs;
         buffs.battle = m_f.battle->Handle();
         m_f.clockEdge->delay = 0.1f;
-        buffs.pickWeaponMode = [] { return false; };
         buffs.client = kestrow::framework::GameFacade::instance()->context();
         m_f.setup->makeBuffs = kb::PlayerBuffBehaviour::Maker(std::move(buffs));
         std::vector<kd::TGunInfo> guns;

@@ -16,7 +16,6 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_SkillSynchronization.pb.h"
 #include "app/assets/ResourceManager.h"
-#include "app/base/BattleEntryFaces.h"
 #include "app/net/BattlePingProxy.h"
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Aim.h"
@@ -550,6 +549,84 @@ private:
     framework::Context m_client;
 };
 
+// The players of the world the look-up gives (none before it is made) and the battle's frame queue.
+class WorldPlayers final : public battle::IPlayerWorld {
+public:
+    WorldPlayers(std::function<battle::BattleSceneProxy*()> world, std::weak_ptr<battle::RoomFrameMgr> queue)
+        : m_world(std::move(world)), m_queue(std::move(queue)) {}
+    const battle::PlayerCtrlBase* Player(int playerID) const override {
+        battle::BattleSceneProxy* live = m_world ? m_world() : nullptr;
+        return live != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(live->GetPlayer(playerID))
+                               : nullptr;
+    }
+    std::optional<engine::Vector3> MainPlayerPosition() const override {
+        battle::BattleSceneProxy* live = m_world ? m_world() : nullptr;
+        const battle::PlayerEntity* main = live != nullptr ? live->mainPlayer() : nullptr;
+        return main != nullptr ? std::optional(main->GetPosition()) : std::nullopt;
+    }
+    void PlayBufferedFire(int playerID) const override {
+        if (auto live = m_queue.lock()) {
+            live->PlayAllBufferedFireMessage(playerID);
+        }
+    }
+
+private:
+    std::function<battle::BattleSceneProxy*()> m_world;
+    std::weak_ptr<battle::RoomFrameMgr> m_queue;
+};
+
+// A player's effects from the client's effect pools and bullet trails; keep times from the tables.
+class ClientPlayerEffects final : public battle::IPlayerEffects {
+public:
+    ClientPlayerEffects(framework::Context client, std::shared_ptr<const battle::IPlayerTables> tables)
+        : m_client(std::move(client)), m_tables(std::move(tables)) {}
+    void Play(const battle::PlayerEffectRequest& effect) const override {
+        auto* particles = m_client.get<presentation::ParticlesManager>();
+        if (particles == nullptr) {
+            return;
+        }
+        const float keep = effect.keepTime >= 0 ? effect.keepTime : m_tables->EffectKeepTime(effect.id);
+        particles->PlayParticlesInPool(effect.id, effect.root, effect.forward, effect.position, keep,
+                                       effect.onPlayed, true);
+    }
+    void Get(int effectID, std::function<void(engine::GameObject*)> delivered) const override {
+        if (auto* particles = m_client.get<presentation::ParticlesManager>()) {
+            particles->GetParticles(effectID, std::move(delivered));
+        }
+    }
+    void Preload(int effectID) const override {
+        if (auto* particles = m_client.get<presentation::ParticlesManager>()) {
+            particles->PreloadParticle(effectID);
+        }
+    }
+    void BulletTrail(const engine::Vector3& start, const engine::Vector3& end, bool friendly) const override {
+        if (auto* trails = m_client.get<battle::BulletTrailSpawner>()) {
+            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
+        }
+    }
+    void InitSniperWarning(engine::GameObject& effect, const engine::Vector3& start,
+                           const engine::Vector3& end, float duration, bool enemy) const override {
+        battle::SniperWarning::Attach(effect, start, end, duration, enemy);
+    }
+
+private:
+    framework::Context m_client;
+    std::shared_ptr<const battle::IPlayerTables> m_tables;
+};
+
+// The engine's main camera, looked up at each read: a scene change replaces it.
+class MainPlayerCamera final : public battle::IPlayerCamera {
+public:
+    std::optional<engine::Vector3> Position() const override {
+        const engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? std::optional(camera->transform().position()) : std::nullopt;
+    }
+    engine::Vector3 WorldToScreen(const engine::Vector3& point) const override {
+        const engine::Camera* camera = engine::Camera::main();
+        return camera != nullptr ? camera->WorldToScreenPoint(point) : point;
+    }
+};
+
 // The client's battle clock: its game timer (the one handed in, else its registry's), and the
 // battle ping registered for the battle; both are read where they are when asked (the ping is
 // registered after the battle's first objects are made).
@@ -807,65 +884,14 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
             const auto* quality = client.get<presentation::QualityManager>();
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
-    players->playBufferedFire = [queue = links.queue](int playerID) {
-        if (auto live = queue.lock()) {
-            live->PlayAllBufferedFireMessage(playerID);
-        }
-    };
-    players->pickWeaponMode = [client] {
-        const auto* selection = client.get<data::BattleSelection>();
-        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
-    };
     // Shots end on the player they hit and skills aim at players of the world: each is looked up
     // there by its id when asked.
-    players->playerEntity = [world](int playerID) -> const battle::PlayerCtrlBase* {
-        battle::BattleSceneProxy* live = world ? world() : nullptr;
-        return live != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(live->GetPlayer(playerID))
-                               : nullptr;
-    };
-    players->mainPlayerPosition = [world]() -> std::optional<engine::Vector3> {
-        battle::BattleSceneProxy* live = world ? world() : nullptr;
-        const battle::PlayerEntity* main = live != nullptr ? live->mainPlayer() : nullptr;
-        return main != nullptr ? std::optional(main->GetPosition()) : std::nullopt;
-    };
-    players->cameraPosition = []() -> std::optional<engine::Vector3> {
-        const engine::Camera* camera = engine::Camera::main();
-        return camera != nullptr ? std::optional(camera->transform().position()) : std::nullopt;
-    };
-    players->worldToScreen = [](const engine::Vector3& point) {
-        const engine::Camera* camera = engine::Camera::main();
-        return camera != nullptr ? camera->WorldToScreenPoint(point) : point;
-    };
+    players->world = std::make_shared<WorldPlayers>(std::move(world), links.queue);
+    players->camera = std::make_shared<MainPlayerCamera>();
     // Remote shots' impacts, sniper warning lines and cast effects come from the effect pools.
-    players->playEffect = [client, tables = players->tables](const battle::PlayerEffectRequest& effect) {
-        auto* particles = client.get<presentation::ParticlesManager>();
-        if (particles == nullptr) {
-            return;
-        }
-        const float keep = effect.keepTime >= 0 ? effect.keepTime : tables->EffectKeepTime(effect.id);
-        particles->PlayParticlesInPool(effect.id, effect.root, effect.forward, effect.position, keep,
-                                       effect.onPlayed, true);
-    };
-    players->getParticles = [client](int effectID, std::function<void(engine::GameObject*)> delivered) {
-        if (auto* particles = client.get<presentation::ParticlesManager>()) {
-            particles->GetParticles(effectID, std::move(delivered));
-        }
-    };
-    players->preloadEffect = [client](int effectID) {
-        if (auto* particles = client.get<presentation::ParticlesManager>()) {
-            particles->PreloadParticle(effectID);
-        }
-    };
+    players->effects = std::make_shared<ClientPlayerEffects>(client, players->tables);
     // In a running teaching battle a dead body goes after the tutorial's time.
-    players->teachBattleOver = [client] { return app::IsOverTeachBattle(client.registryOrNull()); };
     players->tutorialBodyVanishTime = config::TutorialConfig::tutorialBodyVanishTime();
-    // Shots' streaks from the muzzle to the hit, by the registry's bullet trails.
-    players->bulletTrail = [client](const engine::Vector3& start, const engine::Vector3& end, bool friendly) {
-        if (auto* trails = client.get<battle::BulletTrailSpawner>()) {
-            trails->ShowOneBulletTrail(-1.0f, start, end, friendly);
-        }
-    };
-    players->initSniperWarning = &battle::SniperWarning::Attach;
     if (const auto* settings = client.get<config::GameConfig>()) {
         players->enableShield = settings->enableShield;
     }
@@ -879,7 +905,6 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
         tableColor(config::CommonConfig::highlightEnemyColor(), players->highlightEnemyColor);
     battle::PlayerBuffBehaviour::Services buffs;
     buffs.battle = links.battle;
-    buffs.pickWeaponMode = players->pickWeaponMode;
     buffs.client = client;
     players->makeBuffs = battle::PlayerBuffBehaviour::Maker(std::move(buffs));
     return players;

@@ -134,8 +134,9 @@ std::vector<std::string> MotionModelPaths(const framework::Context& client);
 
 // What every player entity of this client's battle is handed, but for what needs the battle's
 // content (resources, display, summoned objects): the players' data, tables, the battle of
-// `links.battle` (clock, delays, end, replay state), effects and trails, and the look-ups in the world
-// `world` gives (none before it is made).
+// `links.battle` (clock, delays, end, replay state, its client's selection and tutorial), the
+// effect pools and trails, the main camera, and the players of the world `world` gives (none
+// before it is made) with the queued fire of `links.queue`.
 std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Context& client,
                                                            const LocalPlayerLinks& links,
                                                            std::function<battle::BattleSceneProxy*()> world);

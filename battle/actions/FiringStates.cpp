@@ -302,38 +302,36 @@ void PlayerActionFireState::Fire() {
     if (!muzzle) {
         return;
     }
-    const PlayerServices& effects = player->entity().services();
+    const std::shared_ptr<const IPlayerEffects>& effects = player->entity().services().effects;
     const bool sniper = action_gun::WeaponType(gun) == action_gun::kSniper;
     const data::PlayerData* own = player->playerData();
     for (int i = 0; i < shot.count; ++i) {
         const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
-        if (sniper && (*muzzle - record.hitPos).magnitude() >= kSniperWarningLineMinDistance &&
-            effects.playEffect) {
+        if (sniper && (*muzzle - record.hitPos).magnitude() >= kSniperWarningLineMinDistance && effects) {
             PlayerEffectRequest line;
             line.id = kSniperWarningLineEffectID;
             line.position = engine::Vector3::zero();
             line.forward = engine::Vector3::forward();
-            auto init = effects.initSniperWarning;
-            line.onPlayed = [init, start = *muzzle, end = record.hitPos](engine::GameObject* object) {
-                if (object != nullptr && init) {
-                    init(*object, start, end, kSniperWarningLineDuration, false);
+            line.onPlayed = [effects, start = *muzzle, end = record.hitPos](engine::GameObject* object) {
+                if (object != nullptr) {
+                    effects->InitSniperWarning(*object, start, end, kSniperWarningLineDuration, false);
                 }
             };
-            effects.playEffect(line);
+            effects->Play(line);
         }
-        if (effects.bulletTrail) {
-            effects.bulletTrail(*muzzle, record.hitPos, true);
+        if (effects) {
+            effects->BulletTrail(*muzzle, record.hitPos, true);
         }
         const BattleEntity* entity = world != nullptr ? world->GetEntity(record.hitObjectId) : nullptr;
         const bool hitPlayer = dynamic_cast<const PlayerEntity*>(entity) != nullptr;
-        if (!hitPlayer && record.objectType != data::HitTypeEnum::hitNone && effects.playEffect) {
+        if (!hitPlayer && record.objectType != data::HitTypeEnum::hitNone && effects) {
             PlayerEffectRequest decal;
             decal.id = own != nullptr && own->isUsingGasBullet ? kGasBulletDecalEffectID
                                                                : action_gun::ShellDecalParticle(gun);
             decal.position = record.hitPos + record.hitNormal * 0.01f;
             decal.forward = record.hitNormal;
             if (decal.id > 0) {
-                effects.playEffect(decal);
+                effects->Play(decal);
             }
         }
     }

@@ -271,13 +271,13 @@ void PlayerActionMachine::PlaySkillLooks(const config::TableSkill& row) const {
         return;
     }
     // The cast's sound has no player-side source yet; the effect plays facing forward.
-    if (const auto& play = m_mainPlayer->entity().services().playEffect) {
+    if (const auto& shown = m_mainPlayer->entity().services().effects) {
         engine::Transform& body = m_mainPlayer->entity().transform();
         PlayerEffectRequest effect;
         effect.id = row.castEffect;
         effect.root = &body;
         effect.forward = body.forward();
-        play(effect);
+        shown->Play(effect);
     }
 }
 
@@ -445,8 +445,8 @@ bool PlayerActionMachine::CheckHuntPlayer(float range, std::int32_t& playerID,
     if (!SearchAimPlayerInRange(range, playerID) || m_mainPlayer == nullptr) {
         return false;
     }
-    const auto& findPlayer = m_mainPlayer->entity().services().playerEntity;
-    const PlayerCtrlBase* target = findPlayer ? findPlayer(playerID) : nullptr;
+    const auto& players = m_mainPlayer->entity().services().world;
+    const PlayerCtrlBase* target = players ? players->Player(playerID) : nullptr;
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     if (target == nullptr || !target->IsActive() || targetData == nullptr || m_playerData == nullptr ||
         targetData->camp() == m_playerData->camp()) {
@@ -483,8 +483,8 @@ bool PlayerActionMachine::CheckCutterPlayer(float range, std::int32_t& playerID)
         return false;
     }
     m_triggers->skillTargetPlayerID = playerID;
-    const auto& findPlayer = m_mainPlayer->entity().services().playerEntity;
-    const PlayerCtrlBase* target = findPlayer ? findPlayer(playerID) : nullptr;
+    const auto& players = m_mainPlayer->entity().services().world;
+    const PlayerCtrlBase* target = players ? players->Player(playerID) : nullptr;
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     return targetData != nullptr &&
            targetData->skillBuffData().GetBuffInfoByEffectType(kFlyKnifeMark, m_playerData->id) != nullptr;

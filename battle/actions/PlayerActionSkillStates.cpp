@@ -338,8 +338,8 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     if (player == nullptr) {
         return;
     }
-    const auto& findPlayer = player->entity().services().playerEntity;
-    const PlayerCtrlBase* target = findPlayer ? findPlayer(targetPlayerID) : nullptr;
+    const auto& players = player->entity().services().world;
+    const PlayerCtrlBase* target = players ? players->Player(targetPlayerID) : nullptr;
     if (target == nullptr) {
         return;
     }

@@ -315,7 +315,7 @@ void PlayerBuffBehaviour::UpdateHighlightAfterRemoval(data::PlayerData& playerDa
     if (player == nullptr || playerData.spyMarkMine || playerData.spyMarkAll || playerData.isMain()) {
         return;
     }
-    const bool pickWeapon = m_services.pickWeaponMode && m_services.pickWeaponMode();
+    const bool pickWeapon = IsPickWeaponBattle(m_services.battle);
     if (!pickWeapon || !playerData.IsPickWeaponBuffOverThreshold()) {
         player->looks().AddHighlight(false);
     }

@@ -30,11 +30,9 @@ class PlayerBuffBehaviour final : public IPlayerBuffBehaviour {
 public:
     struct Services {
         // The battle server time and the playback delay behind it; without a context buffs do
-        // not expire on the clock.
+        // not expire on the clock. Whether it is the pick-weapon mode (a player there keeps its
+        // highlight from its buff level on) is read from its client.
         BattleContextHandle battle;
-        // Whether the battle is the pick-weapon mode (a player there keeps its highlight from its
-        // buff level on).
-        std::function<bool()> pickWeaponMode;
         // The presentation events go to this client's bus.
         framework::Context client;
     };

@@ -107,12 +107,12 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
     }
     const bool isMain = player->IsMainPlayer();
     if (!isMain) {
-        if (skill->castEffect > 0 && player->services().playEffect) {
+        if (skill->castEffect > 0 && player->services().effects) {
             PlayerEffectRequest effect;
             effect.id = skill->castEffect;
             effect.position = player->transform().position();
             effect.forward = engine::Vector3::forward();
-            player->services().playEffect(effect);
+            player->services().effects->Play(effect);
         }
         if (skill->sound > 0) {
             if (auto* audio = m_world.client().get<presentation::AudioManager>()) {

@@ -8,7 +8,7 @@ namespace kestrow::battle {
 void LocalHitEffects::Play(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
                            engine::Transform* root) const {
     const PlayerServices& services = m_owner.services();
-    if (!services.playEffect) {
+    if (!services.effects) {
         return;
     }
     PlayerEffectRequest request;
@@ -17,7 +17,7 @@ void LocalHitEffects::Play(int effectID, const engine::Vector3& position, const 
     request.position = position;
     request.forward = forward;
     request.keepTime = kHurtEffectKeepTime;
-    services.playEffect(request);
+    services.effects->Play(request);
 }
 
 void LocalHitEffects::Show(bool isHitShield, const engine::Vector3& fireDir, const engine::Vector3& hitPos,

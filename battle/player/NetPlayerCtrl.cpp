@@ -61,15 +61,15 @@ void NetPlayerCtrl::OnUpdate() {
     if (own == nullptr) {
         return;
     }
-    if (services().cameraPosition) {
-        if (auto camera = services().cameraPosition()) {
+    if (services().camera) {
+        if (auto camera = services().camera->Position()) {
             engine::physics::RaycastHit hit;
             own->isBlockedByCamera =
                 engine::physics::Physics::Linecast(*camera, GetHeadPosition(), hit, kEnvironmentMask);
         }
     }
-    if (m_playerDisplayObject && services().mainPlayerPosition) {
-        if (auto main = services().mainPlayerPosition()) {
+    if (m_playerDisplayObject && services().world) {
+        if (auto main = services().world->MainPlayerPosition()) {
             m_playerDisplayObject->SetCastShadows(transform().position().y - main->y <= kShadowHeight);
         }
     }
@@ -605,7 +605,7 @@ void NetPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
     if (source != nullptr && data && source->camp() == data->camp()) {
         return;
     }
-    if (services().playEffect) {
+    if (services().effects) {
         PlayerEffectRequest effect;
         if (services().enableShield && isHitShield) {
             effect.id = IsFriendOfMainPlayer() ? kFriendShieldHitEffectID : kEnemyShieldHitEffectID;
@@ -618,7 +618,7 @@ void NetPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
             effect.forward = hitNormal;
             effect.keepTime = kHurtEffectKeepTime;
         }
-        services().playEffect(effect);
+        services().effects->Play(effect);
     }
     PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed,
                             reduceAccuracy, hitPos, hitNormal, hitSourceType);
@@ -627,13 +627,13 @@ void NetPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
 void NetPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                            const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos,
                            float repulseRatio, int summonedID, int useItemID) {
-    if (services().teachBattleOver && !services().teachBattleOver()) {
+    if (!IsTeachBattleOver(services().battle)) {
         m_bodyVanishTime = 0;
         m_isBodyNeedVanish = true;
     }
     // Its shots still queued are shown before it falls.
-    if (services().playBufferedFire && data) {
-        services().playBufferedFire(data->id);
+    if (services().world && data) {
+        services().world->PlayBufferedFire(data->id);
     }
     if (m_playerDisplayObject) {
         const auto* own = playerData();
@@ -732,21 +732,21 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
         }
         const engine::Vector3 end = *hitEnd;
         if (hit.type() == message::CustomEnum::player) {
-            if (services().bulletTrail) {
-                services().bulletTrail(start, end, friendly);
+            if (services().effects) {
+                services().effects->BulletTrail(start, end, friendly);
             }
-            if (own->isUsingGasBullet && services().playEffect) {
-                services().playEffect(
+            if (own->isUsingGasBullet && services().effects) {
+                services().effects->Play(
                     NetEffectAt(kGasBulletEffectID, end, app::Utility::ToVec3(hit.normal())));
             }
         } else {
-            if (services().bulletTrail) {
-                services().bulletTrail(start, end, friendly);
+            if (services().effects) {
+                services().effects->BulletTrail(start, end, friendly);
             }
             const int impact = own->isUsingGasBullet ? kGasBulletEffectID : decal;
-            if (hit.type() != message::CustomEnum::hitNone && hasGun && impact > 0 && services().playEffect) {
+            if (hit.type() != message::CustomEnum::hitNone && hasGun && impact > 0 && services().effects) {
                 const engine::Vector3 normal = app::Utility::ToVec3(hit.normal());
-                services().playEffect(NetEffectAt(impact, end + normal * 0.05f, normal));
+                services().effects->Play(NetEffectAt(impact, end + normal * 0.05f, normal));
             }
         }
         lastEnd = end;
@@ -762,8 +762,7 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
 std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& hit) const {
     engine::Vector3 end;
     if (hit.type() == message::CustomEnum::player) {
-        const PlayerCtrlBase* target =
-            services().playerEntity ? services().playerEntity(hit.objectuid()) : nullptr;
+        const PlayerCtrlBase* target = services().world ? services().world->Player(hit.objectuid()) : nullptr;
         if (target == nullptr) {
             return std::nullopt;
         }
@@ -779,7 +778,7 @@ std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& h
 
 void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
     const auto firePoint = m_playerDisplayObject ? m_playerDisplayObject->FirePointPosition() : std::nullopt;
-    if (!firePoint || !services().playEffect) {
+    if (!firePoint || !services().effects) {
         return;
     }
     const engine::Vector3 start = *firePoint;
@@ -795,13 +794,12 @@ void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
             continue;
         }
         PlayerEffectRequest effect = NetEffectAt(kSniperWarningEffectID, start, (end - start).normalized());
-        auto init = services().initSniperWarning;
-        effect.onPlayed = [init, start, end, enemy](engine::GameObject* line) {
-            if (line != nullptr && init) {
-                init(*line, start, end, 1.0f, enemy);
+        effect.onPlayed = [effects = services().effects, start, end, enemy](engine::GameObject* line) {
+            if (line != nullptr) {
+                effects->InitSniperWarning(*line, start, end, 1.0f, enemy);
             }
         };
-        services().playEffect(effect);
+        services().effects->Play(effect);
     }
 }
 

@@ -447,7 +447,7 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
     SetExtraHP(evt->extraHP);
     own->SetCurrentRushPower(evt->rushPower);
     own->SetPickWeaponBuffLevel(evt->pickWeaponBuffLevel);
-    if (m_services->pickWeaponMode && m_services->pickWeaponMode()) {
+    if (IsPickWeaponBattle(m_services->battle)) {
         if (own->pickWeaponShowKillHint() && m_playerDisplayObject && m_services->tables) {
             const int effect = m_services->tables->PickWeaponBuffParticleID();
             m_playerDisplayObject->PlayBuffEffect(effect, m_services->tables->EffectKeepTime(effect));
@@ -626,7 +626,7 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
         own->ClearOwnResources();
         own->playerState = EPlayerState::dead;
     }
-    const bool pickWeapon = m_services->pickWeaponMode && m_services->pickWeaponMode();
+    const bool pickWeapon = IsPickWeaponBattle(m_services->battle);
     if (m_buffs) {
         // In the pick-weapon mode a death ends the permanent buffs too.
         if (pickWeapon) {
@@ -752,11 +752,9 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
             }
             const auto& changed = revive->changeprofessioninfo();
             values->SetProfessionData(next->Clone());
-            // The server's records become the new hero's guns; a test may hand its own reading.
-            values->SetCarriedWeaponsInfo(
-                m_services->translateGuns ? m_services->translateGuns(changed.weaponinfo())
-                                          : BattlePlayerProxy::TranslateToGunInfoList(changed.weaponinfo()),
-                changed.useweaponid());
+            // The server's records become the new hero's guns.
+            values->SetCarriedWeaponsInfo(BattlePlayerProxy::TranslateToGunInfoList(changed.weaponinfo()),
+                                          changed.useweaponid());
             // The player left while its new hero loaded.
             if (!m_services->sharedPlayerData || !m_services->sharedPlayerData(id)) {
                 return;
@@ -809,7 +807,7 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
 // --- points on the screen ---
 
 std::optional<PivotalPoints> PlayerCtrlBase::GetPivotalBones() const {
-    if (!m_playerDisplayObject || !m_services->worldToScreen) {
+    if (!m_playerDisplayObject || !m_services->camera) {
         return std::nullopt;
     }
     auto points = m_playerDisplayObject->PivotalWorldPoints();
@@ -817,7 +815,7 @@ std::optional<PivotalPoints> PlayerCtrlBase::GetPivotalBones() const {
         return std::nullopt;
     }
     for (auto& point : *points) {
-        point = m_services->worldToScreen(point);
+        point = m_services->camera->WorldToScreen(point);
     }
     return points;
 }

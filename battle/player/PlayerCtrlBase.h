@@ -21,6 +21,7 @@
 #include "battle/player/PlayerBuffs.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
@@ -101,17 +102,6 @@ public:
     virtual std::string NonWeaponPath(const std::string& path) const { return path; }
 };
 
-// One pooled effect to play: at a world position, or at a local position under `root`.
-struct PlayerEffectRequest {
-    int id = 0;
-    engine::Transform* root = nullptr;
-    engine::Vector3 position;
-    engine::Vector3 forward;
-    // Seconds; below 0: the effect's own keep time.
-    float keepTime = -1;
-    std::function<void(engine::GameObject*)> onPlayed;
-};
-
 // The local player's count of players that show an outline (its outline renderer is on while
 // the count is not 0).
 struct OutlineCount {
@@ -129,35 +119,15 @@ struct PlayerServices {
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
     std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
-    // The server's weapon list of a hero change as gun records; without one, the players'
-    // proxy's own reading.
-    std::function<std::vector<TGunInfo>(
-        const google::protobuf::RepeatedPtrField<::message::SCP_PlayerWeaponInfo>&)>
-        translateGuns;
-    std::function<bool()> pickWeaponMode;
     // A uniform draw from [min, max]; the player factory fills one in when none is given.
     std::function<float(float min, float max)> randomRange;
-    // The entity of a player in the world; none once it left.
-    std::function<const PlayerCtrlBase*(int playerID)> playerEntity;
-    // Where the local player stands; empty without one.
-    std::function<std::optional<engine::Vector3>()> mainPlayerPosition;
-    // The main camera: its position and its world-to-screen conversion.
-    std::function<std::optional<engine::Vector3>()> cameraPosition;
-    std::function<engine::Vector3(const engine::Vector3&)> worldToScreen;
-    // A new copy of a loaded effect, answered at once; not at all while its template is not loaded.
-    std::function<void(int effectID, std::function<void(engine::GameObject*)>)> getParticles;
-    // Loads an effect's template ahead of its first use.
-    std::function<void(int effectID)> preloadEffect;
-    // The pooled effects, bullet trails and the sniper warning line of remote shots.
-    std::function<void(const PlayerEffectRequest&)> playEffect;
-    std::function<void(const engine::Vector3& start, const engine::Vector3& end, bool friendly)> bulletTrail;
-    std::function<void(engine::GameObject& effect, const engine::Vector3& start, const engine::Vector3& end,
-                       float duration, bool enemy)>
-        initSniperWarning;
-    // Runs the queued fire packets of a shooter at once (a death shows its last shots first).
-    std::function<void(int playerID)> playBufferedFire;
-    // Whether the teaching battle is over, and how long a dead body stays in it, whole seconds.
-    std::function<bool()> teachBattleOver;
+    // The other players, the local player's place and the shooters' queued fire; none alone.
+    std::shared_ptr<const IPlayerWorld> world;
+    // The main camera the player is seen through; none in a world without one.
+    std::shared_ptr<const IPlayerCamera> camera;
+    // Pooled effects, bullet trails and the sniper warning line; none: nothing shows.
+    std::shared_ptr<const IPlayerEffects> effects;
+    // How long a dead body stays in a running teaching battle, whole seconds.
     int tutorialBodyVanishTime = 0;
     bool enableShield = true;
     float hurtEffectOffset = 0;

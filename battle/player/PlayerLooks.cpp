@@ -125,11 +125,11 @@ void PlayerLooks::ShowLocationLockEffect(int playerID) {
         play(*effect);
         return;
     }
-    if (!m_owner.services().getParticles) {
+    if (!m_owner.services().effects) {
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
-    m_owner.services().getParticles(kLocationLockEffectID, [this, alive, play](engine::GameObject* effect) {
+    m_owner.services().effects->Get(kLocationLockEffectID, [this, alive, play](engine::GameObject* effect) {
         if (alive.expired() || effect == nullptr) {
             return;
         }

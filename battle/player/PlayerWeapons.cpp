@@ -172,12 +172,12 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
 }
 
 void PlayerCtrlBase::PreloadGunFireEffect(int gunID) {
-    if (gunID < 1 || !m_services->tables || !m_services->preloadEffect) {
+    if (gunID < 1 || !m_services->tables || !m_services->effects) {
         return;
     }
     for (int effectID : m_services->tables->GunFireEffects(gunID)) {
         if (effectID > 0) {
-            m_services->preloadEffect(effectID);
+            m_services->effects->Preload(effectID);
         }
     }
 }

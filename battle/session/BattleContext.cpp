@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "app/base/BattleEntryFaces.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/ReplayManager.h"
+#include "data/battle/BattleSelection.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
@@ -91,6 +93,17 @@ bool BattleContextHandle::ReplayStarted() const {
 float BattleContextHandle::ReplayBackTime() const {
     const BattleContext* context = Get();
     return context != nullptr ? context->ReplayBackTime() : 0.0f;
+}
+
+bool IsPickWeaponBattle(const BattleContextHandle& battle) {
+    const BattleContext* context = battle.Get();
+    const auto* selection = context != nullptr ? context->client().get<data::BattleSelection>() : nullptr;
+    return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+}
+
+bool IsTeachBattleOver(const BattleContextHandle& battle) {
+    const BattleContext* context = battle.Get();
+    return context == nullptr || app::IsOverTeachBattle(context->client().registryOrNull());
 }
 
 }  // namespace kestrow::battle

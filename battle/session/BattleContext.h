@@ -103,4 +103,10 @@ private:
     framework::LifetimeWatch m_alive;
 };
 
+// Reads of the battle's client that every player makes: whether the selected battle is of the
+// pick-weapon mode (false without a context), and whether the teaching battle is over (true
+// outside one and without a context).
+bool IsPickWeaponBattle(const BattleContextHandle& battle);
+bool IsTeachBattleOver(const BattleContextHandle& battle);
+
 }  // namespace kestrow::battle

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
+#include "data/battle/BattleSelection.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
@@ -97,7 +99,6 @@ protected:
         PlayerBuffBehaviour::Services buffs;
         buffs.battle = f.battle->Handle();
         f.clockEdge->delay = 0.0f;
-        buffs.pickWeaponMode = [this] { return f.pickWeapon; };
         buffs.client = framework::GameFacade::instance()->context();
         f.setup->makeBuffs = PlayerBuffBehaviour::Maker(std::move(buffs));
         m_log = engine::Engine::Current().logListeners();
@@ -249,7 +250,8 @@ TEST_F(BuffEngineTest, DeathAndReviveProtectionClearTheBuffsAndTheirValues) {
     EXPECT_FLOAT_EQ(HeldGun(5).currentGunAttribute().attack, 100);
 
     // In the pick-weapon mode a death ends the permanent ones too.
-    f.pickWeapon = true;
+    data::BattleSelection::CreateInstance().SetData(0, static_cast<std::int32_t>(data::EGameMode::PickWeapon),
+                                                    0);
     Arrive(5, 40, 101, 7, 0, -1);
     player.BeDead(PlayerDeath{});
     EXPECT_FLOAT_EQ(HeldGun(5).currentGunAttribute().attack, 100);

@@ -152,11 +152,12 @@ TEST_F(BattleLookupsTest, ShotsAtTheLocalPlayerEndOnItAndTheSkillChecksFindPlaye
         << "; enemy streaks came within " << missedBy.value_or(-1.0f) << " m of the hit point";
     battle::LocalPlayerCtrl* own = Own();
     ASSERT_NE(own, nullptr);
-    const auto& findPlayer = own->services().playerEntity;
-    ASSERT_TRUE(findPlayer) << "the client hands its players no look-up";
-    EXPECT_EQ(findPlayer(LookupsServer::kRemotePlayerId), World()->GetPlayer(LookupsServer::kRemotePlayerId));
-    EXPECT_EQ(findPlayer(LookupsServer::kOwnPlayerId), own);
-    EXPECT_EQ(findPlayer(-1), nullptr);
+    const auto& players = own->services().world;
+    ASSERT_TRUE(players) << "the client hands its players no look-up";
+    EXPECT_EQ(players->Player(LookupsServer::kRemotePlayerId),
+              World()->GetPlayer(LookupsServer::kRemotePlayerId));
+    EXPECT_EQ(players->Player(LookupsServer::kOwnPlayerId), own);
+    EXPECT_EQ(players->Player(-1), nullptr);
 }
 
 // The client's probes are echoed as its own: the ping is the measured one, the alive player reports

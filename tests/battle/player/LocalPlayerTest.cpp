@@ -30,6 +30,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "shell/BattleWorld.h"
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
@@ -110,6 +111,21 @@ std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection
 
 // The local player 7 carrying guns 101 and 102 on a ground box, a camera looking along +z, the
 // real players proxy and ping service on a socketless battle connection.
+// Keeps the ids of the effects played.
+class PlayedEffects final : public IPlayerEffects {
+public:
+    explicit PlayedEffects(std::vector<int>& played) : m_played(played) {}
+    void Play(const PlayerEffectRequest& effect) const override { m_played.push_back(effect.id); }
+    void Get(int, std::function<void(engine::GameObject*)>) const override {}
+    void Preload(int) const override {}
+    void BulletTrail(const engine::Vector3&, const engine::Vector3&, bool) const override {}
+    void InitSniperWarning(engine::GameObject&, const engine::Vector3&, const engine::Vector3&, float,
+                           bool) const override {}
+
+private:
+    std::vector<int>& m_played;
+};
+
 class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -133,7 +149,8 @@ protected:
         resources->AddGun(kLocalGunA);
         resources->AddGun(kLocalGunB);
 
-        auto made = std::make_shared<PlayerServices>();
+        // The client's own player services over the fixture's values, content, display and effects.
+        auto made = app::MakePlayerServices(f.facade->context(), {.battle = f.battle->Handle()}, nullptr);
         made->playerData = registry;
         made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
             auto it = registry->players.find(id);
@@ -146,8 +163,7 @@ protected:
             shown = display.get();
             return display;
         };
-        made->battle = f.battle->Handle();
-        made->playEffect = [this](const PlayerEffectRequest& effect) { effects.push_back(effect.id); };
+        made->effects = std::make_shared<PlayedEffects>(effects);
         services = made;
         local->machines = machines;
         local->senders = f.proxy;

@@ -256,6 +256,42 @@ public:
 
 class PlayerFixture {
 public:
+    // Screen points are world points.
+    class FlatCamera final : public IPlayerCamera {
+    public:
+        std::optional<engine::Vector3> Position() const override { return std::nullopt; }
+        engine::Vector3 WorldToScreen(const engine::Vector3& point) const override { return point; }
+    };
+    // Records what is played, preloaded and drawn; the effects of `particles` are copied out.
+    class RecordingEffects final : public IPlayerEffects {
+    public:
+        explicit RecordingEffects(PlayerFixture& f) : m_f(f) {}
+        void Play(const PlayerEffectRequest& effect) const override {
+            m_f.effects.push_back(effect.id);
+            if (auto it = m_f.particles.find(effect.id); it != m_f.particles.end() && effect.onPlayed) {
+                effect.onPlayed(&engine::Object::Instantiate(*it->second));
+            }
+        }
+        void Get(int id, std::function<void(engine::GameObject*)> done) const override {
+            ++m_f.particleRequests;
+            if (auto it = m_f.particles.find(id); it != m_f.particles.end()) {
+                done(&engine::Object::Instantiate(*it->second));
+            }
+        }
+        void Preload(int effectID) const override { m_f.preloaded.push_back(effectID); }
+        void BulletTrail(const engine::Vector3& from, const engine::Vector3& to, bool) const override {
+            m_f.trails.emplace_back(from, to);
+        }
+        void InitSniperWarning(engine::GameObject&, const engine::Vector3& from, const engine::Vector3& to,
+                               float, bool enemy) const override {
+            m_f.warnings.emplace_back(from, to);
+            m_f.enemyWarnings.push_back(enemy);
+        }
+
+    private:
+        PlayerFixture& m_f;
+    };
+
     PlayerFixture() {
         data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
@@ -280,37 +316,8 @@ public:
             displays[player.data ? player.data->id : -1] = display.get();
             return display;
         };
-        made->pickWeaponMode = [this] { return pickWeapon; };
-        made->worldToScreen = [](const engine::Vector3& p) { return p; };
-        made->getParticles = [this](int id, std::function<void(engine::GameObject*)> done) {
-            ++particleRequests;
-            if (auto it = particles.find(id); it != particles.end()) {
-                done(&engine::Object::Instantiate(*it->second));
-            }
-        };
-        made->translateGuns = [](const auto& infos) {
-            std::vector<TGunInfo> guns;
-            for (const auto& info : infos) {
-                guns.push_back(
-                    Gun(info.weaponid(), info.weaponbulletnum(), info.weaponbulletbagnum(), info.promote()));
-            }
-            return guns;
-        };
-        made->playEffect = [this](const PlayerEffectRequest& effect) {
-            effects.push_back(effect.id);
-            if (auto it = particles.find(effect.id); it != particles.end() && effect.onPlayed) {
-                effect.onPlayed(&engine::Object::Instantiate(*it->second));
-            }
-        };
-        made->preloadEffect = [this](int effectID) { preloaded.push_back(effectID); };
-        made->bulletTrail = [this](const engine::Vector3& from, const engine::Vector3& to, bool) {
-            trails.emplace_back(from, to);
-        };
-        made->initSniperWarning = [this](engine::GameObject&, const engine::Vector3& from,
-                                         const engine::Vector3& to, float, bool enemy) {
-            warnings.emplace_back(from, to);
-            enemyWarnings.push_back(enemy);
-        };
+        made->camera = std::make_shared<FlatCamera>();
+        made->effects = std::make_shared<RecordingEffects>(*this);
         made->highlightFriendColor = engine::Color(0, 1, 0, 1);
         made->highlightEnemyColor = engine::Color(1, 0, 0, 1);
         services = made;
@@ -355,7 +362,6 @@ public:
     // Effect templates by id: an id without one is not loaded.
     std::map<int, engine::GameObject*> particles;
     int particleRequests = 0;
-    bool pickWeapon = false;
     float serverTime = 0;
     std::shared_ptr<TestBattleClock> clockEdge = [this] {
         auto made = std::make_shared<TestBattleClock>(

@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/base/BattleEntryFaces.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerEvents.h"
 #include "engine/Object.h"
@@ -35,6 +39,20 @@ message::SlotInfo Slot(int slotID, int skillID,
     return slot;
 }
 
+// The client's world of players, keeping whose queued shots were run in place of running them.
+class BufferedFireKept final : public IPlayerWorld {
+public:
+    BufferedFireKept(std::shared_ptr<const IPlayerWorld> players, std::vector<int>& kept)
+        : m_players(std::move(players)), m_kept(kept) {}
+    const PlayerCtrlBase* Player(int playerID) const override { return m_players->Player(playerID); }
+    std::optional<Vector3> MainPlayerPosition() const override { return m_players->MainPlayerPosition(); }
+    void PlayBufferedFire(int playerID) const override { m_kept.push_back(playerID); }
+
+private:
+    std::shared_ptr<const IPlayerWorld> m_players;
+    std::vector<int>& m_kept;
+};
+
 class RemoteActionsTest : public ::testing::Test {
 protected:
     RemoteActionsTest() {
@@ -44,9 +62,9 @@ protected:
         skill.modelPath = "skill/40";
         skill.hasItem = true;
         f.tables->skills[kSkill] = skill;
-        f.setup->teachBattleOver = [this] { return teachOver; };
+        app::SetTeachBattleProgress(kestrow::testing::CurrentContext().registryOrNull(), teaching);
         f.setup->tutorialBodyVanishTime = 3;
-        f.setup->playBufferedFire = [this](int id) { buffered.push_back(id); };
+        f.setup->world = std::make_shared<BufferedFireKept>(f.setup->world, buffered);
     }
     NetPlayerCtrl& Remote(int id, ECamp camp = ECamp::TeamB) {
         auto values = f.registry->Add(id, camp);
@@ -70,8 +88,14 @@ protected:
         return hit;
     }
 
+    // The tutorial's progress as the client's registry has it.
+    struct Teaching final : app::ITeachBattleProgress {
+        bool isOverTeachBattle() const override { return over; }
+        bool over = true;
+    };
+
     testing::PlayerFixture f;
-    bool teachOver = true;
+    std::shared_ptr<Teaching> teaching = std::make_shared<Teaching>();
     std::vector<int> buffered;
 };
 
@@ -340,7 +364,7 @@ TEST_F(RemoteActionsTest, TheBodyLetsShotsThroughUntilTheRevival) {
 }
 
 TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHidesTheBody) {
-    teachOver = false;
+    teaching->over = false;
     auto& player = Remote(5);
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
     EXPECT_EQ(buffered, std::vector<int>{5});

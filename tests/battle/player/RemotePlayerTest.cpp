@@ -234,9 +234,20 @@ TEST_F(RemotePlayerTest, DeathEmptiesTheQueueAndStopsTheInterpolation) {
     EXPECT_EQ(player->transform().position(), Vector3::zero());
 }
 
+// A camera standing still at one point.
+class CameraAt final : public IPlayerCamera {
+public:
+    explicit CameraAt(Vector3 at) : m_at(at) {}
+    std::optional<Vector3> Position() const override { return m_at; }
+    Vector3 WorldToScreen(const Vector3& point) const override { return point; }
+
+private:
+    Vector3 m_at;
+};
+
 TEST_F(RemotePlayerTest, TheCameraSeesThePlayerUnlessTheEnvironmentIsBetween) {
     auto services = std::make_shared<PlayerServices>(*f.services);
-    services->cameraPosition = [] { return std::optional<Vector3>(Vector3(0, 1, -10)); };
+    services->camera = std::make_shared<CameraAt>(Vector3(0, 1, -10));
     f.services = services;
     auto& seen = f.Make(6, ECamp::TeamB);
     f.display(6).head = Vector3(0, 1, 10);
