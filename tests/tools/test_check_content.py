@@ -34,8 +34,9 @@ def remove_sprite(path, name):
 # (what the case plants, how, the line the failure must print)
 PLANTED = [
     ("a text the code names, in one language",
-     lambda c: remove_table_row(os.path.join(c, "text", "Languages", "Text_FR.json"), "GENRAL_QUIT"),
-     "check-content: text key GENRAL_QUIT: missing in Text_FR (named by shell/Startup.cpp)"),
+     lambda c: remove_table_row(os.path.join(c, "text", "Languages", "Text_FR.json"),
+                                "MSGBOX_TITLE_STARTUP_FAILED"),
+     "check-content: text key MSGBOX_TITLE_STARTUP_FAILED: missing in Text_FR (named by shell/Startup.cpp)"),
     ("a text a row names, in every language",
      lambda c: [remove_table_row(os.path.join(c, "text", "Languages", f"Text_{lang}.json"), "CHEST_MATERIAL")
                 for lang in ("EN", "FR")],
