@@ -116,6 +116,7 @@ constexpr auto kHarnessMetal = static_cast<std::int32_t>(data::CurrencyType::MET
 
 // The season of the rank-bonus test.
 constexpr std::int32_t kHarnessSeason = 201802;
+constexpr std::int64_t kHarnessSeasonRemainMs = 7LL * 24 * 3600 * 1000;
 // What the faked chests give, rows of the sample content: a rifle, a chip, diamonds and gun exp
 // cards; the single chest gives funds.
 constexpr std::int32_t kChestGun = 1001;
@@ -303,6 +304,9 @@ void ModuleTest::TestSeasonRankBonus() {
     message::SeasonInfo& info = *reply.mutable_seasoninfo();
     info.set_seasonid(kHarnessSeason);
     info.set_seasonstatus(HarnessConst::OnSeason);
+    // A season on with time left: one with none would send the season proxy straight back to the
+    // server, whose answer replaces the faked season.
+    info.set_seasonremaintime(kHarnessSeasonRemainMs);
     info.add_rankbonus(1);
     info.add_rankbonus(2);
     season->UpdateData(reply);

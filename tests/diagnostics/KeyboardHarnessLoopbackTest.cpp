@@ -62,8 +62,7 @@ protected:
 
 TEST_F(KeyboardHarnessLoopbackTest, TheScreenKeysOpenTheirScreensOverWhatTheyFaked) {
     // The rank-bonus key opens nothing: the season takes the faked season (until a snapshot
-    // brings the server's again: the season end keys ask for one). The server's season comes
-    // first, or its late answer would replace the faked one.
+    // brings the server's again: the season end keys ask for one).
     ASSERT_TRUE(
         loopback.Until([this] { return Proxy<hall::SeasonProxy>().currentSeason().seasonID() == 1; }));
     Key(engine::KeyCode::A);
