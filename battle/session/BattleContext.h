@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "data/battle/IBattleClock.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/registry/Context.h"
 
@@ -15,20 +16,7 @@ namespace kestrow::battle {
 
 class ReplayManager;
 
-// Every kind of battle time, from one clock. The client's reads its game timer and its battle
-// ping; a test hands one it moves.
-class IBattleClock {
-public:
-    virtual ~IBattleClock() = default;
-    // The battle server's clock, seconds.
-    virtual float ServerTime() const = 0;
-    // The shared delay the moving objects of others are shown behind the clock, seconds.
-    virtual float DelayTime() const = 0;
-    // The local player's one-way delay to the battle server, seconds.
-    virtual float MainPlayerDelay() const = 0;
-    // The delay one remote player is drawn behind the clock, seconds.
-    virtual float PlayerDelay(int playerID) const = 0;
-};
+using data::IBattleClock;
 
 class BattleContextHandle;
 
@@ -65,6 +53,8 @@ public:
 
     // --- the battle's services: the client's registry ---
     const framework::Context& client() const { return m_client; }
+    // The clock itself, for what lies below the battle and reads time alone (the mode data).
+    std::weak_ptr<const IBattleClock> clock() const { return m_clock; }
 
     BattleContextHandle Handle() const;
 

@@ -26,7 +26,9 @@ BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::
     if (m_services.zoneEffects) {
         m_services.modeContext.effects = m_services.zoneEffects;
     }
-    m_services.modeContext.serverTime = [battle = m_services.battle] { return battle.ServerTime(); };
+    if (const BattleContext* battle = m_services.battle.Get()) {
+        m_services.modeContext.battleClock = battle->clock();
+    }
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
 }
 

@@ -14,6 +14,7 @@
 #include "data/battle/BattleTimeData.h"
 #include "data/battle/CustomBounds.h"
 #include "data/battle/EntityData.h"
+#include "data/battle/IBattleClock.h"
 #include "data/battle/IZoneEffectPlayer.h"
 #include "data/battle/PlayerDataFace.h"
 #include "engine/Handle.h"
@@ -32,8 +33,8 @@ struct ModeDataContext {
     std::weak_ptr<const IPlayerDataRegistry> players;
     std::weak_ptr<const BattleTimeData> clock;
     std::weak_ptr<IZoneEffectPlayer> effects;
-    // The battle server's clock in seconds, and the frame's duration.
-    std::function<float()> serverTime;
+    // The battle's clock (none: the server's time reads 0), and the frame's duration.
+    std::weak_ptr<const IBattleClock> battleClock;
     std::function<float()> frameDelta;
     float playerRadius = 0;
     // The local player's position; none before it exists (the teaching battle's zone test).
@@ -89,7 +90,10 @@ public:
     const ModeDataContext& context() const { return m_context; }
 
 protected:
-    float ServerTime() const { return m_context.serverTime ? m_context.serverTime() : 0.0f; }
+    float ServerTime() const {
+        const std::shared_ptr<const IBattleClock> clock = m_context.battleClock.lock();
+        return clock != nullptr ? clock->ServerTime() : 0.0f;
+    }
     float FrameDelta() const { return m_context.frameDelta ? m_context.frameDelta() : 0.0f; }
     // The zone effect of a zone index, or null.
     engine::GameObject* ZoneEffectAt(std::size_t index) const;

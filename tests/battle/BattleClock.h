@@ -8,9 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "battle/session/BattleContext.h"
+#include "data/battle/IBattleClock.h"
 
 namespace kestrow::battle::testing {
+
+using data::IBattleClock;
 
 class TestBattleClock final : public IBattleClock {
 public:

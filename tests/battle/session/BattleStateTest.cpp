@@ -267,7 +267,7 @@ TEST_F(BattleStateTest, TheModeDataAndItsHudFollowTheMode) {
 // and all go.
 TEST_F(BattleStateTest, AttackAndDefenceSamplesAreShownByTheBattleClock) {
     data::ModeDataContext context;
-    context.serverTime = [this] { return serverTime; };
+    context.battleClock = battle->clock();
     AttackDefenceModeData mode(context);
     auto sample = [&](float time, int progress) {
         message::BattleModeInfo info;

@@ -12,6 +12,7 @@
 #include "engine/rendering/Renderer.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/registry/GameFacade.h"
+#include "tests/battle/BattleClock.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/battle/BattleDataFakes.h"
 
@@ -67,7 +68,7 @@ protected:
         c.players = players;
         c.clock = clock.time;
         c.effects = effects;
-        c.serverTime = [this] { return serverTime; };
+        c.battleClock = battleClock;
         c.frameDelta = [this] { return delta; };
         c.playerRadius = 0.5f;
         c.registry = framework::GameFacade::instance()->context();
@@ -97,6 +98,8 @@ protected:
     testing::ManualBattleClock clock;
     std::shared_ptr<FakeZoneEffects> effects = std::make_shared<FakeZoneEffects>();
     float serverTime = 0;
+    std::shared_ptr<const IBattleClock> battleClock =
+        std::make_shared<kestrow::battle::testing::TestBattleClock>(serverTime);
     float delta = 0;
 };
 
