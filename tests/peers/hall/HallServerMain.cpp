@@ -4,10 +4,10 @@
 // until it is stopped (SIGINT or SIGTERM), printing what the player does in the tutorial ("loopback
 // hall server: novice choice 2", "... tutorial segment 2 step 1 -> 2", "... tutorial segment 2
 // done", "... main-line reward claimed"), pushes one mail red dot 8 s after the first snapshot
-// ("loopback hall server: mail red dot pushed"), and then prints its tally: "loopback hall server: <n>
-// action tags, <m> exceptions" (the exception tags among them) and its messages by id ("loopback
-// hall server: ids in <id>x<count> ...; out ..."). Scripted refusals for the unattended-run
-// tests:
+// ("loopback hall server: mail red dot pushed"), each exception tag as it comes ("loopback hall
+// server: exception tag <n>", so a script can wait for it), and then prints its tally: "loopback hall server:
+// <n> action tags, <m> exceptions" (the exception tags among them) and its messages by id ("loopback hall
+// server: ids in <id>x<count> ...; out ..."). Scripted refusals for the unattended-run tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
@@ -256,8 +256,13 @@ int main(int argc, char** argv) {
     // A mail arrives while the player is in the hall: its red dot comes a while after the first
     // snapshot.
     bool mailAnnounced = false;
+    int exceptionsTold = 0;
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const int exceptions = server.ExceptionTags(); exceptionsTold < exceptions;) {
+            std::printf("loopback hall server: exception tag %d\n", ++exceptionsTold);
+            std::fflush(stdout);
+        }
         const auto firstSnapshot = server.FirstSnapshotAt();
         if (!mailAnnounced && firstSnapshot &&
             std::chrono::steady_clock::now() - *firstSnapshot >= kMailRedDotAfter) {
