@@ -10,6 +10,10 @@
 #include "data/battle/PlayerData.h"
 #include "engine/Math.h"
 
+namespace kestrow::data::battle {
+class GunData;
+}  // namespace kestrow::data::battle
+
 namespace kestrow::battle {
 
 class LocalWeapon;
@@ -45,6 +49,16 @@ public:
     virtual void SetRollDirection(const engine::Vector2& direction) = 0;
 };
 
+// The gun the local player holds, as its handlers, machines and HUD read it.
+class ILocalGuns {
+public:
+    virtual ~ILocalGuns() = default;
+
+    // None while the player holds no gun.
+    virtual LocalWeapon* currentLocalWeapon() const = 0;
+    virtual data::battle::GunData* currentWeaponData() const = 0;
+};
+
 // The local player's controller as its facade and handlers reach it.
 class IMainPlayerCtrl {
 public:
@@ -52,8 +66,7 @@ public:
 
     // The main player's battle data; none once the controller is being destroyed.
     virtual data::PlayerData* mainPlayerData() const = 0;
-    // The current weapon; none while the player holds none.
-    virtual LocalWeapon* currentLocalWeapon() const = 0;
+    virtual const ILocalGuns& guns() const = 0;
     virtual IPlayerDisplayObject* mainPlayerDisplay() const = 0;
     // The controller's state facade, for the HUD controls that find the player through the world.
     virtual const MainPlayerState* mainPlayerState() const { return nullptr; }
