@@ -1,8 +1,9 @@
 #pragma once
 // What the main player's state facade, its input handlers and its HUD controls need of the local
-// player's controller and of its movement part. The controller (`LocalPlayerCtrl`) and the
-// movement (`PlayerMoveBehaviour`) implement these faces; the facade and the handlers hold plain
-// pointers to them because the controller owns all of them and they end together.
+// player's controller, its guns part and its movement part. The controller (`LocalPlayerCtrl`),
+// its guns (`LocalPlayerGuns`) and the movement (`PlayerMoveBehaviour`) implement these faces;
+// the facade and the handlers hold plain pointers to them because the controller owns all of them
+// and they end together.
 
 #include <cstdint>
 
@@ -66,6 +67,7 @@ public:
 
     // The main player's battle data; none once the controller is being destroyed.
     virtual data::PlayerData* mainPlayerData() const = 0;
+    // The gun in hand: the controller's guns part.
     virtual const ILocalGuns& guns() const = 0;
     virtual IPlayerDisplayObject* mainPlayerDisplay() const = 0;
     // The controller's state facade, for the HUD controls that find the player through the world.
