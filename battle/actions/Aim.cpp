@@ -135,7 +135,7 @@ void Aim::ResetTarget() {
 LocalWeaponModel* Aim::CurrentWeapon() const {
     const Assist* assist = m_client.get<Assist>();
     const IMainPlayerCtrl* player = assist != nullptr ? assist->mainPlayerCtrl() : nullptr;
-    return player != nullptr ? dynamic_cast<LocalWeaponModel*>(player->currentLocalWeapon()) : nullptr;
+    return player != nullptr ? dynamic_cast<LocalWeaponModel*>(player->guns().currentLocalWeapon()) : nullptr;
 }
 
 const data::battle::GunData* Aim::CurrentGun() const {

@@ -9,6 +9,7 @@
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -25,6 +26,11 @@ void SendMoveEvent(const IActionPlayer& actor, const char* name) {
     if (const ILocalPlayer* player = actor.mainPlayer()) {
         player->entity().SendEntityEvent(name);
     }
+}
+
+LocalPlayerMoves* MovesOf(const IActionPlayer& actor) {
+    const ILocalPlayer* player = actor.mainPlayer();
+    return player != nullptr ? player->moves() : nullptr;
 }
 
 }  // namespace
@@ -100,7 +106,9 @@ void PlayerActionSpeedVault::Enter() {
     m_destionPosition = engine::Vector3::zero();
     m_speedVaultForwad = engine::Vector3::zero();
     zone->InitSpeedValutAttribute(m_takeOffPositon, m_destionPosition, m_speedVaultForwad);
-    player->MoveTo(m_takeOffPositon, false, 0, [this] { BeginSpeedVault(); });
+    if (LocalPlayerMoves* moves = player->moves()) {
+        moves->MoveTo(m_takeOffPositon, false, 0, [this] { BeginSpeedVault(); });
+    }
 }
 
 void PlayerActionSpeedVault::BeginSpeedVault() {
@@ -113,8 +121,8 @@ void PlayerActionSpeedVault::FinishSpeedValut() {
 }
 
 void PlayerActionSpeedVault::Reset() {
-    if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->ResetMoveTo();
+    if (LocalPlayerMoves* moves = MovesOf(actor())) {
+        moves->ResetMoveTo();
     }
 }
 
@@ -138,9 +146,9 @@ void PlayerActionSpeedVault::Process() {
         }
         case ESpeedVaultState::TakeOff:
             if (m_takeOffDuration < 0) {
-                if (ILocalPlayer* player = actor().mainPlayer()) {
-                    player->MoveTo(m_destionPosition, true, m_speedVaultDuration,
-                                   [this] { FinishSpeedValut(); });
+                if (LocalPlayerMoves* moves = MovesOf(actor())) {
+                    moves->MoveTo(m_destionPosition, true, m_speedVaultDuration,
+                                  [this] { FinishSpeedValut(); });
                 }
                 speedVaultState = ESpeedVaultState::SpeedVault;
             }
@@ -165,8 +173,8 @@ void PlayerActionRoll::Enter() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayRoll();
     }
-    if (ILocalPlayer* player = actor().mainPlayer(); player != nullptr && player->isSquat()) {
-        player->SetStandMove();
+    if (LocalPlayerMoves* moves = MovesOf(actor()); moves != nullptr && actor().mainPlayer()->isSquat()) {
+        moves->SetStandMove();
     }
 }
 

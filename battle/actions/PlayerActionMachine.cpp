@@ -479,8 +479,9 @@ EActionState PlayerActionMachine::actionState() const {
 }
 
 LocalWeaponModel* PlayerActionMachine::currentWeapon() const {
-    return m_mainPlayer != nullptr ? dynamic_cast<LocalWeaponModel*>(m_mainPlayer->currentLocalWeapon())
-                                   : nullptr;
+    return m_mainPlayer != nullptr
+               ? dynamic_cast<LocalWeaponModel*>(m_mainPlayer->guns().currentLocalWeapon())
+               : nullptr;
 }
 
 data::battle::GunData* PlayerActionMachine::currentWeaponData() const {

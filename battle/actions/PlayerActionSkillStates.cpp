@@ -7,6 +7,8 @@
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerGuns.h"
+#include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerSummoned.h"
@@ -57,8 +59,8 @@ bool HookInFlight(const IActionPlayer& actor, const IActionSkills& skills,
 }
 
 void KeepNextWeapon(const IActionPlayer& actor, const IActionSkills& skills) {
-    if (ILocalPlayer* player = actor.mainPlayer(); player != nullptr && player->weapons().nextWeaponKey < 1) {
-        player->weapons().nextWeaponKey = skills.NextWeaponAfterSkill();
+    if (ILocalPlayer* player = actor.mainPlayer(); player != nullptr && player->guns().nextWeaponKey < 1) {
+        player->guns().nextWeaponKey = skills.NextWeaponAfterSkill();
     }
 }
 
@@ -273,7 +275,7 @@ void PlayerActionCastSkillState::Exist() {
     KeepNextWeapon(actor(), skills());
     skills().ClearCurrentUsingSlotID();
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->weapons().lastFireOrCancelSkill = true;
+        player->guns().lastFireOrCancelSkill = true;
     }
     skills().ClearAssistShadow();
     if (IPlayerDisplayObject* display = actor().displayObject();
@@ -304,7 +306,7 @@ void PlayerActionChargeSkillState::Enter() {
     }
     Init(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
     if (player != nullptr) {
-        player->weapons().lastFireOrCancelSkill = true;
+        player->guns().lastFireOrCancelSkill = true;
     }
     if (row == nullptr) {
         return;
@@ -351,7 +353,9 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     const engine::Transform& placed = body != nullptr ? body->transform() : player->entity().transform();
     if ((placed.position() - triggers().skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||
         engine::Quaternion::Angle(placed.rotation(), facing) >= kBlinkOffDegrees) {
-        player->Blink(triggers().skillCastPosition, facing);
+        if (LocalPlayerMoves* moves = player->moves()) {
+            moves->Blink(triggers().skillCastPosition, facing);
+        }
     }
 }
 
@@ -417,7 +421,7 @@ void PlayerActionDetonateC4State::Process() {
 
 void PlayerActionDetonateC4State::Exist() {
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->weapons().nextWeaponKey = skills().NextWeaponAfterSkill();
+        player->guns().nextWeaponKey = skills().NextWeaponAfterSkill();
     }
     PlayerActionTimeStateBase::Exist();
 }
@@ -524,7 +528,7 @@ void PlayerActionCancleUseRiot::Exist() {
     }
     skills().ClearCurrentUsingSlotID();
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->weapons().lastFireOrCancelSkill = true;
+        player->guns().lastFireOrCancelSkill = true;
     }
     PlayerActionTimeStateBase::Exist();
 }

@@ -12,6 +12,7 @@
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -78,7 +79,7 @@ public:
     std::optional<engine::Vector3> weaponRecoil() const override {
         const ILocalPlayer* p = m_owner.player();
         const auto* weapon =
-            p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->currentLocalWeapon()) : nullptr;
+            p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->guns().currentLocalWeapon()) : nullptr;
         return weapon != nullptr ? std::optional<engine::Vector3>(weapon->Recoil()) : std::nullopt;
     }
     bool hasWeaponData() const override { return m_owner.weaponData() != nullptr; }
@@ -287,7 +288,9 @@ void PlayerSightMachine::PlayerLateUpdate() {
     }
     m_sightData.aimModeFov = GetAimModeFOV();
     m_cameraCtrl->LateUpdateCamera();
-    p->SightRotate();
+    if (LocalPlayerMoves* moves = p->moves()) {
+        moves->SightRotate();
+    }
     m_stateForDebug = currentAimMode();
 }
 
@@ -374,7 +377,7 @@ bool PlayerSightMachine::isNormalMode() const {
 
 const data::battle::GunData* PlayerSightMachine::weaponData() const {
     const ILocalPlayer* p = player();
-    return p != nullptr ? p->currentWeaponData() : nullptr;
+    return p != nullptr ? p->guns().currentWeaponData() : nullptr;
 }
 
 float PlayerSightMachine::currentFov() const {
@@ -391,7 +394,7 @@ float PlayerSightMachine::GetAimModeFOV() const {
         return SkillMotionFov().value_or(currentFov());
     }
     const data::battle::GunData* gun = weaponData();
-    if (p->currentLocalWeapon() == nullptr || gun == nullptr) {
+    if (p->guns().currentLocalWeapon() == nullptr || gun == nullptr) {
         return SightBaseFov();
     }
     const data::battle::GunAttribute& values = gun->currentGunAttribute();
@@ -492,7 +495,7 @@ void PlayerSightMachine::ChangeState(data::EAimMode mode) {
 void PlayerSightMachine::ExitSightMode() {
     const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
-    if (p != nullptr && p->currentLocalWeapon() != nullptr && gun != nullptr) {
+    if (p != nullptr && p->guns().currentLocalWeapon() != nullptr && gun != nullptr) {
         const data::battle::GunAttribute& values = gun->currentGunAttribute();
         m_sightOutCoolDown = isAimMode() ? values.sightOutTime2 : values.sightOutTime;
     } else {
@@ -519,7 +522,7 @@ bool PlayerSightMachine::holdsAutoSniper() const {
 float PlayerSightMachine::KeepTime() const {
     const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
-    if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
+    if (p == nullptr || p->guns().currentLocalWeapon() == nullptr || gun == nullptr) {
         return PlayerSightStateFactory::kDefaultKeepTime;
     }
     return gun->currentGunAttribute().sightKeepTime;
@@ -532,7 +535,7 @@ float PlayerSightMachine::GetFovLerpTime(bool isLerpIn) const {
     }
     const ILocalPlayer* p = player();
     const data::battle::GunData* gun = weaponData();
-    if (p == nullptr || p->currentLocalWeapon() == nullptr || gun == nullptr) {
+    if (p == nullptr || p->guns().currentLocalWeapon() == nullptr || gun == nullptr) {
         return kDefaultFadeTime;
     }
     const data::battle::GunAttribute& values = gun->currentGunAttribute();

@@ -18,7 +18,7 @@ namespace {
 
 LocalWeapon* HandlerWeapon(const MainPlayerInputHandlerController& controller) {
     const IMainPlayerCtrl* player = controller.mainPlayer();
-    return player != nullptr ? player->currentLocalWeapon() : nullptr;
+    return player != nullptr ? player->guns().currentLocalWeapon() : nullptr;
 }
 
 // An auto-firing sniper shoots once per release of the aim assist's lock, not per press.

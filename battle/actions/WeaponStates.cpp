@@ -9,7 +9,7 @@
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
-#include "battle/player/LocalPlayerWeapons.h"
+#include "battle/player/LocalPlayerGuns.h"
 #include "battle/session/GamePlayProxy.h"
 
 namespace kestrow::battle {
@@ -39,7 +39,7 @@ void PlayerActionDrawoutState::Process() {
         if (isEnterWeaponTakeOut) {
             ILocalPlayer* player = actor().mainPlayer();
             if (player != nullptr) {
-                ChangeWeapon(player->weapons().nextWeaponKey);
+                ChangeWeapon(player->guns().nextWeaponKey);
             }
             if (LocalWeaponModel* weapon = actor().currentWeapon()) {
                 weapon->TakeOut(m_takeOutTime);
@@ -73,7 +73,7 @@ void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
         return;
     }
     const bool wasReleaseGun = actor().isCurrentWeaponPressHoldReleaseFire();
-    player->weapons().ChangeGunModelAndData(weaponKey);
+    player->guns().ChangeGunModelAndData(weaponKey);
     const bool isReleaseGun = actor().isCurrentWeaponPressHoldReleaseFire();
     if (wasReleaseGun && !isReleaseGun) {
         if (triggers().holdFireTrigger) {
@@ -103,7 +103,7 @@ void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
 void PlayerActionDrawoutState::Exist() {
     ILocalPlayer* player = actor().mainPlayer();
     if (player != nullptr) {
-        if (player->weapons().lastFireOrCancelSkill) {
+        if (player->guns().lastFireOrCancelSkill) {
             if (IPlayerDisplayObject* display = actor().displayObject()) {
                 display->SetAllowPlayerChangeWeapon(false);
             }
@@ -111,7 +111,7 @@ void PlayerActionDrawoutState::Exist() {
                 ChangeWeapon(held->gunID);
             }
         }
-        player->weapons().lastFireOrCancelSkill = true;
+        player->guns().lastFireOrCancelSkill = true;
     }
     PlayerActionTimeStateBase::Exist();
 }

@@ -2,6 +2,7 @@
 
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -100,8 +101,8 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     if (IPlayerDisplayObject* display = local->playerDisplayObject()) {
         display->SetAllowPlayerChangeWeapon(false);
     }
-    local->weapons().ChangeGunModelAndData(useKey);
-    local->weapons().nextWeaponKey = useKey;
+    local->guns().ChangeGunModelAndData(useKey);
+    local->guns().nextWeaponKey = useKey;
 }
 
 void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,

@@ -2,7 +2,7 @@
 
 #include "battle/combat/SummonedBehaviourBase.h"
 #include "battle/player/LocalPlayer.h"
-#include "battle/player/LocalPlayerWeapons.h"
+#include "battle/player/LocalRiotAndRescue.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "framework/registry/GameFacade.h"
@@ -69,7 +69,7 @@ void SC_SummonedDead::DoExecute(const std::shared_ptr<const message::SCP_Summone
     }
     if (itemType == ESummoned::RiotShield && m_world.IsMainPlayer(owner)) {
         if (ILocalPlayer* main = m_world.mainPlayer()) {
-            main->weapons().TryCancleHoldRiot();
+            main->riotAndRescue().TryCancleHoldRiot();
         }
     }
 }

@@ -43,7 +43,7 @@ void MainPlayerInputHandler::ReportWrongPayload(const InputState& input) {
 namespace {
 
 LocalWeapon* CurrentLocalWeapon(const IMainPlayerCtrl* player) {
-    return player != nullptr ? player->currentLocalWeapon() : nullptr;
+    return player != nullptr ? player->guns().currentLocalWeapon() : nullptr;
 }
 
 class JoystickChangedHandler final : public MainPlayerInputHandler {

@@ -1,11 +1,10 @@
 #pragma once
 // The local player as actions, combat and the HUD see it: its state, data, current weapon,
-// display, head position, its parts (weapons, action and sight machines) and the few moves its
-// states and handlers ask of it. `LocalPlayerCtrl` implements it; nothing above battle/player
+// display, head position and its parts (guns, skill items, riot shield and rescue, moves, action
+// and sight machines). `LocalPlayerCtrl` implements it; nothing above battle/player
 // names the controller, so a world may hold two local players.
 
-#include <functional>
-
+#include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/MainPlayerParts.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Math.h"
@@ -14,15 +13,13 @@ namespace kestrow::engine {
 class GameObject;
 }  // namespace kestrow::engine
 
-namespace kestrow::data::battle {
-class GunData;
-}  // namespace kestrow::data::battle
-
 namespace kestrow::battle {
 
 class IPlayerDisplayObject;
 class JumpTriggerManager;
+class LocalPlayerMoves;
 class LocalPlayerWeapons;
+class LocalRiotAndRescue;
 class MainPlayerState;
 class PlayerActionBehaviour;
 class PlayerCtrlBase;
@@ -40,9 +37,8 @@ public:
     // --- what it is now ---
     virtual const MainPlayerState& playerState() const = 0;
     virtual data::PlayerData* playerData() const = 0;
-    // The entity's current gun behaviour and its data; none while it holds none.
+    // The entity's current gun behaviour; none while it holds none.
     virtual WeaponBehaviour* currentWeapon() const = 0;
-    virtual data::battle::GunData* currentWeaponData() const = 0;
     virtual IPlayerDisplayObject* playerDisplayObject() const = 0;
     virtual engine::Vector3 GetHeadPosition() const = 0;
     virtual engine::Vector3 GetPosition() const = 0;
@@ -55,19 +51,18 @@ public:
     virtual bool animationStagger() const = 0;
 
     // --- its parts ---
+    // The gun it holds and the switch between guns.
+    LocalPlayerGuns& guns() const override = 0;
+    // Its skills and what they throw, pickups, outlines, energy and the hurt shake.
     virtual LocalPlayerWeapons& weapons() const = 0;
+    virtual LocalRiotAndRescue& riotAndRescue() const = 0;
+    // What its states ask of the movement; none until the player is made, or without a capsule.
+    virtual LocalPlayerMoves* moves() const = 0;
     virtual PlayerActionBehaviour* actionBehaviour() const = 0;
     virtual PlayerSightBehaviour* sightBehaviour() const = 0;
 
-    // --- what its states and handlers ask of it ---
     // The action machine's stagger state switches the animation's stagger flag.
     virtual void SetAnimationStagger(bool on) = 0;
-    virtual void SetStandMove() = 0;
-    virtual void MoveTo(const engine::Vector3& destination, bool mute, float duration,
-                        std::function<void()> callback) = 0;
-    virtual void ResetMoveTo() = 0;
-    virtual void SightRotate() = 0;
-    virtual void Blink(const engine::Vector3& position, const engine::Quaternion& rotation) = 0;
 };
 
 // The local player behind a world's entity; none for every other player.

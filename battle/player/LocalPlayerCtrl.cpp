@@ -9,6 +9,7 @@
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/JumpTrigger.h"
+#include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MsgActionMark.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PackMsgOffset.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
-#include "framework/pool/ListPool.h"
 #include "framework/registry/Context.h"
 #include "framework/registry/GameFacade.h"
 
@@ -103,9 +103,11 @@ public:
     bool isAimMode() const override { return m_owner.m_playerState.isAimMode(); }
     bool isFiring() const override { return m_owner.m_playerState.isFiring(); }
     bool currentActionCanMove() const override { return m_owner.currentActionCanMove(); }
-    bool onlyVecticalMove() const override { return m_owner.onlyVecticalMove(); }
+    bool onlyVecticalMove() const override {
+        return m_owner.m_actionBehaviour && m_owner.m_actionBehaviour->isParallelFreeFalling();
+    }
     const config::TableGun* currentGunRow() const override {
-        const auto* gun = m_owner.currentWeaponData();
+        const auto* gun = m_owner.m_guns->currentWeaponData();
         return gun != nullptr ? &gun->currentGunAttribute() : nullptr;
     }
     // The skill row's cast flag; the summoned motion's speed waits for the motion table.
@@ -118,7 +120,9 @@ public:
         move.castCanMove = row->castCanMove != 0;
         return move;
     }
-    std::optional<engine::Ray> cameraRay() const override { return m_owner.GetCameraRay(); }
+    std::optional<engine::Ray> cameraRay() const override {
+        return m_owner.m_sightBehaviour ? m_owner.m_sightBehaviour->cameraRay() : std::nullopt;
+    }
     int Neighbours(MoveNeighbour* out, int capacity) const override {
         return m_owner.m_world->Neighbours(out, capacity);
     }
@@ -142,10 +146,12 @@ private:
     const PlayerMoveBehaviour& m_move;
 };
 
-// The weapons part's view of the controller.
-class LocalPlayerCtrl::WeaponsHost final : public ILocalWeaponsHost {
+// The parts' view of the controller.
+class LocalPlayerCtrl::PartsHost final : public ILocalGunsHost,
+                                         public ILocalWeaponsHost,
+                                         public ILocalRiotHost {
 public:
-    explicit WeaponsHost(LocalPlayerCtrl& owner) : m_owner(owner) {}
+    explicit PartsHost(LocalPlayerCtrl& owner) : m_owner(owner) {}
 
     data::PlayerData* ownData() const override { return m_owner.playerData(); }
     PlayerActionBehaviour* actionMachine() const override { return m_owner.m_actionBehaviour.get(); }
@@ -158,7 +164,6 @@ public:
     engine::Vector3 headPosition() const override { return m_owner.GetHeadPosition(); }
     bool squatting() const override { return m_owner.isSquat(); }
     int castingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
-    NetPlayerCtrl* replayCopy() const override { return m_owner.ReplayCopy(); }
     void ChangeGun(int weaponKey) override { m_owner.ChangeGun(weaponKey); }
     void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
                              int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
@@ -182,9 +187,11 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_events(m_local->client.sharedManager<framework::EventManager>()),
       m_moveReports(std::make_unique<LocalMoveReports>(m_local->senders, m_local->ping)),
       m_hitEffects(std::make_unique<LocalHitEffects>(*this)),
-      m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
-      m_weaponsPart(
-          std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
+      m_partsHost(std::make_unique<PartsHost>(*this)),
+      m_guns(std::make_unique<LocalPlayerGuns>(*m_partsHost, this->services().tables, m_events)),
+      m_weaponsPart(std::make_shared<LocalPlayerWeapons>(*m_partsHost, this->services(), *m_world)),
+      m_riotAndRescue(
+          std::make_unique<LocalRiotAndRescue>(*m_partsHost, *m_replay, this->services().tables)) {}
 
 void LocalPlayerCtrl::ReleaseResetGunData() {
     if (!m_resetGunDataRegistered) {
@@ -199,8 +206,13 @@ void LocalPlayerCtrl::ReleaseResetGunData() {
 
 LocalPlayerCtrl::~LocalPlayerCtrl() {
     ReleaseResetGunData();
-    // The handlers and the facade point into the machines: they go first.
-    m_inputHandlerController.reset();
+    ReleaseInputAndMoves();
+}
+
+void LocalPlayerCtrl::ReleaseInputAndMoves() {
+    // The input, the moves and the facade point into the machines and the movement: they go first.
+    m_inputPart.reset();
+    m_moves.reset();
     m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -238,7 +250,7 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
         display->SetPhysicPlayer(m_physicPlayer.Get());
     }
     if (auto events = m_events.lock(); events != nullptr && !m_resetGunDataRegistered) {
-        m_resetGunDataHandler = framework::Callback<>([this] { m_weaponsPart->ResetGunData(); });
+        m_resetGunDataHandler = framework::Callback<>([this] { m_guns->ResetGunData(); });
         events->Register(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent),
                          m_resetGunDataHandler);
         m_resetGunDataRegistered = true;
@@ -286,7 +298,7 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     if (m_local->machines) {
         m_actionBehaviour = m_local->machines->MakeActionBehaviour(transform());
         if (m_actionBehaviour) {
-            m_actionBehaviour->Init(shared, display, currentLocalWeapon());
+            m_actionBehaviour->Init(shared, display, m_guns->currentLocalWeapon());
         }
         m_sightBehaviour = m_local->machines->MakeSightBehaviour(transform());
         if (m_sightBehaviour) {
@@ -294,6 +306,9 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
         }
     }
     m_playerState.Init(this, m_actionBehaviour.get(), m_moveBehaviour.get(), m_sightBehaviour.get());
+    if (m_moveBehaviour) {
+        m_moves = std::make_unique<LocalPlayerMoves>(*m_moveBehaviour, m_playerState, display);
+    }
     RegisterCommonEventT<framework::Body>(
         MessageDefine::sightModeChanged,
         framework::Callback<const framework::Body&>([this](const framework::Body& body) {
@@ -303,17 +318,7 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
                 own->aimMode = *mode;
             }
         }));
-    MainPlayerInputHandlerController::Parts parts;
-    parts.mainPlayer = this;
-    parts.moveBehaviour = m_moveBehaviour.get();
-    parts.actionBehaviour = m_actionBehaviour.get();
-    parts.sightBehaviour = m_sightBehaviour.get();
-    parts.playerState = &m_playerState;
-    parts.senders = m_local->senders;
-    m_inputHandlerController = std::make_unique<MainPlayerInputHandlerController>(parts);
-    if (m_local->machines) {
-        m_local->machines->AddInputHandlers(*m_inputHandlerController);
-    }
+    MakeInput();
     m_created = true;
     if (callBack) {
         callBack(playerID);
@@ -321,11 +326,33 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
 }
 
 void LocalPlayerCtrl::TakeClient() {
-    const framework::Context& client = m_local->client;
-    m_input = client.get<InputManager>();
     // The triggers come and go with the map: the ones there now are the ones this player vaults.
-    m_triggers = client.get<JumpTriggerManager>();
+    m_triggers = m_local->client.get<JumpTriggerManager>();
     m_triggersAlive = m_triggers != nullptr ? m_triggers->alive() : framework::LifetimeWatch();
+}
+
+void LocalPlayerCtrl::MakeInput() {
+    MainPlayerInputHandlerController::Parts handlerParts;
+    handlerParts.mainPlayer = this;
+    handlerParts.moveBehaviour = m_moveBehaviour.get();
+    handlerParts.actionBehaviour = m_actionBehaviour.get();
+    handlerParts.sightBehaviour = m_sightBehaviour.get();
+    handlerParts.playerState = &m_playerState;
+    handlerParts.senders = m_local->senders;
+    auto handlers = std::make_unique<MainPlayerInputHandlerController>(handlerParts);
+    if (m_local->machines) {
+        m_local->machines->AddInputHandlers(*handlers);
+    }
+    LocalPlayerInput::Parts parts;
+    // The client's input queue lives as long as the client's registry.
+    parts.queue = m_local->client.get<InputManager>();
+    parts.handlers = std::move(handlers);
+    parts.action = m_actionBehaviour.get();
+    parts.sight = m_sightBehaviour.get();
+    parts.state = &m_playerState;
+    parts.triggers = m_triggers;
+    parts.triggersAlive = m_triggersAlive;
+    m_inputPart = std::make_unique<LocalPlayerInput>(std::move(parts));
 }
 
 // --- steps ---
@@ -338,13 +365,8 @@ void LocalPlayerCtrl::OnUpdate() {
     if (m_options->PickWeaponMode()) {
         m_weaponsPart->canPickWeaponDropItemID = m_weaponsPart->GetPickWeaponDropItemID();
     }
-    if (m_inputHandlerController) {
-        auto turns = framework::ListPool<InputState>::Get();
-        if (m_input != nullptr) {
-            m_input->Pop(EInputType::AimRotate, turns.get());
-        }
-        m_inputHandlerController->Update(turns.get());
-        framework::ListPool<InputState>::Release(std::move(turns));
+    if (m_inputPart) {
+        m_inputPart->Update();
     }
     m_clientSync = true;
     SetGates();
@@ -354,13 +376,10 @@ void LocalPlayerCtrl::OnUpdate() {
             if (auto* display = playerDisplayObject()) {
                 display->Update();
             }
-            if (m_moveBehaviour) {
-                m_lastFrameGround = m_moveBehaviour->isOnGround();
-            }
             if (m_actionBehaviour) {
                 m_actionBehaviour->UpdateAssistShadow();
             }
-            if (auto* weapon = currentLocalWeapon()) {
+            if (auto* weapon = m_guns->currentLocalWeapon()) {
                 weapon->Update();
             }
         }
@@ -394,12 +413,9 @@ void LocalPlayerCtrl::OnFixedUpdate() {
     const auto* own = playerData();
     if (own != nullptr && own->gameCanRun()) {
         if (own->isAlive()) {
-            auto inputs = framework::ListPool<InputState>::Get();
-            if (m_input != nullptr) {
-                m_input->PopAll(inputs.get());
+            if (m_inputPart) {
+                m_inputPart->FixedUpdate();
             }
-            HandleInput(*inputs);
-            UISpeedVault();
             if (m_moveBehaviour) {
                 m_moveBehaviour->MoveFixedUpdate();
             }
@@ -407,7 +423,6 @@ void LocalPlayerCtrl::OnFixedUpdate() {
                 m_actionBehaviour->UpdateAction();
             }
             SendMoveFrame();
-            framework::ListPool<InputState>::Release(std::move(inputs));
         } else {
             if (m_moveBehaviour) {
                 m_moveBehaviour->DeadMoveUpdate();
@@ -422,22 +437,6 @@ void LocalPlayerCtrl::OnLateUpdate() {
     PlayerCtrlBase::OnLateUpdate();
     if (m_sightBehaviour) {
         m_sightBehaviour->PlayerLateUpdate();
-    }
-}
-
-void LocalPlayerCtrl::HandleInput(const std::vector<InputState>& inputs) {
-    if (m_inputHandlerController) {
-        m_inputHandlerController->Update(&inputs);
-    }
-}
-
-void LocalPlayerCtrl::UISpeedVault() {
-    if (!m_actionBehaviour || m_actionBehaviour->actionState() != EActionState::Idle ||
-        !m_playerState.canSpeedValut()) {
-        return;
-    }
-    if (m_triggers != nullptr && !m_triggersAlive.Expired() && m_triggers->ActiveJumpTrigger() != nullptr) {
-        m_actionBehaviour->TrySpeedVault();
     }
 }
 
@@ -583,7 +582,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     if (own == nullptr) {
         return;
     }
-    m_weaponsPart->nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
+    m_guns->nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
     IPlayerDisplayObject* display = playerDisplayObject();
     if (display != nullptr) {
         display->ShowRenderers(true);
@@ -648,7 +647,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     if (display != nullptr) {
         display->SetAllowPlayerChangeWeapon(false);
     }
-    m_weaponsPart->ChangeGunModelAndData(weaponKey);
+    m_guns->ChangeGunModelAndData(weaponKey);
     m_weaponsPart->SetUpdateEnergyFlag(true);
     PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                           weaponKey, isDead, isSubmitingResource);
@@ -701,8 +700,8 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
 }
 
 void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
-    if (m_input != nullptr) {
-        m_input->Clear();
+    if (m_inputPart) {
+        m_inputPart->Clear();
     }
     if (m_sightBehaviour) {
         m_sightBehaviour->ClearTracePlayer();
@@ -781,8 +780,7 @@ void LocalPlayerCtrl::OnDisplayInBattleEndView() {
 
 void LocalPlayerCtrl::Destroy() {
     ReleaseResetGunData();
-    m_inputHandlerController.reset();
-    m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
+    ReleaseInputAndMoves();
     m_playerDisplayObject.reset();
     if (auto* physic = m_physicPlayer.Get()) {
         engine::Object::Destroy(physic);
@@ -805,18 +803,18 @@ bool LocalPlayerCtrl::isSquat() const {
 // --- guns, skills, riot shield, rescue ---
 
 void LocalPlayerCtrl::ChangeGun(int weaponKey) {
-    m_weaponsPart->BeforeChangeGun(weaponKey);
+    m_guns->BeforeChangeGun(weaponKey);
     PlayerCtrlBase::ChangeGun(weaponKey);
 }
 
 void LocalPlayerCtrl::DelGun(int weaponKey, int changeToWeaponKey) {
-    m_weaponsPart->BeforeDelGun(weaponKey);
+    m_guns->BeforeDelGun(weaponKey);
     PlayerCtrlBase::DelGun(weaponKey, changeToWeaponKey);
-    m_weaponsPart->AfterDelGun(weaponKey);
+    m_guns->AfterDelGun(weaponKey);
 }
 
 void LocalPlayerCtrl::UpdateGunInfo(const TGunInfo& gunInfo) {
-    m_weaponsPart->UpdateGunInfo(gunInfo);
+    m_guns->UpdateGunInfo(gunInfo);
 }
 
 void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
@@ -830,23 +828,23 @@ void LocalPlayerCtrl::ClearSummonedAssistShadow() {
 }
 
 void LocalPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
-    m_weaponsPart->PreloadRiotShield(riot);
+    m_riotAndRescue->PreloadRiotShield(riot);
 }
 
 void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {
-    m_weaponsPart->ChangeToHoldRiot(currentHoldRiotUID);
+    m_riotAndRescue->ChangeToHoldRiot(currentHoldRiotUID);
 }
 
 void LocalPlayerCtrl::ChangeToRiotIdle() {
-    m_weaponsPart->ChangeToRiotIdle();
+    m_riotAndRescue->ChangeToRiotIdle();
 }
 
 void LocalPlayerCtrl::TryPlaySaving(std::int32_t playerID) {
-    m_weaponsPart->TryPlaySaving(playerID);
+    m_riotAndRescue->TryPlaySaving(playerID);
 }
 
 void LocalPlayerCtrl::TryExecute(std::int32_t playerID) {
-    m_weaponsPart->TryExecute(playerID);
+    m_riotAndRescue->TryExecute(playerID);
 }
 
 void LocalPlayerCtrl::EnergyChange(float currentEnergy) {
@@ -860,71 +858,23 @@ void LocalPlayerCtrl::PlayHurtCameraShake(int hurtCameraShake, const engine::Vec
     m_weaponsPart->PlayHurtCameraShake(hurtCameraShake, fireDir, shakeRatio);
 }
 
-// --- what handlers, states and the HUD call ---
+// --- what the handlers and the HUD call ---
 
 void LocalPlayerCtrl::UIJump() {
-    if (!m_playerState.canJump() || !m_moveBehaviour) {
-        return;
-    }
-    m_moveBehaviour->Jump();
-    if (auto* display = playerDisplayObject()) {
-        display->PlayJump(-1);
+    if (m_moves) {
+        m_moves->UIJump();
     }
 }
 
 void LocalPlayerCtrl::UIChangeAimMode(data::EAimMode mode) {
-    if (!m_sightBehaviour) {
-        return;
-    }
-    switch (mode) {
-        case data::EAimMode::None:
-            m_sightBehaviour->TryCancleChangeMode();
-            break;
-        case data::EAimMode::NormalMode:
-            m_sightBehaviour->TryExitSightMode();
-            break;
-        case data::EAimMode::SightMode:
-            m_sightBehaviour->TryEnterSightMode();
-            break;
-        default:
-            break;
+    if (m_inputPart) {
+        m_inputPart->UIChangeAimMode(mode);
     }
 }
 
 void LocalPlayerCtrl::ChangeStandStype() {
-    if (m_moveBehaviour) {
-        m_moveBehaviour->ChangePlayerStandType();
-    }
-}
-
-void LocalPlayerCtrl::SetStandMove() {
-    if (m_moveBehaviour && m_moveBehaviour->isSquat()) {
-        m_moveBehaviour->ChangePlayerStandType();
-    }
-}
-
-void LocalPlayerCtrl::MoveTo(const engine::Vector3& destination, bool mute, float duration,
-                             std::function<void()> callback) {
-    if (m_moveBehaviour) {
-        m_moveBehaviour->MoveTo(destination, mute, duration, std::move(callback));
-    }
-}
-
-void LocalPlayerCtrl::ResetMoveTo() {
-    if (m_moveBehaviour) {
-        m_moveBehaviour->ResetMoveTo();
-    }
-}
-
-void LocalPlayerCtrl::SightRotate() {
-    if (m_moveBehaviour) {
-        m_moveBehaviour->SightRotate();
-    }
-}
-
-void LocalPlayerCtrl::Blink(const engine::Vector3& position, const engine::Quaternion& rotation) {
-    if (m_moveBehaviour) {
-        m_moveBehaviour->Blink(position, rotation);
+    if (m_moves) {
+        m_moves->ChangeStandStype();
     }
 }
 
@@ -932,15 +882,6 @@ void LocalPlayerCtrl::Blink(const engine::Vector3& position, const engine::Quate
 
 data::PlayerData* LocalPlayerCtrl::mainPlayerData() const {
     return playerData();
-}
-
-LocalWeapon* LocalPlayerCtrl::currentLocalWeapon() const {
-    return dynamic_cast<LocalWeapon*>(currentWeapon());
-}
-
-data::battle::GunData* LocalPlayerCtrl::currentWeaponData() const {
-    const auto* own = playerData();
-    return own != nullptr ? own->GetCurrentWeaponData() : nullptr;
 }
 
 engine::Vector2 LocalPlayerCtrl::uiJoystickValue() const {
@@ -964,10 +905,6 @@ bool LocalPlayerCtrl::CastSkillSummons(data::battle::ESummoned type) const {
     return row && row->itemType == type;
 }
 
-bool LocalPlayerCtrl::onlyVecticalMove() const {
-    return m_actionBehaviour && m_actionBehaviour->isParallelFreeFalling();
-}
-
 bool LocalPlayerCtrl::isFreeFall() const {
     if (!m_playerState.canFreeFall() || m_playerState.isOnGround() || !m_moveBehaviour) {
         return false;
@@ -981,10 +918,6 @@ bool LocalPlayerCtrl::isFreeFall() const {
                root + engine::Vector3::up() * kProbeRaise, m_moveBehaviour->moveControllerRadius(),
                engine::Vector3::down(), hit, kProbeLength, kEnvironmentMask) &&
            engine::Vector3::Distance(hit.point, root) > kFallDepth;
-}
-
-std::optional<engine::Ray> LocalPlayerCtrl::GetCameraRay() const {
-    return m_sightBehaviour ? m_sightBehaviour->cameraRay() : std::nullopt;
 }
 
 }  // namespace kestrow::battle

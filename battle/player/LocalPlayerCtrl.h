@@ -1,13 +1,14 @@
 #pragma once
 // The player entity of the player on this device: builds and owns its movement, action and sight
-// machines, the state facade over them and the input handler controller; drives them once per
-// frame, physics step and late step; sends one move frame per physics step; takes the server's
-// pull and hook corrections; and shows respawn, death, revival and hits. Its guns, skills and
-// pickups are its weapons part (LocalPlayerWeapons), which sees it only through a host face; its
-// move frames' numbering and sending are its move reports part (LocalMoveReports), and what a hit
-// shows is its hit effects part (LocalHitEffects). The client is authoritative for this player's
-// position, so a correction that is not finite or lies far off is refused by the movement part
-// and never placed.
+// machines, the state facade over them and its parts; drives them once per frame, physics step
+// and late step; sends one move frame per physics step; takes the server's pull and hook
+// corrections; and shows respawn, death, revival and hits. Its parts see it only through host
+// faces or take what they drive when made: the guns it holds (LocalPlayerGuns), its skill items
+// and pickups (LocalPlayerWeapons), its riot shield and rescue (LocalRiotAndRescue), its input
+// (LocalPlayerInput), what its states ask of the movement (LocalPlayerMoves), its move frames
+// (LocalMoveReports) and what a hit shows (LocalHitEffects). The client is authoritative for this
+// player's position, so a correction that is not finite or lies far off is refused by the
+// movement part and never placed.
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,12 @@
 #include "battle/player/LocalHitEffects.h"
 #include "battle/player/LocalMoveReports.h"
 #include "battle/player/LocalPlayer.h"
+#include "battle/player/LocalPlayerGuns.h"
+#include "battle/player/LocalPlayerInput.h"
+#include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/LocalPlayerServices.h"
 #include "battle/player/LocalPlayerWeapons.h"
-#include "battle/player/MainPlayerInputHandlerController.h"
+#include "battle/player/LocalRiotAndRescue.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -32,7 +36,6 @@
 
 namespace kestrow::battle {
 
-class InputManager;
 class JumpTriggerManager;
 
 class LocalPlayerCtrl : public PlayerCtrlBase, public ILocalPlayer {
@@ -55,10 +58,8 @@ public:
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void OnLateUpdate() override;
-    void HandleInput(const std::vector<InputState>& inputs);
     void SendMoveFrame();
     void SendStopMoveFrame();
-    void UISpeedVault();
     std::int32_t GetMsgActionMark() const;
 
     // --- the entity's overrides ---
@@ -80,7 +81,7 @@ public:
     void SetPlayerStateUpdate(EPlayerState newState) override;
     bool isSquat() const override;
 
-    // --- guns, skills, riot shield, rescue: the weapons part's, through the entity's hooks ---
+    // --- guns, skills, riot shield, rescue: the parts', through the entity's hooks ---
     void ChangeGun(int weaponKey) override;
     using PlayerCtrlBase::DelGun;
     void DelGun(int weaponKey, int changeToWeaponKey) override;
@@ -94,43 +95,32 @@ public:
     void TryExecute(std::int32_t playerID) override;
     void EnergyChange(float currentEnergy) override;
     void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
+    LocalPlayerGuns& guns() const override { return *m_guns; }
     LocalPlayerWeapons& weapons() const override { return *m_weaponsPart; }
+    LocalRiotAndRescue& riotAndRescue() const override { return *m_riotAndRescue; }
+    LocalPlayerMoves* moves() const override { return m_moves.get(); }
+    // None until the player is made.
+    LocalPlayerInput* input() const { return m_inputPart.get(); }
     // The world it acts in as handed, or the stand-in that answers "nothing there".
     const ILocalPlayerWorld& localWorld() const { return *m_world; }
 
-    // --- what handlers, states and the HUD call ---
+    // --- what the handlers and the HUD call: the parts' ---
     void UIJump() override;
     void UIChangeAimMode(data::EAimMode mode) override;
     void ChangeStandStype() override;
-    void SetStandMove() override;
-    void MoveTo(const engine::Vector3& destination, bool mute, float duration,
-                std::function<void()> callback) override;
-    void ResetMoveTo() override;
-    void SightRotate() override;
-    void Blink(const engine::Vector3& position, const engine::Quaternion& rotation) override;
 
     // --- queries ---
     data::PlayerData* mainPlayerData() const override;
-    LocalWeapon* currentLocalWeapon() const override;
     IPlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
     const MainPlayerState* mainPlayerState() const override { return &m_playerState; }
     PlayerActionBehaviour* actionBehaviour() const override { return m_actionBehaviour.get(); }
     PlayerSightBehaviour* sightBehaviour() const override { return m_sightBehaviour.get(); }
     PlayerMoveBehaviour* moveBehaviour() const { return m_moveBehaviour.get(); }
     const MainPlayerState& playerState() const override { return m_playerState; }
-    MainPlayerInputHandlerController* inputHandlerController() const {
-        return m_inputHandlerController.get();
-    }
     engine::GameObject* physicPlayer() const override { return m_physicPlayer.Get(); }
     engine::Vector2 uiJoystickValue() const override;
-    data::battle::GunData* currentWeaponData() const override;
     bool currentActionCanMove() const;
-    bool onlyVecticalMove() const;
     bool isFreeFall() const;
-    std::optional<engine::Ray> GetCameraRay() const;
-    const PlayerStateForAnimation& stateForAnimation() const { return m_stateForAnimation; }
-    bool lastFrameGround() const { return m_lastFrameGround; }
-    bool clientSync() const { return m_clientSync; }
     // The map's vault triggers; none while the map has none.
     JumpTriggerManager* jumpTriggers() const override {
         return m_triggersAlive.Expired() ? nullptr : m_triggers;
@@ -162,7 +152,7 @@ protected:
 private:
     class MoveContext;
     class VaultRunner;
-    class WeaponsHost;
+    class PartsHost;
 
     void OnMoveSync(const PlayerMoveFrame& playerFrame) override;
     void OnCreated(int playerID, const std::function<void(int)>& callBack);
@@ -175,6 +165,8 @@ private:
     // The cast skill summons a battery robot.
     bool CastSkillSummons(data::battle::ESummoned type) const;
     void TakeClient();
+    void MakeInput();
+    void ReleaseInputAndMoves();
     void ReleaseResetGunData();
 
     std::shared_ptr<const LocalPlayerServices> m_local;
@@ -182,16 +174,16 @@ private:
     std::shared_ptr<ILocalPlayerWorld> m_world;
     std::shared_ptr<ILocalPlayerReplay> m_replay;
     std::shared_ptr<const ILocalPlayerOptions> m_options;
-    // The client's input queue (it lives as long as the client's registry) and the map's vault
-    // triggers with their lifetime, both taken once at creation.
-    InputManager* m_input = nullptr;
+    // The map's vault triggers with their lifetime, taken once at creation.
     JumpTriggerManager* m_triggers = nullptr;
     framework::LifetimeWatch m_triggersAlive;
     std::weak_ptr<framework::EventManager> m_events;
     std::unique_ptr<LocalMoveReports> m_moveReports;
     std::unique_ptr<LocalHitEffects> m_hitEffects;
-    std::unique_ptr<WeaponsHost> m_weaponsHost;
+    std::unique_ptr<PartsHost> m_partsHost;
+    std::unique_ptr<LocalPlayerGuns> m_guns;
     std::shared_ptr<LocalPlayerWeapons> m_weaponsPart;
+    std::unique_ptr<LocalRiotAndRescue> m_riotAndRescue;
     engine::Handle<engine::GameObject> m_physicPlayer;
     engine::Handle<engine::physics::CharacterController> m_characterController;
     std::shared_ptr<PlayerMoveBehaviour> m_moveBehaviour;
@@ -200,10 +192,11 @@ private:
     std::unique_ptr<PlayerActionBehaviour> m_actionBehaviour;
     std::unique_ptr<PlayerSightBehaviour> m_sightBehaviour;
     MainPlayerState m_playerState;
-    std::unique_ptr<MainPlayerInputHandlerController> m_inputHandlerController;
+    // Both point into the machines and the movement: made after them, gone before them.
+    std::unique_ptr<LocalPlayerInput> m_inputPart;
+    std::unique_ptr<LocalPlayerMoves> m_moves;
     PlayerStateForAnimation m_stateForAnimation;
     bool m_created = false;
-    bool m_lastFrameGround = true;
     bool m_clientSync = false;
     bool m_resetGunDataRegistered = false;
     framework::Callback<> m_resetGunDataHandler;

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "battle/player/LocalWeapon.h"
-#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "framework/events/EventManager.h"
 #include "framework/tasks/Tasks.h"
 
 namespace kestrow::battle {
@@ -83,103 +80,8 @@ private:
 }  // namespace
 
 LocalPlayerWeapons::LocalPlayerWeapons(ILocalWeaponsHost& host, const PlayerServices& services,
-                                       ILocalPlayerWorld& world,
-                                       std::weak_ptr<framework::EventManager> events)
-    : m_host(host), m_services(services), m_world(world), m_events(std::move(events)) {}
-
-data::battle::GunData* LocalPlayerWeapons::CurrentWeaponData() const {
-    const auto* own = m_host.ownData();
-    return own != nullptr ? own->GetCurrentWeaponData() : nullptr;
-}
-
-// --- guns ---
-
-void LocalPlayerWeapons::BeforeChangeGun(int weaponKey) {
-    if (auto* action = m_host.actionMachine()) {
-        action->TryDrawout();
-        action->TryAim(false);
-    }
-    if (m_host.heldWeapon() != nullptr) {
-        CancleFire();
-    }
-    nextWeaponKey = weaponKey;
-}
-
-void LocalPlayerWeapons::CancleFire() {
-    auto* action = m_host.actionMachine();
-    if (action != nullptr) {
-        action->TryFire(false);
-    }
-}
-
-void LocalPlayerWeapons::ChangeGunModelAndData(int weaponKey) {
-    if (auto* weapon = dynamic_cast<LocalWeapon*>(m_host.heldWeapon())) {
-        weapon->StopAll();
-    }
-    if (auto* own = m_host.ownData()) {
-        own->ChangeGun(weaponKey);
-    }
-    if (WeaponBehaviour* weapon = m_host.heldWeapon()) {
-        weapon->TakeOut();
-        if (auto* display = m_host.display()) {
-            display->ChangeAnimation(weapon->gunID, 0, true, true);
-        }
-    }
-    if (auto events = m_events.lock()) {
-        events->Send(MessageDefine::switchWeaponFinished);
-    }
-}
-
-void LocalPlayerWeapons::BeforeDelGun(int weaponKey) {
-    const WeaponBehaviour* weapon = m_host.heldWeapon();
-    auto* action = m_host.actionMachine();
-    if (action != nullptr && weapon != nullptr && weapon->gunID == weaponKey) {
-        const EActionState state = action->actionState();
-        if (state == EActionState::PutupGun || state == EActionState::Aim || state == EActionState::Fire ||
-            state == EActionState::Reload) {
-            action->ForceChangeState(EActionState::Idle);
-        }
-    }
-}
-
-void LocalPlayerWeapons::AfterDelGun(int weaponKey) {
-    auto* action = m_host.actionMachine();
-    if (const auto* gun = CurrentWeaponData();
-        action != nullptr && gun != nullptr && gun->weaponID() == weaponKey) {
-        action->ForceChangeState(EActionState::Drawout);
-    }
-}
-
-void LocalPlayerWeapons::UpdateGunInfo(const TGunInfo& gunInfo) {
-    auto* own = m_host.ownData();
-    if (own == nullptr) {
-        return;
-    }
-    for (const auto& weapon : m_host.carriedWeapons()) {
-        if (weapon && weapon->gunID == gunInfo.gunID) {
-            if (auto* gun = own->GetWeaponData(gunInfo.gunID)) {
-                gun->SetGunData(gunInfo);
-            }
-        }
-    }
-}
-
-void LocalPlayerWeapons::ResetGunData() {
-    for (const auto& weapon : m_host.carriedWeapons()) {
-        if (auto* local = dynamic_cast<LocalWeapon*>(weapon.get())) {
-            local->ResetWeaponData();
-        }
-    }
-}
-
-bool LocalPlayerWeapons::GetIsAutoSpinerFire() const {
-    auto* action = m_host.actionMachine();
-    const WeaponBehaviour* weapon = m_host.heldWeapon();
-    const auto& tables = m_services.tables;
-    return weapon != nullptr && CurrentWeaponData() != nullptr && action != nullptr && tables &&
-           tables->WeaponType(weapon->gunID) == kAutoSniperWeaponType &&
-           action->actionState() == EActionState::Fire;
-}
+                                       ILocalPlayerWorld& world)
+    : m_host(host), m_services(services), m_world(world) {}
 
 // --- skills ---
 
@@ -284,13 +186,16 @@ void LocalPlayerWeapons::ThrowAtDelay(int skillID, int slotID) {
     }
 }
 
-std::optional<SummonedRow> LocalPlayerWeapons::SummonedOfSkill(int skillID) const {
-    const auto& tables = m_services.tables;
-    if (!tables) {
+std::optional<SummonedRow> SummonedOfSkill(const IPlayerTables* tables, int skillID) {
+    if (tables == nullptr) {
         return std::nullopt;
     }
     const auto skill = tables->Skill(skillID);
     return skill ? tables->Summoned(skill->summonedId) : std::nullopt;
+}
+
+std::optional<SummonedRow> LocalPlayerWeapons::SummonedOfSkill(int skillID) const {
+    return battle::SummonedOfSkill(m_services.tables.get(), skillID);
 }
 
 float LocalPlayerWeapons::GetSummonedMaxHp(const SummonedRow& tableSummoned) const {
@@ -318,60 +223,6 @@ void LocalPlayerWeapons::ClearSummonedAssistShadow() {
 std::int32_t LocalPlayerWeapons::GetSkillSummonedType(int skillID) const {
     const auto row = SummonedOfSkill(skillID);
     return row ? static_cast<std::int32_t>(row->itemType) : 0;
-}
-
-// --- riot shield ---
-
-void LocalPlayerWeapons::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (NetPlayerCtrl* copy = m_host.replayCopy();
-        copy != nullptr && copy->playerDisplayObject() != nullptr) {
-        copy->playerDisplayObject()->PreloadRiotShield(riot);
-    }
-}
-
-void LocalPlayerWeapons::ChangeToHoldRiot(int currentHoldRiotUID) {
-    auto* action = m_host.actionMachine();
-    const auto* own = m_host.ownData();
-    if (own == nullptr || action == nullptr) {
-        return;
-    }
-    for (const auto& slot : own->slotsData()) {
-        if (!slot) {
-            continue;
-        }
-        if (const auto row = SummonedOfSkill(slot->currentSkillID());
-            row && row->itemType == LocalSummoned::RiotShield) {
-            action->ChangeToHoldRiot(currentHoldRiotUID, slot->slotId(), slot->currentSkillID());
-        }
-    }
-}
-
-void LocalPlayerWeapons::ChangeToRiotIdle() {
-    auto* action = m_host.actionMachine();
-    if (action != nullptr) {
-        action->ChangeToRiotIdle();
-    }
-}
-
-void LocalPlayerWeapons::TryCancleHoldRiot() {
-    auto* action = m_host.actionMachine();
-    if (action != nullptr) {
-        action->TryCancleHoldRiot();
-    }
-}
-
-void LocalPlayerWeapons::TryPlaySaving(std::int32_t playerID) {
-    auto* action = m_host.actionMachine();
-    if (action != nullptr) {
-        action->TryPlaySaving(playerID);
-    }
-}
-
-void LocalPlayerWeapons::TryExecute(std::int32_t playerID) {
-    auto* action = m_host.actionMachine();
-    if (action != nullptr) {
-        action->TryExecute(playerID);
-    }
 }
 
 // --- pick-weapon drops ---

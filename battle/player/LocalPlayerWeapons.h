@@ -1,7 +1,8 @@
 #pragma once
-// The local player's weapons part: its guns, skills, riot shield, rescue and execution, the
+// The local player's skill items and pickups: its skills and the objects they throw or place, the
 // pick-weapon drops, the outline count, the energy gate and the hurt camera shake. It reaches the
-// player only through ILocalWeaponsHost, which the controller implements.
+// player only through ILocalWeaponsHost, which the controller implements; the guns it holds are
+// LocalPlayerGuns, the riot shield and rescue LocalRiotAndRescue.
 
 #include <cstdint>
 #include <memory>
@@ -14,10 +15,6 @@
 #include "engine/Handle.h"
 #include "engine/rendering/OutlineHighlighter.h"
 #include "framework/tasks/IRoutine.h"
-
-namespace kestrow::framework {
-class EventManager;
-}  // namespace kestrow::framework
 
 namespace kestrow::battle {
 
@@ -36,13 +33,11 @@ public:
     virtual data::PlayerData* ownData() const = 0;
     virtual PlayerActionBehaviour* actionMachine() const = 0;
     virtual WeaponBehaviour* heldWeapon() const = 0;
-    virtual const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const = 0;
     virtual IPlayerDisplayObject* display() const = 0;
     virtual engine::Transform& body() const = 0;
     virtual engine::Vector3 headPosition() const = 0;
     virtual bool squatting() const = 0;
     virtual int castingSkillID() const = 0;
-    virtual NetPlayerCtrl* replayCopy() const = 0;
     // The player's whole gun change, the local part and the entity's.
     virtual void ChangeGun(int weaponKey) = 0;
     virtual void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
@@ -50,29 +45,18 @@ public:
                                      int skillID, int slotID) = 0;
 };
 
+// The summoned row of a skill; empty without tables, the skill's row or the summoned one.
+std::optional<SummonedRow> SummonedOfSkill(const IPlayerTables* tables, int skillID);
+
 class LocalPlayerWeapons final : public std::enable_shared_from_this<LocalPlayerWeapons> {
 public:
     static constexpr int kWeaponDropType = 5;
-    static constexpr int kAutoSniperWeaponType = 8;
     // Layers 0, 4 and 8: what blocks a pick line.
     static constexpr int kEnvironmentMask = 273;
     static constexpr const char* kSummonedInstallHpEffect = "Summoned_Install_Hp";
 
     // `host`, `services` and `world` outlive the part (the controller owns it and holds them).
-    LocalPlayerWeapons(ILocalWeaponsHost& host, const PlayerServices& services, ILocalPlayerWorld& world,
-                       std::weak_ptr<framework::EventManager> events);
-
-    // --- guns ---
-    // The local half of a gun change, before the entity's.
-    void BeforeChangeGun(int weaponKey);
-    void ChangeGunModelAndData(int weaponKey);
-    // Around the entity's removal of a gun: idle if the gun in use goes, then draw the next.
-    void BeforeDelGun(int weaponKey);
-    void AfterDelGun(int weaponKey);
-    void UpdateGunInfo(const TGunInfo& gunInfo);
-    void CancleFire();
-    bool GetIsAutoSpinerFire() const;
-    void ResetGunData();
+    LocalPlayerWeapons(ILocalWeaponsHost& host, const PlayerServices& services, ILocalPlayerWorld& world);
 
     // --- skills ---
     void CancleUseItem(bool needCancleSkillState);
@@ -88,14 +72,6 @@ public:
     void ClearSummonedAssistShadow();
     std::int32_t GetSkillSummonedType(int skillID) const;
     std::optional<SummonedRow> SummonedOfSkill(int skillID) const;
-
-    // --- riot shield, rescue and execution ---
-    void PreloadRiotShield(ISummonedBehaviour& riot);
-    void ChangeToHoldRiot(int currentHoldRiotUID);
-    void ChangeToRiotIdle();
-    void TryCancleHoldRiot();
-    void TryPlaySaving(std::int32_t playerID);
-    void TryExecute(std::int32_t playerID);
 
     // --- pick-weapon drops ---
     std::int32_t GetPickWeaponDropItemID();
@@ -117,16 +93,11 @@ public:
 
     std::int32_t canPickWeaponDropItemID = 0;
     std::int32_t lastPickWeaponDropItemID = 0;
-    std::int32_t nextWeaponKey = 0;
-    bool lastFireOrCancelSkill = false;
 
 private:
-    data::battle::GunData* CurrentWeaponData() const;
-
     ILocalWeaponsHost& m_host;
     const PlayerServices& m_services;
     ILocalPlayerWorld& m_world;
-    std::weak_ptr<framework::EventManager> m_events;
     bool m_needUpdateEnergy = true;
     int m_highlightNum = 0;
     engine::Handle<engine::rendering::OutlineOccluder> m_occluder;

@@ -1,14 +1,19 @@
 #pragma once
 // What the main player's state facade, its input handlers and its HUD controls need of the local
-// player's controller and of its movement part. The controller (`LocalPlayerCtrl`) and the
-// movement (`PlayerMoveBehaviour`) implement these faces; the facade and the handlers hold plain
-// pointers to them because the controller owns all of them and they end together.
+// player's controller, its guns part and its movement part. The controller (`LocalPlayerCtrl`),
+// its guns (`LocalPlayerGuns`) and the movement (`PlayerMoveBehaviour`) implement these faces;
+// the facade and the handlers hold plain pointers to them because the controller owns all of them
+// and they end together.
 
 #include <cstdint>
 
 #include "battle/player/PlayerMoveFrame.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Math.h"
+
+namespace kestrow::data::battle {
+class GunData;
+}  // namespace kestrow::data::battle
 
 namespace kestrow::battle {
 
@@ -45,6 +50,16 @@ public:
     virtual void SetRollDirection(const engine::Vector2& direction) = 0;
 };
 
+// The gun the local player holds, as its handlers, machines and HUD read it.
+class ILocalGuns {
+public:
+    virtual ~ILocalGuns() = default;
+
+    // None while the player holds no gun.
+    virtual LocalWeapon* currentLocalWeapon() const = 0;
+    virtual data::battle::GunData* currentWeaponData() const = 0;
+};
+
 // The local player's controller as its facade and handlers reach it.
 class IMainPlayerCtrl {
 public:
@@ -52,8 +67,8 @@ public:
 
     // The main player's battle data; none once the controller is being destroyed.
     virtual data::PlayerData* mainPlayerData() const = 0;
-    // The current weapon; none while the player holds none.
-    virtual LocalWeapon* currentLocalWeapon() const = 0;
+    // The gun in hand: the controller's guns part.
+    virtual const ILocalGuns& guns() const = 0;
     virtual IPlayerDisplayObject* mainPlayerDisplay() const = 0;
     // The controller's state facade, for the HUD controls that find the player through the world.
     virtual const MainPlayerState* mainPlayerState() const { return nullptr; }

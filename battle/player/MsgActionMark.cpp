@@ -66,7 +66,7 @@ std::int32_t StateBits(const MainPlayerState& state, EActionState action) {
 // Decided last: a plain reload, or the bit of the step reload's phase.
 std::int32_t ReloadBits(const MainPlayerState& state) {
     const IMainPlayerCtrl* player = state.mainPlayer();
-    const LocalWeapon* weapon = player != nullptr ? player->currentLocalWeapon() : nullptr;
+    const LocalWeapon* weapon = player != nullptr ? player->guns().currentLocalWeapon() : nullptr;
     if (weapon == nullptr || !weapon->isStepReload()) {
         return PackMsgOffset::Reload;
     }

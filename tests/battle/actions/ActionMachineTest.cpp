@@ -335,7 +335,7 @@ TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
 TEST_F(ActionMachineTest, PendingDrawoutWinsAndTheReloadRequestWaitsForItsOwnAsk) {
     Make();
     gun(kActionRifle).SetMagazineBullet(10);
-    player->weapons().nextWeaponKey = kActionShotgun;
+    player->guns().nextWeaponKey = kActionShotgun;
     machine().TryDrawout();
     machine().triggers().holdSkillTrigger = true;
     machine().TryReload();

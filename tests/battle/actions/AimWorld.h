@@ -35,10 +35,12 @@ public:
 };
 
 // The local player as the aim reads it: its gun in hand and its state facade.
-class AimWorldMainPlayer final : public PlayerEntity, public IMainPlayerCtrl {
+class AimWorldMainPlayer final : public PlayerEntity, public IMainPlayerCtrl, public ILocalGuns {
 public:
     data::PlayerData* mainPlayerData() const override { return dynamic_cast<data::PlayerData*>(data.get()); }
+    const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
+    data::battle::GunData* currentWeaponData() const override { return nullptr; }
     IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     engine::Transform* lockTransform() override { return neck.Get(); }

@@ -30,10 +30,12 @@ namespace kestrow::battle::testing {
 inline constexpr engine::Vector2 kHudScreenCentre{960, 540};
 
 // The local player as the world holds it: an entity that answers the HUD through its parts.
-class HudMainPlayer final : public PlayerEntity, public IMainPlayerCtrl {
+class HudMainPlayer final : public PlayerEntity, public IMainPlayerCtrl, public ILocalGuns {
 public:
     data::PlayerData* mainPlayerData() const override { return rig.player.mainPlayerData(); }
+    const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return nullptr; }
+    data::battle::GunData* currentWeaponData() const override { return nullptr; }
     IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     void UIJump() override {}

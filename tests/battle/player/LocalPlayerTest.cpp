@@ -254,10 +254,10 @@ TEST_F(LocalPlayerTest, CreationBindsTheMachinesAndCallsBackOnce) {
     EXPECT_EQ(p.playerState().actionBehaviour(), machines->action);
     EXPECT_EQ(p.playerState().moveBehaviour(), p.moveBehaviour());
     EXPECT_EQ(p.mainPlayerState(), &p.playerState());
-    ASSERT_NE(p.inputHandlerController(), nullptr);
+    ASSERT_NE(p.input(), nullptr);
     // The machine was handed the gun in use, which is the local player's own kind.
-    EXPECT_EQ(action().initWeapon, p.currentLocalWeapon());
-    EXPECT_NE(p.currentLocalWeapon(), nullptr);
+    EXPECT_EQ(action().initWeapon, p.guns().currentLocalWeapon());
+    EXPECT_NE(p.guns().currentLocalWeapon(), nullptr);
 }
 
 TEST_F(LocalPlayerTest, CreationWithoutTheDataNeverCallsBack) {
@@ -464,6 +464,23 @@ TEST_F(LocalPlayerTest, AimModeRequestsGoToTheSightMachine) {
     EXPECT_EQ(sight().calls, want);
 }
 
+TEST_F(LocalPlayerTest, TheStatesMovesWaitForTheMovementAndStandOnlyASquattingPlayer) {
+    // Not made yet: no movement, so nothing for the states and handlers to move.
+    auto& waiting = engine::GameObject::Create("Waiting").AddComponent<LocalPlayerCtrl>(services, local);
+    EXPECT_EQ(waiting.moves(), nullptr);
+    waiting.ChangeStandStype();
+    waiting.UIJump();
+
+    auto& p = Make();
+    ASSERT_NE(p.moves(), nullptr);
+    p.moves()->SetStandMove();
+    EXPECT_FALSE(p.isSquat()) << "a standing player stays standing";
+    p.ChangeStandStype();
+    ASSERT_TRUE(p.isSquat());
+    p.moves()->SetStandMove();
+    EXPECT_FALSE(p.isSquat());
+}
+
 // --- server corrections ---
 
 TEST_F(LocalPlayerTest, PullThenHookPlaceTheCapsuleAndMarkItHooked) {
@@ -582,8 +599,8 @@ TEST_F(LocalPlayerTest, DeletingTheGunInUseWhileAimingForcesIdleThenDrawsTheOthe
         std::find(calls.begin(), calls.end(), "force " + std::to_string(int(EActionState::Idle)));
     ASSERT_NE(idle, calls.end());
     EXPECT_NE(std::find(idle, calls.end(), "drawout"), calls.end());
-    EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
-    p.weapons().ChangeGunModelAndData(kLocalGunB);
+    EXPECT_EQ(p.guns().nextWeaponKey, kLocalGunB);
+    p.guns().ChangeGunModelAndData(kLocalGunB);
     EXPECT_EQ(values().currentUseGunID, kLocalGunB);
 }
 
@@ -784,7 +801,7 @@ TEST_F(LocalPlayerTest, ARiotShieldSwitchTakesTheGunAtOnceAndLaterSwitchesGoToIt
     op.SetMessage(std::make_shared<message::SCP_ChangeWeapon>(change), 0);
     op.ProcessMsg();
     EXPECT_EQ(values().currentUseGunID, kLocalGunB);
-    EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
+    EXPECT_EQ(p.guns().nextWeaponKey, kLocalGunB);
     EXPECT_EQ(finished, 1);
     const std::vector<std::string> calls(action().calls.begin() + static_cast<long>(before),
                                          action().calls.end());

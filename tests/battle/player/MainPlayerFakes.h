@@ -226,10 +226,12 @@ public:
     std::vector<engine::Vector2> rollDirs;
 };
 
-class RecordingMainPlayer final : public IMainPlayerCtrl {
+class RecordingMainPlayer final : public IMainPlayerCtrl, public ILocalGuns {
 public:
     data::PlayerData* mainPlayerData() const override { return data; }
+    const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return weapon; }
+    data::battle::GunData* currentWeaponData() const override { return nullptr; }
     IPlayerDisplayObject* mainPlayerDisplay() const override { return display; }
     void UIJump() override { calls.emplace_back("jump"); }
     void ChangeStandStype() override { calls.emplace_back("toggleSquat"); }
