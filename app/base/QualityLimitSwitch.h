@@ -8,9 +8,10 @@
 
 namespace kestrow::app {
 
+// Off unless the implementer turns it on.
 class IQualityLimitSwitch {
 public:
-    virtual bool isFullQualityEnabled() const = 0;
+    virtual bool isFullQualityEnabled() const;
 
 protected:
     ~IQualityLimitSwitch() = default;

@@ -9,12 +9,13 @@
 
 namespace kestrow::app {
 
+// Each address is ignored unless the implementer listens for it.
 class IServerAddresses {
 public:
     // The account server's address, each time the account connection connects.
-    virtual void SetIp(std::string_view ip) = 0;
+    virtual void SetIp(std::string_view ip);
     // A battle connection's address: over KCP or reliable UDP `isUDP` is true.
-    virtual void SetIp(std::string_view ip, bool isUDP) = 0;
+    virtual void SetIp(std::string_view ip, bool isUDP);
 
 protected:
     ~IServerAddresses() = default;

@@ -9,6 +9,7 @@
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/JumpTrigger.h"
+#include "battle/player/LocalPlayerHosts.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MsgActionMark.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -27,17 +28,6 @@ namespace kestrow::battle {
 namespace {
 
 using LocalLog = framework::LogComponent;
-
-// The action states the movement tells apart.
-constexpr std::pair<EActionState, MoveActionKind> kLocalMoveKinds[] = {
-    {EActionState::Roll, MoveActionKind::Roll},
-    {EActionState::Assault, MoveActionKind::Assault},
-    {EActionState::Rush, MoveActionKind::Rush},
-    {EActionState::PutupGun, MoveActionKind::PutupGun},
-    {EActionState::CastSkill, MoveActionKind::CastSkill},
-    {EActionState::ChargeSkill, MoveActionKind::ChargeSkill},
-    {EActionState::AimRotate, MoveActionKind::AimRotate},
-};
 
 bool LocalFinite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -75,107 +65,6 @@ std::shared_ptr<Face> FaceOrStandIn(const std::shared_ptr<Face>& face) {
 }
 
 }  // namespace
-
-// The movement's view of the controller: the facade's answers and the controller's gates.
-class LocalPlayerCtrl::MoveContext final : public IPlayerMoveContext {
-public:
-    explicit MoveContext(const LocalPlayerCtrl& owner) : m_owner(owner) {}
-
-    MoveActionKind actionKind() const override {
-        const EActionState state = m_owner.m_playerState.actionStateType();
-        for (const auto& [action, kind] : kLocalMoveKinds) {
-            if (action == state) {
-                return kind;
-            }
-        }
-        return MoveActionKind::Other;
-    }
-    bool isWASDMove() const override { return m_owner.m_playerState.isWASDMove(); }
-    bool isRolling() const override { return m_owner.m_playerState.isRolling(); }
-    bool isAssault() const override { return m_owner.m_playerState.isAssault(); }
-    bool autoRush() const override { return m_owner.m_playerState.autoRush(); }
-    bool useItemMoveParam() const override { return m_owner.m_playerState.useItemMoveParam(); }
-    bool isUsingSkill() const override { return m_owner.m_playerState.isUsingSkill(); }
-    int currentCastingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
-    float actionProcessPercent() const override { return m_owner.m_playerState.actionProcessPercent(); }
-    bool isInExistFire() const override { return m_owner.m_playerState.isInExistFire(); }
-    float existFirePercent() const override { return m_owner.m_playerState.existFirePercent(); }
-    bool isAimMode() const override { return m_owner.m_playerState.isAimMode(); }
-    bool isFiring() const override { return m_owner.m_playerState.isFiring(); }
-    bool currentActionCanMove() const override { return m_owner.currentActionCanMove(); }
-    bool onlyVecticalMove() const override {
-        return m_owner.m_actionBehaviour && m_owner.m_actionBehaviour->isParallelFreeFalling();
-    }
-    const config::TableGun* currentGunRow() const override {
-        const auto* gun = m_owner.m_guns->currentWeaponData();
-        return gun != nullptr ? &gun->currentGunAttribute() : nullptr;
-    }
-    // The skill row's cast flag; the summoned motion's speed waits for the motion table.
-    std::optional<CastingSkillMove> CastingSkill(int skillID) const override {
-        const auto row = config::TableSkill::Get(skillID);
-        if (!row) {
-            return std::nullopt;
-        }
-        CastingSkillMove move;
-        move.castCanMove = row->castCanMove != 0;
-        return move;
-    }
-    std::optional<engine::Ray> cameraRay() const override {
-        return m_owner.m_sightBehaviour ? m_owner.m_sightBehaviour->cameraRay() : std::nullopt;
-    }
-    int Neighbours(MoveNeighbour* out, int capacity) const override {
-        return m_owner.m_world->Neighbours(out, capacity);
-    }
-
-private:
-    const LocalPlayerCtrl& m_owner;
-};
-
-// What the vault triggers charge for: the capsule and its intended velocity.
-class LocalPlayerCtrl::VaultRunner final : public IVaultRunner {
-public:
-    explicit VaultRunner(const PlayerMoveBehaviour& move) : m_move(move) {}
-    engine::Vector3 position() const override {
-        const auto* physic = m_move.physicTransform();
-        return physic != nullptr ? physic->position() : engine::Vector3::zero();
-    }
-    float radius() const override { return m_move.moveControllerRadius(); }
-    engine::Vector3 supposedMotionVelocity() const override { return m_move.supposedMotionVelocity(); }
-
-private:
-    const PlayerMoveBehaviour& m_move;
-};
-
-// The parts' view of the controller.
-class LocalPlayerCtrl::PartsHost final : public ILocalGunsHost,
-                                         public ILocalWeaponsHost,
-                                         public ILocalRiotHost {
-public:
-    explicit PartsHost(LocalPlayerCtrl& owner) : m_owner(owner) {}
-
-    data::PlayerData* ownData() const override { return m_owner.playerData(); }
-    PlayerActionBehaviour* actionMachine() const override { return m_owner.m_actionBehaviour.get(); }
-    WeaponBehaviour* heldWeapon() const override { return m_owner.currentWeapon(); }
-    const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const override {
-        return m_owner.m_weapons;
-    }
-    IPlayerDisplayObject* display() const override { return m_owner.playerDisplayObject(); }
-    engine::Transform& body() const override { return m_owner.transform(); }
-    engine::Vector3 headPosition() const override { return m_owner.GetHeadPosition(); }
-    bool squatting() const override { return m_owner.isSquat(); }
-    int castingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
-    void ChangeGun(int weaponKey) override { m_owner.ChangeGun(weaponKey); }
-    void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                             int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                             int slotID) override {
-        m_owner.summonedItems().InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID,
-                                                        uuID, currentHp, placement, skillID, slotID,
-                                                        data::battle::ESummonedState::notActive, false);
-    }
-
-private:
-    LocalPlayerCtrl& m_owner;
-};
 
 LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
                                  std::shared_ptr<const LocalPlayerServices> local)

@@ -95,10 +95,10 @@ public:
     void TryExecute(std::int32_t playerID) override;
     void EnergyChange(float currentEnergy) override;
     void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
-    LocalPlayerGuns& guns() const override { return *m_guns; }
+    LocalPlayerGuns& guns() const override;
     LocalPlayerWeapons& weapons() const override { return *m_weaponsPart; }
     LocalRiotAndRescue& riotAndRescue() const override { return *m_riotAndRescue; }
-    LocalPlayerMoves* moves() const override { return m_moves.get(); }
+    LocalPlayerMoves* moves() const override;
     // None until the player is made.
     LocalPlayerInput* input() const { return m_inputPart.get(); }
     // The world it acts in as handed, or the stand-in that answers "nothing there".
@@ -116,7 +116,7 @@ public:
     PlayerActionBehaviour* actionBehaviour() const override { return m_actionBehaviour.get(); }
     PlayerSightBehaviour* sightBehaviour() const override { return m_sightBehaviour.get(); }
     PlayerMoveBehaviour* moveBehaviour() const { return m_moveBehaviour.get(); }
-    const MainPlayerState& playerState() const override { return m_playerState; }
+    const MainPlayerState& playerState() const override;
     engine::GameObject* physicPlayer() const override { return m_physicPlayer.Get(); }
     engine::Vector2 uiJoystickValue() const override;
     bool currentActionCanMove() const;
@@ -130,14 +130,12 @@ public:
     void SetAnimationStagger(bool on) override { m_stateForAnimation.stagger = on; }
 
     // --- the face's reads of the entity ---
-    PlayerCtrlBase& entity() override { return *this; }
-    const PlayerCtrlBase& entity() const override { return *this; }
-    data::PlayerData* playerData() const override { return PlayerCtrlBase::playerData(); }
+    PlayerCtrlBase& entity() override;
+    const PlayerCtrlBase& entity() const override;
+    data::PlayerData* playerData() const override;
     WeaponBehaviour* currentWeapon() const override { return PlayerCtrlBase::currentWeapon(); }
-    IPlayerDisplayObject* playerDisplayObject() const override {
-        return PlayerCtrlBase::playerDisplayObject();
-    }
-    engine::Vector3 GetHeadPosition() const override { return PlayerCtrlBase::GetHeadPosition(); }
+    IPlayerDisplayObject* playerDisplayObject() const override;
+    engine::Vector3 GetHeadPosition() const override;
     engine::Vector3 GetPosition() const override { return PlayerCtrlBase::GetPosition(); }
 
     // The move frames' numbering and sending.
