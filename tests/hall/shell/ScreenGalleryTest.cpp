@@ -283,7 +283,7 @@ std::vector<std::string> LayoutFaults(const engine::GameObject& screen) {
 const std::set<std::string, std::less<>> kLayoutNotYetHeld = {
     "Avatar",         "ChipsStorage", "GunPart",      "GunPartCompose", "GunPartUpgrade",
     "GunUpgrade",     "LoginBonus",   "LookupReward", "Mail",           "ProfessionSkill",
-    "SevenDaysBonus", "Shop",         "Squad",        "Team",
+    "SevenDaysBonus", "Shop",         "Squad",
 };
 
 // The storage's tabs beside the one it opens on, each pictured as "Storage-<tab>".
