@@ -282,7 +282,7 @@ std::vector<std::string> LayoutFaults(const engine::GameObject& screen) {
 // to the mend of its own screen; a listed screen that shows no such fault fails, to be taken off.
 const std::set<std::string, std::less<>> kLayoutNotYetHeld = {
     "Avatar",     "ChipsStorage", "GunPart",      "GunPartCompose", "GunPartUpgrade",
-    "GunUpgrade", "LoginBonus",   "LookupReward", "Mail",           "ProfessionSkill",
+    "GunUpgrade", "LoginBonus",   "LookupReward", "Mail",
 };
 
 // The storage's tabs beside the one it opens on, each pictured as "Storage-<tab>".
