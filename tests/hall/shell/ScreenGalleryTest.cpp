@@ -281,8 +281,7 @@ std::vector<std::string> LayoutFaults(const engine::GameObject& screen) {
 // Screens whose templates still draw texts over each other or rows out of their cells, each left
 // to the mend of its own screen; a listed screen that shows no such fault fails, to be taken off.
 const std::set<std::string, std::less<>> kLayoutNotYetHeld = {
-    "Avatar",         "ChipsStorage", "GunPart",    "GunPartCompose",
-    "GunPartUpgrade", "GunUpgrade",   "LoginBonus", "LookupReward",
+    "Avatar", "ChipsStorage", "GunPart", "GunPartCompose", "GunPartUpgrade", "GunUpgrade", "LoginBonus",
 };
 
 // The storage's tabs beside the one it opens on, each pictured as "Storage-<tab>".
