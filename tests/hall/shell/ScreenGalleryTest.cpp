@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -278,12 +277,6 @@ std::vector<std::string> LayoutFaults(const engine::GameObject& screen) {
     return faults;
 }
 
-// Screens whose templates still draw texts over each other or rows out of their cells, each left
-// to the mend of its own screen; a listed screen that shows no such fault fails, to be taken off.
-const std::set<std::string, std::less<>> kLayoutNotYetHeld = {
-    "LookupReward", "Mail", "ProfessionSkill", "SevenDaysBonus", "Shop", "Squad", "Team",
-};
-
 // The storage's tabs beside the one it opens on, each pictured as "Storage-<tab>".
 constexpr std::string_view kStorageTabs[] = {"Accessory", "PartFragment", "Material", "Sundry"};
 
@@ -411,14 +404,8 @@ protected:
         for (const std::string& fault : PictureFaults(view, canvas)) {
             ADD_FAILURE() << fault;
         }
-        const std::string screen = name.substr(0, name.find('-'));
-        const std::vector<std::string> layout = LayoutFaults(view);
-        if (kLayoutNotYetHeld.count(screen) == 0) {
-            for (const std::string& fault : layout) {
-                ADD_FAILURE() << fault;
-            }
-        } else if (layout.empty() && screen == name) {
-            ADD_FAILURE() << "draws its layout right now: take it off kLayoutNotYetHeld";
+        for (const std::string& fault : LayoutFaults(view)) {
+            ADD_FAILURE() << fault;
         }
         loopback.Picture(name);
     }
