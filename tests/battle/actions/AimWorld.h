@@ -39,7 +39,7 @@ class AimWorldMainPlayer final : public PlayerEntity, public IMainPlayerCtrl {
 public:
     data::PlayerData* mainPlayerData() const override { return dynamic_cast<data::PlayerData*>(data.get()); }
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
+    IDisplayMotion* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     engine::Transform* lockTransform() override { return neck.Get(); }
     void UIJump() override {}

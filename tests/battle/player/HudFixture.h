@@ -34,7 +34,7 @@ class HudMainPlayer final : public PlayerEntity, public IMainPlayerCtrl {
 public:
     data::PlayerData* mainPlayerData() const override { return rig.player.mainPlayerData(); }
     LocalWeapon* currentLocalWeapon() const override { return nullptr; }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
+    IDisplayMotion* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     void UIJump() override {}
     void ChangeStandStype() override {}

@@ -230,7 +230,7 @@ class RecordingMainPlayer final : public IMainPlayerCtrl {
 public:
     data::PlayerData* mainPlayerData() const override { return data; }
     LocalWeapon* currentLocalWeapon() const override { return weapon; }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return display; }
+    IDisplayMotion* mainPlayerDisplay() const override { return display; }
     void UIJump() override { calls.emplace_back("jump"); }
     void ChangeStandStype() override { calls.emplace_back("toggleSquat"); }
     void UIChangeAimMode(data::EAimMode mode) override {
@@ -241,7 +241,7 @@ public:
 
     data::PlayerData* data = nullptr;
     LocalWeapon* weapon = nullptr;
-    IPlayerDisplayObject* display = nullptr;
+    IDisplayMotion* display = nullptr;
     std::vector<std::string> calls;
 };
 
