@@ -2,9 +2,9 @@
 // The visible half of one player in battle, as parts it owns: the model and weapon slots, the rig
 // (body points, camera anchors and clips, muzzle light, blob shadow), the looks (materials, tints,
 // cloak), the effects (buffs, shield bubble, shots) and the animation drive. Callers ask for the
-// part they use; the entity's face (IPlayerDisplayObject) hands each request to its part, and the
-// frame hooks run the parts in the order one update needs. A plain object: its player entity calls
-// its frame, physics-step and late hooks.
+// part they use; the entity's faces (IPlayerDisplayObject and its bases) hand each request to its
+// part, and the frame hooks run the parts in the order one update needs. A plain object: its
+// player entity calls its frame, physics-step and late hooks.
 //
 // A player whose hero model or animation controller could not be had keeps its display object
 // without a view: every operation is then safe and does nothing visible, and the reason is logged

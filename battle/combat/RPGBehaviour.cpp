@@ -30,7 +30,7 @@ void RPGBehaviour::Throw() {
     if (!isMainPlayer || !summoned) {
         return;
     }
-    const IPlayerDisplayObject* display = owner->playerDisplayObject();
+    const IDisplayPoints* display = owner->playerDisplayObject();
     const std::optional<engine::Vector3> muzzle =
         display != nullptr ? display->FirePointPosition() : std::nullopt;
     if (!muzzle) {

@@ -98,7 +98,7 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     if (!CarriesOrLog(player, useKey, "take")) {
         return;
     }
-    if (IPlayerDisplayObject* display = local->playerDisplayObject()) {
+    if (IDisplayWeapons* display = local->playerDisplayObject()) {
         display->SetAllowPlayerChangeWeapon(false);
     }
     local->guns().ChangeGunModelAndData(useKey);

@@ -118,7 +118,7 @@ void SC_MotionExplode::DoSummonedExplode(const message::SCP_SummonedExplode& msg
                 camera != nullptr ? camera->transform().forward() : main->transform().forward();
             if (distance < presentation::CameraConfigExt::explodeShakeDistanceFar() && distance > 0.0f &&
                 engine::Vector3::Dot(forward, v / distance) > 0.5f) {
-                if (IPlayerDisplayObject* display = main->playerDisplayObject()) {
+                if (IDisplayCamera* display = main->playerDisplayObject()) {
                     // The ratio keeps a far distance equal to the near one from dividing by 0.
                     display->PlayCameraShake(kExplodeShake,
                                              presentation::CameraConfigExt::ExplodeShakeRatio(distance));
@@ -173,7 +173,7 @@ void SC_MotionExplode::DoExplodeDemage(
             continue;
         }
         if (m_world.IsMainPlayer(entry.objectuid())) {
-            if (IPlayerDisplayObject* display = player->playerDisplayObject()) {
+            if (IDisplayCamera* display = player->playerDisplayObject()) {
                 display->PlayCameraShake(kExplodeShake, 1.0f);
             }
         }

@@ -141,19 +141,19 @@ bool SummonedBehaviourBase::OwnedByMainPlayer() const {
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
-    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const IDisplayPoints* display = owner.playerDisplayObject();
     engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
 engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
-    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const IDisplayPoints* display = owner.playerDisplayObject();
     engine::Transform* node = display != nullptr ? display->HookRopeHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
 engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
-    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    const IDisplayPoints* display = owner.playerDisplayObject();
     const std::optional<engine::Vector3> chest =
         display != nullptr ? display->HookedChestPosition() : std::nullopt;
     return chest ? *chest : owner.transform().position();

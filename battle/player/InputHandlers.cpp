@@ -4,13 +4,13 @@
 #include <fmt/format.h>
 
 #include "battle/player/BattlePlayerProxy.h"
-#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/LocalWeapon.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/PlayerDisplayFaces.h"
 #include "battle/player/PlayerSightBehaviour.h"
 #include "engine/Log.h"
 #include "framework/base/Errors.h"
@@ -71,8 +71,7 @@ public:
         if (sightBehaviour() != nullptr) {
             sightBehaviour()->SightRotate(turn->x, vertical);
         }
-        if (IPlayerDisplayObject* display =
-                mainPlayer() != nullptr ? mainPlayer()->mainPlayerDisplay() : nullptr) {
+        if (IDisplayMotion* display = mainPlayer() != nullptr ? mainPlayer()->mainPlayerDisplay() : nullptr) {
             display->SetViewRotate(turn->x);
         }
     }

@@ -19,7 +19,7 @@ namespace kestrow::battle {
 
 class LocalWeapon;
 class MainPlayerState;
-class IPlayerDisplayObject;
+class IDisplayMotion;
 
 // The movement part's readouts and the two inputs it takes from the handlers.
 class IMainPlayerMovement {
@@ -69,7 +69,8 @@ public:
     virtual data::PlayerData* mainPlayerData() const = 0;
     // The gun in hand: the controller's guns part.
     virtual const ILocalGuns& guns() const = 0;
-    virtual IPlayerDisplayObject* mainPlayerDisplay() const = 0;
+    // What the aim handler turns of the display; none while the player has no display.
+    virtual IDisplayMotion* mainPlayerDisplay() const = 0;
     // The controller's state facade, for the HUD controls that find the player through the world.
     virtual const MainPlayerState* mainPlayerState() const { return nullptr; }
 

@@ -70,42 +70,42 @@ void PlayerLooks::CheckTurnOffTacticalVisor() {
 }
 
 void PlayerLooks::ShowTacticalVisorEffect() {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayEffects* display = m_owner.playerDisplayObject();
     if (!m_owner.IsMainPlayer() && display != nullptr) {
         display->ShowTacticalVisorEffect(true);
     }
 }
 
 void PlayerLooks::ShowNormalEffect() {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayEffects* display = m_owner.playerDisplayObject();
     if (!m_owner.IsMainPlayer() && display != nullptr) {
         display->ShowTacticalVisorEffect(false);
     }
 }
 
 void PlayerLooks::ShowIllusion(int id) {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayLooks* display = m_owner.playerDisplayObject();
     if (m_owner.data && id == m_owner.data->id && display != nullptr) {
         display->ShowIllusion(m_owner.isSquat());
     }
 }
 
 void PlayerLooks::HideIllusion(int id) {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayLooks* display = m_owner.playerDisplayObject();
     if (m_owner.data && id == m_owner.data->id && display != nullptr) {
         display->HideIllusion();
     }
 }
 
 void PlayerLooks::PlayBuffEffect(int parID, float playTime) {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayEffects* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
         display->PlayBuffEffect(parID, playTime);
     }
 }
 
 void PlayerLooks::StopBuffEffect(int partID) {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayEffects* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
         display->StopBuffEffect(partID);
     }
@@ -150,7 +150,7 @@ void PlayerLooks::HideLocationLockEffect(int playerID) {
 }
 
 void PlayerLooks::ShowGrenadeCautionEffect(bool isShow) {
-    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    IDisplayLooks* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
         display->ShowGrenadeCautionEffect(isShow);
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/events/EventNames.h"
-#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/PlayerDisplayFaces.h"
 #include "config/constants/BattleRoomConfig.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -50,7 +50,7 @@ PlayerMoveBehaviour::~PlayerMoveBehaviour() {
 }
 
 bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-                               IPlayerDisplayObject* display, engine::GameObject& physicPlayer,
+                               IDisplayMoves* display, engine::GameObject& physicPlayer,
                                const IPlayerMoveContext& context,
                                std::weak_ptr<framework::EventManager> events) {
     auto* controller = physicPlayer.GetComponent<engine::physics::CharacterController>();

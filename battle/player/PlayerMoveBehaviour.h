@@ -33,7 +33,7 @@ class EventManager;
 
 namespace kestrow::battle {
 
-class IPlayerDisplayObject;
+class IDisplayMoves;
 
 // The kinds of action state the movement tells apart; every other state is `Other`.
 enum class MoveActionKind : std::uint8_t {
@@ -130,8 +130,8 @@ public:
     // The presets are read from the player data's `movePreset` at each use. False, and nothing
     // set up, when the physics object has no character controller.
     bool Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-              IPlayerDisplayObject* display, engine::GameObject& physicPlayer,
-              const IPlayerMoveContext& context, std::weak_ptr<framework::EventManager> events);
+              IDisplayMoves* display, engine::GameObject& physicPlayer, const IPlayerMoveContext& context,
+              std::weak_ptr<framework::EventManager> events);
     void Destroy();
 
     // --- steps ---
@@ -237,7 +237,7 @@ private:
     engine::Handle<engine::Transform> m_graphicsTransform;
     engine::Handle<engine::physics::CharacterController> m_moveController;
     std::shared_ptr<data::PlayerData> m_playerData;
-    IPlayerDisplayObject* m_playerDisplayObject = nullptr;
+    IDisplayMoves* m_playerDisplayObject = nullptr;
     const IPlayerMoveContext* m_context = nullptr;
     MoveData m_moveData;
     engine::Vector2 m_uiJoystickValue;

@@ -1,10 +1,10 @@
 #include "battle/player/WeaponBehaviour.h"
 
-#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/PlayerDisplayFaces.h"
 
 namespace kestrow::battle {
 
-void WeaponBehaviour::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
+void WeaponBehaviour::Init(int id, IDisplayWeapons* playerDisplayObject) {
     gunID = id;
     m_playerDisplayObject = playerDisplayObject;
 }

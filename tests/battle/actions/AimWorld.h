@@ -41,7 +41,7 @@ public:
     const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
     data::battle::GunData* currentWeaponData() const override { return nullptr; }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
+    IDisplayMotion* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     engine::Transform* lockTransform() override { return neck.Get(); }
     void UIJump() override {}

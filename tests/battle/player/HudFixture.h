@@ -36,7 +36,7 @@ public:
     const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return nullptr; }
     data::battle::GunData* currentWeaponData() const override { return nullptr; }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return nullptr; }
+    IDisplayMotion* mainPlayerDisplay() const override { return nullptr; }
     const MainPlayerState* mainPlayerState() const override { return &rig.state; }
     void UIJump() override {}
     void ChangeStandStype() override {}

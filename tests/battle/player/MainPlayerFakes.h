@@ -232,7 +232,7 @@ public:
     const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return weapon; }
     data::battle::GunData* currentWeaponData() const override { return nullptr; }
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return display; }
+    IDisplayMotion* mainPlayerDisplay() const override { return display; }
     void UIJump() override { calls.emplace_back("jump"); }
     void ChangeStandStype() override { calls.emplace_back("toggleSquat"); }
     void UIChangeAimMode(data::EAimMode mode) override {
@@ -243,7 +243,7 @@ public:
 
     data::PlayerData* data = nullptr;
     LocalWeapon* weapon = nullptr;
-    IPlayerDisplayObject* display = nullptr;
+    IDisplayMotion* display = nullptr;
     std::vector<std::string> calls;
 };
 

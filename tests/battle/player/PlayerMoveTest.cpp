@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/player/PlayerDeadMove.h"
+#include "battle/player/PlayerDisplayFaces.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -34,6 +35,17 @@ namespace phys = ::kestrow::engine::physics;
 constexpr float kMoveStep = 0.02f;
 constexpr float kMoveNear = 1e-3f;
 constexpr int kMoveGunId = 7;
+
+// The clips the movement plays on the display, as "jump", "land" and "fall <kind>".
+class RecordingMoves final : public IDisplayMoves {
+public:
+    void PlayJump(float) override { calls.emplace_back("jump"); }
+    void PlayLand(float) override { calls.emplace_back("land"); }
+    void PlayFreeFall(int kind, float) override { calls.push_back("fall " + std::to_string(kind)); }
+    void PlayRush(bool) override {}
+
+    std::vector<std::string> calls;
+};
 
 // The state the movement reads of the action machine, the gun and the world, set by each test.
 struct FakeMoveContext final : IPlayerMoveContext {
@@ -152,7 +164,7 @@ protected:
     data::MovePreset preset;
     std::shared_ptr<data::PlayerData> player = std::make_shared<data::PlayerData>(
         kestrow::testing::CurrentContext(), 1, data::ECamp::TeamA, true, 0);
-    RecordingDisplay display;
+    RecordingMoves display;
     engine::GameObject* model = nullptr;
     engine::GameObject* physic = nullptr;
     PlayerMoveBehaviour move;
