@@ -449,6 +449,19 @@ TEST_F(SkillStatesTest, AGhostThatFailsToLoadEndsTheHoldAsAFailedUse) {
     EXPECT_EQ(machine().currentUsingSkillID(), 0);
 }
 
+TEST_F(SkillStatesTest, AGhostLandingAfterTheHoldEndedIsDestroyedWithoutAGuide) {
+    Make();
+    Press(kMineSlot, kMineSkill);
+    ASSERT_EQ(Step(), EActionState::HoldSkill);
+    own().stagger_Num = 1;
+    ASSERT_NE(Step(), EActionState::HoldSkill);
+    summoned->Answer(true);
+    Step();
+    EXPECT_EQ(engine::GameObject::Find("ghost"), nullptr) << "the late ghost is not left in the scene";
+    EXPECT_EQ(machine().placement().ghost(), nullptr);
+    EXPECT_TRUE(guides->made.empty());
+}
+
 TEST_F(SkillStatesTest, AHoldLeftByAStaggerEndsTheItemUse) {
     Make();
     Press(kActiveSlot, kActiveSkill);
