@@ -1,11 +1,11 @@
 #pragma once
 // What the local player's action states see of their machine, one face per concern: the entry
 // rules and slots, the player and gun they ask, the client and battle they report to, and the
-// skill in use with its casts. The requests input made are PlayerActionTriggers. A state asks
-// the face of what it does; none of them holds the machine.
+// skill in use with its casts. The requests input made are PlayerActionTriggers and the held
+// item's preview is PlayerActionPlacement. The state factory hands each state the faces it
+// reads; none of them holds the machine.
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -16,17 +16,12 @@
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerRecords.h"
 
-namespace kestrow::engine {
-class GameObject;
-}  // namespace kestrow::engine
-
 namespace kestrow::data::battle {
 class SlotData;
 }  // namespace kestrow::data::battle
 
 namespace kestrow::battle {
 
-class AssistShadow;
 class CameraController;
 class ILocalPlayer;
 class IPlayerDisplayObject;
@@ -36,7 +31,6 @@ class LocalWeaponModel;
 class PlayerActionExitFireState;
 class PlayerActionStateFactory;
 struct PlayerActionServices;
-struct SummonedRow;
 
 // The entry rules and the slots: which state may come next, and the changes of slot a state
 // makes. The rules may consume triggers (see each rule in the machine).
@@ -97,7 +91,7 @@ public:
     virtual bool battleEnded() const = 0;
 };
 
-// The skill in use, its casts and the placement preview of its item.
+// The skill in use and its casts.
 class IActionSkills {
 public:
     virtual ~IActionSkills() = default;
@@ -124,15 +118,6 @@ public:
     virtual void ThrowAfter(float delay) = 0;
     virtual void PlaySkillLooks(const config::TableSkill& row) const = 0;
     virtual int NextWeaponAfterSkill() const = 0;
-    virtual void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned) = 0;
-    virtual void UpdateAssistShadow() = 0;
-    virtual void HideAssistShadow() = 0;
-    virtual void ClearAssistShadow() = 0;
-    virtual bool m_needAssistShadow() const = 0;
-    virtual AssistShadow* m_assistShadow() const = 0;
-    virtual bool assistShadowFailed() const = 0;
-    virtual bool assistShadowPending() const = 0;
-    virtual void ClearAssistShadowNeed() = 0;
 };
 
 }  // namespace kestrow::battle

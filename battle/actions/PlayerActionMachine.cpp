@@ -16,7 +16,10 @@
 namespace kestrow::battle {
 
 PlayerActionMachine::PlayerActionMachine(engine::Transform& root, PlayerActionServices services)
-    : PlayerActionBehaviour(&root), m_services(std::move(services)) {}
+    : PlayerActionBehaviour(&root),
+      m_services(std::move(services)),
+      m_placement(std::make_unique<PlayerActionPlacement>(*this, *this, m_services.assistShadows)),
+      m_skillTargets(std::make_unique<PlayerActionSkillTargets>(*this, *this, *m_triggers)) {}
 
 PlayerActionMachine::~PlayerActionMachine() {
     if (auto events = m_events.lock(); events != nullptr && m_turnOffAdrenalineRegistered) {
@@ -29,7 +32,8 @@ PlayerActionMachine::~PlayerActionMachine() {
 
 void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                                LocalWeapon* /*currentWeapon*/) {
-    m_stateFactory = std::make_unique<PlayerActionStateFactory>(*this);
+    m_stateFactory = std::make_unique<PlayerActionStateFactory>(
+        ActionStateKit{*this, {*this, *m_triggers, *this, *this, *this, *m_placement}});
     m_playerData = std::move(playerData);
     m_displayObject = display;
     if (m_playerData) {

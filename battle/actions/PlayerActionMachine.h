@@ -6,17 +6,17 @@
 // per physics step.
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 
-#include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionPlacement.h"
 #include "battle/actions/PlayerActionRiotSlot.h"
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionSideStates.h"
 #include "battle/actions/PlayerActionSkillSlot.h"
+#include "battle/actions/PlayerActionSkillTargets.h"
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/PlayerActionBehaviour.h"
@@ -33,7 +33,6 @@ class BattlePlayerProxy;
 class CameraController;
 class IPlayerTables;
 class ISummonedWorld;
-struct SummonedRow;
 class GamePlayProxy;
 class ILocalPlayer;
 class LocalWeapon;
@@ -152,39 +151,33 @@ public:
     bool speedVaultBeginTrigger() const override;
     bool isParallelFreeFalling() const override;
 
-    // --- the placement preview ---
-    // Whether the item needs a preview; when it does its ghost starts loading.
-    void SetAssisitShadowBehaviour(const SummonedRow& tableSummoned) override;
-    // Loads and places the item's ghost; `callBack` runs with it once it is there.
-    void LoadAssistShadow(const SummonedRow& tableSummoned,
-                          std::function<void(engine::GameObject&)> callBack);
+    // --- the placement preview (its part: placement()) ---
+    // Steps the guide while a hold or its cast is under way; drops it otherwise.
     void UpdateAssistShadow() override;
-    void HideAssistShadow() override;
-    void ClearAssistShadow() override;
-    engine::Vector3 assistShadowPosition() const override { return assistShadowPosition_; }
-    engine::Quaternion assistShadowRotataion() const override { return assistShadowRotataion_; }
-    bool m_needAssistShadow() const override { return needAssistShadow; }
-    AssistShadow* m_assistShadow() const override { return assistShadow.get(); }
-    engine::GameObject* summonedAssistShadow() const { return summonedAssistShadow_.Get(); }
-    // The ghost never arrived or no guide could be made for it: the hold cannot be cast.
-    bool assistShadowFailed() const override { return m_assistShadowFailed; }
+    void HideAssistShadow() override { m_placement->Hide(); }
+    void ClearAssistShadow() override { m_placement->Clear(); }
+    engine::Vector3 assistShadowPosition() const override { return m_placement->position(); }
+    engine::Quaternion assistShadowRotataion() const override { return m_placement->rotation(); }
 
-    // --- the skill-target checks ---
-    // A player body under the crosshair within `range`.
-    bool SearchAimPlayerInRange(float range, std::int32_t& playerID) const;
-    // An enemy with room behind it and ground below: the spot and facing of the back-stab.
-    bool CheckHuntPlayer(float range, std::int32_t& playerID, engine::Vector3& castSkillPosition,
-                         engine::Quaternion& castSkillRotataion) const;
-    // The face's form: the target, spot and facing become the skill's.
-    bool CheckHuntPlayer(float range, std::int32_t& playerID) override;
-    // A player under the crosshair carrying this player's flying-knife mark.
-    bool CheckCutterPlayer(float range, std::int32_t& playerID) override;
+    // --- the skill-target checks (their part: skillTargets()) ---
+    bool CheckHuntPlayer(float range, std::int32_t& playerID) override {
+        return m_skillTargets->CheckHuntPlayer(range, playerID);
+    }
+    bool CheckCutterPlayer(float range, std::int32_t& playerID) override {
+        return m_skillTargets->CheckCutterPlayer(range, playerID);
+    }
 
-    // --- what the states read ---
+    // --- its parts (the states are handed theirs by the factory) ---
     // The requests input made; the entry rules and the states consume them.
     PlayerActionTriggers& triggers() const { return *m_triggers; }
     // The skill in use and the objects its casts made.
     PlayerActionSkillSlot& skillSlot() const { return *m_skillSlot; }
+    // Where a held skill's item would go.
+    PlayerActionPlacement& placement() const { return *m_placement; }
+    // Whether a targeted skill may be cast at the player under the crosshair.
+    PlayerActionSkillTargets& skillTargets() const { return *m_skillTargets; }
+
+    // --- what the states read through the faces ---
     bool canPressFire() const;
     bool isSpinerAutoEnterSight() const override;
     // The controller's gun in hand and its data; none while the player holds none (or holds a
@@ -234,13 +227,6 @@ public:
     void PlaySkillLooks(const config::TableSkill& row) const override;
     // The gun to draw after a skill: the one in use, else the last used.
     int NextWeaponAfterSkill() const override;
-    // A preview is needed and its ghost or guide is still on the way (not failed).
-    bool assistShadowPending() const override;
-    // A new hold starts without a preview until its item asks for one.
-    void ClearAssistShadowNeed() override {
-        needAssistShadow = false;
-        m_assistShadowFailed = false;
-    }
     EActionState currentStateForDebug = EActionState::None;
 
     EActionState currentRiotStateForDebug = EActionState::None;
@@ -264,15 +250,9 @@ private:
     IPlayerDisplayObject* m_displayObject = nullptr;
     ILocalPlayer* m_mainPlayer = nullptr;
     bool m_canAction = false;
+    std::unique_ptr<PlayerActionPlacement> m_placement;
+    std::unique_ptr<PlayerActionSkillTargets> m_skillTargets;
     std::unique_ptr<PlayerActionStateFactory> m_stateFactory;
-    bool needAssistShadow = false;
-    std::unique_ptr<AssistShadow> assistShadow;
-    engine::Handle<engine::GameObject> summonedAssistShadow_;
-    bool m_assistShadowFailed = false;
-    // Each load carries the count it was asked under; a later ask or a hide makes it stale.
-    int m_assistShadowLoad = 0;
-    engine::Vector3 assistShadowPosition_;
-    engine::Quaternion assistShadowRotataion_ = engine::Quaternion::identity();
     std::weak_ptr<framework::EventManager> m_events;
     framework::Callback<> m_turnOffAdrenaline;
     bool m_turnOffAdrenalineRegistered = false;

@@ -3,6 +3,7 @@
 #include "battle/actions/PlayerActionSkillStates.h"
 
 #include "battle/actions/PlayerActionFaces.h"
+#include "battle/actions/PlayerActionPlacement.h"
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
@@ -113,7 +114,7 @@ void PlayerActionHoldSkillState::Enter() {
     } else if (!actor().inSightMode()) {
         actor().AskAimMode(data::EAimMode::SightMode);
     }
-    skills().ClearAssistShadowNeed();
+    placement().ClearNeed();
     m_tableSkill = SkillRowInUse(skills());
     if (m_tableSkill == nullptr) {
         return;
@@ -125,7 +126,7 @@ void PlayerActionHoldSkillState::Enter() {
     }
     if (const IPlayerTables* rows = skills().tables()) {
         if (const auto summoned = rows->Summoned(m_tableSkill->summonedId)) {
-            skills().SetAssisitShadowBehaviour(*summoned);
+            placement().Begin(*summoned);
         }
     }
     m_phases.Begin(actor(), skills(), *m_tableSkill);
@@ -136,7 +137,7 @@ void PlayerActionHoldSkillState::Enter() {
 
 void PlayerActionHoldSkillState::Process() {
     m_nextState = EActionState::None;
-    const bool pending = skills().assistShadowPending();
+    const bool pending = placement().pending();
     // While the ghost is on its way a leave request waits for it, kept rather than consumed.
     if (!pending && entry().CheckEnterState(EActionState::Idle)) {
         m_nextState = EActionState::Idle;
@@ -149,7 +150,7 @@ void PlayerActionHoldSkillState::Process() {
     if (pending) {
         return;
     }
-    if (skills().m_needAssistShadow() && skills().assistShadowFailed()) {
+    if (placement().needed() && placement().failed()) {
         // No ghost or guide will come: the item cannot be placed, so the hold ends as a failed use.
         if (ILocalPlayer* player = actor().mainPlayer()) {
             player->weapons().CancleUseItem(true);
@@ -159,10 +160,10 @@ void PlayerActionHoldSkillState::Process() {
         return;
     }
     bool canCast = true;
-    if (skills().m_needAssistShadow()) {
-        skills().UpdateAssistShadow();
-        canCast =
-            skills().m_assistShadow() != nullptr && skills().m_assistShadow()->placePositionInfo.canPlace;
+    if (placement().needed()) {
+        // This state is the hold, so the guide follows the aim.
+        placement().Update(true);
+        canCast = placement().canPlace();
     }
     UpdateSubState(canCast);
     if (m_nextState != EActionState::None) {
@@ -208,7 +209,7 @@ void PlayerActionHoldSkillState::Exist() {
         display->PlayCancelSkill();
     }
     skills().ClearCurrentUsingSlotID();
-    skills().HideAssistShadow();
+    placement().Hide();
 }
 
 // --- the cast of a held skill ---
@@ -277,7 +278,7 @@ void PlayerActionCastSkillState::Exist() {
     if (ILocalPlayer* player = actor().mainPlayer()) {
         player->guns().lastFireOrCancelSkill = true;
     }
-    skills().ClearAssistShadow();
+    placement().Clear();
     if (IPlayerDisplayObject* display = actor().displayObject();
         display != nullptr && tableSkill != nullptr && tableSkill->precondition == kHookPrecondition) {
         display->PlayHook(false);
@@ -428,8 +429,11 @@ void PlayerActionDetonateC4State::Exist() {
 
 // --- the riot shield ---
 
-PlayerActionHoldRiot::PlayerActionHoldRiot(PlayerActionMachine& machine)
-    : PlayerActionStateBase(EActionState::HoldRiot, machine), mainPlayer(actor().mainPlayer()) {}
+PlayerActionHoldRiot::PlayerActionHoldRiot(StateController& controller, IActionEntry& entryFace,
+                                           IActionPlayer& playerFace, IActionWorld& worldFace,
+                                           IActionSkills& skillsFace, PlayerActionPlacement& preview)
+    : ActionState(controller, entryFace, playerFace, worldFace, skillsFace, preview),
+      mainPlayer(playerFace.mainPlayer()) {}
 
 void PlayerActionHoldRiot::Enter() {
     m_nextState = EActionState::None;
@@ -478,7 +482,7 @@ void PlayerActionHoldRiot::Exist() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->PlayCancelSkill();
     }
-    skills().ClearAssistShadow();
+    placement().Clear();
     if (m_nextState != EActionState::CancelUseRiot) {
         skills().ClearCurrentUsingSlotID();
     }

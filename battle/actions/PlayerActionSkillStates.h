@@ -36,10 +36,11 @@ private:
     float m_preCastKeepTime = 0;
 };
 
-class PlayerActionHoldSkillState final : public PlayerActionStateBase {
+class PlayerActionHoldSkillState final
+    : public ActionState<EActionState::HoldSkill, PlayerActionStateBase, IActionEntry, IActionPlayer,
+                         IActionSkills, PlayerActionPlacement> {
 public:
-    explicit PlayerActionHoldSkillState(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::HoldSkill, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Exist() override;
     void Process() override;
@@ -54,10 +55,11 @@ private:
     config::TableSkill::RowPtr m_tableSkill;
 };
 
-class PlayerActionCastSkillState final : public PlayerActionTimeStateBase {
+class PlayerActionCastSkillState final
+    : public ActionState<EActionState::CastSkill, PlayerActionTimeStateBase, IActionEntry, IActionPlayer,
+                         IActionSkills, PlayerActionPlacement> {
 public:
-    explicit PlayerActionCastSkillState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::CastSkill, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Exist() override;
     void Process() override;
@@ -68,10 +70,11 @@ private:
     config::TableSkill::RowPtr tableSkill;
 };
 
-class PlayerActionChargeSkillState final : public PlayerActionTimeStateBase {
+class PlayerActionChargeSkillState final
+    : public ActionState<EActionState::ChargeSkill, PlayerActionTimeStateBase, IActionEntry,
+                         PlayerActionTriggers, IActionPlayer, IActionSkills> {
 public:
-    explicit PlayerActionChargeSkillState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::ChargeSkill, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Exist() override;
     void Process() override;
@@ -86,10 +89,11 @@ private:
     data::battle::SlotData* slotData = nullptr;
 };
 
-class PlayerActionDetonateC4State final : public PlayerActionTimeStateBase {
+class PlayerActionDetonateC4State final
+    : public ActionState<EActionState::DetonateC4, PlayerActionTimeStateBase, IActionEntry, IActionPlayer,
+                         IActionSkills> {
 public:
-    explicit PlayerActionDetonateC4State(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::DetonateC4, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Exist() override;
     void Process() override;
@@ -97,9 +101,12 @@ public:
 
 // --- the riot-shield slot ---
 
-class PlayerActionHoldRiot final : public PlayerActionStateBase {
+class PlayerActionHoldRiot final
+    : public ActionState<EActionState::HoldRiot, PlayerActionStateBase, IActionEntry, IActionPlayer,
+                         IActionWorld, IActionSkills, PlayerActionPlacement> {
 public:
-    explicit PlayerActionHoldRiot(PlayerActionMachine& machine);
+    PlayerActionHoldRiot(StateController& controller, IActionEntry& entryFace, IActionPlayer& playerFace,
+                         IActionWorld& worldFace, IActionSkills& skillsFace, PlayerActionPlacement& preview);
     void Enter() override;
     void Exist() override;
     void Process() override;
@@ -118,19 +125,20 @@ private:
     ILocalPlayer* mainPlayer = nullptr;
 };
 
-class PlayerActionRiotIdleState final : public PlayerActionStateBase {
+class PlayerActionRiotIdleState final
+    : public ActionState<EActionState::RiotIdle, PlayerActionStateBase, IActionEntry> {
 public:
-    explicit PlayerActionRiotIdleState(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::RiotIdle, machine) {}
+    using ActionState::ActionState;
     void Enter() override {}
     void Exist() override {}
     void Process() override;
 };
 
-class PlayerActionCancleUseRiot final : public PlayerActionTimeStateBase {
+class PlayerActionCancleUseRiot final
+    : public ActionState<EActionState::CancelUseRiot, PlayerActionTimeStateBase, IActionEntry, IActionPlayer,
+                         IActionWorld, IActionSkills> {
 public:
-    explicit PlayerActionCancleUseRiot(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::CancelUseRiot, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Exist() override;
     void Process() override;

@@ -1,23 +1,9 @@
 #include "battle/actions/PlayerActionStateBase.h"
 
-#include "battle/actions/PlayerActionMachine.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
 
 namespace kestrow::battle {
-
-PlayerActionStateBase::PlayerActionStateBase(EActionState state, PlayerActionMachine& machine)
-    : StateTemplate(state, &machine),
-      m_entry(machine),
-      m_triggers(machine.triggers()),
-      m_player(machine),
-      m_world(machine),
-      m_skills(machine) {}
-
-void PlayerActionStateBase::SwitchTo(EActionState next) {
-    Exist();
-    m_entry.EnterState(next);
-}
 
 void PlayerActionTimeStateBase::Exist() {
     ResetBeginTime();

@@ -1,7 +1,11 @@
 #pragma once
-// The bases of the local player's action states: every state knows its id and its machine's faces; the
-// timed ones add a clock on the unscaled real-time clock that a state restarts whenever it is
-// handed out or entered, so a state reused within a battle never carries a finished clock.
+// The bases of the local player's action states: every state knows its id and the faces of its
+// machine it reads, and nothing else of it; the timed ones add a clock on the unscaled real-time
+// clock that a state restarts whenever it is handed out or entered, so a state reused within a
+// battle never carries a finished clock.
+
+#include <tuple>
+#include <type_traits>
 
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/State.h"
@@ -12,33 +16,30 @@ class IActionEntry;
 class IActionPlayer;
 class IActionSkills;
 class IActionWorld;
-class PlayerActionMachine;
+class PlayerActionPlacement;
 struct PlayerActionTriggers;
+
+// Everything a state may be handed: the controller whose slot it runs in, the machine's faces, its
+// trigger set and its placement preview. The machine outlives every state its factory made.
+struct ActionStateKit {
+    StateController& controller;
+    std::tuple<IActionEntry&, PlayerActionTriggers&, IActionPlayer&, IActionWorld&, IActionSkills&,
+               PlayerActionPlacement&>
+        faces;
+};
+
+// The faces a state reads, as the factory hands them to its constructor.
+template <class... Faces>
+struct ActionFaceList {};
 
 class PlayerActionStateBase : public StateTemplate<EActionState, PlayerActionBehaviour> {
 public:
-    PlayerActionStateBase(EActionState state, PlayerActionMachine& machine);
+    PlayerActionStateBase(EActionState state, StateController& controller)
+        : StateTemplate(state, &controller) {}
 
     void Enter() override {}
     void Exist() override {}
     void Process() override {}
-
-protected:
-    // The machine's faces (it outlives every state it made): each state asks the ones it needs.
-    IActionEntry& entry() const { return m_entry; }
-    PlayerActionTriggers& triggers() const { return m_triggers; }
-    IActionPlayer& actor() const { return m_player; }
-    IActionWorld& reports() const { return m_world; }
-    IActionSkills& skills() const { return m_skills; }
-    // Leaves this state and enters the factory's object for `next`.
-    void SwitchTo(EActionState next);
-
-private:
-    IActionEntry& m_entry;
-    PlayerActionTriggers& m_triggers;
-    IActionPlayer& m_player;
-    IActionWorld& m_world;
-    IActionSkills& m_skills;
 };
 
 class PlayerActionTimeStateBase : public PlayerActionStateBase {
@@ -67,6 +68,40 @@ private:
     bool m_isDone = false;
     float m_beginTime = 0;
     float m_keepTime = 0;
+};
+
+// A state `Id` on `Base` that reads the faces `Faces` and only those: asking for another one does
+// not compile, so the list is what the state needs of its machine.
+template <EActionState Id, class Base, class... Faces>
+class ActionState : public Base {
+public:
+    using Taken = ActionFaceList<Faces...>;
+
+    explicit ActionState(StateController& controller, Faces&... faces)
+        : Base(Id, controller), m_faces(faces...) {}
+
+protected:
+    template <class F>
+    static constexpr bool kTakes = (std::is_same_v<F, Faces> || ...);
+
+    IActionEntry& entry() const requires kTakes<IActionEntry> { return std::get<IActionEntry&>(m_faces); }
+    PlayerActionTriggers& triggers() const requires kTakes<PlayerActionTriggers> {
+        return std::get<PlayerActionTriggers&>(m_faces);
+    }
+    IActionPlayer& actor() const requires kTakes<IActionPlayer> { return std::get<IActionPlayer&>(m_faces); }
+    IActionWorld& reports() const requires kTakes<IActionWorld> { return std::get<IActionWorld&>(m_faces); }
+    IActionSkills& skills() const requires kTakes<IActionSkills> { return std::get<IActionSkills&>(m_faces); }
+    PlayerActionPlacement& placement() const requires kTakes<PlayerActionPlacement> {
+        return std::get<PlayerActionPlacement&>(m_faces);
+    }
+    // Leaves this state and enters the factory's object for `next`.
+    void SwitchTo(EActionState next) requires kTakes<IActionEntry> {
+        this->Exist();
+        entry().EnterState(next);
+    }
+
+private:
+    std::tuple<Faces&...> m_faces;
 };
 
 }  // namespace kestrow::battle

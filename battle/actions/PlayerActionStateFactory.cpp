@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "battle/actions/ActionGun.h"
-#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionFaces.h"
 #include "battle/actions/PlayerActionSkillStates.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/PlayerConfig.h"
@@ -12,47 +12,57 @@ namespace kestrow::battle {
 
 namespace {
 
-using StateMaker = std::unique_ptr<PlayerActionStateBase> (*)(PlayerActionMachine&);
+using StateMaker = std::unique_ptr<PlayerActionStateBase> (*)(const ActionStateKit&);
 // The duration a request sets; none: the state times itself (or is untimed).
-using StateDuration = std::optional<float> (*)(const PlayerActionMachine&);
+using StateDuration = std::optional<float> (*)(const ActionStateKit&);
 
-template <class S>
-std::unique_ptr<PlayerActionStateBase> MakeActionState(PlayerActionMachine& machine) {
-    return std::make_unique<S>(machine);
+template <class S, class... Faces>
+std::unique_ptr<PlayerActionStateBase> MakeWithFaces(const ActionStateKit& kit, ActionFaceList<Faces...>) {
+    return std::make_unique<S>(kit.controller, std::get<Faces&>(kit.faces)...);
 }
 
-std::optional<float> NoFactoryDuration(const PlayerActionMachine&) {
+// The state gets the faces it lists and nothing else of the machine.
+template <class S>
+std::unique_ptr<PlayerActionStateBase> MakeActionState(const ActionStateKit& kit) {
+    return MakeWithFaces<S>(kit, typename S::Taken{});
+}
+
+const IActionPlayer& Player(const ActionStateKit& kit) {
+    return std::get<IActionPlayer&>(kit.faces);
+}
+
+std::optional<float> NoFactoryDuration(const ActionStateKit&) {
     return std::nullopt;
 }
-std::optional<float> DrawoutDuration(const PlayerActionMachine& machine) {
-    return machine.actionPreset().drawnOutTime;
+std::optional<float> DrawoutDuration(const ActionStateKit& kit) {
+    return Player(kit).actionPreset().drawnOutTime;
 }
-std::optional<float> ReloadDuration(const PlayerActionMachine& machine) {
-    return action_gun::RechargeCd(machine.currentWeaponData());
+std::optional<float> ReloadDuration(const ActionStateKit& kit) {
+    return action_gun::RechargeCd(Player(kit).currentWeaponData());
 }
-std::optional<float> ChamberingDuration(const PlayerActionMachine& machine) {
-    return action_gun::FireCdTime(machine.currentWeaponData());
+std::optional<float> ChamberingDuration(const ActionStateKit& kit) {
+    return action_gun::FireCdTime(Player(kit).currentWeaponData());
 }
-std::optional<float> PutupGunDuration(const PlayerActionMachine&) {
+std::optional<float> PutupGunDuration(const ActionStateKit&) {
     return 0.0f;
 }
-std::optional<float> FreeFallDuration(const PlayerActionMachine&) {
+std::optional<float> FreeFallDuration(const ActionStateKit&) {
     return 0.5f;
 }
-std::optional<float> ExitFireDuration(const PlayerActionMachine& machine) {
-    return action_gun::FireDelayTime(machine.currentWeaponData());
+std::optional<float> ExitFireDuration(const ActionStateKit& kit) {
+    return action_gun::FireDelayTime(Player(kit).currentWeaponData());
 }
-std::optional<float> RollDuration(const PlayerActionMachine&) {
+std::optional<float> RollDuration(const ActionStateKit&) {
     return PlayerConfig::playerRollTime;
 }
-std::optional<float> CastSkillDuration(const PlayerActionMachine& machine) {
-    const auto row = config::TableSkill::Get(machine.currentUsingSkillID());
+std::optional<float> CastSkillDuration(const ActionStateKit& kit) {
+    const auto row = config::TableSkill::Get(std::get<IActionSkills&>(kit.faces).currentUsingSkillID());
     return row ? row->castAnimationTime * 0.001f : 0.0f;
 }
-std::optional<float> DetonateC4Duration(const PlayerActionMachine& machine) {
-    return machine.actionPreset().pressC4Time;
+std::optional<float> DetonateC4Duration(const ActionStateKit& kit) {
+    return Player(kit).actionPreset().pressC4Time;
 }
-std::optional<float> CancelUseRiotDuration(const PlayerActionMachine&) {
+std::optional<float> CancelUseRiotDuration(const ActionStateKit&) {
     return 0.5f;
 }
 
@@ -104,7 +114,7 @@ const StateRow* ActionStateRow(EActionState state) {
 
 }  // namespace
 
-PlayerActionStateFactory::PlayerActionStateFactory(PlayerActionMachine& machine) : m_machine(machine) {}
+PlayerActionStateFactory::PlayerActionStateFactory(const ActionStateKit& kit) : m_kit(kit) {}
 
 PlayerActionStateFactory::~PlayerActionStateFactory() = default;
 
@@ -125,9 +135,9 @@ PlayerActionStateBase* PlayerActionStateFactory::GetState(EActionState state) {
     }
     auto& slot = stateBaseDict[static_cast<std::size_t>(state)];
     if (!slot) {
-        slot = row->make(m_machine);
+        slot = row->make(m_kit);
     }
-    if (const std::optional<float> duration = row->duration(m_machine)) {
+    if (const std::optional<float> duration = row->duration(m_kit)) {
         static_cast<PlayerActionTimeStateBase&>(*slot).Init(*duration);
     }
     return slot.get();

@@ -10,13 +10,12 @@
 
 namespace kestrow::battle {
 
-class PlayerActionMachine;
-
 class PlayerActionStateFactory {
 public:
     static constexpr int kStateCount = 26;
 
-    explicit PlayerActionStateFactory(PlayerActionMachine& machine);
+    // Each state is made with the faces of `kit` it names and no others.
+    explicit PlayerActionStateFactory(const ActionStateKit& kit);
     ~PlayerActionStateFactory();
     PlayerActionStateFactory(const PlayerActionStateFactory&) = delete;
     PlayerActionStateFactory& operator=(const PlayerActionStateFactory&) = delete;
@@ -29,7 +28,7 @@ public:
     static bool Makes(EActionState state);
 
 private:
-    PlayerActionMachine& m_machine;
+    ActionStateKit m_kit;
     std::array<std::unique_ptr<PlayerActionStateBase>, kStateCount> stateBaseDict;
 };
 

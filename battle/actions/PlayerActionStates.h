@@ -13,29 +13,30 @@ namespace kestrow::battle {
 
 class JumpTriggerComponent;
 
-class PlayerActionIdleState final : public PlayerActionStateBase {
+class PlayerActionIdleState final
+    : public ActionState<EActionState::Idle, PlayerActionStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionIdleState(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::Idle, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
 };
 
 // --- the gun raised, fired and lowered ---
 
-class PlayerActionAimRotate final : public PlayerActionTimeStateBase {
+class PlayerActionAimRotate final : public ActionState<EActionState::AimRotate, PlayerActionTimeStateBase,
+                                                       IActionEntry, PlayerActionTriggers, IActionPlayer> {
 public:
-    PlayerActionAimRotate(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::AimRotate, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override {}
 };
 
-class PlayerActionPutUpGunState final : public PlayerActionTimeStateBase {
+class PlayerActionPutUpGunState final
+    : public ActionState<EActionState::PutupGun, PlayerActionTimeStateBase, IActionEntry,
+                         PlayerActionTriggers, IActionPlayer> {
 public:
-    PlayerActionPutUpGunState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::PutupGun, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -44,9 +45,10 @@ private:
     EActionState nextState = EActionState::None;
 };
 
-class PlayerActionAim final : public PlayerActionStateBase {
+class PlayerActionAim final : public ActionState<EActionState::Aim, PlayerActionStateBase, IActionEntry,
+                                                 PlayerActionTriggers, IActionPlayer> {
 public:
-    PlayerActionAim(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Aim, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -57,10 +59,11 @@ private:
 
 enum class EFireSubState : std::int32_t { Firiing = 0, KeepFire = 1 };
 
-class PlayerActionFireState final : public PlayerActionStateBase {
+class PlayerActionFireState final
+    : public ActionState<EActionState::Fire, PlayerActionStateBase, IActionEntry, PlayerActionTriggers,
+                         IActionPlayer, IActionWorld, IActionSkills> {
 public:
-    PlayerActionFireState(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::Fire, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -81,19 +84,19 @@ private:
 };
 
 // Runs beside the main slot after the gun is lowered; never entered into it.
-class PlayerActionExitFireState final : public PlayerActionTimeStateBase {
+class PlayerActionExitFireState final
+    : public ActionState<EActionState::ExitFire, PlayerActionTimeStateBase, IActionEntry> {
 public:
-    PlayerActionExitFireState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::ExitFire, machine) {}
+    using ActionState::ActionState;
     void Enter() override {}
     void Exist() override {}
     void Process() override;
 };
 
-class PlayerActionChamBeringState final : public PlayerActionTimeStateBase {
+class PlayerActionChamBeringState final
+    : public ActionState<EActionState::Chambering, PlayerActionTimeStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionChamBeringState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::Chambering, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override {}
@@ -101,13 +104,14 @@ public:
 
 // --- the weapon switch and the reloads ---
 
-class PlayerActionDrawoutState final : public PlayerActionTimeStateBase {
+class PlayerActionDrawoutState final
+    : public ActionState<EActionState::Drawout, PlayerActionTimeStateBase, IActionEntry, PlayerActionTriggers,
+                         IActionPlayer, IActionWorld> {
 public:
     static constexpr int LAST_WEAPON_TAKEBACK = 0;
     static constexpr int CURRENT_WEAPON_TAKEOUT = 1;
 
-    PlayerActionDrawoutState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::Drawout, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -122,10 +126,11 @@ private:
     EActionState nextState = EActionState::None;
 };
 
-class PlayerActionReloadState final : public PlayerActionTimeStateBase {
+class PlayerActionReloadState final
+    : public ActionState<EActionState::Reload, PlayerActionTimeStateBase, IActionEntry, PlayerActionTriggers,
+                         IActionPlayer, IActionWorld, IActionSkills> {
 public:
-    PlayerActionReloadState(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::Reload, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -158,10 +163,10 @@ private:
 
 enum class EFallState : std::int32_t { None = 0, Fall = 1, Land = 2 };
 
-class PlayerActionFreeFall final : public PlayerActionTimeStateBase {
+class PlayerActionFreeFall final
+    : public ActionState<EActionState::FreeFall, PlayerActionTimeStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionFreeFall(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::FreeFall, machine) {}
+    using ActionState::ActionState;
     void Enter() override { fallState = EFallState::None; }
     void Process() override;
     void Exist() override;
@@ -174,10 +179,10 @@ private:
 
 enum class ESpeedVaultState : std::int32_t { Ready = 0, TakeOff = 1, SpeedVault = 2, Land = 3 };
 
-class PlayerActionSpeedVault final : public PlayerActionStateBase {
+class PlayerActionSpeedVault final
+    : public ActionState<EActionState::SpeedVault, PlayerActionStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionSpeedVault(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::SpeedVault, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override {}
@@ -200,54 +205,57 @@ private:
     float m_landDuration = 0;
 };
 
-class PlayerActionRoll final : public PlayerActionTimeStateBase {
+class PlayerActionRoll final
+    : public ActionState<EActionState::Roll, PlayerActionTimeStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionRoll(PlayerActionMachine& machine) : PlayerActionTimeStateBase(EActionState::Roll, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
 };
 
-class PlayerActionRushState final : public PlayerActionStateBase {
+class PlayerActionRushState final
+    : public ActionState<EActionState::Rush, PlayerActionStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionRushState(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::Rush, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
 };
 
-class PlayerActionAssault final : public PlayerActionStateBase {
+class PlayerActionAssault final : public ActionState<EActionState::Assault, PlayerActionStateBase,
+                                                     IActionEntry, PlayerActionTriggers, IActionPlayer> {
 public:
-    PlayerActionAssault(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::Assault, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
 };
 
-class PlayerActionStagger final : public PlayerActionStateBase {
+class PlayerActionStagger final
+    : public ActionState<EActionState::Stagger, PlayerActionStateBase, IActionEntry, IActionPlayer> {
 public:
-    PlayerActionStagger(PlayerActionMachine& machine)
-        : PlayerActionStateBase(EActionState::Stagger, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override;
 };
 
-class PlayerActionPlaySaving final : public PlayerActionTimeStateBase {
+class PlayerActionPlaySaving final
+    : public ActionState<EActionState::PlaySaving, PlayerActionTimeStateBase, IActionEntry,
+                         PlayerActionTriggers, IActionPlayer, IActionWorld> {
 public:
-    PlayerActionPlaySaving(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::PlaySaving, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override {}
 };
 
-class PlayerActionExecute final : public PlayerActionTimeStateBase {
+class PlayerActionExecute final
+    : public ActionState<EActionState::Execute, PlayerActionTimeStateBase, IActionEntry, PlayerActionTriggers,
+                         IActionPlayer, IActionWorld> {
 public:
-    PlayerActionExecute(PlayerActionMachine& machine)
-        : PlayerActionTimeStateBase(EActionState::Execute, machine) {}
+    using ActionState::ActionState;
     void Enter() override;
     void Process() override;
     void Exist() override {}

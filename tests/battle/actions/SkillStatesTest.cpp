@@ -433,7 +433,7 @@ TEST_F(SkillStatesTest, ALeaveAskedWhileTheGhostLoadsIsKeptUntilItArrives) {
     summoned->Answer(true);
     EXPECT_EQ(Step(), EActionState::Idle) << "the kept request leaves once the ghost is there";
     EXPECT_EQ(holdsEnded, 1);
-    EXPECT_EQ(machine().summonedAssistShadow(), nullptr) << "the ghost goes with the hold";
+    EXPECT_EQ(machine().placement().ghost(), nullptr) << "the ghost goes with the hold";
 }
 
 TEST_F(SkillStatesTest, AGhostThatFailsToLoadEndsTheHoldAsAFailedUse) {
@@ -447,6 +447,19 @@ TEST_F(SkillStatesTest, AGhostThatFailsToLoadEndsTheHoldAsAFailedUse) {
     EXPECT_FALSE(failed.empty());
     EXPECT_EQ(failed.back(), kMineSkill);
     EXPECT_EQ(machine().currentUsingSkillID(), 0);
+}
+
+TEST_F(SkillStatesTest, AGhostLandingAfterTheHoldEndedIsDestroyedWithoutAGuide) {
+    Make();
+    Press(kMineSlot, kMineSkill);
+    ASSERT_EQ(Step(), EActionState::HoldSkill);
+    own().stagger_Num = 1;
+    ASSERT_NE(Step(), EActionState::HoldSkill);
+    summoned->Answer(true);
+    Step();
+    EXPECT_EQ(engine::GameObject::Find("ghost"), nullptr) << "the late ghost is not left in the scene";
+    EXPECT_EQ(machine().placement().ghost(), nullptr);
+    EXPECT_TRUE(guides->made.empty());
 }
 
 TEST_F(SkillStatesTest, AHoldLeftByAStaggerEndsTheItemUse) {
@@ -568,7 +581,7 @@ TEST_F(SkillStatesTest, TheBackStabFindsTheSpotBehindAnEnemyWithRoomAndGround) {
     std::int32_t target = 0;
     engine::Vector3 spot;
     engine::Quaternion facing;
-    ASSERT_TRUE(machine().CheckHuntPlayer(5, target, spot, facing));
+    ASSERT_TRUE(machine().skillTargets().CheckHuntPlayer(5, target, spot, facing));
     EXPECT_EQ(target, 8);
     const engine::Vector3 behind = enemy.transform().position() - enemy.transform().forward() * 1.2f;
     EXPECT_NEAR((spot - behind).magnitude(), 0, 1e-3f);
@@ -593,14 +606,14 @@ TEST_F(SkillStatesTest, TheBackStabFailsAgainstAWallATeammateOrAFarTarget) {
                                  engine::Vector3{0, 1, 0});
     wall.AddComponent<engine::physics::BoxCollider>().size = {2, 2, 0.2f};
     Step();
-    EXPECT_FALSE(machine().CheckHuntPlayer(5, target, spot, facing)) << "its back to a wall";
+    EXPECT_FALSE(machine().skillTargets().CheckHuntPlayer(5, target, spot, facing)) << "its back to a wall";
     engine::Object::DestroyImmediate(&wall);
     Step();
-    ASSERT_TRUE(machine().CheckHuntPlayer(5, target, spot, facing)) << "the wall gone";
-    EXPECT_FALSE(machine().CheckHuntPlayer(1, target, spot, facing)) << "out of range";
+    ASSERT_TRUE(machine().skillTargets().CheckHuntPlayer(5, target, spot, facing)) << "the wall gone";
+    EXPECT_FALSE(machine().skillTargets().CheckHuntPlayer(1, target, spot, facing)) << "out of range";
 
     own().SetCamp(data::ECamp::TeamB);
-    EXPECT_FALSE(machine().CheckHuntPlayer(5, target, spot, facing)) << "a teammate";
+    EXPECT_FALSE(machine().skillTargets().CheckHuntPlayer(5, target, spot, facing)) << "a teammate";
 
     Release(kHuntSlot, kHuntSkill);
     Step();
