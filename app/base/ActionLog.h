@@ -16,18 +16,19 @@ namespace kestrow::app {
 
 // The client action tags as the layers below the diagnostics send them. The action log proxy
 // implements it and sets itself in the live registry while it is registered; with none
-// registered, `ActionLog()` is null and a tag is simply not made.
+// registered, `ActionLog()` is null and a tag is simply not made; a kind its implementer leaves
+// out is not made either.
 class IActionLog {
 public:
     // Queues one tag made now; `extra` is the JSON text of its record, or empty.
-    virtual void AddTag(message::Const_ClientActionTagType type, std::string extra) = 0;
+    virtual void AddTag(message::Const_ClientActionTagType type, std::string extra) {}
     // A finished asset load, its start and end in the engine's seconds (made only while asset
     // load tags are enabled).
-    virtual void ActionTagResource(std::string_view path, float startTime, float endTime) = 0;
+    virtual void ActionTagResource(std::string_view path, float startTime, float endTime) {}
     // A finished bundle download and its seconds, -1 for a failed one (made only while download
     // tags are enabled).
-    virtual void ActionTagResource(std::string_view path, float time) = 0;
-    // The kinds below are made by the diagnostics alone; a stand-in may leave them out.
+    virtual void ActionTagResource(std::string_view path, float time) {}
+    // The kinds below are made by the diagnostics alone.
     // One awaited request's end: the reply's name, "ERROR: <code>" or "TIMEOUT ERROR", its start
     // and end in seconds (made only while request tags are enabled).
     virtual void ActionTagNetRequest(std::string_view remoteIp, std::int32_t requestId,

@@ -15,7 +15,7 @@ namespace kestrow::app {
 
 class ISpriteUseRecorder {
 public:
-    virtual void StaticSpriteUse(std::string_view spriteName, const engine::Transform* trans) = 0;
+    virtual void StaticSpriteUse(std::string_view spriteName, const engine::Transform* trans) {}
 
 protected:
     ~ISpriteUseRecorder() = default;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "config/rows/ArsenalRows.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerSightBehaviour.h"
+#include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 
@@ -167,7 +167,10 @@ void LocalPlayerCtrl::PartsHost::ChangeGun(int weaponKey) {
     m_owner.ChangeGun(weaponKey);
 }
 
-void LocalPlayerCtrl::PartsHost::InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID, int uuID, float currentHp, const SummonedPlacement& placement, int skillID, int slotID) {
+void LocalPlayerCtrl::PartsHost::InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting,
+                                                     int summonedID, int uuID, float currentHp,
+                                                     const SummonedPlacement& placement, int skillID,
+                                                     int slotID) {
     m_owner.summonedItems().InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID,
                                                     uuID, currentHp, placement, skillID, slotID,
                                                     data::battle::ESummonedState::notActive, false);
