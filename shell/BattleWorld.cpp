@@ -875,10 +875,6 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     if (auto* registry = data::GameDataManager::instance()) {
         players->playerData = registry->shared_from_this();
     }
-    players->sharedPlayerData = [](int id) -> std::shared_ptr<data::PlayerData> {
-        const auto* live = data::GameDataManager::instance();
-        return live != nullptr ? live->SharedPlayerData(id) : nullptr;
-    };
     players->tables =
         std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
             const auto* quality = client.get<presentation::QualityManager>();

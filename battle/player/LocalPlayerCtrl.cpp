@@ -151,7 +151,7 @@ public:
     PlayerActionBehaviour* actionMachine() const override { return m_owner.m_actionBehaviour.get(); }
     WeaponBehaviour* heldWeapon() const override { return m_owner.currentWeapon(); }
     const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const override {
-        return m_owner.m_weapons;
+        return m_owner.Arms().carried();
     }
     IPlayerDisplayObject* display() const override { return m_owner.playerDisplayObject(); }
     engine::Transform& body() const override { return m_owner.transform(); }
@@ -618,12 +618,12 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         LocalLog::LogException(nullptr,
                                "LocalPlayerCtrl.Reset: the born pose is not finite; the player stays");
     }
-    for (const auto& weapon : m_weapons) {
+    for (const auto& weapon : Arms().carried()) {
         if (weapon) {
             weapon->Reset();
         }
     }
-    ShieldChange(currentShield);
+    Life().ShieldChange(currentShield);
     own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor, weaponKey,
                isDead, isSubmitingResource);
     if (m_moveBehaviour) {
@@ -709,7 +709,7 @@ void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     }
     PlayerCtrlBase::Revive(msg);
     m_replay->StopReplay();
-    PlayRespawnParticles();
+    Life().PlayRespawnParticles();
 }
 
 void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,

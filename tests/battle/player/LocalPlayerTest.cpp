@@ -152,10 +152,6 @@ protected:
         // The client's own player services over the fixture's values, content, display and effects.
         auto made = app::MakePlayerServices(f.facade->context(), {.battle = f.battle->Handle()}, nullptr);
         made->playerData = registry;
-        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
-            auto it = registry->players.find(id);
-            return it != registry->players.end() ? it->second : nullptr;
-        };
         made->resources = resources;
         made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {

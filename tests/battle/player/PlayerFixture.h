@@ -225,6 +225,10 @@ public:
         auto it = players.find(id);
         return it != players.end() ? it->second.get() : nullptr;
     }
+    std::shared_ptr<data::PlayerDataFace> SharePlayerData(int id) const override {
+        auto it = players.find(id);
+        return it != players.end() ? it->second : nullptr;
+    }
     data::PlayerDataFace* mainPlayerData() const override {
         return mainId ? GetPlayerData(*mainId) : nullptr;
     }
@@ -305,10 +309,6 @@ public:
         auto made = app::MakePlayerServices(kestrow::testing::CurrentContext(), {.battle = battle->Handle()},
                                             [this]() -> BattleSceneProxy* { return world; });
         made->playerData = registry;
-        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
-            auto it = registry->players.find(id);
-            return it != registry->players.end() ? it->second : nullptr;
-        };
         made->resources = resources;
         made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources&) {

@@ -368,7 +368,7 @@ TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHide
     auto& player = Remote(5);
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
     EXPECT_EQ(buffered, std::vector<int>{5});
-    EXPECT_TRUE(player.isBodyNeedVanish());
+    EXPECT_TRUE(player.Hits().bodyNeedsVanish());
     // The registry's walk runs the entity's hook once a frame.
     int frames = 0;
     while (player.gameObject().activeSelf() && frames < 200) {
@@ -377,13 +377,13 @@ TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHide
         ++frames;
     }
     EXPECT_NEAR(frames * kestrow::testing::EngineHarness::kFrame, 3.0, 0.05);  // the configured whole seconds
-    EXPECT_FALSE(player.isBodyNeedVanish());
+    EXPECT_FALSE(player.Hits().bodyNeedsVanish());
 }
 
 TEST_F(RemoteActionsTest, AfterTheTeachingBattleTheDeadBodyStays) {
     auto& player = Remote(5);
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
-    EXPECT_FALSE(player.isBodyNeedVanish());
+    EXPECT_FALSE(player.Hits().bodyNeedsVanish());
     for (int frame = 0; frame < 120; ++frame) {
         f.fixture.engine().Step();
         player.OnUpdate();
