@@ -356,7 +356,7 @@ void PlayerCtrlBase::RegisterHandlers() {
                                               }));
     }
     RegisterCommonEvent(MessageDefine::deadReplayEnd,
-                        framework::Callback<>::Bind<&PlayerCtrlBase::ClearBuffParticles>(this));
+                        framework::Callback<>::Bind<&PlayerHits::ClearBuffParticles>(m_hits.get()));
 }
 
 void PlayerCtrlBase::SetModelLayer() {
@@ -531,15 +531,6 @@ void PlayerCtrlBase::SubmitResource(bool submitResource) {
     }
 }
 
-void PlayerCtrlBase::ClearBuffParticles() {
-    if (m_buffs) {
-        m_buffs->Clear();
-    }
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->StopAllBuffEffect();
-    }
-}
-
 // --- revival ---
 
 void PlayerCtrlBase::Revive(const ::message::SCP_PlayerRevive& msg) {
@@ -635,7 +626,7 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
         msg.has_bornpos() ? app::Utility::ToVec3(msg.bornpos()) : engine::Vector3::zero();
     const engine::Vector3 bornDir =
         msg.has_borndir() ? app::Utility::ToVec3(msg.borndir()) : engine::Vector3::zero();
-    ClearBuffParticles();
+    m_hits->ClearBuffParticles();
     // The maximum shield is whole points, the current keeps its fraction: held under the maximum.
     const auto maxShield = static_cast<float>(protocol::battle::WholeLifePoints(msg.maxshield()));
     const float currentShield = std::min(protocol::battle::LifePoints(msg.currentshield()), maxShield);

@@ -216,7 +216,6 @@ public:
     virtual void BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                         const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
                         int summonedID, int useItemID);
-    void ClearBuffParticles();
 
     // --- revival ---
     void Revive(const ::message::SCP_PlayerRevive& msg) override;
@@ -230,7 +229,7 @@ public:
     void ChangeCamp(data::ECamp camp);
 
     // --- what the players proxy and the packets hand the entity ---
-    void ClearBuffs() override { ClearBuffParticles(); }
+    void ClearBuffs() override { m_hits->ClearBuffParticles(); }
     void UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) override;
     void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
     void SubmitResource(bool submitResource) override;

@@ -134,6 +134,15 @@ void PlayerHits::Die(KillType killType, KillWay killWay, int firePlayerID, int s
     PlayerInternal::Dead(info.hurtId, info).Send(m_body.bus());
 }
 
+void PlayerHits::ClearBuffParticles() {
+    if (IPlayerBuffBehaviour* buffs = m_body.buffs()) {
+        buffs->Clear();
+    }
+    if (IPlayerDisplayObject* display = m_body.display()) {
+        display->StopAllBuffEffect();
+    }
+}
+
 void PlayerHits::StartBodyVanish() {
     m_bodyVanishTime = 0;
     m_isBodyNeedVanish = true;

@@ -38,6 +38,9 @@ public:
     // `firePlayerID` -1 without a killer.
     void Die(KillType killType, KillWay killWay, int firePlayerID, int summonedID, int useItemID);
 
+    // The buffs end and their effects leave the display (a revival, the end of a death replay).
+    void ClearBuffParticles();
+
     // A dead body in a running teaching battle goes once its time is up.
     void StartBodyVanish();
     void StepBodyVanish(float deltaTime);
