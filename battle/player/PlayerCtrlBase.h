@@ -132,6 +132,7 @@ struct PlayerServices {
     // How long a dead body stays in a running teaching battle, whole seconds.
     int tutorialBodyVanishTime = 0;
     bool enableShield = true;
+    // How far along the hit normal a body hit's effect is placed off the body, metres.
     float hurtEffectOffset = 0;
     // The summoned objects' records, models and behaviours; none in a world without them.
     std::shared_ptr<ISummonedWorld> summoned;
