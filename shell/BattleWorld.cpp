@@ -77,6 +77,7 @@
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/camera/CameraConfig.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 
@@ -875,10 +876,6 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     if (auto* registry = data::GameDataManager::instance()) {
         players->playerData = registry->shared_from_this();
     }
-    players->sharedPlayerData = [](int id) -> std::shared_ptr<data::PlayerData> {
-        const auto* live = data::GameDataManager::instance();
-        return live != nullptr ? live->SharedPlayerData(id) : nullptr;
-    };
     players->tables =
         std::make_shared<battle::PlayerTables>([client](std::string_view path, bool isWeapon, bool isFemale) {
             const auto* quality = client.get<presentation::QualityManager>();
@@ -895,6 +892,8 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     if (const auto* settings = client.get<config::GameConfig>()) {
         players->enableShield = settings->enableShield;
     }
+    // A body hit's effect stands off the body along the hit normal by the constant table's distance.
+    players->hurtEffectOffset = presentation::CameraConfigExt::hurtEffectOffset();
     // Outlines in the constant table's friend and enemy colours (r, g, b, a).
     const auto tableColor = [](const std::vector<float>& rgba, engine::Color fallback) {
         return rgba.size() >= 4 ? engine::Color(rgba[0], rgba[1], rgba[2], rgba[3]) : fallback;

@@ -46,7 +46,7 @@ void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t
     }
     if (!Carries(player, useKey) && useKey != otherKey) {
         CarriesOrLog(player, useKey, "take");
-        player.DelGun(otherKey);
+        player.Arms().DelGun(otherKey);
         return;
     }
     player.DelGun(otherKey, useKey);
@@ -128,7 +128,7 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembers
             }
         };
     }
-    player.AddGun(gun, std::move(handler));
+    player.Arms().AddGun(gun, std::move(handler));
 }
 
 void SC_ChangeWeapon::ProcessMsg() {
@@ -156,7 +156,7 @@ void SC_ChangeWeapon::ProcessMsg() {
             return;
         case message::CustomEnum::weapon_delete:
             if (CarriesOrLog(*player, otherKey, "delete")) {
-                player->DelGun(otherKey);
+                player->Arms().DelGun(otherKey);
             }
             return;
         case message::CustomEnum::weapon_delete_and_change:

@@ -506,12 +506,12 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         LocalLog::LogException(nullptr,
                                "LocalPlayerCtrl.Reset: the born pose is not finite; the player stays");
     }
-    for (const auto& weapon : m_weapons) {
+    for (const auto& weapon : Arms().carried()) {
         if (weapon) {
             weapon->Reset();
         }
     }
-    ShieldChange(currentShield);
+    Life().ShieldChange(currentShield);
     own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor, weaponKey,
                isDead, isSubmitingResource);
     if (m_moveBehaviour) {
@@ -597,7 +597,7 @@ void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     }
     PlayerCtrlBase::Revive(msg);
     m_replay->StopReplay();
-    PlayRespawnParticles();
+    Life().PlayRespawnParticles();
 }
 
 void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,

@@ -140,7 +140,7 @@ WeaponBehaviour* LocalPlayerCtrl::PartsHost::heldWeapon() const {
 }
 
 const std::vector<std::unique_ptr<WeaponBehaviour>>& LocalPlayerCtrl::PartsHost::carriedWeapons() const {
-    return m_owner.m_weapons;
+    return m_owner.Arms().carried();
 }
 
 IPlayerDisplayObject* LocalPlayerCtrl::PartsHost::display() const {

@@ -39,7 +39,8 @@ void NetPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
                                 std::function<void(int)> callBack) {
     // A player whose data went meanwhile is not reported.
     auto wrapped = [this, callBack = std::move(callBack)](int id) {
-        if (callBack && services().sharedPlayerData && services().sharedPlayerData(id)) {
+        auto registry = services().playerData.lock();
+        if (callBack && registry && registry->GetPlayerData(id) != nullptr) {
             callBack(id);
         }
     };
@@ -48,14 +49,7 @@ void NetPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
 }
 
 void NetPlayerCtrl::OnUpdate() {
-    if (m_isBodyNeedVanish) {
-        m_bodyVanishTime += engine::Time::deltaTime();
-        if (m_bodyVanishTime >= static_cast<float>(services().tutorialBodyVanishTime)) {
-            m_isBodyNeedVanish = false;
-            m_bodyVanishTime = 0;
-            gameObject().SetActive(false);
-        }
-    }
+    Hits().StepBodyVanish(engine::Time::deltaTime());
     PlayerCtrlBase::OnUpdate();
     auto* own = playerData();
     if (own == nullptr) {
@@ -628,8 +622,7 @@ void NetPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vec
                            const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos,
                            float repulseRatio, int summonedID, int useItemID) {
     if (!IsTeachBattleOver(services().battle)) {
-        m_bodyVanishTime = 0;
-        m_isBodyNeedVanish = true;
+        Hits().StartBodyVanish();
     }
     // Its shots still queued are shown before it falls.
     if (services().world && data) {
@@ -669,7 +662,7 @@ void NetPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
         capsule->SetEnabled(true);
     }
     PlayerCtrlBase::Revive(msg);
-    PlayRespawnParticles();
+    Life().PlayRespawnParticles();
 }
 
 void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection,
@@ -683,7 +676,7 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
     m_preCastSkill = false;
     m_holdSkill = false;
     m_isRoll = false;
-    ShieldChange(currentShield);
+    Life().ShieldChange(currentShield);
     if (auto* own = playerData()) {
         own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                    weaponKey, isDead, isSubmitingResource);
@@ -852,7 +845,7 @@ void NetPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
 void NetPlayerCtrl::Destroy() {
     // The weapons point into the display object: they go first, and no later event reaches a gun
     // of a display that is gone.
-    m_weapons.clear();
+    Arms().DropAll();
     m_playerDisplayObject.reset();
     PlayerCtrlBase::Destroy();
 }

@@ -52,7 +52,6 @@ public:
     void Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
                float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
                bool isDead, bool isSubmitingResource) override;
-    using PlayerCtrlBase::DelGun;
     void FireSync(const ::message::SCP_FireSync& msg) override;
     void FireRpgSync(const ::message::SCP_RpgFire& msg) override;
     void ShowSniperWarningLine(const ::message::SCP_FireSync& msg);
@@ -73,7 +72,6 @@ public:
     bool isUsingSkill() const { return m_lastFrameUsingSkill; }
     const PlayerStateForAnimation& stateForAnimation() const { return m_stateForAnimation; }
     float aimDirectionForAnimationForRobot() const { return m_aimDirectionForAnimationForRobot; }
-    bool isBodyNeedVanish() const { return m_isBodyNeedVanish; }
     NetPlayerMove* netPlayerMove() const { return m_netPlayerMove.get(); }
     float moveSpeed() const { return m_aniRunSpeed; }
     bool IsDead() const;
@@ -126,8 +124,6 @@ private:
     static const Handler kActionHandlers[];
 
     float m_lastFireTime = -1000;
-    bool m_isBodyNeedVanish = false;
-    float m_bodyVanishTime = 0;
     float m_aimDirectionForAnimationForRobot = 0;
     bool m_SkillFire = false;
     bool m_pressC4Control = false;

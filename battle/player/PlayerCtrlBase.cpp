@@ -7,6 +7,7 @@
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
+#include "battle/player/PlayerPartFaces.h"
 #include "battle/session/BattleGeometry.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -25,10 +26,54 @@ bool IsHitBox(const engine::GameObject& object) {
 
 }  // namespace
 
+class PlayerCtrlBase::PartHost final : public IPlayerBody, public IPlayerHitSteps, public IPlayerWeaponSteps {
+public:
+    explicit PartHost(PlayerCtrlBase& owner) : m_owner(owner) {}
+
+    PlayerData* ownData() const override { return m_owner.playerData(); }
+    IPlayerDisplayObject* display() const override { return m_owner.m_playerDisplayObject.get(); }
+    IPlayerBuffBehaviour* buffs() const override { return m_owner.m_buffs.get(); }
+    bool isMain() const override { return m_owner.IsMainPlayer(); }
+    engine::Transform& root() const override { return m_owner.transform(); }
+    framework::GameFacade* bus() const override {
+        // The entity's client is the one whose scene holds it.
+        return framework::ContextOf(m_owner).registryOrNull();
+    }
+
+    void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
+                 float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
+                 const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) override {
+        m_owner.BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy,
+                        hitPos, hitNormal, hitSourceType);
+    }
+    void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override {
+        m_owner.PlayHurtCameraShake(hurtCameraShake, fireDir, shakeRatio);
+    }
+    void MoveToDeadLayer() override { m_owner.MoveToLayer(kDeadPlayerLayer, true); }
+
+    std::unique_ptr<WeaponBehaviour> MakeWeapon() const override { return m_owner.MakeWeapon(); }
+    void ChangeGun(int weaponKey) override { m_owner.ChangeGun(weaponKey); }
+    void HeldGunDeleted(int weaponKey) override {
+        m_owner.SendEntityEventT<framework::Body>(MessageDefine::usedGunDelete, framework::Body(weaponKey));
+    }
+
+private:
+    PlayerCtrlBase& m_owner;
+};
+
 PlayerCtrlBase::PlayerCtrlBase(std::shared_ptr<const PlayerServices> services)
     : m_services(std::move(services)),
       m_looks(std::make_unique<PlayerLooks>(*this)),
-      m_summonedItems(std::make_unique<PlayerSummonedItems>(*this)) {}
+      m_summonedItems(std::make_unique<PlayerSummonedItems>(*this)),
+      m_host(std::make_unique<PartHost>(*this)),
+      m_life(std::make_unique<PlayerLife>(*m_host, m_services->battle, m_services->tables, *m_looks)),
+      m_hits(std::make_unique<PlayerHits>(*m_host, *m_host, m_services->battle, m_services->playerData,
+                                          *m_looks, m_services->tutorialBodyVanishTime)),
+      m_arms(std::make_unique<PlayerArms>(
+          *m_host, *m_host,
+          PlayerArms::Sources{m_services->tables, m_services->resources, m_services->effects,
+                              static_cast<bool>(m_services->makeDisplay)},
+          *m_looks)) {}
 
 PlayerCtrlBase::~PlayerCtrlBase() {
     *m_alive = false;
@@ -43,6 +88,15 @@ data::PlayerDataFace* PlayerCtrlBase::MainPlayerData() const {
     return registry ? registry->mainPlayerData() : nullptr;
 }
 
+std::shared_ptr<data::PlayerDataFace> PlayerCtrlBase::SharedData(int playerID) const {
+    auto registry = m_services->playerData.lock();
+    return registry ? registry->SharePlayerData(playerID) : nullptr;
+}
+
+std::unique_ptr<WeaponBehaviour> PlayerCtrlBase::MakeWeapon() const {
+    return std::make_unique<NetWeapon>();
+}
+
 bool PlayerCtrlBase::IsMainPlayer() const {
     const auto* own = playerData();
     return own != nullptr && own->isMain();
@@ -51,16 +105,6 @@ bool PlayerCtrlBase::IsMainPlayer() const {
 void PlayerCtrlBase::SendPlayerEvent(PlayerInternal evt) const {
     // The entity's client is the one whose scene holds it.
     evt.Send(framework::ContextOf(*this).registryOrNull());
-}
-
-void PlayerCtrlBase::SendHurtEvent(int playerUID, const PlayerHurtInfo& info) {
-    if (!m_hurtEvent) {
-        m_hurtEvent.emplace(PlayerInternal::Hurt(playerUID, info));
-    } else {
-        m_hurtEvent->SetSubKey(playerUID);
-        m_hurtEvent->hitInfo = info;
-    }
-    m_hurtEvent->Send(framework::ContextOf(*this).registryOrNull());
 }
 
 void PlayerCtrlBase::SetTag(std::string tag) {
@@ -97,7 +141,7 @@ engine::Vector3 PlayerCtrlBase::GetPelvisPosition() const {
 // --- creation ---
 
 bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack) {
-    auto bound = m_services->sharedPlayerData ? m_services->sharedPlayerData(clientID) : nullptr;
+    auto bound = std::dynamic_pointer_cast<PlayerData>(SharedData(clientID));
     data = bound;
     if (!bound) {
         return false;
@@ -120,7 +164,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     GunPairs guns;
     for (const auto& gun : bound->carriedGunDatas()) {
         if (gun) {
-            PreloadGunFireEffect(gun->weaponID());
+            m_arms->PreloadGunFireEffect(gun->weaponID());
             guns.emplace_back(gun->weaponID(), gun->tableGunModelID);
         }
     }
@@ -129,7 +173,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
         GetResourcesPaths(ProfessionIDOf(*bound), bound->skinID, guns),
         [this, alive, clientID, callBack = std::move(callBack)](PlayerResources resources) {
             // The data may have gone while the resources loaded: then nothing is built.
-            if (alive.expired() || !m_services->sharedPlayerData || !m_services->sharedPlayerData(clientID)) {
+            if (alive.expired() || !SharedData(clientID)) {
                 return;
             }
             Instantiate(clientID, resources, callBack);
@@ -157,7 +201,7 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
             }
         }
     }
-    for (auto& path : SkillModelPaths(own->slotsData())) {
+    for (auto& path : m_arms->SkillModelPaths(own->slotsData())) {
         paths.push_back(std::move(path));
     }
     if (own->isMain()) {
@@ -177,7 +221,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
     if (m_services->makeDisplay) {
         m_playerDisplayObject = m_services->makeDisplay(*this, allRes);
     }
-    InstantiateAllWeapon(own->currentWeaponIndex(), allRes);
+    m_arms->InstantiateAllWeapon(own->currentWeaponIndex(), allRes);
     SetModelLayer();
     m_isInit = true;
     // No cooldown runs for a player just made.
@@ -188,7 +232,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
         }
     }
     if (own->playerState == EPlayerState::invincible) {
-        PlayRespawnParticles();
+        m_life->PlayRespawnParticles();
     }
     // The player's own handlers exist before anyone hears it is made, so an event sent from the
     // creation callback reaches it.
@@ -214,15 +258,26 @@ void PlayerCtrlBase::RegisterHandlers() {
                 OnMoveSync(**evt.frame);
             }
         }));
-    RegisterEntityEventT<framework::Body>(PlayerInternal::STATUS_UPDATE,
-                                          BodyCallback::Bind<&PlayerCtrlBase::OnStatusUpdated>(this));
-    RegisterEntityEventT<framework::Body>(PlayerInternal::UPDATE_GUN,
-                                          BodyCallback::Bind<&PlayerCtrlBase::OnGunUpdate>(this));
+    RegisterEntityEventT<framework::Body>(
+        PlayerInternal::STATUS_UPDATE, BodyCallback([this](const framework::Body& body) {
+            // The energy first, through the kind's own step; the life part does the rest.
+            if (const auto* evt = PlayerInternal::From(body); evt != nullptr && playerData() != nullptr) {
+                EnergyChange(evt->playerEnergy);
+                m_life->ApplyStatus(*evt);
+            }
+        }));
+    RegisterEntityEventT<framework::Body>(
+        PlayerInternal::UPDATE_GUN, BodyCallback([this](const framework::Body& body) {
+            if (const auto* evt = PlayerInternal::From(body)) {
+                // Copied: the body belongs to the send.
+                m_arms->ReconcileGuns(std::vector<TGunInfo>(evt->gunInfos), evt->currentGun);
+            }
+        }));
     RegisterEntityEventT<app::event::Battle::HitInfo>(
-        kHitInfoEvent,
-        framework::Callback<const app::event::Battle::HitInfo&>::Bind<&PlayerCtrlBase::OnHit>(this));
+        PlayerHits::kHitInfoEvent,
+        framework::Callback<const app::event::Battle::HitInfo&>::Bind<&PlayerHits::OnHit>(m_hits.get()));
     RegisterEntityEvent(PlayerInternal::BORN_PROTECT_STOP,
-                        framework::Callback<>::Bind<&PlayerCtrlBase::OnBornProtectStop>(this));
+                        framework::Callback<>::Bind<&PlayerLife::OnBornProtectStop>(m_life.get()));
     // The players proxy sends the rocket packet itself as the body.
     RegisterEntityEventT<::message::SCP_RpgFire>(
         PlayerInternal::RPG_FIRESYNC, framework::Callback<const ::message::SCP_RpgFire&>(
@@ -249,7 +304,7 @@ void PlayerCtrlBase::RegisterHandlers() {
                                           }));
     RegisterCommonEventT<bool>(
         kBattleInfoInitEvent,
-        framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
+        framework::Callback<const bool&>([this](const bool& begun) { m_arms->OnBattleStart(begun); }));
     const int ownId = data ? data->id : 0;
     const auto ownIdOf = [](const framework::Body& body) -> std::optional<int> {
         if (const int* id = std::any_cast<int>(&body)) {
@@ -301,7 +356,7 @@ void PlayerCtrlBase::RegisterHandlers() {
                                               }));
     }
     RegisterCommonEvent(MessageDefine::deadReplayEnd,
-                        framework::Callback<>::Bind<&PlayerCtrlBase::ClearBuffParticles>(this));
+                        framework::Callback<>::Bind<&PlayerHits::ClearBuffParticles>(m_hits.get()));
 }
 
 void PlayerCtrlBase::SetModelLayer() {
@@ -391,213 +446,43 @@ void PlayerCtrlBase::ChangeCamp(data::ECamp camp) {
     gameObject().SetTag(CampTools::GetCampTag(camp));
 }
 
+// --- arms ---
+
+void PlayerCtrlBase::DelGun(int weaponKey, int changeToWeaponKey) {
+    m_arms->DelGun(weaponKey);
+    ChangeGun(changeToWeaponKey);
+}
+
+void PlayerCtrlBase::ChangeGun(int weaponKey) {
+    if (const auto* own = playerData(); own != nullptr && weaponKey != own->currentUseGunID) {
+        SendEntityEvent(MessageDefine::gunChangeToGun);
+    }
+}
+
+void PlayerCtrlBase::UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) {
+    m_arms->ReconcileGuns(guns, useWeaponId);
+}
+
+void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
+    m_arms->UpdateSlot(slotInfo, serverTime);
+}
+
 // --- life values ---
 
-void PlayerCtrlBase::SetHP(float currentHp) {
-    if (auto* own = playerData(); own != nullptr && currentHp >= 0) {
-        own->SetHp(currentHp);
-    }
-}
-
 void PlayerCtrlBase::EnergyChange(float currentEnergy) {
-    if (auto* own = playerData()) {
-        own->SetCurrentEnergy(currentEnergy);
-    }
-}
-
-void PlayerCtrlBase::SetExtraHP(float extraHp) {
-    if (auto* own = playerData()) {
-        own->SetExtraHp(std::max(0.0f, extraHp));
-    }
-}
-
-void PlayerCtrlBase::ArmorChange(float currentValue) {
-    if (auto* own = playerData()) {
-        own->SetCurrentArmor(currentValue);
-    }
-}
-
-void PlayerCtrlBase::ShieldChange(float currentShield) {
-    auto* own = playerData();
-    if (own == nullptr) {
-        return;
-    }
-    const float old = own->currentShield();
-    own->SetCurrentShield(currentShield);
-    if (!m_playerDisplayObject) {
-        return;
-    }
-    if (old > 0 && currentShield <= 0) {
-        m_playerDisplayObject->PlayShieldBroken();
-    } else if (old <= 0 && currentShield > 0) {
-        m_playerDisplayObject->PlayShieldInstall();
-    }
-    if (!EquasFloat(old, own->maxShield()) && EquasFloat(currentShield, own->maxShield())) {
-        m_playerDisplayObject->PlayShieldFull();
-    }
-}
-
-void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
-    const auto* evt = PlayerInternal::From(e);
-    auto* own = playerData();
-    if (evt == nullptr || own == nullptr) {
-        return;
-    }
-    EnergyChange(evt->playerEnergy);
-    SetExtraHP(evt->extraHP);
-    own->SetCurrentRushPower(evt->rushPower);
-    own->SetPickWeaponBuffLevel(evt->pickWeaponBuffLevel);
-    if (IsPickWeaponBattle(m_services->battle)) {
-        if (own->pickWeaponShowKillHint() && m_playerDisplayObject && m_services->tables) {
-            const int effect = m_services->tables->PickWeaponBuffParticleID();
-            m_playerDisplayObject->PlayBuffEffect(effect, m_services->tables->EffectKeepTime(effect));
-        }
-        if (!IsMainPlayer()) {
-            m_looks->AddHighlight(own->IsPickWeaponBuffOverThreshold());
-        }
-    }
-    if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
-        facade->SendEvent(kStatusUpdateEvent, framework::Body(own->id));
-    }
+    m_life->SetEnergy(currentEnergy);
 }
 
 void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) {
     SetPlayerStateUpdate(static_cast<EPlayerState>(stateInfo.state()));
-    if (m_services->battle.ReplayStarted() || !stateInfo.has_changelifeinfo()) {
-        return;
-    }
-    const auto change = protocol::battle::ReadLifeChange(stateInfo.changelifeinfo());
-    if (change.hitPoints) {
-        SetHP(*change.hitPoints);
-    }
-    if (change.armor) {
-        ArmorChange(*change.armor);
-    }
-    if (change.shield) {
-        // The maximum is held in whole points while the current keeps its fraction.
-        const auto* own = playerData();
-        ShieldChange(own != nullptr ? std::min(*change.shield, own->maxShield()) : *change.shield);
-    }
+    m_life->ApplyLifeChange(stateInfo);
 }
 
 void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
-    auto* own = playerData();
-    if (own != nullptr && m_buffs && newState == EPlayerState::reviveProtect &&
-        newState != own->playerState) {
-        m_buffs->Clear();
-    }
-    if (own == nullptr || newState == own->playerState || !m_playerDisplayObject) {
-        return;
-    }
-    if (m_services->battle.ReplayPlaying() && own->playerState == EPlayerState::dead) {
-        own->playerState = EPlayerState::normal;
-        if (newState == own->playerState) {
-            return;
-        }
-    }
-    switch (newState) {
-        case EPlayerState::normal:
-        case EPlayerState::invincible:
-            if (own->playerState != EPlayerState::reviveProtect) {
-                m_playerDisplayObject->PlayNeardeathNullForce();
-            }
-            break;
-        case EPlayerState::reviveProtect:
-            if (own->playerState != EPlayerState::normal) {
-                m_playerDisplayObject->PlayNeardeathStandUp();
-            }
-            break;
-        case EPlayerState::dead:
-            break;
-    }
-    own->playerState = newState;
-}
-
-void PlayerCtrlBase::OnBornProtectStop() {
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->StopBuffEffect(kRespawnEffectID);
-    }
-    if (auto* own = playerData()) {
-        own->playerState = EPlayerState::normal;
-    }
-}
-
-void PlayerCtrlBase::PlayRespawnParticles() {
-    const bool replayCopy = data && data->id == 0;
-    if (replayCopy && !m_services->battle.ReplayPlaying()) {
-        return;
-    }
-    if (m_playerDisplayObject) {
-        const float keep = m_services->tables ? m_services->tables->EffectKeepTime(kRespawnEffectID) : 0.0f;
-        m_playerDisplayObject->PlayBuffEffect(kRespawnEffectID, keep);
-    }
+    m_life->ApplyState(newState);
 }
 
 // --- hits and death ---
-
-float PlayerCtrlBase::HurtShakeStrength(float damageSum, float maxHp) {
-    // A player without maximum hit points (not yet filled) does not shake.
-    if (!(maxHp > 0)) {
-        return 0.0f;
-    }
-    const float range = PlayerConfig::highDamagePercent - PlayerConfig::lowDamagePercent;
-    const float ratio = std::clamp((damageSum / maxHp - PlayerConfig::lowDamagePercent) / range, 0.0f, 1.0f);
-    return ratio * PlayerConfig::highDamagePercent;
-}
-
-void PlayerCtrlBase::OnHit(const app::event::Battle::HitInfo& evt) {
-    auto* own = playerData();
-    if (own == nullptr) {
-        return;
-    }
-    auto registry = m_services->playerData.lock();
-    const auto source = static_cast<HitTypeEnum>(evt.hurtFromObjType);
-    const bool fromPlayer = source == HitTypeEnum::player;
-    if (fromPlayer) {
-        const data::PlayerDataFace* attacker = registry ? registry->GetPlayerData(evt.hurtFromId) : nullptr;
-        if (attacker == nullptr || attacker->camp() == own->camp()) {
-            return;
-        }
-    }
-    const data::PlayerDataFace* main = registry ? registry->mainPlayerData() : nullptr;
-    const bool fromMain = fromPlayer && main != nullptr && main->id == evt.hurtFromId;
-    float damageSum = 0;
-    engine::Vector3 fireDir = engine::Vector3::zero();
-    for (const ::message::HitInfo* entry : evt.hitMsg) {
-        const ::message::HitInfo& h = *entry;
-        const engine::Vector3 hitPos = transform().TransformPoint(app::Utility::ToVec3(h.localpos()));
-        fireDir = (hitPos - evt.firePos).normalized();
-        const auto part = static_cast<EHitPart>(h.part());
-        // Damage counts only when the server sent it.
-        const std::optional<std::int32_t> damageHp =
-            h.has_damageinfo() ? std::optional<std::int32_t>(h.damageinfo().damagehp()) : std::nullopt;
-        if (h.ishit()) {
-            PlayerHurtInfo info;
-            info.isCrit = h.iscrit();
-            info.hurtFromId = evt.hurtFromId;
-            info.hurtId = own->id;
-            info.hurtPart = part;
-            info.hitPos = hitPos;
-            info.hpDamage = damageHp.value_or(0) / 1000.0f;
-            info.shieldDamage = damageHp ? h.damageinfo().damageshield() / 1000.0f : 0.0f;
-            info.hurtArmor = damageHp ? h.damageinfo().damagearmor() / 1000.0f : 0.0f;
-            info.hitType = EHitType::Fire;
-            info.hitSourceType = source;
-            if (!fromMain) {
-                BeHited(evt.hurtFromId, info.shieldDamage > 0, part, fireDir, 0, 0, 0, hitPos,
-                        app::Utility::ToVec3(h.normal()), source);
-            }
-            SendHurtEvent(own->id, info);
-        }
-        if (damageHp && fromPlayer && !fromMain) {
-            damageSum += *damageHp / 1000.0f;
-        }
-    }
-    PlayHurtCameraShake(1, fireDir, HurtShakeStrength(damageSum, own->maxHP()));
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayHurt(fireDir);
-    }
-}
 
 void PlayerCtrlBase::BeHited(int, bool, EHitPart, const engine::Vector3&, float, float, float,
                              const engine::Vector3&, const engine::Vector3&, HitTypeEnum) {
@@ -613,48 +498,8 @@ void PlayerCtrlBase::BeDead(const PlayerDeath& death) {
 void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Vector3&,
                             const PlayerCtrlBase* firePlayer, const engine::Vector3&, float, int summonedID,
                             int useItemID) {
-    auto* own = playerData();
-    if (own != nullptr) {
-        own->SetIsAlive(false);
-    }
-    MoveToLayer(kDeadPlayerLayer, true);
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->ShowGrenadeCautionEffect(false);
-    }
-    if (own != nullptr) {
-        own->ResetStaggerState();
-        own->ClearOwnResources();
-        own->playerState = EPlayerState::dead;
-    }
-    const bool pickWeapon = IsPickWeaponBattle(m_services->battle);
-    if (m_buffs) {
-        // In the pick-weapon mode a death ends the permanent buffs too.
-        if (pickWeapon) {
-            m_buffs->ClearAll();
-        } else {
-            m_buffs->Clear();
-        }
-    }
-    if (pickWeapon && !IsMainPlayer()) {
-        m_looks->AddHighlight(false);
-    }
-    PlayerDeadInfo info;
-    info.hurtFromId = firePlayer != nullptr && firePlayer->data ? firePlayer->data->id : -1;
-    info.hurtId = own != nullptr ? own->id : 0;
-    info.killlType = killType;
-    info.killWay = killWay;
-    info.objectUID = summonedID;
-    info.useItemID = useItemID;
-    SendPlayerEvent(PlayerInternal::Dead(info.hurtId, info));
-}
-
-void PlayerCtrlBase::OnBattleStart(bool yes_no) {
-    const auto* own = playerData();
-    if (!yes_no || own == nullptr) {
-        return;
-    }
-    InstantiateSkillAnim(own->slotsData());
-    InstantiateSkillModel(own->slotsData());
+    m_hits->Die(killType, killWay, firePlayer != nullptr && firePlayer->data ? firePlayer->data->id : -1,
+                summonedID, useItemID);
 }
 
 void PlayerCtrlBase::IsBattleEnd() {
@@ -683,15 +528,6 @@ void PlayerCtrlBase::DisplayInBattleEndView() {
 void PlayerCtrlBase::SubmitResource(bool submitResource) {
     if (auto* own = playerData()) {
         own->isSubmitingResource = submitResource;
-    }
-}
-
-void PlayerCtrlBase::ClearBuffParticles() {
-    if (m_buffs) {
-        m_buffs->Clear();
-    }
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->StopAllBuffEffect();
     }
 }
 
@@ -731,7 +567,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     }
     GunPairs guns;
     for (const auto& info : hero.weaponinfo()) {
-        PreloadGunFireEffect(info.weaponid());
+        m_arms->PreloadGunFireEffect(info.weaponid());
         guns.emplace_back(info.weaponid(),
                           data::battle::GunData::GetGunModelID(info.weaponid(), info.promote()));
     }
@@ -756,14 +592,14 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
             values->SetCarriedWeaponsInfo(BattlePlayerProxy::TranslateToGunInfoList(changed.weaponinfo()),
                                           changed.useweaponid());
             // The player left while its new hero loaded.
-            if (!m_services->sharedPlayerData || !m_services->sharedPlayerData(id)) {
+            if (!SharedData(id)) {
                 return;
             }
             if (m_playerDisplayObject) {
                 m_playerDisplayObject->SetHeroModel(resources, values->isUsingFemaleModel());
                 m_playerDisplayObject->DestroyAllWeapons();
             }
-            InstantiateAllWeapon(values->currentWeaponIndex(), resources);
+            m_arms->InstantiateAllWeapon(values->currentWeaponIndex(), resources);
             SetModelLayer();
             DoPlayerRevive(*revive);
             if (m_playerDisplayObject) {
@@ -790,7 +626,7 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
         msg.has_bornpos() ? app::Utility::ToVec3(msg.bornpos()) : engine::Vector3::zero();
     const engine::Vector3 bornDir =
         msg.has_borndir() ? app::Utility::ToVec3(msg.borndir()) : engine::Vector3::zero();
-    ClearBuffParticles();
+    m_hits->ClearBuffParticles();
     // The maximum shield is whole points, the current keeps its fraction: held under the maximum.
     const auto maxShield = static_cast<float>(protocol::battle::WholeLifePoints(msg.maxshield()));
     const float currentShield = std::min(protocol::battle::LifePoints(msg.currentshield()), maxShield);

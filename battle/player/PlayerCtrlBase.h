@@ -1,8 +1,8 @@
 #pragma once
 // The battle entity of every player (local, remote, and the local player's replay copy, id 0):
-// binds the player's battle data to its object, builds the visible model and its weapons from
-// loaded resources, receives the player's events and applies the server's life values, hits,
-// deaths and revivals.
+// binds the player's battle data to its object, builds the visible model from loaded resources,
+// receives the player's events and plays the server's revivals. Its parts hold the rest: looks,
+// life values, hits and death, arms (guns and skill items) and the making of summoned objects.
 
 #include <functional>
 #include <map>
@@ -17,12 +17,15 @@
 #include "SCP_RpgFire.pb.h"
 #include "app/events/Payloads.h"
 #include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/PlayerArms.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerBuffs.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerFaces.h"
+#include "battle/player/PlayerHits.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerLife.h"
 #include "battle/player/PlayerLooks.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/player/PlayerSummonedItems.h"
@@ -112,9 +115,8 @@ struct OutlineCount {
 struct PlayerServices {
     // The battle's clock, its delays, its end and the replay's state.
     BattleContextHandle battle;
+    // Every player's data; the entity holds its own player's while it lives.
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
-    // A player's data to hold while the entity lives; empty once the registry dropped it.
-    std::function<std::shared_ptr<PlayerData>(int playerID)> sharedPlayerData;
     std::shared_ptr<IPlayerResourceLoader> resources;
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
@@ -130,6 +132,7 @@ struct PlayerServices {
     // How long a dead body stays in a running teaching battle, whole seconds.
     int tutorialBodyVanishTime = 0;
     bool enableShield = true;
+    // How far along the hit normal a body hit's effect is placed off the body, metres.
     float hurtEffectOffset = 0;
     // The summoned objects' records, models and behaviours; none in a world without them.
     std::shared_ptr<ISummonedWorld> summoned;
@@ -145,16 +148,8 @@ public:
     static constexpr int kMainPlayerLayer = 12;
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
-    static constexpr int kRespawnEffectID = 9;
     static constexpr const char* kPlayerInstantiateEvent = "playerInstantiate";
-    static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
-    static constexpr const char* kStatusUpdateEvent = "Kestrow.Event.Battle.Player.StatusUpdate";
     static constexpr const char* kBattleInfoInitEvent = "Kestrow.Event.Battle.Info.Init";
-    // A gun model the weapons could not be built from.
-    static constexpr const char* kNoWeaponMessage =
-        "Can't find Weapon at {0}, parameters:tableGunModelId:{1}, isMain:{2}, female:{3}";
-    // A skill item model missing from the loaded resources.
-    static constexpr const char* kNoSkillModelMessage = "Can't Find Weapon Model : {0}";
 
     explicit PlayerCtrlBase(std::shared_ptr<const PlayerServices> services);
     ~PlayerCtrlBase() override;
@@ -195,42 +190,22 @@ public:
     virtual void UpdateRedyForBattle();
     void SetEnterRedyForBattleTime(float time) { m_lastEnterRedyForBattle = time; }
 
-    // --- weapons ---
-    WeaponBehaviour* currentWeapon() const;
-    const std::vector<std::unique_ptr<WeaponBehaviour>>& weapons() const { return m_weapons; }
-    virtual void InstantiateAllWeapon(int showIndex, const PlayerResources& allRes);
-    // The gun's behaviour in its slot, on the display object when there is one.
-    void PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot);
-    // Builds one gun; false (nothing built) when its model is missing from the resources or empty.
-    // A player the world builds without display objects gets the gun's behaviour alone.
-    bool InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
-                        const PlayerResources& allRes);
-    // Adds or refreshes a gun in the data and builds its model once its resources arrive.
-    void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
-    // The effects of the gun's shots load ahead (guns with an id of 1 or more).
-    void PreloadGunFireEffect(int gunID);
-    void DelGun(int weaponKey);
+    // --- arms ---
+    // The guns and skill items; the entity's kind makes the weapons and changes guns.
+    PlayerArms& Arms() const { return *m_arms; }
+    WeaponBehaviour* currentWeapon() const { return m_arms->current(); }
     virtual void DelGun(int weaponKey, int changeToWeaponKey);
     virtual void ChangeGun(int weaponKey);
 
     // --- life values ---
-    virtual void SetHP(float currentHp);
+    PlayerLife& Life() const { return *m_life; }
     virtual void EnergyChange(float currentEnergy);
-    void SetExtraHP(float extraHp);
-    void ArmorChange(float currentValue);
-    void ShieldChange(float currentShield);
-    static bool EquasFloat(float a, float b) { return std::abs(a - b) <= 0.01f; }
-    void OnStatusUpdated(const framework::Body& e);
     void OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) override;
     virtual void SetPlayerStateUpdate(EPlayerState newState);
-    void OnBornProtectStop();
-    void PlayRespawnParticles();
 
     // --- hits and death ---
-    // The camera-shake strength of one hit event's damage against the maximum hit points.
-    static float HurtShakeStrength(float damageSum, float maxHp);
-    // The hits of one confirmed shot on this player.
-    void OnHit(const app::event::Battle::HitInfo& evt);
+    PlayerHits& Hits() const { return *m_hits; }
+    // A hit of another player's shot: the entity's kind adds its effects and reactions.
     virtual void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
                          float reduceSpeed, float poundSpeed, float reduceAccuracy,
                          const engine::Vector3& hitPos, const engine::Vector3& hitNormal,
@@ -242,7 +217,6 @@ public:
     virtual void BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                         const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
                         int summonedID, int useItemID);
-    void ClearBuffParticles();
 
     // --- revival ---
     void Revive(const ::message::SCP_PlayerRevive& msg) override;
@@ -256,7 +230,7 @@ public:
     void ChangeCamp(data::ECamp camp);
 
     // --- what the players proxy and the packets hand the entity ---
-    void ClearBuffs() override { ClearBuffParticles(); }
+    void ClearBuffs() override { m_hits->ClearBuffParticles(); }
     void UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) override;
     void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
     void SubmitResource(bool submitResource) override;
@@ -269,12 +243,7 @@ public:
     // On its result spot after the battle: the battle-end animation at a speed drawn from
     // [0.5, 1.5], aim off, movement reset, shadow hidden. Nothing before the battle has ended.
     void IsBattleEnd();
-    // The battle has begun: the slots' skill animations and item models load.
-    void OnBattleStart(bool yes_no);
     virtual void ResetReplayBegin() {}
-    // The skill animations of the slots, asked of the display, and their item models.
-    void InstantiateSkillAnim(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
-    void InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
 
     // --- summoned objects ---
     // The making of this player's summoned objects and rockets.
@@ -312,30 +281,27 @@ protected:
     float Now() const;
     data::PlayerDataFace* MainPlayerData() const;
     void SendPlayerEvent(PlayerInternal evt) const;
-    // Sends a hurt on the one event object kept for it: each new event would allocate its long name.
-    void SendHurtEvent(int playerUID, const PlayerHurtInfo& info);
 
     std::unique_ptr<IPlayerDisplayObject> m_playerDisplayObject;
-    std::optional<PlayerInternal> m_hurtEvent;
-    std::vector<std::unique_ptr<WeaponBehaviour>> m_weapons;
     // Shared with the entity's component list, which steps it before the entity's frame.
     std::shared_ptr<IPlayerBuffBehaviour> m_buffs;
 
 private:
+    // What the parts read of the entity and the steps of it they run.
+    class PartHost;
+
     void RegisterHandlers();
-    void OnGunUpdate(const framework::Body& e);
-    // Carried guns missing from the list go; listed ones are added or take the list's counts.
-    void ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun);
-    // The item model paths of the active slots' skills (none for "null").
-    std::vector<std::string> SkillModelPaths(
-        const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
-    // Builds the item model of a skill slot into its display slot and puts it away.
-    void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
+    // The held data of `playerID`; empty once the registry dropped it.
+    std::shared_ptr<data::PlayerDataFace> SharedData(int playerID) const;
 
     std::shared_ptr<const PlayerServices> m_services;
     std::unique_ptr<PlayerLooks> m_looks;
     std::unique_ptr<PlayerSummonedItems> m_summonedItems;
+    std::unique_ptr<PartHost> m_host;
+    std::unique_ptr<PlayerLife> m_life;
+    std::unique_ptr<PlayerHits> m_hits;
+    std::unique_ptr<PlayerArms> m_arms;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;

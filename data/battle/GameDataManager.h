@@ -52,6 +52,9 @@ public:
 
     // --- the faces ---
     PlayerData* GetPlayerData(int id) const override { return GetPlayerData(static_cast<std::int64_t>(id)); }
+    std::shared_ptr<PlayerDataFace> SharePlayerData(int id) const override {
+        return SharedPlayerData(static_cast<std::int64_t>(id));
+    }
     PlayerData* mainPlayerData() const override { return m_mainPlayerData.get(); }
     void RemovePlayerData(int id) override { RemovePlayerData(static_cast<std::int64_t>(id)); }
     void ClearAllButMain() override { ClearAllPlayerData(false); }

@@ -3,6 +3,7 @@
 // them; the players' own data classes derive from these.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,8 @@ class IPlayerDataRegistry {
 public:
     virtual ~IPlayerDataRegistry() = default;
     virtual PlayerDataFace* GetPlayerData(int id) const = 0;
+    // The same data for a holder to keep past the call (an entity, while it lives); empty without it.
+    virtual std::shared_ptr<PlayerDataFace> SharePlayerData(int id) const = 0;
     // The local player's data, once the room join made it.
     virtual PlayerDataFace* mainPlayerData() const = 0;
     virtual void RemovePlayerData(int id) = 0;

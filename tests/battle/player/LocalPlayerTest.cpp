@@ -23,6 +23,7 @@
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PackMsgOffset.h"
+#include "config/rows/SharedRows.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -34,6 +35,7 @@
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
+#include "tests/data/AccountColumns.h"
 #include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle::testing {
@@ -111,11 +113,15 @@ std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection
 
 // The local player 7 carrying guns 101 and 102 on a ground box, a camera looking along +z, the
 // real players proxy and ping service on a socketless battle connection.
-// Keeps the ids of the effects played.
+// Keeps the ids of the effects played, and where each was placed.
 class PlayedEffects final : public IPlayerEffects {
 public:
-    explicit PlayedEffects(std::vector<int>& played) : m_played(played) {}
-    void Play(const PlayerEffectRequest& effect) const override { m_played.push_back(effect.id); }
+    PlayedEffects(std::vector<int>& played, std::vector<engine::Vector3>& places)
+        : m_played(played), m_places(places) {}
+    void Play(const PlayerEffectRequest& effect) const override {
+        m_played.push_back(effect.id);
+        m_places.push_back(effect.position);
+    }
     void Get(int, std::function<void(engine::GameObject*)>) const override {}
     void Preload(int) const override {}
     void BulletTrail(const engine::Vector3&, const engine::Vector3&, bool) const override {}
@@ -124,6 +130,7 @@ public:
 
 private:
     std::vector<int>& m_played;
+    std::vector<engine::Vector3>& m_places;
 };
 
 class LocalPlayerTest : public ::testing::Test {
@@ -131,6 +138,9 @@ protected:
     void SetUp() override {
         data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
+        // The body hit's distance off the body, which the client's player services read.
+        data::testing::DataFixture::Load<config::TableConst>(
+            data::testing::columns::kTableConst, R"([14002, "hurtEffectOffset", "float", "0.25"])");
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
         f.facade->RegisterProxy(ping);
@@ -152,10 +162,6 @@ protected:
         // The client's own player services over the fixture's values, content, display and effects.
         auto made = app::MakePlayerServices(f.facade->context(), {.battle = f.battle->Handle()}, nullptr);
         made->playerData = registry;
-        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
-            auto it = registry->players.find(id);
-            return it != registry->players.end() ? it->second : nullptr;
-        };
         made->resources = resources;
         made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {
@@ -163,7 +169,7 @@ protected:
             shown = display.get();
             return display;
         };
-        made->effects = std::make_shared<PlayedEffects>(effects);
+        made->effects = std::make_shared<PlayedEffects>(effects, effectPlaces);
         services = made;
         local->machines = machines;
         local->senders = f.proxy;
@@ -242,6 +248,7 @@ protected:
     NetPlayerCtrl* copy = nullptr;
     std::vector<int> created;
     std::vector<int> effects;
+    std::vector<engine::Vector3> effectPlaces;
 };
 
 // --- creation and the steps ---
@@ -571,6 +578,8 @@ TEST_F(LocalPlayerTest, AHitDuringTheReplayGoesToTheCopyOnly) {
     EXPECT_EQ(action().calls.back(), "hit 2");
     EXPECT_EQ(sight().calls.back(), "hit 8");
     EXPECT_EQ(effects.back(), LocalHitEffects::kHurtEffectID);
+    // Off the body along the hit normal by the constant table's distance.
+    EXPECT_EQ(effectPlaces.back(), engine::Vector3(0, 1, -0.25f));
     EXPECT_EQ(shown->calls.back(), "shake 8");
 }
 

@@ -93,8 +93,8 @@ TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes
     EXPECT_TRUE(player.isInit());
     EXPECT_TRUE(called);
     EXPECT_EQ(f.fixture.log().CountContaining("Can't find Weapon at gun/101"), 1u);
-    ASSERT_EQ(player.weapons().size(), 2u);
-    EXPECT_EQ(player.weapons()[0], nullptr);
+    ASSERT_EQ(player.Arms().carried().size(), 2u);
+    EXPECT_EQ(player.Arms().carried()[0], nullptr);
     ASSERT_NE(player.currentWeapon(), nullptr);
     EXPECT_EQ(player.currentWeapon()->gunID, 205);
     EXPECT_EQ(f.display(5).shownSlot, 1);
@@ -131,7 +131,7 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     EXPECT_EQ(added->remainMagazineBullets(), 5);
     EXPECT_EQ(values.GetWeaponData(101)->bulletNumInBag(), 90);
     EXPECT_EQ(Heard(deletes), 0);  // none of them was in use
-    EXPECT_EQ(player.weapons().size(), 1u);
+    EXPECT_EQ(player.Arms().carried().size(), 1u);
 
     f.resources->AnswerAll();
     ASSERT_NE(player.currentWeapon(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(PlayerEntityTest, EveryGunsShotEffectsLoadAheadAndALateGunKeepsItsMateria
     auto& player = f.Make(5, ECamp::TeamB);
     EXPECT_EQ(f.preloaded, (std::vector<int>{1011, 1012, 1021, 1022}));  // no decal: nothing to load
     f.preloaded.clear();
-    player.AddGun(testing::Gun(300), nullptr);
+    player.Arms().AddGun(testing::Gun(300), nullptr);
     EXPECT_EQ(f.preloaded, (std::vector<int>{3001, 3002}));
     const std::size_t before = f.display(5).calls.size();
     f.resources->AnswerAll();
@@ -165,13 +165,13 @@ TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {
     f.resources->AddGun(102);
     auto& player = f.Make(5, ECamp::TeamB);
     const int deletes = Listen(5, MessageDefine::usedGunDelete);
-    player.DelGun(999);  // not carried: nothing
-    player.DelGun(102);  // carried, not in use: no announcement
+    player.Arms().DelGun(999);  // not carried: nothing
+    player.Arms().DelGun(102);  // carried, not in use: no announcement
     EXPECT_EQ(Heard(deletes), 0);
-    player.DelGun(101);
+    player.Arms().DelGun(101);
     EXPECT_EQ(Heard(deletes), 1);
     EXPECT_TRUE(values.carriedGunDatas().empty());
-    EXPECT_TRUE(player.weapons().empty());
+    EXPECT_TRUE(player.Arms().carried().empty());
     EXPECT_EQ(values.currentUseGunID, -1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(PlayerEntityTest, ShieldEffectsFollowTheChange) {
     for (const Row& row : rows) {
         values.SetCurrentShield(row.from);
         const std::size_t before = display.calls.size();
-        player.ShieldChange(row.to);
+        player.Life().ShieldChange(row.to);
         EXPECT_EQ(display.Since(before), row.effects) << row.from << " -> " << row.to;
         EXPECT_FLOAT_EQ(values.currentShield(), row.to);
     }
@@ -386,7 +386,7 @@ TEST_F(PlayerEntityTest, HurtShakeGrowsBetweenFifteenAndThirtyPercentOfTheMaximu
         {2000, 1000, 0.3f}, {100, 0, 0},  // no maximum yet
     };
     for (const Row& row : rows) {
-        EXPECT_NEAR(PlayerCtrlBase::HurtShakeStrength(row.damage, row.maxHp), row.shake, 1e-5f)
+        EXPECT_NEAR(PlayerHits::HurtShakeStrength(row.damage, row.maxHp), row.shake, 1e-5f)
             << row.damage << " of " << row.maxHp;
     }
 }
@@ -430,26 +430,26 @@ TEST_F(PlayerEntityTest, HitsMakeHurtRecordsAndOneShakeForTheWholeEvent) {
     const int hurts = Listen(5, PlayerInternal::HURT);
     auto& display = f.display(5);
 
-    player.OnHit(HitFrom(2, {100000, 125000}));  // 225 of 1000 in one event
+    player.Hits().OnHit(HitFrom(2, {100000, 125000}));  // 225 of 1000 in one event
     EXPECT_EQ(Heard(hurts), 2);
     ASSERT_EQ(player.shakes.size(), 1u);
     EXPECT_NEAR(player.shakes.back(), 0.15f, 1e-5f);
 
     // Every hit missed: still the hurt reaction, with no shake.
     const std::size_t before = display.calls.size();
-    player.OnHit(HitFrom(2, {std::nullopt}, false));
+    player.Hits().OnHit(HitFrom(2, {std::nullopt}, false));
     EXPECT_EQ(Heard(hurts), 2);
     EXPECT_FLOAT_EQ(player.shakes.back(), 0);
     EXPECT_EQ(display.Since(before), std::vector<std::string>{"hurt"});
 
     // The local player's hits make records but do not count towards the shake.
-    player.OnHit(HitFrom(1, {400000}));
+    player.Hits().OnHit(HitFrom(1, {400000}));
     EXPECT_EQ(Heard(hurts), 3);
     EXPECT_FLOAT_EQ(player.shakes.back(), 0);
 
     // A team mate and an unknown player are ignored altogether.
-    player.OnHit(HitFrom(3, {400000}));
-    player.OnHit(HitFrom(77, {400000}));
+    player.Hits().OnHit(HitFrom(3, {400000}));
+    player.Hits().OnHit(HitFrom(77, {400000}));
     EXPECT_EQ(Heard(hurts), 3);
     EXPECT_EQ(player.shakes.size(), 3u);
 }
@@ -458,7 +458,7 @@ TEST_F(PlayerEntityTest, AHitWithoutAMaximumHitPointValueDoesNotShake) {
     f.registry->Add(2, ECamp::TeamA);
     auto& player = f.Make<ShakeRecorder>(5, ECamp::TeamB);
     f.values(5).SetMaxHP(0);
-    player.OnHit(HitFrom(2, {400000}));
+    player.Hits().OnHit(HitFrom(2, {400000}));
     ASSERT_EQ(player.shakes.size(), 1u);
     EXPECT_EQ(player.shakes.back(), 0.0f);
 }

@@ -9,18 +9,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/BattleSession.h"
+#include "config/rows/SharedRows.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/BattleWorld.h"
 #include "tests/battle/BattleClock.h"
+#include "tests/data/AccountColumns.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
@@ -225,6 +228,10 @@ public:
         auto it = players.find(id);
         return it != players.end() ? it->second.get() : nullptr;
     }
+    std::shared_ptr<data::PlayerDataFace> SharePlayerData(int id) const override {
+        auto it = players.find(id);
+        return it != players.end() ? it->second : nullptr;
+    }
     data::PlayerDataFace* mainPlayerData() const override {
         return mainId ? GetPlayerData(*mainId) : nullptr;
     }
@@ -268,6 +275,7 @@ public:
         explicit RecordingEffects(PlayerFixture& f) : m_f(f) {}
         void Play(const PlayerEffectRequest& effect) const override {
             m_f.effects.push_back(effect.id);
+            m_f.played.push_back(effect);
             if (auto it = m_f.particles.find(effect.id); it != m_f.particles.end() && effect.onPlayed) {
                 effect.onPlayed(&engine::Object::Instantiate(*it->second));
             }
@@ -292,7 +300,12 @@ public:
         PlayerFixture& m_f;
     };
 
-    PlayerFixture() {
+    // `constants`: rows of the constant table the client's player services read when made.
+    explicit PlayerFixture(std::string_view constants = {}) {
+        if (!constants.empty()) {
+            data::testing::DataFixture::Load<config::TableConst>(data::testing::columns::kTableConst,
+                                                                 constants);
+        }
         data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
         BattleSceneServices scene;
@@ -305,10 +318,6 @@ public:
         auto made = app::MakePlayerServices(kestrow::testing::CurrentContext(), {.battle = battle->Handle()},
                                             [this]() -> BattleSceneProxy* { return world; });
         made->playerData = registry;
-        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
-            auto it = registry->players.find(id);
-            return it != registry->players.end() ? it->second : nullptr;
-        };
         made->resources = resources;
         made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources&) {
@@ -353,6 +362,8 @@ public:
     std::shared_ptr<PlayerServices> setup;
     std::map<int, engine::Handle<PlayerCtrlBase>> entities;
     std::vector<int> effects;
+    // The same effects with where they were asked to play.
+    std::vector<PlayerEffectRequest> played;
     std::vector<int> preloaded;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> trails;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> warnings;

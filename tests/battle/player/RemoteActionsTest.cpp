@@ -280,6 +280,30 @@ TEST_F(RemoteActionsTest, HitEffectsFollowTheShieldTheCampsAndTheSetting) {
     }
 }
 
+// The client's player services take the body hit's distance from the constant table: the effect
+// stands that far off the body along the hit normal, facing it, with or without shields.
+TEST(RemoteHitEffect, StandsOffTheBodyAlongTheHitNormalByTheConstantTablesDistance) {
+    testing::PlayerFixture f(R"([14002, "hurtEffectOffset", "float", "0.25"])");
+    f.registry->Add(1, ECamp::TeamA, true);
+    f.registry->Add(7, ECamp::TeamA);
+    auto& player = f.Make(5, ECamp::TeamB);
+    for (const bool shieldsOn : {false, true}) {
+        f.setup->enableShield = shieldsOn;
+        f.played.clear();
+        player.BeHited(7, false, EHitPart::Body, Vector3(0, 0, 1), 0, 0, 0, Vector3(1, 2, 3),
+                       Vector3(0, 0.6f, -0.8f), HitTypeEnum::player);
+        ASSERT_EQ(f.played.size(), 1u) << shieldsOn;
+        const PlayerEffectRequest& hurt = f.played[0];
+        EXPECT_EQ(hurt.id, NetPlayerCtrl::kHurtEffectID);
+        EXPECT_EQ(hurt.root, nullptr);
+        EXPECT_NEAR(hurt.position.x, 1.0f, 1e-6f);
+        EXPECT_NEAR(hurt.position.y, 2.15f, 1e-6f);
+        EXPECT_NEAR(hurt.position.z, 2.8f, 1e-6f);
+        EXPECT_EQ(hurt.forward, Vector3(0, 0.6f, -0.8f));
+        EXPECT_EQ(hurt.keepTime, NetPlayerCtrl::kHurtEffectKeepTime);
+    }
+}
+
 TEST_F(RemoteActionsTest, TheWarningLineTakesTheEnemyColoursOnlyAcrossCamps) {
     f.tables->weaponTypes[101] = NetPlayerCtrl::kSniperWeaponType;
     f.particles[NetPlayerCtrl::kSniperWarningEffectID] = &engine::GameObject::CreateTemplate("warning");
@@ -368,7 +392,7 @@ TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHide
     auto& player = Remote(5);
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
     EXPECT_EQ(buffered, std::vector<int>{5});
-    EXPECT_TRUE(player.isBodyNeedVanish());
+    EXPECT_TRUE(player.Hits().bodyNeedsVanish());
     // The registry's walk runs the entity's hook once a frame.
     int frames = 0;
     while (player.gameObject().activeSelf() && frames < 200) {
@@ -377,13 +401,13 @@ TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHide
         ++frames;
     }
     EXPECT_NEAR(frames * kestrow::testing::EngineHarness::kFrame, 3.0, 0.05);  // the configured whole seconds
-    EXPECT_FALSE(player.isBodyNeedVanish());
+    EXPECT_FALSE(player.Hits().bodyNeedsVanish());
 }
 
 TEST_F(RemoteActionsTest, AfterTheTeachingBattleTheDeadBodyStays) {
     auto& player = Remote(5);
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
-    EXPECT_FALSE(player.isBodyNeedVanish());
+    EXPECT_FALSE(player.Hits().bodyNeedsVanish());
     for (int frame = 0; frame < 120; ++frame) {
         f.fixture.engine().Step();
         player.OnUpdate();

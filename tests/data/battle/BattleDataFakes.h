@@ -71,6 +71,7 @@ public:
         auto it = players.find(id);
         return it != players.end() ? it->second.get() : nullptr;
     }
+    std::shared_ptr<PlayerDataFace> SharePlayerData(int id) const override { return Shared(id); }
     PlayerDataFace* mainPlayerData() const override { return mainId ? GetPlayerData(*mainId) : nullptr; }
     void RemovePlayerData(int id) override { players.erase(id); }
     void ClearAllButMain() override {

@@ -1,18 +1,28 @@
+#include "battle/player/PlayerArms.h"
+
 #include <algorithm>
 
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerLooks.h"
+#include "battle/player/PlayerPartFaces.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
-std::unique_ptr<WeaponBehaviour> PlayerCtrlBase::MakeWeapon() const {
-    return std::make_unique<NetWeapon>();
+PlayerArms::PlayerArms(const IPlayerBody& body, IPlayerWeaponSteps& steps, Sources sources,
+                       PlayerLooks& looks)
+    : m_body(body), m_steps(steps), m_sources(std::move(sources)), m_looks(looks) {}
+
+PlayerArms::~PlayerArms() {
+    *m_alive = false;
 }
 
-WeaponBehaviour* PlayerCtrlBase::currentWeapon() const {
-    const auto* own = playerData();
+WeaponBehaviour* PlayerArms::current() const {
+    const auto* own = m_body.ownData();
     if (own == nullptr) {
         return nullptr;
     }
@@ -24,9 +34,9 @@ WeaponBehaviour* PlayerCtrlBase::currentWeapon() const {
     return nullptr;
 }
 
-void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& allRes) {
+void PlayerArms::InstantiateAllWeapon(int showIndex, const PlayerResources& allRes) {
     m_weapons.clear();
-    const auto* own = playerData();
+    const auto* own = m_body.ownData();
     if (own == nullptr) {
         return;
     }
@@ -39,8 +49,8 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
         const int slot = static_cast<int>(i);
         const int gunID = guns[i]->weaponID();
         // One gun that cannot be built is left out; the player is still made with the others.
-        if (InstantiateGun(gunID, guns[i]->tableGunModelID, slot, slot, allRes) && m_playerDisplayObject) {
-            m_playerDisplayObject->ChangeAnimation(gunID, -1, false, false);
+        if (InstantiateGun(gunID, guns[i]->tableGunModelID, slot, slot, allRes) && m_body.display()) {
+            m_body.display()->ChangeAnimation(gunID, -1, false, false);
         }
     }
     for (const auto& slot : own->slotsData()) {
@@ -48,35 +58,37 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
             BuildSkillItem(*slot, allRes);
         }
     }
-    if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && m_playerDisplayObject) {
-        m_playerDisplayObject->TakeOutWeapon(showIndex);
-        m_playerDisplayObject->SetAllowPlayerChangeWeapon(false);
+    IPlayerDisplayObject* display = m_body.display();
+    if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && display != nullptr) {
+        display->TakeOutWeapon(showIndex);
+        display->SetAllowPlayerChangeWeapon(false);
         if (const auto& shown = guns[static_cast<std::size_t>(showIndex)]) {
-            m_playerDisplayObject->ChangeAnimation(shown->weaponID(), -1, true, true);
+            display->ChangeAnimation(shown->weaponID(), -1, true, true);
         }
     }
 }
 
-bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
-                                    const PlayerResources& allRes) {
-    const auto* own = playerData();
+bool PlayerArms::InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
+                                const PlayerResources& allRes) {
+    const auto* own = m_body.ownData();
     if (own == nullptr) {
         return false;
     }
     // A player built without a visible model still carries its guns: their handling, no model.
     // One whose model is gone (taken down) gets nothing.
-    if (!m_playerDisplayObject) {
-        if (m_services->makeDisplay) {
+    IPlayerDisplayObject* display = m_body.display();
+    if (display == nullptr) {
+        if (m_sources.displays) {
             return false;
         }
         PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
         return true;
     }
-    if (!m_services->tables) {
+    if (!m_sources.tables) {
         return false;
     }
     const auto paths =
-        m_services->tables->GunModel(weaponID, weaponModelID, own->isUsingFemaleModel(), own->isEngineer());
+        m_sources.tables->GunModel(weaponID, weaponModelID, own->isUsingFemaleModel(), own->isEngineer());
     if (!paths) {
         return false;
     }
@@ -86,7 +98,7 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponS
     }
     if (!found->second.prefab) {
         framework::LogComponent::LogException(nullptr, kNoWeaponMessage, paths->modelPath, paths->modelID,
-                                              IsMainPlayer(), own->isUsingFemaleModel());
+                                              m_body.isMain(), own->isUsingFemaleModel());
         return false;
     }
     engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
@@ -108,28 +120,28 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponS
     holder.transform().SetLocalPosition(engine::Vector3::zero());
     holder.transform().SetLocalRotation(engine::Quaternion::identity());
     holder.transform().SetLocalScale(engine::Vector3::one());
-    m_playerDisplayObject->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
+    display->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
     PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
     return true;
 }
 
-void PlayerCtrlBase::PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot) {
+void PlayerArms::PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot) {
     if (m_weapons.size() <= static_cast<std::size_t>(weaponSlot)) {
         m_weapons.resize(static_cast<std::size_t>(weaponSlot) + 1);
     }
-    auto weapon = MakeWeapon();
+    auto weapon = m_steps.MakeWeapon();
     weapon->slotIndex = weaponModelSlot;
-    weapon->Init(weaponID, m_playerDisplayObject.get());
+    weapon->Init(weaponID, m_body.display());
     m_weapons[static_cast<std::size_t>(weaponSlot)] = std::move(weapon);
 }
 
-void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {
-    auto* own = playerData();
-    if (own == nullptr || !own->AddGunData(gunInfo) || !m_services->tables || !m_services->resources) {
+void PlayerArms::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {
+    auto* own = m_body.ownData();
+    if (own == nullptr || !own->AddGunData(gunInfo) || !m_sources.tables || !m_sources.resources) {
         return;
     }
     PreloadGunFireEffect(gunInfo.gunID);
-    const auto paths = m_services->tables->GunModel(
+    const auto paths = m_sources.tables->GunModel(
         gunInfo.gunID, data::battle::GunData::GetGunModelID(gunInfo.gunID, gunInfo.promote),
         own->isUsingFemaleModel(), own->isEngineer());
     if (!paths) {
@@ -141,10 +153,10 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
     }
     std::weak_ptr<bool> alive = m_alive;
     const int gunID = gunInfo.gunID;
-    m_services->resources->LoadGroup(
+    m_sources.resources->LoadGroup(
         std::move(group),
         [this, alive, gunID, handler = std::move(changeGunHandler)](PlayerResources resources) {
-            auto* data = alive.expired() ? nullptr : playerData();
+            auto* data = alive.expired() ? nullptr : m_body.ownData();
             const auto* gun = data != nullptr ? data->GetWeaponData(gunID) : nullptr;
             // The gun went while its model loaded.
             if (gun == nullptr) {
@@ -154,39 +166,39 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
                                 gun->weaponSlot, resources)) {
                 return;
             }
-            if (m_playerDisplayObject) {
-                m_playerDisplayObject->AddCacheWeaponMaterials(gun->weaponSlot);
+            if (IPlayerDisplayObject* display = m_body.display()) {
+                display->AddCacheWeaponMaterials(gun->weaponSlot);
             }
             if (handler) {
                 handler();
             } else if (data->currentUseGunID == gunID) {
-                if (WeaponBehaviour* weapon = currentWeapon()) {
+                if (WeaponBehaviour* weapon = current()) {
                     weapon->TakeOut();
                 }
-                if (IsMainPlayer() && m_playerDisplayObject) {
-                    m_playerDisplayObject->ChangeAnimation(gunID, 0, true, true);
+                if (m_body.isMain() && m_body.display() != nullptr) {
+                    m_body.display()->ChangeAnimation(gunID, 0, true, true);
                 }
             }
-            looks().HighlightReinitMaterials();
+            m_looks.HighlightReinitMaterials();
         });
 }
 
-void PlayerCtrlBase::PreloadGunFireEffect(int gunID) {
-    if (gunID < 1 || !m_services->tables || !m_services->effects) {
+void PlayerArms::PreloadGunFireEffect(int gunID) {
+    if (gunID < 1 || !m_sources.tables || !m_sources.effects) {
         return;
     }
-    for (int effectID : m_services->tables->GunFireEffects(gunID)) {
+    for (int effectID : m_sources.tables->GunFireEffects(gunID)) {
         if (effectID > 0) {
-            m_services->effects->Preload(effectID);
+            m_sources.effects->Preload(effectID);
         }
     }
 }
 
-void PlayerCtrlBase::DelGun(int weaponKey) {
-    if (const WeaponBehaviour* weapon = currentWeapon(); weapon != nullptr && weapon->gunID == weaponKey) {
-        SendEntityEventT<framework::Body>(MessageDefine::usedGunDelete, framework::Body(weaponKey));
+void PlayerArms::DelGun(int weaponKey) {
+    if (const WeaponBehaviour* weapon = current(); weapon != nullptr && weapon->gunID == weaponKey) {
+        m_steps.HeldGunDeleted(weaponKey);
     }
-    auto* own = playerData();
+    auto* own = m_body.ownData();
     const auto* gun = own != nullptr ? own->GetWeaponData(weaponKey) : nullptr;
     if (gun == nullptr) {
         return;
@@ -201,30 +213,12 @@ void PlayerCtrlBase::DelGun(int weaponKey) {
     }
 }
 
-void PlayerCtrlBase::DelGun(int weaponKey, int changeToWeaponKey) {
-    DelGun(weaponKey);
-    ChangeGun(changeToWeaponKey);
+void PlayerArms::DropAll() {
+    m_weapons.clear();
 }
 
-void PlayerCtrlBase::ChangeGun(int weaponKey) {
-    if (const auto* own = playerData(); own != nullptr && weaponKey != own->currentUseGunID) {
-        SendEntityEvent(MessageDefine::gunChangeToGun);
-    }
-}
-
-void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
-    if (const auto* evt = PlayerInternal::From(e)) {
-        // Copied: the body belongs to the send.
-        ReconcileGuns(std::vector<TGunInfo>(evt->gunInfos), evt->currentGun);
-    }
-}
-
-void PlayerCtrlBase::UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) {
-    ReconcileGuns(guns, useWeaponId);
-}
-
-void PlayerCtrlBase::ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun) {
-    auto* own = playerData();
+void PlayerArms::ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun) {
+    auto* own = m_body.ownData();
     if (own == nullptr) {
         return;
     }
@@ -253,14 +247,24 @@ void PlayerCtrlBase::ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int cu
             gun->SetGunData(values);
         }
     }
-    ChangeGun(currentGun);
+    m_steps.ChangeGun(currentGun);
 }
 
 // --- skill items ---
 
-void PlayerCtrlBase::BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes) {
-    const auto skill = m_services->tables ? m_services->tables->Skill(slot.currentSkillID()) : std::nullopt;
-    if (!skill || skill->modelPath == "null" || !m_playerDisplayObject) {
+void PlayerArms::OnBattleStart(bool yes_no) {
+    const auto* own = m_body.ownData();
+    if (!yes_no || own == nullptr) {
+        return;
+    }
+    InstantiateSkillAnim(own->slotsData());
+    InstantiateSkillModel(own->slotsData());
+}
+
+void PlayerArms::BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes) {
+    const auto skill = m_sources.tables ? m_sources.tables->Skill(slot.currentSkillID()) : std::nullopt;
+    IPlayerDisplayObject* display = m_body.display();
+    if (!skill || skill->modelPath == "null" || display == nullptr) {
         return;
     }
     auto found = allRes.find(skill->modelPath);
@@ -275,13 +279,12 @@ void PlayerCtrlBase::BuildSkillItem(const data::battle::SlotData& slot, const Pl
     }
     engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
     engine::GameObject::Create("Weapon", &instance.transform());
-    m_playerDisplayObject->SetWeapon(instance, slot.modelSlot(), slot.currentSkillID(), slot.currentSkillID(),
-                                     true);
-    m_playerDisplayObject->TakeBackWeapon(slot.modelSlot());
+    display->SetWeapon(instance, slot.modelSlot(), slot.currentSkillID(), slot.currentSkillID(), true);
+    display->TakeBackWeapon(slot.modelSlot());
 }
 
-void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
-    auto* own = playerData();
+void PlayerArms::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
+    auto* own = m_body.ownData();
     if (own == nullptr) {
         return;
     }
@@ -289,19 +292,19 @@ void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serve
     const bool needModel = slotInfo.state() != message::CustomEnum::slot_state_null &&
                            (before == nullptr || before->currentSkillID() != slotInfo.skillid());
     own->SetSlotInfo(slotInfo, serverTime);
-    if (!needModel || !m_services->tables || !m_services->resources) {
+    if (!needModel || !m_sources.tables || !m_sources.resources) {
         return;
     }
     const data::battle::SlotData* slot = own->GetSlotInfo(slotInfo.slotid());
-    const auto skill = slot != nullptr ? m_services->tables->Skill(slot->currentSkillID()) : std::nullopt;
+    const auto skill = slot != nullptr ? m_sources.tables->Skill(slot->currentSkillID()) : std::nullopt;
     if (!skill || skill->modelPath == "null") {
         return;
     }
     const int slotID = slotInfo.slotid();
     const int skillID = skill->id;
     std::weak_ptr<bool> alive = m_alive;
-    m_services->resources->LoadGroup({skill->modelPath}, [this, alive, slotID, skillID](PlayerResources res) {
-        auto* data = alive.expired() ? nullptr : playerData();
+    m_sources.resources->LoadGroup({skill->modelPath}, [this, alive, slotID, skillID](PlayerResources res) {
+        auto* data = alive.expired() ? nullptr : m_body.ownData();
         const data::battle::SlotData* now = data != nullptr ? data->GetSlotInfo(slotID) : nullptr;
         // The slot changed its skill while the model loaded.
         if (now == nullptr || now->currentSkillID() != skillID) {
@@ -311,17 +314,16 @@ void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serve
     });
 }
 
-std::vector<std::string> PlayerCtrlBase::SkillModelPaths(
-    const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const {
+std::vector<std::string> PlayerArms::SkillModelPaths(const Slots& slots) const {
     std::vector<std::string> paths;
-    if (!m_services->tables) {
+    if (!m_sources.tables) {
         return paths;
     }
     for (const auto& slot : slots) {
         if (!slot || slot->info().state() == message::CustomEnum::slot_state_null) {
             continue;
         }
-        if (const auto skill = m_services->tables->Skill(slot->currentSkillID());
+        if (const auto skill = m_sources.tables->Skill(slot->currentSkillID());
             skill && skill->modelPath != "null") {
             paths.push_back(skill->modelPath);
         }
@@ -329,27 +331,27 @@ std::vector<std::string> PlayerCtrlBase::SkillModelPaths(
     return paths;
 }
 
-void PlayerCtrlBase::InstantiateSkillAnim(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
-    if (!m_playerDisplayObject) {
+void PlayerArms::InstantiateSkillAnim(const Slots& slots) {
+    IPlayerDisplayObject* display = m_body.display();
+    if (display == nullptr) {
         return;
     }
     for (const auto& slot : slots) {
         const auto type = slot ? slot->info().type() : message::CustomEnum::slot_type_skill;
         if (slot && (type == message::CustomEnum::slot_type_skill ||
                      type == message::CustomEnum::slot_type_skill_2)) {
-            m_playerDisplayObject->LoadSkilAnimation(slot->currentSkillID());
+            display->LoadSkilAnimation(slot->currentSkillID());
         }
     }
 }
 
-void PlayerCtrlBase::InstantiateSkillModel(
-    const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
-    if (!m_services->tables || !m_services->resources) {
+void PlayerArms::InstantiateSkillModel(const Slots& slots) {
+    if (!m_sources.tables || !m_sources.resources) {
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
-    m_services->resources->LoadGroup(SkillModelPaths(slots), [this, alive](PlayerResources res) {
-        const auto* own = alive.expired() ? nullptr : playerData();
+    m_sources.resources->LoadGroup(SkillModelPaths(slots), [this, alive](PlayerResources res) {
+        const auto* own = alive.expired() ? nullptr : m_body.ownData();
         if (own == nullptr) {
             return;
         }
