@@ -22,6 +22,7 @@
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/UIColors.h"
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
@@ -33,6 +34,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/rendering/Mesh.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
@@ -43,6 +46,7 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -59,6 +63,8 @@
 #include "ui/Tips.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
+#include "ui/visuals/Gradients.h"
+#include "ui/visuals/TextGlow.h"
 #include "ui/widgets/JumpingNumber.h"
 #include "ui/widgets/LayoutBinders.h"
 #include "ui/widgets/PageScroll.h"
@@ -826,6 +832,55 @@ TEST_F(HallTourTest, EveryOptionTakesItsPress) {
     EXPECT_EQ(Press("OptionView/BtnClose"), "");
     EXPECT_FALSE(loopback.Shown("Option"));
     EXPECT_EQ(Options().quality(), presentation::Quality::Low);
+}
+
+// A chest bought in the shop holds a gun: one press at a time its card comes, naming the gun in
+// its quality's colours with the glow of that quality drawn from the name's own glyphs, and the
+// gun joins the arsenal.
+TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
+    std::size_t guns = 0;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        guns = loopback.registry().GetProxy<hall::GunProxy>()->guns().size();
+    }
+    ASSERT_EQ(Press("HomeView/BtnShop"), "");
+    ASSERT_EQ(Press("ShopView/ShopGoodsItem#3"), "");
+    ASSERT_EQ(Press("ShopMessageBox/BtnConfirm"), "");
+    for (int card = 0; card < 4 && !Present("Card/Gun/Name"); ++card) {
+        ASSERT_EQ(Press("OpenChestView/ClickArea"), "");
+    }
+    ASSERT_TRUE(Present("Card/Gun/Name")) << "no card showed the gun";
+    EXPECT_EQ(Showing("Card/Gun/Name"), "");
+    EXPECT_FALSE(Present("Card/Item")) << "the gun's card shows beside another kind's";
+
+    // The sample chest's gun is of the first quality.
+    const engine::Color glowColor = app::UIColors::FormatColor("eaeeef");
+    const auto* glow = At<ui::TextGlow>("Card/Gun/Name");
+    ASSERT_NE(glow, nullptr) << "the card's name has no glow";
+    EXPECT_EQ(glow->glowColor(), glowColor);
+    ASSERT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return glow->glowMesh() != nullptr && !glow->glowMesh()->vertices.empty();
+    }));
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::rendering::Mesh& mesh = *glow->glowMesh();
+        EXPECT_EQ(mesh.vertices.size() % 6, 0u) << "a glyph is six corners";
+        EXPECT_EQ(std::count(mesh.colors.begin(), mesh.colors.end(), engine::Color32(glowColor)),
+                  static_cast<std::ptrdiff_t>(mesh.vertices.size()));
+        ASSERT_NE(glow->glowRenderer(), nullptr);
+        EXPECT_FALSE(glow->glowRenderer()->enabled()) << "the glow camera alone draws it";
+    }
+    const auto* gradient = At<ui::Gradient>("Card/Gun/Name");
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->color3, app::UIColors::FormatColor("e5e9e9"));  // top
+    EXPECT_EQ(gradient->color1, app::UIColors::FormatColor("b3babd"));  // bottom
+
+    EXPECT_EQ(Press("OpenChestView/ClickArea"), "");
+    EXPECT_EQ(Press("AllRewards/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("OpenChest"));
+    const app::Client::CurrentScope current(loopback.client());
+    EXPECT_EQ(loopback.registry().GetProxy<hall::GunProxy>()->guns().size(), guns + 1);
 }
 
 }  // namespace
