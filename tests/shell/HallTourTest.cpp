@@ -46,8 +46,10 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/GunPartItems.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/arsenal/StorageModule.h"
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
@@ -143,6 +145,8 @@ const TourStop kTour[] = {
     {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}, "NavigationView/BtnMenu"},
     // The arsenal, from the storage and the heroes.
     {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
+    {"storage-parts",    {"HomeView/BtnStorage", "Menu/Tab2"},                             "Storage",        "FragmentPanel/List/Content", {kBack}},
+    {"storage-part-compose", {"HomeView/BtnStorage", "Menu/Tab2", "FragmentPanel/PartWithFragmentItem#2"}, "GunPartCompose", "Lists", {kBack}},
     {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
     {"gun-upgrade",      {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Upgrade/GENRAL_UPGRADE"}, "GunUpgrade", "CurLevel", {kBack}},
     {"gun-stage-up",     {"HomeView/BtnStorage", "GunPanel/StorageGunItem#3", "Upgrade/GUN_STAGE_UP"}, "GunStageUp", "Normal/MaxLevelFrom", {kBack}},
@@ -881,6 +885,67 @@ TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
     EXPECT_FALSE(loopback.Shown("OpenChest"));
     const app::Client::CurrentScope current(loopback.client());
     EXPECT_EQ(loopback.registry().GetProxy<hall::GunProxy>()->guns().size(), guns + 1);
+}
+
+// The storage's parts tab lists the parts the player holds, each with how many no gun carries,
+// then every fragment, held or not; its filters narrow the list by kind and by part type, a row
+// opens the compose screen of its part, and back in the storage the tab shows unfiltered again.
+TEST_F(HallTourTest, TheStoragePartsTabListsThePartsThenTheFragmentsAndItsFiltersNarrowIt) {
+    const auto rows = [this] {
+        const app::Client::CurrentScope current(loopback.client());
+        std::vector<std::string> shown;
+        const engine::GameObject* list = Find("FragmentPanel/List/Content");
+        if (list == nullptr) {
+            return shown;
+        }
+        for (const engine::Transform* child : list->transform().children()) {
+            const auto* row = child->gameObject().GetComponent<hall::PartWithFragmentItem>();
+            if (row == nullptr || !child->gameObject().activeSelf()) {
+                continue;
+            }
+            const hall::GunPartItem* part = row->partTemplate.Get();
+            const hall::GunFragmentItem* fragment = row->fragmentTemplate.Get();
+            const bool partShown = part != nullptr && part->gameObject().activeInHierarchy();
+            const bool fragmentShown = fragment != nullptr && fragment->gameObject().activeInHierarchy();
+            if (partShown == fragmentShown) {
+                shown.push_back("both faces or none");
+            } else if (partShown) {
+                shown.push_back("part " + part->partName->text() + " " + part->count->text());
+            } else {
+                shown.push_back("fragment " + fragment->fragmentName->text() + " " + fragment->count->text());
+            }
+        }
+        return shown;
+    };
+    const std::vector<std::string> all = {
+        "part Scope x0",  // carried by a gun
+        "part Grip x1",
+        "fragment Scope fragment x25",
+        "fragment Grip fragment x0",
+        "fragment Stock fragment x8",
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    ASSERT_EQ(Press("Menu/Tab2"), "");
+    EXPECT_EQ(rows(), all);
+    EXPECT_FALSE(Present("FragmentPanel/NoItem"));
+
+    // The kind: fragments only (the third entry), named on the box.
+    ASSERT_EQ(Press("TypeFilter"), "");
+    ASSERT_EQ(Press("TypeFilter/SelectableItem#3"), "");
+    EXPECT_EQ(rows(), std::vector<std::string>(all.begin() + 2, all.end()));
+    EXPECT_EQ(TextAt("TypeFilter/Selected"), "Part fragments");
+    // And the part type: the stock's (the fourth entry, after "all" and the types in order).
+    ASSERT_EQ(Press("PartTypeFilter"), "");
+    ASSERT_EQ(Press("PartTypeFilter/SelectableItem#4"), "");
+    EXPECT_EQ(rows(), std::vector<std::string>{"fragment Stock fragment x8"});
+    // A folded box's entries take no press: the row beneath them does.
+    ASSERT_EQ(Press("FragmentPanel/PartWithFragmentItem"), "");
+    EXPECT_TRUE(loopback.Shown("GunPartCompose"));
+    ASSERT_EQ(Press(kBack), "");
+    ASSERT_TRUE(loopback.Shown("Storage"));
+    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(TextAt("TypeFilter/Selected"), "All");
+    EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
 }
 
 }  // namespace
