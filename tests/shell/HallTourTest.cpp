@@ -948,6 +948,56 @@ TEST_F(HallTourTest, TheStoragePartsTabListsThePartsThenTheFragmentsAndItsFilter
     EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
 }
 
+// The gun screen fades its details in as it opens, and out before the level-up screen opens in
+// its place; back from there they fade in again.
+TEST_F(HallTourTest, TheGunScreenFadesItsDetailsInAsItOpensAndOutBeforeTheLevelUpOpens) {
+    // The view takes the shown gun's name ("gun_view_<uid>") as it fills.
+    constexpr const char* kDetails = "Properties";
+    const auto alpha = [this](const char* path) {
+        const auto* group = At<engine::ui::CanvasGroup>(path);
+        return group != nullptr ? group->alpha() : -1.0f;
+    };
+    // Frames until `done`, noting the lowest alpha of the details seen meanwhile (2: none seen).
+    const auto watch = [&](const std::function<bool()>& done) {
+        float lowest = 2.0f;
+        for (int i = 0; i < 120 && !done(); ++i) {
+            loopback.Frame();
+            if (const float seen = alpha(kDetails); seen >= 0.0f) {
+                lowest = std::min(lowest, seen);
+            }
+        }
+        return lowest;
+    };
+    const auto tap = [this](const char* path) {
+        Touch(path, true);
+        loopback.Frame();
+        Touch(path, false);
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    tap("GunPanel/StorageGunItem");
+    EXPECT_LT(watch([&] { return loopback.Shown("Gun") && alpha(kDetails) == 1.0f; }), 0.5f)
+        << "the details showed at once";
+    EXPECT_EQ(alpha(kDetails), 1.0f);
+
+    tap("Upgrade/GENRAL_UPGRADE");
+    // The details' alpha in the last frame they showed before the level-up opened.
+    float lastSeen = -1.0f;
+    for (int i = 0; i < 120 && !loopback.Shown("GunUpgrade"); ++i) {
+        if (Present(kDetails)) {
+            lastSeen = alpha(kDetails);
+        }
+        loopback.Frame();
+    }
+    ASSERT_TRUE(loopback.Shown("GunUpgrade"));
+    EXPECT_GE(lastSeen, 0.0f);
+    EXPECT_LT(lastSeen, 0.5f) << "the level-up opened before the details had faded";
+
+    ASSERT_EQ(Press(kBack), "");
+    ASSERT_TRUE(loopback.Shown("Gun"));
+    ASSERT_TRUE(loopback.Until([&] { return alpha(kDetails) == 1.0f; })) << "the details stayed faded";
+    EXPECT_EQ(Showing("Power"), "");
+}
+
 }  // namespace
 }  // namespace kestrow::shell
 
