@@ -71,6 +71,7 @@
 #include "ui/widgets/LayoutBinders.h"
 #include "ui/widgets/PageScroll.h"
 #include "ui/widgets/PageScroll2.h"
+#include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::shell {
 namespace {
@@ -928,6 +929,15 @@ TEST_F(HallTourTest, TheStoragePartsTabListsThePartsThenTheFragmentsAndItsFilter
     ASSERT_EQ(Press("Menu/Tab2"), "");
     EXPECT_EQ(rows(), all);
     EXPECT_FALSE(Present("FragmentPanel/NoItem"));
+
+    // Unfolded, a box holds the tab: a press beside it folds it and reaches nothing beneath.
+    ASSERT_EQ(Press("TypeFilter"), "");
+    EXPECT_TRUE(IsCovered("FragmentPanel/PartWithFragmentItem"));
+    ASSERT_EQ(Press("Filters/CancelMask"), "");
+    EXPECT_FALSE(Present("Filters/CancelMask"));
+    ASSERT_NE(At<ui::SelectableBox>("TypeFilter"), nullptr);
+    EXPECT_TRUE(At<ui::SelectableBox>("TypeFilter")->isFold());
+    EXPECT_FALSE(loopback.Shown("GunPartCompose"));
 
     // The kind: fragments only (the third entry), named on the box.
     ASSERT_EQ(Press("TypeFilter"), "");
