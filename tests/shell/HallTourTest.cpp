@@ -840,8 +840,8 @@ TEST_F(HallTourTest, EveryOptionTakesItsPress) {
 }
 
 // A chest bought in the shop holds a gun: one press at a time its card comes, naming the gun in
-// its quality's colours with the glow of that quality drawn from the name's own glyphs, and the
-// gun joins the arsenal.
+// its quality's colours with the glow of that quality drawn from the name's own glyphs; among all
+// the rewards its cell shows the gun's tip, and the gun joins the arsenal.
 TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
     std::size_t guns = 0;
     {
@@ -881,7 +881,22 @@ TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
     EXPECT_EQ(gradient->color3, app::UIColors::FormatColor("e5e9e9"));  // top
     EXPECT_EQ(gradient->color1, app::UIColors::FormatColor("b3babd"));  // bottom
 
+    // Then all of them; the gun's cell, held down, shows the gun's tip.
     EXPECT_EQ(Press("OpenChestView/ClickArea"), "");
+    Touch("AllRewards/GoodsItem#4", true);
+    loopback.Frames(10);
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->isShow());
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::Component* gunPanel = tips->gunPanel.Get();
+        ASSERT_NE(gunPanel, nullptr);
+        EXPECT_TRUE(gunPanel->gameObject().activeInHierarchy()) << "the tip is not the gun's";
+    }
+    Touch("AllRewards/GoodsItem#4", false);
+    loopback.Frames(10);
+    EXPECT_FALSE(tips->isShow());
     EXPECT_EQ(Press("AllRewards/BtnClose"), "");
     EXPECT_FALSE(loopback.Shown("OpenChest"));
     const app::Client::CurrentScope current(loopback.client());
