@@ -188,13 +188,13 @@ void PartWithFragmentItem::SetData(data::GunPartFragmentData* fragment, bool isP
     if (fragment == nullptr) {
         return;
     }
+    // The faces take no press of their own: the row's selects.
     if (isPart) {
-        if (GoodsItem* face = partTemplate.Get()) {
-            face->SetData(fragment->composedPart());
+        if (GunPartItem* face = partTemplate.Get()) {
+            face->SetData(fragment->composedPart(), false, {}, fragment->UnequipedComposedPartCount());
         }
-    } else if (GoodsItem* face = fragmentTemplate.Get()) {
-        const data::IItemInventory* inventory = data::ItemInventory();
-        face->SetData(inventory != nullptr ? inventory->ShareItem(fragment->id()) : nullptr);
+    } else if (GunFragmentItem* face = fragmentTemplate.Get()) {
+        face->SetData(fragment, false, {});
     }
 }
 

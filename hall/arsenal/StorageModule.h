@@ -17,9 +17,9 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackMediator.h"
+#include "hall/arsenal/GunPartItems.h"
 #include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/StorageGunPanel.h"
-#include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/Toggles.h"
@@ -105,7 +105,8 @@ private:
     engine::NotCopied<std::vector<const data::AccessoryData*>> m_entries;
 };
 
-// One row of the parts tab: the part face or the fragment face of one fragment.
+// One row of the parts tab: the part face (the fragment's part with the count of those no gun
+// carries) or the fragment face of one fragment. A press anywhere on the row selects it.
 class PartWithFragmentItem final : public engine::Cloneable<PartWithFragmentItem, app::EventHandleItem> {
 public:
     using OnSelect = std::function<void(data::GunPartFragmentData&, bool isPart)>;
@@ -113,8 +114,8 @@ public:
     PartWithFragmentItem();
 
     engine::Handle<ui::RadioObjects> partOrFragmentRadio;
-    engine::Handle<GoodsItem> partTemplate;
-    engine::Handle<GoodsItem> fragmentTemplate;
+    engine::Handle<GunPartItem> partTemplate;
+    engine::Handle<GunFragmentItem> fragmentTemplate;
     engine::NotCopied<data::GunPartFragmentData*> data{nullptr};
 
     void SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action);

@@ -22,6 +22,7 @@
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/UIColors.h"
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
@@ -33,6 +34,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/rendering/Mesh.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
@@ -43,7 +46,10 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/GunPartItems.h"
+#include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/arsenal/StorageModule.h"
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
@@ -59,10 +65,13 @@
 #include "ui/Tips.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
+#include "ui/visuals/Gradients.h"
+#include "ui/visuals/TextGlow.h"
 #include "ui/widgets/JumpingNumber.h"
 #include "ui/widgets/LayoutBinders.h"
 #include "ui/widgets/PageScroll.h"
 #include "ui/widgets/PageScroll2.h"
+#include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::shell {
 namespace {
@@ -137,6 +146,8 @@ const TourStop kTour[] = {
     {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}, "NavigationView/BtnMenu"},
     // The arsenal, from the storage and the heroes.
     {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
+    {"storage-parts",    {"HomeView/BtnStorage", "Menu/Tab2"},                             "Storage",        "FragmentPanel/List/Content", {kBack}},
+    {"storage-part-compose", {"HomeView/BtnStorage", "Menu/Tab2", "FragmentPanel/PartWithFragmentItem#2"}, "GunPartCompose", "Lists", {kBack}},
     {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
     {"gun-upgrade",      {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Upgrade/GENRAL_UPGRADE"}, "GunUpgrade", "CurLevel", {kBack}},
     {"gun-stage-up",     {"HomeView/BtnStorage", "GunPanel/StorageGunItem#3", "Upgrade/GUN_STAGE_UP"}, "GunStageUp", "Normal/MaxLevelFrom", {kBack}},
@@ -826,6 +837,190 @@ TEST_F(HallTourTest, EveryOptionTakesItsPress) {
     EXPECT_EQ(Press("OptionView/BtnClose"), "");
     EXPECT_FALSE(loopback.Shown("Option"));
     EXPECT_EQ(Options().quality(), presentation::Quality::Low);
+}
+
+// A chest bought in the shop holds a gun: one press at a time its card comes, naming the gun in
+// its quality's colours with the glow of that quality drawn from the name's own glyphs; among all
+// the rewards its cell shows the gun's tip, and the gun joins the arsenal.
+TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
+    std::size_t guns = 0;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        guns = loopback.registry().GetProxy<hall::GunProxy>()->guns().size();
+    }
+    ASSERT_EQ(Press("HomeView/BtnShop"), "");
+    ASSERT_EQ(Press("ShopView/ShopGoodsItem#3"), "");
+    ASSERT_EQ(Press("ShopMessageBox/BtnConfirm"), "");
+    for (int card = 0; card < 4 && !Present("Card/Gun/Name"); ++card) {
+        ASSERT_EQ(Press("OpenChestView/ClickArea"), "");
+    }
+    ASSERT_TRUE(Present("Card/Gun/Name")) << "no card showed the gun";
+    EXPECT_EQ(Showing("Card/Gun/Name"), "");
+    EXPECT_FALSE(Present("Card/Item")) << "the gun's card shows beside another kind's";
+
+    // The sample chest's gun is of the first quality.
+    const engine::Color glowColor = app::UIColors::FormatColor("eaeeef");
+    const auto* glow = At<ui::TextGlow>("Card/Gun/Name");
+    ASSERT_NE(glow, nullptr) << "the card's name has no glow";
+    EXPECT_EQ(glow->glowColor(), glowColor);
+    ASSERT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return glow->glowMesh() != nullptr && !glow->glowMesh()->vertices.empty();
+    }));
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::rendering::Mesh& mesh = *glow->glowMesh();
+        EXPECT_EQ(mesh.vertices.size() % 6, 0u) << "a glyph is six corners";
+        EXPECT_EQ(std::count(mesh.colors.begin(), mesh.colors.end(), engine::Color32(glowColor)),
+                  static_cast<std::ptrdiff_t>(mesh.vertices.size()));
+        ASSERT_NE(glow->glowRenderer(), nullptr);
+        EXPECT_FALSE(glow->glowRenderer()->enabled()) << "the glow camera alone draws it";
+    }
+    const auto* gradient = At<ui::Gradient>("Card/Gun/Name");
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_EQ(gradient->color3, app::UIColors::FormatColor("e5e9e9"));  // top
+    EXPECT_EQ(gradient->color1, app::UIColors::FormatColor("b3babd"));  // bottom
+
+    // Then all of them; the gun's cell, held down, shows the gun's tip.
+    EXPECT_EQ(Press("OpenChestView/ClickArea"), "");
+    Touch("AllRewards/GoodsItem#4", true);
+    loopback.Frames(10);
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->isShow());
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::Component* gunPanel = tips->gunPanel.Get();
+        ASSERT_NE(gunPanel, nullptr);
+        EXPECT_TRUE(gunPanel->gameObject().activeInHierarchy()) << "the tip is not the gun's";
+    }
+    Touch("AllRewards/GoodsItem#4", false);
+    loopback.Frames(10);
+    EXPECT_FALSE(tips->isShow());
+    EXPECT_EQ(Press("AllRewards/BtnClose"), "");
+    EXPECT_FALSE(loopback.Shown("OpenChest"));
+    const app::Client::CurrentScope current(loopback.client());
+    EXPECT_EQ(loopback.registry().GetProxy<hall::GunProxy>()->guns().size(), guns + 1);
+}
+
+// The storage's parts tab lists the parts the player holds, each with how many no gun carries,
+// then every fragment, held or not; its filters narrow the list by kind and by part type, a row
+// opens the compose screen of its part, and back in the storage the tab shows unfiltered again.
+TEST_F(HallTourTest, TheStoragePartsTabListsThePartsThenTheFragmentsAndItsFiltersNarrowIt) {
+    const auto rows = [this] {
+        const app::Client::CurrentScope current(loopback.client());
+        std::vector<std::string> shown;
+        const engine::GameObject* list = Find("FragmentPanel/List/Content");
+        if (list == nullptr) {
+            return shown;
+        }
+        for (const engine::Transform* child : list->transform().children()) {
+            const auto* row = child->gameObject().GetComponent<hall::PartWithFragmentItem>();
+            if (row == nullptr || !child->gameObject().activeSelf()) {
+                continue;
+            }
+            const hall::GunPartItem* part = row->partTemplate.Get();
+            const hall::GunFragmentItem* fragment = row->fragmentTemplate.Get();
+            const bool partShown = part != nullptr && part->gameObject().activeInHierarchy();
+            const bool fragmentShown = fragment != nullptr && fragment->gameObject().activeInHierarchy();
+            if (partShown == fragmentShown) {
+                shown.push_back("both faces or none");
+            } else if (partShown) {
+                shown.push_back("part " + part->partName->text() + " " + part->count->text());
+            } else {
+                shown.push_back("fragment " + fragment->fragmentName->text() + " " + fragment->count->text());
+            }
+        }
+        return shown;
+    };
+    const std::vector<std::string> all = {
+        "part Scope x0",  // carried by a gun
+        "part Grip x1",
+        "fragment Scope fragment x25",
+        "fragment Grip fragment x0",
+        "fragment Stock fragment x8",
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    ASSERT_EQ(Press("Menu/Tab2"), "");
+    EXPECT_EQ(rows(), all);
+    EXPECT_FALSE(Present("FragmentPanel/NoItem"));
+
+    // Unfolded, a box holds the tab: a press beside it folds it and reaches nothing beneath.
+    ASSERT_EQ(Press("TypeFilter"), "");
+    EXPECT_TRUE(IsCovered("FragmentPanel/PartWithFragmentItem"));
+    ASSERT_EQ(Press("Filters/CancelMask"), "");
+    EXPECT_FALSE(Present("Filters/CancelMask"));
+    ASSERT_NE(At<ui::SelectableBox>("TypeFilter"), nullptr);
+    EXPECT_TRUE(At<ui::SelectableBox>("TypeFilter")->isFold());
+    EXPECT_FALSE(loopback.Shown("GunPartCompose"));
+
+    // The kind: fragments only (the third entry), named on the box.
+    ASSERT_EQ(Press("TypeFilter"), "");
+    ASSERT_EQ(Press("TypeFilter/SelectableItem#3"), "");
+    EXPECT_EQ(rows(), std::vector<std::string>(all.begin() + 2, all.end()));
+    EXPECT_EQ(TextAt("TypeFilter/Selected"), "Part fragments");
+    // And the part type: the stock's (the fourth entry, after "all" and the types in order).
+    ASSERT_EQ(Press("PartTypeFilter"), "");
+    ASSERT_EQ(Press("PartTypeFilter/SelectableItem#4"), "");
+    EXPECT_EQ(rows(), std::vector<std::string>{"fragment Stock fragment x8"});
+    // A folded box's entries take no press: the row beneath them does.
+    ASSERT_EQ(Press("FragmentPanel/PartWithFragmentItem"), "");
+    EXPECT_TRUE(loopback.Shown("GunPartCompose"));
+    ASSERT_EQ(Press(kBack), "");
+    ASSERT_TRUE(loopback.Shown("Storage"));
+    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(TextAt("TypeFilter/Selected"), "All");
+    EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
+}
+
+// The gun screen fades its details in as it opens, and out before the level-up screen opens in
+// its place; back from there they fade in again.
+TEST_F(HallTourTest, TheGunScreenFadesItsDetailsInAsItOpensAndOutBeforeTheLevelUpOpens) {
+    // The view takes the shown gun's name ("gun_view_<uid>") as it fills.
+    constexpr const char* kDetails = "Properties";
+    const auto alpha = [this](const char* path) {
+        const auto* group = At<engine::ui::CanvasGroup>(path);
+        return group != nullptr ? group->alpha() : -1.0f;
+    };
+    // Frames until `done`, noting the lowest alpha of the details seen meanwhile (2: none seen).
+    const auto watch = [&](const std::function<bool()>& done) {
+        float lowest = 2.0f;
+        for (int i = 0; i < 120 && !done(); ++i) {
+            loopback.Frame();
+            if (const float seen = alpha(kDetails); seen >= 0.0f) {
+                lowest = std::min(lowest, seen);
+            }
+        }
+        return lowest;
+    };
+    const auto tap = [this](const char* path) {
+        Touch(path, true);
+        loopback.Frame();
+        Touch(path, false);
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    tap("GunPanel/StorageGunItem");
+    EXPECT_LT(watch([&] { return loopback.Shown("Gun") && alpha(kDetails) == 1.0f; }), 0.5f)
+        << "the details showed at once";
+    EXPECT_EQ(alpha(kDetails), 1.0f);
+
+    tap("Upgrade/GENRAL_UPGRADE");
+    // The details' alpha in the last frame they showed before the level-up opened.
+    float lastSeen = -1.0f;
+    for (int i = 0; i < 120 && !loopback.Shown("GunUpgrade"); ++i) {
+        if (Present(kDetails)) {
+            lastSeen = alpha(kDetails);
+        }
+        loopback.Frame();
+    }
+    ASSERT_TRUE(loopback.Shown("GunUpgrade"));
+    EXPECT_GE(lastSeen, 0.0f);
+    EXPECT_LT(lastSeen, 0.5f) << "the level-up opened before the details had faded";
+
+    ASSERT_EQ(Press(kBack), "");
+    ASSERT_TRUE(loopback.Shown("Gun"));
+    ASSERT_TRUE(loopback.Until([&] { return alpha(kDetails) == 1.0f; })) << "the details stayed faded";
+    EXPECT_EQ(Showing("Power"), "");
 }
 
 }  // namespace

@@ -146,9 +146,20 @@ void HallTestServer::AddArsenalFixture(message::SyncInfoReply& snapshot) {
     *snapshot.add_professioninfo() = Profession(2, 1, 0, Fixture::kFittedGun, Fixture::kChipOfSecond, 1);
 }
 
+std::int64_t HallTestServer::GrantGun(std::int64_t player, std::int32_t gunId) {
+    return m_grantGun ? m_grantGun(player, gunId) : 0;
+}
+
 void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot) {
     auto states = std::make_shared<PlayerStates<ArsenalState>>(
         [snapshot] { return std::make_shared<ArsenalState>(snapshot); });
+    m_grantGun = [states](std::int64_t player, std::int32_t gunId) {
+        const auto state = states->Of(player);
+        std::lock_guard guard(state->lock);
+        const std::int64_t uid = state->nextUid++;
+        state->guns[uid] = Gun(uid, gunId, 1);
+        return uid;
+    };
 
     // --- guns ---
     Handle(ids::GunUpgradeRequest, [this, states](const Received& received) {

@@ -162,6 +162,9 @@ public:
     // The arsenal's requests (part of ServeGateway), answered from a copy of the served snapshot's
     // arsenal that follows each answer; a request naming what is not held is refused with result 1.
     void ServeArsenalRequests(const message::SyncInfoReply& snapshot);
+    // A new gun of that gun id at level 1 in the player's arsenal (a chest's), its uid; 0 before
+    // the arsenal is served. Runs on the server's thread.
+    std::int64_t GrantGun(std::int64_t player, std::int32_t gunId);
     // The "spare-guns" snapshot's guns beside the fixture's: kStageUpGun (a rifle) at the end of
     // its first stage, and two more spare rifles of that stage, each stronger than the fixture's
     // spare sniper kSpareGun.
@@ -413,6 +416,8 @@ private:
     std::int32_t m_servedAvatar = 0;
     std::function<void(const std::string&)> m_notes;
     std::shared_ptr<PlayerStates<TutorialRecord>> m_tutorials;
+    // Set by ServeArsenalRequests before a client connects, then only called (GrantGun).
+    std::function<std::int64_t(std::int64_t player, std::int32_t gunId)> m_grantGun;
     std::optional<std::uint64_t> SessionOf(std::int64_t player) const;
 
     mutable std::mutex m_lock;  // the player table (the server's thread) against the test's scripting

@@ -2,6 +2,7 @@
 // to the shop requests, from a small table of the goods it sells.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -69,17 +70,20 @@ struct FixtureRefresh {
 const FixtureRefresh kRefreshes[] = {{1, kDiamond, 20, 0.5f}, {HallTestServer::kDueShop, kFund, 100, 1.0f}};
 
 // What a bought chest holds: the server opens it and hands out its contents, never the chest
-// itself. The sample chest 501's rewards at the amounts its row shows first.
+// itself. The sample chest 501's rewards at the amounts its row shows first; a gun is named by its
+// output id and goes into the arsenal as a new gun of its gun id.
 struct FixtureChestReward {
     std::int32_t chest;
     Const::GainsType type;
     std::int32_t id;
     std::int64_t amount;
+    std::int32_t gunId = 0;
 };
 const FixtureChestReward kChestContents[] = {
     {501, Const::ITEM, 3001, 2},
     {501, Const::ITEM, 3002, 1},
     {501, Const::ITEM, 1001, 1},
+    {501, Const::Gun, 1001, 1, 101},
 };
 
 constexpr int kNotForSale = 3101;
@@ -108,7 +112,11 @@ struct ShopState {
     message::ShopRefreshReply shops;
 };
 
-std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::ShopPurchaseRequest& request) {
+// A new gun of the gun id in the buyer's arsenal, its uid.
+using GrantGun = std::function<std::int64_t(std::int32_t gunId)>;
+
+std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::ShopPurchaseRequest& request,
+                                             const GrantGun& grantGun) {
     const auto* goods = std::find_if(std::begin(kGoods), std::end(kGoods), [&](const FixtureGoods& g) {
         return g.id == request.goodsid() && g.shop == request.shopid();
     });
@@ -138,8 +146,18 @@ std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::Sh
     *reply.add_costs() = Gain(Const::CURRENCY, goods->priceType, price * units);
     if (goods->gives == Const::Chest_GAIN_TYPE) {
         for (const FixtureChestReward& reward : kChestContents) {
-            if (reward.chest == goods->givesId) {
+            if (reward.chest != goods->givesId) {
+                continue;
+            }
+            if (reward.type != Const::Gun) {
                 *reply.add_obtainedgoods() = Gain(reward.type, reward.id, reward.amount * units);
+                continue;
+            }
+            // Each gun is one of its own, known by its uid.
+            for (std::int64_t n = 0; n < reward.amount * units; ++n) {
+                message::GainModel gun = Gain(reward.type, reward.id, 1);
+                gun.set_uniqueid(grantGun(reward.gunId));
+                *reply.add_obtainedgoods() = gun;
             }
         }
     } else {
@@ -221,8 +239,10 @@ void HallTestServer::ServeShopRequests(const message::ShopRefreshReply& shops) {
         return Refresh(*state, Parse<message::ShopRefreshRequest>(received));
     });
     Handle(ids::ShopPurchaseRequest, [this, states](const Received& received) {
-        const auto state = states->Of(PlayerOf(received));
-        return Purchase(*state, Parse<message::ShopPurchaseRequest>(received));
+        const std::int64_t player = PlayerOf(received);
+        const auto state = states->Of(player);
+        return Purchase(*state, Parse<message::ShopPurchaseRequest>(received),
+                        [this, player](std::int32_t gunId) { return GrantGun(player, gunId); });
     });
 }
 
