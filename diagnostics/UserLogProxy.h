@@ -59,8 +59,10 @@ public:
 
     // Queues one tag made now; `extra` is the JSON text of its record, or empty.
     void AddTag(message::Const_ClientActionTagType type, std::string extra = {}) override;
+    KESTROW_BASE_CALL(IActionLog, AddTag)
     void ActionTagResource(std::string_view path, float startTime, float endTime) override;
     void ActionTagResource(std::string_view path, float time) override;
+    KESTROW_BASE_CALL(IActionLog, ActionTagResource)
     void ActionTagNetRequest(std::string_view remoteIp, std::int32_t requestId, std::string_view requestType,
                              std::string_view replyType, float startTime, float endTime) override;
     KESTROW_BASE_CALL(IActionLog, ActionTagNetRequest)

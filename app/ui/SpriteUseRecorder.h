@@ -13,6 +13,7 @@ class Transform;
 
 namespace kestrow::app {
 
+// unpatchable: a face; the audit that implements it is the developer build's own.
 class ISpriteUseRecorder {
 public:
     virtual void StaticSpriteUse(std::string_view spriteName, const engine::Transform* trans) {}
