@@ -64,6 +64,7 @@
 #include "ui/PolygonChart.h"
 #include "ui/SliderEffect.h"
 #include "ui/Tips.h"
+#include "ui/Toggles.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
 #include "ui/visuals/Gradients.h"
@@ -1133,6 +1134,36 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     // Its report and folder end with the test, before the client does.
     const app::Client::CurrentScope current(loopback.client());
     engine::Object::DestroyImmediate(pictures);
+}
+
+// The rank bonus's track as a player turns it: it glides a page on after a drag and its dots, one
+// per page, follow it; a dot brings its page back.
+TEST_F(HallTourTest, TheRankBonusTrackTurnsAPageByADragAndBackByADot) {
+    ASSERT_EQ(Press("NavigationView/SeasonRankBonus"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Showing("SeasonRankBonusView/Items/Content").empty(); }));
+    const auto* track = At<ui::PageScroll>("SeasonRankBonusView/Items");
+    const auto* dots = At<ui::PageIconGroup>("SeasonRankBonusView/PageDots");
+    ASSERT_TRUE(track != nullptr && dots != nullptr);
+    EXPECT_TRUE(loopback.Until([track, dots] { return dots->pageCount() == track->GetPageCount(); }))
+        << dots->pageCount() << " dots for " << track->GetPageCount() << " pages";
+    // The dots' backing keeps to the row, which grows with the pages.
+    const auto* row = At<engine::ui::RectTransform>("SeasonRankBonusView/PageDots");
+    const auto* back = At<engine::ui::RectTransform>("SeasonRankBonusView/DotsBack");
+    ASSERT_TRUE(row != nullptr && back != nullptr);
+    EXPECT_TRUE(loopback.Until([row, back] {
+        return row->rect().width > 0.0f && back->sizeDelta().x == row->rect().width + 28.0f &&
+               back->anchoredPosition() == row->anchoredPosition();
+    })) << "a backing " << back->sizeDelta().x << " wide behind dots " << row->rect().width << " wide";
+
+    ASSERT_TRUE(loopback.Drag("SeasonRankBonusView/Items", {-400, 0}));
+    ASSERT_TRUE(loopback.Until([track] { return !track->scrolling(); }));
+    EXPECT_EQ(track->GetCurrentPage(), 1) << "the drag did not turn one page";
+    const auto* second = At<ui::Toggle>("PageDots/Dot#2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isOn());
+    ASSERT_EQ(Press("PageDots/Dot#1"), "");
+    EXPECT_EQ(track->GetCurrentPage(), 0);
+    EXPECT_TRUE(BackHome());
 }
 
 // The storage's gun tab narrows its list by its three drop-down filters, and starts over, every
