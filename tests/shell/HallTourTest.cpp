@@ -1150,10 +1150,11 @@ TEST_F(HallTourTest, TheRankBonusTrackTurnsAPageByADragAndBackByADot) {
     const auto* row = At<engine::ui::RectTransform>("SeasonRankBonusView/PageDots");
     const auto* back = At<engine::ui::RectTransform>("SeasonRankBonusView/DotsBack");
     ASSERT_TRUE(row != nullptr && back != nullptr);
-    EXPECT_TRUE(loopback.Until([row, back] {
+    const bool kept = loopback.Until([row, back] {
         return row->rect().width > 0.0f && back->sizeDelta().x == row->rect().width + 28.0f &&
                back->anchoredPosition() == row->anchoredPosition();
-    })) << "a backing " << back->sizeDelta().x << " wide behind dots " << row->rect().width << " wide";
+    });
+    EXPECT_TRUE(kept) << "a backing " << back->sizeDelta().x << " wide behind dots " << row->rect().width;
 
     ASSERT_TRUE(loopback.Drag("SeasonRankBonusView/Items", {-400, 0}));
     ASSERT_TRUE(loopback.Until([track] { return !track->scrolling(); }));
