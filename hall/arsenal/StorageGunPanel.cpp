@@ -200,8 +200,9 @@ void StorageGunPanel::Reset() {
     isEditMode = false;
     for (const auto* handle : {&gunTypeFilterBox, &professionFilterBox, &equipLevelFilterBox}) {
         if (ui::SelectableBox* box = handle->Get()) {
+            // Folded at once and redrawn: the header shows the "all" caption again.
             box->SetSelectedID(-1);
-            box->Fold();
+            box->Reset();
         }
     }
     ResetGuns();

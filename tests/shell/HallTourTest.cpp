@@ -49,6 +49,7 @@
 #include "hall/arsenal/GunPartItems.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -63,6 +64,7 @@
 #include "ui/PolygonChart.h"
 #include "ui/SliderEffect.h"
 #include "ui/Tips.h"
+#include "ui/Toggles.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
 #include "ui/visuals/Gradients.h"
@@ -1132,6 +1134,90 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     // Its report and folder end with the test, before the client does.
     const app::Client::CurrentScope current(loopback.client());
     engine::Object::DestroyImmediate(pictures);
+}
+
+// The rank bonus's track as a player turns it: it glides a page on after a drag and its dots, one
+// per page, follow it; a dot brings its page back.
+TEST_F(HallTourTest, TheRankBonusTrackTurnsAPageByADragAndBackByADot) {
+    ASSERT_EQ(Press("NavigationView/SeasonRankBonus"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Showing("SeasonRankBonusView/Items/Content").empty(); }));
+    const auto* track = At<ui::PageScroll>("SeasonRankBonusView/Items");
+    const auto* dots = At<ui::PageIconGroup>("SeasonRankBonusView/PageDots");
+    ASSERT_TRUE(track != nullptr && dots != nullptr);
+    EXPECT_TRUE(loopback.Until([track, dots] { return dots->pageCount() == track->GetPageCount(); }))
+        << dots->pageCount() << " dots for " << track->GetPageCount() << " pages";
+    // The dots' backing keeps to the row, which grows with the pages.
+    const auto* row = At<engine::ui::RectTransform>("SeasonRankBonusView/PageDots");
+    const auto* back = At<engine::ui::RectTransform>("SeasonRankBonusView/DotsBack");
+    ASSERT_TRUE(row != nullptr && back != nullptr);
+    const bool kept = loopback.Until([row, back] {
+        return row->rect().width > 0.0f && back->sizeDelta().x == row->rect().width + 28.0f &&
+               back->anchoredPosition() == row->anchoredPosition();
+    });
+    EXPECT_TRUE(kept) << "a backing " << back->sizeDelta().x << " wide behind dots " << row->rect().width;
+
+    ASSERT_TRUE(loopback.Drag("SeasonRankBonusView/Items", {-400, 0}));
+    ASSERT_TRUE(loopback.Until([track] { return !track->scrolling(); }));
+    EXPECT_EQ(track->GetCurrentPage(), 1) << "the drag did not turn one page";
+    const auto* second = At<ui::Toggle>("PageDots/Dot#2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isOn());
+    ASSERT_EQ(Press("PageDots/Dot#1"), "");
+    EXPECT_EQ(track->GetCurrentPage(), 0);
+    EXPECT_TRUE(BackHome());
+}
+
+// The storage's gun tab narrows its list by its three drop-down filters, and starts over, every
+// filter on "all" and folded, each time the tab is shown again.
+TEST_F(HallTourTest, TheGunTabsFiltersNarrowItsListAndStartOverWhenTheTabShowsAgain) {
+    const auto rows = [this] {
+        const app::Client::CurrentScope current(loopback.client());
+        std::vector<std::string> shown;
+        if (const engine::GameObject* list = Find("GunPanel/List/Content")) {
+            for (const engine::Transform* child : list->transform().children()) {
+                const auto* row = child->gameObject().GetComponent<hall::StorageGunItem>();
+                if (row != nullptr && child->gameObject().activeSelf() && row->title) {
+                    shown.push_back(row->title->text());
+                }
+            }
+        }
+        return shown;
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    ASSERT_EQ(Press("Menu/Tab0"), "");
+    const std::vector<std::string> all = rows();
+    ASSERT_GT(all.size(), 1u);
+    EXPECT_EQ(TextAt("GunTypeFilter/Selected"), "Type");
+    EXPECT_EQ(TextAt("ProfessionFilter/Selected"), "Hero");
+    EXPECT_EQ(TextAt("EquipLevelFilter/Selected"), "Carrying level");
+
+    ASSERT_EQ(Press("GunTypeFilter"), "");
+    // The rifles: the entries' rows are recycled, so the entry is found by its text.
+    bool chosen = false;
+    for (int n = 1; n <= 6 && !chosen; ++n) {
+        const std::string nth = "#" + std::to_string(n);
+        if (TextAt("GunTypeFilter/SelectableItem/Text" + nth) == "Rifle") {
+            ASSERT_EQ(Press("GunTypeFilter/SelectableItem" + nth), "");
+            chosen = true;
+        }
+    }
+    ASSERT_TRUE(chosen) << "no entry shows Rifle";
+    EXPECT_EQ(TextAt("GunTypeFilter/Selected"), "Rifle");
+    const std::vector<std::string> narrowed = rows();
+    EXPECT_FALSE(narrowed.empty());
+    EXPECT_LT(narrowed.size(), all.size()) << "every sample gun is a rifle";
+    // Unfolded and left: shown again, the tab has every gun and its boxes folded on "all".
+    ASSERT_EQ(Press("ProfessionFilter"), "");
+    ASSERT_EQ(Press("Menu/Tab1"), "");
+    ASSERT_EQ(Press("Menu/Tab0"), "");
+    EXPECT_EQ(rows(), all);
+    EXPECT_EQ(TextAt("GunTypeFilter/Selected"), "Type");
+    const auto* profession = At<ui::SelectableBox>("ProfessionFilter");
+    ASSERT_NE(profession, nullptr);
+    EXPECT_TRUE(profession->isFold());
+    EXPECT_EQ(profession->selectedID(), -1);
+    EXPECT_FALSE(Present("Filters/CancelMask"));
+    EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -231,6 +231,12 @@ void PageScroll::OnEndDrag(engine::ui::PointerEventData& eventData) {
 
 void PageScroll::Update() {
     if (!m_scrolling) {
+        // A screen fills its list after the pager is enabled: the dots follow the pages it made.
+        const PageIconGroup* dots = pageIconGroup.Get();
+        const int count = GetPageCount();
+        if (dots != nullptr && count > 0 && dots->pageCount() != count) {
+            UpdatePageIcon();
+        }
         return;
     }
     const float position = normalizedPosition() + m_deltaDistance * engine::Time::deltaTime();

@@ -305,6 +305,13 @@ void SelectableBoxGroup::Awake() {
     Reset();
 }
 
+void SelectableBoxGroup::OnDisable() {
+    if (engine::GameObject* mask = cancelMask.Get()) {
+        mask->SetActive(false);
+    }
+    m_curUnfoldBox = {};
+}
+
 void SelectableBoxGroup::Reset() {
     KESTROW_PATCHABLE(SelectableBoxGroup, Reset);
     if (engine::GameObject* mask = cancelMask.Get()) {

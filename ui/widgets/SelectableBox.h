@@ -122,6 +122,9 @@ public:
 
 protected:
     void Awake() override;
+    // Its boxes fold at once when they are hidden, without a fold callback: the shared mask goes
+    // with them, or it would take every press on the screen once it shows again.
+    void OnDisable() override;
 
 private:
     engine::NotCopied<engine::Handle<SelectableBox>> m_curUnfoldBox;
