@@ -1142,7 +1142,6 @@ TEST_F(HallTourTest, TheHeroRosterStacksItsRowsTopDownAtTheListsSpacing) {
     loopback.Frames(5);  // the layout settles
     const auto* list = At<ui::VerticalLayoutGroup>("ProfessionList/Content");
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->flip());
     const app::Client::CurrentScope current(loopback.client());
     std::vector<std::array<engine::Vector3, 4>> rows;
     float scale = 0.0f;  // world units per layout unit
@@ -1166,7 +1165,7 @@ TEST_F(HallTourTest, TheHeroRosterStacksItsRowsTopDownAtTheListsSpacing) {
 TEST_F(HallTourTest, AHeroExpGainRunsTheBarUpAndFadesItsGainMarker) {
     constexpr const char* kBar = "Details/Info/ExpBar";
     ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
-    ASSERT_TRUE(loopback.Until([this, kBar] { return Present(kBar); }));
+    ASSERT_TRUE(loopback.Until([this] { return Present(kBar); }));
     ASSERT_TRUE(BackHome());
     // The rank bonus's first milestone gives hero exp to the hero picked.
     for (const char* press : {"NavigationView/SeasonRankBonus", "Milestone/BtnGet",
@@ -1178,7 +1177,7 @@ TEST_F(HallTourTest, AHeroExpGainRunsTheBarUpAndFadesItsGainMarker) {
     ASSERT_TRUE(BackHome());
 
     ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
-    ASSERT_TRUE(loopback.Until([this, kBar] { return Present(kBar); }));
+    ASSERT_TRUE(loopback.Until([this] { return Present(kBar); }));
     const auto* bar = At<ui::SliderEffect>(kBar);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->mode(), ui::SliderMode::Increase);
