@@ -55,6 +55,7 @@
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
 #include "tutorial/BattleTutorialProxy.h"
+#include "ui/CommonBackground.h"
 
 namespace kestrow::app {
 
@@ -469,6 +470,8 @@ void ClearState::ClearMainUI(AbstractState* state) {
         return;
     }
     facade->UnRegisterProxy<LuaProxy>();
+    // The hall's popups go with it: the next hall must not find their records under its first popup.
+    ui::CommonBackgroundLayer::ClearAll();
     if (auto* scenes = GameSceneManager::instance()) {
         scenes->ResetCamera();
         if (engine::Component* glow = scenes->UI3DEffect.Get()) {
@@ -516,6 +519,8 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Loading));
     facade->UnRegisterProxy<LuaProxy>();
+    // The hall's popups go with it: the next hall must not find their records under its first popup.
+    ui::CommonBackgroundLayer::ClearAll();
     if (auto* scenes = GameSceneManager::instance()) {
         scenes->ResetCamera();
         if (engine::Component* glow = scenes->UI3DEffect.Get()) {

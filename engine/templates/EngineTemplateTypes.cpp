@@ -162,6 +162,7 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("playOnAwake", Main(&ParticleSystemMain::playOnAwake))
         .Field("maxParticles", Main(&ParticleSystemMain::maxParticles))
         .Field("useUnscaledTime", Main(&ParticleSystemMain::useUnscaledTime));
+    RendererFields(types.Add<effects::ParticleSystemRenderer>("ParticleSystemRenderer"));
 
     using audio::AudioSource;
     types.Add<AudioSource>("AudioSource")

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -1218,6 +1219,86 @@ TEST_F(HallTourTest, TheGunTabsFiltersNarrowItsListAndStartOverWhenTheTabShowsAg
     EXPECT_EQ(profession->selectedID(), -1);
     EXPECT_FALSE(Present("Filters/CancelMask"));
     EXPECT_EQ(LoggedExceptions(), std::vector<std::string>{});
+}
+
+// The hero roster lays its rows out first to last, top down, at its list's spacing.
+TEST_F(HallTourTest, TheHeroRosterStacksItsRowsTopDownAtTheListsSpacing) {
+    ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Present("ProfessionList/Content"); }));
+    loopback.Frames(5);  // the layout settles
+    const auto* list = At<ui::VerticalLayoutGroup>("ProfessionList/Content");
+    ASSERT_NE(list, nullptr);
+    const app::Client::CurrentScope current(loopback.client());
+    std::vector<std::array<engine::Vector3, 4>> rows;
+    float scale = 0.0f;  // world units per layout unit
+    for (const engine::Transform* row : list->transform().children()) {
+        if (const auto* rect = row->GetComponent<engine::ui::RectTransform>();
+            rect != nullptr && row->gameObject().activeSelf()) {
+            rows.push_back(rect->GetWorldCorners());
+            scale = (rows.back()[1].y - rows.back()[0].y) / rect->rect().height;
+        }
+    }
+    ASSERT_GE(rows.size(), 2u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Corner 0 is the bottom left, corner 1 the top left.
+        EXPECT_NEAR(rows[i - 1][0].y - rows[i][1].y, list->spacing() * scale, 0.5f);
+    }
+}
+
+// Hero exp gained while away runs the shown hero's bar up from where it stood when the roster
+// opens again; the gain's marker shows at once and then fades away.
+TEST_F(HallTourTest, AHeroExpGainRunsTheBarUpAndFadesItsGainMarker) {
+    constexpr const char* kBar = "Details/Info/ExpBar";
+    ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Present(kBar); }));
+    ASSERT_TRUE(BackHome());
+    // The rank bonus's first milestone gives hero exp to the hero picked.
+    for (const char* press : {"NavigationView/SeasonRankBonus", "Milestone/BtnGet",
+                              "ResourceSelector/ResourceSelectorItem", "ResourceSelector/BtnGet"}) {
+        ASSERT_EQ(Press(press), "") << press;
+    }
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("RewardDialog"); }));
+    ASSERT_EQ(Press("RewardDialogView/OK"), "");
+    ASSERT_TRUE(BackHome());
+
+    ASSERT_EQ(Press("HomeView/BtnHeroes"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Present(kBar); }));
+    const auto* bar = At<ui::SliderEffect>(kBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mode(), ui::SliderMode::Increase);
+    const auto gainAlpha = [this] {
+        const auto* group = At<engine::ui::CanvasGroup>("Details/Info/ExpBar/Gain");
+        return group != nullptr ? group->alpha() : -1.0f;
+    };
+    EXPECT_GT(gainAlpha(), 0.5f) << "the gain shows as the bar starts";
+    EXPECT_TRUE(loopback.Until([&] { return gainAlpha() == 0.0f; }));
+}
+
+// The reward dialog's shine draws its effect in front of the dialog it shines on.
+TEST_F(HallTourTest, TheRewardShineDrawsInFrontOfTheDialog) {
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_EQ(Press("DailyMissionView/Deliver"), "");
+    constexpr const char* kShine = "RewardDialogView/Shine";
+    ASSERT_TRUE(loopback.Until([this] {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* shine = Find(kShine);
+        return shine != nullptr && !shine->transform().children().empty();
+    }));
+    loopback.Frames(2);
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* shine = Find(kShine);
+        ASSERT_NE(shine, nullptr);
+        const auto* canvas = shine->GetComponentInParent<engine::ui::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        const auto renderers = shine->GetComponentsInChildren<engine::rendering::Renderer>(false);
+        ASSERT_FALSE(renderers.empty()) << "the effect has nothing to draw";
+        for (const auto* renderer : renderers) {
+            EXPECT_GT(renderer->sortingOrder, canvas->sortingOrder()) << renderer->gameObject().name();
+        }
+    }
+    EXPECT_EQ(Press("RewardDialogView/OK"), "");
 }
 
 }  // namespace
