@@ -1134,5 +1134,56 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     engine::Object::DestroyImmediate(pictures);
 }
 
+// A goods cell held down shows the tip panel of its goods' kind: the login bonus's days hold a
+// fragment, a chip and a chest; the rank lookup's rewards show their name and description.
+TEST_F(HallTourTest, AHeldGoodsCellShowsTheTipOfItsKind) {
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    const auto held = [&](const char* path, const engine::Handle<engine::Component>& panel) {
+        Touch(path, true);
+        loopback.Frames(10);
+        EXPECT_TRUE(tips->isShow()) << path;
+        {
+            const app::Client::CurrentScope current(loopback.client());
+            const engine::Component* shown = panel.Get();
+            ASSERT_NE(shown, nullptr) << path;
+            EXPECT_TRUE(shown->gameObject().activeInHierarchy()) << path << " shows another kind's tip";
+        }
+        Touch(path, false);
+        loopback.Frames(10);
+        EXPECT_FALSE(tips->isShow()) << path;
+    };
+    ASSERT_EQ(Press("HomeView/BtnLoginBonus"), "");
+    held("LoginBonusView/Goods#5", tips->gunPartFragmentPanel);
+    held("LoginBonusView/Goods#6", tips->accessoryPanel);
+    held("LoginBonusView/Goods#8", tips->chestPanel);
+    ASSERT_EQ(Press("LoginBonusView/BtnClose"), "");
+    ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
+    held("LookupRewardView/Goods", tips->normalPanel);
+    EXPECT_TRUE(BackHome());
+}
+
+// The "+" beside the part exp opens the decompose-all box with the surplus fragments and the exp
+// they give; confirmed, the server takes them and the exp comes in the reward dialog.
+TEST_F(HallTourTest, TheDecomposeAllBoxListsTheSurplusAndSendsIt) {
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    ASSERT_EQ(Press("Menu/Tab2"), "");
+    ASSERT_EQ(Press("FragmentPanel/PartWithFragmentItem"), "");
+    ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    ASSERT_TRUE(Present("BoxDecomposeAll"));
+    EXPECT_EQ(Showing("BoxDecomposeAll/Remain"), "");
+    EXPECT_EQ(Showing("BoxDecomposeAll/Gain"), "");
+    EXPECT_NE(TextAt("BoxDecomposeAll/Gain"), "0");
+    ASSERT_EQ(Press("BoxDecomposeAll/BtnCancel"), "");
+    EXPECT_FALSE(Present("BoxDecomposeAll"));
+
+    ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    ASSERT_EQ(Press("BoxDecomposeAll/BtnSure"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("RewardDialog"); }));
+    EXPECT_FALSE(Present("BoxDecomposeAll"));
+    EXPECT_EQ(Press("RewardDialogView/OK"), "");
+    EXPECT_TRUE(BackHome());
+}
+
 }  // namespace
 }  // namespace kestrow::shell
