@@ -53,6 +53,7 @@
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
+#include "hall/shell/Reddot.h"
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -173,6 +174,8 @@ const TourStop kTour[] = {
     // A rank bonus that gives a hero celebrates it, on a view named for the hero (last: the claim is
     // the season's once; the hero exp milestone before it was claimed by an earlier stop).
     {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
+    // The squad screen's team button opens the team room, the player in its first place.
+    {"team",             {"NavigationView/BtnSquad", "BtnTeamGroup"}, "Team", "TeamView/Slot1/Leader/Label", {"TeamView/BtnClose", kBack}},
 };
 // clang-format on
 
@@ -1183,6 +1186,46 @@ TEST_F(HallTourTest, TheDecomposeAllBoxListsTheSurplusAndSendsIt) {
     EXPECT_FALSE(Present("BoxDecomposeAll"));
     EXPECT_EQ(Press("RewardDialogView/OK"), "");
     EXPECT_TRUE(BackHome());
+}
+
+// A friend's unread lines put a numbered badge from the hall's shared pool on the friend's row of
+// the private channel; opening the conversation reads it and the badge goes back to the pool.
+TEST_F(HallTourTest, AFriendsUnreadLinesShowAPooledBadgeOnTheRowUntilRead) {
+    loopback.server().PushChatLine(message::Const::P2PChat, 2002, 0, "psst");
+    loopback.Frames(30);
+    ASSERT_EQ(Press("HomeView/BtnChat"), "");
+    ASSERT_EQ(Press("ChatView/Channels/Private"), "");
+    const auto badgeOf = [this](std::int64_t uid) -> const hall::ReddotComponent* {
+        const app::Client::CurrentScope current(loopback.client());
+        for (int row = 1; row <= 3; ++row) {
+            const engine::GameObject* object = Find("Friends/Row" + std::to_string(row));
+            const auto* badge = object != nullptr ? object->GetComponent<hall::ReddotComponent>() : nullptr;
+            if (badge != nullptr && badge->id == uid) {
+                return badge;
+            }
+        }
+        return nullptr;
+    };
+    const hall::ReddotComponent* badge = badgeOf(2002);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->HoldsPooledBadge());
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const hall::ReddotItem* item = badge->poolItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->number.Get(), nullptr);
+        // The lines Cid left while the player was away, and the new one.
+        const int unread = kestrow::testing::HallTestServer::OfflineChatFixture().infos_size() + 1;
+        EXPECT_EQ(item->number.Get()->text(), std::to_string(unread));
+        EXPECT_TRUE(item->gameObject().activeInHierarchy());
+    }
+    const hall::ReddotComponent* other = badgeOf(2001);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->HoldsPooledBadge()) << "a friend without unread lines shows a badge";
+
+    ASSERT_EQ(Press("Friends/Row2"), "");
+    EXPECT_FALSE(badgeOf(2002)->HoldsPooledBadge()) << "the read conversation keeps its badge";
+    EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
 }  // namespace
