@@ -182,11 +182,19 @@ void GunPartComposeView::OnSelectedFragment(const data::GunPartFragmentData& dat
     InvalidateNow();
 }
 
+// A box is an event item of its own and would keep its buttons' clicks: they go on to this view,
+// whose module answers them.
+void GunPartComposeView::ForwardClicks(app::EventHandleItem& box) {
+    box.onClickEvent =
+        framework::Callback<const std::string&>([this](const std::string& name) { OnEvent(name, {}); });
+}
+
 void GunPartComposeView::ShowDecomposeBox(bool shown) {
     KESTROW_PATCHABLE(GunPartComposeView, ShowDecomposeBox, shown);
     if (MessageBoxDecompose* box = boxDecompose.Get()) {
         box->gameObject().SetActive(shown);
         if (shown) {
+            ForwardClicks(*box);
             box->SetData(boxDecomposeCount);
         }
     }
@@ -197,6 +205,7 @@ void GunPartComposeView::ShowDecomposeAllBox(bool shown) {
     if (MessageBoxDecomposeAll* box = decomposeAll.Get()) {
         box->gameObject().SetActive(shown);
         if (shown) {
+            ForwardClicks(*box);
             box->SetData();
         }
     }

@@ -100,6 +100,7 @@ private:
     void RefreshParts();
     void RefreshFrements();
     void RefrshOther();
+    void ForwardClicks(app::EventHandleItem& box);
 
     engine::NotCopied<std::int32_t> m_selectedID{0};
 };

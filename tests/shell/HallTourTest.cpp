@@ -55,6 +55,7 @@
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
+#include "hall/shell/Reddot.h"
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -176,6 +177,8 @@ const TourStop kTour[] = {
     // A rank bonus that gives a hero celebrates it, on a view named for the hero (last: the claim is
     // the season's once; the hero exp milestone before it was claimed by an earlier stop).
     {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
+    // The squad screen's team button opens the team room, the player in its first place.
+    {"team",             {"NavigationView/BtnSquad", "BtnTeamGroup"}, "Team", "TeamView/Slot1/Leader/Label", {"TeamView/BtnClose", kBack}},
 };
 // clang-format on
 
@@ -1299,6 +1302,97 @@ TEST_F(HallTourTest, TheRewardShineDrawsInFrontOfTheDialog) {
         }
     }
     EXPECT_EQ(Press("RewardDialogView/OK"), "");
+}
+
+// A goods cell held down shows the tip panel of its goods' kind: the login bonus's days hold a
+// fragment, a chip and a chest; the rank lookup's rewards show their name and description.
+TEST_F(HallTourTest, AHeldGoodsCellShowsTheTipOfItsKind) {
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    const auto held = [&](const char* path, const engine::Handle<engine::Component>& panel) {
+        Touch(path, true);
+        loopback.Frames(10);
+        EXPECT_TRUE(tips->isShow()) << path;
+        {
+            const app::Client::CurrentScope current(loopback.client());
+            const engine::Component* shown = panel.Get();
+            ASSERT_NE(shown, nullptr) << path;
+            EXPECT_TRUE(shown->gameObject().activeInHierarchy()) << path << " shows another kind's tip";
+        }
+        Touch(path, false);
+        loopback.Frames(10);
+        EXPECT_FALSE(tips->isShow()) << path;
+    };
+    ASSERT_EQ(Press("HomeView/BtnLoginBonus"), "");
+    held("LoginBonusView/Goods#5", tips->gunPartFragmentPanel);
+    held("LoginBonusView/Goods#6", tips->accessoryPanel);
+    held("LoginBonusView/Goods#8", tips->chestPanel);
+    ASSERT_EQ(Press("LoginBonusView/BtnClose"), "");
+    ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
+    held("LookupRewardView/Goods", tips->normalPanel);
+    EXPECT_TRUE(BackHome());
+}
+
+// The "+" beside the part exp opens the decompose-all box with the surplus fragments and the exp
+// they give; confirmed, the server takes them and the exp comes in the reward dialog.
+TEST_F(HallTourTest, TheDecomposeAllBoxListsTheSurplusAndSendsIt) {
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    ASSERT_EQ(Press("Menu/Tab2"), "");
+    ASSERT_EQ(Press("FragmentPanel/PartWithFragmentItem"), "");
+    ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    ASSERT_TRUE(Present("BoxDecomposeAll"));
+    EXPECT_EQ(Showing("BoxDecomposeAll/Remain"), "");
+    EXPECT_EQ(Showing("BoxDecomposeAll/Gain"), "");
+    EXPECT_NE(TextAt("BoxDecomposeAll/Gain"), "0");
+    ASSERT_EQ(Press("BoxDecomposeAll/BtnCancel"), "");
+    EXPECT_FALSE(Present("BoxDecomposeAll"));
+
+    ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    ASSERT_EQ(Press("BoxDecomposeAll/BtnSure"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("RewardDialog"); }));
+    EXPECT_FALSE(Present("BoxDecomposeAll"));
+    EXPECT_EQ(Press("RewardDialogView/OK"), "");
+    EXPECT_TRUE(BackHome());
+}
+
+// A friend's unread lines put a numbered badge from the hall's shared pool on the friend's row of
+// the private channel; opening the conversation reads it and the badge goes back to the pool.
+TEST_F(HallTourTest, AFriendsUnreadLinesShowAPooledBadgeOnTheRowUntilRead) {
+    loopback.server().PushChatLine(message::Const::P2PChat, 2002, 0, "psst");
+    loopback.Frames(30);
+    ASSERT_EQ(Press("HomeView/BtnChat"), "");
+    ASSERT_EQ(Press("ChatView/Channels/Private"), "");
+    const auto badgeOf = [this](std::int64_t uid) -> const hall::ReddotComponent* {
+        const app::Client::CurrentScope current(loopback.client());
+        for (int row = 1; row <= 3; ++row) {
+            const engine::GameObject* object = Find("Friends/Row" + std::to_string(row));
+            const auto* badge = object != nullptr ? object->GetComponent<hall::ReddotComponent>() : nullptr;
+            if (badge != nullptr && badge->id == uid) {
+                return badge;
+            }
+        }
+        return nullptr;
+    };
+    const hall::ReddotComponent* badge = badgeOf(2002);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(badge->HoldsPooledBadge());
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const hall::ReddotItem* item = badge->poolItem();
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->number.Get(), nullptr);
+        // The lines Cid left while the player was away, and the new one.
+        const int unread = kestrow::testing::HallTestServer::OfflineChatFixture().infos_size() + 1;
+        EXPECT_EQ(item->number.Get()->text(), std::to_string(unread));
+        EXPECT_TRUE(item->gameObject().activeInHierarchy());
+    }
+    const hall::ReddotComponent* other = badgeOf(2001);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->HoldsPooledBadge()) << "a friend without unread lines shows a badge";
+
+    ASSERT_EQ(Press("Friends/Row2"), "");
+    EXPECT_FALSE(badgeOf(2002)->HoldsPooledBadge()) << "the read conversation keeps its badge";
+    EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
 }  // namespace
