@@ -12,7 +12,6 @@
 #include "app/text/LT.h"
 #include "battle/actions/Aim.h"
 #include "battle/hud/GameplayHintModule.h"
-#include "battle/hud/Perception.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -37,6 +36,7 @@
 #include "shell/HomePopUps.h"
 #include "shell/PlayQuick.h"
 #include "shell/ResultScreens.h"
+#include "shell/RunAim.h"
 #include "shell/RunPictures.h"
 
 namespace kestrow::app {
@@ -47,8 +47,6 @@ using battle::EInputType;
 using battle::InputState;
 
 constexpr float kRadToDeg = 57.29578f;
-// The enemy's chest above its feet, where the crosshair is brought.
-constexpr float kChestHeight = 1.2f;
 // The widest turn a finger makes in one frame, degrees.
 constexpr float kMaxTurn = 12.0f;
 // Frames between two looks at the skill buttons and the drops (a scene walk each).
@@ -75,22 +73,11 @@ bool PlayBattleModuleOpen(const framework::Context& context, std::string_view na
     return module != nullptr && module->IsActive();
 }
 
-// The signed turn from `from` to `to`, degrees in (-180, 180].
-float PlayBattleTurn(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) {
-        d -= 360.0f;
-    } else if (d <= -180.0f) {
-        d += 360.0f;
-    }
-    return d;
-}
-
 }  // namespace
 
 // What the player keeps between frames of the battle.
 struct PlayBattle::Impl {
-    bool fireHeld = false;
+    RunTrigger trigger;
     int fireFrames = 0;
     engine::Vector2 walk;
     int walkFrames = 0;
@@ -233,10 +220,7 @@ void PlayBattle::PlayFrame() {
             self.deadFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
-            if (self.fireHeld) {
-                input->Push(InputState(EInputType::FireButtonRelease));
-                self.fireHeld = false;
-            }
+            self.trigger.Release(*input);
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
@@ -266,25 +250,10 @@ void PlayBattle::PlayFrame() {
 
     // The nearest enemy it can see: a perception record of a living enemy in front of it.
     const battle::Aim* aim = battle::Aim::In(*registry);
-    const battle::Perception* perception = battle::Perception::In(*registry);
-    const battle::PlayerEntity* target = nullptr;
-    float nearest = 0;
+    const battle::PlayerEntity* target = RunNearestEnemy(*registry);
     const engine::Ray view = aim != nullptr ? aim->aimScreenPointToRay() : engine::Ray();
-    if (perception != nullptr && aim != nullptr) {
-        for (const auto& [id, record] : perception->perceptions()) {
-            const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
-            if (player == nullptr || player->data == nullptr || !player->data->isAlive() ||
-                record->isTeammate() ||
-                (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
-                continue;
-            }
-            const float d = engine::Vector3::Distance(player->GetPosition(), view.origin);
-            if (target == nullptr || d < nearest) {
-                target = player;
-                nearest = d;
-            }
-        }
-    }
+    const float nearest =
+        target != nullptr ? engine::Vector3::Distance(target->GetPosition(), view.origin) : 0.0f;
 
     // A drop lying near, looked for now and then: it walks there while it sees no enemy.
     const engine::Vector3 at = own->GetPosition();
@@ -308,17 +277,10 @@ void PlayBattle::PlayFrame() {
     if (toDrop) {
         const engine::Vector3 to = *self.drop - at;
         const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
-        turn = {
-            std::clamp(PlayBattleTurn(yaw, std::atan2(to.x, to.z) * kRadToDeg) * 0.5f, -kMaxTurn, kMaxTurn),
-            0.0f};
+        turn = {std::clamp(RunTurn(yaw, std::atan2(to.x, to.z) * kRadToDeg) * 0.5f, -kMaxTurn, kMaxTurn),
+                0.0f};
     } else if (target != nullptr) {
-        const engine::Vector3 to = target->GetPosition() + engine::Vector3(0, kChestHeight, 0) - view.origin;
-        const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
-        const float pitch = std::asin(std::clamp(view.direction.y, -1.0f, 1.0f)) * kRadToDeg;
-        const float toYaw = std::atan2(to.x, to.z) * kRadToDeg;
-        const float toPitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * kRadToDeg;
-        turn = {std::clamp(PlayBattleTurn(yaw, toYaw) * 0.5f, -kMaxTurn, kMaxTurn),
-                std::clamp((toPitch - pitch) * 0.5f, -kMaxTurn, kMaxTurn)};
+        turn = RunTurnToward(view, target->GetPosition());
     } else if (chance(90)) {
         self.scan = -self.scan;
     }
@@ -361,23 +323,14 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    if (onEnemy && (!self.fireHeld || self.fireFrames % 20 == 0)) {
-        if (self.fireHeld) {
-            input->Push(InputState(EInputType::FireButtonRelease));
-        }
-        input->Push(InputState(EInputType::FireButtonPress));
-        self.fireHeld = true;
-    } else if (!onEnemy && self.fireHeld) {
-        input->Push(InputState(EInputType::FireButtonRelease));
-        self.fireHeld = false;
-    }
+    self.trigger.Step(*input, onEnemy, self.fireFrames, PlayQuick::kFirePressFrames);
     if (empty && gun != nullptr && !gun->isBulletEmpty() && --self.reloadFrames <= 0) {
         self.reloadFrames = 30;
         input->Push(InputState(EInputType::Reload));
     }
 
     // Now and then the other gun, as the weapon button switches.
-    if (++self.switchFrames >= 450 && !self.fireHeld) {
+    if (++self.switchFrames >= 450 && !self.trigger.held()) {
         self.switchFrames = std::uniform_int_distribution<int>(0, 200)(m_random);
         // As the weapon button does: the next carried gun after the one in hand.
         const auto& guns = ownData->carriedGunDatas();

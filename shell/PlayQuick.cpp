@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/modules/RunPresses.h"
+#include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -21,6 +23,7 @@
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/RunAim.h"
 
 namespace kestrow::app {
 
@@ -48,12 +51,20 @@ void PlayQuick::Report(std::string_view line) const {
 
 void PlayQuick::Fire() {
     auto* input = m_context.get<battle::InputManager>();
-    if (input == nullptr || m_frames % kFirePressFrames != 1) {
+    framework::GameFacade* registry = m_context.registryOrNull();
+    const battle::Aim* aim = registry != nullptr ? battle::Aim::In(*registry) : nullptr;
+    if (input == nullptr || aim == nullptr) {
         return;
     }
-    // The HUD's fire button in the player's stead: a release, then a press held till the next.
-    input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
-    input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+    // The crosshair brought onto the nearest enemy, as a finger on the touch pad would; the fire
+    // button held while it rests there, pressed anew every few frames, released when it leaves.
+    if (const battle::PlayerEntity* target = RunNearestEnemy(*registry)) {
+        const engine::Vector2 turn = RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition());
+        if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
+            input->Push(battle::InputState(battle::EInputType::AimRotate, turn));
+        }
+    }
+    m_trigger.Step(*input, aim->aimTargetIsEnemy(), m_frames, kFirePressFrames);
 }
 
 void PlayQuick::UseSkills() {

@@ -2,9 +2,9 @@
 // The `--play quick` run driver: once the hall shows home with no box over it, it presses the
 // home's quick-battle button, stays the given number of frames in the battle, leaves it and ends
 // the run when the hall is back. A failure box on the way ends the run through the unattended
-// boxes. `--play fight` holds the fire button in the battle instead of leaving, and ends the run
-// once the battle's end has brought the client back to the hall; `--play skills` does the same
-// with the sight and the skill buttons: the sight raised and lowered, the battle cry used, the
+// boxes. `--play fight` aims at the nearest enemy and fires while the crosshair rests on it instead of
+// leaving, and ends the run once the battle's end has brought the client back to the hall; `--play skills`
+// does the same with the sight and the skill buttons: the sight raised and lowered, the battle cry used, the
 // refused slot pressed, the riot shield held and put down.
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "framework/registry/Context.h"
 #include "shell/ResultScreens.h"
+#include "shell/RunAim.h"
 
 namespace kestrow::app {
 
@@ -48,7 +49,8 @@ protected:
 private:
     enum class Phase { Hall, Pressed, Battle, Leaving, Done };
     void Report(std::string_view line) const;
-    // The fire button pressed anew every few frames: a fight's shots.
+    // The crosshair onto the nearest enemy and the fire button while it rests there: a fight's
+    // shots.
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
@@ -70,6 +72,7 @@ private:
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
     bool m_fight = false;
+    RunTrigger m_trigger;
     bool m_skills = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;

@@ -242,8 +242,7 @@ Aim::BulletRay Aim::BulletRaycast(const engine::Ray& ray) const {
     // Nothing between the camera and the player counts.
     const float follow = sight != nullptr ? sight->cameraCurrentDistance() : 0.0f;
     const engine::Ray fromPlayer(ray.GetPoint(follow), ray.direction);
-    if (!engine::physics::Physics::Raycast(fromPlayer, out.camera, kCameraRayLength,
-                                           ECustomLayerMask::CanHit)) {
+    if (!RaycastPastOwn(fromPlayer, out.camera, kCameraRayLength)) {
         out.camera = {};
         out.camera.point = fromPlayer.GetPoint(kCameraRayLength);
     }
@@ -251,11 +250,49 @@ Aim::BulletRay Aim::BulletRaycast(const engine::Ray& ray) const {
     const float reach = gun != nullptr ? gun->maxAimLength : 0.0f;
     const engine::Vector3 head = HeadPosition(fromPlayer.origin);
     const engine::Ray line(head, out.camera.point - head);
-    if (!engine::physics::Physics::Raycast(line, out.bullet, reach, ECustomLayerMask::CanHit)) {
+    if (!RaycastPastOwn(line, out.bullet, reach)) {
         out.bullet = {};
         out.bullet.point = line.GetPoint(reach);
     }
     return out;
+}
+
+bool Aim::RaycastPastOwn(const engine::Ray& ray, engine::physics::RaycastHit& hit, float reach) const {
+    const Assist* assist = m_client.get<Assist>();
+    const BattleEntity* own = assist != nullptr ? assist->mainPlayerEntity() : nullptr;
+    // Each box of the shooter's own body the ray meets moves its start just past that box; a body
+    // has a handful of boxes, so the walk ends soon.
+    constexpr int kMostOwnBoxes = 16;
+    constexpr float kPastBox = 0.01f;
+    engine::Ray rest = ray;
+    float travelled = 0;
+    for (int i = 0; i <= kMostOwnBoxes; ++i) {
+        if (!engine::physics::Physics::Raycast(rest, hit, reach - travelled, ECustomLayerMask::CanHit)) {
+            return false;
+        }
+        if (own == nullptr || EntityOf(hit) != own) {
+            hit.distance += travelled;
+            return true;
+        }
+        travelled += hit.distance + kPastBox;
+        if (travelled >= reach) {
+            return false;
+        }
+        rest = engine::Ray(ray.GetPoint(travelled), ray.direction);
+    }
+    return false;
+}
+
+const BattleEntity* Aim::EntityOf(const engine::physics::RaycastHit& hit) const {
+    const engine::physics::Collider* collider = hit.collider.Get();
+    if (collider == nullptr) {
+        return nullptr;
+    }
+    if (const auto* entity = collider->gameObject().GetComponent<BattleEntity>()) {
+        return entity;
+    }
+    const engine::GameObject* root = hit.rootObject();
+    return root != nullptr ? root->GetComponent<BattleEntity>() : nullptr;
 }
 
 data::EHitPart Aim::GetHurtPartType(std::string_view partName) {

@@ -144,6 +144,9 @@ private:
     const data::battle::GunData* CurrentGun() const;
     void UpdateAimRadius();
     BulletRay BulletRaycast(const engine::Ray& ray) const;
+    // A ray that passes through the main player's own boxes: a shot never hits its shooter.
+    bool RaycastPastOwn(const engine::Ray& ray, engine::physics::RaycastHit& hit, float reach) const;
+    const BattleEntity* EntityOf(const engine::physics::RaycastHit& hit) const;
     void GetShotgunBulletList(int count);
     app::TCircle CheckHitRate(const app::TCircle& circle, float hitRoll);
     THitInfo CheckBulletHit(const app::TCircle& circle, float critRoll) const;

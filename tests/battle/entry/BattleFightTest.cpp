@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CSP_FireSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "app/events/MessageBox.h"
@@ -44,6 +45,8 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/PlayQuick.h"
+#include "shell/RunAim.h"
 #include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
@@ -97,13 +100,20 @@ protected:
         result.set_winteam(winTeam);
         battle.Push(ids::SCP_BattleResult, result);
     }
-    // The HUD's fire button in the player's stead: pressed anew every few frames.
+    // The touch pad and the fire button in the player's stead, as the fight driver works them: the
+    // crosshair brought onto the nearest enemy, the button pressed anew every few frames while it
+    // rests there.
     void Fire(int frame) {
         auto* input = facade().context().get<battle::InputManager>();
-        if (input != nullptr && frame % 20 == 0) {
-            input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
-            input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+        const battle::Aim* aim = battle::Aim::In(facade());
+        if (input == nullptr || aim == nullptr) {
+            return;
         }
+        if (const battle::PlayerEntity* target = RunNearestEnemy(facade())) {
+            input->Push(battle::InputState(battle::EInputType::AimRotate,
+                                           RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition())));
+        }
+        trigger.Step(*input, aim->aimTargetIsEnemy(), frame, PlayQuick::kFirePressFrames);
     }
 
     // The end screen in the player's stead: on past the banner, then closed once it may be.
@@ -180,6 +190,7 @@ protected:
         return false;
     }
 
+    RunTrigger trigger;
     kestrow::testing::LogListenerCapture capture;
     std::vector<std::string> states;
     FightServer battle;
@@ -212,13 +223,15 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     bool drawnBetweenSamples = false;
     bool scoreHint = false;
     int frame = 0;
-    // The room's script runs on its own clock: a busy machine's slower frames take the client
-    // longer to land its hits, so the budget leaves room for that.
+    std::optional<engine::Vector3> ownFeet;
     ASSERT_TRUE(Within(150,
                        [&] {
                            ++frame;
                            if (In<GameplayState>()) {
                                Fire(frame);
+                               if (const auto* world = World(); world != nullptr && world->mainPlayer()) {
+                                   ownFeet = ownFeet.value_or(world->mainPlayer()->GetPosition());
+                               }
                                if (const auto* own = Own()) {
                                    hurt = hurt || (own->isAlive() && own->hp() < own->maxHP());
                                    died = died || !own->isAlive();
@@ -239,8 +252,23 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
                        }))
         << battle.Tally() << "; hurt " << hurt << ", died " << died << ", revived " << revived;
     EXPECT_GT(battle.Shots(), 0);
-    EXPECT_GT(battle.Hits(), 0);
+    EXPECT_GE(battle.Hits() * 2, battle.Shots()) << "aimed shots at a player standing still land";
     EXPECT_EQ(battle.ExitRequests(), 0) << "the server's result, not a leave, ends it";
+    // Every shot leaves from the standing player's head, as a room that places its players judges
+    // it, and none names its shooter.
+    ASSERT_TRUE(ownFeet.has_value());
+    for (const auto& body : battle.Bodies(ids::CSP_FireSync)) {
+        message::CSP_FireSync report;
+        ASSERT_TRUE(report.ParseFromArray(body.data(), static_cast<int>(body.size())));
+        const engine::Vector3 muzzle(report.firepos().x(), report.firepos().y(), report.firepos().z());
+        const engine::Vector3 above = muzzle - *ownFeet;
+        EXPECT_GT(above.y, 1.4f);
+        EXPECT_LT(above.y, 2.0f);
+        EXPECT_LT(std::hypot(above.x, above.z), 0.5f);
+        for (const auto& hit : report.hitinfolist()) {
+            EXPECT_NE(hit.objectuid(), FightServer::kOwnPlayerId);
+        }
+    }
     EXPECT_TRUE(hurt);
     EXPECT_TRUE(died);
     EXPECT_TRUE(revived);

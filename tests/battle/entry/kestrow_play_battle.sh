@@ -75,6 +75,8 @@ for run in seed1 seed2; do
     *" hits accepted"*) ;;
     *) fail $run "the tally counts no accepted hits" ;;
   esac
+  # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
+  grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
 done
 # A client slowed by a sanitizer may not get its crosshair onto anyone in one run: the shots are

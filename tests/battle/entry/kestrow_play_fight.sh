@@ -1,9 +1,9 @@
 #!/bin/sh
 # A fight unattended on a fresh data folder, against the loopback hall server and the battle
 # server's fight script, as `tools/run.sh --play fight` starts them: the client goes from the hall
-# into the battle, fires, and the server's result takes it back to the hall; the match loading
-# screen opens, the result is logged with its outcome, the tally counts shots and hits and no exit
-# request, and the run exits 0.
+# into the battle, aims at the remote player and fires, and the server's result takes it back to
+# the hall; the match loading screen opens, the result is logged with its outcome, the tally counts
+# shots, most of them hits, and no exit request, and the run exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -46,6 +46,10 @@ echo "$out" | grep -Eq 'Battle: result 2, winning camp [0-9]+ \((win|lose|draw)\
 case "$tally" in
   *" 0 shots,"* | *" 0 hits,"*) echo "the fight had no shot or no hit"; exit 1 ;;
 esac
+# The driver aims at a player standing still: most shots land.
+shots=$(echo "$tally" | sed -n 's/.* \([0-9]*\) shots, \([0-9]*\) hits,.*/\1/p' | head -1)
+hits=$(echo "$tally" | sed -n 's/.* \([0-9]*\) shots, \([0-9]*\) hits,.*/\2/p' | head -1)
+[ $((hits * 2)) -ge "$shots" ] || { echo "only $hits of $shots shots landed"; exit 1; }
 case "$tally" in
   *", 0 exit requests,"*) ;;
   *) echo "the client asked to leave"; exit 1 ;;

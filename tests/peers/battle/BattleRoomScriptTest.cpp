@@ -150,6 +150,11 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
         EXPECT_EQ(checks.hitsAccepted(), c.expected == RoomVerdict::Accepted ? 1 : 0);
         EXPECT_EQ(checks.hitsRefused(), c.expected == RoomVerdict::Accepted ? 0 : 1);
     }
+    // A ray through the shooter's own boxes names the shooter: never a hit, wherever it lands.
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    EXPECT_EQ(RoomVerdictName(checks.CheckHit(1, 1, {0, 1.5f, 0}, {0, 1.2f, 0})),
+              RoomVerdictName(RoomVerdict::SelfHit));
 }
 
 TEST(RoomChecks, AHitWhereTheTargetStoodAMomentAgoPassesButNotFromBeforeItWasPlaced) {

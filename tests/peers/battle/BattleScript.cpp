@@ -603,7 +603,9 @@ struct BattleScript::Impl {
                 verdict = RoomVerdict::TooManyHits;
             }
             if (verdict == RoomVerdict::Accepted) {
-                if (target == nullptr) {
+                if (hit.objectuid() == kOwnPlayerId) {
+                    verdict = RoomVerdict::SelfHit;
+                } else if (target == nullptr) {
                     verdict = RoomVerdict::UnknownPlayer;
                 } else if (target->seat.team == own.seat.team) {
                     verdict = RoomVerdict::TeamMate;

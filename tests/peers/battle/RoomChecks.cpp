@@ -93,6 +93,8 @@ std::string_view RoomVerdictName(RoomVerdict verdict) {
             return "too many hits";
         case RoomVerdict::TeamMate:
             return "a team mate";
+        case RoomVerdict::SelfHit:
+            return "the shooter itself";
     }
     return "?";
 }
@@ -196,7 +198,10 @@ RoomVerdict RoomChecks::CheckHit(std::int32_t shooter, std::int32_t target, cons
                                  const RoomPoint& point) const {
     const auto from = m_players.find(shooter);
     const auto to = m_players.find(target);
-    if (from == m_players.end() || to == m_players.end() || to->second.dead || shooter == target) {
+    if (shooter == target) {
+        return RoomVerdict::SelfHit;
+    }
+    if (from == m_players.end() || to == m_players.end() || to->second.dead) {
         return RoomVerdict::UnknownPlayer;
     }
     const RoomGun* gun = FindRoomGun(from->second.gun);

@@ -61,6 +61,7 @@ enum class RoomVerdict {
     Covered,         // cover between the shooter and the hit point
     TooManyHits,     // more hits than the shot's bullets
     TeamMate,        // a hit on the shooter's own team
+    SelfHit,         // a hit on the shooter itself
 };
 
 std::string_view RoomVerdictName(RoomVerdict verdict);

@@ -1,0 +1,86 @@
+#include "shell/RunAim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/actions/Aim.h"
+#include "battle/hud/Perception.h"
+#include "battle/player/InputManager.h"
+#include "battle/session/PlayerEntity.h"
+#include "data/battle/PlayerData.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::app {
+
+namespace {
+
+constexpr float kAimRadToDeg = 57.29578f;
+// The enemy's chest above its feet, where the crosshair is brought.
+constexpr float kAimChestHeight = 1.2f;
+// The widest turn a finger makes in one frame, degrees.
+constexpr float kAimMaxTurn = 12.0f;
+
+}  // namespace
+
+float RunTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+
+const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
+    const battle::Aim* aim = battle::Aim::In(registry);
+    const battle::Perception* perception = battle::Perception::In(registry);
+    if (perception == nullptr || aim == nullptr) {
+        return nullptr;
+    }
+    const engine::Ray view = aim->aimScreenPointToRay();
+    const battle::PlayerEntity* target = nullptr;
+    float nearest = 0;
+    for (const auto& [id, record] : perception->perceptions()) {
+        const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
+        if (player == nullptr || player->data == nullptr || !player->data->isAlive() || record->isTeammate() ||
+            (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
+            continue;
+        }
+        const float d = engine::Vector3::Distance(player->GetPosition(), view.origin);
+        if (target == nullptr || d < nearest) {
+            target = player;
+            nearest = d;
+        }
+    }
+    return target;
+}
+
+engine::Vector2 RunTurnToward(const engine::Ray& view, const engine::Vector3& feet) {
+    const engine::Vector3 to = feet + engine::Vector3(0, kAimChestHeight, 0) - view.origin;
+    const float yaw = std::atan2(view.direction.x, view.direction.z) * kAimRadToDeg;
+    const float pitch = std::asin(std::clamp(view.direction.y, -1.0f, 1.0f)) * kAimRadToDeg;
+    const float toYaw = std::atan2(to.x, to.z) * kAimRadToDeg;
+    const float toPitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * kAimRadToDeg;
+    return {std::clamp(RunTurn(yaw, toYaw) * 0.5f, -kAimMaxTurn, kAimMaxTurn),
+            std::clamp((toPitch - pitch) * 0.5f, -kAimMaxTurn, kAimMaxTurn)};
+}
+
+void RunTrigger::Step(battle::InputManager& input, bool onEnemy, int frame, int every) {
+    if (onEnemy && (!m_held || frame % every == 0)) {
+        Release(input);
+        input.Push(battle::InputState(battle::EInputType::FireButtonPress));
+        m_held = true;
+    } else if (!onEnemy) {
+        Release(input);
+    }
+}
+
+void RunTrigger::Release(battle::InputManager& input) {
+    if (m_held) {
+        input.Push(battle::InputState(battle::EInputType::FireButtonRelease));
+        m_held = false;
+    }
+}
+
+}  // namespace kestrow::app
