@@ -43,7 +43,8 @@ const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
     float nearest = 0;
     for (const auto& [id, record] : perception->perceptions()) {
         const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
-        if (player == nullptr || player->data == nullptr || !player->data->isAlive() || record->isTeammate() ||
+        if (player == nullptr || player->data == nullptr || !player->data->isAlive() ||
+            record->isTeammate() ||
             (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
             continue;
         }

@@ -11,7 +11,7 @@ class GameFacade;
 namespace kestrow::battle {
 class InputManager;
 class PlayerEntity;
-}
+}  // namespace kestrow::battle
 
 namespace kestrow::app {
 
