@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 
 namespace kestrow::engine {
@@ -12,6 +13,20 @@ Sleeper RealSleeper() {
         if (seconds > 0.0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         }
+    };
+}
+
+Sleeper FrameSleeper(ManualClock& clock) {
+    const auto origin = std::chrono::steady_clock::now();
+    const double start = clock.Now();
+    return [&clock, origin, start](double seconds) {
+        if (seconds <= 0.0) {
+            return;
+        }
+        clock.Advance(seconds);
+        std::this_thread::sleep_until(origin +
+                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(clock.Now() - start)));
     };
 }
 

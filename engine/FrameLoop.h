@@ -9,6 +9,7 @@
 namespace kestrow::engine {
 
 class Engine;
+class ManualClock;
 
 struct RunLimits {
     std::optional<std::int64_t> frames;  // stop after this many frames
@@ -19,6 +20,12 @@ using Sleeper = std::function<void(double seconds)>;
 
 // A sleeper for real runs (std::this_thread::sleep_for).
 Sleeper RealSleeper();
+
+// A sleeper for runs whose time moves by whole frames: it moves `clock` on by the time asked and
+// waits until the real time since it was made has caught up, so the run never goes ahead of real
+// time, and a slow machine's run sees the same times as a fast one's, only later. The clock
+// outlives the sleeper.
+Sleeper FrameSleeper(ManualClock& clock);
 
 // Returns the number of frames run.
 std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep);

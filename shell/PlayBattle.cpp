@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +50,8 @@ using battle::InputState;
 constexpr float kRadToDeg = 57.29578f;
 // The widest turn a finger makes in one frame, degrees.
 constexpr float kMaxTurn = 12.0f;
+// Made as the process starts, before main.
+const auto kProcessStart = std::chrono::steady_clock::now();
 // Frames between two looks at the skill buttons and the drops (a scene walk each).
 constexpr int kSkillLookFrames = 30;
 // A drop this near (metres) is worth the walk.
@@ -122,8 +125,9 @@ std::string PlayBattle::RunFigures() {
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    // The client's clock starts with the process.
-    const double wall = engine::Time::realtimeSinceStartupAsDouble();
+    // Real seconds since the process started: a driven run's own clock moves by frames.
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
     return fmt::format("run: cpu {:.2f} s over {:.2f} s wall, peak {} MB", cpu, wall, usage.ru_maxrss / 1024);
 }
 

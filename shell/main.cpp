@@ -25,6 +25,7 @@
 #include "diagnostics/ModuleTest.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
+#include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -588,6 +589,11 @@ int main(int argc, char** argv) {
         storage.trustedKey = TrustedBundleKey();
         settings.storage = std::move(storage);
     }
+    std::shared_ptr<engine::ManualClock> frameClock;
+    if (options->playQuick || options->playTeach || options->playBattle) {
+        frameClock = std::make_shared<engine::ManualClock>();
+        config.clock = frameClock;
+    }
     app::Client client(std::move(config), std::move(settings));
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
     engine::Engine& engine = client.engine();
@@ -595,7 +601,10 @@ int main(int argc, char** argv) {
     auto& root = engine::GameObject::Create("Kestrow");
     root.AddComponent<QuitOnSignal>();
 
-    const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
+    // A driven run's time moves by whole frames, so its fight and its choices are the same on a
+    // busy machine as on a quiet one.
+    const std::int64_t frames = engine::RunFrameLoop(
+        engine, options->limits, frameClock ? engine::FrameSleeper(*frameClock) : engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
     if (!options->uiSnapshot.empty()) {
         std::string error;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -176,6 +178,33 @@ TEST(FrameLoopTest, RunsToTheFrameBudgetPacedByTheTargetRate) {
     slept = 0.0;
     EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(1), sleep), 1);
     EXPECT_EQ(slept, 0.0);
+}
+
+// A frame that takes long in real time (a slow machine) still moves the run's time by one period:
+// the time each frame sees is the same, only later.
+TEST(FrameLoopTest, TheFrameSleeperMovesTimeByWholeFramesHoweverLongAFrameTakes) {
+    class SlowFrame final : public engine::Component {
+    public:
+        std::vector<float> steps;
+
+    protected:
+        void Update() override {
+            steps.push_back(engine::Time::deltaTime());
+            if (engine::Time::frameCount() == 3) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            }
+        }
+    };
+    EngineHarness harness;
+    Application::SetTargetFrameRate(50);
+    auto& frames = engine::GameObject::Create("slow").AddComponent<SlowFrame>();
+    const double before = harness.clock().Now();
+    EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(6), engine::FrameSleeper(harness.clock())), 6);
+    EXPECT_NEAR(harness.clock().Now() - before, 5 * 0.02, 1e-9);
+    ASSERT_EQ(frames.steps.size(), 6u);
+    for (std::size_t i = 1; i < frames.steps.size(); ++i) {
+        EXPECT_NEAR(frames.steps[i], 0.02f, 1e-6f) << "frame " << i;
+    }
 }
 
 TEST(FrameLoopTest, StopsAfterTheSecondsBudgetOrAQuitRequest) {
