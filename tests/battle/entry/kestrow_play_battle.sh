@@ -72,23 +72,12 @@ for run in seed1 seed2; do
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
-    *" hits accepted"*) ;;
-    *) fail $run "the tally counts no accepted hits" ;;
+    *", 0 shots, "* | *" 0 hits accepted"*) fail $run "the room counted no shot or no accepted hit" ;;
   esac
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
 done
-# A client slowed by a sanitizer may not get its crosshair onto anyone in one run: the shots are
-# asked of the two runs together.
-shot_runs=0
-for run in seed1 seed2; do
-  case "$(cat "$work/$run/tally")" in
-    *", 0 shots, "*) ;;
-    *) shot_runs=$((shot_runs + 1)) ;;
-  esac
-done
-[ "$shot_runs" -gt 0 ] || fail seed1 "the room counted no shot in either run"
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
 grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
