@@ -11,8 +11,9 @@ Four kinds of names are followed to where they must exist:
   - sprite names, in the sprite index (Atlas/SpritePath): the tables' sprite columns, the sprites
     templates name, and the sprite names the code writes (patterns with "{0}" must match one);
   - templates, as files of the content folder: the module catalogue's views, the template
-    paths the code names ("UI/Prefabs/..."), the effect rows' templates and the low-quality
-    variant ("_lowquality") of every battle model the quality rule may ask for;
+    paths the code names ("UI/Prefabs/..."), the effect rows' templates, the skills' clips (the
+    hold and cast paths also with the suffixes the battle adds) and the low-quality variant
+    ("_lowquality") of every battle model the quality rule may ask for;
   - effect ids, in TableEffectCfg: the effect constants of the code and the tables' effect columns;
   - sound ids, in TableAudio, each with its clip file: the sound constants of the code (a
     `...Base`/`...Max` pair names the ids between), the tables' sound columns and the templates'
@@ -58,6 +59,9 @@ AUDIO_FIELDS = {"audioID", "disableAudioID"}
 # Battle model paths that go through the quality rule, which may ask for their "_lowquality" variant.
 QUALITY_MODEL_COLUMNS = {("TableProfessionModel", "battleModelPath3P"), ("TableGunModel", "battleModelPath"),
                          ("TableMotion", "prefabPath"), ("TableSkill", "animationModelPath")}
+# The skill clips the battle asks for: a path column and the suffix it adds, even to an empty path.
+SKILL_CLIPS = [("preCastAnimation", ""), ("holdAnimation", ""), ("holdAnimation", "Move"), ("castAnimation", ""),
+               ("castAnimation", "Low"), ("castAnimation", "High")]
 # Sprites the code makes from a row's ids: (table, column, the sprite's name pattern).
 DERIVED_SPRITES = [("TableSeasonRankBonus", "professionID", "profession_exp_icon_{0}")]
 EFFECT_CONSTANT = re.compile(r"constexpr int (\w*(?:Effect|Particles?)\w*) = (\d+);")
@@ -229,6 +233,11 @@ def row_names(content, needs):
                         for pid in cell if isinstance(cell, list) else [cell]:
                             if isinstance(pid, int):
                                 needs.add(needs.sprite, pattern.format(pid), f"{where_row} {name}")
+                if table == "TableSkill":
+                    for column, suffix in SKILL_CLIPS:
+                        if column == name and (cell or suffix):
+                            needs.add(needs.template, (cell or "") + suffix,
+                                      f"{where_row} {name}" + (f' + "{suffix}"' if suffix else ""))
                 what = column_kind(table, name, kind)
                 if what is None:
                     continue

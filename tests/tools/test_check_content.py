@@ -124,6 +124,11 @@ PLANTED = [
      lambda c: set_cell(os.path.join(c, "tables", "TableProfessionSkill.json"), 13, "needDanId", 9),
      "check-content: season dan 9: no row in tables/TableSeasonLevel.json "
      "(awaited by tables/TableProfessionSkill.json row 13 needDanId)"),
+    # The battle asks for the hold path + "Move" even when the path is empty.
+    ("a skill's hold clip",
+     lambda c: set_cell(os.path.join(c, "tables", "TableSkill.json"), 7101, "holdAnimation", ""),
+     "check-content: template Move: no Move.json in the content "
+     "(named by tables/TableSkill.json row 7101 holdAnimation + \"Move\")"),
     ("a sprite the code makes from a row's ids",
      lambda c: remove_sprite(os.path.join(c, "Atlas", "SpritePath.json"), "profession_exp_icon_1"),
      "check-content: sprite profession_exp_icon_1: not in Atlas/SpritePath.json "
