@@ -10,8 +10,17 @@ Four kinds of names are followed to where they must exist:
     outside them reads (`CommonConfig::hallAudio()`);
   - sprite names, in the sprite index (Atlas/SpritePath): the tables' sprite columns, the sprites
     templates name, and the sprite names the code writes (patterns with "{0}" must match one);
-  - templates, as files of the content folder: the module catalogue's views and the template
-    paths the code names ("UI/Prefabs/...").
+  - templates, as files of the content folder: the module catalogue's views, the template
+    paths the code names ("UI/Prefabs/..."), the effect rows' templates, the skills' clips (the
+    hold and cast paths also with the suffixes the battle adds) and the low-quality variant
+    ("_lowquality") of every battle model the quality rule may ask for;
+  - effect ids, in TableEffectCfg: the effect constants of the code and the tables' effect columns;
+  - sound ids, in TableAudio, each with its clip file: the sound constants of the code (a
+    `...Base`/`...Max` pair names the ids between), the tables' sound columns and the templates'
+    UI sounds.
+Beyond names, the content must fit the code that reads it: every component type of a template is
+one the code registers; every node a gun's clip animates is in the gun's battle model; every dan
+a hero's skill group waits for is a season dan.
 Each missing name is one line saying what is missing, where it must be and who names it.
 """
 import argparse
@@ -35,6 +44,29 @@ SPRITE_COLUMNS = {("TableBattleDrop", "battleHintImageId"), ("TableDailyMission"
 NOT_NAMES = {("TableBattleDrop", "battleHintImageId"), ("TablePurchase", "ProductID")}
 # Template fields that hold sprite names.
 SPRITE_FIELDS = {"spriteName", "normalSpriteName", "pressedSpriteName", "selectedSpriteName"}
+# Table columns that hold effect ids (TableEffectCfg), and sound ids (TableAudio), each with the
+# value that means none (besides 0 and below, unless the column says otherwise).
+EFFECT_COLUMNS = {("TableGun", "fireParticle"): "<=0", ("TableGun", "shellCaseParticle"): "-1",
+                  ("TableGun", "shellDecalParticle"): "<=0", ("TableSkillBuff", "particles"): "<=0",
+                  ("TableSkillBuff", "endParticles"): "<=0", ("TableMotion", "workEffect"): "<=0",
+                  ("TableMotion", "deadEffect"): "<=0", ("TableMotion", "explosionEffect"): "<=0",
+                  ("TableMotion", "holeEffect"): "<=0", ("TableMotion", "fireEffect"): "<=0"}
+AUDIO_COLUMNS = {("TableSkill", "sound"), ("TableRoomRule", "audio"), ("TableMotion", "explosionSound"),
+                 ("TableBattleDrop", "audioPath")}
+# Tables all of whose int columns but the key are sound ids.
+AUDIO_TABLES = {"TableRoleAudio", "TableGunAudio"}
+AUDIO_FIELDS = {"audioID", "disableAudioID"}
+# Battle model paths that go through the quality rule, which may ask for their "_lowquality" variant.
+QUALITY_MODEL_COLUMNS = {("TableProfessionModel", "battleModelPath3P"), ("TableGunModel", "battleModelPath"),
+                         ("TableMotion", "prefabPath"), ("TableSkill", "animationModelPath")}
+# The skill clips the battle asks for: a path column and the suffix it adds, even to an empty path.
+SKILL_CLIPS = [("preCastAnimation", ""), ("holdAnimation", ""), ("holdAnimation", "Move"), ("castAnimation", ""),
+               ("castAnimation", "Low"), ("castAnimation", "High")]
+# Sprites the code makes from a row's ids: (table, column, the sprite's name pattern).
+DERIVED_SPRITES = [("TableSeasonRankBonus", "professionID", "profession_exp_icon_{0}")]
+EFFECT_CONSTANT = re.compile(r"constexpr int (\w*(?:Effect|Particles?)\w*) = (\d+);")
+AUDIO_CONSTANT = re.compile(r"constexpr int (k\w*(?:Audio|Sound)\w*) = (\d+);")
+TYPE_REGISTRATION = re.compile(r"\bAdd<[^;()]*?>\(\s*\"(\w+)\"|\b\w+<[^;()]*?>\(\s*types\s*,\s*\"(\w+)\"", re.S)
 
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 SNAKE = re.compile(r"^[a-z][a-z0-9]*(?:_(?:[a-z0-9]+|\{\d*\}))+$|^[a-z]+\{\d*\}$")
@@ -89,10 +121,11 @@ class Needs:
 
     def __init__(self):
         self.text, self.constant, self.sprite, self.template = {}, {}, {}, {}
+        self.effect, self.audio, self.component = {}, {}, {}
 
     @staticmethod
     def add(kind, name, where):
-        if name and name not in kind:
+        if name not in (None, "") and name not in kind:
             kind[name] = where
 
 
@@ -123,12 +156,33 @@ def template_names(content, needs):
                         fields = component.get("fields") or {}
                         where = f"{rel} ({node.get('name')}, {component.get('type')})"
                         for field, value in fields.items():
-                            if field == "textKey":
+                            if field in AUDIO_FIELDS and isinstance(value, int) and value > 0:
+                                needs.add(needs.audio, value, where)
+                            elif field == "textKey":
                                 for key in values(value):
                                     needs.add(needs.text, key, where)
                             elif field in SPRITE_FIELDS:
                                 for sprite in values(value):
                                     needs.add(needs.sprite, sprite, where)
+
+
+def component_names(content, needs):
+    """The component types of every template of the content."""
+    for dirpath, _, files in os.walk(content):
+        for file in sorted(files):
+            if not file.endswith(".json"):
+                continue
+            path = os.path.join(dirpath, file)
+            try:
+                doc = load_json(path)
+            except ValueError:
+                continue  # said by the template walk where it matters
+            if not isinstance(doc, dict) or not isinstance(doc.get("root"), dict):
+                continue
+            rel = os.path.relpath(path, content)
+            for node in walk_template(doc["root"]):
+                for component in node.get("components", []):
+                    needs.add(needs.component, component.get("type"), f"{rel} ({node.get('name')})")
 
 
 def walk_graph(node):
@@ -162,7 +216,28 @@ def row_names(content, needs):
         table = file[:-5]
         kinds, rows = table_rows(os.path.join(tables, file))
         for row in rows:
+            where_row = f"tables/{file} row {row.get('id')}"
             for name, kind in kinds.items():
+                cell = row.get(name)
+                if (table, name) in EFFECT_COLUMNS and isinstance(cell, int):
+                    none = EFFECT_COLUMNS[(table, name)]
+                    if not (cell == -1 if none == "-1" else cell <= 0):
+                        needs.add(needs.effect, cell, f"{where_row} {name}")
+                if ((table, name) in AUDIO_COLUMNS or (table in AUDIO_TABLES and kind == "int" and name != "id")) \
+                        and isinstance(cell, int) and cell > 0:
+                    needs.add(needs.audio, cell, f"{where_row} {name}")
+                if (table, name) in QUALITY_MODEL_COLUMNS and isinstance(cell, str) and cell not in ("", "null"):
+                    needs.add(needs.template, cell + "_lowquality", f"{where_row} {name} (its low-quality variant)")
+                for derived_table, column, pattern in DERIVED_SPRITES:
+                    if (table, name) == (derived_table, column):
+                        for pid in cell if isinstance(cell, list) else [cell]:
+                            if isinstance(pid, int):
+                                needs.add(needs.sprite, pattern.format(pid), f"{where_row} {name}")
+                if table == "TableSkill":
+                    for column, suffix in SKILL_CLIPS:
+                        if column == name and (cell or suffix):
+                            needs.add(needs.template, (cell or "") + suffix,
+                                      f"{where_row} {name}" + (f' + "{suffix}"' if suffix else ""))
                 what = column_kind(table, name, kind)
                 if what is None:
                     continue
@@ -215,6 +290,15 @@ def code_names(content, needs):
         code = COMMENT.sub("", text)
         for match in LTKEY.finditer(code):
             needs.add(needs.text, match.group(1), rel)
+        for name, value in EFFECT_CONSTANT.findall(code):
+            needs.add(needs.effect, int(value), f"{rel} ({name})")
+        audio = dict(AUDIO_CONSTANT.findall(code))
+        for name, value in audio.items():
+            if name.endswith("Max") and name[:-3] + "Base" in audio:
+                for sid in range(int(audio[name[:-3] + "Base"]), int(value) + 1):
+                    needs.add(needs.audio, sid, f"{rel} ({name[:-3]}Base to {name})")
+            elif not name.endswith("Base") and not name.startswith("k_max"):
+                needs.add(needs.audio, int(value), f"{rel} ({name})")
         if read_pattern and not rel.startswith("config/constants/"):
             for facade, name in read_pattern.findall(code):
                 cid = reads[facade].get(name)
@@ -271,9 +355,96 @@ def template_exists(content, path):
     return os.path.exists(os.path.join(content, path + ".json"))
 
 
+def registered_types():
+    """The component type names the code registers for templates."""
+    names = set()
+    for _, text in code_files():
+        for match in TYPE_REGISTRATION.finditer(text):
+            names.add(match.group(1) or match.group(2))
+    return names
+
+
+def rows_by_id(content, table):
+    path = os.path.join(content, "tables", f"{table}.json")
+    if not os.path.exists(path):
+        return {}
+    return {row.get("id"): row for row in table_rows(path)[1]}
+
+
+def node_paths(root):
+    """Every node's path below a template's root, names joined by "/"."""
+    paths = set()
+
+    def walk(node, prefix):
+        for child in node.get("children", []):
+            path = prefix + child.get("name", "")
+            paths.add(path)
+            walk(child, path + "/")
+
+    walk(root, "")
+    return paths
+
+
+def clip_paths(doc):
+    """(clip name, bone path) of every clip of a template's animation components."""
+    for node in walk_template(doc["root"]):
+        for component in node.get("components", []):
+            if component.get("type") == "Animation":
+                for clip in (component.get("fields") or {}).get("clips", []):
+                    for bone in clip.get("bones", []):
+                        yield clip.get("name"), bone.get("path")
+
+
+def gun_clip_problems(content):
+    """The nodes a gun's clips animate that its battle model lacks: the clips of its animation set
+    (TableAnimationCfg) and those of the model's own animation."""
+    problems = []
+    cfg = rows_by_id(content, "TableAnimationCfg")
+    models = rows_by_id(content, "TableGunModel")
+    seen = set()
+    for gun in rows_by_id(content, "TableGun").values():
+        clips = []
+        for key in {gun.get("animationID"), gun.get("animationIDFemale")}:
+            row = cfg.get(key) or cfg.get(1027)
+            if row:
+                clips += [(f"tables/TableAnimationCfg.json row {row.get('id')} {c}", row.get(c))
+                          for c in ("weaponReload", "weaponFire", "weaponChambering") if row.get(c)]
+        for model in models.values():
+            path = model.get("battleModelPath")
+            if model.get("gunID") != gun.get("id") or not path:
+                continue
+            file = os.path.join(content, path + ".json")
+            if not os.path.exists(file):
+                continue
+            doc = load_json(file)
+            nodes = node_paths(doc["root"])
+            named = [(f"{path}.json", doc)]
+            for where, clip_path in clips:
+                clip_file = os.path.join(content, clip_path + ".json")
+                if os.path.exists(clip_file):
+                    named.append((where, load_json(clip_file)))
+            for where, clip_doc in named:
+                for clip, bone in clip_paths(clip_doc):
+                    if bone not in nodes and (path, clip, bone) not in seen:
+                        seen.add((path, clip, bone))
+                        problems.append(f"clip {clip}: animates {bone}, which {path} lacks (named by {where})")
+    return problems
+
+
+def dan_problems(content):
+    dans = rows_by_id(content, "TableSeasonLevel")
+    problems = []
+    for row in rows_by_id(content, "TableProfessionSkill").values():
+        if row.get("needProfessionLevel", 0) < 1 and row.get("needDanId") not in dans:
+            problems.append(f"season dan {row.get('needDanId')}: no row in tables/TableSeasonLevel.json "
+                            f"(awaited by tables/TableProfessionSkill.json row {row.get('id')} needDanId)")
+    return problems
+
+
 def check(content):
     needs = Needs()
     template_names(content, needs)
+    component_names(content, needs)
     row_names(content, needs)
     graph_names(content, needs)
     code_names(content, needs)
@@ -293,6 +464,27 @@ def check(content):
         present = matches(sprite, sprites) if PLACEHOLDER.search(sprite) else sprite in sprites
         if not present:
             problems.append(f"sprite {sprite}: not in Atlas/SpritePath.json (named by {where})")
+    effects = rows_by_id(content, "TableEffectCfg")
+    for eid, where in sorted(needs.effect.items()):
+        if eid not in effects:
+            problems.append(f"effect {eid}: no row in tables/TableEffectCfg.json (named by {where})")
+    for eid, row in sorted(effects.items()):
+        if row.get("prefabPath"):
+            needs.add(needs.template, row["prefabPath"], f"tables/TableEffectCfg.json row {eid} prefabPath")
+    sounds = rows_by_id(content, "TableAudio")
+    for sid, where in sorted(needs.audio.items()):
+        if sid not in sounds:
+            problems.append(f"sound {sid}: no row in tables/TableAudio.json (named by {where})")
+    for sid, row in sorted(sounds.items()):
+        if row.get("path") and not os.path.exists(os.path.join(content, row["path"] + ".clip")):
+            problems.append(f"sound clip {row['path']}: no {row['path']}.clip in the content "
+                            f"(named by tables/TableAudio.json row {sid} path)")
+    known = registered_types()
+    for kind, where in sorted(needs.component.items(), key=lambda item: str(item[0])):
+        if kind not in known:
+            problems.append(f"component type {kind}: registered by no code (named by {where})")
+    problems += gun_clip_problems(content)
+    problems += dan_problems(content)
     for path, where in sorted(needs.template.items()):
         if not template_exists(content, path):
             problems.append(f"template {path}: no {path}.json in the content (named by {where})")

@@ -445,6 +445,16 @@ PLAYER_SETS = {
 }
 
 
+# The skills' clips (TableSkill's pre-cast, hold and cast paths): the hold and cast paths are
+# read with the suffixes "Move", "Low" and "High" too, so each of those has its file.
+SKILL_CLIPS = {"TakeOut": ("aim", 0.3), "Hold": ("aim", 1.0), "HoldMove": ("run", 0.7), "Cast": ("fire", 0.4),
+               "CastLow": ("fire", 0.4), "CastHigh": ("fire", 0.4)}
+
+
+def skill_clip_path(name):
+    return "Animation/Player/Skill/Skill_%s" % name
+
+
 def player_clip_path(set_name, slot):
     return "Animation/Player/%s/%s_%s" % (set_name, set_name, slot)
 
@@ -629,16 +639,22 @@ def animation_tables():
 
 def outputs():
     files = {}
+    # The battle models' low-quality variants (the path the quality rule gives at low quality, and
+    # for guns at middle quality too) are the models themselves: the samples have no cheaper ones.
     for name, scale in (("hero1", 1.0), ("hero2", 1.0)):
         files["Battle/Heroes/%s.json" % name] = hero(name, scale, True)
+        files["Battle/Heroes/%s_lowquality.json" % name] = hero(name, scale, True)
         files["Hall/Heroes/%s.json" % name] = hero(name, scale, False)
     files["Animator/MalePlayerAniRunTimeCtrl.json"] = controller()
     for set_name, slots in PLAYER_SETS.items():
         for slot, (kind, length) in slots.items():
             c = hero_clip("%s_%s" % (set_name, slot), kind, length)
             files[player_clip_path(set_name, slot) + ".json"] = clip_asset(c)
+    for name, (kind, length) in SKILL_CLIPS.items():
+        files[skill_clip_path(name) + ".json"] = clip_asset(hero_clip("Skill_%s" % name, kind, length))
     for name in GUNS:
         files["Battle/Guns/%s.json" % name] = gun(name, True)
+        files["Battle/Guns/%s_lowquality.json" % name] = gun(name, True)
         files["Hall/Guns/%s.json" % name] = gun(name, False)
     for file_name, gun_name in GUN_CLIP_FILES.items():
         for suffix, (clip_name, length) in GUN_CLIP_KIND.items():

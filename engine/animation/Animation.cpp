@@ -209,6 +209,24 @@ void Animation::Update(float deltaTime) {
     }
 }
 
+void Animation::Bind(std::size_t s) {
+    Binding& binding = m_boneOf[s];
+    binding.bound = true;
+    const AnimationClip& bound = *m_states[s].clip;
+    for (const BoneCurve& curve : bound.bones) {
+        const int index = BoneIndex(curve.path);
+        if (index < 0) {
+            LogError(
+                fmt::format("Animation on \"{}\": clip \"{}\" names \"{}\", which is not there; "
+                            "the clip is refused",
+                            gameObject().name(), bound.name, curve.path));
+            binding.bones.assign(bound.bones.size(), -1);  // none of it plays
+            return;
+        }
+        binding.bones.push_back(index);
+    }
+}
+
 int Animation::BoneIndex(std::string_view path) {
     Transform* t = transform().Find(path);
     if (t == nullptr) {
@@ -227,22 +245,12 @@ int Animation::BoneIndex(std::string_view path) {
 void Animation::Sample() {
     if (m_boneOf.size() != m_states.size()) {
         m_boneOf.assign(m_states.size(), {});
-        for (std::size_t s = 0; s < m_states.size(); ++s) {
-            if (!m_states[s].clip) {
-                continue;
-            }
-            for (const BoneCurve& curve : m_states[s].clip->bones) {
-                const int index = BoneIndex(curve.path);
-                if (index < 0) {
-                    LogError(
-                        fmt::format("Animation on \"{}\": clip \"{}\" names \"{}\", which is not there; "
-                                    "the clip is refused",
-                                    gameObject().name(), m_states[s].clip->name, curve.path));
-                    m_boneOf[s].assign(m_states[s].clip->bones.size(), -1);  // none of it plays
-                    break;
-                }
-                m_boneOf[s].push_back(index);
-            }
+    }
+    // A clip's nodes are found when it first plays, not before: a gun put away on the body has
+    // its holder elsewhere until it is taken out.
+    for (std::size_t s = 0; s < m_states.size(); ++s) {
+        if (m_states[s].enabled && m_states[s].clip && !m_boneOf[s].bound) {
+            Bind(s);
         }
     }
     for (Bone& bone : m_bones) {
@@ -266,7 +274,7 @@ void Animation::Sample() {
             const float t = SampleTime(state);
             const auto& curves = state.clip->bones;
             for (std::size_t c = 0; c < curves.size(); ++c) {
-                const int index = m_boneOf[s][c];
+                const int index = m_boneOf[s].bones[c];
                 if (index < 0) {
                     continue;
                 }

@@ -4,8 +4,10 @@
 // and each step samples the enabled states into the nodes their clips animate (paths from this
 // object): layers from 0 up, each state blended over what lies below by its weight, a node no
 // state animates left as it is. Playing or cross-fading a clip stops or fades out only the states
-// of its own layer, so a shake on layer 1 plays over the rest pose on layer 0.
+// of its own layer, so a shake on layer 1 plays over the rest pose on layer 0. A clip finds its
+// nodes when it first plays; one naming a node that is not there then is refused (logged once).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,9 +93,15 @@ private:
     int BoneIndex(std::string_view path);
 
     std::vector<AnimationState> m_states;
-    std::vector<Fade> m_fades;               // parallel to m_states
-    std::vector<Bone> m_bones;               // the nodes the clips animate, found once
-    std::vector<std::vector<int>> m_boneOf;  // per state, per bone curve: index in m_bones or -1
+    std::vector<Fade> m_fades;  // parallel to m_states
+    std::vector<Bone> m_bones;  // the nodes the clips animate, found once
+    // Per state: its curves' nodes, found when the state first plays.
+    struct Binding {
+        bool bound = false;
+        std::vector<int> bones;  // per bone curve: index in m_bones, or -1
+    };
+    void Bind(std::size_t state);
+    std::vector<Binding> m_boneOf;
 };
 
 }  // namespace kestrow::engine::animation

@@ -426,6 +426,23 @@ TEST_F(AnimatorPoseTest, LegacyShakeOnLayerOneBlendsOverTheRestPoseAndEnds) {
     EXPECT_NEAR(rig.x(), 0.0f, kPoseNear);  // the rest pose alone
 }
 
+TEST_F(AnimatorPoseTest, LegacyClipFindsItsNodeWhenItPlaysNotWhileItsNodeIsAway) {
+    // A gun put away on the body: its holder hangs elsewhere while no clip plays.
+    LogCapture log;
+    LegacyRig rig;
+    GameObject& elsewhere = GameObject::Create("Back");
+    rig.bone.transform().SetParent(&elsewhere.transform());
+    rig.animation->Update(0.1f);
+    rig.animation->Update(0.1f);
+    EXPECT_FALSE(log.Contains("the clip is refused"));
+
+    rig.bone.transform().SetParent(&rig.root.transform());
+    rig.animation->Play("Shake");
+    rig.animation->Update(0.25f);
+    EXPECT_NEAR(rig.x(), 0.5f, kPoseNear);
+    EXPECT_FALSE(log.Contains("the clip is refused"));
+}
+
 TEST_F(AnimatorPoseTest, LegacyWrapModesAndSpeeds) {
     struct Case {
         anim::WrapMode mode;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The content check on copies of the sample content: the content as it is passes, and each
-planted removal (a text of one language, a constant row, a sprite of the index, a screen's
-template) fails naming what is missing, where and who names it."""
+planted removal or misfit (a text of one language, a constant row, a sprite of the index, a screen's
+template, an effect or sound row, a model's low-quality variant, a clip's node, a component type,
+a season dan) fails naming what is missing, where and who names it."""
 import json
 import os
 import shutil
@@ -31,6 +32,37 @@ def remove_sprite(path, name):
         json.dump(index, f)
 
 
+def set_cell(path, key, column, value):
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    names = [c.split(":", 1)[0] for c in table["columns"]]
+    for row in table["rows"]:
+        if isinstance(row, dict) and row.get("id") == key:
+            row[column] = value
+        elif isinstance(row, list) and row[0] == key:
+            row[names.index(column)] = value
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(table, f, ensure_ascii=False)
+
+
+def edit_json(path, change):
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    change(doc)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f)
+
+
+def rename_clip_bone(doc, old, new):
+    for bone in doc["root"]["components"][0]["fields"]["clips"][0]["bones"]:
+        if bone["path"] == old:
+            bone["path"] = new
+
+
+def retype_first_component(doc, kind):
+    doc["root"]["components"][0]["type"] = kind
+
+
 # (what the case plants, how, the line the failure must print)
 PLANTED = [
     ("a text the code names, in one language",
@@ -58,12 +90,55 @@ PLANTED = [
      lambda c: os.remove(os.path.join(c, "UI", "Prefabs", "Hall", "ShopView.json")),
      "check-content: template UI/Prefabs/Hall/ShopView: no UI/Prefabs/Hall/ShopView.json in the content "
      "(named by lua/Preload/ModuleInfo.json Shop)"),
+    ("an effect the code names",
+     lambda c: remove_table_row(os.path.join(c, "tables", "TableEffectCfg.json"), 34),
+     "check-content: effect 34: no row in tables/TableEffectCfg.json "
+     "(named by battle/player/LocalHitEffects.h (kHurtEffectID))"),
+    # A gun's shell case of 0 is effect 0; none is -1.
+    ("an effect a row names",
+     lambda c: set_cell(os.path.join(c, "tables", "TableGun.json"), 201, "shellCaseParticle", 0),
+     "check-content: effect 0: no row in tables/TableEffectCfg.json "
+     "(named by tables/TableGun.json row 201 shellCaseParticle)"),
+    ("a sound of a range the code names",
+     lambda c: remove_table_row(os.path.join(c, "tables", "TableAudio.json"), 14003),
+     "check-content: sound 14003: no row in tables/TableAudio.json "
+     "(named by battle/hud/GameplayHintModule.cpp (kMultiKillAudioBase to kMultiKillAudioMax))"),
+    ("a sound the code names",
+     lambda c: remove_table_row(os.path.join(c, "tables", "TableAudio.json"), 9),
+     "check-content: sound 9: no row in tables/TableAudio.json "
+     "(named by battle/actions/DisplayAnimationDrive.h (kSkillCastSound))"),
+    ("a hero model's low-quality variant",
+     lambda c: os.remove(os.path.join(c, "Battle", "Heroes", "hero2_lowquality.json")),
+     "check-content: template Battle/Heroes/hero2_lowquality: no Battle/Heroes/hero2_lowquality.json in the "
+     "content (named by tables/TableProfessionModel.json row 21 battleModelPath3P (its low-quality variant))"),
+    ("a gun clip's node the gun lacks",
+     lambda c: edit_json(os.path.join(c, "Animation", "Guns", "Pistol_Fire.json"),
+                         lambda d: rename_clip_bone(d, "Weapon/Bone_Gun_Holder/Gunfire_fx_point",
+                                                    "Weapon/Bone_Gun_Holder/Muzzle")),
+     "check-content: clip Pistol_Fire: animates Weapon/Bone_Gun_Holder/Muzzle, which Battle/Guns/pistol lacks "
+     "(named by tables/TableAnimationCfg.json row 1002 weaponFire)"),
+    ("a component type no code registers",
+     lambda c: edit_json(os.path.join(c, "Effect", "Fx_Hurt.json"), lambda d: retype_first_component(d, "Sparks")),
+     "check-content: component type Sparks: registered by no code (named by Effect/Fx_Hurt.json (Fx_Hurt))"),
+    ("a season dan a skill group waits for",
+     lambda c: set_cell(os.path.join(c, "tables", "TableProfessionSkill.json"), 13, "needDanId", 9),
+     "check-content: season dan 9: no row in tables/TableSeasonLevel.json "
+     "(awaited by tables/TableProfessionSkill.json row 13 needDanId)"),
+    # The battle asks for the hold path + "Move" even when the path is empty.
+    ("a skill's hold clip",
+     lambda c: set_cell(os.path.join(c, "tables", "TableSkill.json"), 7101, "holdAnimation", ""),
+     "check-content: template Move: no Move.json in the content "
+     "(named by tables/TableSkill.json row 7101 holdAnimation + \"Move\")"),
+    ("a sprite the code makes from a row's ids",
+     lambda c: remove_sprite(os.path.join(c, "Atlas", "SpritePath.json"), "profession_exp_icon_1"),
+     "check-content: sprite profession_exp_icon_1: not in Atlas/SpritePath.json "
+     "(named by tables/TableSeasonRankBonus.json row 4 professionID)"),
 ]
 
 
 def copy(content):
-    # The pictures are not read by the check.
-    shutil.copytree(os.path.join(ROOT, "content"), content, ignore=shutil.ignore_patterns("*.png", "*.clip"))
+    # The pictures are not read by the check; the sound clips are, as files.
+    shutil.copytree(os.path.join(ROOT, "content"), content, ignore=shutil.ignore_patterns("*.png"))
 
 
 def run(content):

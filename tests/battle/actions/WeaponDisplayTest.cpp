@@ -14,6 +14,7 @@
 #include "engine/rendering/Renderer.h"
 #include "presentation/PresentationTables.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::battle {
 namespace {
@@ -241,6 +242,35 @@ TEST_F(WeaponDisplayTest, TheMuzzleFollowsAReloadAndSnapsBackAfterwards) {
     ASSERT_FALSE(gun.animation.IsPlaying("WeaponChambering"));
     display->Update();
     EXPECT_WEAPON_VECTOR_NEAR(gun.muzzle.transform().localPosition(), rest, 1e-6f);
+}
+
+// A gun put away on the body (its holder under the attach node) for a few frames still plays its
+// reload once it is back in hand: its clip finds the cartridge bone then.
+TEST_F(WeaponDisplayTest, AGunPutAwayFirstStillPlaysItsReloadWhenTakenOut) {
+    ::kestrow::testing::LogCapture log;
+    WeaponDisplayHero hero;
+    GameObject& back = GameObject::Create("HandGunAttach", &hero.root.transform());
+    WeaponDisplayGun gun;
+    auto reload = WeaponClip("Pistol_Reload", 2.0f);
+    engine::animation::BoneCurve curve;
+    curve.path = "Weapon/Bone_Gun_Holder/Bone_cartridge";
+    curve.hasPosition = true;
+    curve.position = {engine::AnimationCurve{{0, 0}},
+                      engine::AnimationCurve::PiecewiseLinear({{0, -0.05f}, {1, -0.3f}}),
+                      engine::AnimationCurve{{0, 0.3f}}};
+    reload->bones.push_back(curve);
+    gun.animation.AddClip(reload, "WeaponReload");
+    auto display = Make(&gun.root);
+    display->Init(&hero.root, kRifleID, kRifleModelID, false, false);
+    display->AttachToPoint(&back.transform());
+    fixture.engine().StepFrames(3);
+
+    display->Show(true);
+    display->PlayReload(-1);
+    fixture.engine().StepSeconds(0.5);
+
+    EXPECT_LT(gun.cartridge.transform().localPosition().y, -0.1f);
+    EXPECT_FALSE(log.Contains("the clip is refused"));
 }
 
 TEST_F(WeaponDisplayTest, ADroppedWeaponFallsThenHidesAboveTheHandUnlessShownAgain) {

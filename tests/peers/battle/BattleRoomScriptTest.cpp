@@ -28,6 +28,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/RoomChecks.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace kestrow::testing {
@@ -536,6 +537,34 @@ nlohmann::json RoomContentRow(const nlohmann::json& rows, int id) {
         }
     }
     return {};
+}
+
+// The hall's result ranks the room's players under the names the room gives them in its joins
+// and kill feed: both servers take them from one list.
+TEST(BattleRoomScript, TheHallsResultNamesTheRoomsPlayersAsTheRoomDoes) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript room(*map, {});
+    RoomEnd end;
+    end.winTeam = 1;
+    std::map<std::int64_t, std::string> roomNames;
+    constexpr std::int64_t kPlayerUid = 4242;
+    for (const auto& seat : room.Seats()) {
+        end.players.push_back({seat.playerId, seat.team, 1, 1, 100});
+        roomNames[seat.playerId == BattleScript::kOwnPlayerId ? kPlayerUid : 100000 + seat.playerId] =
+            seat.name;
+    }
+    HallTestServer hall;
+    const auto result = hall.BattleResultFor(kPlayerUid, message::GlobalConst::SEASON_MODE, end);
+    std::map<std::int64_t, std::string> hallNames;
+    for (const auto& team : result.battleresultscore().teamscore()) {
+        for (const auto& row : team.playerscores()) {
+            hallNames[row.playeruid()] = row.playername();
+        }
+    }
+    EXPECT_EQ(hallNames, roomNames);
+    EXPECT_EQ(roomNames[kPlayerUid], "Loopback");
+    EXPECT_EQ(roomNames[100000 + 2], "Harrow");
 }
 
 TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {

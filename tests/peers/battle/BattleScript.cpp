@@ -27,6 +27,7 @@
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "engine/navigation/NavMesh.h"
 #include "protocol/MessageNamespace.h"
+#include "tests/peers/SamplePlayers.h"
 
 namespace kestrow::testing {
 
@@ -87,9 +88,6 @@ float YawToward(const RoomPoint& from, const RoomPoint& to) {
 RoomPoint Raised(const RoomPoint& p, float by) {
     return {p.x, p.y + by, p.z};
 }
-
-const char* const kOwnTeamNames[] = {"Loopback", "Wren", "Tamsin", "Odile", "Piet"};
-const char* const kOtherTeamNames[] = {"Harrow", "Quill", "Brisk", "Sorrel", "Vane"};
 
 }  // namespace
 
@@ -196,8 +194,7 @@ struct BattleScript::Impl {
             seat.playerId = kOwnPlayerId + i;
             seat.team = i % 2 == 0 ? 1 : 2;
             const auto index = static_cast<std::size_t>(i / 2);
-            const auto& names = seat.team == 1 ? kOwnTeamNames : kOtherTeamNames;
-            seat.name = index < std::size(names) ? names[index] : fmt::format("Player{}", seat.playerId);
+            seat.name = SamplePlayerName(seat.playerId);
             // Every other one of the others carries the pistol: two kinds of fire in the room.
             seat.gun = i > 0 && i % 3 == 2 ? 201 : 101;
             seat.spawn = SpawnOf(seat.team, index);

@@ -61,6 +61,7 @@
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/stream/NetStream.h"
 #include "tests/peers/IdTally.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/TeachScript.h"
@@ -1418,7 +1419,7 @@ struct BattleTestServer::Impl {
                     auto* own = reply.add_playerinfolist();
                     own->set_playerid(kOwnPlayerId);
                     own->set_teamside(1);
-                    own->set_playername("Loopback");
+                    own->set_playername(kSampleOwnTeam[0]);
                     SetHero(*own, kOwnPlayerId);
                 }
                 for (const RemotePlayer& player : remotes) {
@@ -1432,7 +1433,7 @@ struct BattleTestServer::Impl {
                 // The own player's snapshot too: it makes the local player alive, and names the
                 // last move frame this server saw from it.
                 if (!omitOwn) {
-                    auto own = Snapshot(RemotePlayer{kOwnPlayerId, "Loopback", 1});
+                    auto own = Snapshot(RemotePlayer{kOwnPlayerId, kSampleOwnTeam[0], 1});
                     own.set_lastclientframeid(lastMoveFrame);
                     out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, own));
                 }

@@ -16,6 +16,7 @@
 #include "SCP_ReconnectGateWay.pb.h"
 #include "protocol/hall/SessionRequests.h"
 #include "tests/net/support/UdpEchoPeer.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PngBytes.h"
 
@@ -158,7 +159,7 @@ HallTestServer::~HallTestServer() = default;
 message::SyncInfoReply HallTestServer::SnapshotFixture() {
     message::SyncInfoReply snapshot;
     auto* player = snapshot.mutable_playerinfo();
-    player->set_playername("Loopback");
+    player->set_playername(kSampleOwnTeam[0]);
     player->set_player_level(3);
     player->set_exp_value(40);
     player->set_fund(1200);
@@ -240,7 +241,7 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
-        snapshot.mutable_playerinfo()->set_playername("Loopback");
+        snapshot.mutable_playerinfo()->set_playername(kSampleOwnTeam[0]);
         snapshot.mutable_playerinfo()->set_player_level(1);
         return snapshot;
     }

@@ -6,6 +6,7 @@
 #include "BattleMatch.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "tests/net/support/UdpEchoPeer.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -25,12 +26,13 @@ message::BattleStartInfoPush MakeBattleStart(const HallTestServer::BattleRoom& r
                                              message::GlobalConst_BattleMode competition) {
     message::BattleStartInfoPush push;
     auto* own = push.add_teams();
-    AddMatchPlayer(*own, self, "Loopback", 9);
-    AddMatchPlayer(*own, HallTestServer::kTeamMate, "Mate", 2);
+    AddMatchPlayer(*own, self, kSampleOwnTeam[0], 9);
+    AddMatchPlayer(*own, HallTestServer::kTeamMate, kSampleOwnTeam[1], 2);
     auto* enemies = push.add_teams();
     int avatar = 1;
     for (const std::int64_t enemy : HallTestServer::kEnemies) {
-        AddMatchPlayer(*enemies, enemy, "Rival", avatar++);
+        AddMatchPlayer(*enemies, enemy, kSampleOtherTeam[static_cast<std::size_t>(avatar - 1)], avatar);
+        ++avatar;
     }
     auto* info = push.mutable_battleserverinfo();
     info->set_tcpip(room.ip);

@@ -8,6 +8,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Rank.pb.h"
 #include "Season.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -130,11 +131,11 @@ void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot
         for (int place : {1, 2}) {
             auto* row = reply.add_toprank();
             row->set_uuid(9000 + place);
-            row->set_name(place == 1 ? "First" : "Second");
+            row->set_name(kSampleOtherTeam[static_cast<std::size_t>(place - 1)]);
             row->set_rank(place);
             row->set_playercups(500 - place * 100);
         }
-        reply.mutable_mainplayer()->set_name("Loopback");
+        reply.mutable_mainplayer()->set_name(kSampleOwnTeam[0]);
         reply.mutable_mainplayer()->set_rank(5);
         reply.set_allserverplayernum(request.ranktype() == Const::FRIEND_RANK ? 2 : 1200);
         return One(ids::RankReply, reply);

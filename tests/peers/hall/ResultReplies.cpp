@@ -6,6 +6,7 @@
 #include "Battle.pb.h"
 #include "Challenge.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -125,11 +126,11 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
     enemy->set_iswin(end && end->winTeam == 2);
     if (!end) {
         own->set_teambattlescore(30);
-        AddResultPlayer(*own, player, "Loopback", 7, 1, true);
-        AddResultPlayer(*own, kTeamMate, "Mate", 4, 1, false);
+        AddResultPlayer(*own, player, kSampleOwnTeam[0], 7, 1, true);
+        AddResultPlayer(*own, kTeamMate, kSampleOwnTeam[1], 4, 1, false);
         enemy->set_teambattlescore(18);
-        for (const std::int64_t rival : kEnemies) {
-            AddResultPlayer(*enemy, rival, "Rival", 3, 1, false);
+        for (std::size_t i = 0; i < std::size(kEnemies); ++i) {
+            AddResultPlayer(*enemy, kEnemies[i], kSampleOtherTeam[i], 3, 1, false);
         }
     } else {
         // The room's players by their room ids: the own one is the player, the others the
@@ -142,11 +143,10 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
             auto& team = row.team == 1 ? *own : *enemy;
             team.set_teambattlescore(team.teambattlescore() + row.kills);
             const bool self = row.playerId == 1;
+            // Named as the room names them.
             AddResultPlayer(team, self ? player : 100000 + row.playerId,
-                            self            ? "Loopback"
-                            : row.team == 1 ? "Mate"
-                                            : "Rival",
-                            row.kills, row.deaths, most > 0 && row.kills == most);
+                            SamplePlayerName(row.playerId).c_str(), row.kills, row.deaths,
+                            most > 0 && row.kills == most);
         }
     }
     reply.mutable_metallimit()->set_curmetalquota(460);

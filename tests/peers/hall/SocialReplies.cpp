@@ -9,6 +9,7 @@
 #include "Friend.pb.h"
 #include "Mail.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/peers/hall/PlayerStates.h"
 
@@ -188,7 +189,7 @@ void HallTestServer::ServeSocialRequests() {
         message::ChatReply echo;
         // The sender is the session's player, whatever the request claims, under the name it has.
         const std::int64_t player = PlayerOf(received);
-        std::string name = m_servedAccount ? m_servedAccount->playername() : "Loopback";
+        std::string name = m_servedAccount ? m_servedAccount->playername() : kSampleOwnTeam[0];
         if (const auto record = AccountOf(player)) {
             std::lock_guard guard(record->lock);
             name = record->name.value_or(name);

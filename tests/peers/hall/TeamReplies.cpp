@@ -3,6 +3,7 @@
 // broadcast gets that broadcast back.
 #include "MsgTypeEnumProto.pb.h"
 #include "Team.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -28,8 +29,8 @@ void HallTestServer::ServeTeamRequests(bool inTeam) {
     Handle(ids::TeamInfoRequest, [self, inTeam](const Received& received) {
         message::TeamInfoReply reply;
         if (inTeam) {
-            *reply.add_playerinfos() = Member(self(received), "Loopback", true);
-            *reply.add_playerinfos() = Member(kTeamMate, "Mate", false);
+            *reply.add_playerinfos() = Member(self(received), kSampleOwnTeam[0], true);
+            *reply.add_playerinfos() = Member(kTeamMate, kSampleOwnTeam[1], false);
         }
         return std::vector{Answer::Of(ids::TeamInfoReply, reply)};
     });
@@ -46,7 +47,7 @@ void HallTestServer::ServeTeamRequests(bool inTeam) {
         reply.set_isagree(request.isagree());
         if (request.isagree()) {
             *reply.add_playerinfos() = Member(request.fromplayeruid(), "Inviter", true);
-            *reply.add_playerinfos() = Member(self(received), "Loopback", false);
+            *reply.add_playerinfos() = Member(self(received), kSampleOwnTeam[0], false);
         }
         return std::vector{Answer::Of(ids::TeamAgreeJoinInReply, reply)};
     });
