@@ -259,10 +259,29 @@ protected:
                 return std::string(path) + " lies outside the canvas";
             }
             std::vector<engine::ui::RaycastResult> hits;
-            if (events != nullptr) {
-                events->RaycastAll(touch, hits);
+            const auto frontAt = [&]() -> const engine::GameObject* {
+                hits.clear();
+                if (events != nullptr) {
+                    events->RaycastAll(touch, hits);
+                }
+                return hits.empty() ? nullptr : hits.front().gameObject.Get();
+            };
+            // The wait indicator covers the screen while a request is out: a player waits for the
+            // answer before the next press.
+            const auto waiting = [&] {
+                const engine::GameObject* front = frontAt();
+                for (const engine::Transform* t = front != nullptr ? &front->transform() : nullptr;
+                     t != nullptr; t = t->parent()) {
+                    if (t->gameObject().name() == "WaitForResponse") {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (waiting()) {
+                loopback.Until([&] { return !waiting(); });
             }
-            const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+            const engine::GameObject* front = frontAt();
             bool onTarget = false;
             for (const engine::Transform* t = front != nullptr ? &front->transform() : nullptr; t != nullptr;
                  t = t->parent()) {
