@@ -326,7 +326,9 @@ TEST_F(BattleHudLoopbackTest, TheEndBannerNamesTheResultAndTheShowcaseTakesTheRo
     battle::BattleEndView* view = end->innerView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(BannerWords(*view), std::vector<std::string>{"Win"});
-    const auto* word = view->uiAni->transform().Find("Win")->GetComponent<engine::ui::Text>();
+    const engine::Transform* win = view->uiAni->transform().Find("Win");
+    ASSERT_NE(win, nullptr);
+    const auto* word = win->GetComponent<engine::ui::Text>();
     ASSERT_NE(word, nullptr);
     EXPECT_EQ(word->text(), LT::GetText("WIN"));
     EXPECT_NE(word->text(), "WIN") << "the language's word, not its key";
