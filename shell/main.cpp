@@ -182,8 +182,9 @@ constexpr Option kOptions[] = {
          return press.has_value();
      }},
     {"--drag", "", "PATH@SECONDS:DX,DY[:HOLD]",
-     "at that run time touch the centre of the object as --press does, move the finger DX, DY pixels "
-     "over 0.2 s, hold it until HOLD seconds after the touch (1) and lift it; repeatable",
+     "at that run time touch the object as --press does (at its centre, or where something covers that, "
+     "at its free point nearest the centre), move the finger DX, DY pixels over 0.2 s, hold it until "
+     "HOLD seconds after the touch (1) and lift it; repeatable",
      [](Options& o, std::string_view v) {
          auto drag = app::ParseTimedDrag(v);
          if (drag) {

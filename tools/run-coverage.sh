@@ -47,8 +47,10 @@ rm -rf "$work"
 mkdir -p "$work"/data "$work"/logs "$work"/profiles "$work"/servers "$out"
 
 # The runs, longest first: a name, then the arguments as tools/run.sh takes them.
+# The first battle also opens the options from the HUD's pause button and turns the view on the
+# touch pad, early, while the player still stands at its spawn.
 runs=(
-  "battle-1|--play battle --seed 1"
+  "battle-1|--play battle --seed 1 --press TopPanelView/Pause@battle+2 --press OptionView/BtnClose@battle+3.5 --drag TouchPadView/DragArea@battle+5:200,0"
   "battle-2|--play battle --seed 2"
   "new-account-battle-1|--loopback-snapshot first-steps --play battle --seed 1"
   "new-account-battle-2|--loopback-snapshot first-steps --play battle --seed 2"

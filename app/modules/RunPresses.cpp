@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace kestrow::app {
 namespace {
@@ -221,7 +222,63 @@ bool PassesPressOn(const engine::GameObject* hit, engine::Vector2 at) {
 
 }  // namespace
 
-PressCheck CheckPressTarget(std::string_view path) {
+namespace {
+
+bool OnScreen(engine::Vector2 at) {
+    return at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(engine::Screen::width()) &&
+           at.y < static_cast<float>(engine::Screen::height());
+}
+
+// The raycast target a touch at `at` meets first when it is neither `object` nor below it; null
+// when the touch reaches the object (or nothing is there to raycast against).
+const engine::GameObject* CoverAt(const engine::GameObject& object, engine::Vector2 at) {
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    if (events == nullptr) {
+        return nullptr;
+    }
+    engine::ui::PointerEventData pointer(events);
+    pointer.position = at;
+    std::vector<engine::ui::RaycastResult> hits;
+    events->RaycastAll(pointer, hits);
+    // A target in front that passes the press on (a mask's hole) does not cover.
+    auto it = hits.begin();
+    while (it != hits.end() && PassesPressOn(it->gameObject.Get(), at)) {
+        ++it;
+    }
+    const engine::GameObject* front = it == hits.end() ? nullptr : it->gameObject.Get();
+    return front != nullptr && !IsSelfOrBelow(*front, object) ? front : nullptr;
+}
+
+// Points tried across an object's rect for a drag whose centre is covered, per side.
+constexpr int kDragGridSteps = 24;
+
+// The point of the object's rect on the screen nearest its centre that a touch reaches; none when
+// every point tried is covered or off the screen.
+std::optional<engine::Vector2> FreePointOf(const engine::GameObject& object, engine::Vector2 centre) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 low = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
+    const engine::Vector2 high = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
+    std::optional<engine::Vector2> best;
+    float bestDistance = 0.0f;
+    for (int iy = 0; iy <= kDragGridSteps; ++iy) {
+        for (int ix = 0; ix <= kDragGridSteps; ++ix) {
+            // Half a step in from the edges, where the rect still holds the point.
+            const float fx = (static_cast<float>(ix) + 0.5f) / static_cast<float>(kDragGridSteps + 1);
+            const float fy = (static_cast<float>(iy) + 0.5f) / static_cast<float>(kDragGridSteps + 1);
+            const engine::Vector2 at{low.x + (high.x - low.x) * fx, low.y + (high.y - low.y) * fy};
+            const float distance = (at - centre).sqrMagnitude();
+            if ((best && distance >= bestDistance) || !OnScreen(at) || CoverAt(object, at) != nullptr) {
+                continue;
+            }
+            best = at;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The checks of a press or a drag at `path`; a drag may start off the centre when that is covered.
+PressCheck CheckTarget(std::string_view path, bool anyFreePoint) {
     const PressPath split = SplitPressPath(path);
     bool named = false;
     int left = split.nth;
@@ -236,28 +293,30 @@ PressCheck CheckPressTarget(std::string_view path) {
             continue;
         }
         const engine::Vector2 at = PressPoint(object);
-        if (!(at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(engine::Screen::width()) &&
-              at.y < static_cast<float>(engine::Screen::height()))) {
-            return {&object, "outside the canvas"};
+        if (!OnScreen(at)) {
+            return {&object, "outside the canvas", at};
         }
-        if (engine::ui::EventSystem* events = engine::ui::EventSystem::current()) {
-            engine::ui::PointerEventData pointer(events);
-            pointer.position = at;
-            std::vector<engine::ui::RaycastResult> hits;
-            events->RaycastAll(pointer, hits);
-            // A target in front that passes the press on (a mask's hole) does not cover.
-            auto it = hits.begin();
-            while (it != hits.end() && PassesPressOn(it->gameObject.Get(), at)) {
-                ++it;
+        if (const engine::GameObject* front = CoverAt(object, at)) {
+            if (anyFreePoint) {
+                if (const auto free = FreePointOf(object, at)) {
+                    return {&object, {}, *free};
+                }
             }
-            const engine::GameObject* front = it == hits.end() ? nullptr : it->gameObject.Get();
-            if (front != nullptr && !IsSelfOrBelow(*front, object)) {
-                return {&object, "covered by " + front->name()};
-            }
+            return {&object, "covered by " + front->name(), at};
         }
-        return {&object, {}};
+        return {&object, {}, at};
     }
-    return {nullptr, named ? "inactive" : "not found"};
+    return {nullptr, named ? "inactive" : "not found", {}};
+}
+
+}  // namespace
+
+PressCheck CheckPressTarget(std::string_view path) {
+    return CheckTarget(path, false);
+}
+
+PressCheck CheckDragTarget(std::string_view path) {
+    return CheckTarget(path, true);
 }
 
 void RunPresses::SetPresses(std::vector<TimedPress> presses) {
@@ -301,10 +360,9 @@ std::optional<double> RunPresses::DueAt(const TimedPress& press) const {
     return *from + press.seconds;
 }
 
-engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
-    const PressCheck check = CheckPressTarget(press.path);
+std::optional<PressCheck> RunPresses::Target(const TimedPress& press, const PressCheck& check, double now) {
     if (check.refusal.empty()) {
-        return check.target;
+        return check;
     }
     std::string line = fmt::format("cannot press {}: {}", press.path, check.refusal);
     Report(fmt::format("run: {} at {:.1f} s", line, now));
@@ -313,7 +371,7 @@ engine::GameObject* RunPresses::Target(const TimedPress& press, double now) {
         m_onRefused(std::move(line));
     }
     engine::Application::Quit();
-    return nullptr;
+    return std::nullopt;
 }
 
 void RunPresses::StepDrags(double now) {
@@ -382,10 +440,9 @@ void RunPresses::Update() {
             continue;
         }
         m_dragStarted[i] = true;
-        if (engine::GameObject* target = Target(m_drags[i].press, now)) {
-            const engine::Vector2 from = PressPoint(*target);
-            gameObject().engine().input().TouchDown(static_cast<int>(i) + 1, from);
-            m_active.push_back(ActiveDrag{i, now, from, from});
+        if (const auto check = Target(m_drags[i].press, CheckDragTarget(m_drags[i].press.path), now)) {
+            gameObject().engine().input().TouchDown(static_cast<int>(i) + 1, check->at);
+            m_active.push_back(ActiveDrag{i, now, check->at, check->at});
         }
     }
     auto& input = gameObject().engine().input();
@@ -403,11 +460,12 @@ void RunPresses::Update() {
             continue;
         }
         m_pressed[i] = true;
-        engine::GameObject* target = Target(m_presses[i], now);
-        if (target == nullptr) {
+        const auto check = Target(m_presses[i], CheckPressTarget(m_presses[i].path), now);
+        if (!check) {
             return;
         }
-        m_at = PressPoint(*target);
+        engine::GameObject* target = check->target;
+        m_at = check->at;
         input.TouchDown(0, m_at);
         m_touching = true;
         Report(fmt::format("run: pressed {} at {:.1f} s", m_presses[i].path, now));

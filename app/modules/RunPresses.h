@@ -1,10 +1,10 @@
 #pragma once
 // The run driver's timed presses: at its run time each press touches the centre of a UI object's
-// rect through the event system, as a person would. The object is named by a path of object names
-// joined by "/": the first active object whose own name is the last one and whose ancestors hold
-// the others in that order ("#N" after the last name takes the N-th such object instead). A press a player
-// could not make (nothing at the path, only inactive objects there, a centre off the screen, or another
-// raycast target in front) ends the run. A press may carry a text: once the pressed field has the
+// rect through the event system, as a person would (a drag starts on a free part of it). The object is named
+// by a path of object names joined by "/": the first active object whose own name is the last one and whose
+// ancestors hold the others in that order ("#N" after the last name takes the N-th such object instead). A
+// press a player could not make (nothing at the path, only inactive objects there, a centre off the screen,
+// or another raycast target in front) ends the run. A press may carry a text: once the pressed field has the
 // keyboard the text is typed into it, as a person types after tapping a field.
 
 #include <functional>
@@ -55,9 +55,13 @@ engine::GameObject* FindPressTarget(std::string_view path);
 // "inactive", "outside the canvas" or "covered by NAME" (the raycast target in front).
 struct PressCheck {
     engine::GameObject* target = nullptr;
-    std::string refusal;  // empty when the target can be pressed
+    std::string refusal;   // empty when the target can be pressed
+    engine::Vector2 at{};  // where the finger lands, screen pixels
 };
 PressCheck CheckPressTarget(std::string_view path);
+// The same for a drag, which a player starts on any part of a large area that shows: at the
+// centre, or when something covers that, at the free point of the object nearest its centre.
+PressCheck CheckDragTarget(std::string_view path);
 
 class RunPresses final : public engine::Component {
 public:
@@ -85,8 +89,8 @@ private:
     void Report(const std::string& line) const;
     // The run time the press is due at; none while it waits for the battle.
     std::optional<double> DueAt(const TimedPress& press) const;
-    // The target of `press`, or none after reporting the refusal and quitting the run.
-    engine::GameObject* Target(const TimedPress& press, double now);
+    // The check of `press` when it passes, or none after reporting the refusal and quitting the run.
+    std::optional<PressCheck> Target(const TimedPress& press, const PressCheck& check, double now);
     void StepDrags(double now);
     // Types the text of the press before, once its field is focused; false while it waits.
     bool StepTyping(double now);

@@ -21,6 +21,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
+#include "data/battle/BattleSelection.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -183,9 +184,16 @@ public:
         return entity != nullptr ? std::optional<engine::Vector3>(entity->transform().position())
                                  : std::nullopt;
     }
-    // The room rule's result camera comes with the end-of-battle view.
+    // The room rule of the battle being played places the camera over its winners.
     std::optional<std::pair<engine::Vector3, engine::Vector3>> WinTeamCamera() const override {
-        return std::nullopt;
+        const auto* selection = m_owner.m_client.get<data::BattleSelection>();
+        const config::TableRoomRule* rule = selection != nullptr ? selection->tableRoomRule().get() : nullptr;
+        if (rule == nullptr) {
+            return std::nullopt;
+        }
+        const config::Vector3& at = rule->battleResultCameraPosition;
+        const config::Vector3& angles = rule->battleResultCameraDirection;
+        return std::pair{engine::Vector3{at.x, at.y, at.z}, engine::Vector3{angles.x, angles.y, angles.z}};
     }
 
 private:

@@ -196,6 +196,41 @@ TEST(RunPresses, APressAPlayerCouldNotMakeIsRefusedWithItsReason) {
     }
 }
 
+// A drag starts where a player would put a finger on a large area: its centre, or when something in
+// front covers that, the free point nearest the centre; an area covered whole is refused as a press.
+TEST(RunPresses, ADragStartsOnTheFreePointOfItsAreaNearestTheCentre) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    // A pad whose left part, its centre included, a stick drawn later covers.
+    PressScreen::Place(*screen.root, "Pad", {0.0f, -300.0f}, {800.0f, 200.0f});
+    PressScreen::Place(*screen.root, "Stick", {-150.0f, -300.0f}, {500.0f, 200.0f});
+    engine::ui::Canvas::ForceUpdateCanvases();
+    harness.Step();
+
+    EXPECT_EQ(CheckPressTarget("Pad").refusal, "covered by Stick") << "a press keeps to the centre";
+    const PressCheck drag = CheckDragTarget("Pad");
+    ASSERT_EQ(drag.refusal, "");
+    auto* events = engine::ui::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    engine::ui::PointerEventData pointer(events);
+    pointer.position = drag.at;
+    std::vector<engine::ui::RaycastResult> hits;
+    events->RaycastAll(pointer, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject->name(), "Pad") << "the finger lands on the pad itself";
+    // Just past the stick's right edge, level with the centre.
+    const engine::Vector2 centre = PressPoint(*FindPressTarget("Pad"));
+    const engine::Vector2 stick = PressPoint(*FindPressTarget("Stick"));
+    const float pixelsPerUnit = (centre.x - stick.x) / 150.0f;
+    const float stickRight = centre.x + 100.0f * pixelsPerUnit;
+    EXPECT_GT(drag.at.x, stickRight);
+    EXPECT_LT(drag.at.x, stickRight + 40.0f * pixelsPerUnit) << "a step of the search past the edge at most";
+    EXPECT_NEAR(drag.at.y, centre.y, 10.0f * pixelsPerUnit);
+
+    EXPECT_EQ(CheckDragTarget("BtnShop").refusal, "covered by Banner") << "no part of it shows";
+    EXPECT_EQ(CheckDragTarget("BtnFar").refusal, "outside the canvas");
+}
+
 TEST(RunPresses, EachPressSaysWhatItPressedAndARefusedOneEndsTheRunWithItsLine) {
     kestrow::testing::EngineHarness harness;
     PressScreen screen;

@@ -1,6 +1,8 @@
 // The battle HUD in the whole client on the sample content against the loopback battle server: the
 // battle state opens the HUD's modules in their order, a drag on the touch pad turns the player, the
-// joystick walks it (the server sees it move) and the HUD's buttons reach the server.
+// joystick walks it (the server sees it move) and the HUD's buttons reach the server; the pause
+// button opens the options over the battle, the status widget shows the battery, and the end
+// screen's banner names the result before its showcase takes the room rule's camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleResult.pb.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/text/LT.h"
+#include "battle/hud/BattleEndModule.h"
 #include "battle/hud/CustomUIData.h"
+#include "battle/hud/DeviceStatus.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -38,9 +45,12 @@
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
+#include "ui/Controls.h"
 
 namespace kestrow::app {
 namespace {
+
+namespace ids = ::kestrow::protocol::ids;
 
 using HudServer = ::kestrow::testing::BattleTestServer;
 
@@ -157,6 +167,38 @@ protected:
         return opened;
     }
 
+    // The own player's camp, as the room placed it.
+    data::ECamp OwnCamp() {
+        auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
+        auto* own = world != nullptr ? world->mainPlayer() : nullptr;
+        return own != nullptr && own->data != nullptr ? own->data->camp() : data::ECamp::NoTeam;
+    }
+    static engine::Rect OnScreen(const engine::GameObject& object) {
+        const auto corners = engine::ui::RectTransformOf(object)->GetWorldCorners();
+        return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+    }
+    static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+        constexpr float kSlack = 0.5f;
+        return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+               inner.x + inner.width <= outer.x + outer.width + kSlack &&
+               inner.y + inner.height <= outer.y + outer.height + kSlack;
+    }
+    // The names of the banner's words that stand inside it, where its mask lets them show.
+    static std::vector<std::string> BannerWords(const battle::BattleEndView& view) {
+        std::vector<std::string> shown;
+        const engine::GameObject* banner = view.uiAni.Get() != nullptr ? &view.uiAni->gameObject() : nullptr;
+        if (banner == nullptr) {
+            return shown;
+        }
+        for (const engine::Transform* word : banner->transform().children()) {
+            if (word->gameObject().activeInHierarchy() &&
+                Inside(OnScreen(word->gameObject()), OnScreen(*banner))) {
+                shown.push_back(word->gameObject().name());
+            }
+        }
+        return shown;
+    }
+
     kestrow::testing::LogListenerCapture capture;
     HudServer battle;
     std::shared_ptr<kestrow::testing::StandInMatch> match =
@@ -206,6 +248,120 @@ TEST_F(BattleHudLoopbackTest, TheHudOpensInOrderAndItsTouchPadJoystickAndFireBut
     // A tap on the fire button fires.
     ASSERT_TRUE(loopback.Press("GamePlayButtonView/FireButton"));
     ASSERT_TRUE(Until([this] { return battle.Shots() > 0; })) << battle.Tally();
+}
+
+// The drag driver puts its finger where the touch pad's area shows beside the joystick, as a player
+// does, and the view turns.
+TEST_F(BattleHudLoopbackTest, ADragOfTheRunDriverReachesTheTouchPadAndTurnsTheView) {
+    EnterBattle();
+    const float yaw = CameraYaw();
+    ASSERT_TRUE(loopback.Drag("TouchPadView/DragArea", {200, 0}));
+    EXPECT_GT(std::abs(CameraYaw() - yaw), 1.0f) << "a drag turns the view";
+    EXPECT_FALSE(client->registry().context().get<battle::TouchPad>()->isDown()) << "the finger ended";
+}
+
+// The pause button opens the options in front of the HUD, as the battle has them (no language row),
+// and their close takes the player back to the battle.
+TEST_F(BattleHudLoopbackTest, ThePauseButtonOpensTheOptionsOverTheBattleAndTheirCloseGoesBack) {
+    EnterBattle();
+    ASSERT_TRUE(loopback.Press("TopPanelView/Pause"));
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Option"); })) << "the options open in battle";
+    loopback.Frames(2);
+    {
+        const Client::CurrentScope current(*client);
+        const engine::GameObject* language = FindPressTarget("OptionView/LanguageRow");
+        EXPECT_EQ(language, nullptr) << "the language is chosen in the hall only";
+    }
+    ASSERT_TRUE(loopback.Press("OptionView/BtnClose")) << "the close lies in front of the HUD";
+    ASSERT_TRUE(Until([this] { return !loopback.Shown("Option"); }));
+    EXPECT_TRUE(In<GameplayState>());
+    EXPECT_TRUE(loopback.Shown("TopPanel")) << "the HUD is still there";
+}
+
+// The status widget's battery gauge shows the device's level inside the widget, on the screen, in
+// the low colour below the low ratio; the next refresh follows a new level.
+TEST_F(BattleHudLoopbackTest, TheBatteryGaugeShowsTheDevicesLevelInsideTheStatusWidget) {
+    EnterBattle();
+    const struct {
+        float level;
+        bool low;
+    } cases[] = {{0.25f, true}, {0.9f, false}};
+    for (const auto& c : cases) {
+        const Client::CurrentScope current(*client);
+        engine::Device::SetBatteryLevel(c.level);
+        auto* status = engine::Object::FindObjectOfType<battle::DeviceStatus>();
+        ASSERT_NE(status, nullptr);
+        ui::SimpleSlider* gauge = status->batteryLevel.Get();
+        ASSERT_NE(gauge, nullptr);
+        ASSERT_NE(gauge->targetGraphic.Get(), nullptr);
+        ASSERT_TRUE(Until([gauge, &c] { return gauge->value() == c.level; })) << c.level;
+        loopback.Frames(1);
+        const engine::Rect widget = OnScreen(status->gameObject());
+        const engine::Rect bar = OnScreen(gauge->gameObject());
+        const engine::Rect fill = OnScreen(gauge->targetGraphic->gameObject());
+        EXPECT_TRUE(Inside(bar, widget)) << "the gauge lies in its widget";
+        EXPECT_TRUE(Inside(widget, {0, 0, static_cast<float>(engine::Screen::width()),
+                                    static_cast<float>(engine::Screen::height())}))
+            << "the widget lies on the screen";
+        EXPECT_NEAR(fill.width, bar.width * c.level, 0.5f);
+        EXPECT_EQ(status->batteryImage->color(), c.low ? status->lowBatteryColor : status->normalBatteryColor)
+            << c.level;
+    }
+}
+
+// The result's banner names the own camp's win (and each other result its own word), and past it the
+// showcase puts the camera where the room rule has it.
+TEST_F(BattleHudLoopbackTest, TheEndBannerNamesTheResultAndTheShowcaseTakesTheRoomRulesCamera) {
+    EnterBattle();
+    const data::ECamp own = OwnCamp();
+    ASSERT_NE(own, data::ECamp::NoTeam);
+    message::SCP_BattleResult result;
+    result.set_resulttype(2);
+    result.set_winteam(static_cast<int>(own));
+    battle.Push(ids::SCP_BattleResult, result);
+    ASSERT_TRUE(Until([this] { return loopback.Shown("BattleEnd"); }));
+    loopback.Frames(2);
+    auto* end = loopback.Module<battle::BattleEndModule>("BattleEnd");
+    ASSERT_NE(end, nullptr);
+    battle::BattleEndView* view = end->innerView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(BannerWords(*view), std::vector<std::string>{"Win"});
+    const engine::Transform* win = view->uiAni->transform().Find("Win");
+    ASSERT_NE(win, nullptr);
+    const auto* word = win->GetComponent<engine::ui::Text>();
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->text(), LT::GetText("WIN"));
+    EXPECT_NE(word->text(), "WIN") << "the language's word, not its key";
+
+    const data::ECamp enemy = own == data::ECamp::TeamA ? data::ECamp::TeamB : data::ECamp::TeamA;
+    const struct {
+        data::ECamp winner;
+        const char* word;
+    } results[] = {{enemy, "Lose"}, {data::ECamp::NoTeam, "Draw"}, {own, "Win"}};
+    for (const auto& r : results) {
+        view->PlayAni(r.winner);
+        loopback.Frames(2);
+        EXPECT_EQ(BannerWords(*view), std::vector<std::string>{r.word}) << static_cast<int>(r.winner);
+    }
+
+    ASSERT_TRUE(loopback.Press("BattleEndView/BtnContinue"));
+    ASSERT_TRUE(Until([view] { return static_cast<bool>(view->isModelView); }));
+    loopback.Frames(2);
+    const auto* selection = client->registry().context().get<data::BattleSelection>();
+    ASSERT_NE(selection, nullptr);
+    const auto& rule = selection->tableRoomRule();
+    ASSERT_NE(rule, nullptr);
+    const Client::CurrentScope current(*client);
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 at = camera->transform().position();
+    const config::Vector3& ruled = rule->battleResultCameraPosition;
+    EXPECT_NEAR(at.x, ruled.x, 1e-4f);
+    EXPECT_NEAR(at.y, ruled.y, 1e-4f);
+    EXPECT_NEAR(at.z, ruled.z, 1e-4f);
+    const config::Vector3& angles = rule->battleResultCameraDirection;
+    const engine::Quaternion ruledTurn = engine::Quaternion::Euler(angles.x, angles.y, angles.z);
+    EXPECT_GT(std::abs(engine::Quaternion::Dot(camera->transform().rotation(), ruledTurn)), 0.9999f);
 }
 
 // The fight's remote player answers each shot: the local player fires until it dies.
