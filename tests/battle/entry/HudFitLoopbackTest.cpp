@@ -1,8 +1,9 @@
 // The battle HUD as a player sees it: the whole client on the sample content enters a battle of each
 // game mode against the loopback battle server, on each screen the template layout test uses, with a
 // kill in the feed, and then holds the scoreboard. Every module the battle state opened is judged as
-// drawn: no text leaves its box or the canvas or loses lines, nothing is drawn over a text, no control
-// lies under another module, and the held scoreboard is drawn over the rest of the HUD.
+// drawn: no text leaves its box or the canvas or loses lines, nothing is drawn over a text, no module
+// lies over another (so no control lies under one), and the held scoreboard is drawn over the rest
+// of the HUD. The perception's world markers are judged only among themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,7 +70,9 @@ struct Box {
         return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
     // Overlapping by more than a pixel's rounding each way.
-    bool Meets(const Box& o) const { return !Cut(o).empty() && Cut(o).x1 - Cut(o).x0 > 1 && Cut(o).y1 - Cut(o).y0 > 1; }
+    bool Meets(const Box& o) const {
+        return !Cut(o).empty() && Cut(o).x1 - Cut(o).x0 > 1 && Cut(o).y1 - Cut(o).y0 > 1;
+    }
     bool Inside(const Box& o) const {
         constexpr float slack = 1.0f;  // rounding of the scaled units
         return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
@@ -120,7 +123,8 @@ Box ClipOf(const engine::ui::Graphic& g, const engine::Camera* camera, Box clip)
         const engine::GameObject& go = t->gameObject();
         const auto* mask = go.GetComponent<engine::ui::Mask>();
         const auto* rectMask = go.GetComponent<engine::ui::RectMask2D>();
-        if ((mask != nullptr && mask->MaskEnabled()) || (rectMask != nullptr && rectMask->isActiveAndEnabled())) {
+        if ((mask != nullptr && mask->MaskEnabled()) ||
+            (rectMask != nullptr && rectMask->isActiveAndEnabled())) {
             if (const auto* rect = engine::ui::RectTransformOf(go)) {
                 clip = clip.Cut(ScreenBoxOf(*rect, camera));
             }
@@ -144,7 +148,8 @@ bool Unseen(const engine::ui::Graphic& g) {
         return true;
     }
     const auto* image = dynamic_cast<const engine::ui::Image*>(&g);
-    return image != nullptr && image->type() == engine::ui::Image::Type::Filled && image->fillAmount() <= 0.0f;
+    return image != nullptr && image->type() == engine::ui::Image::Type::Filled &&
+           image->fillAmount() <= 0.0f;
 }
 
 // Every glyph of a text that inks (no space, no markup), on the screen.
@@ -208,7 +213,8 @@ protected:
                 ADD_FAILURE() << id << " is not shown";
                 continue;
             }
-            for (const engine::ui::Graphic* g : view->gameObject().GetComponentsInChildren<engine::ui::Graphic>(false)) {
+            for (const engine::ui::Graphic* g :
+                 view->gameObject().GetComponentsInChildren<engine::ui::Graphic>(false)) {
                 if (!g->isActiveAndEnabled() || Unseen(*g)) {
                     continue;
                 }
@@ -224,8 +230,9 @@ protected:
                                whole.x1 >= canvas.x1 - 1 && whole.y1 >= canvas.y1 - 1;
                 d.box = whole.Cut(clip).Cut(canvas);
                 const engine::ui::Canvas* own = g->canvas();
-                d.order = {own != nullptr ? const_cast<engine::ui::Canvas*>(own)->rootCanvas().sortingOrder() : 0,
-                           own != nullptr ? own->sortingOrder() : 0, g->depth()};
+                d.order = {
+                    own != nullptr ? const_cast<engine::ui::Canvas*>(own)->rootCanvas().sortingOrder() : 0,
+                    own != nullptr ? own->sortingOrder() : 0, g->depth()};
                 if (const auto* text = dynamic_cast<const engine::ui::Text*>(g)) {
                     d.glyphs = GlyphsOf(*text, camera, clip);
                     if (d.glyphs.empty()) {
@@ -261,8 +268,8 @@ protected:
             const Box own = ScreenBoxOf(text.rectTransform(), CameraOf(text));
             EXPECT_TRUE(inked.Inside(own)) << state << ": " << Name(t) << " \"" << text.text() << "\" inks "
                                            << inked.Describe() << " outside its box " << own.Describe();
-            EXPECT_TRUE(inked.Inside(canvas)) << state << ": " << Name(t) << " \"" << text.text() << "\" inks "
-                                              << inked.Describe() << " outside the canvas";
+            EXPECT_TRUE(inked.Inside(canvas)) << state << ": " << Name(t) << " \"" << text.text()
+                                              << "\" inks " << inked.Describe() << " outside the canvas";
             EXPECT_GE(text.cachedTextGenerator().characterCount(), static_cast<int>(text.text16().size()))
                 << state << ": " << Name(t) << " \"" << text.text() << "\" loses lines in its box "
                 << own.Describe();
@@ -281,8 +288,23 @@ protected:
                         meets = meets || g.Meets(h);
                     }
                 }
-                EXPECT_FALSE(meets) << state << ": " << Name(o) << " " << o.box.Describe() << " lies over the text "
-                                    << Name(t) << " \"" << text.text() << "\" " << inked.Describe();
+                EXPECT_FALSE(meets) << state << ": " << Name(o) << " " << o.box.Describe()
+                                    << " lies over the text " << Name(t) << " \"" << text.text() << "\" "
+                                    << inked.Describe();
+            }
+        }
+    }
+
+    // No module lies over another: whatever one draws stays off what the others draw.
+    void ExpectModulesApart(const std::vector<Drawn>& drawn, const char* state) const {
+        for (const Drawn& a : drawn) {
+            for (const Drawn& b : drawn) {
+                if (a.module == b.module || a.fullScreen || b.fullScreen || FollowsTheWorld(a) ||
+                    FollowsTheWorld(b) || !b.DrawnAfter(a)) {
+                    continue;
+                }
+                EXPECT_FALSE(b.box.Meets(a.box)) << state << ": " << Name(b) << " " << b.box.Describe()
+                                                 << " lies over " << Name(a) << " " << a.box.Describe();
             }
         }
     }
@@ -294,8 +316,10 @@ protected:
                 continue;
             }
             auto* object = const_cast<engine::GameObject*>(&c.graphic->gameObject());
-            if (engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(object) == nullptr &&
-                engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(object) == nullptr &&
+            if (engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(object) ==
+                    nullptr &&
+                engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(object) ==
+                    nullptr &&
                 engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IDragHandler>(object) == nullptr) {
                 continue;
             }
@@ -303,8 +327,9 @@ protected:
                 if (o.module == c.module || o.fullScreen || !o.DrawnAfter(c) || FollowsTheWorld(o)) {
                     continue;
                 }
-                EXPECT_FALSE(o.box.Meets(c.box)) << state << ": " << Name(o) << " " << o.box.Describe()
-                                                 << " lies over the control " << Name(c) << " " << c.box.Describe();
+                EXPECT_FALSE(o.box.Meets(c.box))
+                    << state << ": " << Name(o) << " " << o.box.Describe() << " lies over the control "
+                    << Name(c) << " " << c.box.Describe();
             }
         }
     }
@@ -341,6 +366,7 @@ TEST_P(HudFitLoopbackTest, EveryModuleFitsAndNothingLiesOverItsTextsOrControls) 
     const std::vector<Drawn> rest = DrawnNow(false);
     ExpectTextsFit(rest, "at rest");
     ExpectControlsFree(rest, "at rest");
+    ExpectModulesApart(rest, "at rest");
 
     // Held, the board is drawn over every other module, and its own texts fit.
     ASSERT_TRUE(loopback.Hold("BtnShowBattleInfo", 1.0, [&] {
@@ -370,15 +396,16 @@ TEST_P(HudFitLoopbackTest, EveryModuleFitsAndNothingLiesOverItsTextsOrControls) 
     })) << "the scoreboard never showed while its button was held";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndScreens, HudFitLoopbackTest,
-    ::testing::Combine(::testing::Values("time", "kill", "conflict", "resource", "attack-defence", "conquer"),
-                       ::testing::ValuesIn(kFitScreens)),
-    [](const ::testing::TestParamInfo<HudFitLoopbackTest::ParamType>& info) {
-        std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(ModesAndScreens, HudFitLoopbackTest,
+                         ::testing::Combine(::testing::Values("time", "kill", "conflict", "resource",
+                                                              "attack-defence", "conquer"),
+                                            ::testing::ValuesIn(kFitScreens)),
+                         [](const ::testing::TestParamInfo<HudFitLoopbackTest::ParamType>& info) {
+                             std::string name =
+                                 std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kestrow::testing
