@@ -3,7 +3,8 @@
 // kill in the feed, and then holds the scoreboard. Every module the battle state opened is judged as
 // drawn: no text leaves its box or the canvas or loses lines, nothing is drawn over a text, no module
 // lies over another (so no control lies under one), and the held scoreboard is drawn over the rest
-// of the HUD. The perception's world markers are judged only among themselves.
+// of the HUD. The perception's world markers are judged only among themselves. With
+// KESTROW_SNAPSHOT_DIR set, each case leaves its two pictures there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,6 +364,9 @@ TEST_P(HudFitLoopbackTest, EveryModuleFitsAndNothingLiesOverItsTextsOrControls) 
     ASSERT_TRUE(Until([&] { return BattleInfo()->scores().Count() >= 3; }));
     loopback.Frames(10);
 
+    // With KESTROW_SNAPSHOT_DIR set, the HUD at rest and held as pictures to look at.
+    const std::string picture = fmt::format("HudFit-{}-{}", mode, screen.name);
+    loopback.Picture(picture);
     const std::vector<Drawn> rest = DrawnNow(false);
     ExpectTextsFit(rest, "at rest");
     ExpectControlsFree(rest, "at rest");
@@ -374,6 +378,7 @@ TEST_P(HudFitLoopbackTest, EveryModuleFitsAndNothingLiesOverItsTextsOrControls) 
             return false;
         }
         loopback.Frames(2);
+        loopback.Picture(picture + "-scoreboard");
         const std::vector<Drawn> held = DrawnNow(true);
         std::vector<Drawn> board;
         for (const Drawn& d : held) {
