@@ -254,7 +254,7 @@ void AttackAndDefenceModeView::UpdateFillAndClock(const AttackDefenceModeData& d
     }
     if (const data::BattleTimeData* clock = timeData()) {
         m_timeMinutes = framework::StringTools::IntToString(clock->minutes());
-        m_timeSeconds = framework::StringTools::FormatStrInt("'{0:D2}", clock->seconds());
+        m_timeSeconds = framework::StringTools::FormatStrInt(kModeClockSecondsFormat, clock->seconds());
     }
 }
 

@@ -101,6 +101,19 @@ void BattleRecordView::SetResultTitle() {
     const data::ModeDataBase* mode = info != nullptr ? info->curModeData() : nullptr;
     RecordScoreText(team1Score.Get(), mode != nullptr ? mode->teammateScore() : 0, mode != nullptr);
     RecordScoreText(team2Score.Get(), mode != nullptr ? mode->enemyScore() : 0, mode != nullptr);
+    m_shownTitle =
+        mode != nullptr ? std::optional(std::pair(mode->teammateScore(), mode->enemyScore())) : std::nullopt;
+}
+
+void BattleRecordView::OnUpdate() {
+    GameplayView::OnUpdate();
+    const BattleInfoProxy* info = Info();
+    const data::ModeDataBase* mode = info != nullptr ? info->curModeData() : nullptr;
+    const auto now =
+        mode != nullptr ? std::optional(std::pair(mode->teammateScore(), mode->enemyScore())) : std::nullopt;
+    if (now != *m_shownTitle) {
+        SetResultTitle();
+    }
 }
 
 void BattleRecordView::ShowScores() {

@@ -4,6 +4,9 @@
 // Every update of the running scores redraws it, shown or not, so opening it shows current values.
 // Rows are made on demand from the result rank screen's row and kept; surplus rows are hidden.
 
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "battle/hud/GameplayView.h"
@@ -43,6 +46,8 @@ public:
 
 protected:
     void Awake() override;
+    // The title follows the mode's scores, which change without a score panel (705).
+    void OnUpdate() override;
 
 private:
     void LoadRowTemplate();
@@ -61,6 +66,8 @@ private:
     engine::NotCopied<PlayerScore> m_scratch;
     engine::NotCopied<std::vector<ShownRow>> m_teamAShown;
     engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
+    // The scores the title shows; none while it shows no mode.
+    engine::NotCopied<std::optional<std::pair<std::int32_t, std::int32_t>>> m_shownTitle;
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

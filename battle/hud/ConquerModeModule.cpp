@@ -141,7 +141,7 @@ void ConquerModeView::UpdateText() {
     const auto* data = conquerModeData();
     if (const data::BattleTimeData* clock = timeData()) {
         ConquerText(timeMinutesText, StringTools::IntToString(clock->minutes()));
-        ConquerText(timeSecondsText, StringTools::FormatStrInt("{0:D2}", clock->seconds()));
+        ConquerText(timeSecondsText, StringTools::FormatStrInt(kModeClockSecondsFormat, clock->seconds()));
     }
     ConquerText(scoreTeammateText, StringTools::IntToString(data->teammateScore()));
     ConquerText(scoreEnemyText, StringTools::IntToString(data->enemyScore()));

@@ -73,6 +73,9 @@ private:
 // Shows or hides `object` through the deferred scale requests of the view's registry.
 void ModeHudShow(const app::View& view, engine::GameObject* object, bool show);
 
+// The seconds of every mode strip's clock, after its minutes: one format, the separator with it.
+inline constexpr std::string_view kModeClockSecondsFormat = "'{0:D2}";
+
 class GameModeViewBase : public app::View {
 public:
     enum class EventState : int { None = 0, Done = 1 };

@@ -84,7 +84,8 @@ void KillModeView::UpdateUI() {
     }
     if (const data::BattleTimeData* clock = timeData()) {
         engine::ui::SetText(timeMinutesText, StringTools::IntToString(clock->minutes()));
-        engine::ui::SetText(timeSecondsText, StringTools::FormatStrInt("{0:D2}", clock->seconds()));
+        engine::ui::SetText(timeSecondsText,
+                            StringTools::FormatStrInt(kModeClockSecondsFormat, clock->seconds()));
     }
     if (m_stateHint.empty()) {
         m_stateHint = app::LT::GetText("KILL_MODE_STATE_KILL");

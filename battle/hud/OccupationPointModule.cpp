@@ -449,7 +449,8 @@ void OccupationPointView::UpdateText(const data::OccupationPointData& data) {
     if (const auto* info = context().proxy<BattleInfoProxy>()) {
         const data::BattleTimeData& clock = info->timeData();
         OccupationText(timeMinutesText, m_timeMinutes, StringTools::IntToString(clock.minutes()));
-        OccupationText(timeSecondsText, m_timeSeconds, StringTools::FormatStrInt("{0:D2}", clock.seconds()));
+        OccupationText(timeSecondsText, m_timeSeconds,
+                       StringTools::FormatStrInt(kModeClockSecondsFormat, clock.seconds()));
     }
     OccupationText(occupyTeammateCountText, m_occupyTeammateCount,
                    StringTools::IntToString(data.teammateInZoneCount()));

@@ -155,7 +155,7 @@ void ResourceModeView::UpdateUI() {
     if (const data::BattleTimeData* clock = timeData()) {
         engine::ui::SetText(timeMinutesText, framework::StringTools::IntToString(clock->minutes()));
         engine::ui::SetText(timeSecondsText,
-                            framework::StringTools::FormatStrInt("{0:D2}", clock->seconds()));
+                            framework::StringTools::FormatStrInt(kModeClockSecondsFormat, clock->seconds()));
     }
     if (ui::Image* fill = stateHintFill.Get()) {
         fill->SetFillAmount(0);

@@ -44,7 +44,8 @@ void TimeModeView::UpdateUI() {
     }
     if (const data::BattleTimeData* clock = timeData()) {
         TimeModeText(timeMinutesText, m_timeMinutes, StringTools::IntToString(clock->minutes()));
-        TimeModeText(timeSecondsText, m_timeSeconds, StringTools::FormatStrInt("{0:D2}", clock->seconds()));
+        TimeModeText(timeSecondsText, m_timeSeconds,
+                     StringTools::FormatStrInt(kModeClockSecondsFormat, clock->seconds()));
     }
     if (!m_isSetText) {
         m_isSetText = true;

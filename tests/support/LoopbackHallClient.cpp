@@ -93,6 +93,9 @@ app::Client& LoopbackHallClient::Start(Options options) {
         config.device.systemMemorySize = kDesktopMemoryMb;
     }
     config.device.deviceUniqueIdentifier = m_options.device;
+    if (m_options.screen) {
+        config.screen = *m_options.screen;
+    }
     if (m_options.boot == Boot::LoginOnly) {
         StartLoginOnly(std::move(config));
     } else {
@@ -276,6 +279,25 @@ bool LoopbackHallClient::Drag(std::string_view path, engine::Vector2 move) {
     }
     Frames(3);
     return EndPresses(refusal) && !presses->pending();
+}
+
+bool LoopbackHallClient::Hold(std::string_view path, double seconds, const std::function<bool()>& whileHeld) {
+    const app::Client::CurrentScope current(*m_client);
+    std::string refusal;
+    app::RunPresses* presses = FreshPresses("hold", path, refusal);
+    if (presses == nullptr) {
+        return false;
+    }
+    presses->SetDrags({app::TimedDrag{
+        app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}, {}, seconds}});
+    bool answered = false;
+    const int frames = static_cast<int>(seconds / kWholeClientFrame) + 120;
+    for (int i = 0; i < frames && presses->pending(); ++i) {
+        Frame();
+        answered = answered || (presses->pending() && whileHeld());
+    }
+    Frames(3);
+    return EndPresses(refusal) && !presses->pending() && answered;
 }
 
 std::vector<std::string> LoopbackHallClient::Covering() {

@@ -26,6 +26,7 @@
 
 #include "SyncInfo.pb.h"
 #include "engine/Clock.h"
+#include "engine/Device.h"
 #include "engine/Math.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
@@ -71,6 +72,8 @@ public:
         // the UI renders at the client's default screen size, as a player's pictures show it (else
         // the engine's bare record, a weak device whose quality lowers the resolution).
         bool desktopDevice = false;
+        // The screen the client starts on (the engine's default, 1920 x 1080, when not given).
+        std::optional<engine::ScreenInfo> screen{};
         // WholeClient, developer builds: the keyboard test harness is placed; a test presses its
         // keys through the engine's input.
         bool keyboardHarness = false;
@@ -141,6 +144,10 @@ public:
     // A finger put on the centre of what the path names, moved by `move` screen pixels and lifted,
     // through the run driver's drags; false (with the reason on stderr) as for a press.
     bool Drag(std::string_view path, engine::Vector2 move);
+    // A finger put on the centre of what the path names and kept there for `seconds`, then lifted;
+    // `whileHeld` runs after each frame of the hold until it answers true. False as for a press, or
+    // when the hold ended before `whileHeld` answered true.
+    bool Hold(std::string_view path, double seconds, const std::function<bool()>& whileHeld);
     // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at. Whether
     // or not it is written, what covers the screen (`Covering`) fails the test.
     void Picture(std::string_view name);

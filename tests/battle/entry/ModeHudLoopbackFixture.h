@@ -22,6 +22,7 @@
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Device.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "shell/BattleStates.h"
@@ -43,8 +44,9 @@ protected:
         battle.UseClock(loopback.clock());
     }
 
-    // Into a battle of `modeName` (a row of ModeScripts()), its mode HUD open.
-    void EnterMode(std::string_view modeName) {
+    // Into a battle of `modeName` (a row of ModeScripts()), its mode HUD open; on `screen` when
+    // given (a desktop's device, so that the quality keeps its resolution).
+    void EnterMode(std::string_view modeName, std::optional<engine::ScreenInfo> screen = std::nullopt) {
         const ModeScript* mode = FindModeScript(modeName);
         ASSERT_NE(mode, nullptr) << modeName;
         ASSERT_TRUE(battle.SetMode(modeName));
@@ -52,7 +54,9 @@ protected:
                                   .snapshot = std::nullopt,
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
                                   .transcript = false,
-                                  .report = {}});
+                                  .report = {},
+                                  .desktopDevice = screen.has_value(),
+                                  .screen = screen});
         capture.Listen(client->engine());
         ASSERT_TRUE(Until([this] { return In<app::MainUIState>(); }));
         message::BattleServerInfo room = battle.RoomInfo(BattleTestServer::Transport::Tcp, mode->mapId);

@@ -61,7 +61,7 @@ TEST_F(ModeHudTest, TheTimeModeCountsTheLastSecondsRoundedUpOncePerSecond) {
     At(285.8);  // 14.2 s left
     EXPECT_EQ(hint->cachedText(), ModeText("TIME_MODE_WILL_END_HINT", 15));
     EXPECT_EQ(Text(view->timeMinutesText), "0");
-    EXPECT_EQ(Text(view->timeSecondsText), "15");
+    EXPECT_EQ(Text(view->timeSecondsText), "'15") << "the separator with the seconds";
     EXPECT_EQ(Text(view->scoreTeammateText), "3");
     EXPECT_EQ(Text(view->scoreEnemyText), "2");
     const float shownFor = hint->cooldown();

@@ -33,6 +33,8 @@ public:
         services.selection = selection;
         services.battle = f.battle->Handle();
         services.inGameplayState = [] { return true; };
+        // The mode reads the own camp from the players, for the own and the enemy score.
+        services.modeContext.players = f.players.shared_from_this();
         f.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(std::move(services)));
         info = f.facade->GetProxy<BattleInfoProxy>();
         info->InitModeData(data::EGameMode::Kill);

@@ -8,12 +8,14 @@
 #include <tuple>
 #include <vector>
 
+#include "BattleServerMessageInfos.pb.h"
 #include "app/events/EventNames.h"
 #include "app/text/EscapeRichText.h"
 #include "battle/hud/BattleRecordModule.h"
 #include "battle/hud/BattleResultRankModule.h"
 #include "battle/hud/ShowBattleInfoModule.h"
 #include "data/base/TutorialFacts.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "hall/social/BattleRecordItem.h"
 #include "hall/social/PersonalInfoModule.h"
@@ -84,6 +86,19 @@ TEST_F(ScoreboardTest, RowsFollowTheRunningScoresOpenOrNot) {
     ASSERT_TRUE(boardView->team1Score && boardView->team2Score);
     EXPECT_EQ(boardView->team1Score->text(), "0");
     EXPECT_EQ(boardView->team2Score->text(), "0");
+}
+
+TEST_F(ScoreboardTest, TheTitleFollowsTheModeScoresThatChangeWithoutAScorePanel) {
+    button->OnDownShowBattleInfo();
+    ASSERT_TRUE(boardView->team1Score && boardView->team2Score);
+    // A room status moves the mode's scores; no score panel (705) follows.
+    message::BattleModeInfo state;
+    state.set_teamascore(4);
+    state.set_teambscore(5);
+    info->curModeData()->SetData(0, state);
+    engine::Engine::Current().Frame();
+    EXPECT_EQ(boardView->team1Score->text(), "4");
+    EXPECT_EQ(boardView->team2Score->text(), "5");
 }
 
 TEST_F(ScoreboardTest, RowsKeepTheOrderInWhichScoresWereFirstRecorded) {
