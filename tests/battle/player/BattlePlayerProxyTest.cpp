@@ -374,7 +374,7 @@ TEST_F(BattlePlayerProxyTest, StatusesGoToTheEntityTheDataOrNowhere) {
     f.Feed(ids::SCP_PlayerStatusUpdate, status);
     f.Frame();
     EXPECT_EQ(f.players.GetPlayerData(8)->playerState, data::EPlayerState::invincible);
-    EXPECT_EQ(f.log.CountContaining("SCP_PlayerStatusUpdate: player 8 after the battle's result; dropped"),
+    EXPECT_EQ(lines.CountContaining("SCP_PlayerStatusUpdate: player 8 after the battle's result; dropped"),
               1u);
     f.facade->UnRegisterProxy<BattleInfoProxy>();
 }
