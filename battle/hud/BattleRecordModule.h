@@ -61,6 +61,8 @@ private:
     engine::NotCopied<PlayerScore> m_scratch;
     engine::NotCopied<std::vector<ShownRow>> m_teamAShown;
     engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
+    // The row template did not load (its own line says why): the board is ready without rows.
+    engine::NotCopied<bool> m_rowTemplateMissing{false};
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {
