@@ -19,9 +19,11 @@
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/base/TutorialFacts.h"
+#include "data/battle/BattleModes.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
@@ -427,8 +429,12 @@ void BattleEndModule::GoHome(const framework::Context& client) {
     }
     const data::ITutorialFacts* tutorial = EndTutorial(client);
     const BattleResultProxy* result = EndResult(client);
-    // A lost teaching battle while its tutorial runs starts over from the login.
-    const bool lostTeaching = tutorial != nullptr && result != nullptr &&
+    // A lost teaching battle while its tutorial runs starts over from the login. Only a battle of
+    // the teaching mode is one: any other battle lost before the teaching segment is passed goes
+    // home like every other.
+    const auto* info = client.proxy<BattleInfoProxy>();
+    const bool teaching = info != nullptr && info->gameMode() == data::EGameMode::Teach;
+    const bool lostTeaching = teaching && tutorial != nullptr && result != nullptr &&
                               result->winState() == protocol::hall::EWinState::Lose && !tutorial->isOver() &&
                               !tutorial->isOverTeachBattle();
     auto* registry = client.registryOrNull();

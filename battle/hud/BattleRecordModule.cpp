@@ -62,7 +62,11 @@ void BattleRecordView::LoadRowTemplate() {
         *loader, engine::Handle<engine::Transform>(&root->transform()), kRowTemplate,
         framework::Callback<BattleResultRankItem*>([self](BattleResultRankItem* arrived) {
             BattleRecordView* view = self.Get();
-            if (view == nullptr || arrived == nullptr) {
+            if (view == nullptr) {
+                return;
+            }
+            if (arrived == nullptr) {
+                view->m_rowTemplateMissing = true;
                 return;
             }
             arrived->gameObject().SetActive(false);
@@ -86,7 +90,7 @@ BattleInfoProxy* BattleRecordView::Info() const {
 
 bool BattleRecordView::IsReady() const {
     KESTROW_PATCHABLE(BattleRecordView, IsReady);
-    return static_cast<bool>(resultRankItemTemplate);
+    return static_cast<bool>(resultRankItemTemplate) || m_rowTemplateMissing;
 }
 
 void BattleRecordView::ShowUI(bool isInBattle) {

@@ -68,6 +68,8 @@ private:
     engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
     // The scores the title shows; none while it shows no mode.
     engine::NotCopied<std::optional<std::pair<std::int32_t, std::int32_t>>> m_shownTitle;
+    // The row template did not load (its own line says why): the board is ready without rows.
+    engine::NotCopied<bool> m_rowTemplateMissing{false};
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

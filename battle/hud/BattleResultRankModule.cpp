@@ -123,7 +123,11 @@ void BattleResultPrefabView::Awake() {
         *loader, teamARoot, kRowTemplate,
         framework::Callback<BattleResultRankItem*>([self](BattleResultRankItem* arrived) {
             BattleResultPrefabView* panel = self.Get();
-            if (panel == nullptr || arrived == nullptr) {
+            if (panel == nullptr) {
+                return;
+            }
+            if (arrived == nullptr) {
+                panel->m_rowTemplateMissing = true;
                 return;
             }
             arrived->gameObject().SetActive(false);
@@ -142,7 +146,7 @@ void BattleResultPrefabView::SetResult(const BattleResultProxy* result) {
 
 bool BattleResultPrefabView::IsReady() const {
     KESTROW_PATCHABLE(BattleResultPrefabView, IsReady);
-    return resultRankItemTemplate.Get() != nullptr;
+    return resultRankItemTemplate.Get() != nullptr || m_rowTemplateMissing;
 }
 
 void BattleResultPrefabView::ShowUI(bool inBattle) {

@@ -113,6 +113,8 @@ protected:
 private:
     engine::NotCopied<const BattleResultProxy*> m_result{nullptr};
     engine::NotCopied<bool> m_shown{false};
+    // The row template did not load (its own line says why): the panel is ready without rows.
+    engine::NotCopied<bool> m_rowTemplateMissing{false};
 };
 
 class BattleResultRankView final : public engine::Cloneable<BattleResultRankView, GameplayView> {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_CancelRecoveryResource.pb.h"
 #include "SCP_MultiKill.pb.h"
@@ -25,11 +27,13 @@
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerOperators.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/RobotDebugViewer.h"
+#include "engine/Log.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
@@ -274,6 +278,12 @@ void BattlePlayerProxy::OnReviveStop(const message::SCP_ReviveStop& m) {
 }
 
 void BattlePlayerProxy::OnStatusPacket(const message::SCP_PlayerStatusUpdate& m) {
+    // The result ended the room: its players' states are over with it.
+    if (const auto* info = GetProxy<BattleInfoProxy>(); info != nullptr && info->isBattleEnd()) {
+        engine::LogWarning(fmt::format("SCP_PlayerStatusUpdate: player {} after the battle's result; dropped",
+                                       m.playerid()));
+        return;
+    }
     OnPlayerStateUpdate(&m);
 }
 

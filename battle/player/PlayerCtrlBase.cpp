@@ -437,6 +437,11 @@ void PlayerCtrlBase::Reset(const engine::Vector3&, const engine::Vector3&, float
     m_lastFrameRotation = transform().rotation();
     MoveToLayer(isDead ? kDeadPlayerLayer : (IsMainPlayer() ? kMainPlayerLayer : kRemotePlayerLayer), true);
     m_looks->HideIllusion(data ? data->id : 0);
+    // The data's reset thaws the player; once the result is in (a late revival, the end screen's
+    // showcase) it must neither move nor send into the closed link.
+    if (m_services->battle.BattleEnded()) {
+        FreezeMotion(true);
+    }
 }
 
 void PlayerCtrlBase::ChangeCamp(data::ECamp camp) {

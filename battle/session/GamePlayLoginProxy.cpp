@@ -165,8 +165,13 @@ void GamePlayLoginProxy::OnConnected() {
         HideReconnect();
     }
     if (m_isReconnect && !IsLoading()) {
-        OnReConnected();
         m_isReconnect = false;
+        if (!IsInBattle()) {
+            LogSession("the battle link came back after the battle was left; no reconnect request");
+            CloseReconnectWindow();
+            return;
+        }
+        OnReConnected();
         return;
     }
     SendJoinRoom(m_isJoinLoadEndSent);
@@ -280,6 +285,11 @@ void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
 
 void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool forceFail) {
     KESTROW_PATCHABLE(GamePlayLoginProxy, ReConnectGamePlay, isUDPConnectionError, forceFail);
+    // Out of the battle there is no room to go back to: the window closes unheard.
+    if (!forceFail && !IsInBattle()) {
+        CloseReconnectWindow();
+        return;
+    }
     m_isReconnectFromHallFailed = false;
     const float now = GameTime();
     if (m_connectTime >= 0 || forceFail) {
@@ -374,6 +384,10 @@ void GamePlayLoginProxy::OnReConnected() {
 void GamePlayLoginProxy::OnReconnectReplyTimeout() {
     m_reconnectAsked = false;
     m_connectTime = -1;
+    if (!IsInBattle()) {
+        CloseReconnectWindow();
+        return;
+    }
     if (IsBattleEnd()) {
         LeaveBattle(true);
         return;
@@ -430,7 +444,18 @@ void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, b
             .EndsRun());
 }
 
+void GamePlayLoginProxy::CloseReconnectWindow() {
+    m_connectTime = -1;
+    m_attemptPending = false;
+    m_isReconnect = false;
+    m_reconnectAsked = false;
+    // The time-out of a request still out does nothing now.
+    ++m_reconnectRequest;
+    HideReconnect();
+}
+
 void GamePlayLoginProxy::LeaveBattle(bool returnToLogin) {
+    CloseReconnectWindow();
     m_clockRunning = false;
     if (auto states = m_states.lock()) {
         states->ReturnToHallFromBattle(returnToLogin);

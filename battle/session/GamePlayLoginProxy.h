@@ -127,6 +127,8 @@ private:
     // The room is not to be had: the box, then out of the battle.
     void ShowRefusal(std::string_view title, std::string text, bool closeConnection);
     void LeaveBattle(bool returnToLogin);
+    // No attempt, pending attempt or reconnect request of the window is left.
+    void CloseReconnectWindow();
     void OnReconnectReplyTimeout();
 
     app::GameStatesHandle m_states;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "engine/Log.h"
 #include "framework/log/LogComponent.h"
 #include "protocol/MessageNamespace.h"
 
@@ -30,6 +33,10 @@ int RoomFrameMgr::FileUnder(int playerID) const {
 void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, int proto,
                                    std::shared_ptr<const google::protobuf::Message> msg, int requestID,
                                    float serverTime, int playerID, bool isPendingInReplay) {
+    if (m_sources.battle.BattleEnded()) {
+        engine::LogWarning(fmt::format("Battle packet {} after the battle's result; dropped", proto));
+        return;
+    }
     const float now = m_sources.battle.ServerTime();
     if (!std::isfinite(serverTime) || serverTime < 0 || serverTime > now + kMaxAheadSeconds) {
         framework::LogComponent::LogException(
@@ -87,8 +94,32 @@ void RoomFrameMgr::RunFrame(const PendingFrame& frame) {
     }
 }
 
+bool RoomFrameMgr::DropAfterBattleEnd() {
+    if (!m_sources.battle.BattleEnded()) {
+        return false;
+    }
+    const int dropped = TotalPending();
+    // A pass walking the queues empties them itself.
+    if (dropped == 0 || m_inPass) {
+        return true;
+    }
+    // The result closed the link: a revival run now would thaw the player, who then moves and
+    // reports into it.
+    m_playerPendingQueue.clear();
+    m_playerPendingKeyList.clear();
+    engine::LogWarning(
+        fmt::format("Battle queue: the battle's result is in; {} queued packets dropped", dropped));
+    return true;
+}
+
 void RoomFrameMgr::updateFrame() {
     m_serverSync = true;
+    if (DropAfterBattleEnd()) {
+        if (auto world = m_world.lock()) {
+            world->UpdateRemotePlayers();
+        }
+        return;
+    }
     struct PassScope {
         RoomFrameMgr& self;
         explicit PassScope(RoomFrameMgr& s) : self(s) { self.m_inPass = true; }
@@ -207,6 +238,9 @@ void RoomFrameMgr::ExcuteAllPendingFrame() {
         m_flushAfterPass = true;
         return;
     }
+    if (DropAfterBattleEnd()) {
+        return;
+    }
     m_flushList.clear();
     for (int key : m_playerPendingKeyList) {
         auto it = m_playerPendingQueue.find(key);
@@ -240,6 +274,9 @@ void RoomFrameMgr::ExcuteAllPendingFrame() {
 }
 
 void RoomFrameMgr::PlayAllBufferedFireMessage(int firePlayerID) {
+    if (DropAfterBattleEnd()) {
+        return;
+    }
     // Taken out first: a shot's handler may queue or flush frames of its own.
     std::vector<PendingFrame> fires = std::move(m_fireList);
     fires.clear();

@@ -96,6 +96,9 @@ private:
     using Queue = framework::PooledLinkedList<PendingFrame>;
 
     int FileUnder(int playerID) const;
+    // Once the battle's result is in nothing queued runs: the queues are emptied (one line) and
+    // true comes back.
+    bool DropAfterBattleEnd();
     void RunFrame(const PendingFrame& frame);
     using ItemManagers = std::unordered_map<int, std::unique_ptr<RoomItemSyncFrameManager>>;
     bool AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID, const ItemMoveFrame& frame);

@@ -1,13 +1,38 @@
 #include "net/connection/KCPConnection.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include <asio/error.hpp>
+
+#include "engine/Log.h"
 #include "engine/ThreadSafety.h"
 #include "net/connection/AsioService.h"
 #include "net/router/NetMsgRouter.h"
 
 namespace kestrow::net {
+
+namespace {
+
+// The text of a datagram the peer's host refused (an ICMP error: nothing listens on its port);
+// none for any other failure.
+std::optional<std::string> RefusalOf(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::system_error& error) {
+        if (error.code() == asio::error::connection_refused ||
+            error.code() == asio::error::connection_reset) {
+            return std::string(error.what());
+        }
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 KCPConnection::KCPConnection(std::shared_ptr<AsioService> sockets)
     : m_sockets(std::move(sockets)), m_context(m_sockets->Context()) {}
@@ -144,6 +169,14 @@ void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType
         case KCPSocket::MessageType::Exception:
             if (!exception) {
                 CloseIfCurrent(epoch, true, EConnectionError::ReceiveFailed);
+                return;
+            }
+            // A refused datagram is the peer gone, which the reconnect window handles: one line,
+            // not an exception report (each attempt of the window meets it again).
+            if (const auto refusal = RefusalOf(exception)) {
+                if (CloseIfCurrent(epoch, true, EConnectionError::ConnectionException)) {
+                    engine::LogWarning("KCP connection: " + *refusal);
+                }
                 return;
             }
             // Reported by the close that takes the connection down, never by one it overtook.

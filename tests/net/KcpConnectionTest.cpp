@@ -28,6 +28,7 @@
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/net/support/NoticeLog.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::net {
 namespace {
@@ -284,7 +285,9 @@ TEST_F(KcpConnectionTest, AMessageTheSocketDropsIsReportedAndNotCountedAsSent) {
     EXPECT_NE(reports[0].find("dropped"), std::string::npos) << reports[0];
 }
 
+// A refused datagram is the peer gone: a connection event with one line, never an exception report.
 TEST_F(KcpConnectionTest, APeerPortThatClosesLosesTheConnectionWithConnectionException) {
+    kestrow::testing::LogCapture log;
     KcpEchoPeer peer;
     std::atomic<int> exceptions{0};
     ConnectTo(peer);
@@ -302,7 +305,8 @@ TEST_F(KcpConnectionTest, APeerPortThatClosesLosesTheConnectionWithConnectionExc
     EXPECT_EQ(Count("lost 2"), 1);
     EXPECT_EQ(Count("lost 2 ConnectionException"), 1);
     EXPECT_EQ(Count("closed 2"), 1);
-    EXPECT_EQ(exceptions.load(), 1) << "the socket error reaches the exception handler";
+    EXPECT_EQ(exceptions.load(), 0) << "the refusal is no exception";
+    EXPECT_EQ(log.CountContaining("KCP connection: KCP datagram"), 1u);
     EXPECT_FALSE(network->IsConnected(kBattle));
 }
 

@@ -19,6 +19,10 @@
 #include "CSP_FireSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
+#include "SCP_FireSync.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/net/BattlePingProxy.h"
 #include "battle/actions/Aim.h"
@@ -27,6 +31,7 @@
 #include "battle/hud/GameplayHintItems.h"
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -41,6 +46,8 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
+#include "net/connection/ConnectionBase.h"
+#include "net/router/NetMsgRouter.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -414,6 +421,88 @@ TEST_F(BattleFightTest, AShakeOfTheLocalPlayersDisplayMovesTheBattleCamera) {
     EXPECT_GT(mostShift, 0.01f);
     loopback.Frames(15);
     EXPECT_LT(turn(restRotation), 0.01f) << "the clip is over";
+}
+
+// The result comes in one server frame behind a revival of the dead local player, which waits in
+// the queue, and before a revival, a status and a shot, which the closed link leaves unread: the
+// queued revival is dropped with one line, the player stays frozen through the end screen's
+// showcase and sends no move frame, and the end screen still leads home.
+TEST_F(BattleFightTest, AfterTheResultNothingQueuedRevivesOrMovesTheLocalPlayer) {
+    StartInHall();
+    long dispatched = 0;
+    const net::NetworkManager::DispatchObserver count(
+        [&dispatched](net::EConnection kind, const net::NetworkMessage&) {
+            dispatched += kind == net::EConnection::Gameplay ? 1 : 0;
+        });
+    client->network().AddDispatchObserver(count);
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>() && Own() != nullptr && World()->mainPlayer(); }));
+    const float now = net::GameTimer::Instance().ServerTime();
+    message::SCP_PlayerDead dead;
+    dead.set_servertime(now);
+    dead.set_playeruuid(FightServer::kOwnPlayerId);
+    dead.set_fireplayeruuid(FightServer::kRemotePlayerId);
+    dead.set_revivetime(now + 2);
+    battle.Push(ids::SCP_PlayerDead, dead);
+    ASSERT_TRUE(Until([this] { return !Own()->isAlive(); }));
+
+    message::SCP_PlayerRevive revive;
+    revive.set_playerid(FightServer::kOwnPlayerId);
+    revive.set_currenthp(100000);
+    revive.set_maxhp(100000);
+    revive.set_servertime(net::GameTimer::Instance().ServerTime() + 1);
+    message::SCP_BattleResult result;
+    result.set_resulttype(2);
+    result.set_winteam(1);
+    message::SCP_PlayerStatusUpdate status;
+    status.set_playerid(FightServer::kOwnPlayerId);
+    status.set_servertime(revive.servertime());
+    message::SCP_FireSync fire;
+    fire.set_servertime(revive.servertime());
+    fire.set_fireobjectuid(FightServer::kRemotePlayerId);
+    fire.set_firesourcetype(message::CustomEnum::player);
+    // One server frame: the revival waits in the queue, the rest comes right after the result.
+    battle.Push({{ids::SCP_PlayerRevive, &revive},
+                 {ids::SCP_BattleResult, &result},
+                 {ids::SCP_PlayerRevive, &revive},
+                 {ids::SCP_PlayerStatusUpdate, &status},
+                 {ids::SCP_FireSync, &fire}});
+    // Everything the server sent is in before the client's next frame dispatches it: the five
+    // together.
+    const auto link = client->network().GetConnection(net::EConnection::Gameplay);
+    ASSERT_TRUE(link && link->Router());
+    ASSERT_TRUE(battle.WaitFor([&] {
+        const auto lines = battle.Transcript();
+        const auto out = [](const std::string& line) { return line.find("\tout\t") != std::string::npos; };
+        const bool fireSent = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return out(line) && line.ends_with("\t" + std::to_string(ids::SCP_FireSync));
+        });
+        const auto sent = std::count_if(lines.begin(), lines.end(), out);
+        return fireSent && dispatched + link->Router()->PendingReceived() >= sent;
+    }));
+    loopback.Frames(2);
+
+    const auto* own = dynamic_cast<const battle::LocalPlayerCtrl*>(World()->mainPlayer());
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(capture.CountContaining("Battle: result 2"), 1u);
+    const std::int64_t movesAtEnd = own->moveReports().frameId();
+    // Past the queued revival's time, then through the banner into the showcase, which sets every
+    // winner up anew.
+    EXPECT_FALSE(Within(3, [&] { return Own()->isAlive() || own->moveReports().frameId() != movesAtEnd; }));
+    auto* end = dynamic_cast<battle::BattleEndModule*>(facade().GetController("BattleEnd"));
+    ASSERT_TRUE(end != nullptr && end->IsActive());
+    end->OnClickContinue();
+    loopback.Frames(30);
+    ASSERT_TRUE(end->innerView() != nullptr && end->innerView()->isModelView);
+    EXPECT_TRUE(Own()->freezeMotion) << "the showcase's reset keeps the player frozen";
+    EXPECT_EQ(own->moveReports().frameId(), movesAtEnd) << "no move frame after the result";
+    EXPECT_EQ(capture.CountContaining("the battle's result is in; 1 queued packets dropped"), 1u);
+    ASSERT_TRUE(Until([this] {
+        PassEndScreen();
+        return In<MainUIState>();
+    }));
+    EXPECT_TRUE(boxes.empty());
+    client->network().RemoveDispatchObserver(count);
 }
 
 // A result of another type, twice, in the battle: the battle goes on.

@@ -23,6 +23,7 @@
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/battle/BattleDataFakes.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -363,6 +364,19 @@ TEST_F(BattlePlayerProxyTest, StatusesGoToTheEntityTheDataOrNowhere) {
     f.Frame();
     EXPECT_EQ(f.players.GetPlayerData(99), nullptr);
     EXPECT_EQ(f.log.CountContaining("player 99 has not joined"), 1u);
+
+    // After the battle's result a status is one line and changes nobody.
+    kestrow::testing::LogCapture lines;
+    f.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+    f.facade->GetProxy<BattleInfoProxy>()->SetBattleEnd();
+    status.set_playerid(8);
+    status.set_state(message::CustomEnum::state_normal);
+    f.Feed(ids::SCP_PlayerStatusUpdate, status);
+    f.Frame();
+    EXPECT_EQ(f.players.GetPlayerData(8)->playerState, data::EPlayerState::invincible);
+    EXPECT_EQ(lines.CountContaining("SCP_PlayerStatusUpdate: player 8 after the battle's result; dropped"),
+              1u);
+    f.facade->UnRegisterProxy<BattleInfoProxy>();
 }
 
 TEST_F(BattlePlayerProxyTest, AReusedPooledStatusShowsOnlyItsOwnValues) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/base/BattleEndScreen.h"
 #include "tests/battle/results/ResultsFixture.h"
@@ -108,8 +109,20 @@ TEST_F(BattleEndTest, AResultDuringTheBannerShowsNothingUntilTheShowcase) {
 }
 
 // Before the teaching battle is passed the continue closes the screen at once, and closing goes
-// home even with the hall's result there; a lost teaching battle goes back to the login.
-TEST_F(BattleEndTest, InTheTeachingBattleContinueClosesAndALossReturnsToTheLogin) {
+// home even with the hall's result there. A lost battle of the teaching mode goes back to the
+// login; a lost battle of any other mode goes to the hall like every other.
+struct LostBeforeTeachingCase {
+    const char* name;
+    data::EGameMode mode;
+    bool toLogin;
+};
+
+class BattleEndLostBeforeTeachingTest : public BattleEndTest,
+                                        public ::testing::WithParamInterface<LostBeforeTeachingCase> {};
+
+TEST_P(BattleEndLostBeforeTeachingTest, ContinueClosesAndOnlyALostTeachingBattleReturnsToTheLogin) {
+    const LostBeforeTeachingCase& c = GetParam();
+    selection->SetData(data::ECompetition::Normal, c.mode, 0);
     auto tutorial = std::make_shared<ResultsTeachingTutorial>();
     app::SetFace<const data::ITutorialFacts>(f.facade, tutorial);
     message::BattleResultReply lost = SeasonWin();
@@ -121,9 +134,17 @@ TEST_F(BattleEndTest, InTheTeachingBattleContinueClosesAndALossReturnsToTheLogin
     EXPECT_FALSE(end->IsActive());
     EXPECT_FALSE(endView->isModelView);
     EXPECT_FALSE(rank->IsActive());
-    EXPECT_EQ(states->returns, (std::vector<bool>{true}));
+    EXPECT_EQ(states->returns, (std::vector<bool>{c.toLogin}));
     app::SetFace<const data::ITutorialFacts>(f.facade, {});
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, BattleEndLostBeforeTeachingTest,
+                         ::testing::Values(LostBeforeTeachingCase{"Teach", data::EGameMode::Teach, true},
+                                           LostBeforeTeachingCase{"Time", data::EGameMode::Time, false},
+                                           LostBeforeTeachingCase{"NoMode", data::EGameMode::None, false}),
+                         [](const ::testing::TestParamInfo<LostBeforeTeachingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(BattleEndTest, TheScreenGivesBackTheHudsLayerAndItsFaceWhenItGoes) {
     Ended(1);

@@ -26,6 +26,7 @@
 #include "battle/session/BattleInfoProxy.h"
 #include "config/rows/AccountRows.h"
 #include "data/base/TutorialFacts.h"
+#include "data/battle/BattleSelection.h"
 #include "data/battle/BattleTimeData.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
@@ -93,6 +94,7 @@ protected:
         f.facade->RegisterProxy(result);
         BattleInfoServices infoServices;
         infoServices.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
+        infoServices.selection = selection;
         info = std::make_shared<BattleInfoProxy>(std::move(infoServices));
         f.facade->RegisterProxy(info);
         JoinRoom();
@@ -240,6 +242,8 @@ protected:
     engine::ui::Canvas& canvas = engine::ui::Canvas::Create("Canvas");
     std::shared_ptr<ResultsStates> states = std::make_shared<ResultsStates>();
     std::shared_ptr<BattleResultProxy> result;
+    // The battle's mode: none unless a test chooses one.
+    std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
     std::shared_ptr<BattleInfoProxy> info;
     std::vector<message::PlayerInfo> applied;
     std::vector<std::int32_t> lastLevels;

@@ -3,6 +3,8 @@
 // flush asked for by a running frame, and what bad times and floods do.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -12,10 +14,12 @@
 #include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/battle/WorldFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::battle {
 namespace {
@@ -200,6 +204,33 @@ TEST_F(RoomFrameMgrTest, AFailingFrameIsRemovedBeforeTheFailureLeavesThePass) {
     EXPECT_EQ(queue->PendingCount(1), 1);
     queue->updateFrame();
     EXPECT_EQ(ran, std::vector<std::string>{"next"});
+}
+
+// Once the battle's result is in nothing queued runs: what is held goes with one line, whether a
+// pass, a flush or a shooter's shots would run it, and a later packet is refused with a line each.
+TEST_F(RoomFrameMgrTest, AfterTheBattlesResultNothingQueuedRunsAndLatePacketsAreOneLineEach) {
+    kestrow::testing::LogCapture log;
+    Join(4, ECamp::TeamA);
+    Add("held", 1.0f, 4);
+    Add("held too", 2.0f, 4);
+    auto* registry = framework::GameFacade::instance();
+    registry->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
+    registry->GetProxy<BattleInfoProxy>()->SetBattleEnd();
+    serverTime = 10.0f;
+    queue->ExcuteAllPendingFrame();
+    queue->PlayAllBufferedFireMessage(4);
+    queue->updateFrame();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(queue->TotalPending(), 0);
+    EXPECT_EQ(log.CountContaining("the battle's result is in; 2 queued packets dropped"), 1u);
+    Add("late", 9.0f, 4);
+    Add("later", 9.5f, 4);
+    queue->updateFrame();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(log.CountContaining(fmt::format("Battle packet {} after the battle's result; dropped",
+                                              protocol::ids::SCP_ItemDropDelete)),
+              2u);
+    registry->UnRegisterProxy<BattleInfoProxy>();
 }
 
 }  // namespace

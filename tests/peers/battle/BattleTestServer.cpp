@@ -1924,6 +1924,13 @@ void BattleTestServer::Push(int msgType, const google::protobuf::Message& body) 
     m_impl->pushes.push_back(Answer::Of(msgType, body));
 }
 
+void BattleTestServer::Push(const std::vector<std::pair<int, const google::protobuf::Message*>>& bodies) {
+    std::lock_guard guard(m_impl->lock);
+    for (const auto& [msgType, body] : bodies) {
+        m_impl->pushes.push_back(Answer::Of(msgType, *body));
+    }
+}
+
 bool BattleTestServer::SetScript(Script script) {
     std::shared_ptr<const RoomMap> map;
     if (script == Script::Battle) {

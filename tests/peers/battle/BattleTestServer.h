@@ -74,6 +74,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "GameServerInfos.pb.h"
@@ -204,6 +205,8 @@ public:
     // Sends a push to the client on the transport it last spoke on (shortly, from the server's
     // own thread).
     void Push(int msgType, const google::protobuf::Message& body);
+    // Several pushes back to back in one go, as the packets of one server frame leave together.
+    void Push(const std::vector<std::pair<int, const google::protobuf::Message*>>& bodies);
 
     // --- what came in ---
     int PacketsIn() const;
