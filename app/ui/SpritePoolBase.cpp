@@ -122,9 +122,17 @@ void SpritePoolBase::SetSprite(bool isSetNativeSize) {
     SpriteProxy* proxy = Sprites();
     DisableComponent();
     RecordSpriteUse(m_spriteName, &transform());
-    if (proxy != nullptr) {
-        proxy->GetSprite(this, m_spriteName, OnSetSprite, 0);
+    if (proxy == nullptr) {
+        return;
     }
+    // A second request without a release between would hold two references.
+    if (m_holdsReference) {
+        proxy->RemoveSprite(this, m_spriteName, 0);
+    }
+    // The service counts only names it lists; releasing one it did not count would take a
+    // reference another holder has.
+    m_holdsReference = proxy->HasSprite(m_spriteName);
+    proxy->GetSprite(this, m_spriteName, OnSetSprite, 0);
 }
 
 void SpritePoolBase::SetSprite(const std::string& spriteName, bool isSetNativeSize) {
@@ -161,9 +169,12 @@ void SpritePoolBase::RemoveSprite() {
         return;
     }
     DisableComponent();
-    if (!m_isStarted) {
+    // Only what this component holds: a rename while it is hidden (its reference already given
+    // back on disable) must not release again.
+    if (!m_isStarted || !m_holdsReference) {
         return;
     }
+    m_holdsReference = false;
     if (SpriteProxy* proxy = Sprites()) {
         proxy->RemoveSprite(this, m_spriteName, 0);
     }

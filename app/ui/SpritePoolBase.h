@@ -58,6 +58,8 @@ private:
     std::function<void(const engine::ui::SpritePtr&)> OnSetSprite;
     std::string m_spriteName;
     bool m_isStarted = false;
+    // Whether the service counts a reference of m_spriteName for this component; a copy holds none.
+    bool m_holdsReference = false;
 };
 
 }  // namespace kestrow::app

@@ -147,7 +147,7 @@ public:
     // next move frame. `attackType` is not used.
     void SendFire(std::int32_t gunID, std::span<const THitInfo> hits, std::int32_t count,
                   const engine::Vector3& firePos, std::int32_t attackType);
-    // Empties the report's hit list (the records stay with the message for reuse).
+    // Empties the report's hit list, its records back to their pool.
     static void ClearHitInfo(message::CSP_FireSync& msg);
     // `motionInfo` and `targetAreaPoint` may be none.
     void SendUseSkill(float serverTime, std::int32_t slotId, std::int32_t skillId,

@@ -73,8 +73,8 @@ void BattlePlayerProxy::SyncMove(const message::CSP_MoveSync& msg) {
     for (auto& fire : m_fireMsg) {
         SendNetworkMessage(EConnection::Gameplay, senderIds::CSP_FireSync, *fire);
     }
-    // The reports go back with their hit records: the next report rewrites them in place.
     for (auto& fire : m_fireMsg) {
+        ClearHitInfo(*fire);
         framework::CommonPool<message::CSP_FireSync>::Release(std::move(fire));
     }
     m_fireMsg.clear();
@@ -84,6 +84,7 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
                                  const engine::Vector3& firePos, std::int32_t attackType) {
     KESTROW_PATCHABLE(BattlePlayerProxy, SendFire, gunID, hits, count, firePos, attackType);
     std::unique_ptr<message::CSP_FireSync> msg = framework::CommonPool<message::CSP_FireSync>::Get();
+    ClearHitInfo(*msg);
     SetSentVector(*msg->mutable_firepos(), firePos);
     msg->set_servertime(m_services.battle.ServerTime());
     msg->set_gunid(gunID);
@@ -91,40 +92,47 @@ void BattlePlayerProxy::SendFire(std::int32_t gunID, std::span<const THitInfo> h
         static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(hits.size())));
     const BattleSceneProxy* world = World();
     const bool aimMode = m_services.mainPlayerAimMode && m_services.mainPlayerAimMode();
-    // A record's Clear frees its vectors, so the pooled report's records are rewritten field by
-    // field instead and only the ones past this shot's hits go.
     auto& records = *msg->mutable_hitinfolist();
-    const int kept = std::min(records.size(), static_cast<int>(used));
-    records.DeleteSubrange(kept, records.size() - kept);
-    int next = 0;
     for (const THitInfo& hit : hits.first(used)) {
-        message::HitInfo& info = next < kept ? *records.Mutable(next) : *records.Add();
-        ++next;
-        info.clear_damageinfo();
-        info.clear_iscrit();
-        info.set_ishit(hit.objectType != data::HitTypeEnum::hitNone);
-        info.set_type(static_cast<message::CustomEnum::HitTypeEnum>(hit.objectType));
-        info.set_objectuid(hit.hitObjectId);
-        SetSentVector(*info.mutable_worldpos(), hit.hitPos);
+        // A pooled record comes back as its last shot left it, vectors included: every field is
+        // written, and the vectors are reused in place rather than cleared (a clear frees them).
+        std::unique_ptr<message::HitInfo> info = framework::CommonPool<message::HitInfo>::Get();
+        info->clear_damageinfo();
+        info->clear_iscrit();
+        info->set_ishit(hit.objectType != data::HitTypeEnum::hitNone);
+        info->set_type(static_cast<message::CustomEnum::HitTypeEnum>(hit.objectType));
+        info->set_objectuid(hit.hitObjectId);
+        SetSentVector(*info->mutable_worldpos(), hit.hitPos);
         const BattleEntity* target = hit.objectType == data::HitTypeEnum::player && world != nullptr
                                          ? world->GetEntity(hit.hitObjectId)
                                          : nullptr;
         if (target != nullptr) {
-            SetSentVector(*info.mutable_localpos(), target->transform().InverseTransformPoint(hit.hitPos));
-        } else {
-            info.clear_localpos();
+            if (!info->has_localpos()) {
+                info->set_allocated_localpos(framework::CommonPool<message::Vector3Msg>::Get().release());
+            }
+            SetSentVector(*info->mutable_localpos(), target->transform().InverseTransformPoint(hit.hitPos));
+        } else if (info->has_localpos()) {
+            // Absent on the wire, kept for the next record that hits a player.
+            framework::CommonPool<message::Vector3Msg>::Release(
+                std::unique_ptr<message::Vector3Msg>(info->release_localpos()));
         }
-        info.set_part(static_cast<std::int32_t>(hit.hitPart));
-        SetSentVector(*info.mutable_normal(), hit.hitNormal);
-        info.set_isaimmode(aimMode);
+        info->set_part(static_cast<std::int32_t>(hit.hitPart));
+        SetSentVector(*info->mutable_normal(), hit.hitNormal);
+        info->set_isaimmode(aimMode);
+        records.AddAllocated(info.release());
     }
     m_fireMsg.push_back(std::move(msg));
 }
 
 void BattlePlayerProxy::ClearHitInfo(message::CSP_FireSync& msg) {
     KESTROW_PATCHABLE_STATIC(BattlePlayerProxy, ClearHitInfo, msg);
-    // A cleared repeated field keeps its records for the next report: the records' pool.
-    msg.mutable_hitinfolist()->Clear();
+    // Released, not cleared: the list only ever holds this shot's records, and a record keeps
+    // its vectors in the pool.
+    auto& records = *msg.mutable_hitinfolist();
+    while (!records.empty()) {
+        framework::CommonPool<message::HitInfo>::Release(
+            std::unique_ptr<message::HitInfo>(records.ReleaseLast()));
+    }
 }
 
 void BattlePlayerProxy::SendUseSkill(float serverTime, std::int32_t slotId, std::int32_t skillId,

@@ -102,6 +102,42 @@ TEST_F(SpriteControlsTest, ImageOnAnInactiveObjectAsksOnlyOnceActiveAndUnknownNa
     EXPECT_EQ(Count("icon_a"), 0);
 }
 
+// A damage number's digit: its parent hides (the digit gives its sprite back), the digit is
+// renamed while hidden, then the parent shows again. The rename must not give the old sprite
+// back a second time: that would take the reference of another image showing it.
+TEST_F(SpriteControlsTest, ARenameWhileTheParentIsHiddenGivesNothingBackTwice) {
+    Image& other = MakeImage();
+    other.SetSprite("icon_a", false);
+    GameObject& number = GameObject::Create("Number");
+    number.AddComponent<engine::ui::RectTransform>();
+    GameObject& digitObject = GameObject::Create("Digit", &number.transform());
+    digitObject.AddComponent<engine::ui::RectTransform>();
+    Image& digit = digitObject.AddComponent<Image>();
+    digit.SetSprite("icon_a", false);
+    Frame();
+    Frame();
+    ASSERT_EQ(Count("icon_a"), 2);
+
+    testing::LogCapture log;
+    number.SetActive(false);
+    EXPECT_EQ(Count("icon_a"), 1);
+    digit.SetSprite("icon_b", false);
+    digit.SetSprite("B_normal", false);
+    EXPECT_EQ(Count("icon_a"), 1) << "the other image still shows it";
+    EXPECT_EQ(Count("icon_b"), -1) << "nothing asked while hidden";
+    number.SetActive(true);
+    EXPECT_EQ(Count("B_normal"), 1);
+    EXPECT_EQ(digit.sprite()->name, "B_normal");
+    number.SetActive(false);
+    engine::Object::DestroyImmediate(&number);
+    EXPECT_EQ(Count("B_normal"), 0);
+    EXPECT_EQ(Count("icon_a"), 1);
+    EXPECT_TRUE(other.enabled());
+    other.gameObject().SetActive(false);
+    EXPECT_EQ(Count("icon_a"), 0);
+    EXPECT_FALSE(log.Contains("released more often")) << ::testing::PrintToString(log.lines);
+}
+
 TEST_F(SpriteControlsTest, ATemplateSpriteIsAskedAgainByItsNameAndNativeSizeFollowsTheRate) {
     Image& image = MakeImage();
     auto placed = std::make_shared<engine::ui::Sprite>();

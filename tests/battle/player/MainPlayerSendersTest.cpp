@@ -195,9 +195,7 @@ TEST_F(MainPlayerSendersTest, AReusedFireReportKeepsNothingOfTheLastShot) {
 
 // Steady fire as the client sends it: a shotgun's eight hits on a player queued from the report
 // pool, then the move frame with the report behind it. Once the pool, the hit records and the
-// send queue are warm, a frame's sending allocates nothing. Measured with hits on players only:
-// a record whose bullet goes from a player to a wall still frees its local position
-// (clear_localpos) and makes it anew on the next player hit, one allocation each time.
+// send queue are warm, a frame's sending allocates nothing.
 TEST_F(MainPlayerSendersTest, SteadyFireReportsGoOutWithoutAllocating) {
     JoinSenderRoom();
     ASSERT_NE(f.world->GetPlayer(8), nullptr);
@@ -235,6 +233,85 @@ TEST_F(MainPlayerSendersTest, SteadyFireReportsGoOutWithoutAllocating) {
     const auto last = DecodeSent<message::CSP_FireSync>(sent.back());
     ASSERT_EQ(last.hitinfolist_size(), 8);
     EXPECT_TRUE(last.hitinfolist(7).has_localpos());
+}
+
+// Shots whose hits change kind and count reuse the pooled report: twelve pellets on a player,
+// one on a wall, twelve on the player again. The wall shot's report is the one the first shot
+// used, so its surplus records and the local positions it drops must stay off the wire and be
+// there, not made anew, for the next shot.
+TEST_F(MainPlayerSendersTest, ShotsOfChangingHitsSendOnlyTheirOwnAndAllocateNothingOnceWarm) {
+    JoinSenderRoom();
+    ASSERT_NE(f.world->GetPlayer(8), nullptr);
+    f.world->GetPlayer(8)->transform().SetPosition({10, 0, 0});
+    struct Shot {
+        data::HitTypeEnum type;
+        int target;
+        std::size_t pellets;
+    };
+    const Shot shots[] = {
+        {data::HitTypeEnum::player, 8, 12},
+        {data::HitTypeEnum::environment, -1, 1},
+        {data::HitTypeEnum::player, 8, 12},
+    };
+    std::array<THitInfo, 12> hits{};
+    std::int64_t frameId = 0;
+    auto fire = [&](const Shot& shot) {
+        for (std::size_t b = 0; b < shot.pellets; ++b) {
+            hits[b] = HitOn(shot.type, shot.target, {10, 1.0f + static_cast<float>(b) * 0.1f, 0});
+        }
+        framework::RecycleObjectPoolUtility::Reset();
+        f.proxy->SendFire(101, hits, static_cast<std::int32_t>(shot.pellets), {0, 1.5f, 0}, 0);
+        Move(++frameId);
+    };
+    // Each pass sends a move frame and its report per shot, after `from` earlier messages.
+    auto expectWire = [&](const char* pass, std::size_t from) {
+        SCOPED_TRACE(pass);
+        const auto sent = f.Sent();
+        ASSERT_EQ(sent.size(), from + 2 * std::size(shots));
+        for (std::size_t i = 0; i < std::size(shots); ++i) {
+            SCOPED_TRACE(i);
+            const auto& fired = sent[from + 2 * i + 1];
+            ASSERT_EQ(fired.msgType, senderIds::CSP_FireSync);
+            const auto report = DecodeSent<message::CSP_FireSync>(fired);
+            ASSERT_EQ(static_cast<std::size_t>(report.hitinfolist_size()), shots[i].pellets);
+            for (int b = 0; b < report.hitinfolist_size(); ++b) {
+                const auto& hit = report.hitinfolist(b);
+                EXPECT_TRUE(hit.ishit());
+                EXPECT_EQ(hit.objectuid(), shots[i].target);
+                EXPECT_FLOAT_EQ(hit.worldpos().y(), 1.0f + static_cast<float>(b) * 0.1f);
+                const bool onPlayer = shots[i].type == data::HitTypeEnum::player;
+                ASSERT_EQ(hit.has_localpos(), onPlayer) << "pellet " << b;
+                if (onPlayer) {
+                    EXPECT_FLOAT_EQ(hit.localpos().x(), 0);
+                    EXPECT_FLOAT_EQ(hit.localpos().y(), 1.0f + static_cast<float>(b) * 0.1f);
+                }
+            }
+        }
+    };
+    for (const Shot& shot : shots) {
+        fire(shot);
+        f.Frame();
+    }
+    expectWire("first pass", 0);
+
+    // The connection only takes what goes out, as a socket does: its recording is no client cost.
+    f.RecordSent(false);
+    std::int64_t allocations = 0;
+    for (const Shot& shot : shots) {
+        const kestrow::testing::AllocationCounter counter;
+        fire(shot);
+        allocations += counter.Count();
+        f.Frame();
+    }
+    EXPECT_EQ(allocations, 0);
+
+    f.RecordSent(true);
+    const std::size_t before = f.Sent().size();
+    for (const Shot& shot : shots) {
+        fire(shot);
+        f.Frame();
+    }
+    expectWire("third pass", before);
 }
 
 TEST_F(MainPlayerSendersTest, RequestsGoOutWithTheirFields) {
