@@ -242,7 +242,7 @@ Aim::BulletRay Aim::BulletRaycast(const engine::Ray& ray) const {
     // Nothing between the camera and the player counts.
     const float follow = sight != nullptr ? sight->cameraCurrentDistance() : 0.0f;
     const engine::Ray fromPlayer(ray.GetPoint(follow), ray.direction);
-    if (!RaycastPastOwn(fromPlayer, out.camera, kCameraRayLength)) {
+    if (!CastPastOwn(fromPlayer, 0.0f, out.camera, kCameraRayLength)) {
         out.camera = {};
         out.camera.point = fromPlayer.GetPoint(kCameraRayLength);
     }
@@ -250,14 +250,15 @@ Aim::BulletRay Aim::BulletRaycast(const engine::Ray& ray) const {
     const float reach = gun != nullptr ? gun->maxAimLength : 0.0f;
     const engine::Vector3 head = HeadPosition(fromPlayer.origin);
     const engine::Ray line(head, out.camera.point - head);
-    if (!RaycastPastOwn(line, out.bullet, reach)) {
+    if (!CastPastOwn(line, 0.0f, out.bullet, reach)) {
         out.bullet = {};
         out.bullet.point = line.GetPoint(reach);
     }
     return out;
 }
 
-bool Aim::RaycastPastOwn(const engine::Ray& ray, engine::physics::RaycastHit& hit, float reach) const {
+bool Aim::CastPastOwn(const engine::Ray& ray, float radius, engine::physics::RaycastHit& hit,
+                      float reach) const {
     const Assist* assist = m_client.get<Assist>();
     const BattleEntity* own = assist != nullptr ? assist->mainPlayerEntity() : nullptr;
     // Each box of the shooter's own body the ray meets moves its start just past that box; a body
@@ -267,7 +268,12 @@ bool Aim::RaycastPastOwn(const engine::Ray& ray, engine::physics::RaycastHit& hi
     engine::Ray rest = ray;
     float travelled = 0;
     for (int i = 0; i <= kMostOwnBoxes; ++i) {
-        if (!engine::physics::Physics::Raycast(rest, hit, reach - travelled, ECustomLayerMask::CanHit)) {
+        const bool met =
+            radius > 0.0f
+                ? engine::physics::Physics::SphereCast(rest.origin, radius, rest.direction, hit,
+                                                       reach - travelled, ECustomLayerMask::CanHit)
+                : engine::physics::Physics::Raycast(rest, hit, reach - travelled, ECustomLayerMask::CanHit);
+        if (!met) {
             return false;
         }
         if (own == nullptr || EntityOf(hit) != own) {

@@ -98,6 +98,10 @@ public:
     std::int32_t aimTargetID() const { return m_aimTargetInfo.hitObjectId; }
     engine::GameObject* aimTarget() const { return m_aimTargetInfo.hitObject.Get(); }
     bool aimTargetIsEnemy() const;
+    // A cast along `ray` that passes through the main player's own boxes: `radius` 0 a ray, else a
+    // sphere. A shot or a target search never meets the player itself.
+    bool CastPastOwn(const engine::Ray& ray, float radius, engine::physics::RaycastHit& hit,
+                     float reach) const;
     bool isAimTargetBlocked = false;
     bool isShowSniperUI() const;
     bool isUseSniper() const;
@@ -144,8 +148,6 @@ private:
     const data::battle::GunData* CurrentGun() const;
     void UpdateAimRadius();
     BulletRay BulletRaycast(const engine::Ray& ray) const;
-    // A ray that passes through the main player's own boxes: a shot never hits its shooter.
-    bool RaycastPastOwn(const engine::Ray& ray, engine::physics::RaycastHit& hit, float reach) const;
     const BattleEntity* EntityOf(const engine::physics::RaycastHit& hit) const;
     void GetShotgunBulletList(int count);
     app::TCircle CheckHitRate(const app::TCircle& circle, float hitRoll);

@@ -52,8 +52,8 @@ bool PlayerActionSkillTargets::SearchAimPlayerInRange(float range, std::int32_t&
     }
     const engine::Ray& ray = aim->aimScreenPointToRay();
     target_physics::RaycastHit hit;
-    if (!target_physics::Physics::SphereCast(ray.origin, kSearchSphereRadius, ray.direction, hit,
-                                             range + 1.0f, ECustomLayerMask::CanHit)) {
+    // From the camera, past the player's own body, which stands between it and the crosshair.
+    if (!aim->CastPastOwn(ray, kSearchSphereRadius, hit, range + 1.0f)) {
         return false;
     }
     const target_physics::Collider* collider = hit.collider.Get();

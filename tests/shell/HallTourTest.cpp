@@ -470,6 +470,8 @@ protected:
 
     // A finger put down on the centre of what the path names (or lifted there), through the input.
     void Touch(std::string_view path, bool down) {
+        // What the server's answer fills (a screen's goods) shows once the answer is in.
+        loopback.Until([&] { return Present(path); });
         const app::Client::CurrentScope current(loopback.client());
         engine::GameObject* target = Find(path);
         ASSERT_NE(target, nullptr) << path;
