@@ -179,6 +179,9 @@ const TourStop kTour[] = {
     {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
     // The squad screen's team button opens the team room, the player in its first place.
     {"team",             {"NavigationView/BtnSquad", "BtnTeamGroup"}, "Team", "TeamView/Slot1/Leader/Label", {"TeamView/BtnClose", kBack}},
+    // The own profile's records: the past battles, the sides of the one shown beside them.
+    {"profile-records",  {"NavigationView/BtnProfile", "PersonalInfoView/Tabs/Tab#2"}, "PersonalInfo", "BattleInfo/BlueKills",
+                         {"PersonalInfoView/BtnClose"}},
     // The squad's consumable buys in a box of its own; its gun slot opens the gun's level-up and its
     // chip the chip's screen.
     {"squad-consumable", {"NavigationView/BtnSquad", "Consumable1/BtnBuy"}, "Squad", "ConsumeableBuyPanel/Count",
