@@ -169,8 +169,6 @@ void SquadChipItem::SetData(std::shared_ptr<const data::AccessoryData> chip, OnC
     KESTROW_PATCHABLE(SquadChipItem, SetData, chip, action);
     m_data = std::move(chip);
     m_onClickCallback = std::move(action);
-    // A click reaches an item through its click action, never its named handlers.
-    onClick = framework::Callback<>([this] { OnClick(); });
     if (!m_data) {
         return;
     }

@@ -32,8 +32,6 @@ void PreparationGunItem::SetData(const data::GunData* gun, bool isPrim, OnGunCli
     m_gunUID = gun != nullptr ? gun->uid() : 0;
     m_isPrim = isPrim;
     m_onClickCallback = std::move(onClickCallback);
-    // A click reaches an item through its click action, never its named handlers.
-    onClick = framework::Callback<>([this] { OnClick(); });
     RefreshUI();
 }
 
