@@ -180,7 +180,7 @@ const TourStop kTour[] = {
     // The squad screen's team button opens the team room, the player in its first place.
     {"team",             {"NavigationView/BtnSquad", "BtnTeamGroup"}, "Team", "TeamView/Slot1/Leader/Label", {"TeamView/BtnClose", kBack}},
     // The own profile's records: the past battles, the sides of the one shown beside them.
-    {"profile-records",  {"NavigationView/BtnProfile", "PersonalInfoView/Tabs/Tab#2"}, "PersonalInfo", "BattleInfo/BlueKills",
+    {"profile-records",  {"NavigationView/BtnProfile", "PersonalInfoView/Tabs/Tab#2"}, "PersonalInfo", "BattleInfo/Teammates/Content",
                          {"PersonalInfoView/BtnClose"}},
     // The squad's consumable buys in a box of its own; its gun slot opens the gun's level-up and its
     // chip the chip's screen.
