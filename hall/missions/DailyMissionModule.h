@@ -22,7 +22,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/missions/MissionScreenParts.h"
-#include "hall/missions/ResourceApproachItem.h"
+#include "hall/shell/ResourceApproachItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hall/missions/MissionScreenParts.h"
-#include "hall/missions/ResourceApproachItem.h"
+#include "hall/shell/ResourceApproachItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"

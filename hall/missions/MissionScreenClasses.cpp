@@ -40,9 +40,6 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("openedImage", &MilitaryChestItem::openedImage)
         .Field("needExp", &MilitaryChestItem::needExp)
         .Field("canReceiveEffectObj", &MilitaryChestItem::canReceiveEffectObj);
-    types.Add<ResourceApproachItem>("ResourceApproachItem")
-        .Field("text", &ResourceApproachItem::text)
-        .Field("icon", &ResourceApproachItem::icon);
     types.Add<LoginBonusItem>("LoginBonusItem")
         .Field("goods", &LoginBonusItem::goods)
         .Field("title", &LoginBonusItem::title)

@@ -50,6 +50,10 @@ void FunctionUnlockView::OnRefresh() {
     if (ui::Image* picture = image.Get()) {
         picture->SetSprite(lock->image(), true);
     }
+    if (ResourceApproachItem* way = approach.Get(); way != nullptr && lock->table()) {
+        way->SetData(
+            lock->table()->approachID, [this] { closeAction(); }, nullptr);
+    }
 }
 
 void FunctionUnlockModule::OnInit() {

@@ -15,6 +15,7 @@
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/UIMediator.h"
+#include "hall/shell/ResourceApproachItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIImage.h"
@@ -28,6 +29,8 @@ public:
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> desc;
     engine::Handle<ui::Image> image;
+    // The way to the function opened: following it closes the pop-up first.
+    engine::Handle<ResourceApproachItem> approach;
 
     // The own account's lock of that function (none without one) and the pop-up's close.
     void SetData(std::int32_t functionID, std::function<void()> closeAction);

@@ -13,6 +13,7 @@
 #include "hall/shell/OptionModule.h"
 #include "hall/shell/PropertyPanels.h"
 #include "hall/shell/Reddot.h"
+#include "hall/shell/ResourceApproachItem.h"
 #include "hall/shell/RewardDialogModule.h"
 #include "hall/shell/TipsPanels.h"
 
@@ -55,7 +56,11 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<FunctionUnlockView>("FunctionUnlockView")
         .Field("title", &FunctionUnlockView::title)
         .Field("desc", &FunctionUnlockView::desc)
-        .Field("image", &FunctionUnlockView::image);
+        .Field("image", &FunctionUnlockView::image)
+        .Field("approach", &FunctionUnlockView::approach);
+    types.Add<ResourceApproachItem>("ResourceApproachItem")
+        .Field("text", &ResourceApproachItem::text)
+        .Field("icon", &ResourceApproachItem::icon);
     types.Add<FunctionUnlockItem>("FunctionUnlockItem")
         .Field("functionID", &FunctionUnlockItem::functionID)
         .Field("lockRadio", &FunctionUnlockItem::lockRadio)

@@ -179,6 +179,34 @@ const TourStop kTour[] = {
     {"profession-new",   {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "ProfessionNew", "profession_new_view2/Properties", {"profession_new_view2/BtnConfirm"}},
     // The squad screen's team button opens the team room, the player in its first place.
     {"team",             {"NavigationView/BtnSquad", "BtnTeamGroup"}, "Team", "TeamView/Slot1/Leader/Label", {"TeamView/BtnClose", kBack}},
+    // The own profile's records: the past battles, the sides of the one shown beside them.
+    {"profile-records",  {"NavigationView/BtnProfile", "PersonalInfoView/Tabs/Tab#2"}, "PersonalInfo", "BattleInfo/Teammates/Content",
+                         {"PersonalInfoView/BtnClose"}},
+    // The squad's consumable buys in a box of its own; its gun slot opens the gun's level-up and its
+    // chip the chip's screen.
+    {"squad-consumable", {"NavigationView/BtnSquad", "Consumable1/BtnBuy"}, "Squad", "ConsumeableBuyPanel/Count",
+                         {"ConsumeableBuyPanel/BtnClose", kBack}},
+    {"squad-gun",        {"NavigationView/BtnSquad", "SquadView/gun_101"}, "GunUpgrade", "CurLevel", {kBack}},
+    {"squad-chip",       {"NavigationView/BtnSquad", "SquadView/Chips/Icon"}, "ChipsStorage", "NormalInfo/Name", {kBack}},
+    // A mission in progress leads where it is played: its way opens the squad.
+    {"mission-approach", {"HomeView/BtnMission", "DailyMissionView/Approach/Way"}, "Squad", "SquadView/SeasonTime", {kBack}},
+    // The event's own shop from its screen.
+    {"event-shop",       {"HomeView/BtnShop", "ShopView/Tabs/Tab#2", "ShopView/ShopGoodsItem", "ShopMessageBox/BtnConfirm",
+                          "ActivityView/BtnShop"}, "Shop", "ShopView/Goods/Content", {kBack, "ActivityView/BtnClose", kBack}},
+    // A friend's row opens the private chat and the profile; the blocked player's row takes the
+    // player off the black list, and a search by id opens the player found. Last: they change the
+    // friends' lists.
+    {"friend-chat",      {"HomeView/BtnFriends", "FriendsView/Content/BtnChat"}, "Chat", "ChatView/Friends/Online",
+                         {"ChatView/BtnClose", kBack}},
+    {"friend-profile",   {"HomeView/BtnFriends", "FriendsView/Content/Icon"}, "PersonalInfo", "PersonalInfoView/Panel/playerName",
+                         {"PersonalInfoView/BtnClose", kBack}},
+    {"friend-search",    {"HomeView/BtnFriends", "FriendsView/Bottom/Input=2301", "FriendsView/Bottom/BtnSearch"}, "PersonalInfo",
+                         "PersonalInfoView/Panel/playerName", {"PersonalInfoView/BtnClose", kBack}},
+    {"friend-requests",  {"HomeView/BtnFriends", "Tabs/BtnApplication"}, "Friends", "FriendsView/Content/BtnAgree/Text", {kBack}},
+    // A request from a blocked player asks first.
+    {"friend-blocked",   {"HomeView/BtnFriends", "Tabs/BtnApplication", "FriendsView/Content/Icon",
+                          "PersonalInfoView/Panel/BtnAddToBlackList", "PersonalInfoView/BtnClose", "FriendsView/Content/BtnAgree"},
+                         "Friends", "BlackListBox/Message", {"BlackListBox/BtnAgree", kBack}},
 };
 // clang-format on
 
@@ -1159,6 +1187,26 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
     // Its report and folder end with the test, before the client does.
     const app::Client::CurrentScope current(loopback.client());
     engine::Object::DestroyImmediate(pictures);
+}
+
+// The opened function's pop-up shows the way to it: following the way closes the pop-up, opens the
+// function's screen and opens the function as the close button would.
+TEST_F(HallArrivalTest, TheOpenedFunctionsWayClosesItsPopUpAndOpensTheFunctionsScreen) {
+    const auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
+    ASSERT_NE(account, nullptr);
+    for (const auto& [module, close] : {std::pair{"SeasonRewards", "SeasonRewardsView/BtnOK"},
+                                        std::pair{"MilitaryLevelup", "MilitaryLevelupView/BtnClose"}}) {
+        ASSERT_TRUE(loopback.Until([&] { return loopback.Shown(module); })) << module << " did not open";
+        ASSERT_EQ(Press(close), "");
+    }
+    ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("FunctionUnlock"); }));
+    loopback.Frames(5);
+    EXPECT_EQ(TextAt("FunctionUnlockView/Approach/Text"), "Daily missions");
+    ASSERT_EQ(Press("FunctionUnlockView/Approach"), "");
+    EXPECT_TRUE(loopback.Until([&] { return !loopback.Shown("FunctionUnlock") && Top() == "DailyMission"; }))
+        << "on top: " << Top();
+    EXPECT_FALSE(account->GetLockFunction(13)->isLocked());
+    EXPECT_TRUE(BackHome());
 }
 
 // The rank bonus's track as a player turns it: it glides a page on after a drag and its dots, one

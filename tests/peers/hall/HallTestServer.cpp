@@ -395,6 +395,23 @@ void HallTestServer::ServeAccountRequests() {
         message::BattleRecordReply reply;
         auto* record = reply.add_records();
         record->set_battletime(1'700'000'000'000);
+        // A won battle with a player on each side, the own one its best.
+        const auto side = [record](std::int32_t id, std::int32_t kills, std::int32_t result, const char* name,
+                                   bool self) {
+            auto* team = record->add_teams();
+            team->set_teamid(id);
+            team->set_killcount(kills);
+            team->set_result(result);
+            auto* player = team->add_records();
+            player->set_playername(name);
+            player->set_killnum(kills);
+            player->set_deadnum(2);
+            player->set_mvp(self);
+            player->set_isself(self);
+            player->set_avatarid(2);
+        };
+        side(1, 7, 1, "Loopback", true);
+        side(2, 4, -1, "Rival", false);
         return std::vector{Answer::Of(ids::BattleRecordReply, reply)};
     });
     Handle(ids::ChangeBattleBuildRequest, [](const Received& received) {

@@ -1,10 +1,10 @@
-#include "hall/missions/ResourceApproachItem.h"
+#include "hall/shell/ResourceApproachItem.h"
 
 #include <string>
 
 #include "app/text/LT.h"
+#include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/MissionScreenParts.h"
 
 namespace kestrow::hall {
 
@@ -27,7 +27,7 @@ void ResourceApproachItem::SetData(std::int32_t approachID, std::function<void()
                 end();
             }
         });
-    screen::Text(text, app::LT::GetText(m_table->nameId));
+    engine::ui::SetText(text, app::LT::GetText(m_table->nameId));
     if (ui::Image* picture = icon.Get()) {
         picture->gameObject().SetActive(!m_table->icon.empty());
         if (!m_table->icon.empty()) {
