@@ -1,6 +1,8 @@
-// Random sequences of decoded room, join, status, move, reconnect and departure packets through
-// the battle players' proxy and its player packets with ten players: every listed player keeps
-// the registry's data, no data is left without a room id, and move frames all go back.
+// Random sequences of decoded room, join, status, move, revival, shot, reconnect and departure
+// packets through the battle players' proxy and its player packets with ten players, the battle's
+// result coming anywhere among them: every listed player keeps the registry's data, no data is
+// left without a room id, move frames all go back, and once the result is in nothing waits in the
+// server-time queue.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerExitReply.pb.h"
+#include "SCP_PlayerRevive.pb.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -35,6 +39,8 @@ const std::vector<Packet>& Packets() {
         Of<message::SCP_ReconnectBattle>(ids::SCP_ReconnectBattle),
         Of<message::SCP_PlayerExitOther>(ids::SCP_PlayerExitOther),
         Of<message::SCP_PlayerExitReply>(ids::SCP_PlayerExitReply),
+        Of<message::SCP_PlayerRevive>(ids::SCP_PlayerRevive),
+        Of<message::SCP_FireSync>(ids::SCP_FireSync),
     };
     return s_packets;
 }
@@ -92,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     room.Fill();
     room.serverTime = 0;
     std::size_t at = 0;
-    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
+    bool ended = false;
+    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes; the kind after
+    // the packets' is the battle's result, any other a clock step.
     while (at + 3 <= size) {
         const std::uint8_t kind = data[at];
         const float step = static_cast<float>(data[at + 1]) * 0.05f;
@@ -100,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t* bytes = data + at + 3;
         at += 3 + length;
         const auto& packets = Packets();
-        if (kind >= packets.size()) {
+        if (kind == packets.size()) {
+            if (!ended) {
+                room.facade->RegisterProxy(
+                    std::make_shared<battle::BattleInfoProxy>(battle::BattleInfoServices{}));
+                room.facade->GetProxy<battle::BattleInfoProxy>()->SetBattleEnd();
+                ended = true;
+            }
+        } else if (kind > packets.size()) {
             room.serverTime += step;
             room.world->UpdateEntities();
         } else {
@@ -114,6 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             room.network->HandleMsg(net::EConnection::Gameplay, msg);
         }
         room.Check();
+        if (ended) {
+            room.serverTime += step;
+            room.world->UpdateEntities();
+            if (room.session.queue()->TotalPending() != 0) {
+                std::abort();  // a packet held after the battle's result
+            }
+        }
     }
     room.serverTime += 1000;
     room.world->UpdateEntities();
@@ -122,6 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();  // a move frame that never went back
     }
     // Back to an empty room for the next input.
+    if (ended) {
+        room.facade->UnRegisterProxy<battle::BattleInfoProxy>();
+    }
     room.session.queue()->Destroy();
     room.world->ClearAll(true);
     room.players.ClearAllPlayerData(true);
