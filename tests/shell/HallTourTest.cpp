@@ -1194,10 +1194,11 @@ TEST_F(HallArrivalTest, TheSeasonsEndTheLevelUpAndTheOpenedFunctionPopUpOneAfter
 TEST_F(HallArrivalTest, TheOpenedFunctionsWayClosesItsPopUpAndOpensTheFunctionsScreen) {
     const auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
     ASSERT_NE(account, nullptr);
-    for (const auto& [module, close] : {std::pair{"SeasonRewards", "SeasonRewardsView/BtnOK"},
-                                        std::pair{"MilitaryLevelup", "MilitaryLevelupView/BtnClose"}}) {
+    for (const auto& popUp : {std::pair{"SeasonRewards", "SeasonRewardsView/BtnOK"},
+                              std::pair{"MilitaryLevelup", "MilitaryLevelupView/BtnClose"}}) {
+        const char* module = popUp.first;
         ASSERT_TRUE(loopback.Until([&] { return loopback.Shown(module); })) << module << " did not open";
-        ASSERT_EQ(Press(close), "");
+        ASSERT_EQ(Press(popUp.second), "");
     }
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("FunctionUnlock"); }));
     loopback.Frames(5);
