@@ -1464,5 +1464,20 @@ TEST_F(HallTourTest, AFriendsUnreadLinesShowAPooledBadgeOnTheRowUntilRead) {
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
+// The announcements close when the player presses the dimmed background beside them, and the
+// background goes with them instead of staying over home.
+TEST_F(HallTourTest, APressBesideTheAnnouncementsClosesThem) {
+    ASSERT_EQ(Press("NavigationView/BtnMenu"), "");
+    ASSERT_EQ(Press("NavigationView/BtnAnnounce"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("Announce"); }));
+    ASSERT_TRUE(Present("Background"));
+    ASSERT_EQ(PressAt("Background", 0.02f), "");
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
+    loopback.Frames(3);
+    EXPECT_FALSE(Present("Background")) << "the background stays after its pop-up closed";
+    EXPECT_EQ(Press("NavigationView/BtnMenu"), "");
+    EXPECT_TRUE(BackHome());
+}
+
 }  // namespace
 }  // namespace kestrow::shell
