@@ -1475,7 +1475,14 @@ TEST_F(HallTourTest, APressBesideTheAnnouncementsClosesThem) {
     ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
     loopback.Frames(3);
     EXPECT_FALSE(Present("Background")) << "the background stays after its pop-up closed";
-    EXPECT_EQ(Press("NavigationView/BtnMenu"), "");
+
+    // The run driver's touch that stays put, as the press tour makes it: it lands beside the
+    // pop-up, where the background shows.
+    ASSERT_EQ(Press("NavigationView/BtnMenu"), "");
+    ASSERT_EQ(Press("NavigationView/BtnAnnounce"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("Announce"); }));
+    ASSERT_TRUE(loopback.Drag("Background", {0.0f, 0.0f}));
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
     EXPECT_TRUE(BackHome());
 }
 
