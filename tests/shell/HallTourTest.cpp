@@ -1505,5 +1505,27 @@ TEST_F(HallTourTest, TheChipTabsLockBadgeTellsTheOpeningLevelUntilTheChipsOpen) 
     ASSERT_TRUE(BackHome());
 }
 
+// The announcements close when the player presses the dimmed background beside them, and the
+// background goes with them instead of staying over home.
+TEST_F(HallTourTest, APressBesideTheAnnouncementsClosesThem) {
+    ASSERT_EQ(Press("NavigationView/BtnMenu"), "");
+    ASSERT_EQ(Press("NavigationView/BtnAnnounce"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("Announce"); }));
+    ASSERT_TRUE(Present("Background"));
+    ASSERT_EQ(PressAt("Background", 0.02f), "");
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
+    loopback.Frames(3);
+    EXPECT_FALSE(Present("Background")) << "the background stays after its pop-up closed";
+
+    // The run driver's touch that stays put, as the press tour makes it: it lands beside the
+    // pop-up, where the background shows.
+    ASSERT_EQ(Press("NavigationView/BtnMenu"), "");
+    ASSERT_EQ(Press("NavigationView/BtnAnnounce"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("Announce"); }));
+    ASSERT_TRUE(loopback.Drag("Background", {0.0f, 0.0f}));
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
+    EXPECT_TRUE(BackHome());
+}
+
 }  // namespace
 }  // namespace kestrow::shell
