@@ -1487,5 +1487,45 @@ TEST_F(HallTourTest, APressBesideTheAnnouncementsClosesThem) {
     EXPECT_TRUE(BackHome());
 }
 
+// The chip tab carries the chip function's lock: while the chips are locked its badge shows the
+// locked look, a press on the badge tells the level that opens them and the tab itself still
+// opens the chips; once the unlock's pop-up has closed, the badge shows the open look.
+TEST_F(HallTourTest, TheChipTabsLockBadgeTellsTheOpeningLevelUntilTheChipsOpen) {
+    const auto toastSays = [this](std::string_view line) {
+        const app::Client::CurrentScope current(loopback.client());
+        for (const engine::ui::Text* text : engine::Object::FindObjectsOfType<engine::ui::Text>()) {
+            if (text->text().find(line) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Tab1/Lock/Locked"));
+    EXPECT_FALSE(Present("Tab1/Lock/Open"));
+    ASSERT_EQ(Press("Tab1/Lock"), "");
+    const std::string opening = "level " + std::to_string(kChipUnlockLevel);
+    EXPECT_TRUE(loopback.Until([&] { return toastSays(opening); })) << "no toast tells " << opening;
+    ASSERT_EQ(Press("Menu/Tab1"), "");
+    EXPECT_EQ(Showing("AccessoryPanel/List/Content"), "");
+    ASSERT_TRUE(BackHome());
+
+    PushLevel(kChipUnlockLevel);
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_TRUE(BackHome());
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("MilitaryLevelup"); }));
+    EXPECT_EQ(Press("MilitaryLevelupView/BtnClose"), "");
+    for (int unlock = 0; unlock < 2; ++unlock) {
+        SCOPED_TRACE(unlock);
+        ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
+        EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    }
+    loopback.Frames(30);
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Tab1/Lock/Open"));
+    EXPECT_FALSE(Present("Tab1/Lock/Locked"));
+    ASSERT_TRUE(BackHome());
+}
+
 }  // namespace
 }  // namespace kestrow::shell
