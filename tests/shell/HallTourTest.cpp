@@ -23,6 +23,7 @@
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/GameSceneManager.h"
 #include "app/ui/UIColors.h"
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
@@ -69,6 +70,7 @@
 #include "ui/Toggles.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
+#include "ui/space/UI3DCamraEffect.h"
 #include "ui/visuals/Gradients.h"
 #include "ui/visuals/TextGlow.h"
 #include "ui/widgets/JumpingNumber.h"
@@ -930,6 +932,35 @@ TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
                   static_cast<std::ptrdiff_t>(mesh.vertices.size()));
         ASSERT_NE(glow->glowRenderer(), nullptr);
         EXPECT_FALSE(glow->glowRenderer()->enabled()) << "the glow camera alone draws it";
+    }
+    // The overlay camera's glow pass draws that mesh and hands its blurred texture to the glow
+    // image behind the name, which lies over the name's box grown by the glow's margin.
+    const auto* glowImage = At<ui::GlowImage>("Card/Gun/Glow");
+    ASSERT_NE(glowImage, nullptr);
+    ASSERT_EQ(glow->glowImage(), glowImage);
+    ASSERT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return glowImage->glowTexture() != nullptr && glowImage->isActiveAndEnabled();
+    })) << "the glow image is never fed";
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const app::GameSceneManager* scenes = app::GameSceneManager::instance();
+        ASSERT_NE(scenes, nullptr);
+        const auto* pass = dynamic_cast<const ui::UI3DCamraEffect*>(scenes->UIOverlayEffect.Get());
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(glowImage->glowCamera.Get(), scenes->UIOverlayCamera.Get());
+        EXPECT_EQ(glowImage->glowTexture(), pass->glowTexture());
+        const auto& drawn = pass->renderers();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(),
+                            engine::Handle<engine::rendering::Renderer>(glow->glowRenderer())),
+                  drawn.end());
+        const auto name = At<engine::ui::RectTransform>("Card/Gun/Name")->GetWorldCorners();
+        const auto shown = glowImage->rectTransform().GetWorldCorners();
+        const engine::Vector2 margin = glow->glowUVExpand();
+        EXPECT_NEAR(shown[0].x, name[0].x - margin.x, 0.5f);
+        EXPECT_NEAR(shown[0].y, name[0].y - margin.y, 0.5f);
+        EXPECT_NEAR(shown[2].x, name[2].x + margin.x, 0.5f);
+        EXPECT_NEAR(shown[2].y, name[2].y + margin.y, 0.5f);
     }
     const auto* gradient = At<ui::Gradient>("Card/Gun/Name");
     ASSERT_NE(gradient, nullptr);
