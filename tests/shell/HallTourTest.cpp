@@ -57,6 +57,7 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "hall/shell/Reddot.h"
+#include "hall/social/FriendProxy.h"
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -1556,6 +1557,34 @@ TEST_F(HallTourTest, TheChipTabsLockBadgeTellsTheOpeningLevelUntilTheChipsOpen) 
     EXPECT_TRUE(Present("Tab1/Lock/Open"));
     EXPECT_FALSE(Present("Tab1/Lock/Locked"));
     ASSERT_TRUE(BackHome());
+}
+
+// A world line's menu acts on its sender: one who is no friend yet is asked for as a friend, the
+// same menu blocks them, and the menu closes after each.
+TEST_F(HallTourTest, AWorldLinesMenuAsksItsSenderAsAFriendOrBlocksThem) {
+    static constexpr std::int64_t kStranger = 2401;
+    const auto asked = [this](int id) {
+        const std::string counts = loopback.server().IdCounts();
+        return counts.substr(0, counts.find(';')).find(' ' + std::to_string(id) + 'x') != std::string::npos;
+    };
+    loopback.server().PushChatLine(message::Const::WorldChat, kStranger, 0, "Anyone up for a match?");
+    ASSERT_EQ(Press("HomeView/BtnChat"), "");
+    // The channel lists its lines oldest first: the stranger's comes after the friend's two.
+    ASSERT_EQ(Press("Messages/ChatMessageItem#3"), "");
+    ASSERT_TRUE(Present("PopupMenu"));
+    ASSERT_EQ(Press("PopupMenu/BtnAddFriend"), "");
+    EXPECT_TRUE(loopback.Until([&] { return asked(protocol::ids::AddFriendRequest); }))
+        << "no friend request for the line's sender";
+    EXPECT_FALSE(Present("PopupMenu"));
+
+    ASSERT_EQ(Press("Messages/ChatMessageItem#3"), "");
+    ASSERT_EQ(Press("PopupMenu/BtnAddToBlackList"), "");
+    EXPECT_TRUE(loopback.Until([this] {
+        const app::Client::CurrentScope current(loopback.client());
+        return loopback.registry().GetProxy<hall::FriendProxy>()->blackList().count(kStranger) != 0;
+    })) << "the sender is not blocked";
+    EXPECT_FALSE(Present("PopupMenu"));
+    EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
 }  // namespace
