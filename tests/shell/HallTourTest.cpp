@@ -1587,5 +1587,29 @@ TEST_F(HallTourTest, AWorldLinesMenuAsksItsSenderAsAFriendOrBlocksThem) {
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
+// The reward look-up's rank list pages by its groups: the sample's fit one page, so a drag along it
+// springs back to where it rested and the pager stays on the first page.
+TEST_F(HallTourTest, TheRewardRanksListDraggedSpringsBackToItsFirstPage) {
+    ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
+    const auto* ranks = At<ui::PageScroll2>("LookupRewardView/Groups");
+    const auto* content = At<engine::ui::RectTransform>("LookupRewardView/Groups/Content");
+    ASSERT_TRUE(ranks != nullptr && content != nullptr);
+    const engine::Vector2 rest = [&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return content->anchoredPosition();
+    }();
+    ASSERT_TRUE(loopback.Drag("LookupRewardView/Groups", {0.0f, 400.0f}));
+    EXPECT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return !ranks->scrolling() && (content->anchoredPosition() - rest).magnitude() < 0.5f;
+    })) << "the list stays where the finger left it";
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        EXPECT_EQ(ranks->currentPage(), 0);
+    }
+    EXPECT_EQ(Showing("LookupRewardView/Groups/Content"), "");
+    EXPECT_TRUE(BackHome());
+}
+
 }  // namespace
 }  // namespace kestrow::shell
