@@ -57,6 +57,8 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "hall/shell/Reddot.h"
+#include "hall/social/ChatModule.h"
+#include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
@@ -1609,6 +1611,33 @@ TEST_F(HallTourTest, TheRewardRanksListDraggedSpringsBackToItsFirstPage) {
     }
     EXPECT_EQ(Showing("LookupRewardView/Groups/Content"), "");
     EXPECT_TRUE(BackHome());
+}
+
+// Home's chat hint has a button for private lines: it opens the chat on the conversation of the
+// first friend whose lines are unread, which it then reads.
+TEST_F(HallTourTest, TheChatHintsPrivateButtonOpensTheFirstUnreadConversation) {
+    std::int64_t partner = 0;
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* chat = loopback.registry().GetProxy<hall::ChatProxy>();
+        ASSERT_NE(chat, nullptr);
+        ASSERT_GE(chat->notReadPrivateMsgCount(), 1) << "the fixture has no unread private line";
+        partner = chat->FirstUnreadPartner();
+        ASSERT_NE(partner, 0);
+    }
+    ASSERT_EQ(Press("HomeView/ChatHint/BtnPrivate"), "");
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("Chat"); }));
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto* view = At<hall::ChatView>("ChatView");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(static_cast<message::Const::ChatChannel>(view->channel), message::Const::P2PChat);
+        EXPECT_EQ(static_cast<std::int64_t>(view->privateChatTargetUID), partner);
+        EXPECT_NE(loopback.registry().GetProxy<hall::ChatProxy>()->FirstUnreadPartner(), partner)
+            << "the opened conversation stays unread";
+    }
+    EXPECT_EQ(Showing("ChatView/Messages/Content"), "");
+    EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
 }  // namespace
