@@ -53,6 +53,8 @@
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
+#include "hall/missions/DailyMissionModule.h"
+#include "hall/missions/DailyMissionProxy.h"
 #include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
@@ -1640,5 +1642,54 @@ TEST_F(HallTourTest, TheChatHintsPrivateButtonOpensTheFirstUnreadConversation) {
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
+// A daily mission's refresh first asks to be confirmed; the confirmation spends a refresh and the
+// server's new mission takes the refreshed slot. A star chest of the bar, held, shows its tip.
+TEST_F(HallTourTest, ADailyMissionsRefreshIsConfirmedAndAStarChestHeldShowsItsTip) {
+    const auto listed = [this](std::int32_t id) {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto& missions = loopback.registry().GetProxy<hall::DailyMissionProxy>()->missions();
+        return std::count_if(missions.begin(), missions.end(), [id](const auto& m) { return m->id() == id; });
+    };
+    const auto refreshes = [this] {
+        const app::Client::CurrentScope current(loopback.client());
+        return loopback.registry().GetProxy<hall::DailyMissionProxy>()->refreshPoint();
+    };
+    // The loopback server's answer to any refresh.
+    constexpr std::int32_t kServersNewMission = 103;
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_TRUE(loopback.Until([this] { return Showing("DailyMissionView/Missions/Content").empty(); }));
+    // The mission of the first row whose refresh shows (a finished one offers none).
+    const std::int32_t refreshed = [this] {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* button = Find("MissionItem/Common/Refresh");
+        const auto* item =
+            button != nullptr ? button->GetComponentInParent<hall::DailyMissionItem>() : nullptr;
+        return item != nullptr && item->GetData() ? item->GetData()->id() : 0;
+    }();
+    ASSERT_NE(refreshed, 0);
+    ASSERT_NE(refreshed, kServersNewMission);
+    ASSERT_EQ(listed(refreshed), 1);
+    const auto newOnes = listed(kServersNewMission);
+    const std::int32_t points = refreshes();
+
+    ASSERT_EQ(Press("MissionItem/Common/Refresh"), "");
+    ASSERT_TRUE(Present("BuyPanel/Panel")) << "the refresh is not asked to be confirmed";
+    EXPECT_EQ(listed(refreshed), 1) << "the mission went before its refresh was confirmed";
+    ASSERT_EQ(Press("BuyPanel/Panel/Confirm"), "");
+    EXPECT_FALSE(Present("BuyPanel/Panel"));
+    EXPECT_TRUE(loopback.Until([&] { return listed(refreshed) == 0; })) << "the refreshed mission stays";
+    EXPECT_EQ(listed(kServersNewMission), newOnes + 1) << "the server's new mission does not take its slot";
+    EXPECT_EQ(refreshes(), points - 1);
+
+    const ui::Tips* tips = loopback.registry().context().get<ui::Tips>();
+    ASSERT_NE(tips, nullptr);
+    Touch("StarItem1/Icon", true);
+    loopback.Frames(10);
+    EXPECT_TRUE(tips->isShow()) << "the held star chest shows no tip";
+    Touch("StarItem1/Icon", false);
+    loopback.Frames(10);
+    EXPECT_FALSE(tips->isShow());
+    EXPECT_TRUE(BackHome());
+}
 }  // namespace
 }  // namespace kestrow::shell
