@@ -135,11 +135,10 @@ bool PlayNewAccount::StepScreen() {
          }},
         {"RewardDialog",
          [](PlayNewAccount& road) {
-             // The first reward, looked at and put away.
-             if (road.m_acted == 0) {
-                 road.Press("RewardDialogView/OK");
-                 ++road.m_acted;
-             }
+             // Each reward looked at and put away: one that shows again a moment after the press is
+             // the next one (the tutorial's own reward follows the mission's).
+             road.Press("RewardDialogView/OK");
+             ++road.m_acted;
          }},
         {"ChangeName",
          [](PlayNewAccount& road) {

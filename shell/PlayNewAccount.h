@@ -2,7 +2,7 @@
 // A new account's road from the first start to home, taken as a person takes it: the first
 // character chosen and confirmed, the novice screen answered, the rename screen's field tapped,
 // a name typed and confirmed, the teaching battle played when the answer leads there, each
-// control the hall tutorial's mask points at pressed and the reward it brings put away, until
+// control the hall tutorial's mask points at pressed and each reward it brings put away, until
 // home shows with nothing over it and no tutorial step waiting. An account past all that is home at once.
 // Every press goes through the run's timed presses (the event system); boxes are left to the unattended-box
 // rule, so the road waits while one shows. The run driver that owns it steps it once a frame and takes over
