@@ -258,6 +258,14 @@ void PlayNewAccount::StepTeachingBattle() {
         return;
     }
     ++m_frames;
+    if (!m_teachPlayer) {
+        if (engine::GameObject* presser = m_presser.Get()) {
+            m_teachPlayer.emplace(*presser, m_report, m_onScreen);
+        }
+    }
+    if (m_teachPlayer) {
+        m_teachPlayer->Step();
+    }
     const auto* driver = m_context.proxy<tutorial::BattleTutorialProxy>();
     const bool ended = driver != nullptr && driver->teachBattleEndSent();
     if (!ended && m_frames < kTeachingBattleFrames) {

@@ -73,12 +73,14 @@ public:
     bool IsPause() const override { return false; }
     CanEnterTutorialTip canEnterTutorialTip() const override { return tip; }
     std::vector<std::int32_t> BattlePlayerIDs() const override { return battlePlayers; }
+    std::optional<Magazine> MainPlayerMagazine() const override { return magazine; }
 
     std::vector<std::int32_t> records;
     std::vector<std::int32_t> requests;
     std::function<void()> confirm;
     std::vector<std::pair<std::string, engine::Handle<app::View>>> views;
     CanEnterTutorialTip tip = CanEnterTutorialTip::NotSet;
+    std::optional<Magazine> magazine;
     std::vector<std::int32_t> battlePlayers;
 };
 
