@@ -212,6 +212,12 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
               (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "TeachingBattle"}));
     EXPECT_NE(std::find(screens.begin(), screens.end(), "ChangeName"), screens.end());
     EXPECT_EQ(screens.back(), "Home");
+    // The battle was played as its tutorial led, to its end, not left when time ran out.
+    for (std::string_view line : {"teach: tapping the full-screen tip", "teach: drag 1 on the touch pad",
+                                  "teach: pressing FireButton through the mask",
+                                  "new account: the teaching battle reported its end"}) {
+        EXPECT_TRUE(Logged(line)) << line;
+    }
     const auto hall = Copy(m_hallNotes);
     ASSERT_FALSE(hall.empty());
     EXPECT_EQ(hall.front(), "novice choice 1");
