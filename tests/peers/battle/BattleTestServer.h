@@ -178,6 +178,11 @@ public:
     void SetRemotePlayers(std::vector<RemotePlayer> players);
     // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
     void RefuseJoins(std::int32_t reason);
+    // The battle script's room sends the least a client must cope with: the join reply (78) lists
+    // every player with its weapons and slots, no player snapshot (12) follows it, and the load
+    // end's snapshot (80) lists the others: the joining player is in no snapshot, so the client
+    // knows it from the join reply alone until its first revival (15).
+    void SetMinimalRoom(bool minimal);
     // The join reply leaves the own player out of the room's list.
     void OmitOwnPlayer(bool omit);
     void AnswerReconnects(ReconnectAnswer answer);
@@ -238,7 +243,8 @@ public:
     // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
     // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
     // stops, moved <d> m, <k> mode states, <f> shots, <a> hits accepted, <r> hits refused, <m> moves
-    // refused".
+    // refused", and under the battle script ", <s> shots refused, <n> not from the head" with, once a
+    // shot came, ", fired <low>-<high> m over the feet and up to <a> m aside".
     std::string Tally() const;
     // Every packet in and out by message id (IdTally::Format).
     std::string IdCounts() const;
