@@ -320,6 +320,7 @@ struct BattleTestServer::Impl {
     bool fightOver = false;
     // The room's length and when its first load end came, on the server's clock.
     std::optional<float> roomSeconds;
+    std::int32_t roomWinner = 1;
     std::optional<float> roomStart;
     // The skills: what is due when on the fight's clock, and what the own player has done.
     std::vector<std::pair<float, Answer>> skillsDue;
@@ -703,16 +704,16 @@ struct BattleTestServer::Impl {
         const float now = FightSeconds();
         message::SCP_RoomOver over;
         over.set_servertime(now);
-        over.set_winteamid(1);
+        over.set_winteamid(roomWinner);
         out.push_back(Answer::Of(ids::SCP_RoomOver, over));
         message::SCP_BattleResult result;
         result.set_resulttype(2);
-        result.set_winteam(1);
+        result.set_winteam(roomWinner);
         result.set_duration(*roomSeconds);
         out.push_back(Answer::Of(ids::SCP_BattleResult, result));
         // What the hall's account of such a room has always been.
         RoomEnd end;
-        end.winTeam = 1;
+        end.winTeam = roomWinner;
         end.seconds = *roomSeconds;
         end.exp = 120;
         end.fund = 150;
@@ -2131,6 +2132,11 @@ std::string BattleTestServer::Tally() const {
 void BattleTestServer::SetRoomSeconds(std::optional<float> seconds) {
     std::lock_guard guard(m_impl->lock);
     m_impl->roomSeconds = seconds;
+}
+
+void BattleTestServer::SetRoomWinner(std::int32_t team) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->roomWinner = team;
 }
 
 void BattleTestServer::RefuseRevives(bool refuse) {

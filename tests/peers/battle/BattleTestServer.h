@@ -205,8 +205,10 @@ public:
     int RelayedMoves() const;
     int RelayedShots() const;
     // The room ends that many seconds after its first load end (the room's end, 128, then the
-    // battle's result, 28, with camp 1 winning); none (the default): it ends only by its script.
+    // battle's result, 28, with the winner below); none (the default): it ends only by its script.
     void SetRoomSeconds(std::optional<float> seconds);
+    // The camp that room's end names the winner (1, the own, by default): 2 loses the battle.
+    void SetRoomWinner(std::int32_t team);
     // Sends a push to the client on the transport it last spoke on (shortly, from the server's
     // own thread).
     void Push(int msgType, const google::protobuf::Message& body);
