@@ -756,18 +756,40 @@ struct BattleTestServer::Impl {
         }
     }
 
-    // The room's clock, thirty steps a second; its end is told once.
+    // The room's clock while the client's reports flow: the clock they last carried, so the room
+    // stands where the client's frames are however slowly they run; once they pause (a dead player
+    // sends none) the fight's clock runs on.
+    float RoomStepSeconds() const {
+        constexpr double kReportsPause = 0.25;
+        if (clientClock && ClockSeconds() - clientClockAt < kReportsPause) {
+            return *clientClock;
+        }
+        return FightSeconds();
+    }
+
+    // The room's clock, thirty steps a second on whole steps from its start, each step its own time
+    // whenever the server's thread comes to it; its end is told once.
     void BattleDue(std::vector<Answer>& out) {
         if (!BattleScripted() || !room || !room->started() || roomEndTold) {
             return;
         }
-        const float now = FightSeconds();
-        if (now < nextRoomStep) {
-            return;
+        constexpr float kStep = 1.0f / 30.0f;
+        // A thread kept waiting long catches up by a second at most, then goes on from now.
+        constexpr int kMostSteps = 30;
+        const float now = RoomStepSeconds();
+        if (nextRoomStep <= 0.0f) {
+            nextRoomStep = now;
         }
-        nextRoomStep = now + 1.0f / 30.0f;
         BattleAnswerSink sink(out);
-        room->Step(now, sink);
+        int steps = 0;
+        while (nextRoomStep <= now && steps < kMostSteps && !room->over()) {
+            room->Step(nextRoomStep, sink);
+            nextRoomStep += kStep;
+            ++steps;
+        }
+        if (steps == kMostSteps) {
+            nextRoomStep = now + kStep;
+        }
         if (room->over()) {
             roomEndTold = true;
             fightOver = true;

@@ -47,7 +47,10 @@
 // fight map: the room's players of both teams walk, aim and fire; the client's move frames, shots
 // and hits pass the room's checks (RoomChecks.h) or are refused and counted; the room ends at the
 // rule's score or time (128, 28) and tells its end to the room-end sink (the hall's link); with
-// `SetEndless(true)` it never ends. A join after the room's end starts a new room; a join of the
+// `SetEndless(true)` it never ends. It steps thirty whole steps a second on the battle clock the
+// client's reports carry while they flow, so a slow client finds the room where its own frames
+// are; while they pause (a dead own player sends none) the room runs on the fight's clock, which
+// is where two runs of one seed part. A join after the room's end starts a new room; a join of the
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
 // pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
 // script.
