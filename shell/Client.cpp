@@ -283,6 +283,11 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         auto& teach = entry.AddComponent<PlayTeach>();
         teach.SetBattleFrames(*m_startup->settings.playTeach);
         teach.SetContext(m_registry->context());
+        teach.SetOnSight([pictures](std::string_view overlay) {
+            if (RunPictures* taker = pictures.Get()) {
+                taker->Request(overlay);
+            }
+        });
         std::weak_ptr<StartupServices> services = m_startup;
         teach.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

@@ -135,11 +135,10 @@ bool PlayNewAccount::StepScreen() {
          }},
         {"RewardDialog",
          [](PlayNewAccount& road) {
-             // The first reward, looked at and put away.
-             if (road.m_acted == 0) {
-                 road.Press("RewardDialogView/OK");
-                 ++road.m_acted;
-             }
+             // Each reward looked at and put away: one that shows again a moment after the press is
+             // the next one (the tutorial's own reward follows the mission's).
+             road.Press("RewardDialogView/OK");
+             ++road.m_acted;
          }},
         {"ChangeName",
          [](PlayNewAccount& road) {
@@ -259,6 +258,14 @@ void PlayNewAccount::StepTeachingBattle() {
         return;
     }
     ++m_frames;
+    if (!m_teachPlayer) {
+        if (engine::GameObject* presser = m_presser.Get()) {
+            m_teachPlayer.emplace(*presser, m_report, m_onScreen);
+        }
+    }
+    if (m_teachPlayer) {
+        m_teachPlayer->Step();
+    }
     const auto* driver = m_context.proxy<tutorial::BattleTutorialProxy>();
     const bool ended = driver != nullptr && driver->teachBattleEndSent();
     if (!ended && m_frames < kTeachingBattleFrames) {

@@ -1,12 +1,12 @@
 #pragma once
 // A new account's road from the first start to home, taken as a person takes it: the first
 // character chosen and confirmed, the novice screen answered, the rename screen's field tapped,
-// a name typed and confirmed, the teaching battle played when the answer leads there, each
-// control the hall tutorial's mask points at pressed and the reward it brings put away, until
-// home shows with nothing over it and no tutorial step waiting. An account past all that is home at once.
-// Every press goes through the run's timed presses (the event system); boxes are left to the unattended-box
-// rule, so the road waits while one shows. The run driver that owns it steps it once a frame and takes over
-// once it is `done()`.
+// a name typed and confirmed, the teaching battle played as its tutorial leads when the answer leads there,
+// each control the hall tutorial's mask points at pressed and each reward it brings put away, until home
+// shows with nothing over it and no tutorial step waiting. An account past all that is home at once. Every
+// press goes through the run's timed presses (the event system); boxes are left to the unattended-box rule,
+// so the road waits while one shows. The run driver that owns it steps it once a frame and takes over once it
+// is `done()`.
 
 #include <functional>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "framework/registry/Context.h"
+#include "shell/TeachBattlePlayer.h"
 
 namespace kestrow::app {
 
@@ -81,6 +82,8 @@ private:
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string_view)> m_onScreen;
     engine::Handle<RunPresses> m_presses;
+    // Acts on what the teaching battle's tutorial shows.
+    std::optional<TeachBattlePlayer> m_teachPlayer;
     Phase m_phase = Phase::Road;
     std::vector<std::string> m_screens;
     // What the road waits on, and for how many frames it has shown.

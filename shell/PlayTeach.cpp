@@ -76,6 +76,10 @@ void PlayTeach::Update() {
                 break;
             }
             ++m_frames;
+            if (!m_player) {
+                m_player.emplace(gameObject(), m_report, m_onSight);
+            }
+            m_player->Step();
             const bool ended = TeachBattleEndReported();
             if (ended || m_frames >= m_battleFrames) {
                 Report(ended ? fmt::format(

@@ -1,15 +1,18 @@
 #pragma once
 // The `--play teach[:N]` run driver: a new account's character choice is confirmed once it shows;
-// once the novice choice shows, it presses the new soldier's button, plays the teaching battle until the
-// tutorial reports its end (or N frames have passed), leaves it, and ends the run in the hall once the
-// teaching battle's segment is over there (or after a bounded wait). A failure box on the way ends the run
-// through the unattended boxes.
+// once the novice choice shows, it presses the new soldier's button, plays the teaching battle as its
+// tutorial leads (the tip tapped, the view turned, the open control pressed) until the tutorial reports its
+// end (or N frames have passed), leaves it, and ends the run in the hall once the teaching battle's segment
+// is over there (or after a bounded wait). A failure box on the way ends the run through the unattended
+// boxes.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "framework/registry/Context.h"
+#include "shell/TeachBattlePlayer.h"
 
 namespace kestrow::app {
 
@@ -29,6 +32,8 @@ public:
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     void SetContext(framework::Context context) { m_context = std::move(context); }
+    // Hears the name of each tutorial overlay of the battle as it shows (for its picture).
+    void SetOnSight(std::function<void(std::string_view)> onSight) { m_onSight = std::move(onSight); }
 
 protected:
     void Update() override;
@@ -45,7 +50,10 @@ private:
     int m_overAt = -1;
     bool m_characterChosen = false;
     std::function<void(std::string_view)> m_report;
+    std::function<void(std::string_view)> m_onSight;
     framework::Context m_context;
+    // Acts on what the teaching battle's tutorial shows.
+    std::optional<TeachBattlePlayer> m_player;
 };
 
 }  // namespace kestrow::app

@@ -287,7 +287,8 @@ def build_report(args):
             ran, mangled_names, span = per_file[key]
             shown = names[mangled_names[0]]
             reason = by_design_reason(design, path, shown)
-            if reason is not None:
+            # A name the table gives an overload that some run reached counts only where it did not.
+            if reason is not None and not ran:
                 design_functions += 1
                 design_lines += span
             if ran:

@@ -433,6 +433,17 @@ std::vector<std::int32_t> BattleTutorialProxy::BattlePlayerIDs() const {
     return players;
 }
 
+std::optional<ITutorialOperationHost::Magazine> BattleTutorialProxy::MainPlayerMagazine() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, MainPlayerMagazine);
+    const auto* world = context().get<data::GameDataManager>();
+    const data::PlayerData* own = world != nullptr ? world->mainPlayerData() : nullptr;
+    const data::battle::GunData* gun = own != nullptr ? own->GetCurrentWeaponData() : nullptr;
+    if (gun == nullptr) {
+        return std::nullopt;
+    }
+    return Magazine{gun->remainMagazineBullets(), gun->magazineCapacity()};
+}
+
 TutorialObjectNode* BattleTutorialProxy::tutorialObjNode() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, tutorialObjNode);
     return m_tutorialObjNode.get();

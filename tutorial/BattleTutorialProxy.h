@@ -101,6 +101,7 @@ public:
     app::View* GetViewWithModuleID(std::string_view moduleID) const override;
     // The players of the running battle; none outside a battle.
     std::vector<std::int32_t> BattlePlayerIDs() const override;
+    std::optional<Magazine> MainPlayerMagazine() const override;
 
     TutorialObjectNode* tutorialObjNode() const;
     TutorialObjectNode* tutorialTip() const;

@@ -1,4 +1,5 @@
 #include "engine/templates/TemplateTypes.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "ui/Joystick.h"
 #include "ui/UiKitTemplateTypes.h"
 #include "ui/effects/EntranceEffects.h"
@@ -104,8 +105,11 @@ void RegisterMeshEffects(engine::templates::TemplateTypes& types) {
     types.Add<TextGlow>("TextGlow")
         .Property("glowColor", &TextGlow::glowColor, &TextGlow::SetGlowColor)
         .Property("expand", &TextGlow::expand, &TextGlow::SetExpand)
-        .Property("addGlowImage", &TextGlow::addGlowImage, &TextGlow::SetAddGlowImage);
-    types.Add<GlowImage>("GlowImage");
+        .Property("addGlowImage", &TextGlow::addGlowImage, &TextGlow::SetAddGlowImage)
+        .Property("glowUVExpand", &TextGlow::glowUVExpand, &TextGlow::SetGlowUVExpand)
+        .Property("glowUVOffset", &TextGlow::glowUVOffset, &TextGlow::SetGlowUVOffset)
+        .Reference("glowImage", &TextGlow::glowImage, &TextGlow::SetGlowImage);
+    engine::ui::RawImageFields(types.Add<GlowImage>("GlowImage"));
     types.Add<TiledSliceEffect>("TiledSliceEffect")
         .Property("borderTileType", &TiledSliceEffect::BorderTileType, &TiledSliceEffect::SetBorderTileType)
         .Property("centerTileType", &TiledSliceEffect::CenterTileType, &TiledSliceEffect::SetCenterTileType);
@@ -236,6 +240,7 @@ void RegisterImageEffects(engine::templates::TemplateTypes& types) {
         .Field("speedFactor", &GameObjectRotate::speedFactor)
         .Field("axis", &GameObjectRotate::axis);
     types.Add<UI3DCamraEffect>("UI3DCamraEffect")
+        .Field("material", &UI3DCamraEffect::material)
         .Field("glowDistance", &UI3DCamraEffect::glowDistance)
         .Field("glowBrightness", &UI3DCamraEffect::glowBrightness)
         .Field("glowRoughness", &UI3DCamraEffect::glowRoughness);

@@ -117,6 +117,7 @@ void HallTutorialModule::OnShowTopTip(const framework::Body& body) {
         ReportTutorialBody(app::event::names::BattleTutorialEvent::SHOW_TOP_TIP);
         return;
     }
+    engine::LogInfo(fmt::format("hall tutorial: top tip {}", *key));
     if (app::Toast* toast = context().get<app::Toast>()) {
         toast->ShowNormal(*key);
     }

@@ -23,6 +23,7 @@
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/GameSceneManager.h"
 #include "app/ui/UIColors.h"
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
@@ -69,6 +70,7 @@
 #include "ui/Toggles.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/space/PerspectiveLayer.h"
+#include "ui/space/UI3DCamraEffect.h"
 #include "ui/visuals/Gradients.h"
 #include "ui/visuals/TextGlow.h"
 #include "ui/widgets/JumpingNumber.h"
@@ -931,6 +933,35 @@ TEST_F(HallTourTest, AChestsGunCardNamesTheGunWithItsQualitysGlow) {
         ASSERT_NE(glow->glowRenderer(), nullptr);
         EXPECT_FALSE(glow->glowRenderer()->enabled()) << "the glow camera alone draws it";
     }
+    // The overlay camera's glow pass draws that mesh and hands its blurred texture to the glow
+    // image behind the name, which lies over the name's box grown by the glow's margin.
+    const auto* glowImage = At<ui::GlowImage>("Card/Gun/Glow");
+    ASSERT_NE(glowImage, nullptr);
+    ASSERT_EQ(glow->glowImage(), glowImage);
+    ASSERT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return glowImage->glowTexture() != nullptr && glowImage->isActiveAndEnabled();
+    })) << "the glow image is never fed";
+    {
+        const app::Client::CurrentScope current(loopback.client());
+        const app::GameSceneManager* scenes = app::GameSceneManager::instance();
+        ASSERT_NE(scenes, nullptr);
+        const auto* pass = dynamic_cast<const ui::UI3DCamraEffect*>(scenes->UIOverlayEffect.Get());
+        ASSERT_NE(pass, nullptr);
+        EXPECT_EQ(glowImage->glowCamera.Get(), scenes->UIOverlayCamera.Get());
+        EXPECT_EQ(glowImage->glowTexture(), pass->glowTexture());
+        const auto& drawn = pass->renderers();
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(),
+                            engine::Handle<engine::rendering::Renderer>(glow->glowRenderer())),
+                  drawn.end());
+        const auto name = At<engine::ui::RectTransform>("Card/Gun/Name")->GetWorldCorners();
+        const auto shown = glowImage->rectTransform().GetWorldCorners();
+        const engine::Vector2 margin = glow->glowUVExpand();
+        EXPECT_NEAR(shown[0].x, name[0].x - margin.x, 0.5f);
+        EXPECT_NEAR(shown[0].y, name[0].y - margin.y, 0.5f);
+        EXPECT_NEAR(shown[2].x, name[2].x + margin.x, 0.5f);
+        EXPECT_NEAR(shown[2].y, name[2].y + margin.y, 0.5f);
+    }
     const auto* gradient = At<ui::Gradient>("Card/Gun/Name");
     ASSERT_NE(gradient, nullptr);
     EXPECT_EQ(gradient->color3, app::UIColors::FormatColor("e5e9e9"));  // top
@@ -1485,6 +1516,46 @@ TEST_F(HallTourTest, APressBesideTheAnnouncementsClosesThem) {
     ASSERT_TRUE(loopback.Drag("Background", {0.0f, 0.0f}));
     ASSERT_TRUE(loopback.Until([this] { return !loopback.Shown("Announce"); }));
     EXPECT_TRUE(BackHome());
+}
+
+// The chip tab carries the chip function's lock: while the chips are locked its badge shows the
+// locked look, a press on the badge tells the level that opens them and the tab itself still
+// opens the chips; once the unlock's pop-up has closed, the badge shows the open look.
+TEST_F(HallTourTest, TheChipTabsLockBadgeTellsTheOpeningLevelUntilTheChipsOpen) {
+    const auto toastSays = [this](std::string_view line) {
+        const app::Client::CurrentScope current(loopback.client());
+        for (const engine::ui::Text* text : engine::Object::FindObjectsOfType<engine::ui::Text>()) {
+            if (text->text().find(line) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Tab1/Lock/Locked"));
+    EXPECT_FALSE(Present("Tab1/Lock/Open"));
+    ASSERT_EQ(Press("Tab1/Lock"), "");
+    const std::string opening = "level " + std::to_string(kChipUnlockLevel);
+    EXPECT_TRUE(loopback.Until([&] { return toastSays(opening); })) << "no toast tells " << opening;
+    ASSERT_EQ(Press("Menu/Tab1"), "");
+    EXPECT_EQ(Showing("AccessoryPanel/List/Content"), "");
+    ASSERT_TRUE(BackHome());
+
+    PushLevel(kChipUnlockLevel);
+    ASSERT_EQ(Press("HomeView/BtnMission"), "");
+    ASSERT_TRUE(BackHome());
+    ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("MilitaryLevelup"); }));
+    EXPECT_EQ(Press("MilitaryLevelupView/BtnClose"), "");
+    for (int unlock = 0; unlock < 2; ++unlock) {
+        SCOPED_TRACE(unlock);
+        ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("FunctionUnlock"); }));
+        EXPECT_EQ(Press("FunctionUnlockView/BtnClose"), "");
+    }
+    loopback.Frames(30);
+    ASSERT_EQ(Press("HomeView/BtnStorage"), "");
+    EXPECT_TRUE(Present("Tab1/Lock/Open"));
+    EXPECT_FALSE(Present("Tab1/Lock/Locked"));
+    ASSERT_TRUE(BackHome());
 }
 
 }  // namespace

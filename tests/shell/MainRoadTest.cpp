@@ -161,11 +161,13 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
     EXPECT_EQ(road->screens(),
               (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
                                         "BtnTutorialMissionReward", "RewardDialog", "Home"}));
-    EXPECT_FALSE(loopback.Shown("RewardDialog"));
+    EXPECT_FALSE(loopback.Shown("RewardDialog")) << "both rewards were put away";
     EXPECT_EQ(Copy(m_hallNotes),
               (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
-                                        "main-line reward claimed", "tutorial segment 2 step 2 -> 3",
+                                        "main-line reward claimed", "tutorial step 3 reward given",
+                                        "tutorial segment 2 step 2 -> 3", "tutorial segment 2 step 3 -> 4",
                                         "tutorial segment 2 done"}));
+    EXPECT_EQ(loopback.Requests(ids::SevenDaysBonusListRequest).size(), 1u);
     const auto renames = loopback.Requests(ids::ChangeNameRequest);
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(Account().name(), "Ada");
@@ -212,6 +214,12 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
               (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "TeachingBattle"}));
     EXPECT_NE(std::find(screens.begin(), screens.end(), "ChangeName"), screens.end());
     EXPECT_EQ(screens.back(), "Home");
+    // The battle was played as its tutorial led, to its end, not left when time ran out.
+    for (std::string_view line : {"teach: tapping the full-screen tip", "teach: drag 1 on the touch pad",
+                                  "teach: pressing FireButton through the mask",
+                                  "new account: the teaching battle reported its end"}) {
+        EXPECT_TRUE(Logged(line)) << line;
+    }
     const auto hall = Copy(m_hallNotes);
     ASSERT_FALSE(hall.empty());
     EXPECT_EQ(hall.front(), "novice choice 1");

@@ -76,6 +76,7 @@ LOGS = {
 
 BY_DESIGN = """# planted
 diagnostics/EditorTools.cpp\tonly editor tooling writes screenshots
+Shop::Open\tplanted: a name whose function a run reached, as an overload's may be
 """
 
 RUNS = "quick\t0\t12\nbattle-1\t1\t80\n"
@@ -156,6 +157,9 @@ class RunCoverageReportTest(unittest.TestCase):
                                                 "reason": "only editor tooling writes screenshots"}])
         self.assertEqual(self.report["without_by_design"]["diagnostics"]["functions"], 0)
         self.assertIn("`WriteScreenshot` (by design: only editor tooling writes screenshots)", self.markdown)
+        # A function the table names that ran stays in the figures without the table.
+        self.assertNotIn("by_design", self.report["files"]["hall/shop/Shop.cpp"])
+        self.assertNotIn("hall/shop", self.report["without_by_design"])
 
     def test_ids_never_received_or_sent_come_from_the_servers_lines(self):
         # The client names 3, 70 and 500 as its sends and 8 and 501 as its receives; the servers

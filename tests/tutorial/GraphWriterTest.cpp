@@ -157,9 +157,10 @@ TEST(TutorialGraphWriter, TheSampleGraphsReadAndEveryLinkResolves) {
     EXPECT_EQ(main.graph->allSegments[0]->steps[1]->ID, 2);
     const Segment& reward = *main.graph->allSegments[1];
     EXPECT_EQ(reward.ID, 2);
-    ASSERT_EQ(reward.steps.size(), 3u);
-    EXPECT_EQ(reward.steps[1]->fromTransition.size(), 1u);
-    EXPECT_EQ(reward.steps[2]->fromTransition.size(), 1u);
+    ASSERT_EQ(reward.steps.size(), 4u);
+    for (std::size_t i = 1; i < reward.steps.size(); ++i) {
+        EXPECT_EQ(reward.steps[i]->fromTransition.size(), 1u) << "step " << reward.steps[i]->ID;
+    }
     EXPECT_EQ(dynamic_cast<const StepNode&>(*reward.steps[1]).allOps.size(), 5u);
 
     GraphLoad tip = ReadSampleGraph(GraphFile::Tip, "TutorialTip/TutorialTip");

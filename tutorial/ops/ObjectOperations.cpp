@@ -10,6 +10,7 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/HallTutorialModule.h"
 #include "hall/shell/TutorialMask.h"
+#include "tutorial/BattleTutorialModule.h"
 #include "tutorial/Helper.h"
 #include "tutorial/TutorialHandler.h"
 #include "tutorial/graph/TutorialObjectNode.h"
@@ -494,8 +495,13 @@ hall::TutorialMask* ChangeMaskActive2Operation::FindMask() {
     if (tutorialObj == nullptr) {
         return mask.Get();
     }
-    // The battle tutorial screen has no mask in this client yet: the previous mask stays.
-    if (!isInBattle) {
+    if (isInBattle) {
+        auto* view = dynamic_cast<BattleTutorialView*>(
+            Helper::GetViewFromModuleID(tutorialObj->context(), app::Modules::BattleTutorial));
+        if (view != nullptr) {
+            mask = view->arrowMask;
+        }
+    } else {
         auto* view = dynamic_cast<hall::HallTutorialView*>(
             Helper::GetViewFromModuleID(tutorialObj->context(), app::Modules::HallTutorial));
         if (view != nullptr) {
@@ -520,6 +526,12 @@ bool ChangeMaskActive2Operation::OnProcess() {
         return true;
     }
     shown->gameObject().SetActive(true);
+    // The battle screen's mask lies under its arrow's root, which its own arrow request shows: shown
+    // alone it would stay hidden.
+    for (engine::Transform* up = shown->transform().parent();
+         up != nullptr && !shown->gameObject().activeInHierarchy(); up = up->parent()) {
+        up->gameObject().SetActive(true);
+    }
     const bool showFound = SetTargetGameObj(findObjectType, {});
     const bool touchFound =
         SetTargetGameObj(maskTouchObjType, [this](engine::GameObject* found) { m_targetForTouch = found; });

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,13 @@ public:
     virtual CanEnterTutorialTip canEnterTutorialTip() const = 0;
     // The ids of the players of the battle's player registry; empty outside a battle.
     virtual std::vector<std::int32_t> BattlePlayerIDs() const = 0;
+    // The local player's current gun: the bullets left in its magazine and the magazine's size.
+    struct Magazine {
+        std::int32_t remain = 0;
+        std::int32_t capacity = 0;
+    };
+    // None outside a battle, or without a local player or a gun.
+    virtual std::optional<Magazine> MainPlayerMagazine() const = 0;
 
 protected:
     ~ITutorialOperationHost() = default;

@@ -367,8 +367,23 @@ bool WaitForStateOperation::OnProcess() {
             return account != nullptr && WaitConditionHolds(account->data().changeNameTimes,
                                                             app::EParamType::Int, filter, conditionType);
         }
+        case EWaitForStateType::BulletRemain:
+        case EWaitForStateType::BulletRemainPercent: {
+            const ITutorialOperationHost* host = OperationHostOf(*tutorialObj);
+            const auto magazine = host != nullptr ? host->MainPlayerMagazine() : std::nullopt;
+            if (!magazine) {
+                return false;
+            }
+            if (stateType == EWaitForStateType::BulletRemain) {
+                return WaitConditionHolds(magazine->remain, app::EParamType::Int, filter, conditionType);
+            }
+            return magazine->capacity > 0 &&
+                   WaitConditionHolds(
+                       static_cast<float>(magazine->remain) / static_cast<float>(magazine->capacity),
+                       app::EParamType::Float, filter, conditionType);
+        }
         default:
-            // The battle's values have no source in the hall's tutorial: never done.
+            // The other battle values have no source here yet: never done.
             return false;
     }
 }

@@ -40,7 +40,9 @@ TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
     registry.registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
     const GameSceneManager& m = *GameSceneManager::instance();
     EXPECT_EQ(m.failure(), "");
-    EXPECT_EQ(m.UIRoot->transform().parent(), nullptr);
+    // The overlay camera draws the UI root, so its glow pass finds the glow panel below it.
+    ASSERT_NE(m.UIOverlayCamera.Get(), nullptr);
+    EXPECT_EQ(m.UIRoot->transform().parent(), &m.UIOverlayCamera->transform());
     ASSERT_NE(m.UIRootLoading(), nullptr);
     EXPECT_EQ(m.UIRootLoading()->gameObject().name(), "Loading");
     ASSERT_NE(m.CameraUITransform(), nullptr);
@@ -50,8 +52,11 @@ TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
     EXPECT_NE(m.UICamera3D.Get(), nullptr);
     EXPECT_NE(m.UIOverlayCamera.Get(), nullptr);
     // Both UI cameras carry the glow pass, which the manager switches with the quality.
-    EXPECT_NE(dynamic_cast<ui::UI3DCamraEffect*>(m.UI3DEffect.Get()), nullptr);
-    EXPECT_NE(dynamic_cast<ui::UI3DCamraEffect*>(m.UIOverlayEffect.Get()), nullptr);
+    for (const engine::Handle<engine::Component>& effect : {m.UI3DEffect, m.UIOverlayEffect}) {
+        const auto* glow = dynamic_cast<const ui::UI3DCamraEffect*>(effect.Get());
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NE(glow->material, nullptr) << "a glow pass without its blur draws nothing";
+    }
 
     // The screen layers clear the notch from their first frame, the loading layer and the 3D
     // background stay full; leaving a battle's loading resets them, leaving the hall's fits them.

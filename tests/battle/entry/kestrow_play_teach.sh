@@ -4,7 +4,8 @@
 # (`--script teach`), as `tools/run.sh --loopback-snapshot first-steps --play teach` starts them:
 # the character choice is confirmed once it shows, however long the login took, the novice choice
 # plays the teaching battle,
-# its overlay opens, the command set is confirmed, record 7 and the end (999) reach the server, the
+# its overlay opens, its welcome is tapped away, the view is turned to the drag guide's marker, the
+# fire button is pressed through the mask, the command set is confirmed, record 7 and the end (999) reach the server, the
 # zone is taken, the client leaves for the hall, where the teaching segment ends, and the run exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
@@ -43,9 +44,31 @@ case " $order " in
   *" ChooseProfessionState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
   *) echo "$out"; echo "states in order: $order"; exit 1 ;;
 esac
-for line in 'teach: pressing ChooseCharacter/BtnSure' 'Module: open BattleTutorial' 'teaching battle: zone 0 taken' 'tutorial: segment 0 done'; do
-  echo "$out" | grep -q "$line" || { echo "$out"; echo "no line: $line"; exit 1; }
+# In order: the welcome tapped away, the view turned by the touch pad to the drag guide's marker, the
+# fire button pressed through the mask's hole, then the zone.
+lines='teach: pressing ChooseCharacter/BtnSure
+Module: open BattleTutorial
+teach: tapping the full-screen tip
+Module: open TouchPad
+teach: drag 1 on the touch pad by
+Module: open GamePlayButton
+tutorial mask: over FireButton
+teach: pressing FireButton through the mask
+teaching battle: zone 0 taken
+tutorial: segment 0 done'
+prev=0
+old_ifs=$IFS
+IFS='
+'
+for line in $lines; do
+  at=$(echo "$out" | grep -n -F -m1 "$line" | cut -d: -f1)
+  if [ -z "$at" ] || [ "$at" -le "$prev" ]; then
+    IFS=$old_ifs
+    echo "$out"; echo "no line after log line $prev: $line"; exit 1
+  fi
+  prev=$at
 done
+IFS=$old_ifs
 expected='loopback battle server: teach request 1 confirmed
 loopback battle server: teach step 7
 loopback battle server: teach step 999'

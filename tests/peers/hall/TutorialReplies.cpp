@@ -17,6 +17,11 @@ using Received = HallTestServer::Received;
 using message::Const;
 
 constexpr std::int32_t kFinishedStep = -1;
+// The step of the sample graph whose reward the server gives when it is entered (the client's
+// TableTeachStepData row of that step lists the same goods for its dialog).
+constexpr std::int32_t kRewardSegment = 2;
+constexpr std::int32_t kRewardStep = 3;
+constexpr std::int32_t kRewardFunds = 100;
 
 message::SegmentMsg* SegmentOf(google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments,
                                std::int32_t id) {
@@ -126,6 +131,14 @@ void HallTestServer::ServeTutorialRequests(const message::SyncInfoReply& snapsho
             *reply.mutable_segmentinfo() = record->segments.segmentinfo();
         }
         for (const auto& change : request.segmentchange()) {
+            if (change.segmentid() == kRewardSegment && change.newstepid() == kRewardStep) {
+                auto* funds = reply.add_gain();
+                funds->set_gainstype(Const::CURRENCY);
+                funds->set_smalltype(1);
+                funds->set_amount(kRewardFunds);
+                KeepFunds(PlayerOf(received), funds->amount());
+                Note(fmt::format("tutorial step {} reward given", kRewardStep));
+            }
             if (change.oldstepid() == kFinishedStep && change.newstepid() == kFinishedStep) {
                 Note(fmt::format("tutorial segment {} done", change.segmentid()));
             } else {

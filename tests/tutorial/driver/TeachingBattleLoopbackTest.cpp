@@ -1,6 +1,7 @@
 // A new account's teaching battle in the whole client on the sample content against the loopback
 // hall server and the battle server's teaching room: the first hero, the novice choice that plays
-// the teaching battle, matchmaking into the teaching room, the tutorial's overlay, the command set
+// the teaching battle, matchmaking into the teaching room, the tutorial's overlay, its welcome over the
+// blocked controls, the drag guide and the mask over the fire button played as a player, the command set
 // confirmed, the record, the zone taken, the battle's end reported, the way back to the hall and
 // the teaching segment's end at the hall server.
 #include <gtest/gtest.h>
@@ -9,10 +10,12 @@
 #include <any>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
+#include "app/text/LT.h"
 #include "battle/session/GamePlayProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -20,6 +23,7 @@
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
+#include "shell/TeachBattlePlayer.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
@@ -68,6 +72,7 @@ protected:
     std::mutex m_notesLock;
     std::vector<std::string> m_battleNotes;
     std::vector<std::string> m_hallNotes;
+    std::vector<std::string> m_playerNotes;
 };
 
 TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmentEndsInTheHall) {
@@ -92,20 +97,76 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     auto* driver = client.registry().GetProxy<BattleTutorialProxy>();
     ASSERT_NE(driver, nullptr);
     EXPECT_FALSE(driver->isOverTeachBattle());
-    ASSERT_TRUE(loopback.Within(90, [&] { return driver->teachBattleEndSent(); }));
-    EXPECT_TRUE(loopback.Shown("BattleTutorial"));
-    EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
-    // The player is placed in the zone: both tell it to be held, neither to follow an arrow.
-    ASSERT_TRUE(loopback.Until([&] { return tips.size() >= 2; }));
-    for (const std::string& tip : tips) {
-        EXPECT_EQ(tip, "TUTORIAL_TEACH_ZONE_TIP");
-    }
-    // The zone's progress bar cuts a picture, so it shows how far the taking has come.
+    ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("BattleTutorial"); }));
     const auto* overlay = dynamic_cast<const framework::MediatorBase*>(
         client.registry().GetController(std::string(app::Modules::BattleTutorial)));
     const auto* view =
         overlay != nullptr ? dynamic_cast<const BattleTutorialView*>(overlay->viewComponent()) : nullptr;
     ASSERT_NE(view, nullptr);
+    const auto shows = [](const auto& handle) {
+        if (handle.Get() == nullptr) {
+            return false;
+        }
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*handle.Get())>, engine::GameObject>) {
+            return handle->activeInHierarchy();
+        } else {
+            return handle->gameObject().activeInHierarchy();
+        }
+    };
+
+    // The player acts on what the tutorial shows, as the teach drivers do; what it saw on the way.
+    app::TeachBattlePlayer player(client.entry().gameObject(),
+                                  [this](std::string_view line) { Note(m_playerNotes, std::string(line)); });
+    bool welcomeOverBlockedControls = false;
+    bool guideOverTouchPad = false;
+    bool maskOverFireButton = false;
+    const auto play = [&] {
+        const app::Client::CurrentScope current(client);
+        welcomeOverBlockedControls =
+            welcomeOverBlockedControls ||
+            (shows(view->fullScreenGameObj) && shows(view->forbidOperationGameObj) &&
+             view->fullScreenTip->text() == app::LT::GetText("TUTORIAL_TEACH_WELCOME"));
+        guideOverTouchPad = guideOverTouchPad || (shows(view->dragArrow) && loopback.Shown("TouchPad"));
+        const hall::TutorialMask* mask = view->arrowMask.Get();
+        maskOverFireButton =
+            maskOverFireButton ||
+            (mask != nullptr && mask->gameObject().activeInHierarchy() && mask->targetForTouch() != nullptr &&
+             mask->targetForTouch()->gameObject().name() == "FireButton");
+        player.Step();
+    };
+    ASSERT_TRUE(loopback.Within(90, [&] {
+        play();
+        return driver->teachBattleEndSent();
+    })) << ::testing::PrintToString(Notes(m_playerNotes));
+    EXPECT_TRUE(welcomeOverBlockedControls) << "the welcome shows over the blocked controls";
+    EXPECT_TRUE(guideOverTouchPad) << "the drag guide shows once the touch pad is open";
+    EXPECT_TRUE(maskOverFireButton) << "the mask leaves the fire button open";
+    EXPECT_FALSE(shows(view->fullScreenGameObj));
+    EXPECT_FALSE(shows(view->forbidOperationGameObj)) << "the controls are free again";
+    EXPECT_FALSE(shows(view->dragArrow)) << "the guide goes once the view is turned";
+    EXPECT_FALSE(view->arrowMask->gameObject().activeInHierarchy()) << "the mask goes after the shot";
+    const auto played = Notes(m_playerNotes);
+    const auto count = [&](std::string_view start) {
+        return std::count_if(played.begin(), played.end(),
+                             [start](const std::string& line) { return line.starts_with(start); });
+    };
+    EXPECT_EQ(count("teach: tapping the full-screen tip"), 1);
+    EXPECT_GE(count("teach: drag "), 1);
+    EXPECT_GE(count("teach: pressing FireButton through the mask"), 1);
+    EXPECT_TRUE(loopback.Shown("BattleTutorial"));
+    EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
+    // The turn and the shot are each asked for by a tip, in that order; the player, placed in the zone,
+    // is told to hold it by the graph and by the step list, neither asking it to follow an arrow.
+    ASSERT_TRUE(
+        loopback.Until([&] { return std::count(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") >= 2; }));
+    const auto drag = std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_DRAG_TIP");
+    const auto fire = std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_FIRE_TIP");
+    EXPECT_LT(drag, fire);
+    EXPECT_NE(fire, tips.end());
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") + 2,
+              static_cast<std::ptrdiff_t>(tips.size()))
+        << ::testing::PrintToString(tips);
+    // The zone's progress bar cuts a picture, so it shows how far the taking has come.
     ASSERT_NE(view->zoneTime.Get(), nullptr);
     ASSERT_NE(view->zoneTime->overrideSprite(), nullptr);
     EXPECT_EQ(view->zoneTime->overrideSprite()->name, BattleTutorialView::kZoneFillSprite);
@@ -116,8 +177,10 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
               (std::vector<std::string>{"loopback battle server: teach request 1 confirmed",
                                         "loopback battle server: teach step 7",
                                         "loopback battle server: teach step 999"}));
-    // The beginner's teaching battle opens no HUD of its own.
+    // The beginner's teaching battle opens no HUD of its own: only what its tutorial opened.
     EXPECT_FALSE(loopback.Shown("Joystick"));
+    EXPECT_TRUE(loopback.Shown("TouchPad"));
+    EXPECT_TRUE(loopback.Shown("GamePlayButton"));
 
     client.registry().GetProxy<battle::GamePlayProxy>()->SendPlayerExit();
     ASSERT_TRUE(loopback.Until([&] { return loopback.InHall(); }));

@@ -1,7 +1,8 @@
 // A new account's first steps in the whole client on the sample content against the loopback hall
 // server: the first hero, the novice choice that skips the teaching battle, the name, home's reward row
-// pointed at by the tutorial, the claim, and the segment's end, each step reported to the server
-// in order and kept there; and the result screens the result view's key step waits for.
+// pointed at by the tutorial, the claim, the step's own reward, the tip and the seven-day bonus list it
+// asks for, and the segment's end, each step reported to the server in order and kept there; and the result
+// screens the result view's key step waits for.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -12,6 +13,8 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
 #include "app/modules/RunPresses.h"
+#include "app/text/LT.h"
+#include "app/ui/Toast.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
 #include "engine/GameObject.h"
@@ -19,8 +22,10 @@
 #include "engine/ui/InputField.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/RewardDialogModule.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
 #include "tutorial/BattleTutorialProxy.h"
 
@@ -35,11 +40,13 @@ protected:
         std::lock_guard guard(m_notesLock);
         return m_notes;
     }
+    std::int64_t Fund() { return loopback.registry().GetProxy<hall::MainPlayerProxy>()->data().fund(); }
     bool Noted(const std::string& line) {
         const auto notes = Notes();
         return std::find(notes.begin(), notes.end(), line) != notes.end();
     }
 
+    kestrow::testing::LogListenerCapture log;
     kestrow::testing::LoopbackHallClient loopback;
     kestrow::testing::HallTestServer& server = loopback.server();
     std::mutex m_notesLock;
@@ -55,6 +62,7 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("first-steps"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    log.Listen(client.engine());
     ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("ChooseCharacter"); }));
     auto* driver = client.registry().GetProxy<BattleTutorialProxy>();
     ASSERT_NE(driver, nullptr);
@@ -95,15 +103,59 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
         EXPECT_NEAR(hand->transform().position().x, row->transform().position().x, 0.01f);
         EXPECT_NEAR(hand->transform().position().y, row->transform().position().y, 0.01f);
     }
+    const std::int64_t fundAtHome = Fund();
     ASSERT_TRUE(loopback.Press("BtnTutorialMissionReward"));
+    // The claim's reward dialog; once it is put away the step's own reward follows, as its row lists
+    // it, and the server's reply to the step credits it.
+    const auto shownReward = [&]() -> data::RewardDialogPtr {
+        const app::Client::CurrentScope current(client);
+        auto* dialog = loopback.Module<hall::RewardDialogModule>("RewardDialog");
+        const hall::RewardDialogView* view = dialog != nullptr ? dialog->innerView() : nullptr;
+        return view != nullptr && loopback.Shown("RewardDialog") ? view->content() : nullptr;
+    };
+    ASSERT_TRUE(loopback.Until([&] { return shownReward() != nullptr; }));
+    const data::RewardDialogPtr claim = shownReward();
+    EXPECT_TRUE(loopback.Until([&] { return Noted("tutorial segment 2 step 2 -> 3"); }));
+    EXPECT_TRUE(loopback.Until([&] { return Noted("tutorial step 3 reward given"); }));
+    EXPECT_FALSE(Noted("tutorial segment 2 step 3 -> 4")) << "the step waits for the claim's dialog";
+    ASSERT_TRUE(loopback.Press("RewardDialogView/OK"));
+    ASSERT_TRUE(loopback.Until([&] { return shownReward() != nullptr && shownReward() != claim; }));
+    {
+        const data::RewardDialogPtr step = shownReward();
+        EXPECT_EQ(step->title, app::LT::GetText("TUTORIAL_STEP_REWARD_TITLE"));
+        EXPECT_EQ(step->subTitle, app::LT::GetText("TUTORIAL_STEP_REWARD_SUBTITLE"));
+        ASSERT_EQ(step->data.goods().size(), 1u);
+        EXPECT_TRUE(step->data.goods()[0]->isFund());
+        EXPECT_EQ(step->data.goods()[0]->amount(), 100);
+    }
+    // The claim's 300 and the step's 100, each once.
+    EXPECT_TRUE(loopback.Until([&] { return Fund() == fundAtHome + 300 + 100; })) << Fund() - fundAtHome;
+    // Once that one is put away too: a tip, and the seven-day bonus list asked for and answered.
+    ASSERT_TRUE(loopback.Press("RewardDialogView/OK"));
     ASSERT_TRUE(loopback.Until([&] { return Noted("tutorial segment 2 done"); }));
     EXPECT_TRUE(loopback.Until([&] {
         const app::Client::CurrentScope current(client);
         return app::FindPressTarget("HallTutorialView/Gesture") == nullptr;
     })) << "the hand goes with the step";
-    EXPECT_EQ(Notes(), (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
-                                                 "main-line reward claimed", "tutorial segment 2 step 2 -> 3",
-                                                 "tutorial segment 2 done"}));
+    EXPECT_FALSE(loopback.Shown("RewardDialog"));
+    EXPECT_TRUE(loopback.Until([&] {
+        const app::Client::CurrentScope current(client);
+        const std::string tip = app::LT::GetText("TUTORIAL_SEVEN_DAYS_TIP");
+        for (const app::ToastItemStandalone* item :
+             engine::Object::FindObjectsOfType<app::ToastItemStandalone>()) {
+            if (item->isShow() && item->text.Get() != nullptr &&
+                item->text->text().find(tip) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    })) << "the top tip shows as a toast";
+    EXPECT_EQ(loopback.Requests(ids::SevenDaysBonusListRequest).size(), 1u);
+    EXPECT_EQ(log.CountContaining("has no row"), 0u) << "every step the reward walk meets has its row";
+    EXPECT_EQ(Notes(), (std::vector<std::string>{
+                           "novice choice 2", "tutorial segment 2 step 1 -> 2", "main-line reward claimed",
+                           "tutorial step 3 reward given", "tutorial segment 2 step 2 -> 3",
+                           "tutorial segment 2 step 3 -> 4", "tutorial segment 2 done"}));
     EXPECT_EQ(loopback.Requests(ids::MainLineMissionRewardRequest).size(), 1u);
     // The server keeps what it was told: the next snapshot would resume there.
     const auto record = server.TutorialOf(server.PlayerOf(loopback.Requests(ids::CSP_NoviceState).front()));

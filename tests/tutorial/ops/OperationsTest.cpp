@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RegistryScope.h"
+#include "tutorial/BattleTutorialModule.h"
 #include "tutorial/graph/TutorialObjectNode.h"
 #include "tutorial/ops/ActionOperations.h"
 #include "tutorial/ops/GameQueries.h"
@@ -73,12 +75,14 @@ public:
     bool IsPause() const override { return false; }
     CanEnterTutorialTip canEnterTutorialTip() const override { return tip; }
     std::vector<std::int32_t> BattlePlayerIDs() const override { return battlePlayers; }
+    std::optional<Magazine> MainPlayerMagazine() const override { return magazine; }
 
     std::vector<std::int32_t> records;
     std::vector<std::int32_t> requests;
     std::function<void()> confirm;
     std::vector<std::pair<std::string, engine::Handle<app::View>>> views;
     CanEnterTutorialTip tip = CanEnterTutorialTip::NotSet;
+    std::optional<Magazine> magazine;
     std::vector<std::int32_t> battlePlayers;
 };
 
@@ -407,6 +411,35 @@ TEST_F(TutorialOperationsTest, AStateWaitReadsTheTipAnswerEachUpdate) {
     EXPECT_FALSE(Update(wait)) << "a filter that does not read fails the condition";
 }
 
+TEST_F(TutorialOperationsTest, AStateWaitReadsTheMagazineOfTheHeldGun) {
+    using Type = WaitForStateOperation::EWaitForStateType;
+    using Magazine = ITutorialOperationHost::Magazine;
+    struct Case {
+        Type type;
+        app::ConditionType condition;
+        const char* filter;
+        std::optional<Magazine> magazine;
+        bool done;
+    };
+    const Case cases[] = {
+        {Type::BulletRemainPercent, app::ConditionType::Less, "1", std::nullopt, false},  // no gun held
+        {Type::BulletRemainPercent, app::ConditionType::Less, "1", Magazine{30, 30}, false},
+        {Type::BulletRemainPercent, app::ConditionType::Less, "1", Magazine{29, 30}, true},  // one shot
+        {Type::BulletRemainPercent, app::ConditionType::Less, "1", Magazine{0, 0}, false},   // no magazine
+        {Type::BulletRemain, app::ConditionType::Equal, "0", Magazine{0, 30}, true},
+        {Type::BulletRemain, app::ConditionType::Greater, "5", Magazine{5, 30}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        driver->magazine = c.magazine;
+        auto& wait = Add<WaitForStateOperation>();
+        wait.stateType = c.type;
+        wait.conditionType = c.condition;
+        wait.filter = c.filter;
+        EXPECT_EQ(Update(Init(wait)), c.done) << "case " << i;
+    }
+}
+
 TEST_F(TutorialOperationsTest, TheGameQueriesAnswerFromTheHallsState) {
     auto account = std::make_shared<data::testing::FakeOwnAccount>();
     account->Set(1, 5, 0);
@@ -687,6 +720,36 @@ TEST_F(TutorialMaskOperationTest, TheMaskOperationOpensTheHoleOverTheNamedContro
     auto& hide = Add<ChangeMaskActive2Operation>();
     EXPECT_TRUE(Update(Init(hide)));
     EXPECT_FALSE(mask.gameObject().activeSelf());
+}
+
+TEST_F(TutorialMaskOperationTest, InBattleTheBattleScreensMaskShowsThoughItsArrowIsHidden) {
+    // The battle tutorial screen as its template makes it: the mask under the arrow's hidden root.
+    auto& root = RectTransform::Create("BattleTutorialView");
+    root.gameObject().SetActive(false);
+    auto& battleView = root.gameObject().AddComponent<BattleTutorialView>();
+    auto& arrow = RectTransform::Create("Arrow", &root);
+    auto& maskRect = RectTransform::Create("Mask", &arrow);
+    maskRect.gameObject().AddComponent<engine::ui::Image>();
+    battleView.arrowMask = &maskRect.gameObject().AddComponent<hall::TutorialMask>();
+    battleView.arrow = &arrow.gameObject();
+    maskRect.gameObject().SetActive(false);
+    arrow.gameObject().SetActive(false);
+    root.gameObject().SetActive(true);
+    registry.registry().RegisterLogicController(
+        "BattleTutorial", framework::MediatorBase::Create<BattleTutorialModule>(&battleView), 0);
+
+    auto& op = MaskOverRow();
+    op.isInBattle = true;
+    EXPECT_TRUE(Update(op));
+    EXPECT_TRUE(battleView.arrowMask->gameObject().activeInHierarchy());
+    EXPECT_EQ(battleView.arrowMask->targetForTouch(), target);
+    EXPECT_TRUE(battleView.arrowMask->enableClick);
+    EXPECT_EQ(overlay->mask->targetForTouch(), nullptr) << "the hall's mask is left alone";
+
+    auto& hide = Add<ChangeMaskActive2Operation>();
+    hide.isInBattle = true;
+    EXPECT_TRUE(Update(Init(hide)));
+    EXPECT_FALSE(battleView.arrowMask->gameObject().activeInHierarchy());
 }
 
 TEST_F(TutorialMaskOperationTest, ShowingTheMaskOpensAClosedOverlay) {

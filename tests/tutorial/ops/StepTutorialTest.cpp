@@ -73,6 +73,7 @@ public:
     bool IsPause() const override { return false; }
     CanEnterTutorialTip canEnterTutorialTip() const override { return CanEnterTutorialTip::NotSet; }
     std::vector<std::int32_t> BattlePlayerIDs() const override { return {}; }
+    std::optional<Magazine> MainPlayerMagazine() const override { return std::nullopt; }
 
     int updates = 0;
     std::vector<std::vector<std::int32_t>> reports;
