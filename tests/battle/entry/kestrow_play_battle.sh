@@ -80,8 +80,12 @@ for run in seed1 seed2 minimal; do
     *", 0 not from the head, "*) ;;
     *) fail $run "a shot did not start at the standing player's head: $(grep -m1 'not from the head (' "$work/$run/battle")" ;;
   esac
-  case "$(cat "$work/$run/tally")" in
-    *", 0 shots, "* | *" 0 hits accepted"*) fail $run "the room counted no shot or no accepted hit" ;;
+  # The seeds' rooms follow the client's clock up to the own player's first death, where their
+  # courses are their seeds'; the least room's own player starts dead and revives when its room
+  # says, a course the machine's speed sets: it must shoot, its hits are its luck.
+  case "$run:$(cat "$work/$run/tally")" in
+    *", 0 shots, "*) fail $run "the room counted no shot" ;;
+    seed*" 0 hits accepted"*) fail $run "the room counted no accepted hit" ;;
   esac
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
