@@ -20,7 +20,8 @@ fi
 mode_args=()
 # `--loopback-snapshot NAME` is the hall server's (its `--snapshot NAME`), not the client's.
 hall_args=()
-# `--loopback-endless` is the battle server's `--endless`: its room never ends the battle.
+# `--loopback-endless` is the battle server's `--endless`: its room never ends the battle;
+# `--loopback-room-minimal` its `--room-minimal`: the room sends only what the protocol asks for.
 endless_args=()
 client_args=()
 while [ $# -gt 0 ]; do
@@ -31,7 +32,10 @@ while [ $# -gt 0 ]; do
     hall_args=(--snapshot "$2")
     shift 2
   elif [ "$1" = "--loopback-endless" ]; then
-    endless_args=(--endless)
+    endless_args+=(--endless)
+    shift
+  elif [ "$1" = "--loopback-room-minimal" ]; then
+    endless_args+=(--room-minimal)
     shift
   else
     client_args+=("$1")

@@ -565,6 +565,10 @@ void PlayerAnimationController::PlayDie(bool bDie, int randomDie, float /*repuls
         animator->SetTrigger(m_ids.die);
     } else {
         animator->SetBool(m_ids.alive, true);
+        // A death shown twice (the clips' reload on a dead player, a second death packet) leaves
+        // the die trigger set, since the death state takes no transition to itself: spent here, it
+        // would lay the standing body down again on the next step.
+        animator->ResetTrigger(m_ids.die);
         animator->Play(m_ids.Idle, kAnimReviveLayer);
     }
 }

@@ -3,7 +3,8 @@
 // rename screen with a typed name, the hall tutorial's first steps and its reward, home, a quick
 // battle fought by the battle run driver against the room's opponents to the room's end, the
 // result screens, and the hall again with the account the result replaced.
-// A new soldier goes through the teaching battle before home.
+// A new soldier goes through the teaching battle before home; a lost teaching battle starts over
+// from the login, while a lost quick battle goes home to the hall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "shell/HallStates.h"
 #include "shell/PlayBattle.h"
 #include "shell/PlayNewAccount.h"
+#include "shell/ResultScreens.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/BattleLink.h"
 #include "tests/peers/hall/HallTestServer.h"
@@ -225,6 +227,64 @@ TEST_F(MainRoadTest, ANewSoldierIsSentThroughTheTeachingBattleBeforeHome) {
     EXPECT_NE(std::find(hall.begin(), hall.end(), "tutorial segment 2 done"), hall.end());
     EXPECT_EQ(Account().name(), "Bo");
 }
+
+// A battle lost while the teaching segment still waits: the teaching battle starts the road over
+// from the login, any other battle goes home to the hall, each through the result screens a
+// player presses.
+struct LostBattleCase {
+    const char* name;
+    bool teachingBattle;
+    std::vector<std::string> statesAfterBattle;
+};
+
+class MainRoadLostBattleTest : public MainRoadTest, public ::testing::WithParamInterface<LostBattleCase> {};
+
+TEST_P(MainRoadLostBattleTest, GoesToTheLoginOnlyFromTheTeachingBattle) {
+    const LostBattleCase& c = GetParam();
+    Serve(c.teachingBattle ? RoadBattleServer::Script::Teach : RoadBattleServer::Script::Plain);
+    battle.SetRoomSeconds(6.0f);
+    battle.SetRoomWinner(2);
+    StartNewAccount();
+    PlayNewAccount road = Road({.character = 0, .teachingBattle = c.teachingBattle, .name = "Cy"});
+    if (c.teachingBattle) {
+        // The road leads into the teaching battle itself.
+        ASSERT_TRUE(loopback.Within(kRoadSeconds, [&] {
+            const Client::CurrentScope current(loopback.client());
+            road.Step();
+            return In<GameplayState>() || road.failure().has_value();
+        })) << road.failure().value_or("the road did not reach the teaching battle");
+    } else {
+        ASSERT_TRUE(TakeRoad(road)) << road.failure().value_or("the road did not end in time");
+        ASSERT_TRUE(loopback.Press("HomeView/BtnBattle"));
+    }
+    ResultScreenPresser results(loopback.registry().context(),
+                                [this](std::string_view line) { Reported(line); });
+    auto afterBattle = [this] {
+        const auto states = Copy(m_states);
+        const auto battleAt = std::find(states.begin(), states.end(), "GameplayState");
+        return battleAt == states.end() ? std::vector<std::string>{}
+                                        : std::vector<std::string>(battleAt + 1, states.end());
+    };
+    // The room ends lost; a player reads each result screen and presses on.
+    EXPECT_TRUE(loopback.Within(kBattleSeconds,
+                                [&] {
+                                    const Client::CurrentScope current(loopback.client());
+                                    results.Step(*entry);
+                                    return afterBattle().size() >= c.statesAfterBattle.size();
+                                }))
+        << "states: " << ::testing::PrintToString(Copy(m_states));
+    EXPECT_EQ(afterBattle(), c.statesAfterBattle);
+    EXPECT_NE(std::find(results.seen().begin(), results.seen().end(), "BattleEnd"), results.seen().end());
+    std::lock_guard guard(m_notesLock);
+    ASSERT_TRUE(roomEnd.has_value());
+    EXPECT_EQ(roomEnd->winTeam, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Battles, MainRoadLostBattleTest,
+    ::testing::Values(LostBattleCase{"TeachingBattle", true, {"LoginState"}},
+                      LostBattleCase{"QuickBattle", false, {"MainUILoadingState", "MainUIState"}}),
+    [](const ::testing::TestParamInfo<LostBattleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {
     Serve(RoadBattleServer::Script::Plain);

@@ -5,7 +5,11 @@
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
 #     scores, sees the result screens through, logs the account and its figures and exits 0; their
 #     `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
-#   - `--play battle:600` against an endless room stops with exit 1 and its time-out line.
+#   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
+#   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
+#     known from the join reply alone, so its model starts in the death pose until its first
+#     revival) plays its battle through as well.
+# Every shot of every run starts at the standing player's head, as the room checks it.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -48,6 +52,7 @@ play() {
 play seed1 "--script battle" --play battle --seed 1 --snapshots "$work/pictures" --frames 12000
 play seed2 "--script battle" --play battle --seed 2 --frames 12000
 play endless "--script battle --endless" --play battle:600 --seed 1 --frames 2000
+play minimal "--script battle --room-minimal" --play battle --seed 1 --frames 12000
 wait
 
 fail() {
@@ -56,7 +61,7 @@ fail() {
   exit 1
 }
 
-for run in seed1 seed2; do
+for run in seed1 seed2 minimal; do
   out="$work/$run/out"
   cat "$work/$run/tally"
   [ "$(cat "$work/$run/code")" -eq 0 ] || fail $run "the run ended with $(cat "$work/$run/code")"
@@ -72,7 +77,15 @@ for run in seed1 seed2; do
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
-    *", 0 shots, "* | *" 0 hits accepted"*) fail $run "the room counted no shot or no accepted hit" ;;
+    *", 0 not from the head, "*) ;;
+    *) fail $run "a shot did not start at the standing player's head: $(grep -m1 'not from the head (' "$work/$run/battle")" ;;
+  esac
+  # The seeds' rooms follow the client's clock up to the own player's first death, where their
+  # courses are their seeds'; the least room's own player starts dead and revives when its room
+  # says, a course the machine's speed sets: it must shoot, its hits are its luck.
+  case "$run:$(cat "$work/$run/tally")" in
+    *", 0 shots, "*) fail $run "the room counted no shot" ;;
+    seed*" 0 hits accepted"*) fail $run "the room counted no accepted hit" ;;
   esac
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"

@@ -158,6 +158,41 @@ TEST(RoomChecks, EachBadReportIsRefusedAndGoodOnesPass) {
               RoomVerdictName(RoomVerdict::SelfHit));
 }
 
+TEST(RoomChecks, AShotStartsAtAStandingHeadOrIsRefused) {
+    struct MuzzleCase {
+        const char* name;
+        RoomPoint muzzle;
+        RoomVerdict expected;
+    };
+    // The feet at 0 0 0; a standing head is about 1.8 m over them, a little before the body.
+    const MuzzleCase cases[] = {
+        {"the head of a standing body", {0, 1.8f, 0.15f}, RoomVerdict::Accepted},
+        {"the head of a body lying on its back", {0, 0.25f, -1.1f}, RoomVerdict::NotFromHead},
+        {"knee height beside the feet", {0.3f, 0.6f, 0}, RoomVerdict::NotFromHead},
+        {"head height a body's length aside", {1.6f, 1.8f, 0}, RoomVerdict::NotFromHead},
+        {"above any head", {0, 3.0f, 0}, RoomVerdict::NotFromHead},
+        {"no number", {std::nanf(""), 1.8f, 0}, RoomVerdict::NotFromHead},
+    };
+    for (const MuzzleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomChecks checks;
+        checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+        EXPECT_EQ(RoomVerdictName(checks.CheckMuzzle(1, c.muzzle)), RoomVerdictName(c.expected));
+        EXPECT_EQ(checks.muzzlesRefused(), c.expected == RoomVerdict::Accepted ? 0 : 1);
+    }
+    // The heights seen are kept for the tally; a dead shooter's muzzle is nobody's.
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    checks.CheckMuzzle(1, {0, 1.8f, 0.2f});
+    checks.CheckMuzzle(1, {0, 0.3f, 1.0f});
+    ASSERT_TRUE(checks.muzzles().has_value());
+    EXPECT_FLOAT_EQ(checks.muzzles()->low, 0.3f);
+    EXPECT_FLOAT_EQ(checks.muzzles()->high, 1.8f);
+    EXPECT_FLOAT_EQ(checks.muzzles()->aside, 1.0f);
+    checks.SetDead(1, true);
+    EXPECT_EQ(checks.CheckMuzzle(1, {0, 1.8f, 0}), RoomVerdict::UnknownPlayer);
+}
+
 TEST(RoomChecks, AHitWhereTheTargetStoodAMomentAgoPassesButNotFromBeforeItWasPlaced) {
     RoomChecks checks;
     checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);

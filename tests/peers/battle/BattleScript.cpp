@@ -586,6 +586,18 @@ struct BattleScript::Impl {
         Fighter& own = fighters.front();
         const RoomVerdict shotVerdict = checks.CheckShot(kOwnPlayerId, fireIn.gunid(), now);
         const RoomPoint muzzle = ScriptPoint(fireIn.firepos());
+        // A shot from elsewhere than the head is seen, but hits nobody.
+        RoomVerdict muzzleVerdict = RoomVerdict::Accepted;
+        if (shotVerdict == RoomVerdict::Accepted) {
+            muzzleVerdict = checks.CheckMuzzle(kOwnPlayerId, muzzle);
+            if (muzzleVerdict != RoomVerdict::Accepted && options.notice) {
+                const RoomPoint feet = checks.PositionOf(kOwnPlayerId).value_or(RoomPoint{});
+                options.notice(fmt::format(
+                    "refused hits of a shot: {} (fired at {:.2f} {:.2f} {:.2f}, "
+                    "feet at {:.2f} {:.2f} {:.2f})",
+                    RoomVerdictName(muzzleVerdict), muzzle.x, muzzle.y, muzzle.z, feet.x, feet.y, feet.z));
+            }
+        }
         message::SCP_FireSync& playback = ownShot;
         PlayShot(playback, now, own, 0);
         ScriptVector(*playback.mutable_firepos(), muzzle);
@@ -595,7 +607,7 @@ struct BattleScript::Impl {
                 continue;
             }
             Fighter* target = Find(hit.objectuid());
-            RoomVerdict verdict = shotVerdict;
+            RoomVerdict verdict = shotVerdict != RoomVerdict::Accepted ? shotVerdict : muzzleVerdict;
             if (verdict == RoomVerdict::Accepted && applied >= own.gun->pellets) {
                 verdict = RoomVerdict::TooManyHits;
             }

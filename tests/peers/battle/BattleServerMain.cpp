@@ -18,7 +18,10 @@
 // map (BattleScript.h), "--endless" never ends its room. A fourth line, "listening control
 // 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
 // (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
-// refused", and a last line of its packets by message id, "ids in <id>x<count> ...; out ...".
+// refused, <s> shots refused, <n> not from the head, fired <low>-<high> m over the feet and up to <a> m
+// aside", and a last line of its packets by message id, "ids in <id>x<count> ...; out ...".
+// "--room-minimal" has the battle script's room send the least a client must cope with
+// (BattleTestServer::SetMinimalRoom).
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--refuse-revive") {
             server.RefuseRevives(true);
+            continue;
+        }
+        if (std::string_view(argv[i]) == "--room-minimal") {
+            server.SetMinimalRoom(true);
             continue;
         }
         if (std::string_view(argv[i]) == "--endless") {

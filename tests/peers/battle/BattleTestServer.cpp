@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <map>
+#include <span>
 #include <utility>
 
 #include <fmt/format.h>
@@ -282,6 +283,8 @@ struct BattleTestServer::Impl {
     std::vector<RemotePlayer> remotes{{2, "Remote", 2}};
     std::optional<std::int32_t> refuseReason;
     bool omitOwn = false;
+    // The battle script's room sends the least a client must cope with (SetMinimalRoom).
+    bool minimalRoom = false;
     bool begun = true;
     bool holdLoadEnds = false;
     ReconnectAnswer reconnect;
@@ -317,6 +320,7 @@ struct BattleTestServer::Impl {
     bool fightOver = false;
     // The room's length and when its first load end came, on the server's clock.
     std::optional<float> roomSeconds;
+    std::int32_t roomWinner = 1;
     std::optional<float> roomStart;
     // The skills: what is due when on the fight's clock, and what the own player has done.
     std::vector<std::pair<float, Answer>> skillsDue;
@@ -700,16 +704,16 @@ struct BattleTestServer::Impl {
         const float now = FightSeconds();
         message::SCP_RoomOver over;
         over.set_servertime(now);
-        over.set_winteamid(1);
+        over.set_winteamid(roomWinner);
         out.push_back(Answer::Of(ids::SCP_RoomOver, over));
         message::SCP_BattleResult result;
         result.set_resulttype(2);
-        result.set_winteam(1);
+        result.set_winteam(roomWinner);
         result.set_duration(*roomSeconds);
         out.push_back(Answer::Of(ids::SCP_BattleResult, result));
         // What the hall's account of such a room has always been.
         RoomEnd end;
-        end.winTeam = 1;
+        end.winTeam = roomWinner;
         end.seconds = *roomSeconds;
         end.exp = 120;
         end.fund = 150;
@@ -752,18 +756,40 @@ struct BattleTestServer::Impl {
         }
     }
 
-    // The room's clock, thirty steps a second; its end is told once.
+    // The room's clock while the client's reports flow: the clock they last carried, so the room
+    // stands where the client's frames are however slowly they run; once they pause (a dead player
+    // sends none) the fight's clock runs on.
+    float RoomStepSeconds() const {
+        constexpr double kReportsPause = 0.25;
+        if (clientClock && ClockSeconds() - clientClockAt < kReportsPause) {
+            return *clientClock;
+        }
+        return FightSeconds();
+    }
+
+    // The room's clock, thirty steps a second on whole steps from its start, each step its own time
+    // whenever the server's thread comes to it; its end is told once.
     void BattleDue(std::vector<Answer>& out) {
         if (!BattleScripted() || !room || !room->started() || roomEndTold) {
             return;
         }
-        const float now = FightSeconds();
-        if (now < nextRoomStep) {
-            return;
+        constexpr float kStep = 1.0f / 30.0f;
+        // A thread kept waiting long catches up by a second at most, then goes on from now.
+        constexpr int kMostSteps = 30;
+        const float now = RoomStepSeconds();
+        if (nextRoomStep <= 0.0f) {
+            nextRoomStep = now;
         }
-        nextRoomStep = now + 1.0f / 30.0f;
         BattleAnswerSink sink(out);
-        room->Step(now, sink);
+        int steps = 0;
+        while (nextRoomStep <= now && steps < kMostSteps && !room->over()) {
+            room->Step(nextRoomStep, sink);
+            nextRoomStep += kStep;
+            ++steps;
+        }
+        if (steps == kMostSteps) {
+            nextRoomStep = now + kStep;
+        }
         if (room->over()) {
             roomEndTold = true;
             fightOver = true;
@@ -1404,9 +1430,19 @@ struct BattleTestServer::Impl {
                         info->set_teamside(seat.team);
                         info->set_playername(seat.name);
                         SetHero(*info, seat.playerId);
+                        if (minimalRoom) {
+                            // The join reply's own record of a player: its weapons and slots.
+                            const auto snapshot = BattleSeatSnapshot(*room, seat);
+                            *info->mutable_weaponlist() = snapshot.weaponinfo();
+                            info->set_useweaponid(snapshot.useweaponid());
+                            *info->mutable_slotinfo() = snapshot.slotinfo();
+                        }
                     }
                     out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
-                    for (const BattleScript::Seat& seat : room->Seats()) {
+                    // A room that keeps to the least lists the others in the load end's snapshot
+                    // alone, and the joining player in the join reply alone.
+                    for (const BattleScript::Seat& seat :
+                         minimalRoom ? std::span<const BattleScript::Seat>{} : room->Seats()) {
                         auto snapshot = BattleSeatSnapshot(*room, seat);
                         if (seat.playerId == kOwnPlayerId) {
                             snapshot.set_lastclientframeid(lastMoveFrame);
@@ -1870,6 +1906,11 @@ void BattleTestServer::RefuseJoins(std::int32_t reason) {
     m_impl->refuseReason = reason;
 }
 
+void BattleTestServer::SetMinimalRoom(bool minimal) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->minimalRoom = minimal;
+}
+
 void BattleTestServer::OmitOwnPlayer(bool omit) {
     std::lock_guard guard(m_impl->lock);
     m_impl->omitOwn = omit;
@@ -2063,6 +2104,25 @@ int BattleTestServer::SkillCancels() const {
     return m_impl->CountOf(ids::CSP_CancelSkill);
 }
 
+namespace {
+
+// The battle script's refused shots and where the accepted ones came from over the shooter's feet.
+std::string MuzzleTally(const BattleScript* room) {
+    if (room == nullptr) {
+        return {};
+    }
+    const RoomChecks& checks = room->checks();
+    std::string line = fmt::format(", {} shots refused, {} not from the head", checks.shotsRefused(),
+                                   checks.muzzlesRefused());
+    if (const auto muzzles = checks.muzzles()) {
+        line += fmt::format(", fired {:.2f}-{:.2f} m over the feet and up to {:.2f} m aside", muzzles->low,
+                            muzzles->high, muzzles->aside);
+    }
+    return line;
+}
+
+}  // namespace
+
 std::string BattleTestServer::Tally() const {
     std::lock_guard guard(m_impl->lock);
     const Impl& impl = *m_impl;
@@ -2074,7 +2134,7 @@ std::string BattleTestServer::Tally() const {
     if (impl.room) {
         deaths += impl.room->Score(1) + impl.room->Score(2);
     }
-    return fmt::format(
+    const std::string counts = fmt::format(
         "{} packets in, {} move frames, {} shots, {} hits, {} exit requests, {} slot uses, {} lock reports, "
         "{} skill cancels, {} summoned created, {} ended, {} summoned sightings, {} deaths, "
         "{} revive requests, {} hero changes, {} revive stops, moved {:.1f} m, {} mode states, {} shots, "
@@ -2088,11 +2148,17 @@ std::string BattleTestServer::Tally() const {
         impl.CountOf(ids::CSP_ChangeProfession), impl.CountOf(ids::CSP_ReviveStop), impl.moved,
         impl.modeStates, impl.shots, impl.room ? impl.room->hitsAccepted() : impl.hits,
         impl.room ? impl.room->hitsRefused() : 0, impl.room ? impl.room->checks().movesRefused() : 0);
+    return counts + MuzzleTally(impl.room.get());
 }
 
 void BattleTestServer::SetRoomSeconds(std::optional<float> seconds) {
     std::lock_guard guard(m_impl->lock);
     m_impl->roomSeconds = seconds;
+}
+
+void BattleTestServer::SetRoomWinner(std::int32_t team) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->roomWinner = team;
 }
 
 void BattleTestServer::RefuseRevives(bool refuse) {

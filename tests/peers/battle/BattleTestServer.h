@@ -47,7 +47,10 @@
 // fight map: the room's players of both teams walk, aim and fire; the client's move frames, shots
 // and hits pass the room's checks (RoomChecks.h) or are refused and counted; the room ends at the
 // rule's score or time (128, 28) and tells its end to the room-end sink (the hall's link); with
-// `SetEndless(true)` it never ends. A join after the room's end starts a new room; a join of the
+// `SetEndless(true)` it never ends. It steps thirty whole steps a second on the battle clock the
+// client's reports carry while they flow, so a slow client finds the room where its own frames
+// are; while they pause (a dead own player sends none) the room runs on the fight's clock, which
+// is where two runs of one seed part. A join after the room's end starts a new room; a join of the
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
 // pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
 // script.
@@ -178,6 +181,11 @@ public:
     void SetRemotePlayers(std::vector<RemotePlayer> players);
     // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
     void RefuseJoins(std::int32_t reason);
+    // The battle script's room sends the least a client must cope with: the join reply (78) lists
+    // every player with its weapons and slots, no player snapshot (12) follows it, and the load
+    // end's snapshot (80) lists the others: the joining player is in no snapshot, so the client
+    // knows it from the join reply alone until its first revival (15).
+    void SetMinimalRoom(bool minimal);
     // The join reply leaves the own player out of the room's list.
     void OmitOwnPlayer(bool omit);
     void AnswerReconnects(ReconnectAnswer answer);
@@ -200,8 +208,10 @@ public:
     int RelayedMoves() const;
     int RelayedShots() const;
     // The room ends that many seconds after its first load end (the room's end, 128, then the
-    // battle's result, 28, with camp 1 winning); none (the default): it ends only by its script.
+    // battle's result, 28, with the winner below); none (the default): it ends only by its script.
     void SetRoomSeconds(std::optional<float> seconds);
+    // The camp that room's end names the winner (1, the own, by default): 2 loses the battle.
+    void SetRoomWinner(std::int32_t team);
     // Sends a push to the client on the transport it last spoke on (shortly, from the server's
     // own thread).
     void Push(int msgType, const google::protobuf::Message& body);
@@ -238,7 +248,8 @@ public:
     // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
     // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
     // stops, moved <d> m, <k> mode states, <f> shots, <a> hits accepted, <r> hits refused, <m> moves
-    // refused".
+    // refused", and under the battle script ", <s> shots refused, <n> not from the head" with, once a
+    // shot came, ", fired <low>-<high> m over the feet and up to <a> m aside".
     std::string Tally() const;
     // Every packet in and out by message id (IdTally::Format).
     std::string IdCounts() const;

@@ -85,6 +85,8 @@ std::string_view RoomVerdictName(RoomVerdict verdict) {
             return "out of range";
         case RoomVerdict::NotFromShooter:
             return "not from the shooter";
+        case RoomVerdict::NotFromHead:
+            return "not from the head";
         case RoomVerdict::OffHitBox:
             return "off the hit box";
         case RoomVerdict::Covered:
@@ -192,6 +194,32 @@ RoomVerdict RoomChecks::CheckShot(std::int32_t shooter, std::int32_t gunId, floa
     const float due = it->second.nextShot ? std::max(*it->second.nextShot, time) : time;
     it->second.nextShot = due + 60.0f / gun->shotsPerMinute;
     return verdict;
+}
+
+RoomVerdict RoomChecks::CheckMuzzle(std::int32_t shooter, const RoomPoint& muzzle) {
+    const auto it = m_players.find(shooter);
+    if (it == m_players.end() || it->second.dead) {
+        return RoomVerdict::UnknownPlayer;
+    }
+    const RoomPoint& feet = it->second.at;
+    const float height = muzzle.y - feet.y;
+    const float aside = std::hypot(muzzle.x - feet.x, muzzle.z - feet.z);
+    if (!std::isfinite(height) || !std::isfinite(aside)) {
+        ++m_muzzlesRefused;
+        return RoomVerdict::NotFromHead;
+    }
+    if (!m_muzzles) {
+        m_muzzles = MuzzleRange{height, height, aside};
+    } else {
+        m_muzzles->low = std::min(m_muzzles->low, height);
+        m_muzzles->high = std::max(m_muzzles->high, height);
+        m_muzzles->aside = std::max(m_muzzles->aside, aside);
+    }
+    if (height < kHeadLowMetres || height > kHeadHighMetres || aside > kHeadAsideMetres) {
+        ++m_muzzlesRefused;
+        return RoomVerdict::NotFromHead;
+    }
+    return RoomVerdict::Accepted;
 }
 
 RoomVerdict RoomChecks::CheckHit(std::int32_t shooter, std::int32_t target, const RoomPoint& muzzle,

@@ -57,6 +57,7 @@ enum class RoomVerdict {
     FireRate,        // a shot sooner than the gun fires again
     OutOfRange,      // the target farther than the gun reaches
     NotFromShooter,  // the shot's muzzle far from where the shooter stands
+    NotFromHead,     // the shot's muzzle not at the height of a standing player's head
     OffHitBox,       // the hit point off the target's hit box
     Covered,         // cover between the shooter and the hit point
     TooManyHits,     // more hits than the shot's bullets
@@ -83,6 +84,11 @@ public:
     static constexpr float kHitBoxRadius = 0.6f;
     static constexpr float kHitBoxHeight = 2.0f;
     static constexpr float kHitBoxSlack = 0.75f;
+    // A standing player's head: the shot starts this high above the feet, and no farther aside
+    // than the slack of a frame's move and the head's lean over the gun.
+    static constexpr float kHeadLowMetres = 1.2f;
+    static constexpr float kHeadHighMetres = 2.3f;
+    static constexpr float kHeadAsideMetres = 0.9f;
     // A client sees the others where they were a moment ago: a hit may be on the hit box at any of
     // a target's last positions (about a second of the room's steps), never before its placing.
     static constexpr std::size_t kRewindPositions = 32;
@@ -104,6 +110,10 @@ public:
     RoomVerdict CheckMove(std::int32_t player, const RoomPoint& to, float time);
     // A shot report's gun and time: accepted shots start the gun's next interval.
     RoomVerdict CheckShot(std::int32_t shooter, std::int32_t gun, float time);
+    // Where a shot report says it was fired from: a living player's head, over its feet; the hits
+    // of a shot from elsewhere are refused with this verdict. Each muzzle checked widens the range
+    // of heights and offsets kept below.
+    RoomVerdict CheckMuzzle(std::int32_t shooter, const RoomPoint& muzzle);
     // One hit of an accepted shot: `muzzle` where the client fired from, `point` where it hit.
     RoomVerdict CheckHit(std::int32_t shooter, std::int32_t target, const RoomPoint& muzzle,
                          const RoomPoint& point) const;
@@ -118,6 +128,16 @@ public:
     // Adds a hit's verdict to the counts (the room calls it for each hit of a shot, the refused
     // shot's hits refused with it).
     void CountHit(RoomVerdict verdict);
+    // The muzzles checked: how high over the shooter's feet they were, lowest and highest, and
+    // the farthest one aside; none before the first.
+    struct MuzzleRange {
+        float low = 0;
+        float high = 0;
+        float aside = 0;
+    };
+    std::optional<MuzzleRange> muzzles() const { return m_muzzles; }
+    // Shots whose muzzle was refused (their hits refused, the shots themselves not).
+    int muzzlesRefused() const { return m_muzzlesRefused; }
 
 private:
     struct Player {
@@ -140,6 +160,8 @@ private:
     int m_shotsRefused = 0;
     int m_hitsAccepted = 0;
     int m_hitsRefused = 0;
+    std::optional<MuzzleRange> m_muzzles;
+    int m_muzzlesRefused = 0;
 };
 
 }  // namespace kestrow::testing
