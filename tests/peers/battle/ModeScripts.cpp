@@ -151,16 +151,35 @@ std::unique_ptr<ModeRun> StartMode() {
     return std::make_unique<Run>();
 }
 
+// The fought rooms' rules are the yard's rows of TableRoomRule (the kill mode's is the quick
+// battle's, 15 kills or 60 s); the conquer mode fights on the depot, the yard with its route lines.
 constexpr ModeScript kModeScripts[] = {
-    {"time", 1, 1, &StartMode<TimeModeRun>},           {"kill", 2, 1, &StartMode<KillModeRun>},
-    {"conflict", 3, 1, &StartMode<ConflictModeRun>},   {"resource", 4, 1, &StartResourceMode},
-    {"attack-defence", 5, 1, &StartAttackDefenceMode}, {"conquer", 7, 2, &StartMode<ConquerModeRun>},
+    {"time", 1, 1, &StartMode<TimeModeRun>, {10, 3, 0, 0, 60.0f, true}},
+    {"kill", 2, 1, &StartMode<KillModeRun>, {9, 3, 15, 0, 60.0f, true}},
+    {"conflict", 3, 1, &StartMode<ConflictModeRun>, {11, 3, 0, 100, 60.0f, false}},
+    {"resource", 4, 1, &StartResourceMode, {12, 3, 0, 0, 60.0f, false}},
+    {"attack-defence", 5, 1, &StartAttackDefenceMode, {13, 3, 0, 0, 60.0f, false}},
+    {"conquer", 7, 2, &StartMode<ConquerModeRun>, {14, 4, 0, 200, 60.0f, false}},
 };
 
 }  // namespace
 
 std::span<const ModeScript> ModeScripts() {
     return kModeScripts;
+}
+
+std::int32_t ModeWinTeam(const message::BattleModeInfo& last, std::int32_t killsA, std::int32_t killsB) {
+    if (last.has_atkdefmodeinfo()) {
+        const auto& sites = last.atkdefmodeinfo();
+        const std::int32_t defenders = sites.defteam() == message::CustomEnum::teamB ? 2 : 1;
+        const bool allFallen =
+            sites.areateam_size() > 0 && std::all_of(sites.areateam().begin(), sites.areateam().end(),
+                                                     [&](int team) { return team != sites.defteam(); });
+        return allFallen ? 3 - defenders : defenders;
+    }
+    const auto higher = [](std::int32_t a, std::int32_t b) { return a > b ? 1 : b > a ? 2 : 0; };
+    const std::int32_t byScore = higher(last.teamascore(), last.teambscore());
+    return byScore != 0 ? byScore : higher(killsA, killsB);
 }
 
 const ModeScript* FindModeScript(std::string_view name) {
