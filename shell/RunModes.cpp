@@ -9,11 +9,18 @@
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/ZoneModeData.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/audio/PlayerAudios.h"
+#include "presentation/camera/CameraEffectManager.h"
+#include "presentation/quality/QualitySwitchers.h"
+#include "presentation/scene/SceneHelpers.h"
 
 namespace kestrow::app {
 
@@ -30,10 +37,45 @@ const framework::MediatorBase* RunModeModule(const framework::Context& context, 
     return module != nullptr && module->IsActive() ? module : nullptr;
 }
 
+template <class T>
+std::size_t RunSceneCount() {
+    return engine::Object::FindObjectsOfType<T>().size();
+}
+
+// What the battle's scene shows through: its camera, the listener and the map's dressing.
+std::string RunSceneLine(const battle::PlayerEntity& player) {
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::GameObject* listener =
+        engine::GameObject::Find(presentation::AudioManager::kListenerObject);
+    const bool onPlayer =
+        listener != nullptr && listener->GetComponent<presentation::AudioListenerMove>() != nullptr &&
+        engine::Vector3::Distance(listener->transform().position(), player.GetPosition()) < 0.01f;
+    return fmt::format(
+        "battle: scene camera {}{}, listener {}, {} quality switchers, {} light switchers, {} fake lights, "
+        "{} water "
+        "variants, {} culled effects",
+        camera != nullptr ? camera->gameObject().name() : std::string("none"),
+        camera != nullptr && camera->GetComponent<presentation::CameraEffectManager>() != nullptr
+            ? " with its effects"
+            : "",
+        onPlayer ? "on the player" : "elsewhere", RunSceneCount<presentation::QualitySwitcher>(),
+        RunSceneCount<presentation::LightConfigQualitySwitcher>(),
+        RunSceneCount<presentation::FakeGlobalPointLight>(),
+        RunSceneCount<presentation::OceanSurportDetect>(), RunSceneCount<presentation::DistanceCull>());
+}
+
 }  // namespace
 
 std::optional<engine::Vector3> RunModes::Step(const framework::Context& context, engine::GameObject& driver,
                                               bool ended, const Report& report) {
+    if (!m_sceneTold) {
+        const auto* world = context.proxy<battle::BattleSceneProxy>();
+        const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+        if (player != nullptr) {
+            m_sceneTold = true;
+            report(RunSceneLine(*player));
+        }
+    }
     const auto* info = context.proxy<battle::BattleInfoProxy>();
     const data::ModeDataBase* mode = info != nullptr ? info->curModeData() : nullptr;
     if (mode == nullptr) {

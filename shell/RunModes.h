@@ -1,5 +1,6 @@
 #pragma once
-// The headless player's part in a game mode, as a player sees and does it: it tells the mode's
+// The headless player's part in a game mode, as a player sees and does it: it tells what the
+// battle's scene shows through (camera, listener, the map's dressing) once, the mode's
 // HUD, the camps' mode scores as they change and the mode's last scores at the battle's end;
 // carrying resource points it walks to the open recovery zone and, inside it, presses the HUD's
 // hand-in button.
@@ -33,6 +34,7 @@ public:
                                         bool ended, const Report& report);
 
 private:
+    bool m_sceneTold = false;
     bool m_hudTold = false;
     bool m_endTold = false;
     std::string m_score;
