@@ -20,6 +20,7 @@
 #include "presentation/audio/PlayerAudios.h"
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/quality/QualitySwitchers.h"
+#include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 
 namespace kestrow::app {
@@ -53,7 +54,7 @@ std::string RunSceneLine(const battle::PlayerEntity& player) {
     return fmt::format(
         "battle: scene camera {}{}, listener {}, {} quality switchers, {} light switchers, {} fake lights, "
         "{} water "
-        "variants, {} culled effects",
+        "variants, {} water fogs, {} culled effects",
         camera != nullptr ? camera->gameObject().name() : std::string("none"),
         camera != nullptr && camera->GetComponent<presentation::CameraEffectManager>() != nullptr
             ? " with its effects"
@@ -61,7 +62,8 @@ std::string RunSceneLine(const battle::PlayerEntity& player) {
         onPlayer ? "on the player" : "elsewhere", RunSceneCount<presentation::QualitySwitcher>(),
         RunSceneCount<presentation::LightConfigQualitySwitcher>(),
         RunSceneCount<presentation::FakeGlobalPointLight>(),
-        RunSceneCount<presentation::OceanSurportDetect>(), RunSceneCount<presentation::DistanceCull>());
+        RunSceneCount<presentation::OceanSurportDetect>(), RunSceneCount<presentation::WaterFog>(),
+        RunSceneCount<presentation::DistanceCull>());
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ TEST_F(SceneTest, TheYardsDressingFollowsTheLevelFromItsTemplate) {
     }
     EXPECT_TRUE(child("WaterTrough/HighWater")->activeSelf());
     EXPECT_FALSE(child("WaterTrough/LowWater")->activeSelf());
+    const auto* fog = child("WaterTrough/HighWater/Fog")->GetComponent<engine::rendering::MeshRenderer>();
+    ASSERT_NE(fog, nullptr);
+    ASSERT_NE(fog->sharedMaterial(), nullptr) << "the fog's material from the template";
+    EXPECT_TRUE(fog->sharedMaterial()->name.starts_with("WaterFog"));
+    // Where the fog stands and a sixth of its scale's sum (3, 1, 3).
+    const Vector4 param = fog->sharedMaterial()->GetVector("FogParam");
+    EXPECT_FLOAT_EQ(param.x, -8.0f);
+    EXPECT_FLOAT_EQ(param.z, 8.0f);
+    EXPECT_NEAR(param.w, 7.0f / 6.0f, 1e-5f);
 }
 
 }  // namespace
