@@ -106,10 +106,12 @@ private:
 
 // The conquer mode, three strongholds (the sample rule's zones): A unlocks 4 s after the load end
 // and the own camp takes it; B unlocks at 20 s (so its 15 s lead hint starts at 5 s) and the enemy
-// takes it; C unlocks at 30 s. Both camps score per stronghold held.
+// takes it; C unlocks at 30 s; from 44 s the own camp takes B back and holds all three. Both camps
+// score per stronghold held.
 class ConquerModeRun final : public ModeRun {
 public:
     static constexpr float kUnlockA = 4, kUnlockB = 20, kUnlockC = 30;
+    static constexpr int kRetakeB = 44;
 
     message::BattleModeInfo Snapshot(const ModeClock& clock) override { return At(clock); }
     void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& /*out*/) override {
@@ -132,15 +134,31 @@ private:
             ModeZone(*zone, message::CustomEnum::alreadyOccupied, taker, taker, 100, 0, 0, unlock);
         }
     }
+    // B taken back by the own camp.
+    static void Retaken(message::ConflictZoneInfo& zone, int s) {
+        const int open = s - kRetakeB;
+        if (open <= 0) {
+            return;
+        }
+        if (open <= 4) {
+            ModeZone(zone, message::CustomEnum::occupying, message::CustomEnum::teamB,
+                     message::CustomEnum::teamA, open * 25, 1, 0, zone.unlocktime());
+        } else {
+            ModeZone(zone, message::CustomEnum::alreadyOccupied, message::CustomEnum::teamA,
+                     message::CustomEnum::teamA, 100, 0, 0, zone.unlocktime());
+        }
+    }
     static message::BattleModeInfo At(const ModeClock& clock) {
         const int s = clock.second;
         message::BattleModeInfo state;
         auto* info = state.mutable_conquermodeinfo();
         Stronghold(*info, s, clock.loadEnd, kUnlockA, message::CustomEnum::teamA);
         Stronghold(*info, s, clock.loadEnd, kUnlockB, message::CustomEnum::teamB);
+        Retaken(*info->mutable_conflictinfo(1), s);
         Stronghold(*info, s, clock.loadEnd, kUnlockC, message::CustomEnum::teamA);
-        const int own = std::max(0, s - 8) * 2 + std::max(0, s - 34) * 2;
-        const int enemy = std::max(0, s - 24) * 2;
+        const int retaken = kRetakeB + 4;
+        const int own = std::max(0, s - 8) * 2 + std::max(0, s - 34) * 2 + std::max(0, s - retaken) * 2;
+        const int enemy = (std::min(s, retaken) > 24 ? std::min(s, retaken) - 24 : 0) * 2;
         ModeScores(state, std::min(own, 200), std::min(enemy, 200), 0, 0);
         return state;
     }
