@@ -1562,7 +1562,8 @@ struct BattleTestServer::Impl {
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
-                ready.set_roundendtime(ServerSeconds() + 600);
+                // The round ends when the battle does: the HUD's clock counts down the room's time.
+                ready.set_roundendtime(reply.battleendtime());
                 out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
                 robotDebugDue = true;
                 if (script == BattleTestServer::Script::Fight && fighters.empty()) {
