@@ -97,7 +97,10 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
         }
         return std::nullopt;
     }
-    if (score != m_score && score != "0:0") {
+    // A mode that scores by kills is told by the kill lines already.
+    const bool byKills =
+        mode->teammateScore() == mode->teammateKills() && mode->enemyScore() == mode->enemyKills();
+    if (score != m_score && score != "0:0" && !byKills) {
         m_score = score;
         report(fmt::format("battle: mode score {}", score));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The headless player's part in a game mode, as a player sees and does it: it tells what the
-// battle's scene shows through (camera, listener, the map's dressing) once, the mode's
-// HUD, the camps' mode scores as they change and the mode's last scores at the battle's end;
-// carrying resource points it walks to the open recovery zone and, inside it, presses the HUD's
-// hand-in button.
+// battle's scene shows through (camera, listener, the map's dressing) once, the mode's HUD, the
+// camps' mode scores as they change (where they are not the kills) and the mode's last scores at
+// the battle's end; carrying resource points it walks to the open recovery zone and, inside it,
+// presses the HUD's hand-in button.
 #include <functional>
 #include <optional>
 #include <string>
