@@ -1,6 +1,7 @@
 #include "presentation/PresentationServices.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClipAsset.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "framework/base/RegistryBase.h"
@@ -23,10 +25,46 @@
 #include "presentation/effects/EffectTrigger.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "presentation/quality/QualitySwitchers.h"
 #include "presentation/scene/LineRendererStandIn.h"
 #include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
+
+namespace kestrow::engine::templates {
+
+// A light setting of a quality level as {"intensity", "lightColor", "indirectMultiplier",
+// "environment", "player", "water", "shadow"}; null for a level with none.
+template <>
+struct FieldCodec<presentation::LightConfig> : RecordCodec<presentation::LightConfig> {
+    static const RecordFields<presentation::LightConfig>& Fields() {
+        using presentation::LightConfig;
+        static const auto fields = RecordFields<LightConfig>("a light setting")
+                                       .Field("intensity", &LightConfig::intensity)
+                                       .Field("lightColor", &LightConfig::lightColor)
+                                       .Field("indirectMultiplier", &LightConfig::indirectMultiplier)
+                                       .Field("environment", &LightConfig::environment)
+                                       .Field("player", &LightConfig::player)
+                                       .Field("water", &LightConfig::water)
+                                       .Field("shadow", &LightConfig::shadow);
+        return fields;
+    }
+};
+
+template <>
+struct FieldCodec<std::optional<presentation::LightConfig>> {
+    static Json Write(const std::optional<presentation::LightConfig>& v, WriteContext& w) {
+        return v ? FieldCodec<presentation::LightConfig>::Write(*v, w) : Json(nullptr);
+    }
+    static void Read(const Json& j, std::optional<presentation::LightConfig>& v, ReadContext& c) {
+        v.reset();
+        if (!j.is_null()) {
+            FieldCodec<presentation::LightConfig>::Read(j, v.emplace(), c);
+        }
+    }
+};
+
+}  // namespace kestrow::engine::templates
 
 namespace kestrow::presentation {
 
@@ -139,6 +177,30 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("RayLength", &ReflectionProbeHelper::RayLength)
         .Field("RenderDelay", &ReflectionProbeHelper::RenderDelay);
     types.Add<OutlineEffectControler>("OutlineEffectControler");
+
+    // The map's quality switchers and light helpers.
+    types.Add<QualitySwitcher>("QualitySwitcher")
+        .Field("enableLow", &QualitySwitcher::enableLow)
+        .Field("enableVeryLow", &QualitySwitcher::enableVeryLow)
+        .Field("targets", &QualitySwitcher::targets)
+        .Field("highQuality", &QualitySwitcher::highQuality)
+        .Field("middleQuality", &QualitySwitcher::middleQuality)
+        .Field("lowQuality", &QualitySwitcher::lowQuality);
+    types.Add<LightConfigQualitySwitcher>("LightConfigQualitySwitcher")
+        .Field("enableLow", &LightConfigQualitySwitcher::enableLow)
+        .Field("enableVeryLow", &LightConfigQualitySwitcher::enableVeryLow)
+        .Field("highQuality", &LightConfigQualitySwitcher::highQuality)
+        .Field("middleQuality", &LightConfigQualitySwitcher::middleQuality)
+        .Field("lowQuality", &LightConfigQualitySwitcher::lowQuality);
+    types.Add<LightConfigRuntime>("LightConfigRuntime")
+        .Field("indirectMultiplier", &LightConfigRuntime::indirectMultiplier);
+    types.Add<FakeGlobalPointLight>("FakeGlobalPointLight")
+        .Field("Radias", &FakeGlobalPointLight::Radias)
+        .Field("Color", &FakeGlobalPointLight::Color)
+        .Field("Strength", &FakeGlobalPointLight::Strength);
+    types.Add<OceanSurportDetect>("OceanSurportDetect")
+        .Field("m_lowQualityOcean", &OceanSurportDetect::m_lowQualityOcean)
+        .Field("m_highQualityOcean", &OceanSurportDetect::m_highQualityOcean);
 }
 
 std::vector<std::string> LoadPresentationTables() {

@@ -128,6 +128,26 @@ struct BattleRun final : framework::Singleton<BattleRun> {
     std::shared_ptr<IBattlePingPlayers> pingPlayers;
 };
 
+// A camera kept across scenes (the engine's, the hall's) is no map's own: the battle camera
+// replaces it for the battle.
+bool KeptAcrossScenes(const engine::GameObject& object) {
+    const engine::Scene* scene = object.scene();
+    return scene != nullptr && scene->name() == "DontDestroyOnLoad";
+}
+
+// On the battle camera: the camera it set aside comes back when it goes.
+class SetAsideCamera final : public engine::Component {
+public:
+    engine::Handle<engine::GameObject> keptCamera;
+
+protected:
+    void OnDestroy() override {
+        if (engine::GameObject* kept = keptCamera.Get()) {
+            kept->SetActive(true);
+        }
+    }
+};
+
 }  // namespace
 
 void ReleaseBattleRun() {
@@ -453,6 +473,10 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
         if (!Current(entry)) {
             co_return;
         }
+        co_yield framework::MakeRoutine(LoadBattleCamera());
+        if (!Current(entry)) {
+            co_return;
+        }
         if (auto* players = facade->GetProxy<battle::BattlePlayerProxy>()) {
             players->SetSceneLoaded();
         }
@@ -566,10 +590,14 @@ framework::Routine GameplayLoadingState::LoadScene() {
     }
 }
 
-framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
+// A map without its own camera gets the battle camera, before any player is made: the local
+// player's sight takes the main camera as it is made.
+framework::Routine GameplayLoadingState::LoadBattleCamera() {
     const std::uint64_t entry = m_entry;
-    // A map without its own camera gets the battle camera.
-    if (engine::Camera::main() == nullptr) {
+    engine::Camera* current = engine::Camera::main();
+    if (current == nullptr || KeptAcrossScenes(current->gameObject())) {
+        engine::Handle<engine::GameObject> kept =
+            current != nullptr ? current->gameObject().GetHandle() : engine::Handle<engine::GameObject>();
         auto assets = MakeBattleAssets(BattleLoader());
         auto loaded = std::make_shared<std::optional<engine::Handle<engine::GameObject>>>();
         assets->LoadTemplate(kBattleCameraPath,
@@ -583,10 +611,22 @@ framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
         if (engine::GameObject* templ = loaded->value().Get()) {
             engine::GameObject& camera = engine::Object::Instantiate(*templ);
             camera.SetActive(true);
+            if (engine::GameObject* aside = kept.Get()) {
+                aside->SetActive(false);
+                camera.AddComponent<SetAsideCamera>().keptCamera = kept;
+            }
         } else {
             engine::LogWarning(
                 fmt::format("Battle loading: no {}; the battle has no camera", kBattleCameraPath));
         }
+    }
+}
+
+framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
+    const std::uint64_t entry = m_entry;
+    co_yield framework::MakeRoutine(LoadBattleCamera());
+    if (!Current(entry)) {
+        co_return;
     }
     auto* facade = BattleRegistry();
     auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
@@ -969,6 +1009,14 @@ void ReportPerformance(const GameManager& manager, framework::GameFacade* facade
 
 void GameplayState::Leave() {
     m_updatePhysics = false;
+    // The battle camera goes with the battle; the camera it set aside is back for the hall.
+    for (SetAsideCamera* aside : engine::Object::FindObjectsOfType<SetAsideCamera>()) {
+        if (engine::GameObject* kept = aside->keptCamera.Get()) {
+            kept->SetActive(true);
+        }
+        aside->keptCamera = {};
+        engine::Object::Destroy(&aside->gameObject());
+    }
     m_world.reset();
     if (auto* bus = framework::EventManager::instance()) {
         bus->UnRegister(names::Battle::Player::UPDATE_PHYSICS,

@@ -49,6 +49,7 @@ private:
     framework::Routine LoadGamePlay(std::uint64_t entry);
     framework::Routine LoadOther(bool reloadPlayer, std::uint64_t entry);
     framework::Routine LoadScene();
+    framework::Routine LoadBattleCamera();
     framework::Routine LoadPlayerAndUI();
     framework::Routine ReloadPlayer(bool reloadPlayer);
     framework::Routine LoadBattleOther();

@@ -38,6 +38,7 @@
 #include "shell/PlayQuick.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
+#include "shell/RunModes.h"
 #include "shell/RunPictures.h"
 
 namespace kestrow::app {
@@ -105,6 +106,9 @@ struct PlayBattle::Impl {
     int switchFrames = 0;
     int reloadFrames = 0;
     bool hudPicture = false;
+    RunModes modes;
+    // Where the game mode sends the player, looked at each frame.
+    std::optional<engine::Vector3> modeGoal;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -274,6 +278,9 @@ void PlayBattle::PlayFrame() {
             }
         }
     }
+    if (self.modeGoal) {
+        self.drop = self.modeGoal;
+    }
     const bool toDrop = target == nullptr && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.
@@ -298,6 +305,19 @@ void PlayBattle::PlayFrame() {
         if (self.walk != ahead) {
             self.walk = ahead;
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{ahead}));
+        }
+        self.walkFrames = 0;
+    } else if (self.modeGoal && target != nullptr) {
+        // Fighting on the way to where the mode wants it: the stick toward the goal as the view
+        // stands.
+        const engine::Vector3 to = *self.modeGoal - at;
+        const float yaw = std::atan2(view.direction.x, view.direction.z);
+        engine::Vector2 walk{to.x * std::cos(yaw) - to.z * std::sin(yaw),
+                             to.x * std::sin(yaw) + to.z * std::cos(yaw)};
+        walk = walk.sqrMagnitude() > 1.0f ? walk.normalized() : walk;
+        if ((walk - self.walk).sqrMagnitude() > 0.01f) {
+            self.walk = walk;
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{walk}));
         }
         self.walkFrames = 0;
     } else if (--self.walkFrames <= 0) {
@@ -420,6 +440,8 @@ void PlayBattle::Update() {
             if (const auto opened = m_results->Step(gameObject())) {
                 TakePicture(*opened);
             }
+            m_impl->modeGoal = m_impl->modes.Step(context, gameObject(), !m_results->seen().empty(),
+                                                  [this](std::string_view line) { Report(line); });
             // Once the battle's end shows, the player reads its screens.
             if (m_results->seen().empty()) {
                 PlayFrame();

@@ -9,8 +9,10 @@
 #include "app/events/EventNames.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/rendering/RenderState.h"
+#include "engine/templates/TemplateAsset.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
@@ -34,6 +36,7 @@ hall::Option PresentationOptions() {
 using framework::TaskPtr;
 
 constexpr std::string_view kShaderVariants = "Preload/ShaderVariants";
+constexpr std::string_view kSystemObjects = "Prefabs/System/System";
 
 bool IsState(const app::AbstractState* state, GameStateId id) {
     return state != nullptr && state->Id() == id;
@@ -74,6 +77,35 @@ TaskPtr QualityStep(StartupRun& run) {
                 return IsState(state, GameStateId::MainUI);
             });
         });
+    return app::WaitUntil([arrived] { return *arrived; });
+}
+
+TaskPtr SystemObjects(StartupRun& run) {
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(kSystemObjects, [arrived](const app::AsyncResourcePtr& ar) {
+        *arrived = true;
+        if (!ar || !ar->loadedAsset) {
+            engine::LogWarning(
+                fmt::format("Startup: {} is missing; the sounds play without it", kSystemObjects));
+            return;
+        }
+        auto& engine = engine::Engine::Current();
+        engine::GameObject* source = nullptr;
+        try {
+            source = &engine::templates::ReadTemplateAsset(*ar->loadedAsset, kSystemObjects,
+                                                           engine.templateTypes());
+        } catch (const engine::templates::TemplateError& error) {
+            engine::LogWarning(
+                fmt::format("Startup: {} is not a template: {}", kSystemObjects, error.what()));
+            return;
+        }
+        engine::GameObject& objects = engine::Object::Instantiate(*source);
+        // Found by its path ("/System/Audio/AudioListener"): the copy keeps the template's name.
+        objects.SetName(source->name());
+        engine::Object::DestroyImmediate(source);
+        objects.SetActive(true);
+        engine::Object::DontDestroyOnLoad(&objects);
+    });
     return app::WaitUntil([arrived] { return *arrived; });
 }
 

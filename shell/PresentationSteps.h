@@ -11,6 +11,9 @@ namespace kestrow::app {
 
 // The quality rules and manager (after the tables).
 framework::TaskPtr QualityStep(StartupRun& run);
+// The sound manager's scene objects, the music source and the listener that follows the local
+// player in battle (before the sound manager).
+framework::TaskPtr SystemObjects(StartupRun& run);
 // The sound manager, the effect pools and their driver (after keep-across-scenes).
 framework::TaskPtr AudioAndParticles(StartupRun& run);
 // The effect pools' start (after the frame-rate cap).

@@ -822,6 +822,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
     // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
     {Phase::Ready, "game-data manager", 0, &GameData},
+    {Phase::Ready, "sound objects", kLoadTimeout, &SystemObjects},
     {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
     {Phase::Ready, "bullet-trail manager", 0, &BulletTrails},
     {Phase::Ready, "input manager", 0, &InputQueue},

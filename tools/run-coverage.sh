@@ -59,9 +59,9 @@ runs=(
   "skills|--play skills"
   "summoned|--play summoned"
 )
-# Each game mode in the quick battle, long enough for its mode states and scores to show.
+# Each game mode fought in the room that fights back, to the mode's end and its result screens.
 for mode in time kill conflict resource attack-defence conquer; do
-  runs+=("mode-$mode|--loopback-mode $mode --play quick:900")
+  runs+=("mode-$mode|--loopback-mode $mode --play battle --seed 1")
 done
 
 # The press tour: one run a block of the presses file, each press 1.5 s after the one before it,

@@ -3,6 +3,7 @@
 // from strong to light over 0.7 s, with a vignette and chromatic aberration), switched by the
 // visor events and, when the camera is made, by whether the local player already wears it.
 
+#include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/rendering/CameraEffects.h"
 #include "engine/tween/Tween.h"
@@ -11,7 +12,9 @@
 
 namespace kestrow::presentation {
 
-class CameraEffectManager final : public framework::SingletonBehaviour<CameraEffectManager> {
+// Copyable, as the camera template that carries it is instantiated.
+class CameraEffectManager final
+    : public engine::Cloneable<CameraEffectManager, framework::SingletonBehaviour<CameraEffectManager>> {
 public:
     static constexpr float kGrainFrom = 0.5f;
     static constexpr float kGrainTo = 0.15f;

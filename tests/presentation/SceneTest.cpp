@@ -1,15 +1,23 @@
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/RenderState.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/templates/Template.h"
+#include "presentation/PresentationServices.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/quality/QualitySwitchers.h"
 #include "presentation/scene/SceneHelpers.h"
@@ -192,6 +200,55 @@ TEST_F(SceneTest, DistanceCullHidesParticlesBeyondTwentyMetresAndTheMeshBeyondEi
         EXPECT_EQ(particles.enabled(), k.particlesShown) << k.distance;
         EXPECT_EQ(mesh.enabled(), k.meshShown) << k.distance;
     }
+}
+
+// The yard's dressing as the map loads it: its light and detail switch with the level from their
+// template fields, and its water shows the variant of the level it started at.
+TEST_F(SceneTest, TheYardsDressingFollowsTheLevelFromItsTemplate) {
+    QualityManager& quality = Quality();
+    quality.SetQuality(presentation::Quality::High, false, false);
+    std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/Scenes/Map_Yard/Dressing.json");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::templates::TemplateTypes& types = engine::Engine::Current().templateTypes();
+    RegisterPresentationTemplateTypes(types);
+    GameObject& templ = engine::templates::ReadTemplate(text, "Scenes/Map_Yard/Dressing", types);
+    GameObject& dressing = engine::Object::Instantiate(templ);
+    dressing.SetActive(true);
+    harness.Step();
+    const auto child = [&dressing](const char* path) {
+        return &dressing.transform().Find(path)->gameObject();
+    };
+    auto* sun = child("Sun")->GetComponent<engine::rendering::Light>();
+    ASSERT_NE(sun, nullptr);
+    struct Case {
+        presentation::Quality level;
+        float intensity;
+        LightShadows shadows;
+        const char* detailShown;
+    };
+    for (const Case& k :
+         {Case{presentation::Quality::High, 1.1f, LightShadows::Soft, "CrateDetail/High"},
+          Case{presentation::Quality::Low, 0.9f, LightShadows::None, "CrateDetail/Low"},
+          Case{presentation::Quality::Middle, 1.0f, LightShadows::Hard, "CrateDetail/Middle"}}) {
+        quality.SetQuality(k.level, false, false);
+        EXPECT_FLOAT_EQ(sun->intensity, k.intensity) << k.detailShown;
+        EXPECT_EQ(sun->shadows, k.shadows) << k.detailShown;
+        for (const char* detail : {"CrateDetail/High", "CrateDetail/Middle", "CrateDetail/Low"}) {
+            EXPECT_EQ(child(detail)->activeSelf(), std::string_view(detail) == k.detailShown) << detail;
+        }
+    }
+    EXPECT_TRUE(child("WaterTrough/HighWater")->activeSelf());
+    EXPECT_FALSE(child("WaterTrough/LowWater")->activeSelf());
+    const auto* fog = child("WaterTrough/HighWater/Fog")->GetComponent<engine::rendering::MeshRenderer>();
+    ASSERT_NE(fog, nullptr);
+    ASSERT_NE(fog->sharedMaterial(), nullptr) << "the fog's material from the template";
+    EXPECT_TRUE(fog->sharedMaterial()->name.starts_with("WaterFog"));
+    // Where the fog stands and a sixth of its scale's sum (3, 1, 3).
+    const Vector4 param = fog->sharedMaterial()->GetVector("FogParam");
+    EXPECT_FLOAT_EQ(param.x, -8.0f);
+    EXPECT_FLOAT_EQ(param.z, 8.0f);
+    EXPECT_NEAR(param.w, 7.0f / 6.0f, 1e-5f);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // battle servers: from the hall into battle loading with a match's room, the room join, the clock
 // burst and the load end, the battle, the exit and back to the hall, over each transport; and the
 // ways out of it: a return while loading, a dropped link rebuilt, 30 s of failed reconnects, a
-// refused join, and a battle re-entered at login. The quick match, its cancel and the re-entry go
+// refused join, and a battle re-entered at login; the battle camera in place of the hall's, and the
+// sound listener on the local player. The quick match, its cancel and the re-entry go
 // through the client's own matchmaking; the other cases hand the session the room directly.
 #include <gtest/gtest.h>
 
@@ -22,17 +23,22 @@
 #include "app/text/LT.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "battle/session/MatchProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "data/battle/BattleSelection.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/camera/CameraEffectManager.h"
 #include "shell/BattleStates.h"
 #include "shell/BattleWorld.h"
 #include "shell/Client.h"
@@ -277,6 +283,38 @@ TEST_F(BattleEntryTest, LoadingShowsTheGameplayTipsAndTheBattleDrawsItsUIThrough
     LeaveBattle();
     framework::EventManager::instance()->UnRegisterT<std::string>(framework::ModuleEvent::Open, onOpen);
     EXPECT_EQ(uiCamera(), GameSceneManager::instance()->UICamera3D.Get());
+}
+
+// The camera kept across scenes is no map's: the battle sees through the battle camera's template
+// (its effect manager with it), which the local player's sight drives, and the hall gets its
+// camera back. The sound listener stands where the local player does.
+TEST_F(BattleEntryTest, TheBattleSeesThroughTheBattleCameraAndTheListenerFollowsTheLocalPlayer) {
+    StartInHall();
+    engine::Camera* hallCamera = engine::Camera::main();
+    ASSERT_NE(hallCamera, nullptr);
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera, hallCamera);
+    EXPECT_NE(camera->GetComponent<presentation::CameraEffectManager>(), nullptr);
+    EXPECT_EQ(presentation::CameraEffectManager::instance(),
+              camera->GetComponent<presentation::CameraEffectManager>());
+    EXPECT_FALSE(hallCamera->gameObject().activeSelf());
+    const auto* world = facade().GetProxy<battle::BattleSceneProxy>();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(UntilServer([world] { return world->mainPlayer() != nullptr; }));
+    Frames(5);
+    const engine::Vector3 feet = world->mainPlayer()->GetPosition();
+    EXPECT_LT(engine::Vector3::Distance(camera->transform().position(), feet), 5.0f) << "the sight moves it";
+    const engine::GameObject* listener =
+        engine::GameObject::Find(presentation::AudioManager::kListenerObject);
+    ASSERT_NE(listener, nullptr) << "the sound objects' template";
+    EXPECT_LT(engine::Vector3::Distance(listener->transform().position(), feet), 0.01f);
+    LeaveBattle();
+    Frames(2);
+    EXPECT_EQ(engine::Camera::main(), hallCamera);
+    EXPECT_TRUE(hallCamera->gameObject().activeSelf());
 }
 
 TEST_F(BattleEntryTest, ADroppedLinkInBattleIsRebuiltAndTheRoomAskedAgain) {

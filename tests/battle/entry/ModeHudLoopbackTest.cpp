@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/text/LT.h"
+#include "battle/hud/BattleHintItem.h"
 #include "battle/hud/ConquerModeModule.h"
 #include "battle/hud/KillModeModule.h"
 #include "battle/hud/MapOccupyLineMove.h"
@@ -94,7 +95,8 @@ TEST_F(ModeHudLoopbackTest, OccupationModeFollowsTheZoneFromLockedToTakenAndMark
     EXPECT_GE(battle.ModeStates(), 16);
 }
 
-TEST_F(ModeHudLoopbackTest, ConquerModeShowsThreeStrongholdsTheirMarkersAndTheOwnRouteInBlue) {
+TEST_F(ModeHudLoopbackTest,
+       ConquerModeShowsThreeStrongholdsTheirMarkersTheOwnRouteInBlueAndTheirFullControl) {
     EnterMode("conquer");
     EXPECT_EQ(Opened({"GameplayHint", "Perception", "ConquerMode"}),
               (std::vector<std::string>{"GameplayHint", "Perception", "ConquerMode"}));
@@ -119,6 +121,14 @@ TEST_F(ModeHudLoopbackTest, ConquerModeShowsThreeStrongholdsTheirMarkersAndTheOw
     loopback.Frames(2);
     EXPECT_EQ(ModeHudSprite(view->fortA), "perception_occupationpoint_0");
     EXPECT_EQ(ModeHudText(view->scoreTeammateText), std::to_string(conquer->teammateScore()));
+    // B taken back from the 44th second: the own camp holds every stronghold and is told so.
+    bool toldAll = false;
+    ASSERT_TRUE(Until([&] {
+        const battle::BattleHintItem* hint = view->battleHint.Get();
+        toldAll = toldAll ||
+                  (hint != nullptr && hint->cachedText() == app::LT::GetText("BATTLE_INFO_FULL_CONTROL_DES"));
+        return conquer->GetOccupationNumByTeam(true) == 3 && toldAll;
+    })) << battle.Tally();
 }
 
 }  // namespace

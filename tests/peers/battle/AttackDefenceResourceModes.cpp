@@ -94,10 +94,24 @@ constexpr float kRecoverySeconds = 3.0f;
 constexpr std::int32_t kResourceDropId = 5001;
 constexpr std::int32_t kResourceDropRow = 3;
 constexpr std::int32_t kDestructibleId = 1;
+// TableDestructibleItem's fuel barrel: its life, and the hit it takes.
+constexpr std::int32_t kDestructibleLife = 200000;
+constexpr std::int32_t kDestructibleHit = 40000;
 
 class ResourceRun final : public ModeRun {
 public:
     message::BattleModeInfo Snapshot(const ModeClock& clock) override { return State(clock); }
+
+    // The object the second and third seconds damage and destroy, standing in the snapshot.
+    std::vector<message::DestructibleItemInfo> Destructibles() const override {
+        if (m_destroyed) {
+            return {};
+        }
+        message::DestructibleItemInfo item;
+        item.set_id(kDestructibleId);
+        item.set_hp(m_damaged ? kDestructibleLife - kDestructibleHit : kDestructibleLife);
+        return {item};
+    }
 
     void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& out) override {
         if (clock.second == 1) {
@@ -107,13 +121,15 @@ public:
             message::SCP_DestructibleItemStatusUpdate hit;
             hit.set_servertime(clock.now);
             hit.set_id(kDestructibleId);
-            hit.set_damage(40000);
+            hit.set_damage(kDestructibleHit);
+            m_damaged = true;
             out.push_back(LoopbackPeer::Answer::Of(modeIds::SCP_DestructibleItemStatusUpdate, hit));
         } else if (clock.second == 3) {
             message::SCP_DestructibleItemDead dead;
             dead.set_servertime(clock.now);
             dead.set_destructibleitemid(kDestructibleId);
             dead.set_damageplayeruid(kModeRemotePlayer);
+            m_destroyed = true;
             out.push_back(LoopbackPeer::Answer::Of(modeIds::SCP_DestructibleItemDead, dead));
         }
         if (m_handInSince && clock.now - *m_handInSince >= kRecoverySeconds) {
@@ -203,6 +219,8 @@ private:
 
     std::int32_t m_carried = 0;
     std::int32_t m_handedIn = 0;
+    bool m_damaged = false;
+    bool m_destroyed = false;
     std::optional<float> m_handInSince;
 };
 

@@ -1,12 +1,14 @@
 // The loopback room that fights back: its checks of the client's reports (each kind of bad report
 // refused and counted, never applied; good ones applied), its score and its end at the score and
 // at the time, never when endless; its players walking and fighting on the sample fight map; and
-// the room's gun and rule rows against the sample content's tables.
+// the room's gun and rule rows against the sample content's tables; a fought mode's end and winner
+// and its rule and map in the content.
 
 #include <gtest/gtest.h>
 
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -25,8 +27,10 @@
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_RoomOver.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
+#include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/RoomChecks.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/CountingAllocator.h"
@@ -472,6 +476,63 @@ TEST(BattleRoomScript, TheRoomEndsAtTheRuleTimeButNeverWhenEndless) {
     EXPECT_GE(endless.Score(1), 1);
 }
 
+// A game mode's room: its kills leave the scores to the mode's statuses, and it ends at the mode's
+// limit with the mode's winner even against the kills; with no kill limit a kill never ends it.
+TEST(BattleRoomScript, AModesRoomEndsAtTheModesLimitWithTheModesWinner) {
+    const RoomMap map = DuelMap();
+    bool modeOver = false;
+    BattleScript::Options options = DuelOptions(0, 60);
+    options.modeWinTeam = [] { return 2; };
+    options.modeOver = [&modeOver] { return modeOver; };
+    BattleScript room(map, options);
+    RoomRecorder out;
+    room.Start(0.0f);
+    float time = KillTheOther(room, out, 1.0f);
+    room.Step(time + 3.1f, out);
+    time = KillTheOther(room, out, time + 3.2f);
+    room.Step(time, out);
+    EXPECT_EQ(room.Score(1), 2);
+    EXPECT_FALSE(room.over()) << "no kill limit";
+    EXPECT_EQ(out.Count(room_ids::SCP_RoomStatusUpdate), 0) << "the mode's statuses carry the scores";
+    modeOver = true;
+    room.Step(time + 0.1f, out);
+    ASSERT_TRUE(room.over());
+    const auto results = out.All<message::SCP_BattleResult>(room_ids::SCP_BattleResult);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].winteam(), 2);
+    EXPECT_EQ(room.end()->winTeam, 2);
+}
+
+TEST(ModeScripts, AFoughtModesWinnerIsTheAttackersOnceEverySiteFellElseTheScoreThenTheKills) {
+    using Camp = message::CustomEnum;
+    struct Case {
+        const char* what;
+        std::vector<Camp::CampEnum> sites;  // none: not the attack-defence mode
+        int scoreA, scoreB, killsA, killsB, winner;
+    };
+    const Case cases[] = {
+        {"the higher score", {}, 35, 10, 2, 9, 1},
+        {"the other's higher score", {}, 0, 10, 5, 0, 2},
+        {"even scores: the kills", {}, 10, 10, 3, 4, 2},
+        {"all even: a draw", {}, 0, 0, 3, 3, 0},
+        {"a site still held: the defenders", {Camp::teamB, Camp::teamA}, 0, 50, 0, 9, 1},
+        {"every site fallen: the attackers", {Camp::teamB, Camp::teamB}, 50, 0, 9, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        message::BattleModeInfo last;
+        last.set_teamascore(c.scoreA);
+        last.set_teambscore(c.scoreB);
+        if (!c.sites.empty()) {
+            last.mutable_atkdefmodeinfo()->set_defteam(Camp::teamA);
+            for (const auto site : c.sites) {
+                last.mutable_atkdefmodeinfo()->add_areateam(site);
+            }
+        }
+        EXPECT_EQ(ModeWinTeam(last, c.killsA, c.killsB), c.winner);
+    }
+}
+
 TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
     const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
     ASSERT_TRUE(map.has_value());
@@ -631,6 +692,35 @@ TEST(BattleRoomContent, TheRoomsGunsAndRuleAreTheSampleContents) {
     EXPECT_FLOAT_EQ(row["time"].get<float>(), rule.seconds);
     EXPECT_EQ(RoomContentRow(RoomContentTable("TableMap"), rule.mapId)["name"].get<std::string>(),
               "Map_Yard");
+}
+
+// Each mode's fought room names a rule the client finds by its map and mode (else it refuses the
+// battle start), on a map whose scene the client loads.
+TEST(BattleRoomContent, EachFoughtModesRuleAndMapAreTheSampleContents) {
+    const auto rules = RoomContentTable("TableRoomRule");
+    const auto maps = RoomContentTable("TableMap");
+    for (const ModeScript& mode : ModeScripts()) {
+        SCOPED_TRACE(std::string(mode.name));
+        const auto row = RoomContentRow(rules, mode.fight.ruleId);
+        ASSERT_FALSE(row.is_null());
+        EXPECT_EQ(row["mapID"].get<int>(), mode.fight.mapId);
+        EXPECT_EQ(row["modeID"].get<int>(), mode.gameMode);
+        EXPECT_FLOAT_EQ(row["time"].get<float>(), mode.fight.seconds);
+        EXPECT_EQ(row.value("maxKills", 0), mode.fight.killsToWin);
+        int sameMapAndMode = 0;
+        for (const auto& other : rules) {
+            sameMapAndMode += other["mapID"] == row["mapID"] && other["modeID"] == row["modeID"] ? 1 : 0;
+        }
+        EXPECT_EQ(sameMapAndMode, 1) << "one rule for the map and mode";
+        const auto map = RoomContentRow(maps, mode.fight.mapId);
+        ASSERT_FALSE(map.is_null());
+        std::ifstream scene(std::string(KESTROW_CONTENT_SOURCE_DIR) + "/Scenes/" +
+                            map["name"].get<std::string>() + ".json");
+        ASSERT_TRUE(scene.good());
+        // The room fights on the yard's ground: every fought map is built on it.
+        const auto roots = nlohmann::json::parse(scene)["roots"];
+        EXPECT_NE(std::find(roots.begin(), roots.end(), "Scenes/Map_Yard/Spawns"), roots.end());
+    }
 }
 
 }  // namespace

@@ -515,7 +515,10 @@ struct BattleScript::Impl {
     }
 
     void Finish(float now, RoomPacketSink& out) {
-        const std::int32_t winTeam = teamKills[0] > teamKills[1] ? 1 : teamKills[1] > teamKills[0] ? 2 : 0;
+        const std::int32_t winTeam = options.modeWinTeam           ? options.modeWinTeam()
+                                     : teamKills[0] > teamKills[1] ? 1
+                                     : teamKills[1] > teamKills[0] ? 2
+                                                                   : 0;
         RoomEnd over;
         over.winTeam = winTeam;
         over.seconds = now - startTime;
@@ -781,13 +784,17 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     }
     if (impl.scoreChanged) {
         impl.scoreChanged = false;
-        impl.SendScore(now, out);
+        if (!impl.options.modeWinTeam) {
+            impl.SendScore(now, out);
+        }
     }
     if (impl.options.endless) {
         return;
     }
-    const bool scored = std::max(impl.teamKills[0], impl.teamKills[1]) >= impl.options.rule.scoreToWin;
-    if (scored || now - impl.startTime >= impl.options.rule.seconds) {
+    const bool scored = impl.options.rule.scoreToWin > 0 &&
+                        std::max(impl.teamKills[0], impl.teamKills[1]) >= impl.options.rule.scoreToWin;
+    const bool modeOver = impl.options.modeOver && impl.options.modeOver();
+    if (scored || modeOver || now - impl.startTime >= impl.options.rule.seconds) {
         impl.Finish(now, out);
     }
 }

@@ -60,7 +60,7 @@ struct BattleRoomRule {
     std::int32_t mapId = 0;
     std::int32_t roomType = 0;
     std::int32_t teamSize = 0;
-    std::int32_t scoreToWin = 0;  // kills of one team
+    std::int32_t scoreToWin = 0;  // kills of one team; 0: only the time ends the room
     float seconds = 0;
     float reviveSeconds = 3;
 };
@@ -90,6 +90,11 @@ public:
         // Told each kill as "kill KILLER -> VICTIM, score A:B" (names, team kills) and each refused
         // report as "refused <what>: <verdict>"; none: nothing is told.
         std::function<void(const std::string&)> notice;
+        // A game mode's room: its own statuses carry the scores (the room sends none on a kill),
+        // and it names the winning team at the end.
+        std::function<std::int32_t()> modeWinTeam;
+        // Whether the mode's own end has come (a camp reached the mode's score).
+        std::function<bool()> modeOver;
     };
 
     // A player of the room: its id, team (1 the own, 2 the other), name, gun and where it spawns.

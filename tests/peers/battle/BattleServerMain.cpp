@@ -19,9 +19,9 @@
 // 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
 // (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
 // refused, <s> shots refused, <n> not from the head, fired <low>-<high> m over the feet and up to <a> m
-// aside", and a last line of its packets by message id, "ids in <id>x<count> ...; out ...".
-// "--room-minimal" has the battle script's room send the least a client must cope with
-// (BattleTestServer::SetMinimalRoom).
+// aside", and a last line of its packets by message id, "ids in <id>x<count> ...; out ..."; that
+// line is printed at each room's end too ("at the room's end, ids in ..."). "--room-minimal" has
+// the battle script's room send the least a client must cope with (BattleTestServer::SetMinimalRoom).
 
 #include <atomic>
 #include <chrono>
@@ -101,11 +101,14 @@ int main(int argc, char** argv) {
     if (const auto room = server.Room()) {
         link.SetGreeting(kestrow::testing::FormatRoomAnnounce(*room));
     }
-    server.SetRoomEndSink([&link](const kestrow::testing::RoomEnd& end) {
+    server.SetRoomEndSink([&link, &server](const kestrow::testing::RoomEnd& end) {
         std::printf("loopback battle server: room over, team %d won after %.0f s\n", end.winTeam,
                     end.seconds);
         std::fflush(stdout);
         link.Send(kestrow::testing::FormatRoomEnd(end));
+        // What the room sent and took by id, as it ended (the sink runs outside the server's lock).
+        std::printf("loopback battle server: at the room's end, %s\n", server.IdCounts().c_str());
+        std::fflush(stdout);
     });
     // The teaching room's lines are printed as they happen.
     server.SetNoticeSink([](const std::string& line) {

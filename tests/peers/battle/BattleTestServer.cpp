@@ -353,6 +353,8 @@ struct BattleTestServer::Impl {
     std::unique_ptr<ModeRun> modeRun;
     ModeClock modeClock;
     int modeStates = 0;
+    // The mode state last sent: a fought room's winner is read from it.
+    message::BattleModeInfo lastModeState;
     // Pushes the test asked for, sent with the timed ones.
     std::vector<Answer> pushes;
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
@@ -738,10 +740,49 @@ struct BattleTestServer::Impl {
                (script == BattleTestServer::Script::Battle && teachRoom);
     }
 
+    // The rule the room is fought by: the quick battle's, or the game mode's on its fight map.
+    BattleRoomRule FightRule() const {
+        if (mode == nullptr) {
+            return QuickBattleRule();
+        }
+        BattleRoomRule rule = QuickBattleRule();
+        rule.ruleId = mode->fight.ruleId;
+        rule.mapId = mode->fight.mapId;
+        rule.roomType = mode->gameMode;
+        rule.scoreToWin = mode->fight.killsToWin;
+        rule.seconds = mode->fight.seconds;
+        return rule;
+    }
+
+    // A fought mode's state carries the room's kills, and its scores too where they are kills.
+    void FoldFoughtKills(message::BattleModeInfo& state) const {
+        if (!BattleScripted() || !room || mode == nullptr) {
+            return;
+        }
+        state.set_teamakills(room->Score(1));
+        state.set_teambkills(room->Score(2));
+        if (mode->fight.scoresAreKills) {
+            state.set_teamascore(room->Score(1));
+            state.set_teambscore(room->Score(2));
+        }
+    }
+
     // A join starts a room unless one is still being fought.
     void BattleJoin() {
         if (!room || room->over()) {
             BattleScript::Options options;
+            options.rule = FightRule();
+            if (mode != nullptr) {
+                // Read under the lock, as the room steps.
+                options.modeWinTeam = [this] {
+                    return ModeWinTeam(lastModeState, room ? room->Score(1) : 0, room ? room->Score(2) : 0);
+                };
+                options.modeOver = [this] {
+                    const std::int32_t limit = mode->fight.scoreToWin;
+                    return limit > 0 &&
+                           std::max(lastModeState.teamascore(), lastModeState.teambscore()) >= limit;
+                };
+            }
             options.endless = endless;
             options.seed = static_cast<std::uint32_t>(++roomsMade);
             // The sink is read under the lock, as the room runs.
@@ -1181,12 +1222,18 @@ struct BattleTestServer::Impl {
             modeRun = mode->start();
             modeClock = ModeClock{FightSeconds(), FightSeconds(), 0};
         }
-        *snapshot.mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
+        message::BattleModeInfo& state = *snapshot.mutable_battlemodeinfo();
+        state = modeRun->Snapshot(ModeNow());
+        FoldFoughtKills(state);
+        lastModeState = state;
+        for (const message::DestructibleItemInfo& item : modeRun->Destructibles()) {
+            *snapshot.add_destructibleiteminfolist() = item;
+        }
     }
 
     // A room status with the mode's state for each whole second since the load end.
     void ModeSeconds(std::vector<Answer>& out) {
-        if (!modeRun || fightOver) {
+        if (!modeRun || fightOver || (BattleScripted() && room && room->over())) {
             return;
         }
         const float now = FightSeconds();
@@ -1196,6 +1243,8 @@ struct BattleTestServer::Impl {
             message::SCP_RoomStatusUpdate status;
             status.set_servertime(now);
             modeRun->Second(modeClock, *status.mutable_battlemodeinfo(), out);
+            FoldFoughtKills(*status.mutable_battlemodeinfo());
+            lastModeState = status.battlemodeinfo();
             out.push_back(Answer::Of(ids::SCP_RoomStatusUpdate, status));
             ++modeStates;
         }
@@ -1520,7 +1569,7 @@ struct BattleTestServer::Impl {
                     if (!room->started()) {
                         room->Start(FightSeconds());
                     }
-                    const BattleRoomRule& rule = QuickBattleRule();
+                    const BattleRoomRule rule = FightRule();
                     reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
                     for (const BattleScript::Seat& seat : room->Seats()) {
                         if (seat.playerId != kOwnPlayerId) {
@@ -1549,7 +1598,8 @@ struct BattleTestServer::Impl {
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
                 message::SCP_BattleReadyBegin ready;
                 ready.set_roundbegintime(ServerSeconds());
-                ready.set_roundendtime(ServerSeconds() + 600);
+                // The round ends when the battle does: the HUD's clock counts down the room's time.
+                ready.set_roundendtime(reply.battleendtime());
                 out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
                 robotDebugDue = true;
                 if (script == BattleTestServer::Script::Fight && fighters.empty()) {
@@ -2018,7 +2068,8 @@ std::optional<RoomAnnounce> BattleTestServer::Room() const {
     if (!m_impl->BattleScripted()) {
         return std::nullopt;
     }
-    return RoomAnnounce{m_impl->roomMap->mapId, QuickBattleRule().roomType};
+    const BattleRoomRule rule = m_impl->FightRule();
+    return RoomAnnounce{rule.mapId, rule.roomType};
 }
 
 int BattleTestServer::HitsAccepted() const {

@@ -106,10 +106,12 @@ private:
 
 // The conquer mode, three strongholds (the sample rule's zones): A unlocks 4 s after the load end
 // and the own camp takes it; B unlocks at 20 s (so its 15 s lead hint starts at 5 s) and the enemy
-// takes it; C unlocks at 30 s. Both camps score per stronghold held.
+// takes it; C unlocks at 30 s; from 44 s the own camp takes B back and holds all three. Both camps
+// score per stronghold held.
 class ConquerModeRun final : public ModeRun {
 public:
     static constexpr float kUnlockA = 4, kUnlockB = 20, kUnlockC = 30;
+    static constexpr int kRetakeB = 44;
 
     message::BattleModeInfo Snapshot(const ModeClock& clock) override { return At(clock); }
     void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& /*out*/) override {
@@ -132,15 +134,31 @@ private:
             ModeZone(*zone, message::CustomEnum::alreadyOccupied, taker, taker, 100, 0, 0, unlock);
         }
     }
+    // B taken back by the own camp.
+    static void Retaken(message::ConflictZoneInfo& zone, int s) {
+        const int open = s - kRetakeB;
+        if (open <= 0) {
+            return;
+        }
+        if (open <= 4) {
+            ModeZone(zone, message::CustomEnum::occupying, message::CustomEnum::teamB,
+                     message::CustomEnum::teamA, open * 25, 1, 0, zone.unlocktime());
+        } else {
+            ModeZone(zone, message::CustomEnum::alreadyOccupied, message::CustomEnum::teamA,
+                     message::CustomEnum::teamA, 100, 0, 0, zone.unlocktime());
+        }
+    }
     static message::BattleModeInfo At(const ModeClock& clock) {
         const int s = clock.second;
         message::BattleModeInfo state;
         auto* info = state.mutable_conquermodeinfo();
         Stronghold(*info, s, clock.loadEnd, kUnlockA, message::CustomEnum::teamA);
         Stronghold(*info, s, clock.loadEnd, kUnlockB, message::CustomEnum::teamB);
+        Retaken(*info->mutable_conflictinfo(1), s);
         Stronghold(*info, s, clock.loadEnd, kUnlockC, message::CustomEnum::teamA);
-        const int own = std::max(0, s - 8) * 2 + std::max(0, s - 34) * 2;
-        const int enemy = std::max(0, s - 24) * 2;
+        const int retaken = kRetakeB + 4;
+        const int own = std::max(0, s - 8) * 2 + std::max(0, s - 34) * 2 + std::max(0, s - retaken) * 2;
+        const int enemy = (std::min(s, retaken) > 24 ? std::min(s, retaken) - 24 : 0) * 2;
         ModeScores(state, std::min(own, 200), std::min(enemy, 200), 0, 0);
         return state;
     }
@@ -151,16 +169,35 @@ std::unique_ptr<ModeRun> StartMode() {
     return std::make_unique<Run>();
 }
 
+// The fought rooms' rules are the yard's rows of TableRoomRule (the kill mode's is the quick
+// battle's, 15 kills or 60 s); the conquer mode fights on the depot, the yard with its route lines.
 constexpr ModeScript kModeScripts[] = {
-    {"time", 1, 1, &StartMode<TimeModeRun>},           {"kill", 2, 1, &StartMode<KillModeRun>},
-    {"conflict", 3, 1, &StartMode<ConflictModeRun>},   {"resource", 4, 1, &StartResourceMode},
-    {"attack-defence", 5, 1, &StartAttackDefenceMode}, {"conquer", 7, 2, &StartMode<ConquerModeRun>},
+    {"time", 1, 1, &StartMode<TimeModeRun>, {10, 3, 0, 0, 60.0f, true}},
+    {"kill", 2, 1, &StartMode<KillModeRun>, {9, 3, 15, 0, 60.0f, true}},
+    {"conflict", 3, 1, &StartMode<ConflictModeRun>, {11, 3, 0, 100, 60.0f, false}},
+    {"resource", 4, 1, &StartResourceMode, {12, 3, 0, 0, 60.0f, false}},
+    {"attack-defence", 5, 1, &StartAttackDefenceMode, {13, 3, 0, 0, 60.0f, false}},
+    {"conquer", 7, 2, &StartMode<ConquerModeRun>, {14, 4, 0, 200, 60.0f, false}},
 };
 
 }  // namespace
 
 std::span<const ModeScript> ModeScripts() {
     return kModeScripts;
+}
+
+std::int32_t ModeWinTeam(const message::BattleModeInfo& last, std::int32_t killsA, std::int32_t killsB) {
+    if (last.has_atkdefmodeinfo()) {
+        const auto& sites = last.atkdefmodeinfo();
+        const std::int32_t defenders = sites.defteam() == message::CustomEnum::teamB ? 2 : 1;
+        const bool allFallen =
+            sites.areateam_size() > 0 && std::all_of(sites.areateam().begin(), sites.areateam().end(),
+                                                     [&](int team) { return team != sites.defteam(); });
+        return allFallen ? 3 - defenders : defenders;
+    }
+    const auto higher = [](std::int32_t a, std::int32_t b) { return a > b ? 1 : b > a ? 2 : 0; };
+    const std::int32_t byScore = higher(last.teamascore(), last.teambscore());
+    return byScore != 0 ? byScore : higher(killsA, killsB);
 }
 
 const ModeScript* FindModeScript(std::string_view name) {

@@ -50,6 +50,20 @@ public:
     virtual bool Answer(const ModeClock& /*clock*/, const ModePacketIn& /*in*/, ModeAnswers& /*out*/) {
         return false;
     }
+    // The destructible objects the room snapshot (80) lists.
+    virtual std::vector<message::DestructibleItemInfo> Destructibles() const { return {}; }
+};
+
+// Under the battle script (`--script battle --mode NAME`) the room is fought on the yard: the
+// mode's rule on the map the room fights on, and whether the camps' scores are their kills.
+struct ModeFight {
+    std::int32_t ruleId = 0;
+    std::int32_t mapId = 3;
+    // Kills, and mode scores, that end the room; 0: not those.
+    std::int32_t killsToWin = 0;
+    std::int32_t scoreToWin = 0;
+    float seconds = 60.0f;
+    bool scoresAreKills = false;
 };
 
 struct ModeScript {
@@ -59,12 +73,17 @@ struct ModeScript {
     std::int32_t gameMode = 0;
     std::int32_t mapId = 1;
     std::unique_ptr<ModeRun> (*start)() = nullptr;
+    ModeFight fight;
 };
 
 // Every mode the servers play, in the order of the run command's help.
 std::span<const ModeScript> ModeScripts();
 // The row of a mode name; null for an unknown one.
 const ModeScript* FindModeScript(std::string_view name);
+
+// The winning camp (1 the own, 2 the other, 0 a draw) of a fought room whose last mode state was
+// `last`: the attackers when every site has fallen, else the higher score, else the more kills.
+std::int32_t ModeWinTeam(const message::BattleModeInfo& last, std::int32_t killsA, std::int32_t killsB);
 
 // The runs of the attack-defence and resource modes (their own file).
 std::unique_ptr<ModeRun> StartAttackDefenceMode();

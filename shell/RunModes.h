@@ -1,0 +1,46 @@
+#pragma once
+// The headless player's part in a game mode, as a player sees and does it: it tells what the
+// battle's scene shows through (camera, listener, the map's dressing) once, the mode's HUD, the
+// camps' mode scores as they change (where they are not the kills) and the mode's last scores at
+// the battle's end; carrying resource points it walks to the open recovery zone and, inside it,
+// presses the HUD's hand-in button.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace kestrow::engine {
+class GameObject;
+}
+
+namespace kestrow::framework {
+class Context;
+}
+
+namespace kestrow::app {
+
+class RunPresses;
+
+class RunModes {
+public:
+    using Report = std::function<void(std::string_view)>;
+
+    // One battle frame; `ended` once the battle's end shows. Returns where the mode wants the
+    // player to walk (the recovery zone while it carries points), none otherwise.
+    std::optional<engine::Vector3> Step(const framework::Context& context, engine::GameObject& driver,
+                                        bool ended, const Report& report);
+
+private:
+    bool m_sceneTold = false;
+    bool m_hudTold = false;
+    bool m_endTold = false;
+    std::string m_score;
+    int m_handIns = 0;
+    int m_pressWait = 0;
+    engine::Handle<RunPresses> m_press;
+};
+
+}  // namespace kestrow::app
