@@ -1,4 +1,5 @@
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/battle/RoomSummons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,6 +255,8 @@ message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const 
         // The battle cry, used as in the skills script.
         SkillsSlot(*other.add_slotinfo(), BattleTestServer::kBattleCrySlot,
                    BattleTestServer::kBattleCrySkill);
+        RoomSummons::OwnSlot(*other.add_slotinfo(), RoomSummons::kHookSlot, RoomSummons::kHookSkill);
+        RoomSummons::OwnSlot(*other.add_slotinfo(), RoomSummons::kItemSlot, RoomSummons::kItemSkills[0]);
     }
     other.set_useweaponid(seat.gun);
     const RoomPoint at = room.PositionOf(seat.playerId).value_or(seat.spawn);
@@ -827,6 +830,13 @@ struct BattleTestServer::Impl {
         slot.set_servertime(now);
         slot.set_playerid(kOwnPlayerId);
         SkillsSlot(*slot.mutable_slotinfo(), use.slotid(), use.skillid());
+        if (BattleScripted() &&
+            (use.slotid() == RoomSummons::kHookSlot || use.slotid() == RoomSummons::kItemSlot)) {
+            RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
+                                 use.slotid() == RoomSummons::kItemSlot
+                                     ? RoomSummons::NextItemSkill(use.skillid())
+                                     : use.skillid());
+        }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
         out.push_back(Answer::Of(ids::SCP_UpdateSlotInfo, slot));
         if (refused) {
@@ -1599,6 +1609,11 @@ struct BattleTestServer::Impl {
                     SkillsSlotUse(in, out);
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
+                }
+                // The battle room answers a thrown or placed item's object too.
+                if (BattleScripted() && room) {
+                    BattleAnswerSink sink(out);
+                    room->OnClient(in.msgType, in.body, FightSeconds(), sink);
                 }
                 break;
             case ids::CSP_CancelSkill:
