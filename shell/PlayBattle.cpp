@@ -351,8 +351,10 @@ void PlayBattle::PlayFrame() {
         }
     }
 
-    // The skill buttons: a ready one used now and then, as a thumb presses it.
-    self.skills.Step(gameObject(), *world, chance, [this](std::string_view line) { Report(line); });
+    // The skill buttons: each used when ready, as a thumb presses it.
+    self.skills.Step(
+        gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
+        [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
 }
 
 void PlayBattle::Update() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/modules/RunPresses.h"
 #include "app/text/LT.h"
@@ -18,6 +19,7 @@
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
+#include "data/battle/BattleGunData.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -68,6 +70,11 @@ battle::PlayerActionMachine* LocalMachine(battle::BattleSceneProxy& world) {
     return local != nullptr ? dynamic_cast<battle::PlayerActionMachine*>(local->actionBehaviour()) : nullptr;
 }
 
+std::int32_t GunIn(const battle::PlayerActionMachine& machine) {
+    const data::battle::GunData* gun = machine.currentWeaponData();
+    return gun != nullptr ? gun->weaponID() : 0;
+}
+
 std::string SkillName(const data::battle::SlotData& slot) {
     const auto& row = slot.tableSkill();
     return row != nullptr && !row->nameId.empty() ? LT::GetText(row->nameId)
@@ -98,6 +105,11 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
     }
     const EActionState state = machine->actionState();
     if (state != m_state) {
+        if (state == EActionState::Drawout &&
+            (m_state == EActionState::CastSkill || m_state == EActionState::DetonateC4)) {
+            report(
+                fmt::format("battle: gun {} drawn again after {}", GunIn(*machine), SkillStateName(m_state)));
+        }
         m_state = state;
         if (const char* name = SkillStateName(state)) {
             report(fmt::format("battle: action {} (skill {})", name, machine->currentUsingSkillID()));
@@ -128,10 +140,10 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
     }
 }
 
-void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world,
-                           const std::function<bool(int)>& chance, const Report& report) {
+void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+                           const std::function<int(int)>& choose, const Report& report) {
     ReportStates(world, report);
-    if (++m_frames < kLookFrames) {
+    if (++m_frames < kLookFrames || fighting) {
         return;
     }
     m_frames = 0;
@@ -147,29 +159,35 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     if (machine != nullptr && machine->currentUsingSkillID() != 0) {
         return;
     }
+    // Every ready button is used; which first, the run's seed chooses.
+    std::vector<const battle::SkillSlotBase*> ready;
     for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
         const data::battle::SlotData* slot = button->slotData();
-        if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse() || !chance(3)) {
+        if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse()) {
             continue;
         }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();
-        const bool tap = button->isClickMode();
-        const PressCheck check = tap ? CheckPressTarget(path) : CheckDragTarget(path);
-        if (!check.refusal.empty()) {
-            continue;
+        const PressCheck check = button->isClickMode() ? CheckPressTarget(path) : CheckDragTarget(path);
+        if (check.refusal.empty()) {
+            ready.push_back(button);
         }
-        auto& press = driver.AddComponent<RunPresses>();
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        if (tap) {
-            press.SetPresses({TimedPress{path, now}});
-        } else {
-            // Held, aimed a little lower with the thumb, and let go.
-            press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
-        }
-        m_press = engine::Handle<RunPresses>(&press);
-        report(fmt::format("battle: skill {}", SkillName(*slot)));
+    }
+    if (ready.empty()) {
         return;
     }
+    const battle::SkillSlotBase& button =
+        *ready[static_cast<std::size_t>(choose(static_cast<int>(ready.size())))];
+    const std::string path = "GamePlayButtonView/" + button.gameObject().name();
+    auto& press = driver.AddComponent<RunPresses>();
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (button.isClickMode()) {
+        press.SetPresses({TimedPress{path, now}});
+    } else {
+        // Held, aimed a little lower with the thumb, and let go.
+        press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
+    }
+    m_press = engine::Handle<RunPresses>(&press);
+    report(fmt::format("battle: skill {}", SkillName(*button.slotData())));
 }
 
 void RunSkillButtons::StepDead(battle::BattleSceneProxy& world, const Report& report) {

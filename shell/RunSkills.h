@@ -1,10 +1,9 @@
 #pragma once
 // The run driver's skills, as a player's thumb works the HUD's skill buttons: a ready button is
-// pressed now and then, a tap for a click button, a held press for the others (a thrown or placed
-// item is held, aimed with a small drag and let go; a riot shield is raised and put down). What
-// the presses lead to is told as it happens: the local player's skill states, the placement
-// preview and the trajectory line while an item is held, and a death traced to the summoned object
-// that made it.
+// pressed once a look finds it ready, a tap for a click button, a held press for the others (a thrown or
+// placed item is held, aimed with a small drag and let go; a riot shield is raised and put down). What the
+// presses lead to is told as it happens: the local player's skill states, the placement preview and the
+// trajectory line while an item is held, and a death traced to the summoned object that made it.
 
 #include <functional>
 #include <optional>
@@ -38,10 +37,11 @@ public:
 
     using Report = std::function<void(std::string_view)>;
 
-    // One frame of the living player: `driver` carries the presses; `chance(n)` is true one time
-    // in n, drawn from the run's seed.
-    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world,
-              const std::function<bool(int)>& chance, const Report& report);
+    // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
+    // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
+    // button and no skill is started.
+    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+              const std::function<int(int)>& choose, const Report& report);
     // One frame of the dead player: its death traced to a summoned object is told once.
     void StepDead(battle::BattleSceneProxy& world, const Report& report);
     // A skill press or a skill is under way: the thumb is not on the fire button.

@@ -838,6 +838,11 @@ struct BattleTestServer::Impl {
                                      : use.skillid());
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
+            // The next item comes soon, the charge's detonator at once.
+            slot.mutable_slotinfo()->set_skillcooldowntime(use.skillid() == RoomSummons::kChargeSkill ? 0
+                                                                                                      : 2500);
+        }
         out.push_back(Answer::Of(ids::SCP_UpdateSlotInfo, slot));
         if (refused) {
             return;

@@ -31,8 +31,9 @@ constexpr float kKnifeSpeed = 30.0f;
 constexpr float kMuzzleHeight = 0.8f;
 constexpr float kChestHeight = 1.2f;
 constexpr float kEyeHeight = 1.5f;
-// The own player's grenade: its fuse and the reach and damage of its burst.
-constexpr float kGrenadeFuse = 1.5f;
+// The own player's grenade: its fuse (shorter than its thrower's cast: the burst finds the
+// thrower still casting) and the reach and damage of its burst.
+constexpr float kGrenadeFuse = 0.7f;
 constexpr float kGrenadeReach = 4.0f;
 constexpr std::int32_t kGrenadeDamage = 60000;
 constexpr float kOwnItemSeconds = 8.0f;
@@ -89,7 +90,7 @@ struct WaveKind {
     float hitChance;
 };
 
-constexpr std::array<WaveKind, 9> kWaves{{
+constexpr std::array<WaveKind, 10> kWaves{{
     {RoomSummons::kMineRow, 2.0f, 20.0f, 0, 0, 0, 0},
     {RoomSummons::kArmedRobotRow, 6.0f, 8.0f, 0.5f, 15.0f, 15000, 0.5f},
     {RoomSummons::kKnifeRow, 0, 0, 0, 0, 10000, 1},
@@ -99,7 +100,11 @@ constexpr std::array<WaveKind, 9> kWaves{{
     {RoomSummons::kInstrumentRow, 0, 8.0f, 0, 0, 0, 0},
     {RoomSummons::kLauncherRobotRow, 8.0f, 8.0f, 1.5f, 20.0f, 6000, 1},
     {RoomSummons::kDroneRow, 5.0f, 9.0f, 0.6f, 15.0f, 4000, 0.4f},
+    // A second hidden mine, for a player that walked off before it saw the first.
+    {RoomSummons::kMineRow, 1.5f, 15.0f, 0, 0, 0, 0},
 }};
+
+static_assert(std::size(RoomSummons::kWaveStarts) == kWaves.size(), "a start for each wave");
 
 bool IsRobot(std::int32_t row) {
     return row == RoomSummons::kArmedRobotRow || row == RoomSummons::kFlameRobotRow ||
@@ -514,8 +519,19 @@ void RoomSummons::Step(float now, RoomSummonsRoom& room, RoomPacketSink& out) {
 void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                          RoomPacketSink& out) {
     message::CSP_UseSlot use;
-    if (!use.ParseFromArray(body.data(), static_cast<int>(body.size())) || !use.has_motioninfo() ||
-        use.motioninfo().uid() <= 0 || m_count >= m_objects.size()) {
+    if (!use.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+        return;
+    }
+    if (use.skillid() == kDetonateSkill) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Object& charge = m_objects[i];
+            if (charge.own && charge.live && charge.info.id() == kChargeRow) {
+                Burst(charge, charge.at, now, room, out);
+            }
+        }
+        return;
+    }
+    if (!use.has_motioninfo() || use.motioninfo().uid() <= 0 || m_count >= m_objects.size()) {
         return;
     }
     ++m_ownItems;
@@ -531,6 +547,7 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     object.at = SummonPoint(use.motioninfo().has_installposition() ? use.motioninfo().installposition()
                                                                    : use.motioninfo().startposition());
     const int index = static_cast<int>(m_count) - 1;
+    object.damage = kGrenadeDamage;
     if (object.info.id() == kGrenadeRow) {
         // It bursts where its arc meets the ground, or where it flies when the fuse runs out.
         const RoomPoint start = SummonPoint(object.info.startposition());
@@ -546,7 +563,6 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
         if (use.has_targetareapoint()) {
             object.at = SummonPoint(use.targetareapoint());
         }
-        object.damage = kGrenadeDamage;
         Later(now + kGrenadeFuse, Kind::Blast, index);
         return;
     }
@@ -556,8 +572,12 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
         object.info.set_targetid(room.EnemiesNear(object.at, kHookReach, caught) > 0 ? caught[0] : 0);
         object.info.set_targettype(caught[0] != 0 ? CustomEnum::targetIsPlayer : CustomEnum::none);
     }
-    SendStatus(object, now, object.info.id() == kMineRow ? CustomEnum::standby : CustomEnum::work, out);
-    object.until = now + (object.info.id() == kHookRow ? kHookSeconds : kOwnItemSeconds);
+    const bool mine = object.info.id() == kMineRow || object.info.id() == kChargeRow;
+    SendStatus(object, now, mine ? CustomEnum::standby : CustomEnum::work, out);
+    // A charge waits for its detonator a while longer.
+    object.until = now + (object.info.id() == kHookRow     ? kHookSeconds
+                          : object.info.id() == kChargeRow ? 2 * kOwnItemSeconds
+                                                           : kOwnItemSeconds);
     Later(object.until, Kind::End, index);
 }
 

@@ -58,6 +58,7 @@ public:
     // Summoned table rows of the sample content the room plays.
     static constexpr std::int32_t kGrenadeRow = 101;
     static constexpr std::int32_t kMineRow = 201;
+    static constexpr std::int32_t kChargeRow = 202;
     static constexpr std::int32_t kRocketRow = 401;
     static constexpr std::int32_t kInstrumentRow = 501;
     static constexpr std::int32_t kArmedRobotRow = 601;
@@ -73,14 +74,17 @@ public:
     static constexpr std::int32_t kHookSlot = 4;
     static constexpr std::int32_t kHookSkill = 7304;
     static constexpr std::int32_t kItemSlot = 5;
-    static constexpr std::int32_t kItemSkills[] = {7306, 7307, 7308, 7309};
+    // The remote charge's use brings its detonator, whose use sets the charge off.
+    static constexpr std::int32_t kChargeSkill = 7310;
+    static constexpr std::int32_t kDetonateSkill = 7311;
+    static constexpr std::int32_t kItemSkills[] = {7306, kChargeSkill, kDetonateSkill, 7308, 7309, 7307};
     static constexpr std::int32_t kItemsCarried = 9;
     static std::int32_t NextItemSkill(std::int32_t skill);
     // The slot as the room lists it: `skill` in slot `slotId` (the hook's or the item's), ready.
     static void OwnSlot(message::SlotInfo& slot, std::int32_t slotId, std::int32_t skill);
     // The room's objects count from here; the client's own from its own range.
     static constexpr std::int32_t kFirstUid = 30001;
-    static constexpr float kWaveStarts[] = {4, 8, 12, 15, 19, 22, 26, 29, 33};
+    static constexpr float kWaveStarts[] = {4, 8, 12, 15, 19, 22, 26, 29, 33, 36};
 
     using Notice = std::function<void(const std::string&)>;
     // `notice` is told each object made and each own item answered; none: nothing is told.

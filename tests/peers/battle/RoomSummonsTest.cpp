@@ -56,7 +56,9 @@ public:
 // The own player at the origin, one of the others 10 m ahead and a second beside it; hurts noted.
 class SummonsRoom final : public RoomSummonsRoom {
 public:
-    std::optional<RoomPoint> OwnAt() const override { return ownAlive ? std::optional<RoomPoint>(own) : std::nullopt; }
+    std::optional<RoomPoint> OwnAt() const override {
+        return ownAlive ? std::optional<RoomPoint>(own) : std::nullopt;
+    }
     std::int32_t AnyEnemy() override { return 2; }
     std::optional<RoomPoint> LivingAt(std::int32_t player) const override {
         const auto it = others.find(player);
@@ -71,8 +73,8 @@ public:
         }
         return static_cast<int>(count);
     }
-    void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint&, std::int32_t target, std::int32_t damage,
-                      float, RoomPacketSink&) override {
+    void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint&, std::int32_t target,
+                      std::int32_t damage, float, RoomPacketSink&) override {
         hurts.push_back({owner, uid, target, damage});
     }
 
@@ -166,7 +168,8 @@ TEST(RoomSummons, EachOfTheOthersObjectsIsMadeWorksAsItsKindAndEnds) {
             }
         }
         EXPECT_EQ(rockets > 0, kind.launches);
-        const auto moved = std::find_if(moves.begin(), moves.end(), [uid](const auto& m) { return m.itemuid() == uid; });
+        const auto moved =
+            std::find_if(moves.begin(), moves.end(), [uid](const auto& m) { return m.itemuid() == uid; });
         ASSERT_EQ(moved != moves.end(), kind.moves);
         if (kind.moves) {
             EXPECT_EQ(static_cast<int>(moved->summonedtype()), kind.row == RoomSummons::kDroneRow ? 9 : 6);
@@ -213,8 +216,8 @@ TEST(RoomSummons, TheHiddenMineShowsOnceItsSightingIsReportedAndOnlyThen) {
 }
 
 // The own player's item as its client reports it.
-std::vector<std::uint8_t> OwnItem(std::int32_t row, std::int32_t uid, const RoomPoint& from, const RoomPoint& velocity,
-                                  bool installed = false) {
+std::vector<std::uint8_t> OwnItem(std::int32_t row, std::int32_t uid, const RoomPoint& from,
+                                  const RoomPoint& velocity, bool installed = false) {
     message::CSP_UseSlot use;
     use.set_slotid(RoomSummons::kItemSlot);
     auto& info = *use.mutable_motioninfo();
@@ -241,24 +244,26 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
     float t = 0;
     summons.Start(t);
 
-    // A grenade lobbed 10 m ahead bursts there after its fuse and hurts both of the others.
-    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kGrenadeRow, 7, {0, 1.5f, 0}, {0, 6, 6.5f}), t,
-                     room, out);
+    // A grenade thrown ahead bursts where it lands, before its fuse runs out, and hurts both of the
+    // others near it.
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kGrenadeRow, 7, {0, 1.5f, 0}, {0, 0, 14}),
+                     t, room, out);
     RunUntil(summons, room, out, t, 2.0f);
     const auto blasts = out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0].motionuid(), 7);
-    EXPECT_NEAR(blasts[0].position().z(), 9.34f, 0.1f) << "where its arc meets the ground";
+    EXPECT_NEAR(blasts[0].position().z(), 7.74f, 0.1f) << "where its arc meets the ground";
+    EXPECT_NEAR(blasts[0].position().y(), 0.0f, 1e-3f);
     ASSERT_EQ(blasts[0].damageinfolist_size(), 2);
     ASSERT_EQ(room.hurts.size(), 2u);
     EXPECT_EQ(room.hurts[0].uid, 7);
 
     // A hook thrown beside the others catches the nearest; one thrown far away flies back empty.
     out.packets.clear();
-    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kHookRow, 8, {0, 1.5f, 5}, {0, 0, 40}), t, room,
-                     out);
-    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kHookRow, 9, {0, 1.5f, -40}, {0, 0, -40}), t, room,
-                     out);
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kHookRow, 8, {0, 1.5f, 5}, {0, 0, 40}), t,
+                     room, out);
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kHookRow, 9, {0, 1.5f, -40}, {0, 0, -40}),
+                     t, room, out);
     const auto hooks = out.All<message::SCP_MotionStatusUpdate>(summon_ids::SCP_MotionStatusUpdate);
     ASSERT_EQ(hooks.size(), 2u);
     EXPECT_EQ(hooks[0].motioninfo().targetid(), 2);
@@ -267,7 +272,8 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
 
     // A placed mine stands by and ends when its time is up.
     out.packets.clear();
-    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kMineRow, 10, {2, 0, 2}, {}, true), t, room, out);
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kMineRow, 10, {2, 0, 2}, {}, true), t,
+                     room, out);
     RunUntil(summons, room, out, t, t + 9.0f);
     const auto states = out.All<message::SCP_MotionStatusUpdate>(summon_ids::SCP_MotionStatusUpdate);
     ASSERT_EQ(states.size(), 1u);
@@ -278,6 +284,36 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
         ended.insert(dead.summoneduid());
     }
     EXPECT_TRUE(ended.contains(8) && ended.contains(9) && ended.contains(10));
+
+    // A remote charge set down beside the others waits for its detonator, which sets it off.
+    out.packets.clear();
+    room.hurts.clear();
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kChargeRow, 11, {0, 0, 9}, {}, true), t,
+                     room, out);
+    RunUntil(summons, room, out, t, t + 3.0f);
+    EXPECT_TRUE(out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode).empty());
+    message::CSP_UseSlot detonate;
+    detonate.set_slotid(RoomSummons::kItemSlot);
+    detonate.set_skillid(RoomSummons::kDetonateSkill);
+    summons.OnClient(summon_ids::CSP_UseSlot, SummonBytes(detonate), t, room, out);
+    const auto charge = out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode);
+    ASSERT_EQ(charge.size(), 1u);
+    EXPECT_EQ(charge[0].motionuid(), 11);
+    EXPECT_EQ(room.hurts.size(), 2u);
+    summons.OnClient(summon_ids::CSP_UseSlot, SummonBytes(detonate), t, room, out);
+    EXPECT_EQ(out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode).size(), 1u)
+        << "a charge goes off once";
+}
+
+TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
+    std::vector<std::int32_t> turn{RoomSummons::kItemSkills[0]};
+    for (std::size_t i = 0; i < std::size(RoomSummons::kItemSkills); ++i) {
+        turn.push_back(RoomSummons::NextItemSkill(turn.back()));
+    }
+    EXPECT_EQ(turn, (std::vector<std::int32_t>{7306, 7310, 7311, 7308, 7309, 7307, 7306}));
+    EXPECT_EQ(RoomSummons::NextItemSkill(RoomSummons::kChargeSkill), RoomSummons::kDetonateSkill);
+    EXPECT_EQ(RoomSummons::NextItemSkill(1), RoomSummons::kItemSkills[0])
+        << "an unknown skill starts the turn";
 }
 
 // Through the whole room: the own player, standing in the open, dies to an object at least once,
