@@ -14,6 +14,7 @@
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/combat/AssistShadows.h"
 #include "battle/combat/GrenadeTrackLine.h"
+#include "battle/hud/PerceptionItems.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
@@ -98,6 +99,29 @@ void RunSkillButtons::OnDeath() {
     m_traceTold = false;
 }
 
+void RunSkillButtons::TakeOnce(std::string_view what, bool& taken) {
+    if (!taken && m_picture) {
+        taken = true;
+        m_picture(what);
+    }
+}
+
+// The first marker of a robot or a drone on the HUD: its picture.
+void RunSkillButtons::ReportMarkers(const Report& report) {
+    if (m_markerTold) {
+        return;
+    }
+    for (const battle::UIBatteryRobotPerceptionItem* marker :
+         engine::Object::FindObjectsOfType<battle::UIBatteryRobotPerceptionItem>()) {
+        if (marker->isShowing()) {
+            m_markerTold = true;
+            report("battle: summoned marker shown");
+            TakeOnce("battle-summoned-marker", m_markerPictured);
+            return;
+        }
+    }
+}
+
 void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report& report) {
     battle::PlayerActionMachine* machine = LocalMachine(world);
     if (machine == nullptr) {
@@ -127,6 +151,7 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
         m_previewTold = true;
         report(fmt::format("battle: preview {} ({})", GuideName(placement.guide()),
                            placement.canPlace() ? "can place" : "cannot place"));
+        TakeOnce("battle-placement-preview", m_previewPictured);
     }
     if (!m_lineTold) {
         for (const battle::GrenadeTrackLine* line :
@@ -134,6 +159,7 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
             if (line->isStart() && line->isInited()) {
                 m_lineTold = true;
                 report("battle: trajectory line and warning sphere shown");
+                TakeOnce("battle-trajectory-line", m_linePictured);
                 break;
             }
         }
@@ -143,6 +169,7 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
 void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(world, report);
+    ReportMarkers(report);
     if (++m_frames < kLookFrames || fighting) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "battle/player/PlayerActionBehaviour.h"
 #include "engine/Handle.h"
@@ -36,6 +37,9 @@ public:
     static constexpr double kHoldSeconds = 0.9;
 
     using Report = std::function<void(std::string_view)>;
+    // Asks the run for a picture of that name (`--snapshots`).
+    using Picture = std::function<void(std::string_view)>;
+    void SetPicture(Picture picture) { m_picture = std::move(picture); }
 
     // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
     // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
@@ -51,6 +55,8 @@ public:
 
 private:
     void ReportStates(battle::BattleSceneProxy& world, const Report& report);
+    void TakeOnce(std::string_view what, bool& taken);
+    void ReportMarkers(const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -58,6 +64,11 @@ private:
     bool m_previewTold = false;
     bool m_lineTold = false;
     bool m_traceTold = false;
+    Picture m_picture;
+    bool m_previewPictured = false;
+    bool m_linePictured = false;
+    bool m_markerPictured = false;
+    bool m_markerTold = false;
 };
 
 }  // namespace kestrow::app
