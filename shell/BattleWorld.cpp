@@ -23,6 +23,7 @@
 #include "battle/actions/AssistShadow.h"
 #include "battle/actions/LocalPlayerMachines.h"
 #include "battle/actions/PlayerDisplayObject.h"
+#include "battle/actions/PlayerSightMachine.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/BulletTrailSpawner.h"
 #include "battle/combat/NavMeshHelper.h"
@@ -37,6 +38,7 @@
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -446,12 +448,26 @@ private:
     std::function<battle::BattleSceneProxy*()> m_world;
 };
 
-// What the death replay needs to make a killing mine again: its row's item type and its owner's
-// creation from the record. The camera's trace of the object waits for the follow camera.
+// The local player's follow camera, once its sight machine exists.
+battle::PlayerCameraFollowCtrl* LocalFollowCamera(battle::BattleSceneProxy& world) {
+    const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
+    auto* sight =
+        local != nullptr ? dynamic_cast<battle::PlayerSightMachine*>(local->sightBehaviour()) : nullptr;
+    return sight != nullptr ? sight->CameraFollowCtrl() : nullptr;
+}
+
+// What the death replay needs of a killing object: its row's item type, the follow camera's
+// trace of it, and for a mine its owner's creation from the record.
 battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
     std::shared_ptr<const battle::IPlayerTables> tables,
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world) {
     battle::ReplayManager::SummonedHooks hooks;
+    hooks.trace = [world](int uid, const engine::Vector3& position) {
+        auto live = world->lock();
+        if (battle::PlayerCameraFollowCtrl* follow = live != nullptr ? LocalFollowCamera(*live) : nullptr) {
+            follow->SetTraceSummonedItem(position, uid);
+        }
+    };
     hooks.itemType = [tables](int summonedID) {
         const auto row = tables ? tables->Summoned(summonedID) : std::nullopt;
         return row ? static_cast<int>(row->itemType) : 0;

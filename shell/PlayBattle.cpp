@@ -13,7 +13,6 @@
 #include "app/text/LT.h"
 #include "battle/actions/Aim.h"
 #include "battle/hud/GameplayHintModule.h"
-#include "battle/hud/SkillSlotBase.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -22,7 +21,6 @@
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
-#include "data/battle/SlotData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -40,6 +38,7 @@
 #include "shell/RunAim.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
+#include "shell/RunSkills.h"
 
 namespace kestrow::app {
 
@@ -100,9 +99,7 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> drop;
     int dropFrames = 0;
     std::string score;
-    int skillFrames = 0;
-    // Slots pressed last frame, released this one.
-    std::vector<battle::SlotUseInputParam> skillsDown;
+    RunSkillButtons skills;
     int switchFrames = 0;
     int reloadFrames = 0;
     bool hudPicture = false;
@@ -116,6 +113,7 @@ PlayBattle::~PlayBattle() = default;
 
 void PlayBattle::SetSettings(PlayBattleSettings settings) {
     m_settings = std::move(settings);
+    m_impl->skills.SetPicture([this](std::string_view what) { TakePicture(what); });
     m_random.seed(m_settings.seed);
     m_results = std::make_unique<ResultScreenPresser>(m_settings.context, m_settings.report);
 }
@@ -225,6 +223,7 @@ void PlayBattle::PlayFrame() {
         self.dead = dead;
         if (dead) {
             Report("battle: death");
+            self.skills.OnDeath();
             self.deadFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
@@ -240,6 +239,7 @@ void PlayBattle::PlayFrame() {
         }
     }
     if (dead) {
+        self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
         if (++self.deadFrames >= self.reviveWait && !self.revivePressed &&
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
@@ -340,7 +340,7 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty;
+    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty && !self.skills.busy(*world);
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
@@ -372,29 +372,10 @@ void PlayBattle::PlayFrame() {
         }
     }
 
-    // The skill buttons: released the frame after their press; a ready one used now and then.
-    for (const battle::SlotUseInputParam& slot : self.skillsDown) {
-        input->Push(InputState(EInputType::SkillButtonRelease, slot));
-    }
-    self.skillsDown.clear();
-    if (++self.skillFrames >= kSkillLookFrames) {
-        self.skillFrames = 0;
-        for (const battle::SkillSlotBase* button :
-             engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
-            const data::battle::SlotData* slot = button->slotData();
-            if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse() ||
-                !chance(3)) {
-                continue;
-            }
-            const battle::SlotUseInputParam use{slot->slotId(), slot->currentSkillID()};
-            input->Push(InputState(EInputType::SkillButtonPress, use));
-            self.skillsDown.push_back(use);
-            const auto& row = slot->tableSkill();
-            Report(fmt::format("battle: skill {}", row != nullptr && !row->nameId.empty()
-                                                       ? LT::GetText(row->nameId)
-                                                       : std::to_string(slot->currentSkillID())));
-        }
-    }
+    // The skill buttons: each used when ready, as a thumb presses it.
+    self.skills.Step(
+        gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
+        [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
 }
 
 void PlayBattle::Update() {

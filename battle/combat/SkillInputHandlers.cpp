@@ -1,6 +1,7 @@
 #include "battle/combat/SkillInputHandlers.h"
 
 #include <memory>
+#include <string_view>
 
 #include "battle/actions/ActionGun.h"
 #include "battle/combat/SkillsSlotDataTransfer.h"
@@ -25,6 +26,9 @@ namespace {
 bool IsButton(const config::TableSkill& row, SkillButtonType type) {
     return row.buttonType == static_cast<std::int32_t>(type);
 }
+
+// The precondition of a click skill that is the detonator of a placed charge.
+constexpr std::string_view kRemoteControl = "remoteControl";
 
 bool HeldButton(const config::TableSkill& row) {
     return IsButton(row, SkillButtonType::Drag) || IsButton(row, SkillButtonType::ActiveCast);
@@ -103,6 +107,16 @@ public:
     }
 
 private:
+    // The detonator of a placed charge: the hands press it (DetonateC4) and the server, told at
+    // once, sets the charge off.
+    void PressRemote(const SlotUseInputParam& param, PlayerActionBehaviour& action) {
+        action.TryPressRemote();
+        if (auto senders = services().senders.lock()) {
+            senders->SendUseSkill(services().battle.ServerTime(), param.slotID, param.skillID, nullptr,
+                                  nullptr, message::CustomEnum::skill_normal, 0);
+        }
+    }
+
     // False: the release is refused.
     bool Use(const SlotUseInputParam& param, const config::TableSkill& row, PlayerActionBehaviour& action) {
         const bool casting = action.currentUsingSkillID() != 0;
@@ -127,6 +141,10 @@ private:
                     events->Send(framework::DispatchableKeyView(MessageDefine::playerCastSkillError));
                 }
                 return false;
+            }
+            if (row.precondition == kRemoteControl) {
+                PressRemote(param, action);
+                return true;
             }
             action.TryUseSkill(param.slotID, param.skillID);
             return true;

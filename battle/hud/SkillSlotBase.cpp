@@ -373,8 +373,9 @@ void SkillSlotBase::OnClick(ui::UUIEventListener& /*listener*/) {
 }
 
 void SkillSlotBase::ResetPos() {
+    // Back to where the design places it: its anchor alone can lie off the screen's edge.
     if (engine::ui::RectTransform* rect = m_rectTransform.Get()) {
-        rect->SetAnchoredPosition(engine::Vector2{});
+        rect->SetAnchoredPosition(m_homePosition);
     }
 }
 
@@ -413,6 +414,9 @@ void SkillSlotBase::Awake() {
     m_context = framework::ContextOf(*this);
     m_world = m_context.proxyHandle<BattleSceneProxy>();
     m_rectTransform = engine::Handle<engine::ui::RectTransform>(engine::ui::RectTransformOf(gameObject()));
+    if (const engine::ui::RectTransform* rect = m_rectTransform.Get()) {
+        m_homePosition = rect->anchoredPosition();
+    }
     engine::Transform* parent = transform().parent();
     m_parentTransform = engine::Handle<engine::ui::RectTransform>(
         parent != nullptr ? engine::ui::RectTransformOf(parent->gameObject()) : nullptr);

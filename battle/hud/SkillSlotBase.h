@@ -116,6 +116,8 @@ private:
     engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
     engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
     engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_parentTransform;
+    // Where the design places the button; a drag moves it and its end brings it back here.
+    engine::NotCopied<engine::Vector2> m_homePosition{};
     // The bound slot's id; the player's data owns the slot.
     engine::NotCopied<std::int32_t> m_slotID{0};
     engine::NotCopied<bool> m_bound{false};

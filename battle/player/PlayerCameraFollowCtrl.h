@@ -51,6 +51,10 @@ public:
     // The local player revived: the trace ends; the mode stays until the next death.
     void ClearTracePlayer();
     void SetTraceSummonedItem(const engine::Vector3& pos, int uuid);
+    // The uid of the summoned object the follow traces; none when it traces a player.
+    std::optional<int> traceSummonedItem() const {
+        return m_isTraceSummonedItem ? std::optional<int>(m_traceSumonedItemUUID) : std::nullopt;
+    }
     CameraFollowMode FollowMode() const { return m_followMode; }
     void SetFollowMode(CameraFollowMode mode) { m_followMode = mode; }
     std::optional<int> tracePlayer() const { return m_tracePlayer; }

@@ -50,7 +50,8 @@ constexpr int kSkillPlayerID = 7;
 constexpr int kSkillRifle = 301;
 constexpr float kSkillStep = 0.02f;
 // The slots and their skills: a held mine (drag, 2), an active-cast buff (4), an instant strike
-// (click, 1), a skill sent at once (0), a riot shield (3), a back-stab and a cutter (click).
+// (click, 1), a skill sent at once (0), a riot shield (3), a back-stab and a cutter (click), and
+// a charge's detonator (click).
 constexpr int kMineSlot = 1, kMineSkill = 501, kMineSummoned = 901;
 constexpr int kActiveSlot = 2, kActiveSkill = 502;
 constexpr int kStrikeSlot = 3, kStrikeSkill = 503;
@@ -58,6 +59,7 @@ constexpr int kAtOnceSlot = 4, kAtOnceSkill = 504;
 constexpr int kRiotSlot = 5, kRiotSkill = 505, kRiotUID = 4242;
 constexpr int kHuntSlot = 6, kHuntSkill = 506;
 constexpr int kCutterSlot = 7, kCutterSkill = 507;
+constexpr int kDetonatorSlot = 8, kDetonatorSkill = 508;
 
 // The summoned objects' world as the skill states reach it: ghosts answered when the test says.
 class SkillTestSummonedWorld final : public ISummonedWorld {
@@ -172,7 +174,9 @@ protected:
             R"({"id": 506, "buttonType": 1, "precondition": "backHunt", "limitDistance": 5,)"
             R"( "animationModelPath": "null", "castAnimationTime": 200},)"
             R"({"id": 507, "buttonType": 1, "precondition": "forwardHunt", "limitDistance": 5,)"
-            R"( "animationModelPath": "null", "castAnimationTime": 200})");
+            R"( "animationModelPath": "null", "castAnimationTime": 200},)"
+            R"({"id": 508, "buttonType": 1, "precondition": "remoteControl", "animationModelPath": "null",)"
+            R"( "castAnimationTime": 200})");
         SummonedRow mine;
         mine.id = kMineSummoned;
         mine.itemType = data::battle::ESummoned::Mine;
@@ -205,6 +209,7 @@ protected:
         own().SetSlotInfo(SkillSlot(kRiotSlot, kRiotSkill, Slot::slot_type_skill), 0);
         own().SetSlotInfo(SkillSlot(kHuntSlot, kHuntSkill, Slot::slot_type_consume), 0);
         own().SetSlotInfo(SkillSlot(kCutterSlot, kCutterSkill, Slot::slot_type_consume), 0);
+        own().SetSlotInfo(SkillSlot(kDetonatorSlot, kDetonatorSkill, Slot::slot_type_consume), 0);
         resources->AddGun(kSkillRifle);
 
         engine::GameObject& ground = engine::GameObject::Create("ground");
@@ -489,6 +494,26 @@ TEST_F(SkillStatesTest, AnInstantSkillWithoutObjectSendsItsUseOnEntryAndReturnsT
     Steps(15);
     EXPECT_EQ(state(), EActionState::Idle);
     EXPECT_EQ(machine().currentUsingSlotID(), -1);
+}
+
+// The detonator's press is the hands' press of the remote (the hold of the action preset), then
+// the gun again; the server is told at once, since it sets the charge off.
+TEST_F(SkillStatesTest, ADetonatorsPressHoldsTheRemoteTellsTheServerAndDrawsTheGunAgain) {
+    Make();
+    Release(kDetonatorSlot, kDetonatorSkill);
+    EXPECT_EQ(Step(), EActionState::DetonateC4);
+    const auto uses = Uses();
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].skillid(), kDetonatorSkill);
+    EXPECT_EQ(uses[0].slotid(), kDetonatorSlot);
+    EXPECT_EQ(uses[0].type(), message::CustomEnum::skill_normal);
+    EXPECT_FALSE(uses[0].has_motioninfo());
+    Steps(static_cast<int>(1.9f / kSkillStep));
+    EXPECT_EQ(state(), EActionState::DetonateC4) << "the press lasts the preset's hold";
+    Steps(static_cast<int>(0.3f / kSkillStep));
+    EXPECT_NE(state(), EActionState::DetonateC4);
+    EXPECT_EQ(own().currentUseGunID, kSkillRifle);
+    EXPECT_EQ(Uses().size(), 1u) << "one press, one use";
 }
 
 TEST_F(SkillStatesTest, TheSkillButtonsRefuseWhatTheSlotOrThePlayerDoesNotAllow) {

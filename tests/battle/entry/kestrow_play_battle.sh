@@ -3,8 +3,8 @@
 # battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
 # side by side, each with servers of its own:
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
-#     scores, sees the result screens through, logs the account and its figures and exits 0; their
-#     `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
+#     holds and throws its grenade, scores, sees the result screens through, logs the account and its
+#     figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
 #   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
 #   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
 #     known from the join reply alone, so its model starts in the death pose until its first
@@ -70,7 +70,9 @@ for run in seed1 seed2 minimal; do
     *" MainUIState GameplayLoadingState GameplayState MainUILoadingState MainUIState ") ;;
     *) fail $run "states in order: $order" ;;
   esac
+  # The item button's first item is held and cast through the skill states, from the button's press.
   for line in 'battle: kill .* -> ' 'battle: death$' 'battle: score [0-9]*:[0-9]*$' 'account after the battle: ' \
+    'battle: action HoldSkill (skill 7306)$' 'battle: action CastSkill (skill 7306)$' \
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done

@@ -308,9 +308,13 @@ TEST_F(ButtonPanelTest, ADragSkillTurnsTheViewWhileHeldAndComesBack) {
         << "the button follows the finger";
     Lift(1, at + engine::Vector2{40, 0});
     EXPECT_EQ(pad->calls, (std::vector<std::string>{"begin 1", "drag 1", "end 1"}));
-    EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{})) << "back at its anchor";
+    EXPECT_EQ(rect->anchoredPosition(), home) << "back where the design places it";
     EXPECT_EQ(TakenTypes(),
               (std::vector<EInputType>{EInputType::SkillButtonPress, EInputType::SkillButtonRelease}));
+    // The panel's reset at a battle's start: the corner anchor alone lies off the screen.
+    rect->SetAnchoredPosition(home + engine::Vector2{40, 0});
+    Part<SkillSlotBase>("SkillButton").Reset();
+    EXPECT_EQ(rect->anchoredPosition(), home) << "a reset brings it back there too, not to its anchor";
     framework::GameFacade::instance()->TakeService(typeid(ITouchPad));
 }
 

@@ -28,6 +28,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/SamplePlayers.h"
+#include "tests/peers/battle/RoomSummons.h"
 
 namespace kestrow::testing {
 
@@ -95,7 +96,7 @@ const BattleRoomRule& QuickBattleRule() {
     return kQuickBattleRule;
 }
 
-struct BattleScript::Impl {
+struct BattleScript::Impl final : RoomSummonsRoom {
     struct Fighter {
         Seat seat;
         bool bot = true;
@@ -161,9 +162,51 @@ struct BattleScript::Impl {
     message::CSP_FireSync fireIn;
     message::CSP_ChangeWeapon weaponIn;
     message::SCP_ChangeWeapon weaponOut;
+    RoomSummons summons;
 
     Impl(const RoomMap& roomMap, Options chosen)
-        : map(roomMap), options(chosen), random(chosen.seed), checks(map.cover) {}
+        : map(roomMap),
+          options(chosen),
+          random(chosen.seed),
+          checks(map.cover),
+          summons(chosen.seed, chosen.notice) {}
+
+    // --- what the summoned objects ask of the room ---
+
+    std::optional<RoomPoint> OwnAt() const override {
+        const Fighter& own = fighters.front();
+        return Alive(own) ? std::optional<RoomPoint>(own.at) : std::nullopt;
+    }
+    std::int32_t AnyEnemy() override {
+        for (const Fighter& fighter : fighters) {
+            if (fighter.seat.team != fighters.front().seat.team && Alive(fighter)) {
+                return fighter.seat.playerId;
+            }
+        }
+        return 0;
+    }
+    std::optional<RoomPoint> LivingAt(std::int32_t player) const override {
+        const Fighter* fighter = Find(player);
+        return fighter != nullptr && Alive(*fighter) ? std::optional<RoomPoint>(fighter->at) : std::nullopt;
+    }
+    int EnemiesNear(const RoomPoint& at, float reach, std::span<std::int32_t> into) const override {
+        std::size_t count = 0;
+        for (const Fighter& fighter : fighters) {
+            if (count < into.size() && fighter.seat.team != fighters.front().seat.team && Alive(fighter) &&
+                RoomDistance(fighter.at, at) <= reach) {
+                into[count++] = fighter.seat.playerId;
+            }
+        }
+        return static_cast<int>(count);
+    }
+    void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint& from, std::int32_t target,
+                      std::int32_t damage, float now, RoomPacketSink& out) override {
+        Fighter* shooter = Find(owner);
+        Fighter* hurt = Find(target);
+        if (shooter != nullptr && hurt != nullptr) {
+            Hurt(*shooter, *hurt, damage, now, out, uid, &from);
+        }
+    }
 
     Fighter* Find(std::int32_t id) {
         for (Fighter& fighter : fighters) {
@@ -346,8 +389,10 @@ struct BattleScript::Impl {
         record.mutable_damageinfo()->set_damagehp(damage);
     }
 
-    // A hit on a living player: its life falls; at 0 it dies, and the score packets follow.
-    void Hurt(Fighter& shooter, Fighter& hurt, std::int32_t damage, float now, RoomPacketSink& out) {
+    // A hit on a living player: its life falls; at 0 it dies, and the score packets follow. A
+    // death by a summoned object (`object`, its uid, standing at `from`) names it.
+    void Hurt(Fighter& shooter, Fighter& hurt, std::int32_t damage, float now, RoomPacketSink& out,
+              std::int32_t object = 0, const RoomPoint* from = nullptr) {
         if (!Alive(hurt) || end) {
             return;
         }
@@ -373,10 +418,12 @@ struct BattleScript::Impl {
         dead.set_playeruuid(hurt.seat.playerId);
         dead.set_fireplayeruuid(shooter.seat.playerId);
         dead.set_killtype(message::CustomEnum::kill_type_body);
-        dead.set_killway(message::CustomEnum::kill_way_gun);
+        dead.set_killway(object != 0 ? message::CustomEnum::kill_way_summoned
+                                     : message::CustomEnum::kill_way_gun);
+        dead.set_objectuid(object);
         dead.set_damage(static_cast<float>(damage) * 0.001f);
         dead.set_revivetime(options.rule.reviveSeconds);
-        ScriptVector(*dead.mutable_damagesrcposition(), shooter.at);
+        ScriptVector(*dead.mutable_damagesrcposition(), from != nullptr ? *from : shooter.at);
         out.Send(script_ids::SCP_PlayerDead, dead);
 
         auto& rows = *panel.mutable_playerscores();
@@ -723,6 +770,7 @@ void BattleScript::Start(float now) {
         fighter.repathAt = now;
         fighter.nextShot = now + kAimSeconds;
     }
+    m_impl->summons.Start(now);
 }
 
 bool BattleScript::started() const {
@@ -745,7 +793,7 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
-            return false;
+            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out);
     }
 }
 
@@ -778,6 +826,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
         }
     }
     impl.Supplies(now, out);
+    impl.summons.Step(now, impl, out);
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);

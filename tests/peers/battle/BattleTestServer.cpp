@@ -1,4 +1,5 @@
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/battle/RoomSummons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,8 @@ message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const 
         // The battle cry, used as in the skills script.
         SkillsSlot(*other.add_slotinfo(), BattleTestServer::kBattleCrySlot,
                    BattleTestServer::kBattleCrySkill);
+        RoomSummons::OwnSlot(*other.add_slotinfo(), RoomSummons::kHookSlot, RoomSummons::kHookSkill);
+        RoomSummons::OwnSlot(*other.add_slotinfo(), RoomSummons::kItemSlot, RoomSummons::kItemSkills[0]);
     }
     other.set_useweaponid(seat.gun);
     const RoomPoint at = room.PositionOf(seat.playerId).value_or(seat.spawn);
@@ -894,7 +897,19 @@ struct BattleTestServer::Impl {
         slot.set_servertime(now);
         slot.set_playerid(kOwnPlayerId);
         SkillsSlot(*slot.mutable_slotinfo(), use.slotid(), use.skillid());
+        if (BattleScripted() &&
+            (use.slotid() == RoomSummons::kHookSlot || use.slotid() == RoomSummons::kItemSlot)) {
+            RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
+                                 use.slotid() == RoomSummons::kItemSlot
+                                     ? RoomSummons::NextItemSkill(use.skillid())
+                                     : use.skillid());
+        }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
+            // The next item comes soon, the charge's detonator at once.
+            slot.mutable_slotinfo()->set_skillcooldowntime(use.skillid() == RoomSummons::kChargeSkill ? 0
+                                                                                                      : 2500);
+        }
         out.push_back(Answer::Of(ids::SCP_UpdateSlotInfo, slot));
         if (refused) {
             return;
@@ -1685,6 +1700,11 @@ struct BattleTestServer::Impl {
                     SkillsSlotUse(in, out);
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
+                }
+                // The battle room answers a thrown or placed item's object too.
+                if (BattleScripted() && room) {
+                    BattleAnswerSink sink(out);
+                    room->OnClient(in.msgType, in.body, FightSeconds(), sink);
                 }
                 break;
             case ids::CSP_CancelSkill:

@@ -1,0 +1,234 @@
+#include "shell/RunSkills.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/modules/RunPresses.h"
+#include "app/text/LT.h"
+#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionPlacement.h"
+#include "battle/actions/PlayerSightMachine.h"
+#include "battle/combat/AssistShadows.h"
+#include "battle/combat/GrenadeTrackLine.h"
+#include "battle/hud/PerceptionItems.h"
+#include "battle/hud/SkillSlotBase.h"
+#include "battle/player/LocalPlayer.h"
+#include "battle/player/PlayerCameraFollowCtrl.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "config/rows/BattleRows.h"
+#include "data/battle/BattleGunData.h"
+#include "data/battle/SlotData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+namespace kestrow::app {
+
+namespace {
+
+using battle::EActionState;
+
+// The states a skill button leads to, by the names the run tells.
+constexpr std::array<std::pair<EActionState, const char*>, 4> kSkillStates{{
+    {EActionState::HoldSkill, "HoldSkill"},
+    {EActionState::CastSkill, "CastSkill"},
+    {EActionState::ChargeSkill, "ChargeSkill"},
+    {EActionState::DetonateC4, "DetonateC4"},
+}};
+
+const char* SkillStateName(EActionState state) {
+    for (const auto& [known, name] : kSkillStates) {
+        if (known == state) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// The guide's kind, as the run tells it.
+const char* GuideName(const battle::AssistShadow* guide) {
+    if (dynamic_cast<const battle::FixedPositionTypeAssistShadow*>(guide) != nullptr) {
+        return "fixed position";
+    }
+    if (dynamic_cast<const battle::PathFindingMineAssistShadow*>(guide) != nullptr) {
+        return "path-finding mine";
+    }
+    if (dynamic_cast<const battle::MineTypeAssistShadow*>(guide) != nullptr) {
+        return "mine";
+    }
+    if (dynamic_cast<const battle::AssistShadowInTheAir*>(guide) != nullptr) {
+        return "in the air";
+    }
+    return "other";
+}
+
+battle::PlayerActionMachine* LocalMachine(battle::BattleSceneProxy& world) {
+    const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
+    return local != nullptr ? dynamic_cast<battle::PlayerActionMachine*>(local->actionBehaviour()) : nullptr;
+}
+
+std::int32_t GunIn(const battle::PlayerActionMachine& machine) {
+    const data::battle::GunData* gun = machine.currentWeaponData();
+    return gun != nullptr ? gun->weaponID() : 0;
+}
+
+std::string SkillName(const data::battle::SlotData& slot) {
+    const auto& row = slot.tableSkill();
+    return row != nullptr && !row->nameId.empty() ? LT::GetText(row->nameId)
+                                                  : std::to_string(slot.currentSkillID());
+}
+
+}  // namespace
+
+bool RunSkillButtons::busy(battle::BattleSceneProxy& world) const {
+    const RunPresses* press = m_press.Get();
+    const battle::PlayerActionMachine* machine = LocalMachine(world);
+    return (press != nullptr && press->pending()) ||
+           (machine != nullptr && machine->currentUsingSkillID() != 0);
+}
+
+void RunSkillButtons::OnDeath() {
+    if (RunPresses* press = m_press.Get()) {
+        engine::Object::Destroy(press);
+    }
+    m_press = {};
+    m_traceTold = false;
+}
+
+void RunSkillButtons::TakeOnce(std::string_view what, bool& taken) {
+    if (!taken && m_picture) {
+        taken = true;
+        m_picture(what);
+    }
+}
+
+// The first marker of a robot or a drone on the HUD: its picture.
+void RunSkillButtons::ReportMarkers(const Report& report) {
+    if (m_markerTold) {
+        return;
+    }
+    for (const battle::UIBatteryRobotPerceptionItem* marker :
+         engine::Object::FindObjectsOfType<battle::UIBatteryRobotPerceptionItem>()) {
+        if (marker->isShowing()) {
+            m_markerTold = true;
+            report("battle: summoned marker shown");
+            TakeOnce("battle-summoned-marker", m_markerPictured);
+            return;
+        }
+    }
+}
+
+void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report& report) {
+    battle::PlayerActionMachine* machine = LocalMachine(world);
+    if (machine == nullptr) {
+        return;
+    }
+    const EActionState state = machine->actionState();
+    if (state != m_state) {
+        if (state == EActionState::Drawout &&
+            (m_state == EActionState::CastSkill || m_state == EActionState::DetonateC4)) {
+            report(
+                fmt::format("battle: gun {} drawn again after {}", GunIn(*machine), SkillStateName(m_state)));
+        }
+        m_state = state;
+        if (const char* name = SkillStateName(state)) {
+            report(fmt::format("battle: action {} (skill {})", name, machine->currentUsingSkillID()));
+        }
+        if (state == EActionState::HoldSkill) {
+            m_previewTold = false;
+            m_lineTold = false;
+        }
+    }
+    if (state != EActionState::HoldSkill) {
+        return;
+    }
+    const battle::PlayerActionPlacement& placement = machine->placement();
+    if (!m_previewTold && placement.guide() != nullptr && placement.ghost() != nullptr) {
+        m_previewTold = true;
+        report(fmt::format("battle: preview {} ({})", GuideName(placement.guide()),
+                           placement.canPlace() ? "can place" : "cannot place"));
+        TakeOnce("battle-placement-preview", m_previewPictured);
+    }
+    if (!m_lineTold) {
+        for (const battle::GrenadeTrackLine* line :
+             engine::Object::FindObjectsOfType<battle::GrenadeTrackLine>()) {
+            if (line->isStart() && line->isInited()) {
+                m_lineTold = true;
+                report("battle: trajectory line and warning sphere shown");
+                TakeOnce("battle-trajectory-line", m_linePictured);
+                break;
+            }
+        }
+    }
+}
+
+void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+                           const std::function<int(int)>& choose, const Report& report) {
+    ReportStates(world, report);
+    ReportMarkers(report);
+    if (++m_frames < kLookFrames || fighting) {
+        return;
+    }
+    m_frames = 0;
+    RunPresses* under = m_press.Get();
+    if (under != nullptr && under->pending()) {
+        return;
+    }
+    if (under != nullptr) {
+        engine::Object::Destroy(under);
+        m_press = {};
+    }
+    battle::PlayerActionMachine* machine = LocalMachine(world);
+    if (machine != nullptr && machine->currentUsingSkillID() != 0) {
+        return;
+    }
+    // Every ready button is used; which first, the run's seed chooses.
+    std::vector<const battle::SkillSlotBase*> ready;
+    for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
+        const data::battle::SlotData* slot = button->slotData();
+        if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse()) {
+            continue;
+        }
+        const std::string path = "GamePlayButtonView/" + button->gameObject().name();
+        const PressCheck check = button->isClickMode() ? CheckPressTarget(path) : CheckDragTarget(path);
+        if (check.refusal.empty()) {
+            ready.push_back(button);
+        }
+    }
+    if (ready.empty()) {
+        return;
+    }
+    const battle::SkillSlotBase& button =
+        *ready[static_cast<std::size_t>(choose(static_cast<int>(ready.size())))];
+    const std::string path = "GamePlayButtonView/" + button.gameObject().name();
+    auto& press = driver.AddComponent<RunPresses>();
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (button.isClickMode()) {
+        press.SetPresses({TimedPress{path, now}});
+    } else {
+        // Held, aimed a little lower with the thumb, and let go.
+        press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
+    }
+    m_press = engine::Handle<RunPresses>(&press);
+    report(fmt::format("battle: skill {}", SkillName(*button.slotData())));
+}
+
+void RunSkillButtons::StepDead(battle::BattleSceneProxy& world, const Report& report) {
+    if (m_traceTold) {
+        return;
+    }
+    const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
+    const auto* sight =
+        local != nullptr ? dynamic_cast<const battle::PlayerSightMachine*>(local->sightBehaviour()) : nullptr;
+    const battle::PlayerCameraFollowCtrl* follow = sight != nullptr ? sight->CameraFollowCtrl() : nullptr;
+    if (const auto uid = follow != nullptr ? follow->traceSummonedItem() : std::nullopt) {
+        m_traceTold = true;
+        report(fmt::format("battle: death traced to summoned object {}", *uid));
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,74 @@
+#pragma once
+// The run driver's skills, as a player's thumb works the HUD's skill buttons: a ready button is
+// pressed once a look finds it ready, a tap for a click button, a held press for the others (a thrown or
+// placed item is held, aimed with a small drag and let go; a riot shield is raised and put down). What the
+// presses lead to is told as it happens: the local player's skill states, the placement preview and the
+// trajectory line while an item is held, and a death traced to the summoned object that made it.
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <utility>
+
+#include "battle/player/PlayerActionBehaviour.h"
+#include "engine/Handle.h"
+
+namespace kestrow::engine {
+class GameObject;
+}
+
+namespace kestrow::framework {
+class GameFacade;
+}
+
+namespace kestrow::battle {
+class BattleSceneProxy;
+}
+
+namespace kestrow::app {
+
+class RunPresses;
+
+class RunSkillButtons {
+public:
+    // Frames between two looks at the buttons, and how long a held button is held.
+    static constexpr int kLookFrames = 30;
+    static constexpr double kHoldSeconds = 0.9;
+
+    using Report = std::function<void(std::string_view)>;
+    // Asks the run for a picture of that name (`--snapshots`).
+    using Picture = std::function<void(std::string_view)>;
+    void SetPicture(Picture picture) { m_picture = std::move(picture); }
+
+    // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
+    // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
+    // button and no skill is started.
+    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+              const std::function<int(int)>& choose, const Report& report);
+    // One frame of the dead player: its death traced to a summoned object is told once.
+    void StepDead(battle::BattleSceneProxy& world, const Report& report);
+    // A skill press or a skill is under way: the thumb is not on the fire button.
+    bool busy(battle::BattleSceneProxy& world) const;
+    // A death: a press still under way is let go with it.
+    void OnDeath();
+
+private:
+    void ReportStates(battle::BattleSceneProxy& world, const Report& report);
+    void TakeOnce(std::string_view what, bool& taken);
+    void ReportMarkers(const Report& report);
+
+    int m_frames = 0;
+    engine::Handle<RunPresses> m_press;
+    battle::EActionState m_state = battle::EActionState::None;
+    bool m_previewTold = false;
+    bool m_lineTold = false;
+    bool m_traceTold = false;
+    Picture m_picture;
+    bool m_previewPictured = false;
+    bool m_linePictured = false;
+    bool m_markerPictured = false;
+    bool m_markerTold = false;
+};
+
+}  // namespace kestrow::app
