@@ -15,6 +15,7 @@
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/MainPlayerParts.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -38,6 +39,7 @@
 #include "shell/PlayQuick.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
+#include "shell/RunArms.h"
 #include "shell/RunPictures.h"
 
 namespace kestrow::app {
@@ -102,8 +104,7 @@ struct PlayBattle::Impl {
     int skillFrames = 0;
     // Slots pressed last frame, released this one.
     std::vector<battle::SlotUseInputParam> skillsDown;
-    int switchFrames = 0;
-    int reloadFrames = 0;
+    RunArms arms;
     bool hudPicture = false;
 };
 
@@ -225,6 +226,7 @@ void PlayBattle::PlayFrame() {
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release(*input);
+            self.arms.Reset();
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
@@ -327,30 +329,13 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(*input, onEnemy, self.fireFrames, PlayQuick::kFirePressFrames);
-    if (empty && gun != nullptr && !gun->isBulletEmpty() && --self.reloadFrames <= 0) {
-        self.reloadFrames = 30;
-        input->Push(InputState(EInputType::Reload));
-    }
-
-    // Now and then the other gun, as the weapon button switches.
-    if (++self.switchFrames >= 450 && !self.trigger.held()) {
-        self.switchFrames = std::uniform_int_distribution<int>(0, 200)(m_random);
-        // As the weapon button does: the next carried gun after the one in hand.
-        const auto& guns = ownData->carriedGunDatas();
-        const auto held = std::find_if(guns.begin(), guns.end(), [ownData](const auto& carried) {
-            return carried && carried->weaponID() == ownData->currentUseGunID;
-        });
-        const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
-        for (std::size_t i = 1; i <= guns.size(); ++i) {
-            const auto& other = guns[(from + i) % guns.size()];
-            if (other && other->weaponID() != ownData->currentUseGunID) {
-                input->Push(InputState(EInputType::SwitchWeapon, std::int32_t{other->weaponID()}));
-                Report(fmt::format("play: switch to gun {}", other->weaponID()));
-                break;
-            }
-        }
-    }
+    self.trigger.Step(*input, onEnemy, self.fireFrames,
+                      RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
+    // The weapon buttons: reload, a handed gun, the other gun now and then.
+    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
+    self.arms.Frame(gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr,
+                    target != nullptr, onEnemy, self.trigger.held(), m_random,
+                    [this](std::string_view line) { Report(line); });
 
     // The skill buttons: released the frame after their press; a ready one used now and then.
     for (const battle::SlotUseInputParam& slot : self.skillsDown) {

@@ -471,6 +471,7 @@ GUNS = {
     "pistol": (0.25, (0.0, 0.02, 0.05), ["WeaponReload", "WeaponReloadWithShield"]),
     "sniper": (1.1, (0.02, 0.03, 0.18), ["WeaponReload", "WeaponChambering"]),
     "shotgun": (0.9, (0.02, 0.03, 0.15), ["WeaponReload", "WeaponChambering"]),
+    "launcher": (1.0, (0.02, 0.06, 0.1), ["WeaponReload"]),
 }
 GUN_CLIP_FILES = {"Rifle": "rifle", "Pistol": "pistol", "Sniper": "sniper", "Shotgun": "shotgun"}
 GUN_CLIP_KIND = {"Reload": ("WeaponReload", 2.0), "Fire": ("WeaponFire", 0.1), "Chambering": ("WeaponChambering", 0.7)}

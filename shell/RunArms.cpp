@@ -1,0 +1,130 @@
+#include "shell/RunArms.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/modules/RunPresses.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/MainPlayerState.h"
+#include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+namespace kestrow::app {
+
+namespace {
+
+// A sniper's press outlasts its scope's rise and the lock's delay; a launcher's its fire delay.
+constexpr int kSniperPressFrames = 35;
+constexpr int kLauncherPressFrames = 20;
+
+}  // namespace
+
+int RunArms::PressFrames(const data::battle::GunData* gun, int usual) {
+    if (gun == nullptr) {
+        return usual;
+    }
+    return gun->isSniper() ? kSniperPressFrames : gun->isRpg() ? kLauncherPressFrames : usual;
+}
+
+bool RunArms::Low(const data::battle::GunData& gun) {
+    return gun.remainMagazineBullets() * 3 <= gun.magazineCapacity() && gun.remainMagazineBullets() < gun.magazineCapacity();
+}
+
+void RunArms::Reset() {
+    m_switchWait = kSwitchPressFrames;
+    m_reloadWait = kReloadPressFrames;
+}
+
+bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
+    if (!CheckPressTarget(path).refusal.empty()) {
+        return false;
+    }
+    if (RunPresses* last = m_press.Get()) {
+        last->SetEnabled(false);
+        engine::Object::Destroy(last);
+    }
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    m_press = engine::Handle<RunPresses>(&press);
+    return true;
+}
+
+void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
+                    bool seen, bool onEnemy, bool firing, std::mt19937_64& random,
+                    const std::function<void(std::string_view)>& report) {
+    const auto& guns = own.carriedGunDatas();
+    const bool first = m_known.empty();
+    for (const auto& carried : guns) {
+        if (!carried || std::find(m_known.begin(), m_known.end(), carried->weaponID()) != m_known.end()) {
+            continue;
+        }
+        m_known.push_back(carried->weaponID());
+        // A gun handed over mid-battle is tried at once.
+        if (!first) {
+            m_wanted = carried->weaponID();
+            m_keep = kKeepFrames;
+            report(fmt::format("play: handed gun {}", carried->weaponID()));
+        }
+    }
+    const std::int32_t held = own.currentUseGunID;
+    if (m_wanted == 0) {
+        m_wanted = held;
+        m_keep = std::uniform_int_distribution<int>(300, 650)(random);
+    }
+    if (held != m_held) {
+        if (m_held != 0) {
+            report(fmt::format("play: switch to gun {}", held));
+        }
+        m_held = held;
+    }
+    const bool carriesWanted = std::any_of(guns.begin(), guns.end(), [this](const auto& carried) {
+        return carried && carried->weaponID() == m_wanted;
+    });
+    // Now and then the other gun, as a player tries its guns: the first one again after another.
+    if (--m_keep <= 0 || !carriesWanted) {
+        m_keep = std::uniform_int_distribution<int>(300, 650)(random);
+        std::vector<std::int32_t> others;
+        for (const auto& carried : guns) {
+            if (carried && carried->weaponID() != held) {
+                others.push_back(carried->weaponID());
+            }
+        }
+        const bool onFirst = !guns.empty() && guns.front() && guns.front()->weaponID() == held;
+        if (!onFirst && !guns.empty() && guns.front()) {
+            m_wanted = guns.front()->weaponID();
+        } else if (!others.empty()) {
+            m_wanted = others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
+        }
+    }
+    const battle::EActionState action = state != nullptr ? state->actionStateType() : battle::EActionState::Idle;
+    const bool busy = action == battle::EActionState::Reload || action == battle::EActionState::Drawout ||
+                      action == battle::EActionState::Chambering;
+    // The reload and the bolt as the player sees them: the gun's magazine and its animation.
+    if (busy != m_wasBusy && action != battle::EActionState::Drawout) {
+        m_wasBusy = busy;
+        if (busy) {
+            report(fmt::format("play: {} gun {}", action == battle::EActionState::Reload ? "reloading" : "chambering",
+                               held));
+        }
+    }
+    if (m_wanted != held && !firing && !busy && --m_switchWait <= 0 && Press(driver, kSwitchButton)) {
+        m_switchWait = kSwitchPressFrames;
+    }
+    const data::battle::GunData* gun = own.GetCurrentWeaponData();
+    // Low, or used and nobody in sight for a while: a quiet moment is the time to reload.
+    m_quiet = seen ? 0 : m_quiet + 1;
+    const bool used = gun != nullptr && gun->remainMagazineBullets() * 3 < gun->magazineCapacity() * 2;
+    if (gun != nullptr && (Low(*gun) || (used && m_quiet >= kQuietFrames)) && !gun->isBulletEmpty() &&
+        (!firing || gun->isCurrentMagazineIsEmpty()) && !onEnemy && !busy && --m_reloadWait <= 0 &&
+        Press(driver, kReloadButton)) {
+        m_reloadWait = kReloadPressFrames;
+        report(fmt::format("play: reload gun {} at {}/{}", gun->weaponID(), gun->remainMagazineBullets(),
+                           gun->magazineCapacity()));
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,73 @@
+#pragma once
+// The run drivers' weapon handling, as a player works the HUD's weapon buttons: the reload button
+// once the magazine runs low (and nothing is in the crosshair), the weapon button toward a gun the
+// room hands over and, a while later, back to the first gun, and the fire button held longer with a
+// sniper (its scope comes up while the button is held, and the lock on an enemy needs time) or a
+// launcher (it fires on the release).
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "engine/Handle.h"
+
+namespace kestrow::engine {
+class GameObject;
+}
+
+namespace kestrow::data {
+class PlayerData;
+}
+
+namespace kestrow::data::battle {
+class GunData;
+}
+
+namespace kestrow::battle {
+class MainPlayerState;
+}
+
+namespace kestrow::app {
+
+class RunPresses;
+
+class RunArms {
+public:
+    static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
+    static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
+    // Frames a new gun is kept before the player goes back to its first gun, and between two
+    // presses of the weapon button.
+    static constexpr int kKeepFrames = 300;
+    static constexpr int kSwitchPressFrames = 25;
+    static constexpr int kReloadPressFrames = 40;
+    // Frames without an enemy in sight before a used magazine is topped up.
+    static constexpr int kQuietFrames = 45;
+
+    // Frames the fire button is held before it is pressed anew with `gun` in hand.
+    static int PressFrames(const data::battle::GunData* gun, int usual);
+    // The magazine runs low: a third of it or less (a one-round magazine: empty).
+    static bool Low(const data::battle::GunData& gun);
+
+    // One frame of the battle while the player lives: `seen` an enemy is in sight, `onEnemy` the
+    // crosshair rests on one, `firing` the fire button is held. Presses are made by components added to `driver`.
+    void Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
+               bool seen, bool onEnemy, bool firing, std::mt19937_64& random, const std::function<void(std::string_view)>& report);
+    // A death drops what the buttons were about to do.
+    void Reset();
+
+private:
+    bool Press(engine::GameObject& driver, std::string_view path);
+
+    std::vector<std::int32_t> m_known;
+    std::int32_t m_wanted = 0;
+    int m_keep = 0;
+    int m_switchWait = 0;
+    int m_reloadWait = 0;
+    int m_quiet = 0;
+    std::int32_t m_held = 0;
+    bool m_wasBusy = false;
+    engine::Handle<RunPresses> m_press;
+};
+
+}  // namespace kestrow::app
