@@ -342,7 +342,8 @@ void PlayBattle::PlayFrame() {
         input->Push(InputState(EInputType::SkillButtonRelease, slot));
     }
     self.skillsDown.clear();
-    if (++self.skillFrames >= kSkillLookFrames) {
+    // Not while reloading: a skill's press would cut the reload short.
+    if (++self.skillFrames >= kSkillLookFrames && !self.arms.reloading()) {
         self.skillFrames = 0;
         for (const battle::SkillSlotBase* button :
              engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {

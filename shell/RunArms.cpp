@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/modules/RunPresses.h"
-#include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerActionBehaviour.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "engine/GameObject.h"
@@ -31,10 +31,12 @@ int RunArms::PressFrames(const data::battle::GunData* gun, int usual) {
 }
 
 bool RunArms::Low(const data::battle::GunData& gun) {
-    return gun.remainMagazineBullets() * 3 <= gun.magazineCapacity() && gun.remainMagazineBullets() < gun.magazineCapacity();
+    return gun.remainMagazineBullets() * 3 <= gun.magazineCapacity() &&
+           gun.remainMagazineBullets() < gun.magazineCapacity();
 }
 
 void RunArms::Reset() {
+    m_reloading = false;
     m_switchWait = kSwitchPressFrames;
     m_reloadWait = kReloadPressFrames;
 }
@@ -53,9 +55,9 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
     return true;
 }
 
-void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
-                    bool seen, bool onEnemy, bool firing, std::mt19937_64& random,
-                    const std::function<void(std::string_view)>& report) {
+void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
+                    const battle::MainPlayerState* state, bool seen, bool onEnemy, bool firing,
+                    std::mt19937_64& random, const std::function<void(std::string_view)>& report) {
     const auto& guns = own.carriedGunDatas();
     const bool first = m_known.empty();
     for (const auto& carried : guns) {
@@ -66,6 +68,7 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own, con
         // A gun handed over mid-battle is tried at once.
         if (!first) {
             m_wanted = carried->weaponID();
+            m_handed = m_wanted;
             m_keep = kKeepFrames;
             report(fmt::format("play: handed gun {}", carried->weaponID()));
         }
@@ -100,24 +103,35 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own, con
             m_wanted = others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
         }
     }
-    const battle::EActionState action = state != nullptr ? state->actionStateType() : battle::EActionState::Idle;
+    const battle::EActionState action =
+        state != nullptr ? state->actionStateType() : battle::EActionState::Idle;
     const bool busy = action == battle::EActionState::Reload || action == battle::EActionState::Drawout ||
                       action == battle::EActionState::Chambering;
+    m_reloading = action == battle::EActionState::Reload;
+    // A shot under way is seen through (a sniper's bolt follows its shot) before the gun changes.
+    const bool shooting = action == battle::EActionState::AimRotate ||
+                          action == battle::EActionState::PutupGun || action == battle::EActionState::Aim ||
+                          action == battle::EActionState::Fire;
     // The reload and the bolt as the player sees them: the gun's magazine and its animation.
     if (busy != m_wasBusy && action != battle::EActionState::Drawout) {
         m_wasBusy = busy;
+        if (!busy && m_handed == held) {
+            // A handed gun tried through its reload or its bolt: back to the others soon.
+            m_keep = std::min(m_keep, kTriedFrames);
+        }
         if (busy) {
-            report(fmt::format("play: {} gun {}", action == battle::EActionState::Reload ? "reloading" : "chambering",
-                               held));
+            report(fmt::format("play: {} gun {}",
+                               action == battle::EActionState::Reload ? "reloading" : "chambering", held));
         }
     }
-    if (m_wanted != held && !firing && !busy && --m_switchWait <= 0 && Press(driver, kSwitchButton)) {
+    if (m_wanted != held && !firing && !busy && !shooting && --m_switchWait <= 0 &&
+        Press(driver, kSwitchButton)) {
         m_switchWait = kSwitchPressFrames;
     }
     const data::battle::GunData* gun = own.GetCurrentWeaponData();
-    // Low, or used and nobody in sight for a while: a quiet moment is the time to reload.
-    m_quiet = seen ? 0 : m_quiet + 1;
-    const bool used = gun != nullptr && gun->remainMagazineBullets() * 3 < gun->magazineCapacity() * 2;
+    // Low, or used and no enemy in the crosshair for a while: a lull is the time to reload.
+    m_quiet = onEnemy || (seen && firing) ? 0 : m_quiet + 1;
+    const bool used = gun != nullptr && gun->remainMagazineBullets() < gun->magazineCapacity();
     if (gun != nullptr && (Low(*gun) || (used && m_quiet >= kQuietFrames)) && !gun->isBulletEmpty() &&
         (!firing || gun->isCurrentMagazineIsEmpty()) && !onEnemy && !busy && --m_reloadWait <= 0 &&
         Press(driver, kReloadButton)) {

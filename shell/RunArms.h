@@ -36,13 +36,15 @@ class RunArms {
 public:
     static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
     static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
-    // Frames a new gun is kept before the player goes back to its first gun, and between two
+    // Frames a handed gun is kept before the player goes back to its first gun, and between two
     // presses of the weapon button.
-    static constexpr int kKeepFrames = 300;
+    static constexpr int kKeepFrames = 450;
+    // Frames a handed gun is still kept once it went through a reload or its bolt.
+    static constexpr int kTriedFrames = 60;
     static constexpr int kSwitchPressFrames = 25;
     static constexpr int kReloadPressFrames = 40;
-    // Frames without an enemy in sight before a used magazine is topped up.
-    static constexpr int kQuietFrames = 45;
+    // Frames without an enemy in the crosshair before a used magazine is topped up.
+    static constexpr int kQuietFrames = 60;
 
     // Frames the fire button is held before it is pressed anew with `gun` in hand.
     static int PressFrames(const data::battle::GunData* gun, int usual);
@@ -50,9 +52,13 @@ public:
     static bool Low(const data::battle::GunData& gun);
 
     // One frame of the battle while the player lives: `seen` an enemy is in sight, `onEnemy` the
-    // crosshair rests on one, `firing` the fire button is held. Presses are made by components added to `driver`.
+    // crosshair rests on one, `firing` the fire button is held. Presses are made by components added to
+    // `driver`.
     void Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
-               bool seen, bool onEnemy, bool firing, std::mt19937_64& random, const std::function<void(std::string_view)>& report);
+               bool seen, bool onEnemy, bool firing, std::mt19937_64& random,
+               const std::function<void(std::string_view)>& report);
+    // The player is in its reload (as last seen).
+    bool reloading() const { return m_reloading; }
     // A death drops what the buttons were about to do.
     void Reset();
 
@@ -62,11 +68,13 @@ private:
     std::vector<std::int32_t> m_known;
     std::int32_t m_wanted = 0;
     int m_keep = 0;
+    std::int32_t m_handed = 0;
     int m_switchWait = 0;
     int m_reloadWait = 0;
     int m_quiet = 0;
     std::int32_t m_held = 0;
     bool m_wasBusy = false;
+    bool m_reloading = false;
     engine::Handle<RunPresses> m_press;
 };
 

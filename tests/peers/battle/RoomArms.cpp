@@ -81,7 +81,8 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
         }
         for (const Body& body : bodies) {
             const RoomPoint middle{body.at.x, body.at.y + kBodyMiddle, body.at.z};
-            stopped = stopped || (body.alive && body.playerId != m_own && RoomDistance(to, middle) <= kRocketTouch);
+            stopped =
+                stopped || (body.alive && body.playerId != m_own && RoomDistance(to, middle) <= kRocketTouch);
         }
         rocket.at = to;
         if (!stopped) {
@@ -175,7 +176,8 @@ void RoomArms::Launch(std::span<const std::uint8_t> body, float now, RoomPacketS
     played.set_weaponid(kLauncher);
     out.Send(arms_ids::SCP_RpgFire, played);
     const auto& motion = fire.motioninfo();
-    m_flying.push_back({motion.uid(), ArmsPoint(motion.startposition()), ArmsPoint(motion.startvelocity()), now, now});
+    m_flying.push_back(
+        {motion.uid(), ArmsPoint(motion.startposition()), ArmsPoint(motion.startvelocity()), now, now});
 }
 
 void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
@@ -189,7 +191,8 @@ void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
     ArmsVector(*blast.mutable_position(), rocket.at);
     std::vector<std::int32_t> hurt;
     const std::vector<Body> bodies = m_hooks.bodies ? m_hooks.bodies() : std::vector<Body>{};
-    const auto self = std::find_if(bodies.begin(), bodies.end(), [this](const Body& b) { return b.playerId == m_own; });
+    const auto self =
+        std::find_if(bodies.begin(), bodies.end(), [this](const Body& b) { return b.playerId == m_own; });
     const std::int32_t ownTeam = self != bodies.end() ? self->team : 0;
     for (const Body& body : bodies) {
         const RoomPoint middle{body.at.x, body.at.y + kBodyMiddle, body.at.z};

@@ -1,10 +1,10 @@
 #pragma once
 // The battle room's weapons beyond the rifle and the pistol: the room hands the own player a
-// shotgun, a sniper and a launcher (half loaded, as a dropped gun is) as the fight goes on (7, weapon_add), counts its reloads (70)
-// and its sniper's lock reports (101, 102), flies its rockets (72 answered with 73) and blows them
-// up on the first wall, body or the end of their flight (74), hurting the enemies around; every
-// other death leaves an ammunition box whose taking tops up the own player's magazine (706); and
-// one of the others carries a sniper, whose shots the client draws with their warning line.
+// shotgun, a sniper and a launcher (half loaded, as a dropped gun is) as the fight goes on (7, weapon_add),
+// counts its reloads (70) and its sniper's lock reports (101, 102), flies its rockets (72 answered with 73)
+// and blows them up on the first wall, body or the end of their flight (74), hurting the enemies around;
+// every other death leaves an ammunition box whose taking tops up the own player's magazine (706); and one of
+// the others carries a sniper, whose shots the client draws with their warning line.
 //
 // No clock of its own: the owner hands in the battle clock's seconds and takes the packets through
 // its sink, as the battle script does.
