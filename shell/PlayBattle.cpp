@@ -333,9 +333,10 @@ void PlayBattle::PlayFrame() {
                       RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
     // The weapon buttons: reload, a handed gun, the other gun now and then.
     const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
-    self.arms.Frame(gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr,
-                    target != nullptr, onEnemy, self.trigger.held(), m_random,
-                    [this](std::string_view line) { Report(line); });
+    self.arms.Frame(
+        gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
+        onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
+        [this](std::string_view what) { TakePicture(what); });
 
     // The skill buttons: released the frame after their press; a ready one used now and then.
     for (const battle::SlotUseInputParam& slot : self.skillsDown) {

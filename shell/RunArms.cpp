@@ -20,6 +20,8 @@ namespace {
 // A sniper's press outlasts its scope's rise and the lock's delay; a launcher's its fire delay.
 constexpr int kSniperPressFrames = 35;
 constexpr int kLauncherPressFrames = 20;
+// A rocket's picture a few frames after the launch, once it is clear of the muzzle.
+constexpr int kRocketPictureFrames = 4;
 
 }  // namespace
 
@@ -57,7 +59,8 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
 
 void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
                     const battle::MainPlayerState* state, bool seen, bool onEnemy, bool firing,
-                    std::mt19937_64& random, const std::function<void(std::string_view)>& report) {
+                    std::mt19937_64& random, const std::function<void(std::string_view)>& report,
+                    const std::function<void(std::string_view)>& picture) {
     const auto& guns = own.carriedGunDatas();
     const bool first = m_known.empty();
     for (const auto& carried : guns) {
@@ -129,6 +132,20 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
         m_switchWait = kSwitchPressFrames;
     }
     const data::battle::GunData* gun = own.GetCurrentWeaponData();
+    // The new sights and shells in the run's pictures.
+    if (!m_scopeTaken && gun != nullptr && gun->isSniper() && state != nullptr && state->isAimMode()) {
+        m_scopeTaken = true;
+        picture("scope");
+    }
+    const std::int32_t rounds = gun != nullptr ? gun->remainMagazineBullets() : -1;
+    if (!m_rocketTaken && gun != nullptr && gun->isRpg() && rounds < m_lastRounds) {
+        m_rocketTaken = true;
+        m_rocketPicture = kRocketPictureFrames;
+    }
+    m_lastRounds = rounds;
+    if (m_rocketPicture > 0 && --m_rocketPicture == 0) {
+        picture("rocket");
+    }
     // Low, or used and no enemy in the crosshair for a while: a lull is the time to reload.
     m_quiet = onEnemy || (seen && firing) ? 0 : m_quiet + 1;
     const bool used = gun != nullptr && gun->remainMagazineBullets() < gun->magazineCapacity();

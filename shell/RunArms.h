@@ -54,9 +54,11 @@ public:
     // One frame of the battle while the player lives: `seen` an enemy is in sight, `onEnemy` the
     // crosshair rests on one, `firing` the fire button is held. Presses are made by components added to
     // `driver`.
+    // `picture` asks for a snapshot: the sniper's scope once it first shows, a rocket in flight.
     void Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
                bool seen, bool onEnemy, bool firing, std::mt19937_64& random,
-               const std::function<void(std::string_view)>& report);
+               const std::function<void(std::string_view)>& report,
+               const std::function<void(std::string_view)>& picture);
     // The player is in its reload (as last seen).
     bool reloading() const { return m_reloading; }
     // A death drops what the buttons were about to do.
@@ -75,6 +77,11 @@ private:
     std::int32_t m_held = 0;
     bool m_wasBusy = false;
     bool m_reloading = false;
+    bool m_scopeTaken = false;
+    bool m_rocketTaken = false;
+    // Frames until the picture of a rocket just launched; 0: none due.
+    int m_rocketPicture = 0;
+    std::int32_t m_lastRounds = -1;
     engine::Handle<RunPresses> m_press;
 };
 

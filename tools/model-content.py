@@ -507,7 +507,7 @@ def gun(name, battle):
     grips = [node("leftHandGrab", (0, -0.02, size * 0.55)), node("leftHandGrabForGirl", (0, -0.02, size * 0.5))]
     if battle and name == "sniper":
         # The laser sight rides under the barrel, pointing where the gun points.
-        grips.append(node("LaserPoint", (0, 0.02, size * 0.9), components=[component("InfraredBehaviour")]))
+        grips.append(node("LaserPoint", (0, 0.02, size * 0.9), components=[component("InfraredBehaviour", startOnLocalGun=True)]))
     holder = node("Bone_Gun_Holder", offset, children=holder_children + grips)
     components = []
     if battle:

@@ -75,8 +75,9 @@ protected:
         info.set_maxaimlength(100);
         info.set_rechargecd(0.5f);
         battle.Push(ids::SCP_ChangeWeapon, change);
-        ASSERT_TRUE(Until([&] { return Held() != nullptr && Held()->weaponID() == gun && State() == EActionState::Idle; }))
-            << battle.Tally();
+        ASSERT_TRUE(Until([&] {
+            return Held() != nullptr && Held()->weaponID() == gun && State() == EActionState::Idle;
+        })) << battle.Tally();
     }
 
     // The fire button pressed and, once the gun has spent a round, let go.
@@ -95,9 +96,9 @@ protected:
         }
         ASSERT_TRUE(pressed) << "state " << static_cast<int>(State());
         Input().Push(battle::InputState(battle::EInputType::FireButtonRelease));
-        ASSERT_TRUE(Within(3, [&] {
-            return Held()->remainMagazineBullets() < before && State() == EActionState::Idle;
-        })) << "state " << static_cast<int>(State());
+        ASSERT_TRUE(Within(
+            3, [&] { return Held()->remainMagazineBullets() < before && State() == EActionState::Idle; }))
+            << "state " << static_cast<int>(State());
     }
 
     template <class S>
@@ -111,18 +112,22 @@ protected:
         const auto* players = data::GameDataManager::instance();
         return players != nullptr ? players->mainPlayer().get() : nullptr;
     }
-    const data::battle::GunData* Held() const { return Own() != nullptr ? Own()->GetCurrentWeaponData() : nullptr; }
+    const data::battle::GunData* Held() const {
+        return Own() != nullptr ? Own()->GetCurrentWeaponData() : nullptr;
+    }
     // The local player's action state as its machine has it; None before the player exists.
     EActionState State() {
         auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
-        const auto* own = world != nullptr ? dynamic_cast<const battle::IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
+        const auto* own =
+            world != nullptr ? dynamic_cast<const battle::IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
         const battle::MainPlayerState* state = own != nullptr ? own->mainPlayerState() : nullptr;
         return state != nullptr ? state->actionStateType() : EActionState::None;
     }
     int Sent(int msgType) const { return static_cast<int>(battle.Bodies(msgType).size()); }
 
     ArmsServer battle;
-    std::shared_ptr<kestrow::testing::StandInMatch> match = std::make_shared<kestrow::testing::StandInMatch>();
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
     kestrow::testing::LoopbackHallClient loopback;
     Client* client = nullptr;
 };
