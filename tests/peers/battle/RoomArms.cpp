@@ -24,6 +24,18 @@ namespace arms_ids = ::kestrow::protocol::ids;
 constexpr float kRocketTouch = 0.8f;
 constexpr float kBodyMiddle = 1.0f;
 
+// How near the way from `a` to `b` passes `p`: a rocket covers more than a body's width a step.
+float ArmsPassesAt(const RoomPoint& a, const RoomPoint& b, const RoomPoint& p) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float dz = b.z - a.z;
+    const float length = dx * dx + dy * dy + dz * dz;
+    const float t =
+        length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / length, 0.0f, 1.0f)
+                   : 0.0f;
+    return RoomDistance({a.x + dx * t, a.y + dy * t, a.z + dz * t}, p);
+}
+
 RoomPoint ArmsPoint(const message::Vector3Msg& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -79,12 +91,17 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
         for (const RoomBox& box : m_cover) {
             stopped = stopped || SegmentCrossesBox(rocket.at, to, box);
         }
+        RoomPoint end = to;
         for (const Body& body : bodies) {
             const RoomPoint middle{body.at.x, body.at.y + kBodyMiddle, body.at.z};
-            stopped =
-                stopped || (body.alive && body.playerId != m_own && RoomDistance(to, middle) <= kRocketTouch);
+            if (!stopped && body.alive && body.playerId != m_own &&
+                ArmsPassesAt(rocket.at, to, middle) <= kRocketTouch) {
+                // It blows up beside the body it met, not past it.
+                stopped = true;
+                end = middle;
+            }
         }
-        rocket.at = to;
+        rocket.at = end;
         if (!stopped) {
             ++it;
             continue;
