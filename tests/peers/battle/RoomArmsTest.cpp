@@ -48,7 +48,8 @@ std::vector<std::uint8_t> RoomArmsBytes(const google::protobuf::Message& body) {
 
 // The own player (1) at the origin, a mate (3) and an enemy (2) down the +Z line.
 struct RoomArmsFixture {
-    std::vector<RoomArms::Body> bodies{{1, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
+    std::vector<RoomArms::Body> bodies{
+        {1, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
     std::vector<std::pair<std::int32_t, std::int32_t>> hurt;
     std::vector<std::string> notices;
 
@@ -109,7 +110,12 @@ TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
         // Past the mate (a step aside) onto the enemy: the blast spares the mate standing in it.
         {"at the enemy", {0.08f, 0, 40}, {}, 0.6f, 0.45f, {2}},
         {"into a wall before them", {0, 0, 40}, {RoomBox{{-2, 0, 9}, {2, 3, 10}}}, 0.3f, 0.15f, {}},
-        {"into the sky", {0, 40, 0}, {}, RoomArms::kRocketSeconds + 0.1f, RoomArms::kRocketSeconds - 0.1f, {}},
+        {"into the sky",
+         {0, 40, 0},
+         {},
+         RoomArms::kRocketSeconds + 0.1f,
+         RoomArms::kRocketSeconds - 0.1f,
+         {}},
         {"into the ground", {0, -40, 0}, {}, 0.1f, 0.0f, {}},
     };
     for (const Case& c : cases) {
