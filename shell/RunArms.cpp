@@ -22,6 +22,9 @@ constexpr int kSniperPressFrames = 35;
 constexpr int kLauncherPressFrames = 20;
 // A rocket's picture a few frames after the launch, once it is clear of the muzzle.
 constexpr int kRocketPictureFrames = 4;
+// The thumb's short drag on the touch pad: pixels and seconds.
+constexpr float kDragPixels = 30.0f;
+constexpr double kDragSeconds = 0.3;
 
 }  // namespace
 
@@ -38,6 +41,7 @@ bool RunArms::Low(const data::battle::GunData& gun) {
 }
 
 void RunArms::Reset() {
+    m_dragged = false;
     m_reloading = false;
     m_switchWait = kSwitchPressFrames;
     m_reloadWait = kReloadPressFrames;
@@ -130,6 +134,20 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
     if (m_wanted != held && !firing && !busy && !shooting && --m_switchWait <= 0 &&
         Press(driver, kSwitchButton)) {
         m_switchWait = kSwitchPressFrames;
+    }
+    // The first enemy of a life: a short drag toward it, as a thumb finds it on the pad.
+    if (!m_dragged && seen && CheckDragTarget(kTouchPad).refusal.empty()) {
+        m_dragged = true;
+        if (RunPresses* last = m_drag.Get()) {
+            last->SetEnabled(false);
+            engine::Object::Destroy(last);
+        }
+        auto& drag = driver.AddComponent<RunPresses>();
+        drag.SetDrags(
+            {TimedDrag{TimedPress{std::string(kTouchPad), engine::Time::realtimeSinceStartupAsDouble()},
+                       engine::Vector2{kDragPixels, 0.0f}, kDragSeconds}});
+        m_drag = engine::Handle<RunPresses>(&drag);
+        report("play: drag the touch pad");
     }
     const data::battle::GunData* gun = own.GetCurrentWeaponData();
     // The new sights and shells in the run's pictures.

@@ -1,5 +1,6 @@
 #pragma once
-// The run drivers' weapon handling, as a player works the HUD's weapon buttons: the reload button
+// The run drivers' weapon handling, as a player works the HUD's weapon buttons: a finger's drag on
+// the touch pad once an enemy shows in a life (which arms the aim assist's lock), the reload button
 // once the magazine runs low (and nothing is in the crosshair), the weapon button toward a gun the
 // room hands over and, a while later, back to the first gun, and the fire button held longer with a
 // sniper (its scope comes up while the button is held, and the lock on an enemy needs time) or a
@@ -36,6 +37,7 @@ class RunArms {
 public:
     static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
     static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
+    static constexpr std::string_view kTouchPad = "TouchPadView/DragArea";
     // Frames a handed gun is kept before the player goes back to its first gun, and between two
     // presses of the weapon button.
     static constexpr int kKeepFrames = 450;
@@ -83,6 +85,8 @@ private:
     int m_rocketPicture = 0;
     std::int32_t m_lastRounds = -1;
     engine::Handle<RunPresses> m_press;
+    engine::Handle<RunPresses> m_drag;
+    bool m_dragged = false;
 };
 
 }  // namespace kestrow::app
