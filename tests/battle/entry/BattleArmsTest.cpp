@@ -1,5 +1,6 @@
 // The weapons a battle hands over, in the whole client on the sample content against the loopback
-// battle server's fight script: a shotgun three shells short reloads them one by one, each shell
+// battle server (its plain room: nobody fires back, so nothing cuts a shot short): a sniper works
+// its bolt after its shot, and a shotgun three shells short reloads them one by one, each shell
 // reported to the server, on the real action machine of the local player.
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ using ArmsServer = ::kestrow::testing::BattleTestServer;
 using battle::EActionState;
 
 constexpr std::int32_t kArmsMap = 1;
+constexpr std::int32_t kSniper = 301;
 constexpr std::int32_t kShotgun = 401;
 
 class BattleArmsTest : public ::testing::Test {
@@ -46,9 +48,9 @@ protected:
         battle.UseClock(loopback.clock());
     }
 
-    // In the fight with the rifle, then `gun` handed over and taken in hand as the server orders it.
-    void FightWith(std::int32_t gun, std::int32_t magazine, std::int32_t bag) {
-        battle.SetScript(ArmsServer::Script::Fight);
+    // In the room with the rifle, then `gun` handed over and taken in hand as the server orders it.
+    void InRoomWith(std::int32_t gun, std::int32_t magazine, std::int32_t bag) {
+        battle.SetScript(ArmsServer::Script::Plain);
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                                   .snapshot = std::nullopt,
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
@@ -81,10 +83,13 @@ protected:
     }
 
     // The fire button pressed and, once the gun has spent a round, let go.
-    void Shoot() {
+    void Shoot(std::optional<EActionState>* seenAfter = nullptr) {
         const std::int32_t before = Held()->remainMagazineBullets();
-        // A press the gun was not ready for (its cool-down) is made again, as a player taps again.
-        const auto ready = [&] { return Held()->remainMagazineBullets() < before; };
+        // A sniper fires on the release, once its scope is up; others on the press. A press the gun
+        // was not ready for (its cool-down) is made again, as a player taps again.
+        const auto ready = [&] {
+            return Held()->remainMagazineBullets() < before || State() == EActionState::Aim;
+        };
         bool pressed = false;
         for (int tap = 0; tap < 4 && !pressed; ++tap) {
             Input().Push(battle::InputState(battle::EInputType::FireButtonPress));
@@ -96,8 +101,15 @@ protected:
         }
         ASSERT_TRUE(pressed) << "state " << static_cast<int>(State());
         Input().Push(battle::InputState(battle::EInputType::FireButtonRelease));
-        ASSERT_TRUE(Within(
-            3, [&] { return Held()->remainMagazineBullets() < before && State() == EActionState::Idle; }))
+        ASSERT_TRUE(
+            Within(3,
+                   [&] {
+                       if (seenAfter != nullptr && !seenAfter->has_value() && State() != EActionState::Fire &&
+                           State() != EActionState::Aim && State() != EActionState::Idle) {
+                           *seenAfter = State();
+                       }
+                       return Held()->remainMagazineBullets() < before && State() == EActionState::Idle;
+                   }))
             << "state " << static_cast<int>(State());
     }
 
@@ -132,10 +144,22 @@ protected:
     Client* client = nullptr;
 };
 
+// The sniper's shot leaves on the release of the fire button, and its bolt (Chambering) is worked
+// before the gun is idle again; no reload is reported for it.
+TEST_F(BattleArmsTest, ASnipersShotIsFollowedByItsBolt) {
+    InRoomWith(kSniper, 10, 20);
+    std::optional<EActionState> after;
+    Shoot(&after);
+    EXPECT_EQ(after, EActionState::Chambering);
+    EXPECT_EQ(Held()->remainMagazineBullets(), 9);
+    EXPECT_GE(Sent(ids::CSP_FireSync), 1);
+    EXPECT_EQ(Sent(ids::CSP_ReloadWeapon), 0);
+}
+
 // Three shells short, the shotgun's reload loads them one by one, each shell reported, then ends
 // with a full magazine and the bag three shells lighter.
 TEST_F(BattleArmsTest, AShotgunReloadsShellByShellReportingEach) {
-    FightWith(kShotgun, 6, 10);
+    InRoomWith(kShotgun, 6, 10);
     for (int shot = 0; shot < 3; ++shot) {
         Shoot();
     }
