@@ -42,7 +42,7 @@ public:
     // presses of the weapon button.
     static constexpr int kKeepFrames = 450;
     // Frames a handed gun is still kept once it went through a reload or its bolt.
-    static constexpr int kTriedFrames = 60;
+    static constexpr int kTriedFrames = 200;
     static constexpr int kSwitchPressFrames = 25;
     static constexpr int kReloadPressFrames = 40;
     // Frames without an enemy in the crosshair before a used magazine is topped up.

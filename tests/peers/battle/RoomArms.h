@@ -1,6 +1,6 @@
 #pragma once
 // The battle room's weapons beyond the rifle and the pistol: the room hands the own player a
-// shotgun, a sniper and a launcher (half loaded, as a dropped gun is) as the fight goes on (7, weapon_add),
+// shotgun, a launcher and a sniper (half loaded, as a dropped gun is) as the fight goes on (7, weapon_add),
 // counts its reloads (70) and its sniper's lock reports (101, 102), flies its rockets (72 answered with 73)
 // and blows them up on the first wall, body or the end of their flight (74), hurting the enemies around;
 // every other death leaves an ammunition box whose taking tops up the own player's magazine (706); and one of
@@ -35,7 +35,7 @@ public:
     static constexpr float kRocketSeconds = 3.0f;
     // When the guns are handed over, seconds after the fight's start, in this order.
     static constexpr float kGrantSeconds[] = {5.0f, 11.0f, 17.0f};
-    static constexpr std::int32_t kGrants[] = {kShotgun, kSniper, kLauncher};
+    static constexpr std::int32_t kGrants[] = {kShotgun, kLauncher, kSniper};
 
     // A player as the room has it now.
     struct Body {

@@ -82,8 +82,8 @@ TEST(RoomArms, TheGunsAreHandedInTheirOrderHalfLoaded) {
     RoomArmsRun(arms, 15.0f, 40.0f, out);
     const auto changes = out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon);
     ASSERT_EQ(changes.size(), 3u);
-    const std::int32_t order[] = {RoomArms::kShotgun, RoomArms::kSniper, RoomArms::kLauncher};
-    const std::int32_t rounds[] = {3, 5, 1};
+    const std::int32_t order[] = {RoomArms::kShotgun, RoomArms::kLauncher, RoomArms::kSniper};
+    const std::int32_t rounds[] = {3, 1, 5};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(order[i]);
         EXPECT_EQ(changes[i].playerid(), 1);
