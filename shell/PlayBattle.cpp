@@ -14,6 +14,7 @@
 #include "battle/actions/Aim.h"
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/MainPlayerParts.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -37,6 +38,7 @@
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
 #include "shell/RunModes.h"
+#include "shell/RunArms.h"
 #include "shell/RunPictures.h"
 #include "shell/RunSkills.h"
 
@@ -100,8 +102,7 @@ struct PlayBattle::Impl {
     int dropFrames = 0;
     std::string score;
     RunSkillButtons skills;
-    int switchFrames = 0;
-    int reloadFrames = 0;
+    RunArms arms;
     bool hudPicture = false;
     RunModes modes;
     // Where the game mode sends the player, looked at each frame.
@@ -228,6 +229,7 @@ void PlayBattle::PlayFrame() {
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release(*input);
+            self.arms.Reset();
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
@@ -347,35 +349,22 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(*input, onEnemy, self.fireFrames, PlayQuick::kFirePressFrames);
-    if (empty && gun != nullptr && !gun->isBulletEmpty() && --self.reloadFrames <= 0) {
-        self.reloadFrames = 30;
-        input->Push(InputState(EInputType::Reload));
-    }
+    self.trigger.Step(*input, onEnemy, self.fireFrames,
+                      RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
+    // The weapon buttons: reload, a handed gun, the other gun now and then.
+    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
+    self.arms.Frame(
+        gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
+        onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
+        [this](std::string_view what) { TakePicture(what); });
 
-    // Now and then the other gun, as the weapon button switches.
-    if (++self.switchFrames >= 450 && !self.trigger.held()) {
-        self.switchFrames = std::uniform_int_distribution<int>(0, 200)(m_random);
-        // As the weapon button does: the next carried gun after the one in hand.
-        const auto& guns = ownData->carriedGunDatas();
-        const auto held = std::find_if(guns.begin(), guns.end(), [ownData](const auto& carried) {
-            return carried && carried->weaponID() == ownData->currentUseGunID;
-        });
-        const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
-        for (std::size_t i = 1; i <= guns.size(); ++i) {
-            const auto& other = guns[(from + i) % guns.size()];
-            if (other && other->weaponID() != ownData->currentUseGunID) {
-                input->Push(InputState(EInputType::SwitchWeapon, std::int32_t{other->weaponID()}));
-                Report(fmt::format("play: switch to gun {}", other->weaponID()));
-                break;
-            }
-        }
+    // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
+    // skill's press would cut the reload short.
+    if (!self.arms.reloading()) {
+        self.skills.Step(
+            gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
+            [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
     }
-
-    // The skill buttons: each used when ready, as a thumb presses it.
-    self.skills.Step(
-        gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
-        [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
 }
 
 void PlayBattle::Update() {

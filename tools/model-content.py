@@ -471,6 +471,7 @@ GUNS = {
     "pistol": (0.25, (0.0, 0.02, 0.05), ["WeaponReload", "WeaponReloadWithShield"]),
     "sniper": (1.1, (0.02, 0.03, 0.18), ["WeaponReload", "WeaponChambering"]),
     "shotgun": (0.9, (0.02, 0.03, 0.15), ["WeaponReload", "WeaponChambering"]),
+    "launcher": (1.0, (0.02, 0.06, 0.1), ["WeaponReload"]),
 }
 GUN_CLIP_FILES = {"Rifle": "rifle", "Pistol": "pistol", "Sniper": "sniper", "Shotgun": "shotgun"}
 GUN_CLIP_KIND = {"Reload": ("WeaponReload", 2.0), "Fire": ("WeaponFire", 0.1), "Chambering": ("WeaponChambering", 0.7)}
@@ -506,7 +507,7 @@ def gun(name, battle):
     grips = [node("leftHandGrab", (0, -0.02, size * 0.55)), node("leftHandGrabForGirl", (0, -0.02, size * 0.5))]
     if battle and name == "sniper":
         # The laser sight rides under the barrel, pointing where the gun points.
-        grips.append(node("LaserPoint", (0, 0.02, size * 0.9), components=[component("InfraredBehaviour")]))
+        grips.append(node("LaserPoint", (0, 0.02, size * 0.9), components=[component("InfraredBehaviour", startOnLocalGun=True)]))
     holder = node("Bone_Gun_Holder", offset, children=holder_children + grips)
     components = []
     if battle:

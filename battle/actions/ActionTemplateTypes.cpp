@@ -32,7 +32,8 @@ void RegisterActionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("maxWidth", &InfraredBehaviour::maxWidth)
         .Field("minWidth", &InfraredBehaviour::minWidth)
         .Field("widthFator", &InfraredBehaviour::widthFator)
-        .Field("m_aniDir", &InfraredBehaviour::m_aniDir);
+        .Field("m_aniDir", &InfraredBehaviour::m_aniDir)
+        .Field("startOnLocalGun", &InfraredBehaviour::startOnLocalGun);
 }
 
 }  // namespace kestrow::battle

@@ -8,6 +8,7 @@
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -83,6 +84,17 @@ void InfraredBehaviour::Init() {
             live->OnLaser(std::move(templ));
         }
     });
+}
+
+void InfraredBehaviour::Start() {
+    if (!startOnLocalGun || m_initialised) {
+        return;
+    }
+    const auto* world = framework::ContextOf(*this).proxy<BattleSceneProxy>();
+    const PlayerEntity* own = world != nullptr ? world->mainPlayer() : nullptr;
+    if (own != nullptr && transform().IsChildOf(own->transform())) {
+        Init();
+    }
 }
 
 void InfraredBehaviour::OnLaser(engine::Handle<engine::GameObject> templ) {

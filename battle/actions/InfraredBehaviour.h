@@ -1,7 +1,8 @@
 #pragma once
 // The local player's laser sight: a short beam from its own node along the node's forward and a
 // dot where the aim ray meets the world, scaled with distance. Content decides which node carries
-// it and calls Init; late in each frame the beam and dot follow the aim.
+// it and calls Init, or marks it to start on the local player's gun; late in each frame the beam and dot
+// follow the aim.
 //
 // The aim ray is cast twice, against the hit-box layer and against the world's layers; when both
 // hit, the nearer hit ends the beam and carries the dot (a hit box in front of a wall is what the
@@ -41,6 +42,9 @@ public:
     float minWidth = 0.8f;
     float widthFator = 1;
     float m_aniDir = 1;
+    // Set by content on a gun whose laser shows: it starts on its own once the gun is in the local
+    // player's hands (another player's gun draws nothing, the laser follows the local aim).
+    bool startOnLocalGun = false;
 
     void Init();
     bool CheckAnimatorState();
@@ -59,6 +63,7 @@ public:
     engine::Transform* dot() const { return m_laserDot.Get(); }
 
 protected:
+    void Start() override;
     void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;

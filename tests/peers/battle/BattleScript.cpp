@@ -29,6 +29,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomSummons.h"
+#include "tests/peers/battle/RoomArms.h"
 
 namespace kestrow::testing {
 
@@ -138,11 +139,14 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         std::int32_t id = 0;
         RoomPoint at;
         float until = 0;
+        std::int32_t kind = kSupplyDrop;
     };
     std::vector<Drop> drops;
     // Drop ids share the world's entity ids with the players: they count from far above them.
     std::int32_t nextDrop = 5001;
     int pickups = 0;
+    int dropsLeft = 0;
+    RoomArms arms;
     message::SCP_ItemDropped dropped;
     message::SCP_ItemDropDelete dropTaken;
 
@@ -169,6 +173,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           options(chosen),
           random(chosen.seed),
           checks(map.cover),
+          arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice) {}
 
     // --- what the summoned objects ask of the room ---
@@ -208,6 +213,29 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
     }
 
+    // The room's weapons see its players and hurt through its own hurt, as a shot does.
+    static RoomArms ArmsOf(Impl& room) {
+        RoomArms::Hooks hooks;
+        hooks.bodies = [&room] {
+            std::vector<RoomArms::Body> bodies;
+            for (const Fighter& fighter : room.fighters) {
+                bodies.push_back({fighter.seat.playerId, fighter.seat.team, fighter.at, room.Alive(fighter)});
+            }
+            return bodies;
+        };
+        hooks.hurt = [&room](std::int32_t victim, std::int32_t damage, float now, RoomPacketSink& out) {
+            if (Fighter* hurt = room.Find(victim)) {
+                room.Hurt(room.fighters.front(), *hurt, damage, now, out);
+            }
+        };
+        hooks.notice = [&room](const std::string& line) {
+            if (room.options.notice) {
+                room.options.notice(line);
+            }
+        };
+        return RoomArms(kOwnPlayerId, room.map.cover, std::move(hooks));
+    }
+
     Fighter* Find(std::int32_t id) {
         for (Fighter& fighter : fighters) {
             if (fighter.seat.playerId == id) {
@@ -239,7 +267,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             const auto index = static_cast<std::size_t>(i / 2);
             seat.name = SamplePlayerName(seat.playerId);
             // Every other one of the others carries the pistol: two kinds of fire in the room.
-            seat.gun = i > 0 && i % 3 == 2 ? 201 : 101;
+            seat.gun = RoomArms::OthersGun(i, i > 0 && i % 3 == 2 ? 201 : 101);
             seat.spawn = SpawnOf(seat.team, index);
             const RoomPoint& facing = SpawnOf(seat.team == 1 ? 2 : 1, 0);
             seat.yaw = YawToward(seat.spawn, facing);
@@ -461,11 +489,11 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (drops.size() >= kMostDrops) {
             return;
         }
-        const Drop drop{nextDrop++, at, now + kSupplySeconds};
+        const Drop drop{nextDrop++, at, now + kSupplySeconds, RoomArms::DropOf(dropsLeft++, kSupplyDrop)};
         drops.push_back(drop);
         dropped.set_servertime(now);
         dropped.set_dropid(drop.id);
-        dropped.set_dropitemid(kSupplyDrop);
+        dropped.set_dropitemid(drop.kind);
         dropped.set_dropway(message::CustomEnum::drop_kill);
         dropped.set_dropstate(message::CustomEnum::item_active);
         ScriptVector(*dropped.mutable_itempos(), at);
@@ -493,7 +521,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             dropTaken.set_playerid(taker != nullptr ? taker->seat.playerId : 0);
             dropTaken.set_servertime(now);
             out.Send(script_ids::SCP_ItemDropDelete, dropTaken);
-            if (taker != nullptr) {
+            if (taker != nullptr && it->kind == RoomArms::kAmmoDrop) {
+                ++pickups;
+                if (!taker->bot) {
+                    arms.AmmoTaken(taker->gun->id, now, out);
+                }
+            } else if (taker != nullptr) {
                 ++pickups;
                 taker->life = kLife;
                 status.set_playerid(taker->seat.playerId);
@@ -718,7 +751,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         const std::int32_t wanted = weaponIn.weaponkey();
         Fighter& own = fighters.front();
-        if ((wanted != 101 && wanted != 201) || !Alive(own)) {
+        if ((wanted != 101 && wanted != 201 && !arms.Granted(wanted)) || !Alive(own)) {
             return;
         }
         const std::int32_t before = own.gun->id;
@@ -771,6 +804,7 @@ void BattleScript::Start(float now) {
         fighter.nextShot = now + kAimSeconds;
     }
     m_impl->summons.Start(now);
+    m_impl->arms.Start(now);
 }
 
 bool BattleScript::started() const {
@@ -780,7 +814,8 @@ bool BattleScript::started() const {
 bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out) {
     if (!m_impl->started || m_impl->end) {
         return msgType == script_ids::CSP_MoveSync || msgType == script_ids::CSP_FireSync ||
-               msgType == script_ids::CSP_ChangeWeapon;
+               msgType == script_ids::CSP_ChangeWeapon || msgType == script_ids::CSP_ReloadWeapon ||
+               msgType == script_ids::CSP_RpgFire;
     }
     switch (msgType) {
         case script_ids::CSP_MoveSync:
@@ -793,7 +828,8 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
-            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out);
+            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
+                   m_impl->arms.OnClient(msgType, body, now, out);
     }
 }
 
@@ -827,6 +863,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     }
     impl.Supplies(now, out);
     impl.summons.Step(now, impl, out);
+    impl.arms.Step(now, out);
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);

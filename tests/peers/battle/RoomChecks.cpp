@@ -11,10 +11,9 @@ namespace {
 // shot from TableGunData, the run speed from TableGun, the damage from TableGunLevel's first row (attack 25
 // of a life of 100); RoomGunTableTest keeps them equal.
 constexpr RoomGun kRoomGuns[] = {
-    {101, "rifle", 600, 50, 25000, 30, 2.0f, 7.0f, 1},
-    {201, "pistol", 400, 80, 25000, 20, 2.0f, 7.5f, 1},
-    {301, "sniper", 200, 110, 25000, 10, 2.0f, 6.5f, 1},
-    {401, "shotgun", 70, 25, 25000, 6, 0.5f, 6.8f, 12},
+    {101, "rifle", 600, 50, 25000, 30, 2.0f, 7.0f, 1},  {201, "pistol", 400, 80, 25000, 20, 2.0f, 7.5f, 1},
+    {301, "sniper", 40, 110, 25000, 10, 2.0f, 6.5f, 1}, {401, "shotgun", 70, 25, 25000, 6, 0.5f, 6.8f, 12},
+    {501, "launcher", 30, 60, 25000, 1, 2.5f, 6.0f, 1},
 };
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "shell/RunArms.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/modules/RunPresses.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+namespace kestrow::app {
+
+namespace {
+
+// A sniper's press outlasts its scope's rise and the lock's delay; a launcher's its fire delay.
+constexpr int kSniperPressFrames = 35;
+constexpr int kLauncherPressFrames = 20;
+// A rocket's picture a few frames after the launch, once it is clear of the muzzle.
+constexpr int kRocketPictureFrames = 4;
+// The thumb's short drag on the touch pad: pixels and seconds.
+constexpr float kDragPixels = 30.0f;
+constexpr double kDragSeconds = 0.3;
+
+}  // namespace
+
+int RunArms::PressFrames(const data::battle::GunData* gun, int usual) {
+    if (gun == nullptr) {
+        return usual;
+    }
+    return gun->isSniper() ? kSniperPressFrames : gun->isRpg() ? kLauncherPressFrames : usual;
+}
+
+bool RunArms::Low(const data::battle::GunData& gun) {
+    return gun.remainMagazineBullets() * 3 <= gun.magazineCapacity() &&
+           gun.remainMagazineBullets() < gun.magazineCapacity();
+}
+
+void RunArms::Reset() {
+    m_dragged = false;
+    m_reloading = false;
+    m_switchWait = kSwitchPressFrames;
+    m_reloadWait = kReloadPressFrames;
+}
+
+bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
+    if (!CheckPressTarget(path).refusal.empty()) {
+        return false;
+    }
+    if (RunPresses* last = m_press.Get()) {
+        last->SetEnabled(false);
+        engine::Object::Destroy(last);
+    }
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    m_press = engine::Handle<RunPresses>(&press);
+    return true;
+}
+
+void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
+                    const battle::MainPlayerState* state, bool seen, bool onEnemy, bool firing,
+                    std::mt19937_64& random, const std::function<void(std::string_view)>& report,
+                    const std::function<void(std::string_view)>& picture) {
+    const auto& guns = own.carriedGunDatas();
+    const bool first = m_known.empty();
+    for (const auto& carried : guns) {
+        if (!carried || std::find(m_known.begin(), m_known.end(), carried->weaponID()) != m_known.end()) {
+            continue;
+        }
+        m_known.push_back(carried->weaponID());
+        // A gun handed over mid-battle is tried at once.
+        if (!first) {
+            m_wanted = carried->weaponID();
+            m_handed = m_wanted;
+            m_keep = kKeepFrames;
+            report(fmt::format("play: handed gun {}", carried->weaponID()));
+        }
+    }
+    const std::int32_t held = own.currentUseGunID;
+    if (m_wanted == 0) {
+        m_wanted = held;
+        m_keep = std::uniform_int_distribution<int>(300, 650)(random);
+    }
+    if (held != m_held) {
+        if (m_held != 0) {
+            report(fmt::format("play: switch to gun {}", held));
+        }
+        m_held = held;
+    }
+    const bool carriesWanted = std::any_of(guns.begin(), guns.end(), [this](const auto& carried) {
+        return carried && carried->weaponID() == m_wanted;
+    });
+    // Now and then the other gun, as a player tries its guns: the first one again after another.
+    if (--m_keep <= 0 || !carriesWanted) {
+        m_keep = std::uniform_int_distribution<int>(300, 650)(random);
+        std::vector<std::int32_t> others;
+        for (const auto& carried : guns) {
+            if (carried && carried->weaponID() != held) {
+                others.push_back(carried->weaponID());
+            }
+        }
+        const bool onFirst = !guns.empty() && guns.front() && guns.front()->weaponID() == held;
+        if (!onFirst && !guns.empty() && guns.front()) {
+            m_wanted = guns.front()->weaponID();
+        } else if (!others.empty()) {
+            m_wanted = others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
+        }
+    }
+    const battle::EActionState action =
+        state != nullptr ? state->actionStateType() : battle::EActionState::Idle;
+    const bool busy = action == battle::EActionState::Reload || action == battle::EActionState::Drawout ||
+                      action == battle::EActionState::Chambering;
+    m_reloading = action == battle::EActionState::Reload;
+    // A shot under way is seen through (a sniper's bolt follows its shot) before the gun changes.
+    const bool shooting = action == battle::EActionState::AimRotate ||
+                          action == battle::EActionState::PutupGun || action == battle::EActionState::Aim ||
+                          action == battle::EActionState::Fire;
+    // The reload and the bolt as the player sees them: the gun's magazine and its animation.
+    if (busy != m_wasBusy && action != battle::EActionState::Drawout) {
+        m_wasBusy = busy;
+        if (!busy && m_handed == held) {
+            // A handed gun tried through its reload or its bolt: back to the others soon.
+            m_keep = std::min(m_keep, kTriedFrames);
+        }
+        if (busy) {
+            report(fmt::format("play: {} gun {}",
+                               action == battle::EActionState::Reload ? "reloading" : "chambering", held));
+        }
+    }
+    if (m_wanted != held && !firing && !busy && !shooting && --m_switchWait <= 0 &&
+        Press(driver, kSwitchButton)) {
+        m_switchWait = kSwitchPressFrames;
+    }
+    // The first enemy of a life: a short drag toward it, as a thumb finds it on the pad.
+    if (!m_dragged && seen && CheckDragTarget(kTouchPad).refusal.empty()) {
+        m_dragged = true;
+        if (RunPresses* last = m_drag.Get()) {
+            last->SetEnabled(false);
+            engine::Object::Destroy(last);
+        }
+        auto& drag = driver.AddComponent<RunPresses>();
+        drag.SetDrags(
+            {TimedDrag{TimedPress{std::string(kTouchPad), engine::Time::realtimeSinceStartupAsDouble()},
+                       engine::Vector2{kDragPixels, 0.0f}, kDragSeconds}});
+        m_drag = engine::Handle<RunPresses>(&drag);
+        report("play: drag the touch pad");
+    }
+    const data::battle::GunData* gun = own.GetCurrentWeaponData();
+    // The new sights and shells in the run's pictures.
+    if (!m_scopeTaken && gun != nullptr && gun->isSniper() && state != nullptr && state->isAimMode()) {
+        m_scopeTaken = true;
+        picture("scope");
+    }
+    const std::int32_t rounds = gun != nullptr ? gun->remainMagazineBullets() : -1;
+    if (!m_rocketTaken && gun != nullptr && gun->isRpg() && rounds < m_lastRounds) {
+        m_rocketTaken = true;
+        m_rocketPicture = kRocketPictureFrames;
+    }
+    m_lastRounds = rounds;
+    if (m_rocketPicture > 0 && --m_rocketPicture == 0) {
+        picture("rocket");
+    }
+    // Low, or used and no enemy in the crosshair for a while: a lull is the time to reload.
+    m_quiet = onEnemy || (seen && firing) ? 0 : m_quiet + 1;
+    const bool used = gun != nullptr && gun->remainMagazineBullets() < gun->magazineCapacity();
+    if (gun != nullptr && (Low(*gun) || (used && m_quiet >= kQuietFrames)) && !gun->isBulletEmpty() &&
+        (!firing || gun->isCurrentMagazineIsEmpty()) && !onEnemy && !busy && --m_reloadWait <= 0 &&
+        Press(driver, kReloadButton)) {
+        m_reloadWait = kReloadPressFrames;
+        report(fmt::format("play: reload gun {} at {}/{}", gun->weaponID(), gun->remainMagazineBullets(),
+                           gun->magazineCapacity()));
+    }
+}
+
+}  // namespace kestrow::app

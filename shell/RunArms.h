@@ -1,0 +1,92 @@
+#pragma once
+// The run drivers' weapon handling, as a player works the HUD's weapon buttons: a finger's drag on
+// the touch pad once an enemy shows in a life (which arms the aim assist's lock), the reload button
+// once the magazine runs low (and nothing is in the crosshair), the weapon button toward a gun the
+// room hands over and, a while later, back to the first gun, and the fire button held longer with a
+// sniper (its scope comes up while the button is held, and the lock on an enemy needs time) or a
+// launcher (it fires on the release).
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "engine/Handle.h"
+
+namespace kestrow::engine {
+class GameObject;
+}
+
+namespace kestrow::data {
+class PlayerData;
+}
+
+namespace kestrow::data::battle {
+class GunData;
+}
+
+namespace kestrow::battle {
+class MainPlayerState;
+}
+
+namespace kestrow::app {
+
+class RunPresses;
+
+class RunArms {
+public:
+    static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
+    static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
+    static constexpr std::string_view kTouchPad = "TouchPadView/DragArea";
+    // Frames a handed gun is kept before the player goes back to its first gun, and between two
+    // presses of the weapon button.
+    static constexpr int kKeepFrames = 450;
+    // Frames a handed gun is still kept once it went through a reload or its bolt.
+    static constexpr int kTriedFrames = 200;
+    static constexpr int kSwitchPressFrames = 25;
+    static constexpr int kReloadPressFrames = 40;
+    // Frames without an enemy in the crosshair before a used magazine is topped up.
+    static constexpr int kQuietFrames = 60;
+
+    // Frames the fire button is held before it is pressed anew with `gun` in hand.
+    static int PressFrames(const data::battle::GunData* gun, int usual);
+    // The magazine runs low: a third of it or less (a one-round magazine: empty).
+    static bool Low(const data::battle::GunData& gun);
+
+    // One frame of the battle while the player lives: `seen` an enemy is in sight, `onEnemy` the
+    // crosshair rests on one, `firing` the fire button is held. Presses are made by components added to
+    // `driver`.
+    // `picture` asks for a snapshot: the sniper's scope once it first shows, a rocket in flight.
+    void Frame(engine::GameObject& driver, const data::PlayerData& own, const battle::MainPlayerState* state,
+               bool seen, bool onEnemy, bool firing, std::mt19937_64& random,
+               const std::function<void(std::string_view)>& report,
+               const std::function<void(std::string_view)>& picture);
+    // The player is in its reload (as last seen).
+    bool reloading() const { return m_reloading; }
+    // A death drops what the buttons were about to do.
+    void Reset();
+
+private:
+    bool Press(engine::GameObject& driver, std::string_view path);
+
+    std::vector<std::int32_t> m_known;
+    std::int32_t m_wanted = 0;
+    int m_keep = 0;
+    std::int32_t m_handed = 0;
+    int m_switchWait = 0;
+    int m_reloadWait = 0;
+    int m_quiet = 0;
+    std::int32_t m_held = 0;
+    bool m_wasBusy = false;
+    bool m_reloading = false;
+    bool m_scopeTaken = false;
+    bool m_rocketTaken = false;
+    // Frames until the picture of a rocket just launched; 0: none due.
+    int m_rocketPicture = 0;
+    std::int32_t m_lastRounds = -1;
+    engine::Handle<RunPresses> m_press;
+    engine::Handle<RunPresses> m_drag;
+    bool m_dragged = false;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,229 @@
+// The battle room's weapons: the guns it hands the own player and when, its rockets' flight and
+// blast (the first wall, body or the end of the flight; enemies in reach hurt, mates spared), the
+// ammunition box's rounds, and the room taking a switch to a handed gun only once it was handed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CSP_ChangeWeapon.pb.h"
+#include "CSP_RpgFire.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_ChangeWeapon.pb.h"
+#include "SCP_PlayerAddBullet.pb.h"
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SummonedExplode.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/peers/battle/BattleScript.h"
+#include "tests/peers/battle/RoomArms.h"
+
+namespace kestrow::testing {
+namespace {
+
+namespace ids = ::kestrow::protocol::ids;
+
+class RoomArmsRecord final : public RoomPacketSink {
+public:
+    void Send(int msgType, const google::protobuf::Message& body) override {
+        sent.emplace_back(msgType, body.SerializeAsString());
+    }
+    template <class M>
+    std::vector<M> All(int msgType) const {
+        std::vector<M> out;
+        for (const auto& [id, bytes] : sent) {
+            if (id == msgType) {
+                out.emplace_back().ParseFromString(bytes);
+            }
+        }
+        return out;
+    }
+    std::vector<std::pair<int, std::string>> sent;
+};
+
+std::vector<std::uint8_t> RoomArmsBytes(const google::protobuf::Message& body) {
+    const std::string bytes = body.SerializeAsString();
+    return {bytes.begin(), bytes.end()};
+}
+
+// The own player (1) at the origin, a mate (3) and an enemy (2) down the +Z line.
+struct RoomArmsFixture {
+    std::vector<RoomArms::Body> bodies{
+        {1, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> hurt;
+    std::vector<std::string> notices;
+
+    RoomArms Make(std::vector<RoomBox> cover = {}) {
+        RoomArms::Hooks hooks;
+        hooks.bodies = [this] { return bodies; };
+        hooks.hurt = [this](std::int32_t victim, std::int32_t damage, float, RoomPacketSink&) {
+            hurt.emplace_back(victim, damage);
+        };
+        hooks.notice = [this](const std::string& line) { notices.push_back(line); };
+        return RoomArms(1, std::move(cover), std::move(hooks));
+    }
+};
+
+// The room's clock from `from` to `to`, thirty steps a second.
+void RoomArmsRun(RoomArms& arms, float from, float to, RoomPacketSink& out) {
+    for (float t = from; t <= to; t += 1.0f / 30) {
+        arms.Step(t, out);
+    }
+}
+
+TEST(RoomArms, TheGunsAreHandedInTheirOrderHalfLoaded) {
+    RoomArmsFixture fixture;
+    RoomArms arms = fixture.Make();
+    RoomArmsRecord out;
+    arms.Start(10.0f);
+    RoomArmsRun(arms, 10.0f, 14.9f, out);
+    EXPECT_TRUE(out.sent.empty());
+    EXPECT_FALSE(arms.Granted(RoomArms::kShotgun));
+    RoomArmsRun(arms, 15.0f, 40.0f, out);
+    const auto changes = out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon);
+    ASSERT_EQ(changes.size(), 3u);
+    const std::int32_t order[] = {RoomArms::kShotgun, RoomArms::kLauncher, RoomArms::kSniper};
+    const std::int32_t rounds[] = {3, 1, 5};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(changes[i].playerid(), 1);
+        EXPECT_EQ(changes[i].changetype(), message::CustomEnum::weapon_add);
+        EXPECT_EQ(changes[i].newweaponinfo().weaponid(), order[i]);
+        EXPECT_EQ(changes[i].newweaponinfo().weaponbulletnum(), rounds[i]);
+        EXPECT_EQ(changes[i].newweaponinfo().magazinecapacity(), FindRoomGun(order[i])->magazine);
+        EXPECT_TRUE(arms.Granted(order[i]));
+    }
+}
+
+// One rocket launched from the own player's eye along `velocity`: where and when it blows up,
+// and whom it hurts.
+TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
+    struct Case {
+        const char* name;
+        RoomPoint velocity;
+        std::vector<RoomBox> cover;
+        float blastBefore;  // seconds after the launch
+        float blastAfter;
+        std::vector<std::int32_t> hurt;
+    };
+    const std::vector<Case> cases = {
+        // Past the mate (a step aside) onto the enemy: the blast spares the mate standing in it.
+        {"at the enemy", {0.08f, 0, 40}, {}, 0.6f, 0.45f, {2}},
+        {"into a wall before them", {0, 0, 40}, {RoomBox{{-2, 0, 9}, {2, 3, 10}}}, 0.3f, 0.15f, {}},
+        {"into the sky",
+         {0, 40, 0},
+         {},
+         RoomArms::kRocketSeconds + 0.1f,
+         RoomArms::kRocketSeconds - 0.1f,
+         {}},
+        {"into the ground", {0, -40, 0}, {}, 0.1f, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomArmsFixture fixture;
+        fixture.bodies[1].at = {0.6f, 0, 20};  // the mate a step aside, inside the blast
+        RoomArms arms = fixture.Make(c.cover);
+        RoomArmsRecord out;
+        arms.Start(0.0f);
+        RoomArmsRun(arms, 0.0f, 20.0f, out);  // every gun handed over
+        message::CSP_RpgFire fire;
+        fire.set_servertime(20.0f);
+        auto& motion = *fire.mutable_motioninfo();
+        motion.set_id(RoomArms::kRocketKind);
+        motion.set_uid(77);
+        motion.set_ownerplayeruid(1);
+        motion.mutable_startposition()->set_y(1.5f);
+        motion.mutable_startvelocity()->set_x(c.velocity.x);
+        motion.mutable_startvelocity()->set_y(c.velocity.y);
+        motion.mutable_startvelocity()->set_z(c.velocity.z);
+        out.sent.clear();
+        ASSERT_TRUE(arms.OnClient(ids::CSP_RpgFire, RoomArmsBytes(fire), 20.0f, out));
+        const auto played = out.All<message::SCP_RpgFire>(ids::SCP_RpgFire);
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].weaponid(), RoomArms::kLauncher);
+        EXPECT_EQ(played[0].motioninfo().uid(), 77);
+        RoomArmsRun(arms, 20.0f, 20.0f + c.blastAfter, out);
+        EXPECT_TRUE(out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode).empty()) << "too early";
+        RoomArmsRun(arms, 20.0f + c.blastAfter + 1.0f / 30, 20.0f + c.blastBefore, out);
+        const auto blasts = out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode);
+        ASSERT_EQ(blasts.size(), 1u);
+        EXPECT_EQ(blasts[0].motionuid(), 77);
+        EXPECT_EQ(blasts[0].motiontableid(), RoomArms::kRocketKind);
+        std::vector<std::int32_t> listed;
+        for (const auto& entry : blasts[0].damageinfolist()) {
+            listed.push_back(entry.objectuid());
+        }
+        EXPECT_EQ(listed, c.hurt);
+        std::vector<std::int32_t> hurt;
+        for (const auto& [victim, damage] : fixture.hurt) {
+            hurt.push_back(victim);
+            EXPECT_EQ(damage, RoomArms::kBlastDamage);
+        }
+        EXPECT_EQ(hurt, c.hurt);
+        // Gone once blown up.
+        RoomArmsRun(arms, 20.0f + c.blastBefore, 25.0f, out);
+        EXPECT_EQ(out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode).size(), 1u);
+    }
+}
+
+TEST(RoomArms, ARocketWithoutALauncherOrAMotionIsRefused) {
+    RoomArmsFixture fixture;
+    RoomArms arms = fixture.Make();
+    RoomArmsRecord out;
+    arms.Start(0.0f);
+    message::CSP_RpgFire fire;
+    fire.mutable_motioninfo()->set_uid(5);
+    EXPECT_TRUE(arms.OnClient(ids::CSP_RpgFire, RoomArmsBytes(fire), 1.0f, out));
+    RoomArmsRun(arms, 0.0f, 20.0f, out);
+    const std::vector<std::uint8_t> garbage{0xff, 0xff, 0xff};
+    EXPECT_TRUE(arms.OnClient(ids::CSP_RpgFire, garbage, 20.0f, out));
+    EXPECT_TRUE(out.All<message::SCP_RpgFire>(ids::SCP_RpgFire).empty());
+    EXPECT_EQ(arms.rockets(), 0);
+    EXPECT_EQ(fixture.notices.size(), 5u) << "three handed guns and two refusals";
+}
+
+TEST(RoomArms, AnAmmunitionBoxFillsTheGunInHandAndEveryOtherDeathLeavesOne) {
+    RoomArmsFixture fixture;
+    RoomArms arms = fixture.Make();
+    RoomArmsRecord out;
+    arms.AmmoTaken(RoomArms::kShotgun, 1.0f, out);
+    arms.AmmoTaken(999, 1.0f, out);
+    const auto added = out.All<message::SCP_PlayerAddBullet>(ids::SCP_PlayerAddBullet);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].gunid(), RoomArms::kShotgun);
+    EXPECT_EQ(added[0].addbulletnum(), 6);
+    EXPECT_EQ(RoomArms::DropOf(0, 1), 1);
+    EXPECT_EQ(RoomArms::DropOf(1, 1), RoomArms::kAmmoDrop);
+    EXPECT_EQ(RoomArms::DropOf(2, 1), 1);
+}
+
+// Through the whole room: a switch to the shotgun is left unanswered until the room handed it over,
+// then granted (7); a reload report is counted.
+TEST(RoomArms, TheRoomGrantsASwitchToAHandedGunOnly) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript room(*map, BattleScript::Options{});
+    RoomArmsRecord out;
+    room.Start(0.0f);
+    message::CSP_ChangeWeapon change;
+    change.set_weaponkey(RoomArms::kShotgun);
+    room.OnClient(ids::CSP_ChangeWeapon, RoomArmsBytes(change), 1.0f, out);
+    const auto answered = [&] {
+        int count = 0;
+        for (const auto& answer : out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon)) {
+            count += answer.changetype() == message::CustomEnum::weapon_change &&
+                     answer.useweaponkey() == RoomArms::kShotgun;
+        }
+        return count;
+    };
+    EXPECT_EQ(answered(), 0);
+    for (float t = 0; t < 6.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    room.OnClient(ids::CSP_ChangeWeapon, RoomArmsBytes(change), 6.0f, out);
+    EXPECT_EQ(answered(), 1);
+    EXPECT_TRUE(room.OnClient(ids::CSP_ReloadWeapon, {}, 6.5f, out));
+}
+
+}  // namespace
+}  // namespace kestrow::testing
