@@ -38,6 +38,7 @@
 #include "shell/PlayQuick.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
+#include "shell/RunLife.h"
 #include "shell/RunPictures.h"
 
 namespace kestrow::app {
@@ -105,6 +106,8 @@ struct PlayBattle::Impl {
     int switchFrames = 0;
     int reloadFrames = 0;
     bool hudPicture = false;
+    // Rescues, executions, cover and hero changes.
+    RunLife life;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -228,6 +231,7 @@ void PlayBattle::PlayFrame() {
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
+            self.life.Revived();
             if (RunPresses* press = self.revivePress.Get()) {
                 press->SetEnabled(false);
                 engine::Object::Destroy(press);
@@ -236,7 +240,11 @@ void PlayBattle::PlayFrame() {
         }
     }
     if (dead) {
-        if (++self.deadFrames >= self.reviveWait && !self.revivePressed &&
+        if (self.life.Dead(++self.deadFrames, m_random, gameObject(),
+                           [this](std::string_view line) { Report(line); })) {
+            return;
+        }
+        if (self.deadFrames >= self.reviveWait && !self.revivePressed &&
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
@@ -274,7 +282,12 @@ void PlayBattle::PlayFrame() {
             }
         }
     }
-    const bool toDrop = target == nullptr && self.drop.has_value();
+    const RunLife::Steer steer = self.life.Live(*world, target, self.drop, gameObject(),
+                                                [this](std::string_view line) { Report(line); });
+    if (steer.goal) {
+        self.drop = steer.goal;
+    }
+    const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
@@ -320,7 +333,7 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty;
+    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty && !steer.holdFire;
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
