@@ -6,9 +6,6 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/DisplayModelSlots.h"
 #include "battle/actions/DisplayRig.h"
-#include "battle/actions/PlayerModelController.h"
-#include "battle/actions/PlayerViewBase.h"
-#include "battle/actions/RagdollBehaviour.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
@@ -437,13 +434,6 @@ void DisplayAnimationDrive::PlayDie(bool bDie, const Vector3& fireDir, int killT
     }
     m_rig.ShowShadow(!bDie);
     PlayDie(bDie, choice.killWay, choice.ratio);
-    // A model that carries a ragdoll falls as one, thrown by the blow; it is animated again (its
-    // bodies kinematic) once the player is back.
-    if (engine::GameObject* model = m_basis.view ? m_basis.view->modelController().playerModel() : nullptr) {
-        if (RagdollBehaviour* ragdoll = model->GetComponent<RagdollBehaviour>()) {
-            ragdoll->SetRagdollActive(bDie, choice.ratio);
-        }
-    }
 }
 
 void DisplayAnimationDrive::PlayDie(bool bDie, data::KillType killWay, float repulseRatio) {

@@ -14,8 +14,6 @@
 
 #include "battle/actions/InfraredBehaviour.h"
 #include "battle/actions/PlayerDisplayObject.h"
-#include "battle/actions/PlayerModelController.h"
-#include "battle/actions/PlayerViewBase.h"
 #include "battle/actions/RagdollBehaviour.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -759,27 +757,6 @@ TEST(PlayerDisplayTest, TheRagdollSwitchesItsBodiesAndHitBoxes) {
     EXPECT_TRUE(rig.ragdoll->hitBoxes().front()->enabled());
     EXPECT_TRUE(rig.root.GetComponent<engine::animation::Animator>()->enabled());
     EXPECT_EQ(head.gameObject().layer(), RagdollBehaviour::kRagdollLayer);
-}
-
-// A model that carries a ragdoll falls as one on a death and stands animated again, its bodies
-// kinematic, on the revival.
-TEST(PlayerDisplayTest, ADeathThrowsTheModelsRagdollAndTheRevivalTakesItBack) {
-    DisplayFixture rig;
-    PlayerDisplayObject& display = rig.Make(10);
-    ASSERT_NE(display.PlayerView(), nullptr);
-    GameObject* model = display.PlayerView()->modelController().playerModel();
-    ASSERT_NE(model, nullptr);
-    GameObject& bone = GameObject::Create("Bip002 Pelvis", &model->transform());
-    bone.AddComponent<engine::physics::SphereCollider>().SetEnabled(false);
-    auto& body = bone.AddComponent<engine::physics::Rigidbody>();
-    body.SetUseGravity(false);
-    model->AddComponent<RagdollBehaviour>();
-    EXPECT_TRUE(body.isKinematic()) << "alive: driven by the animation";
-    display.PlayDie(true, Vector3(1, 0, 0), 0, 0.5f);
-    EXPECT_FALSE(body.isKinematic());
-    EXPECT_EQ(bone.layer(), RagdollBehaviour::kRagdollLayer);
-    display.PlayDie(false, Vector3(1, 0, 0), 0, 0);
-    EXPECT_TRUE(body.isKinematic());
 }
 
 // The pushes, read as the velocity one physics step gives each body.
