@@ -291,7 +291,12 @@ void PlayBattle::PlayFrame() {
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
-    if (toDrop) {
+    // On its way to a goal with an enemy in sight (cover, a downed mate), it keeps the crosshair
+    // on the enemy and steers the joystick toward the goal.
+    const bool faceEnemy = toDrop && target != nullptr;
+    if (faceEnemy) {
+        turn = RunTurnToward(view, target->GetPosition());
+    } else if (toDrop) {
         const engine::Vector3 to = *self.drop - at;
         const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
         turn = {std::clamp(RunTurn(yaw, std::atan2(to.x, to.z) * kRadToDeg) * 0.5f, -kMaxTurn, kMaxTurn),
@@ -306,7 +311,17 @@ void PlayBattle::PlayFrame() {
     }
 
     // The joystick: toward a far enemy, sideways near one, a walk of its own choice without one.
-    if (toDrop) {
+    if (faceEnemy) {
+        const engine::Vector3 to = *self.drop - at;
+        const float yaw = std::atan2(view.direction.x, view.direction.z);
+        const float rel = std::atan2(to.x, to.z) - yaw;
+        const engine::Vector2 toward{std::sin(rel), std::cos(rel)};
+        if ((toward - self.walk).sqrMagnitude() > 0.04f) {
+            self.walk = toward;
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{toward}));
+        }
+        self.walkFrames = 0;
+    } else if (toDrop) {
         const engine::Vector2 ahead{0.0f, 1.0f};
         if (self.walk != ahead) {
             self.walk = ahead;

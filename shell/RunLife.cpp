@@ -11,6 +11,7 @@
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
 
@@ -37,12 +38,14 @@ constexpr float kChest = 1.2f;
 constexpr float kCoverRing = 4.0f;
 constexpr int kCoverPoints = 12;
 
-void RunLifePress(engine::GameObject& driver, std::string_view path) {
-    driver.AddComponent<RunPresses>().SetPresses(
-        {TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+bool RunLifePressable(std::string_view path) {
+    return CheckPressTarget(path).refusal.empty();
 }
 
 const battle::OperateButton* RunLifeOperateButton() {
+    if (!RunLifePressable(kOperateButton)) {
+        return nullptr;
+    }
     engine::GameObject* object = FindPressTarget(kOperateButton);
     const auto* button = object != nullptr ? object->GetComponent<battle::OperateButton>() : nullptr;
     return button != nullptr && button->isShow() ? button : nullptr;
@@ -90,6 +93,7 @@ RunLife::Steer RunLife::Live(battle::BattleSceneProxy& world, const battle::Play
     }
     const engine::Vector3 at = own->GetPosition();
     ++m_pressFrames;
+    DropGonePresses();
     // Far from a drop it walks to: run there.
     if (drop && enemy == nullptr) {
         RushIfFar(*drop, at, driver, report);
@@ -126,7 +130,7 @@ RunLife::Steer RunLife::Live(battle::BattleSceneProxy& world, const battle::Play
             const auto& operate = button->operate();
             report(fmt::format("battle: {} player {}", operate.canSave() ? "rescue" : "execute",
                                operate.targetPlayerID));
-            RunLifePress(driver, kOperateButton);
+            Press(driver, kOperateButton);
         }
         return steer;
     }
@@ -156,7 +160,7 @@ RunLife::Steer RunLife::Live(battle::BattleSceneProxy& world, const battle::Play
 void RunLife::RushIfFar(const engine::Vector3& goal, const engine::Vector3& at, engine::GameObject& driver,
                         const Report& report) {
     if (++m_rushFrames < kRushFrames || engine::Vector3::Distance(goal, at) < kRushDistance ||
-        FindPressTarget(kJoystick) == nullptr) {
+        !RunLifePressable(kJoystick)) {
         return;
     }
     m_rushFrames = 0;
@@ -174,22 +178,45 @@ bool RunLife::Dead(int deadFrames, std::mt19937_64& random, engine::GameObject& 
         const bool change = std::uniform_int_distribution<int>(0, kHeroChangeChance - 1)(random) == 0;
         m_heroChange = change ? HeroChange::waiting : HeroChange::no;
     }
+    DropGonePresses();
     if (m_heroChange == HeroChange::waiting && deadFrames >= kHeroChangeFrames &&
-        FindPressTarget(kChangeHeroButton) != nullptr) {
+        RunLifePressable(kChangeHeroButton)) {
         m_heroChange = HeroChange::pressed;
         report("battle: hero change");
-        RunLifePress(driver, kChangeHeroButton);
+        Press(driver, kChangeHeroButton);
         m_pressFrames = 0;
     } else if (m_heroChange == HeroChange::pressed && ++m_pressFrames >= 4 &&
-               FindPressTarget(kHeroConfirmButton) != nullptr) {
+               RunLifePressable(kHeroConfirmButton)) {
         m_heroChange = HeroChange::confirmed;
-        RunLifePress(driver, kHeroConfirmButton);
+        Press(driver, kHeroConfirmButton);
     }
     // A screen that never came leaves the revive button to the player.
     if (deadFrames > kHeroChangeGiveUpFrames) {
         return false;
     }
     return m_heroChange != HeroChange::no;
+}
+
+void RunLife::Press(engine::GameObject& driver, std::string_view path) {
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    m_pending.push_back({engine::Handle<RunPresses>(&press), std::string(path)});
+}
+
+void RunLife::DropGonePresses() {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        RunPresses* press = it->press.Get();
+        if (press != nullptr && press->pending() && !RunLifePressable(it->path)) {
+            press->SetEnabled(false);
+            engine::Object::Destroy(press);
+            press = nullptr;
+        }
+        if (press == nullptr || !press->pending()) {
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RunLife::Revived() {

@@ -7,8 +7,11 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace kestrow::engine {
@@ -22,12 +25,14 @@ class PlayerEntity;
 
 namespace kestrow::app {
 
+class RunPresses;
+
 class RunLife {
 public:
     // A downed player this near (metres) is worth the walk.
     static constexpr float kDownedSight = 30.0f;
     // Below this share of its life the player looks for cover from an enemy it sees.
-    static constexpr float kLowLife = 0.4f;
+    static constexpr float kLowLife = 0.3f;
     // Frames between two presses of one button, and between two looks for cover.
     static constexpr int kPressFrames = 20;
     static constexpr int kCoverFrames = 30;
@@ -56,6 +61,18 @@ public:
                                                      const engine::Vector3& enemy);
 
 private:
+    // A press of `path` now; it waits for its frame as a finger does.
+    void Press(engine::GameObject& driver, std::string_view path);
+    // A pending press whose button went (hidden, a death closed its panel) is taken back: a
+    // player does not press what is not there.
+    void DropGonePresses();
+
+    struct PendingPress {
+        engine::Handle<RunPresses> press;
+        std::string path;
+    };
+    std::vector<PendingPress> m_pending;
+
     // Runs to a far goal now and then: the joystick dragged past its rush ring.
     void RushIfFar(const engine::Vector3& goal, const engine::Vector3& at, engine::GameObject& driver,
                    const Report& report);
