@@ -287,6 +287,9 @@ void PlayBattle::PlayFrame() {
     if (steer.goal) {
         self.drop = steer.goal;
     }
+    if (!steer.picture.empty()) {
+        TakePicture(steer.picture);
+    }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.

@@ -25,6 +25,8 @@ constexpr std::string_view kJoystick = "JoystickView/Joystick";
 constexpr float kRushDistance = 12.0f;
 constexpr double kRushSeconds = 1.5;
 constexpr int kRushFrames = 240;
+// The treatment bar is up this many frames after the rescue's press.
+constexpr int kRescuePictureFrames = 15;
 constexpr std::string_view kChangeHeroButton = "DeadUIStateView/ChangeHeroButton";
 constexpr std::string_view kHeroConfirmButton = "ChangeHeroView/OKButton";
 // The death screen waits this many frames before the change-hero button, as a player reads it.
@@ -94,6 +96,10 @@ RunLife::Steer RunLife::Live(battle::BattleSceneProxy& world, const battle::Play
     const engine::Vector3 at = own->GetPosition();
     ++m_pressFrames;
     DropGonePresses();
+    if (m_rescuePictureIn > 0 && --m_rescuePictureIn == 0) {
+        m_rescuePictureIn = -2;
+        steer.picture = "treatment";
+    }
     // Far from a drop it walks to: run there.
     if (drop && enemy == nullptr) {
         RushIfFar(*drop, at, driver, report);
@@ -130,6 +136,13 @@ RunLife::Steer RunLife::Live(battle::BattleSceneProxy& world, const battle::Play
             const auto& operate = button->operate();
             report(fmt::format("battle: {} player {}", operate.canSave() ? "rescue" : "execute",
                                operate.targetPlayerID));
+            if (!m_operatePictured) {
+                m_operatePictured = true;
+                steer.picture = "operate";
+            }
+            if (operate.canSave() && m_rescuePictureIn == -1) {
+                m_rescuePictureIn = kRescuePictureFrames;
+            }
             Press(driver, kOperateButton);
         }
         return steer;

@@ -44,6 +44,8 @@ public:
     struct Steer {
         std::optional<engine::Vector3> goal;
         bool holdFire = false;
+        // A picture to take this frame (the rescue button, the treatment bar), once a run each.
+        std::string_view picture;
     };
 
     // `drop` is the drop the player walks to while it sees no enemy, if any.
@@ -82,6 +84,9 @@ private:
     int m_pressFrames = 0;
     int m_coverFrames = 0;
     int m_rushFrames = 0;
+    // Frames until the treatment bar's picture after the first rescue; -1: taken or not due.
+    int m_rescuePictureIn = -1;
+    bool m_operatePictured = false;
     std::optional<engine::Vector3> m_cover;
     bool m_inCover = false;
 };
