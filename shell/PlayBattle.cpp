@@ -39,6 +39,7 @@
 #include "shell/RunAim.h"
 #include "shell/RunModes.h"
 #include "shell/RunArms.h"
+#include "shell/RunLife.h"
 #include "shell/RunPictures.h"
 #include "shell/RunSkills.h"
 
@@ -107,6 +108,8 @@ struct PlayBattle::Impl {
     RunModes modes;
     // Where the game mode sends the player, looked at each frame.
     std::optional<engine::Vector3> modeGoal;
+    // Rescues, executions, cover and hero changes.
+    RunLife life;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -233,6 +236,7 @@ void PlayBattle::PlayFrame() {
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
+            self.life.Revived();
             if (RunPresses* press = self.revivePress.Get()) {
                 press->SetEnabled(false);
                 engine::Object::Destroy(press);
@@ -242,7 +246,11 @@ void PlayBattle::PlayFrame() {
     }
     if (dead) {
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
-        if (++self.deadFrames >= self.reviveWait && !self.revivePressed &&
+        if (self.life.Dead(++self.deadFrames, m_random, gameObject(),
+                           [this](std::string_view line) { Report(line); })) {
+            return;
+        }
+        if (self.deadFrames >= self.reviveWait && !self.revivePressed &&
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
@@ -280,14 +288,26 @@ void PlayBattle::PlayFrame() {
             }
         }
     }
-    if (self.modeGoal) {
+    const RunLife::Steer steer = self.life.Live(*world, target, self.drop, gameObject(),
+                                                [this](std::string_view line) { Report(line); });
+    if (steer.goal) {
+        self.drop = steer.goal;
+    } else if (self.modeGoal) {
         self.drop = self.modeGoal;
     }
-    const bool toDrop = target == nullptr && self.drop.has_value();
+    if (!steer.picture.empty()) {
+        TakePicture(steer.picture);
+    }
+    const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
-    if (toDrop) {
+    // On its way to a goal with an enemy in sight (cover, a downed mate), it keeps the crosshair
+    // on the enemy and steers the joystick toward the goal.
+    const bool faceEnemy = toDrop && target != nullptr;
+    if (faceEnemy) {
+        turn = RunTurnToward(view, target->GetPosition());
+    } else if (toDrop) {
         const engine::Vector3 to = *self.drop - at;
         const float yaw = std::atan2(view.direction.x, view.direction.z) * kRadToDeg;
         turn = {std::clamp(RunTurn(yaw, std::atan2(to.x, to.z) * kRadToDeg) * 0.5f, -kMaxTurn, kMaxTurn),
@@ -302,7 +322,17 @@ void PlayBattle::PlayFrame() {
     }
 
     // The joystick: toward a far enemy, sideways near one, a walk of its own choice without one.
-    if (toDrop) {
+    if (faceEnemy) {
+        const engine::Vector3 to = *self.drop - at;
+        const float yaw = std::atan2(view.direction.x, view.direction.z);
+        const float rel = std::atan2(to.x, to.z) - yaw;
+        const engine::Vector2 toward{std::sin(rel), std::cos(rel)};
+        if ((toward - self.walk).sqrMagnitude() > 0.04f) {
+            self.walk = toward;
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{toward}));
+        }
+        self.walkFrames = 0;
+    } else if (toDrop) {
         const engine::Vector2 ahead{0.0f, 1.0f};
         if (self.walk != ahead) {
             self.walk = ahead;
@@ -342,7 +372,8 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !empty && !self.skills.busy(*world);
+    const bool onEnemy =
+        aim != nullptr && aim->aimTargetIsEnemy() && !empty && !self.skills.busy(*world) && !steer.holdFire;
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {

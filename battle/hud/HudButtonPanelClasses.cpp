@@ -2,6 +2,7 @@
 #include "app/modules/ModuleClasses.h"
 #include "battle/hud/GamePlayButtonModule.h"
 #include "battle/hud/HudClasses.h"
+#include "battle/hud/OperateButton.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/hud/SwitchWeapon.h"
 #include "battle/hud/TopPanelPickWeaponBuff.h"
@@ -24,6 +25,15 @@ void RegisterHudButtonPanelTemplateTypes(engine::templates::TemplateTypes& types
     ButtonBaseFields(types.Add<AutoFireButton>("AutoFireButton")).Field("slider", &AutoFireButton::slider);
     ButtonBaseFields(types.Add<PickButton>("PickButton")).Field("image", &PickButton::image);
     ButtonBaseFields(types.Add<CancelButton>("CancelButton"));
+    ButtonBaseFields(types.Add<OperateButton>("OperateButton"))
+        .Field("label", &OperateButton::label)
+        .Field("treatmentHint", &OperateButton::treatmentHint);
+    types.Add<TreatmentHint>("TreatmentHint")
+        .Field("bar", &TreatmentHint::bar)
+        .Field("barTitle", &TreatmentHint::barTitle)
+        .Field("barFill", &TreatmentHint::barFill)
+        .Field("resultObj", &TreatmentHint::resultObj)
+        .Field("resultTitle", &TreatmentHint::resultTitle);
     types.Add<SwitchWeapon>("SwitchWeapon")
         .Field("listener", &SwitchWeapon::listener)
         .Field("weapons", &SwitchWeapon::weapons)

@@ -606,10 +606,12 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
             }
             m_arms->InstantiateAllWeapon(values->currentWeaponIndex(), resources);
             SetModelLayer();
-            DoPlayerRevive(*revive);
+            // The revival puts the original materials back: those of the new model's renderers,
+            // never of the old one's, which are gone.
             if (m_playerDisplayObject) {
                 m_playerDisplayObject->CacheAllMaterials();
             }
+            DoPlayerRevive(*revive);
         });
 }
 

@@ -227,6 +227,11 @@ bool NetworkManager::HandledDuringReplay(int id) {
            kHandledDuringReplay.end();
 }
 
+bool NetworkManager::IgnoredBattlePush(int id) {
+    return std::find(kIgnoredBattlePushes.begin(), kIgnoredBattlePushes.end(), id) !=
+           kIgnoredBattlePushes.end();
+}
+
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
     KESTROW_ASSERT_MAIN_THREAD();
     if (!inMsg.message) {
@@ -293,7 +298,7 @@ void NetworkManager::HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMe
                              std::to_string(msg.msgType) + " failed: " + e.what());
         }
     } else if (kind == EConnection::Gameplay && (msg.requestId == 0 || msg.requestIdFromPool) &&
-               m_unhandledBattleIds.insert(msg.msgType).second) {
+               !IgnoredBattlePush(msg.msgType) && m_unhandledBattleIds.insert(msg.msgType).second) {
         // A push nobody takes: said once per id, so a stream of them cannot flood the log.
         engine::LogWarning("Connection : Gameplay, no handler for message " + std::to_string(msg.msgType) +
                            "; dropped (said once per id)");

@@ -71,6 +71,12 @@ public:
         protocol::ids::SCP_PlayerExitReply, protocol::ids::SCP_ReviveNow,    protocol::ids::SCP_ReviveStop,
         protocol::ids::SCP_BattleScorePanel};
     static bool HandledDuringReplay(int id);
+    // Battle pushes the client decodes and reads nothing of (a script-backed proxy may still
+    // take them): dropped without a word, where another push nobody takes is warned of.
+    static constexpr std::array<int, 3> kIgnoredBattlePushes = {protocol::ids::SCP_TeamKillTimer,
+                                                                protocol::ids::SCP_PlayerKillInfo,
+                                                                protocol::ids::SCP_PlayerSavingUpdate};
+    static bool IgnoredBattlePush(int id);
 
     // Uses its registry's connection manager (made there when missing).
     explicit NetworkManager(framework::RegistryBase& registry);

@@ -105,6 +105,23 @@ TEST(NetworkManagerDispatch, AFailingHandlerLosesOnlyItsOwnMessage) {
     EXPECT_EQ(log.CountContaining("handler of message 510 failed: bad body"), 1u);
 }
 
+// A battle push nobody takes is warned of once per id; the pushes the client reads nothing of by
+// design (the kill info every death brings among them) are dropped without a word.
+TEST(NetworkManagerDispatch, UnhandledBattlePushesWarnOnceExceptThoseTheClientIgnores) {
+    kestrow::testing::LogCapture log;
+    NetTestRig rig;
+    rig.Connect(EConnection::Gameplay);
+    for (int i = 0; i < 2; ++i) {
+        rig.Inject(EConnection::Gameplay, ids::SCP_PlayerKillInfo, 0);
+        rig.Inject(EConnection::Gameplay, ids::SCP_TeamKillTimer, 0);
+        rig.Inject(EConnection::Gameplay, ids::SCP_PlayerSavingUpdate, 0);
+        rig.Inject(EConnection::Gameplay, ids::SCP_PlayerAddScore, 0);
+    }
+    rig.Frame();
+    EXPECT_EQ(log.CountContaining("no handler for message"), 1u);
+    EXPECT_EQ(log.CountContaining("no handler for message 510"), 1u);
+}
+
 TEST(NetworkManagerDispatch, AConnectionWideHandlerTakesEveryMessageOfItsKind) {
     NetTestRig rig;
     rig.Connect(EConnection::Gateway);

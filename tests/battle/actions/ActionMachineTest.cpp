@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "CSP_ExecutePlayer.pb.h"
+#include "CSP_SavePlayer.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
@@ -22,6 +24,7 @@
 #include "battle/player/PlayerConfig.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "config/constants/CommonConfig.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "engine/Camera.h"
@@ -391,6 +394,60 @@ TEST_F(ActionMachineTest, AtTheBattleEndAnAssaultReturnsToIdleThoughItsFlagHolds
     EXPECT_EQ(Step(), EActionState::Assault);
     EndBattle();
     EXPECT_EQ(Step(), EActionState::Idle);
+}
+
+// The rescue and execution buttons' records: each action lasts its configured time, tells the
+// server once (the rescue as it begins, the execution at its event time) with the target the
+// button named, and ends in Idle; a second one does the same.
+TEST_F(ActionMachineTest, ARescueAndAnExecutionTellTheServerOnceEachAndLastTheirTime) {
+    config::TableManager::LoadOneTableByContent<config::TableConst>(tools::WriteTableText(
+        R"({"columns": ["id:int", "key:string", "type:string", "value:string"], "rows": [
+            [95, "playerSavingStateTime", "float", "0.6"], [100, "playerExecuteStateTime", "float", "0.5"],
+            [101, "playerExecuteStateEventTime", "float", "0.3"]]})"));
+    ASSERT_FLOAT_EQ(config::CommonConfig::playerExecuteStateTime(), 0.5f);
+    Make();
+    const auto targets = [this](int id) {
+        std::vector<int> out;
+        for (const auto& sent : f.Sent()) {
+            if (sent.msgType == id && id == actionIds::CSP_SavePlayer) {
+                ::message::CSP_SavePlayer msg;
+                EXPECT_TRUE(msg.ParseFromString(sent.body));
+                out.push_back(msg.targetplayerid());
+            } else if (sent.msgType == id) {
+                ::message::CSP_ExecutePlayer msg;
+                EXPECT_TRUE(msg.ParseFromString(sent.body));
+                out.push_back(msg.targetplayerid());
+            }
+        }
+        return out;
+    };
+    struct Case {
+        EInputType input;
+        EActionState state;
+        int packet;
+        float seconds;
+    };
+    const Case cases[] = {
+        {EInputType::Save, EActionState::PlaySaving, actionIds::CSP_SavePlayer,
+         config::CommonConfig::playerSavingStateTime()},
+        {EInputType::Execute, EActionState::Execute, actionIds::CSP_ExecutePlayer,
+         config::CommonConfig::playerExecuteStateTime()},
+    };
+    for (const Case& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            const int target = 40 + round;
+            InputManager::instance()->Push(InputState(c.input, std::int32_t{target}));
+            EXPECT_EQ(Step(), c.state) << round;
+            int steps = 0;
+            while (Step() == c.state && steps < 500) {
+                ++steps;
+            }
+            EXPECT_EQ(state(), EActionState::Idle);
+            EXPECT_NEAR(static_cast<float>(steps) * kActionStep, c.seconds, 3 * kActionStep) << round;
+            const std::vector<int> told = round == 1 ? std::vector<int>{41} : std::vector<int>{41, 42};
+            EXPECT_EQ(targets(c.packet), told);
+        }
+    }
 }
 
 TEST_F(ActionMachineTest, SummonedUidsOfPlayer100CountFrom101AndWrapAfter9999) {

@@ -11,6 +11,7 @@
 
 #include "battle/hud/GamePlayButtonModule.h"
 #include "battle/hud/HudClasses.h"
+#include "battle/hud/OperateButton.h"
 #include "battle/hud/TopPanelPickWeaponBuff.h"
 #include "battle/hud/TopPanelSkill.h"
 #include "battle/hud/WeaponControls.h"
@@ -29,6 +30,7 @@
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleColumns.h"
+#include "tests/support/RegistryScope.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle::testing {
@@ -503,4 +505,76 @@ TEST_F(BuffStripTest, ShowsOneItemPerVisibleBuffRedWhenHarmful) {
 }
 
 }  // namespace
+
+// --- rescue and execution ---
+
+// The downed player the panel's rescue button offers: the nearest within reach on the ground,
+// rescued when a mate, finished when an enemy; nobody standing, dead, out of reach or the own
+// player, and nothing while the own player is down or dead.
+TEST(OperateButtonChoice, TheNearestDownedPlayerInReachIsRescuedOrFinished) {
+    const auto context = kestrow::testing::CurrentContext();
+    const auto nearDeath = static_cast<data::EPlayerState>(4);
+    const auto player = [&](int id, data::ECamp camp, data::EPlayerState state, bool alive = true) {
+        auto made = std::make_unique<data::PlayerData>(context);
+        made->id = id;
+        made->SetCamp(camp);
+        made->playerState = state;
+        made->SetIsAlive(alive);
+        return made;
+    };
+    const auto own = player(1, data::ECamp::TeamA, data::EPlayerState::normal);
+    const auto mate = player(3, data::ECamp::TeamA, nearDeath);
+    const auto enemy = player(4, data::ECamp::TeamB, nearDeath);
+    const auto standing = player(5, data::ECamp::TeamB, data::EPlayerState::normal);
+    const auto dead = player(6, data::ECamp::TeamB, nearDeath, false);
+    const engine::Vector3 at{0, 0, 0};
+    using Type = data::OperatePlayerType;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const data::PlayerData*, engine::Vector3>> players;
+        Type type;
+        int target;
+    } const cases[] = {
+        {"a downed mate at hand", {{mate.get(), {1, 0, 1}}}, Type::save, 3},
+        {"a downed enemy at hand", {{enemy.get(), {0, 0, 2}}}, Type::execute, 4},
+        {"the nearer of the two", {{mate.get(), {0, 0, 2}}, {enemy.get(), {1, 0, 0}}}, Type::execute, 4},
+        {"height does not count", {{mate.get(), {0, 3, 2}}}, Type::save, 3},
+        {"beyond reach", {{mate.get(), {0, 0, OperateButton::kReach + 0.1f}}}, Type::none, 0},
+        {"standing, or dead", {{standing.get(), {0, 0, 1}}, {dead.get(), {0, 0, 1}}}, Type::none, 0},
+        {"the own player", {{own.get(), {0, 0, 0}}}, Type::none, 0},
+    };
+    for (const Case& c : cases) {
+        const data::TOperatePlayer chosen = OperateButton::Choose(*own, at, c.players);
+        EXPECT_EQ(chosen.operateType, c.type) << c.name;
+        EXPECT_EQ(chosen.targetPlayerID, c.target) << c.name;
+    }
+    const auto downedOwn = player(1, data::ECamp::TeamA, nearDeath);
+    EXPECT_EQ(OperateButton::Choose(*downedOwn, at, {{mate.get(), {0, 0, 1}}}).operateType, Type::none);
+}
+
+// The panel's treatment hint: the bar shows with its title and fill while a rescue runs; its end
+// names the mate, and a living mate brings the success result, which hides itself again.
+TEST_F(ButtonPanelTest, TheTreatmentHintShowsTheBarThenTheResultOfALivingMate) {
+    auto& hint = Part<TreatmentHint>("TreatmentHint");
+    EXPECT_FALSE(hint.barShown());
+    EXPECT_FALSE(hint.resultShown());
+    EXPECT_FALSE(Control("OperateButton").transform().localScale().x > 0) << "nobody downed";
+    hint.ShowBar("saving");
+    hint.UpdateBarFill(0.5f);
+    EXPECT_TRUE(hint.barShown());
+    EXPECT_FLOAT_EQ(hint.barFill.Get()->value(), 0.5f);
+    hint.playerAlive = [](std::int32_t id) { return id == 3; };
+    hint.lastTreatPlayerID = 3;
+    Frame();
+    EXPECT_FALSE(hint.barShown());
+    EXPECT_TRUE(hint.resultShown());
+    EXPECT_EQ(hint.lastTreatPlayerID, -1);
+    // Shown, held a second, then shrunk away.
+    for (int i = 0; i < 80; ++i) {
+        tables.engine().clock().Advance(0.02);
+        Frame();
+    }
+    EXPECT_FALSE(hint.resultShown());
+}
+
 }  // namespace kestrow::battle::testing

@@ -365,11 +365,17 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     ASSERT_NE(player.currentWeapon(), nullptr);
     EXPECT_EQ(player.currentWeapon()->gunID, 102);
 
-    // Another hero.
+    // Another hero. Its revival puts back the materials of the new model's renderers: cached
+    // before the revival restores them (the old model's renderers are gone by then).
     values.SetIsAlive(false);
     player.Revive(revival(201, 21, {102, 101}));
     ASSERT_EQ(f.resources->pending.size(), 1u);
+    display.calls.clear();
     f.resources->AnswerAll();
+    const auto cached = std::find(display.calls.begin(), display.calls.end(), "cacheMaterials");
+    const auto restored = std::find(display.calls.begin(), display.calls.end(), "original");
+    ASSERT_NE(restored, display.calls.end());
+    EXPECT_LT(cached, restored);
     ASSERT_NE(values.professionData(), nullptr);
     EXPECT_EQ(values.professionData()->professionID, 2);
     EXPECT_TRUE(values.isAlive());

@@ -61,7 +61,7 @@ public:
     }
     void ShowIllusion(bool) override { calls.emplace_back("illusion"); }
     void HideIllusion() override {}
-    void CacheAllMaterials() override {}
+    void CacheAllMaterials() override { calls.emplace_back("cacheMaterials"); }
     void SetHeroModel(const PlayerResources&, bool) override { calls.emplace_back("heroModel"); }
     void DestroyAllWeapons() override { weaponsBySlot.clear(); }
     void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int, bool) override {

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CSP_ChangeWeapon.pb.h"
+#include "CSP_ExecutePlayer.pb.h"
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
@@ -26,6 +27,7 @@
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "protocol/MessageNamespace.h"
@@ -423,6 +425,33 @@ TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
     room.Step(time + 10, out);
     EXPECT_EQ(out.Count(room_ids::SCP_RoomOver), 1);
     EXPECT_EQ(room.shots(), 9);
+}
+
+// With downs on, the own player's killing blow near it takes the other down (near-death, no
+// death yet); the execution the own player asks for then kills it, credited to the own player.
+TEST(BattleRoomScript, ABlowNearTheOwnPlayerDownsAndItsExecutionKills) {
+    const RoomMap map = DuelMap();
+    BattleScript::Options options = DuelOptions(10, 60);
+    options.downs = true;
+    BattleScript room(map, options);
+    RoomRecorder out;
+    room.Start(0.0f);
+    const float time = KillTheOther(room, out, 1.0f);
+    EXPECT_GT(room.LifeOf(2), 0);
+    EXPECT_EQ(out.Count(room_ids::SCP_PlayerDead), 0);
+    const auto states = out.All<message::SCP_PlayerStatusUpdate>(room_ids::SCP_PlayerStatusUpdate);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().state(), message::CustomEnum::state_neardeath);
+    message::CSP_ExecutePlayer execute;
+    execute.set_targetplayerid(2);
+    EXPECT_TRUE(room.OnClient(room_ids::CSP_ExecutePlayer, RoomBytes(execute), time, out));
+    room.Step(time + 0.1f, out);
+    EXPECT_EQ(room.LifeOf(2), 0);
+    const auto deaths = out.All<message::SCP_PlayerDead>(room_ids::SCP_PlayerDead);
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_EQ(deaths[0].fireplayeruuid(), 1);
+    EXPECT_EQ(room.Score(1), 1);
+    EXPECT_EQ(room.executions(), 1);
 }
 
 TEST(BattleRoomScript, ADeathLeavesASupplyThatTheFirstPlayerInReachTakes) {

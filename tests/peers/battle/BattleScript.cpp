@@ -30,6 +30,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomSummons.h"
 #include "tests/peers/battle/RoomArms.h"
+#include "tests/peers/battle/RoomLife.h"
 
 namespace kestrow::testing {
 
@@ -167,6 +168,11 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     message::CSP_ChangeWeapon weaponIn;
     message::SCP_ChangeWeapon weaponOut;
     RoomSummons summons;
+    // Downs, rescues, executions, protection ends, the robot's turn and the frame records.
+    RoomLife life;
+    std::vector<RoomLife::Body> bodies;
+    // The hero the own player comes back as next (the hero-change screen's confirm).
+    std::optional<message::ChangeProfessionInfo> nextHero;
 
     Impl(const RoomMap& roomMap, Options chosen)
         : map(roomMap),
@@ -174,7 +180,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           random(chosen.seed),
           checks(map.cover),
           arms(ArmsOf(*this)),
-          summons(chosen.seed, chosen.notice) {}
+          summons(chosen.seed, chosen.notice),
+          life(chosen.notice) {}
 
     // --- what the summoned objects ask of the room ---
 
@@ -234,6 +241,43 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             }
         };
         return RoomArms(kOwnPlayerId, room.map.cover, std::move(hooks));
+    }
+
+    RoomLife::Body BodyOf(const Fighter& fighter) const {
+        return {fighter.seat.playerId, fighter.seat.team, fighter.at, Alive(fighter)};
+    }
+
+    std::span<const RoomLife::Body> Bodies() {
+        bodies.resize(fighters.size());
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            bodies[i] = BodyOf(fighters[i]);
+        }
+        return bodies;
+    }
+
+    // What the room's life part decided this step: the rescued stand up at half their life, the
+    // downed left alone or executed die.
+    void ApplyLife(float now, RoomPacketSink& out) {
+        const RoomLife::Outcome& outcome = life.Step(now, Bodies(), out);
+        for (const std::int32_t id : outcome.rescued) {
+            if (Fighter* saved = Find(id); saved != nullptr && Alive(*saved)) {
+                saved->life = kLife / 2;
+                status.set_playerid(id);
+                status.set_servertime(now);
+                status.set_state(message::CustomEnum::state_normal);
+                status.mutable_changelifeinfo()->set_currenthp(saved->life);
+                out.Send(script_ids::SCP_PlayerStatusUpdate, status);
+            }
+        }
+        for (const auto& [id, by] : outcome.died) {
+            Fighter* down = Find(id);
+            Fighter* killer = Find(by);
+            if (down != nullptr && killer != nullptr) {
+                Hurt(*killer, *down, down->life, now, out);
+            } else {
+                life.Gone(id, now);
+            }
+        }
     }
 
     Fighter* Find(std::int32_t id) {
@@ -301,7 +345,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         Fighter* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
         for (Fighter& other : fighters) {
-            if (other.seat.team == of.seat.team || !Alive(other)) {
+            if (other.seat.team == of.seat.team || !Alive(other) || life.Down(other.seat.playerId)) {
                 continue;
             }
             const float distance = RoomDistance(of.at, other.at);
@@ -424,15 +468,24 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (!Alive(hurt) || end) {
             return;
         }
+        const bool wasDown = life.Down(hurt.seat.playerId);
         hurt.life = std::max(0, hurt.life - damage);
+        if (hurt.life == 0 && !wasDown && options.downs &&
+            life.TakesDown(BodyOf(hurt), shooter.seat.playerId, BodyOf(fighters.front()), now)) {
+            hurt.life = RoomLife::kDownedLife;
+            hurt.target = 0;
+        }
         status.set_playerid(hurt.seat.playerId);
         status.set_servertime(now);
-        status.set_state(hurt.life > 0 ? message::CustomEnum::state_normal : message::CustomEnum::state_dead);
+        status.set_state(hurt.life == 0                  ? message::CustomEnum::state_dead
+                         : life.Down(hurt.seat.playerId) ? message::CustomEnum::state_neardeath
+                                                         : message::CustomEnum::state_normal);
         status.mutable_changelifeinfo()->set_currenthp(hurt.life);
         out.Send(script_ids::SCP_PlayerStatusUpdate, status);
         if (Alive(hurt)) {
             return;
         }
+        life.Gone(hurt.seat.playerId, now);
         ++hurt.deaths;
         hurt.reviveAt = now + options.rule.reviveSeconds;
         hurt.target = 0;
@@ -473,6 +526,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (!shooter.bot) {
             multiKill.set_multnum(shooter.kills);
             out.Send(script_ids::SCP_MultiKill, multiKill);
+            life.OwnKill(shooter.kills, out);
         }
         if (options.notice) {
             options.notice(fmt::format("kill {} -> {}, score {}:{}", shooter.seat.name, hurt.seat.name,
@@ -557,6 +611,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                          : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
         fighter.yaw = fighter.seat.yaw;
         checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
+        life.Revived(fighter.seat.playerId, now);
         revive.set_playerid(fighter.seat.playerId);
         revive.set_currenthp(kLife);
         revive.set_maxhp(kLife);
@@ -566,6 +621,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         constexpr float kRadians = 0.01745329f;
         ScriptVector(*revive.mutable_borndir(),
                      RoomPoint{std::sin(fighter.yaw * kRadians), 0, std::cos(fighter.yaw * kRadians)});
+        if (!fighter.bot && nextHero) {
+            *revive.mutable_changeprofessioninfo() = *nextHero;
+            nextHero.reset();
+        } else {
+            revive.clear_changeprofessioninfo();
+        }
         out.Send(script_ids::SCP_PlayerRevive, revive);
     }
 
@@ -796,10 +857,12 @@ void BattleScript::Start(float now) {
     }
     m_impl->started = true;
     m_impl->startTime = now;
+    m_impl->life.Start(now);
     m_impl->lastStep = now;
     m_impl->nextMoves = now;
     for (auto& fighter : m_impl->fighters) {
         m_impl->checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
+        m_impl->life.Revived(fighter.seat.playerId, now);
         fighter.repathAt = now;
         fighter.nextShot = now + kAimSeconds;
     }
@@ -829,7 +892,8 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             return true;
         default:
             return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
-                   m_impl->arms.OnClient(msgType, body, now, out);
+                   m_impl->arms.OnClient(msgType, body, now, out) ||
+                   m_impl->life.OnClient(msgType, body, now, m_impl->Bodies(), out);
     }
 }
 
@@ -839,6 +903,15 @@ bool BattleScript::ReviveOwn(float now, RoomPacketSink& out) {
         return false;
     }
     m_impl->Revive(own, now, out);
+    return true;
+}
+
+bool BattleScript::ReviveOwnAs(const message::ChangeProfessionInfo& hero, float now, RoomPacketSink& out) {
+    m_impl->nextHero = hero;
+    if (!ReviveOwn(now, out)) {
+        m_impl->nextHero.reset();
+        return false;
+    }
     return true;
 }
 
@@ -855,12 +928,13 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
         }
     }
     for (auto& fighter : impl.fighters) {
-        if (fighter.bot && impl.Alive(fighter)) {
+        if (fighter.bot && impl.Alive(fighter) && !impl.life.Down(fighter.seat.playerId)) {
             impl.Think(fighter, now, dt, out);
             // The client's hits are checked against where the room has its players.
             impl.checks.MoveTo(fighter.seat.playerId, fighter.at, now);
         }
     }
+    impl.ApplyLife(now, out);
     impl.Supplies(now, out);
     impl.summons.Step(now, impl, out);
     impl.arms.Step(now, out);
@@ -899,6 +973,14 @@ std::int32_t BattleScript::Score(std::int32_t team) const {
 
 int BattleScript::pickups() const {
     return m_impl->pickups;
+}
+
+int BattleScript::rescues() const {
+    return m_impl->life.rescues();
+}
+
+int BattleScript::executions() const {
+    return m_impl->life.executions();
 }
 
 int BattleScript::shots() const {

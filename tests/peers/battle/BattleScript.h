@@ -34,6 +34,13 @@ namespace google::protobuf {
 class Message;
 }
 
+namespace com::vantrell::kestrow::protocol::battle {
+class ChangeProfessionInfo;
+}
+namespace message {
+using com::vantrell::kestrow::protocol::battle::ChangeProfessionInfo;
+}
+
 namespace kestrow::engine::navigation {
 class NavMesh;
 }
@@ -87,6 +94,9 @@ public:
         std::uint32_t seed = 1;
         // Everybody in the room, the own player included; 0: the rule's two teams.
         int players = 0;
+        // A blow that would kill a player near the own one takes it down instead, for a rescue or
+        // an execution (RoomLife); off: every such blow kills.
+        bool downs = false;
         // Told each kill as "kill KILLER -> VICTIM, score A:B" (names, team kills) and each refused
         // report as "refused <what>: <verdict>"; none: nothing is told.
         std::function<void(const std::string&)> notice;
@@ -127,6 +137,8 @@ public:
     // An immediate revive the room granted: a dead own player comes back now (15); false when it
     // lives.
     bool ReviveOwn(float now, RoomPacketSink& out);
+    // The same as the hero the hero-change screen confirmed (15 with the hero's record).
+    bool ReviveOwnAs(const message::ChangeProfessionInfo& hero, float now, RoomPacketSink& out);
     // The clock's step: the others' moves, aims and shots, the revivals due and the room's end.
     void Step(float now, RoomPacketSink& out);
 
@@ -140,6 +152,9 @@ public:
     // refused with it); the checks' own counts.
     // Supply boxes taken.
     int pickups() const;
+    // Downed mates the own player rescued, downed enemies it executed.
+    int rescues() const;
+    int executions() const;
     int shots() const;
     int hitsAccepted() const;
     int hitsRefused() const;

@@ -249,6 +249,9 @@ message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const 
     other.set_playename(seat.name);
     other.set_maxhp(BattleScript::kLife);
     other.set_currenthp(room.LifeOf(seat.playerId));
+    // A full sprint gauge: the rush control runs.
+    other.set_currentrushpower(BattleScript::kLife);
+    other.set_maxrushpower(BattleScript::kLife);
     FightWeapon(*other.add_weaponinfo());
     other.mutable_weaponinfo(0)->set_weaponid(seat.gun);
     if (seat.playerId == BattleScript::kOwnPlayerId) {
@@ -646,6 +649,12 @@ struct BattleTestServer::Impl {
         hero->set_professionlevelid(change.professionid() * 100 + 1);
         FightWeapon(*hero->add_weaponinfo());
         hero->set_useweaponid(BattleTestServer::kFightGun);
+        // The fighting room brings its own player back itself, at a spawn of its team.
+        if (BattleScripted() && room) {
+            BattleAnswerSink sink(out);
+            room->ReviveOwnAs(*hero, FightSeconds(), sink);
+            return;
+        }
         out.push_back(Answer::Of(ids::SCP_PlayerRevive, revive));
     }
 
@@ -788,6 +797,7 @@ struct BattleTestServer::Impl {
             }
             options.endless = endless;
             options.seed = static_cast<std::uint32_t>(++roomsMade);
+            options.downs = true;
             // The sink is read under the lock, as the room runs.
             options.notice = [this](const std::string& line) {
                 if (noticeSink) {
