@@ -37,9 +37,9 @@
 #include "shell/PlayQuick.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
-#include "shell/RunModes.h"
 #include "shell/RunArms.h"
 #include "shell/RunLife.h"
+#include "shell/RunModes.h"
 #include "shell/RunPictures.h"
 #include "shell/RunSkills.h"
 

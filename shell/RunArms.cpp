@@ -56,6 +56,7 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
         engine::Object::Destroy(last);
     }
     auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
     press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
     m_press = engine::Handle<RunPresses>(&press);
     return true;
@@ -143,6 +144,7 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
             engine::Object::Destroy(last);
         }
         auto& drag = driver.AddComponent<RunPresses>();
+        drag.SetLetGo(true);
         drag.SetDrags(
             {TimedDrag{TimedPress{std::string(kTouchPad), engine::Time::realtimeSinceStartupAsDouble()},
                        engine::Vector2{kDragPixels, 0.0f}, kDragSeconds}});

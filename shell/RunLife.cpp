@@ -179,10 +179,11 @@ void RunLife::RushIfFar(const engine::Vector3& goal, const engine::Vector3& at, 
     m_rushFrames = 0;
     report("battle: rush");
     // Straight up past the rush ring, as a thumb pushes it.
-    driver.AddComponent<RunPresses>().SetDrags(
-        {TimedDrag{TimedPress{std::string(kJoystick), engine::Time::realtimeSinceStartupAsDouble()},
-                   {0.0f, 140.0f},
-                   kRushSeconds}});
+    auto& rush = driver.AddComponent<RunPresses>();
+    rush.SetLetGo(true);
+    rush.SetDrags({TimedDrag{TimedPress{std::string(kJoystick), engine::Time::realtimeSinceStartupAsDouble()},
+                             {0.0f, 140.0f},
+                             kRushSeconds}});
 }
 
 bool RunLife::Dead(int deadFrames, std::mt19937_64& random, engine::GameObject& driver,
@@ -212,6 +213,7 @@ bool RunLife::Dead(int deadFrames, std::mt19937_64& random, engine::GameObject& 
 
 void RunLife::Press(engine::GameObject& driver, std::string_view path) {
     auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
     press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
     m_pending.push_back({engine::Handle<RunPresses>(&press), std::string(path)});
 }

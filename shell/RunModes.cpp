@@ -128,6 +128,7 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
             ++m_handIns;
             report("battle: hand in the carried points");
             auto& press = driver.AddComponent<RunPresses>();
+            press.SetLetGo(true);
             press.SetPresses(
                 {TimedPress{std::string(kHandInButton), engine::Time::realtimeSinceStartupAsDouble()}});
             m_press = engine::Handle<RunPresses>(&press);

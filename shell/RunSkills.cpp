@@ -206,6 +206,7 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         *ready[static_cast<std::size_t>(choose(static_cast<int>(ready.size())))];
     const std::string path = "GamePlayButtonView/" + button.gameObject().name();
     auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (button.isClickMode()) {
         press.SetPresses({TimedPress{path, now}});

@@ -364,6 +364,10 @@ std::optional<PressCheck> RunPresses::Target(const TimedPress& press, const Pres
     if (check.refusal.empty()) {
         return check;
     }
+    if (m_letGo) {
+        Report(fmt::format("run: let go of {}: {} at {:.1f} s", press.path, check.refusal, now));
+        return std::nullopt;
+    }
     std::string line = fmt::format("cannot press {}: {}", press.path, check.refusal);
     Report(fmt::format("run: {} at {:.1f} s", line, now));
     m_refused = true;
@@ -462,7 +466,10 @@ void RunPresses::Update() {
         m_pressed[i] = true;
         const auto check = Target(m_presses[i], CheckPressTarget(m_presses[i].path), now);
         if (!check) {
-            return;
+            if (m_refused) {
+                return;
+            }
+            continue;
         }
         engine::GameObject* target = check->target;
         m_at = check->at;

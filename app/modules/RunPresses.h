@@ -79,6 +79,9 @@ public:
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // Called once with "cannot press PATH: REASON" when a press is refused; the run then quits.
     void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
+    // A press or drag whose target cannot be pressed when it is due is let go with a line instead
+    // of refused: the battle's buttons come and go with the player's life, as a thumb finds.
+    void SetLetGo(bool letGo) { m_letGo = letGo; }
     // Presses are still to come: someone counts as being at the screen.
     bool pending() const;
 
@@ -89,7 +92,8 @@ private:
     void Report(const std::string& line) const;
     // The run time the press is due at; none while it waits for the battle.
     std::optional<double> DueAt(const TimedPress& press) const;
-    // The check of `press` when it passes, or none after reporting the refusal and quitting the run.
+    // The check of `press` when it passes; else none, after letting it go or reporting the refusal
+    // and quitting the run.
     std::optional<PressCheck> Target(const TimedPress& press, const PressCheck& check, double now);
     void StepDrags(double now);
     // Types the text of the press before, once its field is focused; false while it waits.
@@ -123,6 +127,7 @@ private:
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string)> m_onRefused;
     bool m_refused = false;
+    bool m_letGo = false;
 };
 
 }  // namespace kestrow::app

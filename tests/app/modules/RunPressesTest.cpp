@@ -252,6 +252,28 @@ TEST(RunPresses, EachPressSaysWhatItPressedAndARefusedOneEndsTheRunWithItsLine) 
     EXPECT_FALSE(presses.pending()) << "nothing more is pressed";
 }
 
+// A battle's presses let a button that went away go with a line and press on: the run goes on.
+TEST(RunPresses, ALetGoPressOfAButtonThatCannotBePressedIsSkippedAndTheRunGoesOn) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    auto& presses = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    std::vector<std::string> lines;
+    std::vector<std::string> refusals;
+    presses.SetReport([&](std::string_view line) { lines.emplace_back(line); });
+    presses.SetOnRefused([&](std::string line) { refusals.push_back(std::move(line)); });
+    presses.SetLetGo(true);
+    presses.SetPresses({{"BtnFar", 0.0}, {"BtnOK", 0.0}});
+    for (int i = 0; i < 6; ++i) {
+        harness.Step();
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("run: let go of BtnFar: outside the canvas at ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("run: pressed BtnOK at ", 0), 0u) << lines[1];
+    EXPECT_TRUE(refusals.empty());
+    EXPECT_FALSE(engine::Engine::Current().quitRequested());
+    EXPECT_FALSE(presses.pending());
+}
+
 // A press with a text types it once the pressed field has the keyboard; the next press waits for
 // it. A field that never takes the keyboard ends the run.
 TEST(RunPresses, APressWithATextTypesItIntoTheFocusedFieldBeforeTheNextPress) {

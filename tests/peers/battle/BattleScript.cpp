@@ -28,9 +28,9 @@
 #include "engine/navigation/NavMesh.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/SamplePlayers.h"
-#include "tests/peers/battle/RoomSummons.h"
 #include "tests/peers/battle/RoomArms.h"
 #include "tests/peers/battle/RoomLife.h"
+#include "tests/peers/battle/RoomSummons.h"
 
 namespace kestrow::testing {
 
