@@ -55,8 +55,18 @@ struct DynamicBody {
     Vector3 offset;  // the collider's centre in the object's rotated frame
 };
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, 4.4 MB written through
+// at construction; a battle keeps about 110 manifolds and 140 pairs. Past the pools Bullet takes
+// the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
