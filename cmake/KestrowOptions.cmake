@@ -60,6 +60,12 @@ if(KESTROW_MOLD)
 elseif(KESTROW_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# Both merge .text.startup, .text.unlikely and .text.hot into .text unless told to keep them apart
+# (the default linker keeps them): the static initialisers then lie scattered through the code,
+# and running them at start-up makes a page of code resident around each.
+if(KESTROW_MOLD OR KESTROW_LLD)
+  add_link_options(-Wl,-z,keep-text-section-prefix)
+endif()
 
 # The fuzz targets are built in the AddressSanitizer tree: the project's libraries and the fuzz
 # targets carry the fuzzer's coverage hooks (-fsanitize=fuzzer-no-link, kestrow_fuzz_coverage in
