@@ -66,7 +66,9 @@ Bytes InterlacedRows(bool withLastPass) {
     return raw;
 }
 
-Bytes FromString(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes FromString(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // A picture is taken only when its pixels decode whole later: what Decode accepts, pixels()
 // always reads at full size, and a picture damaged anywhere in its rows is refused at once.
