@@ -6,6 +6,9 @@ target_compile_options(kestrow_options INTERFACE -Wall -Wextra -Wpedantic -Wno-u
 if(KESTROW_WERROR)
   target_compile_options(kestrow_options INTERFACE -Werror)
 endif()
+# Optimised code puts each function in a section of its own, so that the linker can lay the
+# client's code out by first use (cmake/KestrowLayout.cmake).
+target_compile_options(kestrow_options INTERFACE $<$<CONFIG:Release>:-ffunction-sections>)
 
 # What the test executables (and their precompiled header) add to those, after them.
 add_library(kestrow_test_options INTERFACE)

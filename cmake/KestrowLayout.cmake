@@ -1,0 +1,20 @@
+# The release client's code laid out by first use: the functions a run to the hall executes
+# (cmake/kestrow-code-order.txt.gz, written by tools/code-order.sh) come first and together, so
+# that the hall keeps their pages resident and not a page around each of them scattered through
+# the whole program. lld reads the order (mold cannot); a name the list no longer matches is
+# placed as before, so a stale list only lays out less.
+set(KESTROW_CODE_ORDER ${PROJECT_SOURCE_DIR}/cmake/kestrow-code-order.txt.gz)
+function(kestrow_code_layout target)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR NOT KESTROW_LLD OR KESTROW_COVERAGE OR NOT EXISTS ${KESTROW_CODE_ORDER})
+    return()
+  endif()
+  set(order ${CMAKE_BINARY_DIR}/kestrow-code-order.txt)
+  execute_process(COMMAND gzip -dc ${KESTROW_CODE_ORDER} OUTPUT_FILE ${order} RESULT_VARIABLE unpacked)
+  if(NOT unpacked EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${KESTROW_CODE_ORDER}")
+  endif()
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTROW_CODE_ORDER})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+  target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--symbol-ordering-file=${order}
+                      -Wl,--no-warn-symbol-ordering)
+endfunction()
