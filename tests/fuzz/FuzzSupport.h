@@ -23,10 +23,15 @@ inline void SilenceLogs() {
     engine::SetLogSink([](engine::LogSeverity, std::string_view) {});
 }
 
-// A folder of this process's own for targets that read files.
+// A folder of this process's own for targets that read files; in memory where the machine has a
+// memory file system, since the files' writers flush to the disk at every save.
 inline const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path s_folder = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("kestrow_fuzz_" + std::to_string(::getpid()));
+        std::error_code ec;
+        const std::filesystem::path memory = "/dev/shm";
+        const auto root =
+            std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
+        auto folder = root / ("kestrow_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         return folder;
     }();
