@@ -78,8 +78,10 @@ struct CombatRoom : battle::testing::PlayersFixture {
                                     [this]() -> battle::BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
-            return std::make_unique<battle::testing::RecordingDisplay>();
+        services->makeDisplay = [](battle::PlayerCtrlBase& player, const battle::PlayerResources&) {
+            auto display = std::make_unique<battle::testing::RecordingDisplay>();
+            display->holder = &player.transform();
+            return display;
         };
         clockEdge->playerDelay = 0.1f;
         // The client's own local player services; the clock and the guns' kick are the room's.

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/detail/World.h"
 #include "tests/battle/player/PlayersFixture.h"
 
 namespace kestrow::fuzz {
@@ -27,7 +28,8 @@ inline std::string RoomDigest(battle::testing::PlayersFixture& room, bool sentBo
     for (const auto& player : room.world->playerSubManager().items()) {
         entities += player ? 1 : 0;
     }
-    text += fmt::format("entities {} pending {}\n", entities, room.session.queue()->TotalPending());
+    text += fmt::format("entities {} pending {} objects {}\n", entities, room.session.queue()->TotalPending(),
+                        room.client.engine().world().objectCount());
     for (const auto& sent : room.Sent()) {
         text += fmt::format("sent {} {} bytes", sent.msgType, sent.body.size());
         text += sentBodies ? fmt::format(" {}\n", std::hash<std::string>{}(sent.body)) : "\n";

@@ -89,8 +89,10 @@ struct SummonedRoom : battle::testing::PlayersFixture {
         auto services = MakeRoomPlayerServices();
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
-            return std::make_unique<battle::testing::RecordingDisplay>();
+        services->makeDisplay = [](battle::PlayerCtrlBase& player, const battle::PlayerResources&) {
+            auto display = std::make_unique<battle::testing::RecordingDisplay>();
+            display->holder = &player.transform();
+            return display;
         };
         auto replay = session.replay();
         services->summoned = std::make_shared<battle::SummonedWorld>(

@@ -81,8 +81,10 @@ public:
                                                 [this]() -> BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](PlayerCtrlBase&, const PlayerResources&) {
-            return std::make_unique<RecordingDisplay>();
+        services->makeDisplay = [](PlayerCtrlBase& player, const PlayerResources&) {
+            auto display = std::make_unique<RecordingDisplay>();
+            display->holder = &player.transform();
+            return display;
         };
         clockEdge->playerDelay = 0.1f;
         // The client's own local player services; the clock and the guns' kick are the room's.
