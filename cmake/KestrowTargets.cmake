@@ -155,18 +155,19 @@ function(kestrow_threaded_test_sources threaded_var rest_var)
   set(${rest_var} ${rest} PARENT_SCOPE)
 endfunction()
 
-# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes] [RSS_LIMIT_MB n])
+# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes] [RSS_LIMIT_MB n]
+#                   [FLAGS libFuzzer-flag ...])
 #   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs of at most
 #   MAX_LEN bytes (64 KiB unless given) over its seed corpus under the label "fuzz", and for at
 #   most KESTROW_FUZZ_SECONDS: the test command runs every target side by side, so that is the
 #   fuzz phase's whole budget. tools/fuzz-long.sh runs the same commands for longer. A run stops
-#   past RSS_LIMIT_MB of memory (2048 unless given).
+#   past RSS_LIMIT_MB of memory (2048 unless given). FLAGS go to libFuzzer after the others.
 set(KESTROW_FUZZ_SECONDS 60 CACHE STRING "Longest run of one fuzz target in the test command, in seconds")
 function(kestrow_add_fuzzer name)
   if(NOT KESTROW_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN;RSS_LIMIT_MB" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN;RSS_LIMIT_MB" "SOURCES;DEPS;FLAGS" ${ARGN})
   if(NOT ARG_RSS_LIMIT_MB)
     set(ARG_RSS_LIMIT_MB 2048)
   endif()
@@ -187,7 +188,7 @@ function(kestrow_add_fuzzer name)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
             $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_total_time=${KESTROW_FUZZ_SECONDS}
-            -max_len=${ARG_MAX_LEN} -rss_limit_mb=${ARG_RSS_LIMIT_MB} ${work} ${ARG_CORPUS})
+            -max_len=${ARG_MAX_LEN} -rss_limit_mb=${ARG_RSS_LIMIT_MB} ${ARG_FLAGS} ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${work})
 endfunction()

@@ -172,8 +172,13 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     m_services->resources->LoadGroup(
         GetResourcesPaths(ProfessionIDOf(*bound), bound->skinID, guns),
         [this, alive, clientID, callBack = std::move(callBack)](PlayerResources resources) {
-            // The data may have gone while the resources loaded: then nothing is built.
-            if (alive.expired() || !SharedData(clientID)) {
+            // The data may have gone while the resources loaded (the player left, the world was
+            // cleared): then nothing is built, and the half-made player goes with its object.
+            if (alive.expired()) {
+                return;
+            }
+            if (!SharedData(clientID)) {
+                Destroy();
                 return;
             }
             Instantiate(clientID, resources, callBack);

@@ -76,6 +76,14 @@ public:
         return std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->SentMessages();
     }
 
+    // Forgets what the client sent on both connections so far.
+    void ClearSent() {
+        for (auto kind : {net::EConnection::Gameplay, net::EConnection::Gateway}) {
+            auto connection = network->Connections().FindConnection(net::Kind(kind));
+            std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->ClearSent();
+        }
+    }
+
     static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
         engine::EngineConfig config;
         config.clock = std::move(clock);

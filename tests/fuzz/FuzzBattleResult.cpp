@@ -28,6 +28,7 @@
 #include "data/battle/BattleTimeData.h"
 #include "data/battle/PlayerData.h"
 #include "tests/battle/hud/HudValuesRoom.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -100,29 +101,20 @@ bool AllFrozen(ResultRoom& r) {
 
 // The late packets after the result: false when one is held or thaws a player.
 bool RunLate(ResultRoom& r, const std::uint8_t* data, std::size_t size) {
-    std::size_t at = 0;
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const float step = static_cast<float>(data[at + 1]) * 0.05f;
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    bool held = false;
+    fuzz::ForEachRecord(data, size, 0, [&r, &held](const fuzz::Record& record) {
         const auto& packets = LatePackets();
-        if (kind < packets.size()) {
-            auto body = packets[kind].make();
-            if (body->ParseFromArray(bytes, static_cast<int>(length))) {
-                net::NetworkMessage msg;
-                msg.msgType = packets[kind].id;
-                msg.message = net::MessagePtr(body);
-                r.room.network->HandleMsg(net::EConnection::Gameplay, msg);
-            }
+        if (held) {
+            return;
         }
-        r.room.Act(battle::testing::HudValuesRoom::Step, step);
-        if (r.room.session.queue()->TotalPending() != 0 || !AllFrozen(r)) {
-            return false;
+        if (record.kind < packets.size()) {
+            fuzz::Deliver(*r.room.network, net::EConnection::Gameplay, packets[record.kind].id,
+                          packets[record.kind].make, record);
         }
-    }
-    return true;
+        r.room.Act(battle::testing::HudValuesRoom::Step, record.step());
+        held = r.room.session.queue()->TotalPending() != 0 || !AllFrozen(r);
+    });
+    return !held;
 }
 
 // A battle that has not ended, for the next input: a fresh battle record, every player thawed.
@@ -193,5 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!finite || !r.room.hud->AllFinite()) {
         std::abort();
     }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheResultRoom();
     return 0;
 }

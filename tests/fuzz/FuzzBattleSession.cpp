@@ -32,6 +32,7 @@
 #include "protocol/hall/BattleEndpoint.h"
 #include "tests/battle/NetFixture.h"
 #include "tests/data/BattleColumns.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -179,28 +180,19 @@ bool FuzzRoadConnectable(const message::BattleStartInfoPush& push) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzRoad& road = TheRoad();
-    const int sentBefore = road.JoinRequestsSent();
     int begins = 0;
-    std::size_t at = 0;
-    // Records: a kind byte, an argument byte, a length byte and the packet's bytes.
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const std::uint8_t arg = data[at + 1];
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    kestrow::fuzz::ForEachRecord(data, size, 0, [&road, &begins](const kestrow::fuzz::Record& record) {
+        const std::uint8_t kind = record.kind;
+        const std::uint8_t arg = record.arg;
         const bool wasInBattle = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE;
         const int returnsBefore = road.states->returns;
         const auto& packets = FuzzRoadPackets();
         if (kind < packets.size()) {
-            auto body = packets[kind].packet.make();
-            if (!body->ParseFromArray(bytes, static_cast<int>(length))) {
-                continue;
-            }
             kestrow::net::NetworkMessage msg;
-            msg.msgType = packets[kind].packet.id;
-            msg.message = kestrow::net::MessagePtr(body);
-            road.network->HandleMsg(packets[kind].link, msg);
+            if (!kestrow::fuzz::Deliver(*road.network, packets[kind].link, packets[kind].packet.id,
+                                        packets[kind].packet.make, record, &msg)) {
+                return;
+            }
             if (msg.msgType == ids::BattleStartInfoPush) {
                 const auto& push = *msg.As<message::BattleStartInfoPush>();
                 const bool kept = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE &&
@@ -271,14 +263,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         road.CheckSession();
-    }
+    });
     // Never more requests than begins that were not refused.
     road.Frame(0.05);
-    if (road.JoinRequestsSent() - sentBefore > begins) {
+    if (road.JoinRequestsSent() > begins) {
         std::abort();
     }
     road.boxes.clear();
     road.account->state = kdata::PlayerState::PLAYER_STATE_NORMAL;
     road.Match().UpdateData(nullptr);
+    // What this input sent is checked; the next one counts from nothing.
+    road.ClearSent();
+    road.log.lines.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheRoad();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleColumns.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -89,8 +90,10 @@ struct SkillRoom : battle::testing::PlayersFixture {
         auto services = MakeRoomPlayerServices();
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](battle::PlayerCtrlBase&, const battle::PlayerResources&) {
-            return std::make_unique<battle::testing::RecordingDisplay>();
+        services->makeDisplay = [](battle::PlayerCtrlBase& player, const battle::PlayerResources&) {
+            auto display = std::make_unique<battle::testing::RecordingDisplay>();
+            display->holder = &player.transform();
+            return display;
         };
         services->summoned =
             std::make_shared<battle::SummonedWorld>([this] { return world.get(); }, assets, summoned);
@@ -180,32 +183,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SkillRoom& room = TheRoom();
     room.Fill();
     room.serverTime = 0;
-    std::size_t at = 0;
-    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes. Kinds past
-    // the packets step the clock and walk the world (the shields' timers run there).
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const float step = static_cast<float>(data[at + 1]) * 0.05f;
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    // Kinds past the packets step the clock and walk the world (the shields' timers run there).
+    fuzz::ForEachRecord(data, size, 0, [&room](const fuzz::Record& record) {
         const auto& packets = Packets();
-        if (kind >= packets.size()) {
-            room.serverTime += step;
+        if (record.kind >= packets.size()) {
+            room.serverTime += record.step();
             room.Frame();
             room.world->UpdateEntities();
         } else {
-            auto body = packets[kind].make();
-            if (!body->ParseFromArray(bytes, static_cast<int>(length))) {
-                continue;
-            }
-            net::NetworkMessage msg;
-            msg.msgType = packets[kind].id;
-            msg.message = net::MessagePtr(body);
-            room.network->HandleMsg(net::EConnection::Gameplay, msg);
+            fuzz::Deliver(*room.network, net::EConnection::Gameplay, packets[record.kind].id,
+                          packets[record.kind].make, record);
         }
         room.Check();
-    }
+    });
     room.serverTime += 1000;
     room.Frame();
     room.world->UpdateEntities();
@@ -217,5 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     room.players.ClearAllPlayerData(true);
     room.Frame();
     room.client.engine().Frame();
+    room.ClearSent();
+    room.log.lines.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheRoom();
     return 0;
 }

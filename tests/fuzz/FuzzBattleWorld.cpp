@@ -24,6 +24,7 @@
 #include "battle/session/BattleSession.h"
 #include "battle/session/GamePlayProxy.h"
 #include "tests/battle/NetFixture.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -140,17 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.selection->Refresh();
     w.facade->GetProxy<battle::BattleInfoProxy>()->InitModeData(mode);
     w.serverTime = 0;
-    std::size_t at = 1;
-    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const float step = static_cast<float>(data[at + 1]) * 0.05f;
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    fuzz::ForEachRecord(data, size, 1, [&w](const fuzz::Record& record) {
+        const std::uint8_t kind = record.kind;
+        const std::uint8_t* bytes = record.bytes;
+        const std::size_t length = record.length;
         const auto& packets = Packets();
         if (kind >= packets.size() + 2) {
-            w.serverTime += step;
+            w.serverTime += record.step();
             w.world->UpdateEntities();
         } else if (kind == packets.size()) {
             const int id = length > 0 ? bytes[0] % 16 : 1;
@@ -159,18 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             w.factory->AnswerAll(length < 2 || bytes[1] % 4 != 0);
         } else if (kind == packets.size() + 1) {
             w.world->RemovePlayer(length > 0 ? bytes[0] % 16 : 1, length > 1);
-        } else {
-            auto body = packets[kind].make();
-            if (!body->ParseFromArray(bytes, static_cast<int>(length))) {
-                continue;
-            }
-            net::NetworkMessage msg;
-            msg.msgType = packets[kind].id;
-            msg.message = net::MessagePtr(body);
-            w.network->HandleMsg(net::EConnection::Gameplay, msg);
+        } else if (!fuzz::Deliver(*w.network, net::EConnection::Gameplay, packets[kind].id,
+                                  packets[kind].make, record)) {
+            return;
         }
         w.Check();
-    }
+    });
     w.serverTime += 1000;
     w.world->UpdateEntities();
     w.Check();
@@ -180,5 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.world->ClearAll(true);
     w.Frame();
     w.client.engine().Frame();
+    w.log.lines.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheWorld();
     return 0;
 }

@@ -37,3 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheHudRoom();
+    return 0;
+}

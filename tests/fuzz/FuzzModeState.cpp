@@ -26,6 +26,7 @@
 #include "battle/session/DestructibleItemProxy.h"
 #include "data/battle/ZoneModeData.h"
 #include "tests/battle/hud/HudValuesRoom.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -85,13 +86,23 @@ struct ModeRoom {
         drops.battle = room.battle->Handle();
         room.facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
         room.facade->RegisterProxy(std::make_shared<battle::DestructibleItemProxy>());
+        // Every mode's rule on map 1 in one table, read once: the input picks among them.
+        std::string rules;
+        for (const ModeRule& rule : kModeRules) {
+            const std::string mode = std::to_string(static_cast<int>(rule.mode));
+            rules += (rules.empty() ? "" : ", ") + std::string(R"({"id": )") + mode +
+                     R"(, "mapID": 1, "modeID": )" + mode + ", " + rule.fields + "}";
+        }
+        data::testing::DataFixture::Load<config::TableRoomRule>(data::testing::columns::kTableRoomRule,
+                                                                rules);
     }
 
     void Enter(const ModeRule& rule) {
         if (!m_module.empty()) {
             room.facade->HideModule(m_module);
         }
-        data::testing::SelectRoomRule(*room.selection, rule.mode, rule.fields);
+        room.selection->SetData(data::ECompetition::Normal, rule.mode, 1);
+        room.selection->Refresh();
         auto* info = room.facade->GetProxy<battle::BattleInfoProxy>();
         info->InitModeData(rule.mode);
         const float now = room.battleClock.timer->ServerTime();
@@ -132,32 +143,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ModeRoom& w = TheModeRoom();
     w.Enter(kModeRules[data[0] % std::size(kModeRules)]);
-    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
-    std::size_t at = 1;
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const float step = static_cast<float>(data[at + 1]) * 0.05f;
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    fuzz::ForEachRecord(data, size, 1, [&w](const fuzz::Record& record) {
         const auto& packets = ModePackets();
-        if (kind < packets.size()) {
-            auto body = packets[kind].make();
-            if (body->ParseFromArray(bytes, static_cast<int>(length))) {
-                net::NetworkMessage msg;
-                msg.msgType = packets[kind].id;
-                msg.message = net::MessagePtr(body);
-                w.room.network->HandleMsg(net::EConnection::Gameplay, msg);
-            }
+        if (record.kind < packets.size()) {
+            fuzz::Deliver(*w.room.network, net::EConnection::Gameplay, packets[record.kind].id,
+                          packets[record.kind].make, record);
         }
-        w.Frame(step);
+        w.Frame(record.step());
         if (!w.room.hud->AllFinite() || !w.ModeFillsFinite()) {
             std::abort();  // a fill, size or position that is not finite
         }
-    }
+    });
     w.room.Reset();
     if (!w.room.hud->AllFinite()) {
         std::abort();
     }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheModeRoom();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "SCP_PlayerRevive.pb.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -97,16 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Players& room = TheRoom();
     room.Fill();
     room.serverTime = 0;
-    std::size_t at = 0;
     bool ended = false;
-    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes; the kind after
-    // the packets' is the battle's result, any other a clock step.
-    while (at + 3 <= size) {
-        const std::uint8_t kind = data[at];
-        const float step = static_cast<float>(data[at + 1]) * 0.05f;
-        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-        const std::uint8_t* bytes = data + at + 3;
-        at += 3 + length;
+    // The kind after the packets' is the battle's result, any other a clock step.
+    fuzz::ForEachRecord(data, size, 0, [&room, &ended](const fuzz::Record& record) {
+        const std::uint8_t kind = record.kind;
+        const float step = record.step();
         const auto& packets = Packets();
         if (kind == packets.size()) {
             if (!ended) {
@@ -118,15 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (kind > packets.size()) {
             room.serverTime += step;
             room.world->UpdateEntities();
-        } else {
-            auto body = packets[kind].make();
-            if (!body->ParseFromArray(bytes, static_cast<int>(length))) {
-                continue;
-            }
-            net::NetworkMessage msg;
-            msg.msgType = packets[kind].id;
-            msg.message = net::MessagePtr(body);
-            room.network->HandleMsg(net::EConnection::Gameplay, msg);
+        } else if (!fuzz::Deliver(*room.network, net::EConnection::Gameplay, packets[kind].id,
+                                  packets[kind].make, record)) {
+            return;
         }
         room.Check();
         if (ended) {
@@ -136,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();  // a packet held after the battle's result
             }
         }
-    }
+    });
     room.serverTime += 1000;
     room.world->UpdateEntities();
     room.Check();
@@ -152,5 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     room.players.ClearAllPlayerData(true);
     room.Frame();
     room.client.engine().Frame();
+    room.ClearSent();
+    room.log.lines.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheRoom();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Preferences.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -10,6 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool s_ready = (kestrow::fuzz::SilenceLogs(), true);
     (void)s_ready;
+    // An unreadable file is kept aside under the next free name: without clearing them, each input
+    // would look past every earlier one's.
+    std::error_code ec;
+    std::filesystem::remove_all(kestrow::fuzz::ScratchFolder(), ec);
+    std::filesystem::create_directories(kestrow::fuzz::ScratchFolder(), ec);
     const auto file = kestrow::fuzz::ScratchFolder() / "prefs.json";
     kestrow::fuzz::WriteFile(file, data, size);
     kestrow::engine::Preferences preferences(file);

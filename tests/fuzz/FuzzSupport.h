@@ -23,14 +23,29 @@ inline void SilenceLogs() {
     engine::SetLogSink([](engine::LogSeverity, std::string_view) {});
 }
 
-// A folder of this process's own for targets that read files.
+// A folder of this process's own for targets that read files; in memory where the machine has a
+// memory file system, since the files' writers flush to the disk at every save. It goes when the
+// process ends normally.
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path s_folder = [] {
-        auto folder = std::filesystem::temp_directory_path() / ("kestrow_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }();
-    return s_folder;
+    struct Folder {
+        Folder() {
+            std::error_code ec;
+            const std::filesystem::path memory = "/dev/shm";
+            const auto root =
+                std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
+            path = root / ("kestrow_fuzz_" + std::to_string(::getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        std::filesystem::path path;
+    };
+    static const Folder s_folder;
+    return s_folder.path;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {

@@ -17,6 +17,7 @@
 #include "SCP_UpdateTeach.pb.h"
 #include "config/rows/BattleRows.h"
 #include "tests/battle/player/PlayersFixture.h"
+#include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tutorial/BattleTutorialProxy.h"
 
@@ -58,12 +59,11 @@ TeachRoom& TheTeachRoom() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TeachRoom& room = TheTeachRoom();
-    std::size_t at = 0;
-    while (at + 2 <= size) {
-        const std::uint8_t kind = data[at] % 6;
-        const std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
-        const std::uint8_t* bytes = data + at + 2;
-        at += 2 + length;
+    // Records without an argument byte: a kind byte, a length byte and the bytes.
+    fuzz::ForEachRecord(data, size, 0, false, [&room](const fuzz::Record& record) {
+        const std::uint8_t kind = record.kind % 6;
+        const std::size_t length = record.length;
+        const std::uint8_t* bytes = record.bytes;
         const std::int32_t type = length > 0 ? bytes[0] % 8 : 0;
         switch (kind) {
             case 0:
@@ -102,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (room.called > room.asked) {
             std::abort();
         }
-    }
+    });
+    // What this input sent and logged goes: the next one starts with nothing recorded.
+    room.ClearSent();
+    room.log.lines.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheTeachRoom();
     return 0;
 }

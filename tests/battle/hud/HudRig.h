@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/modules/ModuleCatalogueFile.h"
 #include "app/modules/ModuleClasses.h"
 #include "battle/hud/HudClasses.h"
@@ -70,6 +72,10 @@ public:
     // The deferred initialisation, then the modules the battle state opens.
     void InitAndOpen() {
         m_registry.InitAll();
+        Open();
+    }
+    // The modules the battle state opens, in its order.
+    void Open() {
         for (const std::string& id : app::GameplayState::HudModules()) {
             if (m_registry.GetController(id) != nullptr) {
                 m_registry.ShowModule(id);
@@ -80,6 +86,13 @@ public:
     // False at the first graphic or rect whose fill, size, position or scale is not finite, or
     // whose fill leaves 0..1.
     bool AllFinite() const { return AllFiniteBelow(m_canvas); }
+
+    // Every active graphic's path, fill, size and position, one a line.
+    std::string Digest() const {
+        std::string text;
+        DigestBelow(m_canvas, "", text);
+        return text;
+    }
 
     std::vector<std::string> modules;
 
@@ -108,6 +121,27 @@ private:
             }
         }
         return true;
+    }
+
+    static void DigestBelow(const engine::Transform& node, const std::string& path, std::string& text) {
+        const engine::GameObject& object = node.gameObject();
+        if (!object.activeSelf()) {
+            return;
+        }
+        const std::string here = path + "/" + object.name();
+        text += here;
+        if (const auto* rect = engine::ui::RectTransformOf(object)) {
+            const engine::Vector2 size = rect->sizeDelta();
+            const engine::Vector2 at = rect->anchoredPosition();
+            text += fmt::format(" size {} {} at {} {}", size.x, size.y, at.x, at.y);
+        }
+        if (const auto* image = object.GetComponent<engine::ui::Image>()) {
+            text += fmt::format(" fill {}", image->fillAmount());
+        }
+        text += '\n';
+        for (int i = 0; i < node.childCount(); ++i) {
+            DigestBelow(node.GetChild(i), here, text);
+        }
     }
 
     framework::GameFacade& m_registry;

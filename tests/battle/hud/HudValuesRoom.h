@@ -35,6 +35,7 @@
 #include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/battle/BattleDataFakes.h"
+#include "tests/fuzz/FuzzRecords.h"
 
 namespace kestrow::battle::testing {
 
@@ -80,8 +81,10 @@ public:
                                                 [this]() -> BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](PlayerCtrlBase&, const PlayerResources&) {
-            return std::make_unique<RecordingDisplay>();
+        services->makeDisplay = [](PlayerCtrlBase& player, const PlayerResources&) {
+            auto display = std::make_unique<RecordingDisplay>();
+            display->holder = &player.transform();
+            return display;
         };
         clockEdge->playerDelay = 0.1f;
         // The client's own local player services; the clock and the guns' kick are the room's.
@@ -155,30 +158,21 @@ public:
 
     // Runs the records of `data`; false at the first step that leaves a value not finite.
     bool Run(const std::uint8_t* data, std::size_t size) {
-        std::size_t at = 0;
-        while (at + 3 <= size) {
-            const std::uint8_t kind = data[at];
-            const float step = static_cast<float>(data[at + 1]) * 0.05f;
-            const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
-            const std::uint8_t* bytes = data + at + 3;
-            at += 3 + length;
+        bool finite = true;
+        fuzz::ForEachRecord(data, size, 0, [this, &finite](const fuzz::Record& record) {
             const auto& packets = Packets();
-            if (kind < packets.size()) {
-                auto body = packets[kind].make();
-                if (body->ParseFromArray(bytes, static_cast<int>(length))) {
-                    net::NetworkMessage msg;
-                    msg.msgType = packets[kind].id;
-                    msg.message = net::MessagePtr(body);
-                    network->HandleMsg(net::EConnection::Gameplay, msg);
-                }
+            if (!finite) {
+                return;
+            }
+            if (record.kind < packets.size()) {
+                fuzz::Deliver(*network, net::EConnection::Gameplay, packets[record.kind].id,
+                              packets[record.kind].make, record);
             } else {
-                Act(static_cast<Action>((kind - packets.size()) % kActions), step);
+                Act(static_cast<Action>((record.kind - packets.size()) % kActions), record.step());
             }
-            if (!hud->AllFinite()) {
-                return false;
-            }
-        }
-        return true;
+            finite = hud->AllFinite();
+        });
+        return finite;
     }
 
     void Act(Action action, float step) {
@@ -211,11 +205,27 @@ public:
         }
     }
 
-    // Back to the room of ten for the next input.
+    // Back to the room of ten as it was made, for the next input: the battle state's HUD closed,
+    // the world and the registry emptied and filled again, the HUD opened as the state opens it.
     void Reset() {
         serverTime += 1000;
         world->UpdateEntities();
         client.engine().Frame();
+        for (const std::string& id : app::GameplayState::HudModules()) {
+            if (facade->GetController(id) != nullptr) {
+                facade->HideModule(id);
+            }
+        }
+        session.queue()->Destroy();
+        world->ClearAll(true);
+        players.ClearAllPlayerData(true);
+        Frame();
+        client.engine().Frame();
+        resources->AnswerAll();
+        ClearSent();
+        log.lines.clear();
+        Fill();
+        hud->Open();
     }
 
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();

@@ -67,6 +67,9 @@ public:
     void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int, bool) override {
         weaponsBySlot[slot] = weaponID;
         weaponObjects[slot] = instance.GetHandle();
+        if (holder != nullptr) {
+            instance.transform().SetParent(holder, false);
+        }
     }
     void TakeOutWeapon(int slot) override { shownSlot = slot; }
     void TakeBackWeapon(int) override {}
@@ -130,6 +133,9 @@ public:
     std::optional<PivotalPoints> points;
     std::map<int, int> weaponsBySlot;
     std::map<int, engine::Handle<engine::GameObject>> weaponObjects;
+    // Where the gun models it is handed hang, as the model's hands hold them: set, they go with
+    // the player, as they do in the client; unset, they stay where they were made.
+    engine::Transform* holder = nullptr;
     int shownSlot = -1;
     float aimDirection = 0;
     bool needIK = false;

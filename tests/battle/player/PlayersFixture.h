@@ -212,6 +212,10 @@ public:
         auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
         return std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->SentMessages();
     }
+    void ClearSent() {
+        auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
+        std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->ClearSent();
+    }
 
     std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
     app::Client client{NetFixture::OnClock(manualClock)};

@@ -70,6 +70,11 @@ public:
         std::lock_guard lock(m_lock);
         return m_sent;
     }
+    // Forgets what was sent so far (a reused fixture's next run starts with nothing recorded).
+    void ClearSent() {
+        std::lock_guard lock(m_lock);
+        m_sent.clear();
+    }
     void SetRefuseConnect(bool refuse) { m_refuseConnect = refuse; }
     void SetRecording(bool on) { m_recording = on; }
 
