@@ -125,7 +125,7 @@ void RunMoves::Plan(const engine::Vector3& at, const Report& report) {
             Flat(edge->position()) + Flat(edge->position() - foot->position()).normalized() * kPastEdge;
         ledge.push_back({Flat(foot->position()), Leg::Walk, 0.6f});
         ledge.push_back({Flat(edge->position()), Leg::Climb, 0.6f});
-        ledge.push_back({beyond, Leg::Jump, 1.0f});
+        ledge.push_back({beyond, Leg::Jump, 1.5f});
     }
     // The ledge's longer way first, while the enemies are still far; the wall is near the spawns.
     m_way = ledge;
@@ -145,8 +145,9 @@ void RunMoves::Hold(engine::GameObject& driver) {
     stick.SetLetGo(true);
     stick.SetReport([](std::string_view) {});
     stick.SetFirstFinger(kStickFinger);
-    stick.SetDrags({TimedDrag{TimedPress{std::string(kJoystick), engine::Time::realtimeSinceStartupAsDouble()},
-                              engine::Vector2{0.0f, kStickPixels}, std::numeric_limits<double>::max()}});
+    stick.SetDrags(
+        {TimedDrag{TimedPress{std::string(kJoystick), engine::Time::realtimeSinceStartupAsDouble()},
+                   engine::Vector2{0.0f, kStickPixels}, std::numeric_limits<double>::max()}});
     m_stick = engine::Handle<RunPresses>(&stick);
 }
 
@@ -181,9 +182,8 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const Report& report) 
 }
 
 bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry, const engine::Vector3& at,
-                     const engine::Ray& view,
-                     const battle::MainPlayerState* state, bool free, battle::InputManager& input,
-                     std::mt19937_64& random, const Report& report) {
+                     const engine::Ray& view, const battle::MainPlayerState* state, bool free,
+                     battle::InputManager& input, std::mt19937_64& random, const Report& report) {
     Tell(state, report);
     if (m_delay < 0) {
         m_delay = kFirstTripFrames + std::uniform_int_distribution<int>(0, kTripWait)(random);
@@ -209,7 +209,8 @@ bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry
             auto& jump = driver.AddComponent<RunPresses>();
             jump.SetLetGo(true);
             jump.SetReport(report);
-            jump.SetPresses({TimedPress{std::string(kJumpButton), engine::Time::realtimeSinceStartupAsDouble()}});
+            jump.SetPresses(
+                {TimedPress{std::string(kJumpButton), engine::Time::realtimeSinceStartupAsDouble()}});
             m_jump = engine::Handle<RunPresses>(&jump);
         }
         if (m_next >= m_way.size()) {

@@ -1,10 +1,10 @@
 #pragma once
 // The headless player's trips over the map's obstacles, as a player makes them: the joystick held
-// forward while the view turns along the map's navigation toward each point of the way, into the low wall that the map marks
-// for a vault (the vault starts once the run at it has lasted), and up the stairs onto the ledge,
-// where the jump button is pressed at its edge for the drop. It makes them while no enemy is near
-// and nothing else calls it away; `random` chooses when a life's trip starts. Each action state
-// the trips lead to is told once it is entered.
+// forward while the view turns along the map's navigation toward each point of the way, into the low wall
+// that the map marks for a vault (the vault starts once the run at it has lasted), and up the stairs onto the
+// ledge, where the jump button is pressed at its edge for the drop. It makes them while no enemy is near and
+// nothing else calls it away; `random` chooses when a life's trip starts. Each action state the trips lead to
+// is told once it is entered.
 #include <functional>
 #include <optional>
 #include <random>
@@ -51,9 +51,8 @@ public:
     // One frame while the player lives; `free` nothing else wants the stick or the view now (no
     // enemy near, no goal). True while a trip steers: the caller leaves the stick and the view.
     bool Frame(engine::GameObject& driver, framework::GameFacade& registry, const engine::Vector3& at,
-               const engine::Ray& view,
-               const battle::MainPlayerState* state, bool free, battle::InputManager& input,
-               std::mt19937_64& random, const Report& report);
+               const engine::Ray& view, const battle::MainPlayerState* state, bool free,
+               battle::InputManager& input, std::mt19937_64& random, const Report& report);
     // A death ends the trip under way; the next life starts it again.
     void Reset();
     bool vaulted() const { return m_vaulted; }

@@ -59,8 +59,10 @@ protected:
         ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
         kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(MovesServer::Transport::Tcp, kYardMap),
                                     kYardMap);
-        ASSERT_TRUE(Until([this] { return In<GameplayState>() && State() != nullptr &&
-                                          State()->actionStateType() == EActionState::Idle; }));
+        ASSERT_TRUE(Until([this] {
+            return In<GameplayState>() && State() != nullptr &&
+                   State()->actionStateType() == EActionState::Idle;
+        }));
     }
 
     // One frame of the trips, as the battle driver makes them with nothing else to do.
@@ -71,8 +73,9 @@ protected:
         if (world == nullptr || world->mainPlayer() == nullptr || aim == nullptr || input == nullptr) {
             return;
         }
-        moves.Frame(client->entry().gameObject(), client->registry(), world->mainPlayer()->GetPosition(), aim->aimScreenPointToRay(),
-                    State(), true, *input, random, [this](std::string_view line) { lines.emplace_back(line); });
+        moves.Frame(client->entry().gameObject(), client->registry(), world->mainPlayer()->GetPosition(),
+                    aim->aimScreenPointToRay(), State(), true, *input, random,
+                    [this](std::string_view line) { lines.emplace_back(line); });
     }
 
     template <class S>
