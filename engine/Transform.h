@@ -95,6 +95,8 @@ private:
     // Drops the cached world matrix of this object and of everything below it; the world calls it
     // whenever it changes the parent.
     void PlacementChanged();
+    // Works out the world matrix, rotation and scale from the parent's, which it brings up first.
+    void RefreshWorld() const;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -104,8 +106,11 @@ private:
     bool m_hasChanged = true;
     // The world matrix, worked out on first use after a change here or above: reading positions
     // is far more frequent than moving, and deep trees multiply every level. A clean matrix has
-    // clean ancestors, so a dirty one has only dirty descendants.
+    // clean ancestors, so a dirty one has only dirty descendants. The world rotation and scale
+    // ride on the same flag: the hit boxes' placement reads them for every bone at every query.
     mutable Matrix4x4 m_worldMatrix;
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale = Vector3::one();
     mutable bool m_worldDirty = true;
 };
 

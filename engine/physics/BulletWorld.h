@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/Math.h"
@@ -26,7 +27,12 @@ struct ShapeSpec {
     }
 };
 
+// Which collider class it is: a collider never changes class, so its body keeps the answer.
+enum class ColliderKind : std::uint8_t { Box, Sphere, Controller, Capsule, Mesh, None };
+ColliderKind KindOf(const Collider& collider);
+
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale);
+ShapeSpec SpecOf(const Collider& collider, ColliderKind kind, const Vector3& lossyScale);
 // A convex shape for a box, sphere or capsule collider (a body's copy); null for a mesh.
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale,
                                             Vector3& offset);
@@ -41,6 +47,7 @@ struct ColliderBody {
     bool hasShape = false;
     bool inWorld = false;
     bool standsInBody = false;  // a dynamic rigid body on its object is in the world for it
+    ColliderKind kind = ColliderKind::None;
 
     // False when the shape is empty (a mesh collider without triangles): not in the world then.
     bool Build(const ShapeSpec& spec, const Collider& collider);

@@ -36,38 +36,79 @@ Vector3 Abs(const Vector3& v) {
 
 }  // namespace
 
+ColliderKind KindOf(const Collider& collider) {
+    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr) {
+        return ColliderKind::Box;
+    }
+    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr) {
+        return ColliderKind::Sphere;
+    }
+    if (dynamic_cast<const CharacterController*>(&collider) != nullptr) {
+        return ColliderKind::Controller;
+    }
+    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr) {
+        return ColliderKind::Capsule;
+    }
+    if (dynamic_cast<const MeshCollider*>(&collider) != nullptr) {
+        return ColliderKind::Mesh;
+    }
+    return ColliderKind::None;
+}
+
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
+    return SpecOf(collider, KindOf(collider), lossyScale);
+}
+
+ShapeSpec SpecOf(const Collider& collider, ColliderKind kind, const Vector3& lossyScale) {
     const Vector3 scale = Abs(lossyScale);
     ShapeSpec spec;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Box;
-        const Vector3 half = Vector3::Scale(Abs(box->size), scale) * 0.5f;
-        spec.size = {half.x, half.y, half.z, 0.0f};
-        spec.offset = Vector3::Scale(box->center, lossyScale);
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Sphere;
-        spec.size = {std::fabs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
-        spec.offset = Vector3::Scale(sphere->center, lossyScale);
-    } else if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
-        spec.kind = ShapeSpec::Capsule;
-        const float across = std::max(scale.x, scale.z);
-        const float radius = std::fabs(controller->radius) * across;
-        const float height = std::max(std::fabs(controller->height) * scale.y, 2.0f * radius);
-        spec.size = {radius, height, 1.0f, 0.0f};
-        spec.offset = Vector3::Scale(controller->center, lossyScale);
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Capsule;
-        const int axis = std::clamp(capsule->direction, 0, 2);
-        const float along = scale[axis];
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float radius = std::fabs(capsule->radius) * across;
-        const float height = std::max(std::fabs(capsule->height) * along, 2.0f * radius);
-        spec.size = {radius, height, static_cast<float>(axis), 0.0f};
-        spec.offset = Vector3::Scale(capsule->center, lossyScale);
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Mesh;
-        spec.mesh = mesh->sharedMesh.get();
-        spec.scale = lossyScale;
+    switch (kind) {
+        case ColliderKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            spec.kind = ShapeSpec::Box;
+            const Vector3 half = Vector3::Scale(Abs(box.size), scale) * 0.5f;
+            spec.size = {half.x, half.y, half.z, 0.0f};
+            spec.offset = Vector3::Scale(box.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            spec.kind = ShapeSpec::Sphere;
+            spec.size = {std::fabs(sphere.radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
+            spec.offset = Vector3::Scale(sphere.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Controller: {
+            const auto& controller = static_cast<const CharacterController&>(collider);
+            spec.kind = ShapeSpec::Capsule;
+            const float across = std::max(scale.x, scale.z);
+            const float radius = std::fabs(controller.radius) * across;
+            const float height = std::max(std::fabs(controller.height) * scale.y, 2.0f * radius);
+            spec.size = {radius, height, 1.0f, 0.0f};
+            spec.offset = Vector3::Scale(controller.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            spec.kind = ShapeSpec::Capsule;
+            const int axis = std::clamp(capsule.direction, 0, 2);
+            const float along = scale[axis];
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float radius = std::fabs(capsule.radius) * across;
+            const float height = std::max(std::fabs(capsule.height) * along, 2.0f * radius);
+            spec.size = {radius, height, static_cast<float>(axis), 0.0f};
+            spec.offset = Vector3::Scale(capsule.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            spec.kind = ShapeSpec::Mesh;
+            spec.mesh = mesh.sharedMesh.get();
+            spec.scale = lossyScale;
+            break;
+        }
+        case ColliderKind::None:
+            break;
     }
     return spec;
 }
@@ -338,6 +379,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (!collider.m_body) {
         collider.m_body = std::make_unique<ColliderBody>();
         collider.m_body->object.setUserPointer(&collider);
+        collider.m_body->kind = KindOf(collider);
     }
     collider.m_world = this;
     m_colliders.push_back(&collider);
@@ -390,7 +432,7 @@ void PhysicsWorld::Sync() {
             continue;
         }
         const Transform& transform = collider->transform();
-        const ShapeSpec spec = SpecOf(*collider, transform.lossyScale());
+        const ShapeSpec spec = SpecOf(*collider, body.kind, transform.lossyScale());
         if (!body.hasShape || !(spec == body.built)) {
             if (body.inWorld) {
                 m_bullet->world.removeCollisionObject(&body.object);
@@ -404,10 +446,19 @@ void PhysicsWorld::Sync() {
         if (body.inWorld) {
             const Quaternion rotation = transform.rotation();
             const Vector3 origin = transform.position() + rotation * spec.offset;
-            body.object.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(origin)));
+            const btTransform placed(ToBullet(rotation), ToBullet(origin));
+            // A query batch (a shotgun's pellets, the ground probes) syncs a world where almost
+            // nothing moved in between: only a box that moved goes back to the broadphase.
+            if (!(placed == body.object.getWorldTransform())) {
+                body.object.setWorldTransform(placed);
+                m_bullet->world.updateSingleAabb(&body.object);
+            }
         }
     }
-    m_bullet->world.updateAabbs();
+    // The step moves the simulated bodies' objects itself: their boxes follow here.
+    for (Rigidbody* simulated : m_simulated) {
+        m_bullet->world.updateSingleAabb(simulated->m_body->body.get());
+    }
 }
 
 bool PhysicsWorld::StaticBounds(int layerMask, Vector3& min, Vector3& max) {

@@ -138,6 +138,27 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAndLeaveWhenDisabledOrDestroyed) 
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_NEAR(hit.distance, 5.5f, kNear);
 
+    // A hit box on a bone follows the model's root: turned and scaled from above, between queries.
+    GameObject& model = GameObject::Create("model");
+    model.transform().SetPosition(Vector3(0, 10, 0));
+    GameObject& bone = GameObject::Create("bone", &model.transform());
+    bone.transform().SetLocalPosition(Vector3(0, 0, 5));
+    bone.AddComponent<BoxCollider>();
+    const Vector3 up(0, 10, 0);
+    ASSERT_TRUE(Physics::Raycast(up, Vector3::forward(), hit));
+    EXPECT_EQ(Name(hit), "bone");
+    model.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_FALSE(Physics::Raycast(up, Vector3::forward(), hit));
+    ASSERT_TRUE(Physics::Raycast(up, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kNear);
+    // Stretched along the model's x, which the turn laid along the world's z.
+    ASSERT_TRUE(Physics::Raycast(up + Vector3(5, 0, -3), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 2.5f, kNear);
+    model.transform().SetLocalScale(Vector3(2, 1, 1));
+    ASSERT_TRUE(Physics::Raycast(up + Vector3(5, 0, -3), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 2.0f, kNear);
+    engine::Object::DestroyImmediate(&model);
+
     box.SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     box.SetEnabled(true);
