@@ -5,8 +5,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/physics/Collider.h"
@@ -62,6 +64,15 @@ struct DynamicBody {
     Vector3 offset;  // the collider's centre in the object's rotated frame
 };
 
+// One hit of a ray that collects them all.
+struct RayHitRecord {
+    const btCollisionObject* object = nullptr;
+    btVector3 normal;
+    btVector3 point;
+    btScalar fraction = 0;
+    std::size_t hit = 0;  // its collider's place among the hits reported
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -69,6 +80,7 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
+    std::vector<RayHitRecord> rayHits;  // the last all-hits ray's, kept for their capacity
 };
 
 }  // namespace kestrow::engine::physics

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -266,11 +265,29 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 };
 
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+// Every hit along the ray, as Bullet's all-hits callback keeps them, but into the world's own
+// records, which keep their capacity from ray to ray.
+struct AllRays : btCollisionWorld::RayResultCallback {
     Filter filter;
-    AllRays(const btVector3& from, const btVector3& to, Filter f)
-        : AllHitsRayResultCallback(from, to), filter(f) {}
+    btVector3 from;
+    btVector3 to;
+    std::vector<RayHitRecord>& records;
+    AllRays(const btVector3& rayFrom, const btVector3& rayTo, Filter f, std::vector<RayHitRecord>& into)
+        : filter(f), from(rayFrom), to(rayTo), records(into) {
+        records.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_collisionObject = result.m_collisionObject;
+        RayHitRecord& record = records.emplace_back();
+        record.object = result.m_collisionObject;
+        record.normal = normalInWorldSpace
+                            ? result.m_hitNormalLocal
+                            : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        record.point.setInterpolate3(from, to, result.m_hitFraction);
+        record.fraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -536,33 +553,43 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RaycastHit>& hits) {
+    hits.clear();
     const Segment ray(origin, direction, maxDistance);
     if (ray.empty) {
-        return hits;
+        return;
     }
     Sync();
     const btVector3 from = ToBullet(ray.start);
     const btVector3 to = ToBullet(ray.end);
     const float length = ray.length;
-    AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
+    std::vector<RayHitRecord>& records = m_bullet->rayHits;
+    AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers), records);
     m_bullet->world.rayTest(from, to, callback);
-    // A mesh reports each face the ray crosses: keep one hit per collider, its nearest.
-    std::unordered_map<const btCollisionObject*, std::size_t> nearest;
-    for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
-        const btCollisionObject* object = callback.m_collisionObjects[i];
-        const float distance = callback.m_hitFractions[i] * length;
-        auto [it, added] = nearest.try_emplace(object, hits.size());
-        if (added) {
-            hits.push_back(
-                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance));
-        } else if (distance < hits[it->second].distance) {
-            hits[it->second] =
-                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance);
+    // A mesh reports each face the ray crosses: keep one hit per collider, its nearest. A ray
+    // meets a handful of colliders, so the earlier records are searched rather than hashed.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        RayHitRecord& record = records[i];
+        const float distance = record.fraction * length;
+        std::size_t first = 0;
+        while (records[first].object != record.object) {
+            ++first;
+        }
+        if (first == i) {
+            record.hit = hits.size();
+            hits.push_back(MakeHit(record.object, record.point, record.normal, distance));
+        } else if (const std::size_t at = records[first].hit; distance < hits[at].distance) {
+            hits[at] = MakeHit(record.object, record.point, record.normal, distance);
         }
     }
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
 }
 
 bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
@@ -619,6 +646,9 @@ std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const Vect
     Contacts callback(MakeFilter(layerMask, triggers, queriesHitTriggers), &query);
     m_bullet->world.contactTest(&query, callback);
     std::vector<Collider*> found;
+    if (callback.found.empty()) {
+        return found;  // the common answer: no walk over every collider
+    }
     for (Collider* collider : m_colliders) {
         const btCollisionObject* object = &collider->m_body->object;
         if (std::find(callback.found.begin(), callback.found.end(), object) != callback.found.end()) {

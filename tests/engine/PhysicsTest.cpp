@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -91,6 +93,29 @@ TEST_F(PhysicsTest, RaysReportTheNearestColliderOnTheirLayers) {
     EXPECT_EQ(Name(hit), "wall");
     EXPECT_NEAR(hit.point.z, 10.5f, kNear);
     EXPECT_FALSE(Physics::Linecast(Vector3(0, 0, 20), Vector3(0, 0, 11), hit));
+
+    // A mesh crossed at two faces is one hit, its nearer face; a reused list holds only this ray's.
+    auto mesh = std::make_shared<Mesh>();
+    for (const float z : {8.0f, 7.0f}) {
+        const int first = static_cast<int>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), {{-1, -1, z}, {3, -1, z}, {3, 1, z}, {-1, 1, z}});
+        mesh->triangles.insert(mesh->triangles.end(),
+                               {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    Add<MeshCollider>("screens", Vector3::zero()).sharedMesh = mesh;
+    std::vector<RaycastHit> hits(3);
+    harness.engine().physics().RaycastAll(Vector3::zero(), Vector3::forward(), 100.0f, ~0,
+                                          QueryTriggerInteraction::UseGlobal, hits);
+    std::vector<std::pair<std::string, float>> found;
+    for (const RaycastHit& h : hits) {
+        found.emplace_back(Name(h), std::round(h.distance * 100.0f) / 100.0f);
+    }
+    EXPECT_THAT(found, ElementsAre(std::pair<std::string, float>("player", 4.0f),
+                                   std::pair<std::string, float>("screens", 7.0f),
+                                   std::pair<std::string, float>("wall", 9.5f)));
+    harness.engine().physics().RaycastAll(Vector3(0, 50, 0), Vector3::up(), 100.0f, ~0,
+                                          QueryTriggerInteraction::UseGlobal, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 // A model's hit boxes are children on their own layer: a ray masked to that layer finds the box,
