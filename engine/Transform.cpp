@@ -60,6 +60,7 @@ void Transform::RefreshWorld() const {
         m_worldScale = m_localScale;
     }
     m_worldDirty = false;
+    ++m_worldRevision;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {

@@ -2,6 +2,7 @@
 // Placement of a scene object: local position, rotation and scale relative to the parent, and the
 // parent/child tree with sibling order. Every scene object has exactly one Transform.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     // Set by every change of placement; cleared by whoever reads it.
     bool hasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool changed) { m_hasChanged = changed; }
+    // Moves on each time the world placement is worked out again after a change here or above:
+    // an unchanged number after a read of the placement means it is the same as at the last one.
+    std::uint64_t worldRevision() const { return m_worldRevision; }
 
 private:
     friend class detail::World;
@@ -112,6 +116,7 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::one();
     mutable bool m_worldDirty = true;
+    mutable std::uint64_t m_worldRevision = 0;
 };
 
 }  // namespace kestrow::engine

@@ -50,6 +50,11 @@ struct ColliderBody {
     bool inWorld = false;
     bool standsInBody = false;  // a dynamic rigid body on its object is in the world for it
     ColliderKind kind = ColliderKind::None;
+    // What the object's placement was made from at the last sync: the transform's revision and
+    // the shape's offset. Both unchanged, the placement is too.
+    bool placed = false;
+    std::uint64_t placedRevision = 0;
+    Vector3 placedOffset;
 
     // False when the shape is empty (a mesh collider without triangles): not in the world then.
     bool Build(const ShapeSpec& spec, const Collider& collider);

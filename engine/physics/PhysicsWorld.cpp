@@ -449,18 +449,27 @@ void PhysicsWorld::Sync() {
             continue;
         }
         const Transform& transform = collider->transform();
-        const ShapeSpec spec = SpecOf(*collider, body.kind, transform.lossyScale());
+        // Read first: it brings the transform's world placement, and so its revision, up to date.
+        const Vector3 lossyScale = transform.lossyScale();
+        const ShapeSpec spec = SpecOf(*collider, body.kind, lossyScale);
         if (!body.hasShape || !(spec == body.built)) {
             if (body.inWorld) {
                 m_bullet->world.removeCollisionObject(&body.object);
                 body.inWorld = false;
             }
+            body.placed = false;
             if (body.Build(spec, *collider)) {
                 m_bullet->world.addCollisionObject(&body.object);
                 body.inWorld = true;
             }
         }
-        if (body.inWorld) {
+        const bool samePlace = body.placed && body.placedRevision == transform.worldRevision() &&
+                               body.placedOffset.x == spec.offset.x && body.placedOffset.y == spec.offset.y &&
+                               body.placedOffset.z == spec.offset.z;
+        if (body.inWorld && !samePlace) {
+            body.placed = true;
+            body.placedRevision = transform.worldRevision();
+            body.placedOffset = spec.offset;
             const Quaternion rotation = transform.rotation();
             const Vector3 origin = transform.position() + rotation * spec.offset;
             const btTransform placed(ToBullet(rotation), ToBullet(origin));
