@@ -18,12 +18,15 @@
 // navigation, aiming and firing with their guns' data, playing shots back, hurting, killing and
 // reviving, keeping the score), their packets framed by the client's codec and received on the
 // battle connection as off a socket, and the client's own move frames and shot reports handed back
-// to the room, which checks them.
+// to the room, which checks them. And the navigation grid's build over the fight map at a battle's
+// load, beside the floor probes alone.
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -62,11 +65,16 @@
 #include "data/battle/BattleProfessionData.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/ZoneModeData.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -921,5 +929,87 @@ void BM_MovementPrediction(benchmark::State& state) {
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MovementPrediction);
+
+// The navigation grid the battle's load builds over the fight map (the client's settings, as
+// shell/BattleWorld.cpp sets them), beside its floor probes alone: one downward ray per cell, which
+// any grid of these cells pays.
+struct YardMap {
+    std::unique_ptr<ke::Engine> engine;
+    ke::navigation::NavMeshBuildSettings settings;
+
+    YardMap() {
+        ke::EngineConfig config;
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.createMainCamera = false;
+        engine = std::make_unique<ke::Engine>(config);
+        for (const char* path :
+             {"Scenes/Map_Yard/Ground", "Scenes/Map_Yard/Cover", "Scenes/Map_Yard/Spawns"}) {
+            const auto bytes = ke::ContentAssets::ReadBytes(path);
+            if (!bytes) {
+                continue;
+            }
+            ke::GameObject& made = ke::Object::Instantiate(ke::templates::ReadTemplateAsset(
+                ke::Asset(path, ke::AssetKind::Template, *bytes), path, engine->templateTypes()));
+            made.SetActive(true);
+        }
+        settings.cellSize = 0.5f;
+        settings.agentRadius = 0.3f;
+        settings.agentHeight = 1.8f;
+        settings.stepHeight = 0.4f;
+        settings.maxSlope = 45.0f;
+        settings.layerMask = 273;
+    }
+};
+
+void BM_BattleMapNavBuild(benchmark::State& state) {
+    YardMap map;
+    int cells = 0;
+    int walkable = 0;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        const auto mesh = ke::navigation::NavMesh::Build(map.engine->physics(), map.settings);
+        cells = mesh->cellCount();
+        walkable = mesh->walkableCells();
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["cells"] = cells;
+    state.counters["walkable"] = walkable;
+    state.counters["colliders"] = map.engine->physics().colliderCount();
+    state.counters["allocs/build"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BattleMapNavBuild)->Unit(benchmark::kMillisecond);
+
+void BM_BattleMapFloorProbes(benchmark::State& state) {
+    YardMap map;
+    auto& world = map.engine->physics();
+    int cells = 0;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        const ke::physics::PhysicsWorld::HeldStill still(world);
+        ke::Vector3 low;
+        ke::Vector3 high;
+        if (!world.StaticBounds(map.settings.layerMask, low, high)) {
+            continue;
+        }
+        const float cell = map.settings.cellSize;
+        const int width = std::max(1, static_cast<int>(std::ceil((high.x - low.x) / cell)));
+        const int depth = std::max(1, static_cast<int>(std::ceil((high.z - low.z) / cell)));
+        cells = width * depth;
+        for (int cz = 0; cz < depth; ++cz) {
+            for (int cx = 0; cx < width; ++cx) {
+                const ke::Vector3 from(low.x + (static_cast<float>(cx) + 0.5f) * cell, high.y + 1.0f,
+                                       low.z + (static_cast<float>(cz) + 0.5f) * cell);
+                benchmark::DoNotOptimize(world.RaycastAll(from, ke::Vector3::down(), high.y - low.y + 2.0f,
+                                                          map.settings.layerMask,
+                                                          ke::physics::QueryTriggerInteraction::Ignore));
+            }
+        }
+    }
+    state.counters["cells"] = cells;
+    state.counters["allocs/build"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BattleMapFloorProbes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
