@@ -663,7 +663,7 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     std::string error;
     // "{0}" alone, the commonest text of all (a number into a label), goes straight to its item.
     const bool ok = format == "{0}" && !args.empty() ? AppendArgument(out, args[0], {}, &error)
-                                                      : FormatInto(out, format, args, &error);
+                                                     : FormatInto(out, format, args, &error);
     if (!ok) {
         LogBadFormatOnce(format, error);
         out.clear();
