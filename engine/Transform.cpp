@@ -243,6 +243,7 @@ void MoveTo(std::vector<T*>& list, T* item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+    gameObject().m_world->StructureChanged();
     if (m_parent != nullptr) {
         MoveTo(m_parent->m_children, this, index);
     } else {

@@ -587,7 +587,7 @@ public:
     template <class C>
     requires std::is_base_of_v<Component, C> TypeBuilder<C> Add(std::string_view name) {
         return TypeBuilder<C>(Insert(std::string(name), typeid(C),
-                                     []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }));
+                                     []() -> std::unique_ptr<Component> { return MakeComponent<C>(); }));
     }
     // The registered type of that name or of that exact C++ type, or nullptr.
     const ComponentType* Find(std::string_view name) const;
