@@ -39,6 +39,7 @@
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
 #include "shell/RunLife.h"
+#include "shell/RunMarks.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
 #include "shell/RunSkills.h"
@@ -110,6 +111,8 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> modeGoal;
     // Rescues, executions, cover and hero changes.
     RunLife life;
+    // The lock panel and the hurt marker, pictured when first shown.
+    RunMarks marks;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -298,6 +301,8 @@ void PlayBattle::PlayFrame() {
     if (!steer.picture.empty()) {
         TakePicture(steer.picture);
     }
+    self.marks.Frame([this](std::string_view line) { Report(line); },
+                     [this](std::string_view what) { TakePicture(what); });
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.
