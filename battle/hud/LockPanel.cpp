@@ -39,8 +39,7 @@ void LockPanel::Update() {
     }
     const auto* body = dynamic_cast<const PlayerCtrlBase*>(target);
     const engine::Vector3 head = body != nullptr ? body->GetHeadPosition() : target->GetPosition();
-    const engine::Vector3 at =
-        app::UIScreenSpace::WorldToUIPos(head + engine::Vector3::up() * kHeadRise);
+    const engine::Vector3 at = app::UIScreenSpace::WorldToUIPos(head + engine::Vector3::up() * kHeadRise);
     if (engine::Transform* own = engine::Handle<engine::Transform>(m_transfromCached).Get()) {
         own->SetLocalPosition(engine::Vector3{at.x, at.y, 0});
     }

@@ -39,8 +39,8 @@ TEST(LockPanelTest, TheMarkerStandsOverTheLockedEnemyWhileTheLockLasts) {
     ASSERT_TRUE(rig.panel->shown());
     rig.enemy->transform().SetPosition({1, 0, 12});
     rig.Frame();
-    const engine::Vector3 want =
-        app::UIScreenSpace::WorldToUIPos(engine::Vector3{1, 0, 12} + engine::Vector3::up() * LockPanel::kHeadRise);
+    const engine::Vector3 want = app::UIScreenSpace::WorldToUIPos(
+        engine::Vector3{1, 0, 12} + engine::Vector3::up() * LockPanel::kHeadRise);
     const engine::Vector3 at = rig.panel->transform().localPosition();
     EXPECT_NEAR(at.x, want.x, 0.01f) << "it follows the enemy as it moves";
     EXPECT_NEAR(at.y, want.y, 0.01f);
