@@ -6,6 +6,9 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/DisplayModelSlots.h"
 #include "battle/actions/DisplayRig.h"
+#include "battle/actions/PlayerModelController.h"
+#include "battle/actions/PlayerViewBase.h"
+#include "battle/actions/RagdollBehaviour.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
@@ -433,7 +436,22 @@ void DisplayAnimationDrive::PlayDie(bool bDie, const Vector3& fireDir, int killT
         m_basis.player->SetRotation(Quaternion::LookRotation(d, Vector3::up()));
     }
     m_rig.ShowShadow(!bDie);
+    RagdollBehaviour* ragdoll = ModelRagdoll();
+    // Back to life: the bones stand, the hit boxes and the animator are on again before the view
+    // resets its pose, which it does only with the animator running.
+    if (!bDie && ragdoll != nullptr) {
+        ragdoll->SetRagdollActive(false, 0);
+        ragdoll->RestorePose();
+    }
     PlayDie(bDie, choice.killWay, choice.ratio);
+    if (bDie && ragdoll != nullptr) {
+        ragdoll->SetRagdollActive(true, choice.ratio);
+    }
+}
+
+RagdollBehaviour* DisplayAnimationDrive::ModelRagdoll() const {
+    engine::GameObject* model = m_basis.view ? m_basis.view->modelController().playerModel() : nullptr;
+    return model != nullptr ? model->GetComponent<RagdollBehaviour>() : nullptr;
 }
 
 void DisplayAnimationDrive::PlayDie(bool bDie, data::KillType killWay, float repulseRatio) {

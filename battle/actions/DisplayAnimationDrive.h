@@ -13,6 +13,7 @@ namespace kestrow::battle {
 
 class DisplayModelSlots;
 class DisplayRig;
+class RagdollBehaviour;
 
 enum class EPlayerNormalIdleType : int { Normal = 0, ReadyForBattle = 1 };
 
@@ -103,6 +104,7 @@ public:
     void BattleEndAni();
 
 private:
+    RagdollBehaviour* ModelRagdoll() const;
     float GetMainPlayerAimDirectionForAnimation() const;
     void UpdateAimPose();
     void UpdateAnimatorMove();

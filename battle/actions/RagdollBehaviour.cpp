@@ -47,9 +47,11 @@ void RagdollBehaviour::Init() {
     m_init = true;
     m_boxColliders.clear();
     m_rigidbodyList.clear();
+    m_restPose.clear();
     for (Rigidbody* body : gameObject().GetComponentsInChildren<Rigidbody>(false)) {
         body->SetIsKinematic(true);
         m_rigidbodyList.emplace_back(body);
+        m_restPose.push_back({body->transform().localPosition(), body->transform().localRotation()});
         if (const Bone* bone = FindBone(body->gameObject().name())) {
             this->*(bone->body) = engine::Handle<Rigidbody>(body);
         }
@@ -119,6 +121,18 @@ void RagdollBehaviour::DisableRagdoll() {
     }
     if (auto* animator = m_animator.Get()) {
         animator->SetEnabled(true);
+    }
+}
+
+void RagdollBehaviour::RestorePose() {
+    for (std::size_t i = 0; i < m_rigidbodyList.size() && i < m_restPose.size(); ++i) {
+        Rigidbody* body = m_rigidbodyList[i].Get();
+        if (body == nullptr) {
+            continue;
+        }
+        body->transform().SetLocalPositionAndRotation(m_restPose[i].position, m_restPose[i].rotation);
+        body->SetVelocity(engine::Vector3::zero());
+        body->SetAngularVelocity(engine::Vector3::zero());
     }
 }
 

@@ -49,6 +49,9 @@ public:
     void EnableRagdoll(float repulseRatio);
     void DisableRagdoll();
     void AddForce(float repulseRatio);
+    // Puts the bones back where the body stood when the ragdoll was made, at rest; a revived body
+    // would otherwise keep the pose it fell in.
+    void RestorePose();
 
     bool initialised() const { return m_init; }
     const std::vector<engine::Handle<engine::physics::Rigidbody>>& rigidbodies() const {
@@ -73,6 +76,11 @@ private:
 
     std::vector<engine::Handle<engine::physics::Rigidbody>> m_rigidbodyList;
     std::vector<engine::Handle<engine::physics::BoxCollider>> m_boxColliders;
+    struct Pose {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    std::vector<Pose> m_restPose;  // one per entry of m_rigidbodyList, local to its parent
     engine::Handle<engine::animation::Animator> m_animator;
     bool m_init = false;
     engine::Handle<engine::physics::Rigidbody> m_head;

@@ -27,6 +27,8 @@
 #include "app/net/BattlePingProxy.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
+#include "battle/actions/PlayerViewBase.h"
+#include "battle/actions/RagdollBehaviour.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/hud/GameplayHintItems.h"
 #include "battle/hud/GameplayHintModule.h"
@@ -42,6 +44,7 @@
 #include "engine/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -518,6 +521,119 @@ TEST_F(BattleFightTest, AResultOfAnotherTypeTwiceLeavesTheBattleGoingOn) {
     EXPECT_FALSE(facade().GetProxy<battle::BattleInfoProxy>()->isBattleEnd());
     EXPECT_EQ(capture.CountContaining("Battle end:"), 0u);
     EXPECT_TRUE(client->network().IsConnected(net::EConnection::Gameplay));
+}
+
+// What one player's body looks like to shots in one frame: its head box above its feet, whether
+// every hit box takes shots, and whether the ragdoll's bodies fall on their own.
+struct BodyLook {
+    float headHeight = 0;
+    bool hitBoxesOn = false;
+    bool ragdollFalls = false;
+    bool bonesAtRest = false;
+};
+
+std::optional<BodyLook> LookAt(const battle::PlayerCtrlBase& player,
+                               const std::vector<engine::Vector3>& restBones) {
+    const auto* display = dynamic_cast<const battle::PlayerDisplayObject*>(player.playerDisplayObject());
+    const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
+    engine::GameObject* model = display != nullptr && display->PlayerView()
+                                    ? display->PlayerView()->modelController().playerModel()
+                                    : nullptr;
+    const auto* ragdoll = model != nullptr ? model->GetComponent<battle::RagdollBehaviour>() : nullptr;
+    if (boxes == nullptr || !(*boxes)[2] || ragdoll == nullptr || ragdoll->hitBoxes().empty()) {
+        return std::nullopt;
+    }
+    BodyLook look;
+    look.headHeight =
+        display->Rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos()).y;
+    look.hitBoxesOn = std::all_of(ragdoll->hitBoxes().begin(), ragdoll->hitBoxes().end(),
+                                  [](const auto& box) { return box && box->enabled(); });
+    look.ragdollFalls = std::any_of(ragdoll->rigidbodies().begin(), ragdoll->rigidbodies().end(),
+                                    [](const auto& body) { return body && !body->isKinematic(); });
+    look.bonesAtRest = restBones.size() == ragdoll->rigidbodies().size();
+    for (std::size_t i = 0; look.bonesAtRest && i < restBones.size(); ++i) {
+        const auto& body = ragdoll->rigidbodies()[i];
+        look.bonesAtRest =
+            body && engine::Vector3::Distance(body->transform().localPosition(), restBones[i]) < 1e-3f;
+    }
+    return look;
+}
+
+std::vector<engine::Vector3> RestBones(const battle::PlayerCtrlBase& player) {
+    std::vector<engine::Vector3> bones;
+    const auto* display = dynamic_cast<const battle::PlayerDisplayObject*>(player.playerDisplayObject());
+    engine::GameObject* model = display != nullptr && display->PlayerView()
+                                    ? display->PlayerView()->modelController().playerModel()
+                                    : nullptr;
+    if (const auto* ragdoll = model != nullptr ? model->GetComponent<battle::RagdollBehaviour>() : nullptr) {
+        for (const auto& body : ragdoll->rigidbodies()) {
+            bones.push_back(body ? body->transform().localPosition() : engine::Vector3::zero());
+        }
+    }
+    return bones;
+}
+
+// Both players fall as ragdolls when they die and stand up whole when they revive: the hit boxes
+// take shots again, the head is back at a living height and the ragdoll's bones are where the
+// model has them, so the revived player's shots still leave from its head.
+TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARagdoll) {
+    battle.SetScript(FightServer::Script::Fight);
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    struct Track {
+        std::int32_t id;
+        std::vector<engine::Vector3> rest;
+        std::optional<float> livingHead;
+        bool fellAsRagdoll = false;
+        bool died = false;
+        int framesRevived = 0;
+        std::optional<BodyLook> revived;
+    };
+    Track tracks[] = {{FightServer::kOwnPlayerId, {}, {}, false, false, 0, {}},
+                      {FightServer::kRemotePlayerId, {}, {}, false, false, 0, {}}};
+    int frame = 0;
+    ASSERT_TRUE(Within(150, [&] {
+        ++frame;
+        if (In<GameplayState>()) {
+            Fire(frame);
+            for (Track& track : tracks) {
+                const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(
+                    World() != nullptr ? World()->GetPlayer(track.id) : nullptr);
+                const auto* data = player != nullptr ? player->playerData() : nullptr;
+                if (data == nullptr) {
+                    continue;
+                }
+                if (track.rest.empty()) {
+                    track.rest = RestBones(*player);
+                }
+                const auto look = LookAt(*player, track.rest);
+                if (!look) {
+                    continue;
+                }
+                if (!data->isAlive()) {
+                    track.died = true;
+                    track.fellAsRagdoll = track.fellAsRagdoll || look->ragdollFalls;
+                } else if (!track.died) {
+                    track.livingHead = track.livingHead.value_or(look->headHeight);
+                } else if (++track.framesRevived == 10) {
+                    track.revived = look;
+                }
+            }
+        }
+        PassEndScreen();
+        return In<MainUIState>();
+    })) << battle.Tally();
+    for (const Track& track : tracks) {
+        SCOPED_TRACE(track.id);
+        ASSERT_TRUE(track.livingHead.has_value());
+        EXPECT_TRUE(track.fellAsRagdoll);
+        ASSERT_TRUE(track.revived.has_value()) << "revived for " << track.framesRevived << " frames";
+        EXPECT_TRUE(track.revived->hitBoxesOn);
+        EXPECT_FALSE(track.revived->ragdollFalls);
+        EXPECT_TRUE(track.revived->bonesAtRest);
+        EXPECT_NEAR(track.revived->headHeight, *track.livingHead, 0.3f);
+    }
 }
 
 }  // namespace
