@@ -385,7 +385,7 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(*input, onEnemy, self.fireFrames,
+    self.trigger.Step(*input, onEnemy || (self.arms.launching() && !empty), self.fireFrames,
                       RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
     // The weapon buttons: reload, a handed gun, the other gun now and then.
     const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
@@ -395,8 +395,8 @@ void PlayBattle::PlayFrame() {
         [this](std::string_view what) { TakePicture(what); });
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
-    // skill's press would cut the reload short.
-    if (!self.arms.reloading()) {
+    // skill's press would cut the reload short, nor while a launcher is raised.
+    if (!self.arms.reloading() && !self.arms.launching()) {
         self.skills.Step(
             gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
             [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
