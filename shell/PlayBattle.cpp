@@ -15,6 +15,7 @@
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -30,6 +31,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
@@ -303,6 +305,9 @@ void PlayBattle::PlayFrame() {
     }
     self.marks.Frame([this](std::string_view line) { Report(line); },
                      [this](std::string_view what) { TakePicture(what); });
+    if (const auto* ownCtrl = dynamic_cast<const battle::PlayerCtrlBase*>(own)) {
+        self.marks.Sounds(ownCtrl->audios().played(), [this](std::string_view line) { Report(line); });
+    }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
 
     // The touch pad: toward the enemy or the drop, or looking around.

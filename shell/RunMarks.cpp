@@ -31,4 +31,11 @@ void RunMarks::Frame(const std::function<void(std::string_view)>& report,
     }
 }
 
+void RunMarks::Sounds(int played, const std::function<void(std::string_view)>& report) {
+    if (!m_soundHeard && played > 0) {
+        m_soundHeard = true;
+        report("battle: the own player's sounds play");
+    }
+}
+
 }  // namespace kestrow::app
