@@ -75,8 +75,9 @@ void RunArms::Try(const data::battle::GunData& gun) {
     m_handed = m_wanted;
     m_keep = kKeepFrames;
     // A launcher waits for an enemy in the crosshair with nothing else in the player's hands; the
-    // others are tried through their reload or bolt, which comes soon.
-    m_untriedFrames = gun.isRpg() ? kUntriedFrames : kKeepFrames;
+    // others are tried through their reload or bolt, which comes soon. A gun handed again after a
+    // hero change goes on with what was left of its time, so it cannot keep the next one waiting.
+    m_untriedLeft.try_emplace(m_wanted, gun.isRpg() ? kUntriedFrames : kKeepFrames);
 }
 
 void RunArms::Tried(std::int32_t gun) {
@@ -142,7 +143,7 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
                 return carried && carried->weaponID() == id;
             });
             Try(**row);
-        } else if (--m_untriedFrames <= 0) {
+        } else if (--m_untriedLeft[*untried] <= 0) {
             report(fmt::format("play: gun {} set aside untried", *untried));
             Tried(*untried);
         }

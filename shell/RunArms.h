@@ -8,6 +8,7 @@
 // on the release, so its press outlasts a crosshair slipping off the enemy).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -88,7 +89,8 @@ private:
     // still untried waits its turn.
     std::vector<std::int32_t> m_untried;
     std::vector<std::int32_t> m_tried;
-    int m_untriedFrames = 0;
+    // Frames each of them is still kept for its first try.
+    std::map<std::int32_t, int> m_untriedLeft;
     int m_switchWait = 0;
     int m_reloadWait = 0;
     int m_quiet = 0;
