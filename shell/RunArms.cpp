@@ -118,8 +118,10 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
         const auto has = [id = carried->weaponID()](const std::vector<std::int32_t>& list) {
             return std::find(list.begin(), list.end(), id) != list.end();
         };
+        // A launcher goes first: its one rocket is tried in a moment, while a player who dies
+        // often might never reach it behind the others.
         if (!has(m_untried) && !has(m_tried)) {
-            m_untried.push_back(carried->weaponID());
+            m_untried.insert(carried->isRpg() ? m_untried.begin() : m_untried.end(), carried->weaponID());
         }
         report(fmt::format("play: handed gun {}", carried->weaponID()));
     }
