@@ -8,7 +8,9 @@
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerPartFaces.h"
+#include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleGeometry.h"
+#include "battle/session/SuppliesItem.h"
 #include "config/constants/BattleRoomConfig.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/Object.h"
@@ -325,6 +327,16 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                   m_looks->HideLocationLockEffect(*id);
                                               }
                                           }));
+    // The local player's pick-up of a drop: the drop row's sound.
+    RegisterCommonEventT<framework::Body>(
+        BattleDropProxy::kEatItemEvent, BodyCallback([this](const framework::Body& body) {
+            const auto* held = std::any_cast<engine::Handle<SuppliesItem>>(&body);
+            const SuppliesItem* item = held != nullptr ? held->Get() : nullptr;
+            if (item != nullptr && item->itemTable && IsMainPlayer() && data &&
+                item->eatedByPlayerID == data->id) {
+                m_audioBehaviour->PlayItemAudio(item->itemTable->audioPath);
+            }
+        }));
     RegisterCommonEventT<bool>(
         kBattleInfoInitEvent,
         framework::Callback<const bool&>([this](const bool& begun) { m_arms->OnBattleStart(begun); }));

@@ -11,12 +11,15 @@
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/SuppliesItem.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/PlayerAudios.h"
@@ -560,6 +563,44 @@ TEST_F(PlayerEntityTest, HurtAndDeathSoundsComeFromTheHeroModelsRoleRow) {
     silent.BeHited(2, false, EHitPart::Body, Vector3(), 0, 0, 0, Vector3(), Vector3(), HitTypeEnum::player);
     silent.BeDead(KillType::Body, KillWay::killByGun, Vector3(), nullptr, Vector3(), 0, 0, 0);
     EXPECT_EQ(silent.audios().played(), 0);
+}
+
+// A drop taken plays its row's sound for the local player who took it, not for another taker.
+TEST_F(PlayerEntityTest, TheLocalPlayersPickUpPlaysTheDropsSound) {
+    data::testing::DataFixture::Load<presentation::TableAudio>(
+        R"(["id:int", "name:string", "path:string", "volume:float", "pitch:float", "type:int",
+            "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
+            "forButton:bool"])",
+        R"({"id": 4, "path": "Audio/4", "volume": 1, "pitch": 1, "maxDistance": 50, "timeLength": 1})");
+    data::testing::DataFixture::Load<presentation::TableRoleAudio>(R"(["id:int"])", R"({"id": 7})");
+    data::testing::DataFixture::Load<config::TableProfessionModel>(
+        data::testing::columns::kTableProfessionModel,
+        R"({"id": 1, "professionID": 0, "skinID": 1, "audioPath": 7})");
+    data::testing::DataFixture::Load<config::TableBattleDrop>(
+        R"(["id:int", "name:string", "nameId:string", "type:int", "subType:int", "lastTime:int",
+            "effectId:int", "airDropValue:int", "airDropRate:int", "deadDropValue:int", "deadDropRate:int",
+            "modelPath:string", "audioPath:int", "battleHintImageId:string", "skillId:int", "itemKey:int",
+            "itemValue:int", "itemFoundation:int"])",
+        R"({"id": 1, "name": "supply", "type": 1, "audioPath": 4})");
+    presentation::AudioManager& audio = presentation::AudioManager::CreateInstance();
+    audio.SetClipLoader([](const std::string& path, std::function<void(presentation::AudioClipPtr)> done) {
+        auto clip = std::make_shared<engine::audio::AudioClip>();
+        clip->name = path;
+        done(clip);
+    });
+    auto& own = f.Make(7, ECamp::TeamA, true);
+    auto& other = f.Make(9, ECamp::TeamB);
+    auto& item = engine::GameObject::Create("Drop").AddComponent<SuppliesItem>();
+    item.itemTable = config::TableBattleDrop::Get(1);
+    for (const std::int64_t taker : {9, 7}) {
+        item.eatedByPlayerID = taker;
+        framework::ContextOf(own).registryOrNull()->SendEvent(
+            BattleDropProxy::kEatItemEvent, framework::Body(engine::Handle<SuppliesItem>(&item)));
+    }
+    ASSERT_EQ(audio.playingAudios().size(), 1u);
+    EXPECT_EQ(audio.playingAudios().front().audioID, 4);
+    EXPECT_EQ(own.audios().played(), 1);
+    EXPECT_EQ(other.audios().played(), 0);
 }
 
 TEST_F(PlayerEntityTest, StateChangesPlayTheirNearDeathReactions) {
