@@ -124,6 +124,9 @@ public:
         m_connection.Feed(m_frame.stream->Bytes());
         m_clientAllocations += kestrow::testing::ThreadAllocationCount() - before;
         ++packets;
+        kills += msgType == kestrow::protocol::ids::SCP_PlayerKillInfo ? 1 : 0;
+        deaths += msgType == kestrow::protocol::ids::SCP_PlayerDead ? 1 : 0;
+        revivals += msgType == kestrow::protocol::ids::SCP_PlayerRevive ? 1 : 0;
     }
     // The client's allocations while it received the room's packets since the last call.
     std::int64_t TakeClientAllocations() { return std::exchange(m_clientAllocations, 0); }
@@ -142,6 +145,10 @@ public:
     }
 
     std::int64_t packets = 0;
+    // The kill notices, deaths and revivals the client received.
+    std::int64_t kills = 0;
+    std::int64_t deaths = 0;
+    std::int64_t revivals = 0;
 
 private:
     BenchDropConnection& m_connection;
@@ -491,6 +498,11 @@ private:
 public:
     const kestrow::testing::BattleScript* room() const { return m_room.get(); }
     std::int64_t roomPackets() const { return m_feed ? m_feed->packets : 0; }
+    // The kills, deaths and revivals received so far.
+    std::array<std::int64_t, 3> lifeEvents() const {
+        return m_feed ? std::array<std::int64_t, 3>{m_feed->kills, m_feed->deaths, m_feed->revivals}
+                      : std::array<std::int64_t, 3>{};
+    }
     std::int64_t roomAllocations() const { return m_roomAllocations; }
 
 private:
@@ -836,6 +848,7 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const std::int64_t interpolations = bench.interpolations();
     const std::int64_t packets = bench.roomPackets();
     const std::int64_t roomAllocations = bench.roomAllocations();
+    const auto lifeBefore = bench.lifeEvents();
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         bench.Frame();
@@ -843,7 +856,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const auto frames = static_cast<double>(state.iterations());
     // The client's: the loopback room's own are counted apart.
     const std::int64_t inRoom = bench.roomAllocations() - roomAllocations;
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Count() - inRoom) / frames;
+    const std::int64_t client = allocations.Count() - inRoom;
+    state.counters["allocs/frame"] = static_cast<double>(client) / frames;
     if (mode == BenchMode::Bare) {
         return;
     }
@@ -856,6 +870,15 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         state.counters["room packets/frame"] = static_cast<double>(bench.roomPackets() - packets) / frames;
         state.counters["room allocs/frame"] = static_cast<double>(inRoom) / frames;
         state.counters["kills"] = room->Score(1) + room->Score(2);
+        // What the client received while measured: every kill brings its notice, the death, the
+        // scores and later the revival, so the frame's allocations are shown per kill too.
+        const auto life = bench.lifeEvents();
+        const std::int64_t kills = life[0] - lifeBefore[0];
+        state.counters["kills seen"] = static_cast<double>(kills);
+        state.counters["deaths seen"] = static_cast<double>(life[1] - lifeBefore[1]);
+        state.counters["revivals seen"] = static_cast<double>(life[2] - lifeBefore[2]);
+        state.counters["allocs/kill"] =
+            kills > 0 ? static_cast<double>(client) / static_cast<double>(kills) : 0;
         state.counters["hits accepted"] = room->hitsAccepted();
         state.counters["hits refused"] = room->hitsRefused();
     }
