@@ -251,9 +251,19 @@ void GameplayHintView::AddTeamKillHint(const std::string& killer, const std::str
     const bool isFriend = killerFace != nullptr && killerFace->isFriend(OwnFace());
     const std::string& killerColor = isFriend ? teamHintFriendColorCode : teamHintEnemyColorCode;
     const std::string& deadColor = isFriend ? teamHintEnemyColorCode : teamHintFriendColorCode;
-    AddTeamHint(framework::Format(
-        "<color={0}>{1} </color> {2} <color={3}> {4}</color>", killerColor, app::EscapeRichText(killer),
-        app::LT::FormatKeepRateSpriteString(kKillTypeIcon), deadColor, app::EscapeRichText(dead)));
+    // A kill every few seconds in a full room: the text is written into the kept one, not built
+    // from a string per part.
+    if (m_killIconTag.empty()) {
+        m_killIconTag = app::LT::FormatKeepRateSpriteString(kKillTypeIcon);
+    }
+    std::string& text = m_teamKillHint;
+    text.clear();
+    text.append("<color=").append(killerColor).append(">");
+    app::AppendEscapedRichText(text, killer);
+    text.append(" </color> ").append(m_killIconTag).append(" <color=").append(deadColor).append("> ");
+    app::AppendEscapedRichText(text, dead);
+    text.append("</color>");
+    AddTeamHint(text);
 }
 
 void GameplayHintView::AddCenterHint(const std::string& text, float delay) {
@@ -528,10 +538,15 @@ void GameplayHintView::OnPlayerBeKilled(const data::PlayerDeadInfo& deadInfo) {
     if (killer == nullptr || victim == nullptr) {
         return;
     }
-    if (m_killNotices.size() == kKeptKillNotices) {
-        m_killNotices.pop_front();
+    if (m_killNotices.size() < kKeptKillNotices) {
+        m_killNotices.push_back({killer->name(), victim->name()});
+    } else {
+        // Full: the notices move up one in place and the oldest's strings take the new names, so
+        // the feed allocates no deque block or string once it holds as many as it keeps.
+        std::rotate(m_killNotices.begin(), m_killNotices.begin() + 1, m_killNotices.end());
+        m_killNotices.back().killer.assign(killer->name());
+        m_killNotices.back().victim.assign(victim->name());
     }
-    m_killNotices.push_back({killer->name(), victim->name()});
     ++m_killNoticeCount;
     AddTeamKillHint(killer->name(), victim->name(), deadInfo.hurtFromId);
     if (deadInfo.hurtFromId == mainPlayerID()) {
