@@ -391,6 +391,7 @@ void PhysicsWorld::Sync() {
         }
         const Transform& transform = collider->transform();
         const ShapeSpec spec = SpecOf(*collider, transform.lossyScale());
+        bool rebuilt = false;
         if (!body.hasShape || !(spec == body.built)) {
             if (body.inWorld) {
                 m_bullet->world.removeCollisionObject(&body.object);
@@ -400,14 +401,26 @@ void PhysicsWorld::Sync() {
                 m_bullet->world.addCollisionObject(&body.object);
                 body.inWorld = true;
             }
+            rebuilt = true;
         }
         if (body.inWorld) {
             const Quaternion rotation = transform.rotation();
             const Vector3 origin = transform.position() + rotation * spec.offset;
-            body.object.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(origin)));
+            const btTransform placed(ToBullet(rotation), ToBullet(origin));
+            // Every query syncs first, and most colliders (the map's) never move: only a moved or
+            // new one has its box worked out again.
+            if (rebuilt || !(placed == body.object.getWorldTransform())) {
+                body.object.setWorldTransform(placed);
+                m_bullet->world.updateSingleAabb(&body.object);
+            }
         }
     }
-    m_bullet->world.updateAabbs();
+    // The simulated bodies' boxes where the last step left them.
+    for (Rigidbody* simulated : m_simulated) {
+        if (simulated->m_body) {
+            m_bullet->world.updateSingleAabb(simulated->m_body->body.get());
+        }
+    }
 }
 
 bool PhysicsWorld::StaticBounds(int layerMask, Vector3& min, Vector3& max) {
