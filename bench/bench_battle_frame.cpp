@@ -18,7 +18,8 @@
 // navigation, aiming and firing with their guns' data, playing shots back, hurting, killing and
 // reviving, keeping the score), their packets framed by the client's codec and received on the
 // battle connection as off a socket, and the client's own move frames and shot reports handed back
-// to the room, which checks them.
+// to the room, which checks them; its kill hints shown in their rows. Reports the client's
+// allocations per kill beside the kills, deaths and revivals it received.
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/message.h>
@@ -43,6 +44,7 @@
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/hud/BattleUICamera.h"
+#include "battle/hud/GameplayHintModule.h"
 #include "battle/hud/Perception.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/TouchPad.h"
@@ -517,6 +519,9 @@ private:
         }
         m_pad = pad.get();
         const ke::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+        if (m_mode == BenchMode::Room) {
+            ShowHintRows();
+        }
         const auto catalogue =
             ke::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
         m_hud = std::make_unique<kb::testing::HudRig>(*m_f.facade, m_canvas.transform(),
@@ -528,6 +533,20 @@ private:
         m_touch.pointerId = 3;
         m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
         m_pad->OnBeginDrag(&m_touch);
+    }
+    // On the main road the kill and side hints are shown as the battle shows them: their row
+    // templates from the sample content, which the battle's assets load for the hint view.
+    void ShowHintRows() {
+        auto* assets = dynamic_cast<kb::testing::FakeAssets*>(m_f.world->assets().get());
+        if (assets == nullptr) {
+            return;
+        }
+        for (const char* path : {kb::GameplayHintView::UI_SIDE_HINT_ITEM_PREFAB_PATH,
+                                 kb::GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH}) {
+            if (auto templ = m_modelAssets->Read(path)) {
+                assets->templates[path] = templ;
+            }
+        }
     }
     // A conquer battle of three strongholds, the first taken by the own camp, the second being taken
     // by the enemy: the conquer HUD reads it and the perception view marks its points.
