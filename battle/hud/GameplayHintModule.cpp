@@ -240,9 +240,25 @@ void GameplayHintView::AddTeamHint(const std::string& text) {
         return;
     }
     rolls->gameObject().SetActive(true);
-    rolls->Add<TeamHintItem, std::string>(
-        m_teamHintItemTemplate.Get(), text,
-        [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); }, 0, false);
+    if (rolls->laterWhenFull) {
+        // A queued row is filled when it shows: it keeps its own copy of the text.
+        rolls->Add<TeamHintItem, std::string>(
+            m_teamHintItemTemplate.Get(), text,
+            [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); }, 0, false);
+        return;
+    }
+    // Shown at once or dropped: the new row is filled here, so no copy of the text and no filling
+    // call is kept for it (a kill brings one in a full room every few seconds).
+    const int id = rolls->Add<TeamHintItem, int>(m_teamHintItemTemplate.Get(), 0, nullptr, 0, false);
+    for (const ui::RollGroup::RollItem& item : rolls->items()) {
+        if (item.sequence != id || item.isFinished || !item.transform) {
+            continue;
+        }
+        if (TeamHintItem* row = item.transform->gameObject().GetComponent<TeamHintItem>()) {
+            row->SetData(text);
+        }
+        break;
+    }
 }
 
 void GameplayHintView::AddTeamKillHint(const std::string& killer, const std::string& dead, int ownID) {
