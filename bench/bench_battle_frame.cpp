@@ -18,8 +18,9 @@
 // navigation, aiming and firing with their guns' data, playing shots back, hurting, killing and
 // reviving, keeping the score), their packets framed by the client's codec and received on the
 // battle connection as off a socket, and the client's own move frames and shot reports handed back
-// to the room, which checks them. And the navigation grid's build over the fight map at a battle's
-// load, beside the floor probes alone.
+// to the room, which checks them; its kill hints shown in their rows. Reports the client's
+// allocations per kill beside the kills, deaths and revivals it received. And the navigation
+// grid's build over the fight map at a battle's load, beside the floor probes alone.
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/message.h>
@@ -46,6 +47,7 @@
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/hud/BattleUICamera.h"
+#include "battle/hud/GameplayHintModule.h"
 #include "battle/hud/Perception.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/TouchPad.h"
@@ -132,6 +134,9 @@ public:
         m_connection.Feed(m_frame.stream->Bytes());
         m_clientAllocations += kestrow::testing::ThreadAllocationCount() - before;
         ++packets;
+        kills += msgType == kestrow::protocol::ids::SCP_PlayerKillInfo ? 1 : 0;
+        deaths += msgType == kestrow::protocol::ids::SCP_PlayerDead ? 1 : 0;
+        revivals += msgType == kestrow::protocol::ids::SCP_PlayerRevive ? 1 : 0;
     }
     // The client's allocations while it received the room's packets since the last call.
     std::int64_t TakeClientAllocations() { return std::exchange(m_clientAllocations, 0); }
@@ -150,6 +155,10 @@ public:
     }
 
     std::int64_t packets = 0;
+    // The kill notices, deaths and revivals the client received.
+    std::int64_t kills = 0;
+    std::int64_t deaths = 0;
+    std::int64_t revivals = 0;
 
 private:
     BenchDropConnection& m_connection;
@@ -499,6 +508,11 @@ private:
 public:
     const kestrow::testing::BattleScript* room() const { return m_room.get(); }
     std::int64_t roomPackets() const { return m_feed ? m_feed->packets : 0; }
+    // The kills, deaths and revivals received so far.
+    std::array<std::int64_t, 3> lifeEvents() const {
+        return m_feed ? std::array<std::int64_t, 3>{m_feed->kills, m_feed->deaths, m_feed->revivals}
+                      : std::array<std::int64_t, 3>{};
+    }
     std::int64_t roomAllocations() const { return m_roomAllocations; }
 
 private:
@@ -513,6 +527,9 @@ private:
         }
         m_pad = pad.get();
         const ke::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+        if (m_mode == BenchMode::Room) {
+            ShowHintRows();
+        }
         const auto catalogue =
             ke::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
         m_hud = std::make_unique<kb::testing::HudRig>(*m_f.facade, m_canvas.transform(),
@@ -524,6 +541,20 @@ private:
         m_touch.pointerId = 3;
         m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
         m_pad->OnBeginDrag(&m_touch);
+    }
+    // On the main road the kill and side hints are shown as the battle shows them: their row
+    // templates from the sample content, which the battle's assets load for the hint view.
+    void ShowHintRows() {
+        auto* assets = dynamic_cast<kb::testing::FakeAssets*>(m_f.world->assets().get());
+        if (assets == nullptr) {
+            return;
+        }
+        for (const char* path : {kb::GameplayHintView::UI_SIDE_HINT_ITEM_PREFAB_PATH,
+                                 kb::GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH}) {
+            if (auto templ = m_modelAssets->Read(path)) {
+                assets->templates[path] = templ;
+            }
+        }
     }
     // A conquer battle of three strongholds, the first taken by the own camp, the second being taken
     // by the enemy: the conquer HUD reads it and the perception view marks its points.
@@ -844,6 +875,7 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const std::int64_t interpolations = bench.interpolations();
     const std::int64_t packets = bench.roomPackets();
     const std::int64_t roomAllocations = bench.roomAllocations();
+    const auto lifeBefore = bench.lifeEvents();
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         bench.Frame();
@@ -851,7 +883,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const auto frames = static_cast<double>(state.iterations());
     // The client's: the loopback room's own are counted apart.
     const std::int64_t inRoom = bench.roomAllocations() - roomAllocations;
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Count() - inRoom) / frames;
+    const std::int64_t client = allocations.Count() - inRoom;
+    state.counters["allocs/frame"] = static_cast<double>(client) / frames;
     if (mode == BenchMode::Bare) {
         return;
     }
@@ -864,6 +897,15 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         state.counters["room packets/frame"] = static_cast<double>(bench.roomPackets() - packets) / frames;
         state.counters["room allocs/frame"] = static_cast<double>(inRoom) / frames;
         state.counters["kills"] = room->Score(1) + room->Score(2);
+        // What the client received while measured: every kill brings its notice, the death, the
+        // scores and later the revival, so the frame's allocations are shown per kill too.
+        const auto life = bench.lifeEvents();
+        const std::int64_t kills = life[0] - lifeBefore[0];
+        state.counters["kills seen"] = static_cast<double>(kills);
+        state.counters["deaths seen"] = static_cast<double>(life[1] - lifeBefore[1]);
+        state.counters["revivals seen"] = static_cast<double>(life[2] - lifeBefore[2]);
+        state.counters["allocs/kill"] =
+            kills > 0 ? static_cast<double>(client) / static_cast<double>(kills) : 0;
         state.counters["hits accepted"] = room->hitsAccepted();
         state.counters["hits refused"] = room->hitsRefused();
     }

@@ -452,6 +452,7 @@ void PhysicsWorld::Sync() {
         // Read first: it brings the transform's world placement, and so its revision, up to date.
         const Vector3 lossyScale = transform.lossyScale();
         const ShapeSpec spec = SpecOf(*collider, body.kind, lossyScale);
+        bool rebuilt = false;
         if (!body.hasShape || !(spec == body.built)) {
             if (body.inWorld) {
                 m_bullet->world.removeCollisionObject(&body.object);
@@ -462,11 +463,12 @@ void PhysicsWorld::Sync() {
                 m_bullet->world.addCollisionObject(&body.object);
                 body.inWorld = true;
             }
+            rebuilt = true;
         }
         const bool samePlace = body.placed && body.placedRevision == transform.worldRevision() &&
                                body.placedOffset.x == spec.offset.x && body.placedOffset.y == spec.offset.y &&
                                body.placedOffset.z == spec.offset.z;
-        if (body.inWorld && !samePlace) {
+        if (body.inWorld && (rebuilt || !samePlace)) {
             body.placed = true;
             body.placedRevision = transform.worldRevision();
             body.placedOffset = spec.offset;
@@ -474,8 +476,8 @@ void PhysicsWorld::Sync() {
             const Vector3 origin = transform.position() + rotation * spec.offset;
             const btTransform placed(ToBullet(rotation), ToBullet(origin));
             // A query batch (a shotgun's pellets, the ground probes) syncs a world where almost
-            // nothing moved in between: only a box that moved goes back to the broadphase.
-            if (!(placed == body.object.getWorldTransform())) {
+            // nothing moved in between: only a new box or one that moved goes back to the broadphase.
+            if (rebuilt || !(placed == body.object.getWorldTransform())) {
                 body.object.setWorldTransform(placed);
                 m_bullet->world.updateSingleAabb(&body.object);
             }
@@ -483,7 +485,9 @@ void PhysicsWorld::Sync() {
     }
     // The step moves the simulated bodies' objects itself: their boxes follow here.
     for (Rigidbody* simulated : m_simulated) {
-        m_bullet->world.updateSingleAabb(simulated->m_body->body.get());
+        if (simulated->m_body) {
+            m_bullet->world.updateSingleAabb(simulated->m_body->body.get());
+        }
     }
 }
 
