@@ -41,6 +41,7 @@
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
+#include "shell/RunPresent.h"
 #include "shell/RunSkills.h"
 
 namespace kestrow::app {
@@ -110,6 +111,7 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> modeGoal;
     // Rescues, executions, cover and hero changes.
     RunLife life;
+    RunPresent present;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -179,6 +181,7 @@ void PlayBattle::PlayFrame() {
         return;
     }
     Impl& self = *m_impl;
+    self.present.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.
