@@ -1,8 +1,14 @@
 #include "shell/RunPresent.h"
 
+#include <fmt/format.h>
+
 #include "battle/hud/SniperWarning.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/rendering/Lighting.h"
 #include "framework/registry/Context.h"
+#include "presentation/quality/QualitySwitchers.h"
 
 namespace kestrow::app {
 
@@ -12,6 +18,20 @@ void RunPresent::Watch(const framework::Context& /*client*/, const Report& repor
         if (line != nullptr && line->isBegin()) {
             m_sniperLine = true;
             report("battle: sniper warning line");
+        }
+    }
+    if (!m_postProcess) {
+        const engine::Camera* camera = engine::Camera::main();
+        const auto* switcher =
+            camera != nullptr ? camera->gameObject().GetComponent<presentation::PostProcessQualitySwitcher>()
+                              : nullptr;
+        const auto* volume = camera != nullptr
+                                 ? camera->gameObject().GetComponent<engine::rendering::PostProcessVolume>()
+                                 : nullptr;
+        if (switcher != nullptr && volume != nullptr && volume->profile) {
+            m_postProcess = true;
+            report(fmt::format("battle: post-processing {} ({})", switcher->IsEnabled() ? "on" : "off",
+                               volume->profile->name));
         }
     }
 }
