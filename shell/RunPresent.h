@@ -1,7 +1,7 @@
 #pragma once
 // What the headless player sees of the battle's presentation: it notes, once a run each, the
-// sniper's warning line on a shot that passed it and the battle camera's post-processing, so a
-// run's log shows they were drawn.
+// sniper's warning line on a shot that passed it and the battle camera's post-processing,
+// anti-aliasing and underwater effect, so a run's log shows they were drawn.
 #include <functional>
 #include <string_view>
 
@@ -21,6 +21,7 @@ public:
 private:
     bool m_sniperLine = false;
     bool m_postProcess = false;
+    bool m_cameraEffects = false;
 };
 
 }  // namespace kestrow::app
