@@ -42,6 +42,7 @@
 #include "shell/RunModes.h"
 #include "shell/RunMoves.h"
 #include "shell/RunPictures.h"
+#include "shell/RunPresent.h"
 #include "shell/RunSkills.h"
 
 namespace kestrow::app {
@@ -115,6 +116,8 @@ struct PlayBattle::Impl {
     RunLife life;
     // The trips over the map's vault wall and off its ledge.
     RunMoves moves;
+    // What the battle camera and the effects show, told once.
+    RunPresent present;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -184,6 +187,7 @@ void PlayBattle::PlayFrame() {
         return;
     }
     Impl& self = *m_impl;
+    self.present.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.

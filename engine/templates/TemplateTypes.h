@@ -314,7 +314,8 @@ class RuntimeAnimatorController;
 }  // namespace kestrow::engine::animation
 namespace kestrow::engine::rendering {
 class Material;
-}
+struct PostProcessProfile;
+}  // namespace kestrow::engine::rendering
 
 namespace kestrow::engine::templates {
 
@@ -360,6 +361,13 @@ template <>
 struct FieldCodec<std::shared_ptr<rendering::Material>> {
     static Json Write(const std::shared_ptr<rendering::Material>& v, WriteContext&);
     static void Read(const Json& j, std::shared_ptr<rendering::Material>& v, ReadContext& c);
+};
+
+// A post-processing profile is null or {"name"}; copies share it.
+template <>
+struct FieldCodec<std::shared_ptr<const rendering::PostProcessProfile>> {
+    static Json Write(const std::shared_ptr<const rendering::PostProcessProfile>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<const rendering::PostProcessProfile>& v, ReadContext& c);
 };
 
 template <class T>
