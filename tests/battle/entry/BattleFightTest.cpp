@@ -123,8 +123,7 @@ protected:
             input->Push(battle::InputState(battle::EInputType::AimRotate,
                                            RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition())));
         }
-        trigger.Step(client->entry().gameObject(), aim->aimTargetIsEnemy(), frame,
-                     PlayQuick::kFirePressFrames);
+        trigger.Step(*input, aim->aimTargetIsEnemy(), frame, PlayQuick::kFirePressFrames);
     }
 
     // The end screen in the player's stead: on past the banner, then closed once it may be.
