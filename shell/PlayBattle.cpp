@@ -258,6 +258,8 @@ void PlayBattle::PlayFrame() {
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
+            // The battle may end before the press is due, and the button goes with the screen.
+            press.SetLetGo(true);
             press.SetPresses({TimedPress{std::string("DeadUIStateView/RebornButton"),
                                          engine::Time::realtimeSinceStartupAsDouble()}});
             self.revivePress = engine::Handle<RunPresses>(&press);

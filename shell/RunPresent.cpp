@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/rendering/Lighting.h"
 #include "framework/registry/Context.h"
+#include "framework/registry/GameFacade.h"
 #include "presentation/quality/QualitySwitchers.h"
 #include "presentation/scene/SceneEffects.h"
 
