@@ -3,7 +3,7 @@
 # battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
 # side by side, each with servers of its own:
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
-#     holds and throws its grenade, scores, sees the result screens through, logs the account and its
+#     holds and throws its grenade, wears its visor, scores, sees the result screens through, logs the account and its
 #     figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
 #   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
 #   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
@@ -92,6 +92,13 @@ for run in seed1 seed2 minimal; do
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
+done
+# The seeds' players use the visor of their second skill button: its locks and the camera's look.
+for run in seed1 seed2; do
+  for line in 'battle: visor \(locked\|on, no enemy\)' 'battle: camera effect visor look on (grain on, vignette on)$' \
+    'battle: camera effect visor look off$'; do
+    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
+  done
 done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"

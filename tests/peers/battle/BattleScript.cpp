@@ -31,6 +31,7 @@
 #include "tests/peers/battle/RoomArms.h"
 #include "tests/peers/battle/RoomLife.h"
 #include "tests/peers/battle/RoomSummons.h"
+#include "tests/peers/battle/RoomVisor.h"
 
 namespace kestrow::testing {
 
@@ -173,6 +174,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     std::vector<RoomLife::Body> bodies;
     // The hero the own player comes back as next (the hero-change screen's confirm).
     std::optional<message::ChangeProfessionInfo> nextHero;
+    RoomVisor visor;
 
     Impl(const RoomMap& roomMap, Options chosen)
         : map(roomMap),
@@ -181,7 +183,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           checks(map.cover),
           arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice),
-          life(chosen.notice) {}
+          life(chosen.notice),
+          visor(chosen.notice) {}
 
     // --- what the summoned objects ask of the room ---
 
@@ -891,7 +894,8 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
-            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
+            return m_impl->visor.OnClient(msgType, body, now, out) ||
+                   m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
                    m_impl->arms.OnClient(msgType, body, now, out) ||
                    m_impl->life.OnClient(msgType, body, now, m_impl->Bodies(), out);
     }
@@ -938,6 +942,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     impl.Supplies(now, out);
     impl.summons.Step(now, impl, out);
     impl.arms.Step(now, out);
+    impl.visor.Step(now, out);
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);

@@ -66,6 +66,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/RoomVisor.h"
 #include "tests/peers/battle/TeachScript.h"
 
 namespace kestrow::testing {
@@ -912,7 +913,7 @@ struct BattleTestServer::Impl {
             RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
                                  use.slotid() == RoomSummons::kItemSlot
                                      ? RoomSummons::NextItemSkill(use.skillid())
-                                     : use.skillid());
+                                     : RoomVisor::NextSecondSkill(use.skillid()));
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
         if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {

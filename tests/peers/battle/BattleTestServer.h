@@ -53,7 +53,7 @@
 // is where two runs of one seed part. A join after the room's end starts a new room; a join of the
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
 // pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
-// script.
+// script; its second skill button holds the hook and the tactical visor in turn (RoomVisor.h).
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
