@@ -42,6 +42,7 @@
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
 #include "shell/RunPresent.h"
+#include "shell/RunRoster.h"
 #include "shell/RunSkills.h"
 #include "shell/RunVisor.h"
 
@@ -115,6 +116,7 @@ struct PlayBattle::Impl {
     // What the battle camera and the effects show, told once.
     RunPresent present;
     RunVisor visor;
+    RunRoster roster;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -186,6 +188,7 @@ void PlayBattle::PlayFrame() {
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
     self.visor.Watch(context, [this](std::string_view line) { Report(line); });
+    self.roster.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.

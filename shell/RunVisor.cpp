@@ -31,9 +31,9 @@ std::string LockLine(const battle::SkillLockAssist& locks) {
         const battle::PlayerEntity* player = lock.player();
         const auto* values =
             player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
-        line += fmt::format(" {} ({}) {:.1f} of {:.1f} s left{};", values != nullptr ? values->name() : std::string("gone"),
-                            lock.targetId, lock.triggerCD(now), lock.triggerDuration(),
-                            lock.hasBuf() ? ", spy-marked" : "");
+        line += fmt::format(" {} ({}) {:.1f} of {:.1f} s left{};",
+                            values != nullptr ? values->name() : std::string("gone"), lock.targetId,
+                            lock.triggerCD(now), lock.triggerDuration(), lock.hasBuf() ? ", spy-marked" : "");
     }
     line.pop_back();
     return line;

@@ -30,6 +30,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomArms.h"
 #include "tests/peers/battle/RoomLife.h"
+#include "tests/peers/battle/RoomRoster.h"
 #include "tests/peers/battle/RoomSummons.h"
 #include "tests/peers/battle/RoomVisor.h"
 
@@ -175,6 +176,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     // The hero the own player comes back as next (the hero-change screen's confirm).
     std::optional<message::ChangeProfessionInfo> nextHero;
     RoomVisor visor;
+    RoomRoster roster;
 
     Impl(const RoomMap& roomMap, Options chosen)
         : map(roomMap),
@@ -184,7 +186,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice),
           life(chosen.notice),
-          visor(chosen.notice) {}
+          visor(chosen.notice),
+          roster(chosen.notice) {}
 
     // --- what the summoned objects ask of the room ---
 
@@ -496,6 +499,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         ++shooter.kills;
         shooter.score += kKillScore;
         ++teamKills[shooter.seat.team == 1 ? 0 : 1];
+        roster.Kill(shooter.seat.team, out);
         scoreChanged = true;
 
         dead.set_servertime(now);
@@ -631,6 +635,36 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             revive.clear_changeprofessioninfo();
         }
         out.Send(script_ids::SCP_PlayerRevive, revive);
+        if (!fighter.bot) {
+            roster.OwnRevived(fighter.gun->id, now, out);
+        }
+    }
+
+    // The last of the others leaves the room: it is told, and the room plays on without it (its
+    // seat, its move entry and its score row go with it).
+    void LeaveLast(float now, RoomPacketSink& out) {
+        if (fighters.size() <= 2) {
+            return;
+        }
+        const Fighter gone = fighters.back();
+        fighters.pop_back();
+        seats.erase(std::remove_if(seats.begin(), seats.end(),
+                                   [&gone](const Seat& seat) { return seat.playerId == gone.seat.playerId; }),
+                    seats.end());
+        moves.mutable_moveinfolist()->RemoveLast();
+        if (panel.playerscores_size() > static_cast<int>(fighters.size())) {
+            panel.mutable_playerscores()->DeleteSubrange(
+                static_cast<int>(fighters.size()),
+                panel.playerscores_size() - static_cast<int>(fighters.size()));
+        }
+        for (Fighter& fighter : fighters) {
+            if (fighter.target == gone.seat.playerId) {
+                fighter.target = 0;
+            }
+        }
+        life.Gone(gone.seat.playerId, now);
+        checks.SetDead(gone.seat.playerId, true);
+        roster.Left(gone.seat.playerId, gone.seat.name, now, out);
     }
 
     void SendMoves(float now, RoomPacketSink& out) {
@@ -871,6 +905,7 @@ void BattleScript::Start(float now) {
     }
     m_impl->summons.Start(now);
     m_impl->arms.Start(now);
+    m_impl->roster.Start(now, m_impl->options.rule.seconds);
 }
 
 bool BattleScript::started() const {
@@ -943,6 +978,10 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     impl.summons.Step(now, impl, out);
     impl.arms.Step(now, out);
     impl.visor.Step(now, out);
+    impl.roster.WatchRescue(impl.life, impl.Bodies(), now, out);
+    if (impl.roster.Leaving(now)) {
+        impl.LeaveLast(now, out);
+    }
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);

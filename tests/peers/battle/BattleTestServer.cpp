@@ -66,6 +66,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/RoomRoster.h"
 #include "tests/peers/battle/RoomVisor.h"
 #include "tests/peers/battle/TeachScript.h"
 
@@ -116,17 +117,7 @@ std::vector<std::uint8_t> BattleBodyBytes(const google::protobuf::Message& body)
 
 // The rifle of the fight, as the server lists a weapon.
 void FightWeapon(message::SCP_PlayerWeaponInfo& gun) {
-    gun.set_weaponid(BattleTestServer::kFightGun);
-    gun.set_weaponbulletnum(30);
-    gun.set_weaponbulletbagnum(120);
-    gun.set_magazinecapacity(30);
-    gun.set_oneshotbulletnumber(1);
-    gun.set_firerate(10);
-    gun.set_attack(34);
-    gun.set_promote(1);
-    gun.set_level(1);
-    gun.set_maxaimlength(100);
-    gun.set_rechargecd(2);
+    RoomRoster::RifleRecord(gun);
 }
 
 // The sidearm the skills script adds beside the rifle.

@@ -45,18 +45,19 @@ std::vector<std::uint8_t> SlotUse(std::int32_t skill) {
     return Bytes(use);
 }
 
-TEST(RoomVisorTest, TheSecondSkillButtonHoldsTheHookAndTheVisorInTurn) {
+TEST(RoomVisor, TheSecondSkillButtonHoldsTheHookAndTheVisorInTurn) {
     struct Case {
         std::int32_t used;
         std::int32_t next;
     };
-    for (const Case c : {Case{RoomSummons::kHookSkill, RoomVisor::kSkill}, Case{RoomVisor::kSkill, RoomSummons::kHookSkill},
-                         Case{RoomSummons::kItemSkills[0], RoomSummons::kItemSkills[0]}}) {
+    for (const Case c :
+         {Case{RoomSummons::kHookSkill, RoomVisor::kSkill}, Case{RoomVisor::kSkill, RoomSummons::kHookSkill},
+          Case{RoomSummons::kItemSkills[0], RoomSummons::kItemSkills[0]}}) {
         EXPECT_EQ(RoomVisor::NextSecondSkill(c.used), c.next) << c.used;
     }
 }
 
-TEST(RoomVisorTest, AUsePutsTheBuffOnTheOwnPlayerUntilItsTimeIsUpAndAnotherSkillIsLeftAlone) {
+TEST(RoomVisor, AUsePutsTheBuffOnTheOwnPlayerUntilItsTimeIsUpAndAnotherSkillIsLeftAlone) {
     std::vector<std::string> notices;
     RoomVisor visor([&notices](const std::string& line) { notices.push_back(line); });
     VisorSink out;
