@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
 #include "framework/registry/Context.h"
@@ -10,6 +11,13 @@
 namespace kestrow::app {
 
 void RunRoster::Watch(const framework::Context& client, const Report& report) {
+    // A reconnect under way has its start time; the room's answer clears it.
+    const auto* session = client.proxy<battle::GamePlayLoginProxy>();
+    const bool reconnecting = session != nullptr && session->connectTime() >= 0;
+    if (reconnecting != m_reconnecting) {
+        m_reconnecting = reconnecting;
+        report(reconnecting ? "battle: link to the room lost, reconnecting" : "battle: back in the room");
+    }
     const auto* world = client.proxy<battle::BattleSceneProxy>();
     // A world on its way out (the battle's end) loses everyone at once: nobody left then.
     if (world == nullptr || world->mainPlayer() == nullptr) {

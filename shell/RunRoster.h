@@ -1,6 +1,7 @@
 #pragma once
 // Who the headless player sees leave the battle: each player the battle's world knew who is gone
-// from it while the local player plays on is told once, by name.
+// from it while the local player plays on is told once, by name; and its own link to the room
+// lost and rebuilt.
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@ public:
 
 private:
     std::map<int, std::string> m_known;
+    bool m_reconnecting = false;
 };
 
 }  // namespace kestrow::app

@@ -104,12 +104,19 @@ for run in seed1 seed2; do
   # One of the others leaves near the end; each team's first kill starts its kill timer.
   grep -q 'battle: player [A-Za-z]* ([0-9]*) left the room$' "$work/$run/out" || fail $run "nobody left the room"
   sent=" $(sed -n "s/.*at the room's end, ids in .*; out //p" "$work/$run/tally" | head -1) "
-  for id in 13 29; do
+  for id in 13 29 43; do
     case "$sent" in
       *" ${id}x"*) ;;
       *) fail $run "the room sent no $id: $sent" ;;
     esac
   done
+  # The room drops the link once: the client reconnects (42, answered by 43 with the room as it
+  # stands) and plays on with the room's players and objects.
+  for line in 'battle: link to the room lost, reconnecting$' 'battle: back in the room$'; do
+    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
+  done
+  grep -q 'which the battle does not hold' "$work/$run/out" &&
+    fail $run "the reconnect lost an object: $(grep -m1 'which the battle does not hold' "$work/$run/out")"
 done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"

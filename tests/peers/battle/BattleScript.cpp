@@ -20,6 +20,7 @@
 #include "SCP_MultiKill.pb.h"
 #include "SCP_PlayerAddScore.pb.h"
 #include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
@@ -1000,6 +1001,19 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     const bool modeOver = impl.options.modeOver && impl.options.modeOver();
     if (scored || modeOver || now - impl.startTime >= impl.options.rule.seconds) {
         impl.Finish(now, out);
+    }
+}
+
+void BattleScript::ListObjects(message::SCP_PlayerJoinLoadEnd& info) const {
+    m_impl->summons.ListLive(*info.mutable_motioninfolist());
+    for (const Impl::Drop& drop : m_impl->drops) {
+        auto& item = *info.add_itemlist();
+        item.set_dropid(drop.id);
+        item.set_dropitemid(drop.kind);
+        item.set_dropway(message::CustomEnum::drop_kill);
+        item.set_dropstate(message::CustomEnum::item_active);
+        ScriptVector(*item.mutable_itempos(), drop.at);
+        item.set_createtime(drop.until - kSupplySeconds);
     }
 }
 

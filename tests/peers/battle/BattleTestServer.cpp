@@ -288,6 +288,10 @@ struct BattleTestServer::Impl {
     ReconnectAnswer reconnect;
     std::optional<int> dropAfter;
     std::optional<std::chrono::steady_clock::time_point> dropAt;
+    // The quick battle's room drops the client's link once, this far into the room (server
+    // seconds), and answers the client's reconnect with the room as it then stands.
+    static constexpr float kDropLinkSeconds = 20.0f;
+    bool linkDropped = false;
     int packetsIn = 0;
     int moveFrames = 0;
     // The robot view goes out with the first move frame after a load end, once the client's
@@ -836,11 +840,46 @@ struct BattleTestServer::Impl {
         if (steps == kMostSteps) {
             nextRoomStep = now + kStep;
         }
+        DropLinkOnce();
         if (room->over()) {
             roomEndTold = true;
             fightOver = true;
             roomEndDue = *room->end();
         }
+    }
+
+    // Once in the quick battle (not in a mode's, an endless or the least room): the link goes,
+    // as a phone's does, and the client's reconnect finds the room where it is.
+    void DropLinkOnce() {
+        if (linkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
+            ServerSeconds() < *roomStart + kDropLinkSeconds) {
+            return;
+        }
+        linkDropped = true;
+        dropAt = std::chrono::steady_clock::now();
+        if (noticeSink) {
+            noticeSink("loopback battle server: drops the client's link");
+        }
+    }
+
+    // A reconnect's snapshot of the room that fights back: its others where they stand, its
+    // scores and its end time.
+    void BattleSnapshot(message::SCP_PlayerJoinLoadEnd& info) const {
+        if (!BattleScripted() || !room || !roomStart) {
+            return;
+        }
+        info.set_battleendtime(*roomStart + (endless ? 600.0f : FightRule().seconds));
+        for (const BattleScript::Seat& seat : room->Seats()) {
+            if (seat.playerId != kOwnPlayerId) {
+                *info.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+            }
+        }
+        room->ListObjects(info);
+        auto* state = info.mutable_battlemodeinfo();
+        state->set_teamascore(room->Score(1));
+        state->set_teambscore(room->Score(2));
+        state->set_teamakills(room->Score(1));
+        state->set_teambkills(room->Score(2));
     }
 
     // --- the skills script ---
@@ -1736,7 +1775,11 @@ struct BattleTestServer::Impl {
                     info->set_isbegin(true);
                     info->set_servertime(ServerSeconds());
                     info->set_battleendtime(ServerSeconds() + 600);
-                    ListLiveSummoned(*info);
+                    if (BattleScripted()) {
+                        BattleSnapshot(*info);
+                    } else {
+                        ListLiveSummoned(*info);
+                    }
                     if (modeRun) {
                         *info->mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
                     }

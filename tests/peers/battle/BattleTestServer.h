@@ -54,6 +54,9 @@
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
 // pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
 // script; its second skill button holds the hook and the tactical visor in turn (RoomVisor.h).
+// Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
+// drops the client's link once; a reconnect (42) is answered with the room's players, objects,
+// drops and scores.
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the

@@ -1,27 +1,36 @@
 // The room's comings and goings: one of the others leaves near the end and the room plays on
 // without it, the own player's rescue is reported as it begins and stops, each team's first kill
-// starts its kill timer, and the own player's revival with the rifle brings the rifle's record.
+// starts its kill timer, the own player's revival with the rifle brings the rifle's record, and a
+// reconnect's snapshot lists the room's objects and drops as they are.
 
 #include <gtest/gtest.h>
 
 #include <google/protobuf/message.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CSP_SavePlayer.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_ItemDropDelete.pb.h"
+#include "SCP_ItemDropped.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerSavingUpdate.pb.h"
 #include "SCP_PlayerWeaponInfo.pb.h"
+#include "SCP_SummonedCreate.pb.h"
+#include "SCP_SummonedDead.pb.h"
+#include "SCP_SummonedExplode.pb.h"
 #include "SCP_TeamKillTimer.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/RoomLife.h"
 #include "tests/peers/battle/RoomRoster.h"
+#include "tests/peers/battle/RoomSummons.h"
 
 namespace kestrow::testing {
 namespace {
@@ -60,8 +69,8 @@ TEST(RoomRoster, TheOwnPlayersRescueIsReportedAsItBeginsAndAsItStops) {
     message::CSP_SavePlayer save;
     save.set_targetplayerid(3);
     const std::string bytes = save.SerializeAsString();
-    life.OnClient(roster_ids::CSP_SavePlayer, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                  2, bodies, out);
+    life.OnClient(roster_ids::CSP_SavePlayer,
+                  {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 2, bodies, out);
     out.sent.clear();
     roster.WatchRescue(life, bodies, 2, out);
     roster.WatchRescue(life, bodies, 2.5f, out);
@@ -141,7 +150,54 @@ TEST(RoomRoster, TheLastOfTheOthersLeavesNearTheEndAndTheRoomPlaysOnWithoutIt) {
     EXPECT_EQ(room.Seats().size(), seats - 1);
     EXPECT_FALSE(room.PositionOf(last).has_value());
     const auto& players = room.end()->players;
-    EXPECT_TRUE(std::none_of(players.begin(), players.end(), [last](const auto& p) { return p.playerId == last; }));
+    EXPECT_TRUE(
+        std::none_of(players.begin(), players.end(), [last](const auto& p) { return p.playerId == last; }));
+}
+
+// What the client rebuilds its room from after a reconnect: every object the room made and has
+// not ended, every drop lying and not taken.
+TEST(RoomRoster, AReconnectsSnapshotListsTheObjectsAndDropsTheRoomHasNow) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript room(*map, {});
+    RosterSink out;
+    room.Start(0.0f);
+    for (float t = 0; t < 30.0f && !room.over(); t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    std::set<std::int32_t> live;
+    for (const auto& made : out.All<message::SCP_SummonedCreate>(roster_ids::SCP_SummonedCreate)) {
+        live.insert(made.motioninfo().uid());
+    }
+    for (const auto& gone : out.All<message::SCP_SummonedDead>(roster_ids::SCP_SummonedDead)) {
+        live.erase(gone.summoneduid());
+    }
+    for (const auto& burst : out.All<message::SCP_SummonedExplode>(roster_ids::SCP_SummonedExplode)) {
+        live.erase(burst.motionuid());
+    }
+    std::set<std::int32_t> lying;
+    for (const auto& drop : out.All<message::SCP_ItemDropped>(roster_ids::SCP_ItemDropped)) {
+        lying.insert(drop.dropid());
+    }
+    for (const auto& taken : out.All<message::SCP_ItemDropDelete>(roster_ids::SCP_ItemDropDelete)) {
+        lying.erase(taken.dropid());
+    }
+    ASSERT_FALSE(live.empty()) << "the room's waves made objects by now";
+    ASSERT_FALSE(lying.empty()) << "a death left a supply";
+
+    message::SCP_PlayerJoinLoadEnd snapshot;
+    room.ListObjects(snapshot);
+    std::set<std::int32_t> listed;
+    for (const auto& object : snapshot.motioninfolist()) {
+        listed.insert(object.uid());
+    }
+    std::set<std::int32_t> listedDrops;
+    for (const auto& drop : snapshot.itemlist()) {
+        listedDrops.insert(drop.dropid());
+        EXPECT_EQ(drop.dropstate(), message::CustomEnum::item_active);
+    }
+    EXPECT_EQ(listed, live);
+    EXPECT_EQ(listedDrops, lying);
 }
 
 }  // namespace

@@ -96,6 +96,9 @@ public:
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                   RoomPacketSink& out);
 
+    // The objects live now, as a reconnect's snapshot lists them.
+    void ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const;
+
     int created() const { return m_created; }
     int sightings() const { return m_sightings; }
     int ownItems() const { return m_ownItems; }
