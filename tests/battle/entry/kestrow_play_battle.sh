@@ -94,14 +94,14 @@ for run in seed1 seed2 minimal; do
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
 done
 # The seeds' players use the visor of their second skill button: its locks and the camera's look.
-# (The room sends 24 and 109 too, on the own player's revivals with the rifle and its rescues,
-# which the course of a run decides.)
+# (The room sends 109 too, on the own player's rescues, which the course of a run decides.)
 for run in seed1 seed2; do
   for line in 'battle: visor \(locked\|on, no enemy\)' 'battle: camera effect visor look on (grain on, vignette on)$' \
     'battle: camera effect visor look off$'; do
     grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
   done
-  # One of the others leaves near the end; each team's first kill starts its kill timer.
+  # One of the others leaves near the end; each team's first kill starts its kill timer. (The own
+  # player's revivals bring the rifle's record, 24, when its death comes early enough.)
   grep -q 'battle: player [A-Za-z]* ([0-9]*) left the room$' "$work/$run/out" || fail $run "nobody left the room"
   sent=" $(sed -n "s/.*at the room's end, ids in .*; out //p" "$work/$run/tally" | head -1) "
   for id in 13 29 43; do

@@ -637,7 +637,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         out.Send(script_ids::SCP_PlayerRevive, revive);
         if (!fighter.bot) {
-            roster.OwnRevived(fighter.gun->id, now, out);
+            roster.OwnRevived(now, out);
         }
     }
 

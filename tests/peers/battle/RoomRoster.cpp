@@ -104,10 +104,7 @@ void RoomRoster::Kill(std::int32_t team, RoomPacketSink& out) {
     }
 }
 
-void RoomRoster::OwnRevived(std::int32_t gun, float now, RoomPacketSink& out) {
-    if (gun != kRifle) {
-        return;
-    }
+void RoomRoster::OwnRevived(float now, RoomPacketSink& out) {
     m_rifle.set_servertime(now);
     out.Send(roster_ids::SCP_PlayerWeaponInfo, m_rifle);
 }

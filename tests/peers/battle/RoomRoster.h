@@ -3,7 +3,7 @@
 // them: one of the others leaves the room near its end (13, after which the room plays on
 // without it); the own player's rescue of a downed mate is reported as it begins and as it stops
 // (109); each team's first kill starts that team's kill timer (29); and each revival of the own
-// player with the rifle in hand brings the rifle's record again, magazine and bag full (24). The
+// player brings the record of the rifle it always carries again, magazine and bag full (24). The
 // room script owns it, and does the leaving itself.
 
 #include <cstdint>
@@ -43,8 +43,8 @@ public:
                      RoomPacketSink& out);
     // A kill by `team`: its first starts the team's kill timer (29).
     void Kill(std::int32_t team, RoomPacketSink& out);
-    // The own player is back with `gun` in hand.
-    void OwnRevived(std::int32_t gun, float now, RoomPacketSink& out);
+    // The own player is back.
+    void OwnRevived(float now, RoomPacketSink& out);
 
     int leaves() const { return m_leaves; }
     int rescueReports() const { return m_rescueReports; }

@@ -1,6 +1,6 @@
 // The room's comings and goings: one of the others leaves near the end and the room plays on
 // without it, the own player's rescue is reported as it begins and stops, each team's first kill
-// starts its kill timer, the own player's revival with the rifle brings the rifle's record, and a
+// starts its kill timer, the own player's revival brings the rifle's record, and a
 // reconnect's snapshot lists the room's objects and drops as they are.
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST(RoomRoster, TheOwnPlayersRescueIsReportedAsItBeginsAndAsItStops) {
     EXPECT_EQ(roster.rescueReports(), 2);
 }
 
-TEST(RoomRoster, EachTeamsFirstKillStartsItsTimerAndTheRifleComesBackWithARevival) {
+TEST(RoomRoster, EachTeamsFirstKillStartsItsTimerAndARevivalBringsTheRiflesRecord) {
     RoomRoster roster(nullptr);
     RosterSink out;
     for (const std::int32_t team : {1, 1, 2, 2, 0, 3}) {
@@ -101,9 +101,7 @@ TEST(RoomRoster, EachTeamsFirstKillStartsItsTimerAndTheRifleComesBackWithAReviva
     EXPECT_EQ(timers[1].teamid(), 2);
 
     out.sent.clear();
-    roster.OwnRevived(301, 5, out);
-    EXPECT_TRUE(out.sent.empty()) << "another gun in hand: its record is not the rifle's";
-    roster.OwnRevived(RoomRoster::kRifle, 6, out);
+    roster.OwnRevived(6, out);
     const auto records = out.All<message::SCP_PlayerWeaponInfo>(roster_ids::SCP_PlayerWeaponInfo);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].weaponid(), RoomRoster::kRifle);
