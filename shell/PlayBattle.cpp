@@ -38,6 +38,7 @@
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
+#include "shell/RunDressing.h"
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
@@ -113,6 +114,7 @@ struct PlayBattle::Impl {
     RunLife life;
     // What the battle camera and the effects show, told once.
     RunPresent present;
+    RunDressing dressing;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -183,6 +185,7 @@ void PlayBattle::PlayFrame() {
     }
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
+    self.dressing.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.
