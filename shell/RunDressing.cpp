@@ -47,8 +47,9 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
     if (!m_caustics) {
         for (const auto* caustics : engine::Object::FindObjectsOfType<presentation::causticsProjector>()) {
             const auto* projector = caustics->gameObject().GetComponent<engine::rendering::Projector>();
-            const std::string image =
-                projector != nullptr && projector->material ? projector->material->GetTexture("_Caustic") : "";
+            const std::string image = projector != nullptr && projector->material
+                                          ? projector->material->GetTexture("_Caustic")
+                                          : "";
             // The second image shows the cycle turning, not only its first frame.
             if (!image.empty() && image != caustics->images.front()) {
                 m_caustics = true;
