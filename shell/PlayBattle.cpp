@@ -39,6 +39,7 @@
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
 #include "shell/RunDressing.h"
+#include "shell/RunGuides.h"
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
@@ -115,6 +116,7 @@ struct PlayBattle::Impl {
     // What the battle camera and the effects show, told once.
     RunPresent present;
     RunDressing dressing;
+    RunGuides guides;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -186,6 +188,7 @@ void PlayBattle::PlayFrame() {
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
     self.dressing.Watch(context, [this](std::string_view line) { Report(line); });
+    self.guides.Watch(*world, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.
