@@ -23,8 +23,9 @@ bool Drawn(const engine::rendering::LineRenderer* line) {
 
 void RunGuides::Watch(battle::BattleSceneProxy& world, const Report& report) {
     const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
-    const auto* machine =
-        local != nullptr ? dynamic_cast<const battle::PlayerActionMachine*>(local->actionBehaviour()) : nullptr;
+    const auto* machine = local != nullptr
+                              ? dynamic_cast<const battle::PlayerActionMachine*>(local->actionBehaviour())
+                              : nullptr;
     if (machine == nullptr || machine->actionState() != battle::EActionState::HoldSkill) {
         return;
     }
@@ -40,14 +41,16 @@ void RunGuides::Watch(battle::BattleSceneProxy& world, const Report& report) {
         if (!m_route && seeker->pathResult().canReach && !seeker->route().empty()) {
             m_route = true;
             report(fmt::format("battle: seeker mine route of {} points over {} corners after {} path queries",
-                               seeker->route().size(), seeker->pathResult().path.size(), seeker->pathQueries()));
+                               seeker->route().size(), seeker->pathResult().path.size(),
+                               seeker->pathQueries()));
         }
     } else if (const auto* air = dynamic_cast<const battle::AssistShadowInTheAir*>(guide)) {
         const engine::GameObject* area = air->attackArea();
         if (!m_air && Drawn(air->line()) && area != nullptr && area->activeInHierarchy()) {
             m_air = true;
-            report(fmt::format("battle: drone preview line of {:.1f} m to its area marker",
-                               engine::Vector3::Distance(air->startPosition(), area->transform().position())));
+            report(
+                fmt::format("battle: drone preview line of {:.1f} m to its area marker",
+                            engine::Vector3::Distance(air->startPosition(), area->transform().position())));
         }
     }
 }
