@@ -7,12 +7,14 @@
 #include "app/ui/SpriteProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/registry/Context.h"
 #include "presentation/effects/ParticleSpritePool.h"
+#include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 
 namespace kestrow::app {
@@ -38,8 +40,11 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
             const std::string name = ShownSheetSprite(*pool);
             if (!name.empty() && sprites != nullptr) {
                 m_sheet = true;
-                report(fmt::format("battle: particle sheet {} shows {} from the atlas ({} held)",
-                                   pool->gameObject().name(), name, sprites->SpriteReferenceCount(name)));
+                const bool poolable = presentation::ParticleSpritePool::CanPool(
+                    pool->gameObject().GetComponent<engine::effects::ParticleSystem>());
+                report(fmt::format("battle: particle sheet {} shows {} from the atlas ({} held{})",
+                                   pool->gameObject().name(), name, sprites->SpriteReferenceCount(name),
+                                   poolable ? ", poolable" : ""));
                 break;
             }
         }
@@ -56,6 +61,32 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
                 report(fmt::format("battle: caustics {} cycle to {}", caustics->gameObject().name(), image));
                 break;
             }
+        }
+    }
+    if (!m_stoneTold) {
+        for (const auto* stone : engine::Object::FindObjectsOfType<presentation::Stone>()) {
+            m_stone = m_stone || stone->IsStone;
+            if (m_stone && !stone->IsStone && !stone->isRunning()) {
+                m_stoneTold = true;
+                report(fmt::format("battle: {} turned to stone and back by its clip",
+                                   stone->gameObject().name()));
+            }
+            break;
+        }
+    }
+    if (!m_goneTold) {
+        const auto beams = engine::Object::FindObjectsOfType<presentation::Beam>();
+        const presentation::Beam* beam = beams.empty() ? nullptr : beams.front();
+        const float amount = beam != nullptr && !beam->EffectMaterials.empty()
+                                 ? beam->EffectMaterials.front()->GetFloat(presentation::Beam::kAmount)
+                                 : 0.0f;
+        m_gone = m_gone || amount >= presentation::Beam::kGone;
+        if (m_gone && amount == 0.0f && !beam->isRunning()) {
+            m_goneTold = true;
+            const engine::Transform* parent = beam->transform().parent();
+            report(fmt::format("battle: {} dissolved out and in by its clip, {} fields",
+                               parent != nullptr ? parent->gameObject().name() : beam->gameObject().name(),
+                               beams.size()));
         }
     }
     if (!m_trail) {

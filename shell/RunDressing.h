@@ -1,7 +1,8 @@
 #pragma once
 // What the headless player sees of the map's moving dressing: it notes, once a run each, a
-// particle sheet showing its sprite from the atlas service, caustics cycling their images and a
-// jittering trail line drawn, so a run's log shows they ran.
+// particle sheet showing its sprite from the atlas service, caustics cycling their images, a
+// jittering trail line drawn, a statue turned to stone and back and a gate's fields dissolved out
+// and in by their clips, so a run's log shows they ran.
 #include <functional>
 #include <string_view>
 
@@ -22,6 +23,11 @@ private:
     bool m_sheet = false;
     bool m_caustics = false;
     bool m_trail = false;
+    // Each turn seen, then told once it has come back.
+    bool m_stone = false;
+    bool m_stoneTold = false;
+    bool m_gone = false;
+    bool m_goneTold = false;
 };
 
 }  // namespace kestrow::app

@@ -2,8 +2,11 @@
 
 #include "framework/registry/GameFacade.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <typeindex>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -275,6 +278,20 @@ void BeamController::BeamIn() {
     }
 }
 
+bool BeamController::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
+    static constexpr std::array<std::pair<std::string_view, void (*)(BeamController&)>, 2> kCalls{{
+        {"BeamOut", [](BeamController& c) { c.BeamOut(false); }},
+        {"BeamIn", [](BeamController& c) { c.BeamIn(); }},
+    }};
+    for (const auto& [name, call] : kCalls) {
+        if (event.functionName == name) {
+            call(*this);
+            return true;
+        }
+    }
+    return false;
+}
+
 void BeamController::RemapReferences(const engine::InstantiateMap& map) {
     for (auto& beam : BeamObjects) {
         beam = map.Remap(beam);
@@ -308,6 +325,20 @@ void Stone::StoneToFlesh() {
     }
     m_toFlesh = true;
     Begin();
+}
+
+bool Stone::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
+    static constexpr std::array<std::pair<std::string_view, void (*)(Stone&)>, 2> kCalls{{
+        {"TurnToStone", [](Stone& s) { s.TurnToStone(); }},
+        {"StoneToFlesh", [](Stone& s) { s.StoneToFlesh(); }},
+    }};
+    for (const auto& [name, call] : kCalls) {
+        if (event.functionName == name) {
+            call(*this);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Stone::Begin() {

@@ -119,7 +119,8 @@ TEST_F(AnimationEventsTest, ClipEventsAreReadFromTemplatesInOrderAndWrittenBack)
                                       events + "}]}}]}}",
                                   "statue", types);
     };
-    GameObject& go = *read(R"([{"time": 1, "functionName": "TurnToStone"}, {"time": 3.5, "functionName": "StoneToFlesh"}])");
+    GameObject& go = *read(
+        R"([{"time": 1, "functionName": "TurnToStone"}, {"time": 3.5, "functionName": "StoneToFlesh"}])");
     const auto& clip = (*go.GetComponent<anim::Animation>())["Petrify"]->clip;
     ASSERT_EQ(clip->events.size(), 2u);
     EXPECT_EQ(clip->events[1].functionName, "StoneToFlesh");
@@ -131,10 +132,11 @@ TEST_F(AnimationEventsTest, ClipEventsAreReadFromTemplatesInOrderAndWrittenBack)
         const char* events;
         const char* message;
     };
-    for (const Bad& bad : {Bad{R"([{"time": 5, "functionName": "Late"}])", "must lie in the clip"},
-                           Bad{R"([{"time": 2, "functionName": "B"}, {"time": 1, "functionName": "A"}])",
-                               "events must be in time order"},
-                           Bad{R"([{"time": 1}])", "\"functionName\" is missing"}, Bad{"[3]", "an event is an object"}}) {
+    for (const Bad& bad :
+         {Bad{R"([{"time": 5, "functionName": "Late"}])", "must lie in the clip"},
+          Bad{R"([{"time": 2, "functionName": "B"}, {"time": 1, "functionName": "A"}])",
+              "events must be in time order"},
+          Bad{R"([{"time": 1}])", "\"functionName\" is missing"}, Bad{"[3]", "an event is an object"}}) {
         try {
             read(bad.events);
             ADD_FAILURE() << bad.events;

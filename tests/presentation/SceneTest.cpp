@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
@@ -21,6 +22,7 @@
 #include "presentation/PresentationServices.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/quality/QualitySwitchers.h"
+#include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
 #include "tests/presentation/PresentationFixture.h"
@@ -263,6 +265,39 @@ TEST_F(SceneTest, TheYardsDressingFollowsTheLevelFromItsTemplate) {
     EXPECT_TRUE(trail->line()->gameObject().activeInHierarchy());
     EXPECT_NE(&trail->line()->gameObject(), child("BarrelFire/Embers/EmberLine"));
     EXPECT_GE(trail->line()->positions().size(), 2u);
+}
+
+// The yard's statue and gate are turned by their own clips' events, not by game code.
+TEST_F(SceneTest, TheYardsStatueAndGateFollowTheirClipsEvents) {
+    Quality().SetQuality(presentation::Quality::High, false, false);
+    std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/Scenes/Map_Yard/Dressing.json");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::templates::TemplateTypes& types = engine::Engine::Current().templateTypes();
+    RegisterPresentationTemplateTypes(types);
+    GameObject& dressing =
+        engine::Object::Instantiate(engine::templates::ReadTemplate(text, "Scenes/Map_Yard/Dressing", types));
+    dressing.SetActive(true);
+    harness.Step();
+    auto& stone = *dressing.transform().Find("Statue")->GetComponent<Stone>();
+    auto& sway = *dressing.transform().Find("Statue/Body")->GetComponent<engine::animation::Animation>();
+    const auto* fields = dressing.transform().Find("Gate/LeftField")->GetComponent<Beam>();
+    ASSERT_FALSE(fields->EffectMaterials.empty());
+    const auto amount = [fields] { return fields->EffectMaterials.front()->GetFloat(Beam::kAmount); };
+    EXPECT_FALSE(stone.IsStone);
+    harness.StepSeconds(2.5);  // the statue's clip passed its turn at 2 s
+    EXPECT_TRUE(stone.IsStone);
+    EXPECT_FLOAT_EQ(sway.states().front().speed, 0.0f) << "its body's clip frozen";
+    harness.StepSeconds(2.0);  // the gate's at 3 s, over its 1.2 s
+    EXPECT_FLOAT_EQ(amount(), Beam::kGone);
+    harness.StepSeconds(3.5);  // back in at 6 s
+    EXPECT_FLOAT_EQ(amount(), 0.0f);
+    EXPECT_TRUE(stone.IsStone) << "turning back from 7 s over 1.5 s";
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(stone.IsStone);
+    EXPECT_FLOAT_EQ(sway.states().front().speed, 1.0f);
+    EXPECT_NE(dressing.transform().Find("Gate/LeftField"), nullptr)
+        << "dissolved out without being destroyed";
 }
 
 TEST_F(SceneTest, CausticsTakeTheNextImageEachDelayAndWrapAround) {
