@@ -76,6 +76,10 @@ for run in seed1 seed2 minimal; do
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
+  # The item button's second item, the seeker mine, finds its route while held.
+  case $run in
+    seed*) grep -q 'battle: seeker mine route of [0-9]* points' "$out" || fail $run "no seeker mine route" ;;
+  esac
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
