@@ -42,9 +42,14 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
                 m_sheet = true;
                 const bool poolable = presentation::ParticleSpritePool::CanPool(
                     pool->gameObject().GetComponent<engine::effects::ParticleSystem>());
-                report(fmt::format("battle: particle sheet {} shows {} from the atlas ({} held{})",
+                const auto* cull = pool->gameObject().GetComponent<presentation::DistanceCull>();
+                report(fmt::format("battle: particle sheet {} shows {} from the atlas ({} held{}{})",
                                    pool->gameObject().name(), name, sprites->SpriteReferenceCount(name),
-                                   poolable ? ", poolable" : ""));
+                                   poolable ? ", poolable" : "",
+                                   cull == nullptr      ? ""
+                                   : cull->culled()     ? ", culled by distance"
+                                   : cull->meshCulled() ? ", mesh culled"
+                                                        : ", in sight"));
                 break;
             }
         }
@@ -92,10 +97,10 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
     if (!m_trail) {
         for (const auto* trail : engine::Object::FindObjectsOfType<presentation::MoveableLineRenderer>()) {
             const engine::rendering::LineRenderer* line = trail->line();
-            if (line != nullptr && line->positions().size() >= 2) {
+            if (line != nullptr && trail->pointsCount() >= 2 && line->positions().size() >= 2) {
                 m_trail = true;
                 report(fmt::format("battle: trail {} drawn with {} points", trail->gameObject().name(),
-                                   line->positions().size()));
+                                   trail->pointsCount()));
                 break;
             }
         }

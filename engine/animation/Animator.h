@@ -58,10 +58,12 @@ struct FloatCurve {
     AnimationCurve curve;
 };
 
-// A call an animation clip makes at `time` seconds: the component method named `functionName`.
+// A call an animation clip makes at `time` seconds: the component method named `functionName`,
+// given `floatParameter` when the method takes one.
 struct AnimationEvent {
     float time = 0.0f;
     std::string functionName;
+    float floatParameter = 0.0f;
 };
 
 struct AnimationClip {

@@ -175,6 +175,7 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& c) {
         animation::AnimationEvent event;
         event.time = AnimNumber(events[i], "time", 0.0f, c);
         event.functionName = AnimString(events[i], "functionName", c, true);
+        event.floatParameter = AnimNumber(events[i], "floatParameter", 0.0f, c);
         if (event.time < 0.0f || event.time > clip->length) {
             c.Fail(fmt::format("an event's \"time\" must lie in the clip, 0 to {} s", clip->length));
         }
@@ -236,7 +237,8 @@ Json WriteClip(const AnimationClip& clip) {
     if (!clip.events.empty()) {
         Json events = Json::array();
         for (const animation::AnimationEvent& e : clip.events) {
-            events.push_back(Json{{"time", e.time}, {"functionName", e.functionName}});
+            events.push_back(Json{
+                {"time", e.time}, {"functionName", e.functionName}, {"floatParameter", e.floatParameter}});
         }
         j["events"] = std::move(events);
     }

@@ -328,13 +328,16 @@ void Stone::StoneToFlesh() {
 }
 
 bool Stone::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
-    static constexpr std::array<std::pair<std::string_view, void (*)(Stone&)>, 2> kCalls{{
-        {"TurnToStone", [](Stone& s) { s.TurnToStone(); }},
-        {"StoneToFlesh", [](Stone& s) { s.StoneToFlesh(); }},
+    static constexpr std::array<std::pair<std::string_view, void (*)(Stone&, float)>, 2> kCalls{{
+        {"TurnToStone",
+         [](Stone& s, float length) { length > 0.0f ? s.TurnToStone(length) : s.TurnToStone(); }},
+        {"StoneToFlesh",
+         [](Stone& s, float length) { length > 0.0f ? s.StoneToFlesh(length) : s.StoneToFlesh(); }},
     }};
+    // A positive parameter is the turn's length; none keeps the one set.
     for (const auto& [name, call] : kCalls) {
         if (event.functionName == name) {
-            call(*this);
+            call(*this, event.floatParameter);
             return true;
         }
     }

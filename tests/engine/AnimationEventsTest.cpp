@@ -120,13 +120,17 @@ TEST_F(AnimationEventsTest, ClipEventsAreReadFromTemplatesInOrderAndWrittenBack)
                                   "statue", types);
     };
     GameObject& go = *read(
-        R"([{"time": 1, "functionName": "TurnToStone"}, {"time": 3.5, "functionName": "StoneToFlesh"}])");
+        R"([{"time": 1, "functionName": "TurnToStone", "floatParameter": 1.5}, {"time": 3.5, "functionName": "StoneToFlesh"}])");
     const auto& clip = (*go.GetComponent<anim::Animation>())["Petrify"]->clip;
     ASSERT_EQ(clip->events.size(), 2u);
     EXPECT_EQ(clip->events[1].functionName, "StoneToFlesh");
     EXPECT_FLOAT_EQ(clip->events[1].time, 3.5f);
+    EXPECT_FLOAT_EQ(clip->events[0].floatParameter, 1.5f);
+    EXPECT_FLOAT_EQ(clip->events[1].floatParameter, 0.0f);
     GameObject& again = tpl::ReadTemplate(tpl::WriteTemplate(go, types), "again", types);
-    EXPECT_EQ((*again.GetComponent<anim::Animation>())["Petrify"]->clip->events.size(), 2u);
+    const auto& back = (*again.GetComponent<anim::Animation>())["Petrify"]->clip->events;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FLOAT_EQ(back[0].floatParameter, 1.5f);
 
     struct Bad {
         const char* events;

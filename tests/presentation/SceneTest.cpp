@@ -287,6 +287,7 @@ TEST_F(SceneTest, TheYardsStatueAndGateFollowTheirClipsEvents) {
     EXPECT_FALSE(stone.IsStone);
     harness.StepSeconds(2.5);  // the statue's clip passed its turn at 2 s
     EXPECT_TRUE(stone.IsStone);
+    EXPECT_FLOAT_EQ(stone.EffectLength, 1.5f) << "the event's length, not the template's";
     EXPECT_FLOAT_EQ(sway.states().front().speed, 0.0f) << "its body's clip frozen";
     harness.StepSeconds(2.0);  // the gate's at 3 s, over its 1.2 s
     EXPECT_FLOAT_EQ(amount(), Beam::kGone);

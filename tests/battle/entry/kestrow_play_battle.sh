@@ -97,7 +97,7 @@ for run in seed1 seed2 minimal; do
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
   # The yard's dressing moves: its fire's sheet sprite from the atlas, its caustics, its embers, and
   # the statue and the gate their clips' events turn.
-  for line in 'battle: particle sheet BarrelFire shows fx_flame from the atlas ([1-9][0-9]* held, poolable)$' \
+  for line in 'battle: particle sheet BarrelFire shows fx_flame from the atlas ([1-9][0-9]* held, poolable, .*)$' \
     'battle: caustics Caustics cycle to Caustics_0[23]$' 'battle: trail Embers drawn with [0-9]* points$' \
     'battle: Statue turned to stone and back by its clip$' 'battle: Gate dissolved out and in by its clip, 2 fields$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
