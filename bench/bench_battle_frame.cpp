@@ -18,12 +18,16 @@
 // navigation, aiming and firing with their guns' data, playing shots back, hurting, killing and
 // reviving, keeping the score), their packets framed by the client's codec and received on the
 // battle connection as off a socket, and the client's own move frames and shot reports handed back
-// to the room, which checks them.
+// to the room, which checks them; its kill hints shown in their rows. Reports the client's
+// allocations per kill beside the kills, deaths and revivals it received. And the navigation
+// grid's build over the fight map at a battle's load, beside the floor probes alone.
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -43,6 +47,7 @@
 #include "battle/combat/CombatSyncProxy.h"
 #include "battle/combat/SC_AttackSync.h"
 #include "battle/hud/BattleUICamera.h"
+#include "battle/hud/GameplayHintModule.h"
 #include "battle/hud/Perception.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/TouchPad.h"
@@ -62,11 +67,16 @@
 #include "data/battle/BattleProfessionData.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/ZoneModeData.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -124,6 +134,9 @@ public:
         m_connection.Feed(m_frame.stream->Bytes());
         m_clientAllocations += kestrow::testing::ThreadAllocationCount() - before;
         ++packets;
+        kills += msgType == kestrow::protocol::ids::SCP_PlayerKillInfo ? 1 : 0;
+        deaths += msgType == kestrow::protocol::ids::SCP_PlayerDead ? 1 : 0;
+        revivals += msgType == kestrow::protocol::ids::SCP_PlayerRevive ? 1 : 0;
     }
     // The client's allocations while it received the room's packets since the last call.
     std::int64_t TakeClientAllocations() { return std::exchange(m_clientAllocations, 0); }
@@ -142,6 +155,10 @@ public:
     }
 
     std::int64_t packets = 0;
+    // The kill notices, deaths and revivals the client received.
+    std::int64_t kills = 0;
+    std::int64_t deaths = 0;
+    std::int64_t revivals = 0;
 
 private:
     BenchDropConnection& m_connection;
@@ -491,6 +508,11 @@ private:
 public:
     const kestrow::testing::BattleScript* room() const { return m_room.get(); }
     std::int64_t roomPackets() const { return m_feed ? m_feed->packets : 0; }
+    // The kills, deaths and revivals received so far.
+    std::array<std::int64_t, 3> lifeEvents() const {
+        return m_feed ? std::array<std::int64_t, 3>{m_feed->kills, m_feed->deaths, m_feed->revivals}
+                      : std::array<std::int64_t, 3>{};
+    }
     std::int64_t roomAllocations() const { return m_roomAllocations; }
 
 private:
@@ -505,6 +527,9 @@ private:
         }
         m_pad = pad.get();
         const ke::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+        if (m_mode == BenchMode::Room) {
+            ShowHintRows();
+        }
         const auto catalogue =
             ke::ContentFolder(KESTROW_CONTENT_SOURCE_DIR).ReadText("lua/Preload/ModuleInfo.json");
         m_hud = std::make_unique<kb::testing::HudRig>(*m_f.facade, m_canvas.transform(),
@@ -516,6 +541,20 @@ private:
         m_touch.pointerId = 3;
         m_touch.pressPosition = m_touch.position = ke::Vector2(1500, 500);
         m_pad->OnBeginDrag(&m_touch);
+    }
+    // On the main road the kill and side hints are shown as the battle shows them: their row
+    // templates from the sample content, which the battle's assets load for the hint view.
+    void ShowHintRows() {
+        auto* assets = dynamic_cast<kb::testing::FakeAssets*>(m_f.world->assets().get());
+        if (assets == nullptr) {
+            return;
+        }
+        for (const char* path : {kb::GameplayHintView::UI_SIDE_HINT_ITEM_PREFAB_PATH,
+                                 kb::GameplayHintView::UI_TEAM_HINT_ITEM_PREFAB_PATH}) {
+            if (auto templ = m_modelAssets->Read(path)) {
+                assets->templates[path] = templ;
+            }
+        }
     }
     // A conquer battle of three strongholds, the first taken by the own camp, the second being taken
     // by the enemy: the conquer HUD reads it and the perception view marks its points.
@@ -836,6 +875,7 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const std::int64_t interpolations = bench.interpolations();
     const std::int64_t packets = bench.roomPackets();
     const std::int64_t roomAllocations = bench.roomAllocations();
+    const auto lifeBefore = bench.lifeEvents();
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         bench.Frame();
@@ -843,7 +883,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
     const auto frames = static_cast<double>(state.iterations());
     // The client's: the loopback room's own are counted apart.
     const std::int64_t inRoom = bench.roomAllocations() - roomAllocations;
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Count() - inRoom) / frames;
+    const std::int64_t client = allocations.Count() - inRoom;
+    state.counters["allocs/frame"] = static_cast<double>(client) / frames;
     if (mode == BenchMode::Bare) {
         return;
     }
@@ -856,6 +897,15 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         state.counters["room packets/frame"] = static_cast<double>(bench.roomPackets() - packets) / frames;
         state.counters["room allocs/frame"] = static_cast<double>(inRoom) / frames;
         state.counters["kills"] = room->Score(1) + room->Score(2);
+        // What the client received while measured: every kill brings its notice, the death, the
+        // scores and later the revival, so the frame's allocations are shown per kill too.
+        const auto life = bench.lifeEvents();
+        const std::int64_t kills = life[0] - lifeBefore[0];
+        state.counters["kills seen"] = static_cast<double>(kills);
+        state.counters["deaths seen"] = static_cast<double>(life[1] - lifeBefore[1]);
+        state.counters["revivals seen"] = static_cast<double>(life[2] - lifeBefore[2]);
+        state.counters["allocs/kill"] =
+            kills > 0 ? static_cast<double>(client) / static_cast<double>(kills) : 0;
         state.counters["hits accepted"] = room->hitsAccepted();
         state.counters["hits refused"] = room->hitsRefused();
     }
@@ -921,5 +971,87 @@ void BM_MovementPrediction(benchmark::State& state) {
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MovementPrediction);
+
+// The navigation grid the battle's load builds over the fight map (the client's settings, as
+// shell/BattleWorld.cpp sets them), beside its floor probes alone: one downward ray per cell, which
+// any grid of these cells pays.
+struct YardMap {
+    std::unique_ptr<ke::Engine> engine;
+    ke::navigation::NavMeshBuildSettings settings;
+
+    YardMap() {
+        ke::EngineConfig config;
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.createMainCamera = false;
+        engine = std::make_unique<ke::Engine>(config);
+        for (const char* path :
+             {"Scenes/Map_Yard/Ground", "Scenes/Map_Yard/Cover", "Scenes/Map_Yard/Spawns"}) {
+            const auto bytes = ke::ContentAssets::ReadBytes(path);
+            if (!bytes) {
+                continue;
+            }
+            ke::GameObject& made = ke::Object::Instantiate(ke::templates::ReadTemplateAsset(
+                ke::Asset(path, ke::AssetKind::Template, *bytes), path, engine->templateTypes()));
+            made.SetActive(true);
+        }
+        settings.cellSize = 0.5f;
+        settings.agentRadius = 0.3f;
+        settings.agentHeight = 1.8f;
+        settings.stepHeight = 0.4f;
+        settings.maxSlope = 45.0f;
+        settings.layerMask = 273;
+    }
+};
+
+void BM_BattleMapNavBuild(benchmark::State& state) {
+    YardMap map;
+    int cells = 0;
+    int walkable = 0;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        const auto mesh = ke::navigation::NavMesh::Build(map.engine->physics(), map.settings);
+        cells = mesh->cellCount();
+        walkable = mesh->walkableCells();
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["cells"] = cells;
+    state.counters["walkable"] = walkable;
+    state.counters["colliders"] = map.engine->physics().colliderCount();
+    state.counters["allocs/build"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BattleMapNavBuild)->Unit(benchmark::kMillisecond);
+
+void BM_BattleMapFloorProbes(benchmark::State& state) {
+    YardMap map;
+    auto& world = map.engine->physics();
+    int cells = 0;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        const ke::physics::PhysicsWorld::HeldStill still(world);
+        ke::Vector3 low;
+        ke::Vector3 high;
+        if (!world.StaticBounds(map.settings.layerMask, low, high)) {
+            continue;
+        }
+        const float cell = map.settings.cellSize;
+        const int width = std::max(1, static_cast<int>(std::ceil((high.x - low.x) / cell)));
+        const int depth = std::max(1, static_cast<int>(std::ceil((high.z - low.z) / cell)));
+        cells = width * depth;
+        for (int cz = 0; cz < depth; ++cz) {
+            for (int cx = 0; cx < width; ++cx) {
+                const ke::Vector3 from(low.x + (static_cast<float>(cx) + 0.5f) * cell, high.y + 1.0f,
+                                       low.z + (static_cast<float>(cz) + 0.5f) * cell);
+                benchmark::DoNotOptimize(world.RaycastAll(from, ke::Vector3::down(), high.y - low.y + 2.0f,
+                                                          map.settings.layerMask,
+                                                          ke::physics::QueryTriggerInteraction::Ignore));
+            }
+        }
+    }
+    state.counters["cells"] = cells;
+    state.counters["allocs/build"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BattleMapFloorProbes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The hall's frames on the whole client, logged in at the loopback hall server on a manual clock:
+//   BM_EmptyWorldFrame  a frame of an engine whose world holds nothing, the bare engine frame;
 //   BM_BareCanvasFrame  a frame of an engine holding one empty canvas, the baseline;
 //   BM_SteadyHallFrame  a frame of the hall with home and the top bar open and nothing changing;
+//   BM_IdleHallFrame    the same on the device a desktop run reports (`kestrow` on this machine:
+//                       the quality its memory gives, so the text glow passes run), the hall a
+//                       player's idle client steps;
 //   BM_HomeFirstFrame, BM_ShopFirstFrame  the screen opened (closed before, outside the timing)
 //                       and its first frame, from a warm start: its template was loaded and
 //                       shown once before.
@@ -28,13 +32,25 @@ void ReportHallAllocations(benchmark::State& state, std::int64_t allocations) {
 }
 
 // A client in the hall with home showing, its frames settled.
-bool EnterBenchHall(LoopbackHallClient& loopback) {
-    loopback.Start(
-        {.boot = LoopbackHallClient::Boot::WholeClient, .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+bool EnterBenchHall(LoopbackHallClient& loopback, bool desktopDevice = false) {
+    loopback.Start({.boot = LoopbackHallClient::Boot::WholeClient,
+                    .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                    .desktopDevice = desktopDevice});
     const bool entered = loopback.EnterHall([&] { return loopback.Shown(app::Modules::Home); });
     loopback.Frames(120);
     return entered;
 }
+
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    kestrow::testing::EngineHarness harness;
+    harness.StepFrames(30);
+    const kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        harness.Step();
+    }
+    ReportHallAllocations(state, allocations.Count());
+}
+BENCHMARK(BM_EmptyWorldFrame);
 
 void BM_BareCanvasFrame(benchmark::State& state) {
     kestrow::testing::EngineHarness harness;
@@ -61,6 +77,20 @@ void BM_SteadyHallFrame(benchmark::State& state) {
     ReportHallAllocations(state, allocations.Count());
 }
 BENCHMARK(BM_SteadyHallFrame);
+
+void BM_IdleHallFrame(benchmark::State& state) {
+    LoopbackHallClient loopback;
+    if (!EnterBenchHall(loopback, true)) {
+        state.SkipWithError("the client did not reach the hall");
+        return;
+    }
+    const kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        loopback.Frame();
+    }
+    ReportHallAllocations(state, allocations.Count());
+}
+BENCHMARK(BM_IdleHallFrame);
 
 void FirstFrameOf(benchmark::State& state, const std::string& module) {
     LoopbackHallClient loopback;

@@ -1,5 +1,5 @@
 // Cost of the hot-patch prologue: the same method with and without it while no patch is installed
-// (the goal is within a tenth; one benchmark runs both and reports the ratio), with no registry, in a
+// (one benchmark runs both and reports the ratio, in a live registry and with none), with no registry, in a
 // registry without patches and while another member is patched; and a call that goes through an installed Lua
 // patch. Then a host-to-script call with two arguments and a result, through a script table and through a
 // kept function, next to the same call made with the bare Lua API; host heap allocations per call. Last, a
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,10 +95,15 @@ void BM_CallWithPrologueNoPatchInARegistry(benchmark::State& state) {
 }
 BENCHMARK(BM_CallWithPrologueNoPatchInARegistry);
 
-// The two calls side by side in one benchmark, in a live registry without patches, alternating
-// batches so both see the same machine load; reports slotted time over plain time.
-void BM_SlottedOverPlainCall(benchmark::State& state) {
-    BenchRegistry registry;
+// The two calls side by side in one benchmark, alternating batches so both see the same machine
+// load; reports slotted time over plain time. In a live registry without patches (the client's
+// case) and with no registry at all (code that runs before the client builds one, and bare tests).
+template <bool InARegistry>
+void SlottedOverPlainCall(benchmark::State& state) {
+    std::optional<BenchRegistry> registry;
+    if constexpr (InARegistry) {
+        registry.emplace();
+    }
     BenchProxy proxy;
     constexpr int kBatch = 4096;
     using Clock = std::chrono::steady_clock;
@@ -120,7 +126,14 @@ void BM_SlottedOverPlainCall(benchmark::State& state) {
     state.counters["slotted/plain"] =
         static_cast<double>(slotted.count()) / static_cast<double>(std::max<Clock::rep>(plain.count(), 1));
 }
+void BM_SlottedOverPlainCall(benchmark::State& state) {
+    SlottedOverPlainCall<true>(state);
+}
 BENCHMARK(BM_SlottedOverPlainCall);
+void BM_SlottedOverPlainCallAlone(benchmark::State& state) {
+    SlottedOverPlainCall<false>(state);
+}
+BENCHMARK(BM_SlottedOverPlainCallAlone);
 
 // Another member is patched, this one is not.
 void BM_CallWithPrologueOtherMemberPatched(benchmark::State& state) {

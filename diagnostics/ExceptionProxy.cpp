@@ -130,8 +130,11 @@ void ExceptionProxy::Update() {
     const bool inBattle = states != nullptr && states->isInBattle();
 
     bool showBox = false;
-    std::deque<userlog::ExceptionLog> toPrint;
-    std::deque<userlog::ExceptionLog> toUpload;
+    // The proxy's own lists, swapped with the queues: a new deque allocates even while empty.
+    std::deque<userlog::ExceptionLog>& toPrint = m_toPrint;
+    std::deque<userlog::ExceptionLog>& toUpload = m_toUpload;
+    toPrint.clear();
+    toUpload.clear();
     std::size_t dropped = 0;
     const std::int32_t now = UnixSeconds(*m_shared->clock);
     {
@@ -152,7 +155,9 @@ void ExceptionProxy::Update() {
                 record.exceptionTime = now;
             }
         }
-        toPrint.swap(m_shared->printQueue);
+        if (!m_shared->printQueue.empty()) {
+            toPrint.swap(m_shared->printQueue);
+        }
         for (auto& record : toPrint) {
             if (record.exceptionTime == 0) {
                 record.exceptionTime = now;

@@ -106,6 +106,9 @@ private:
     engine::ListenerToken m_exceptionToken = 0;
     engine::ListenerToken m_logToken = 0;
     std::size_t m_reportedDrops = 0;
+    // What one step took from the queues, kept so that a step with nothing to do allocates nothing.
+    std::deque<userlog::ExceptionLog> m_toPrint;
+    std::deque<userlog::ExceptionLog> m_toUpload;
 };
 
 }  // namespace kestrow::app

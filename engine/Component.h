@@ -2,15 +2,21 @@
 // Components and their callbacks. The order in which the engine calls them is documented at the top
 // of engine/detail/World.cpp (the frame driver) and in ARCHITECTURE.md.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Object.h"
 
 namespace kestrow::engine {
+
+namespace detail {
+struct ComponentPhases;
+}
 
 // Original -> copy, for the objects and components of one Instantiate call.
 class InstantiateMap {
@@ -93,9 +99,12 @@ protected:
 
 private:
     friend class detail::World;
+    friend struct detail::ComponentPhases;
 
     GameObject* m_gameObject = nullptr;
-    std::size_t m_slot = static_cast<std::size_t>(-1);  // index in the world's callback list
+    std::size_t m_slot = static_cast<std::size_t>(-1);      // index in the world's callback list
+    std::size_t m_stepSlot = static_cast<std::size_t>(-1);  // index in its list of stepped ones
+    std::uint8_t m_phases = 0xFF;  // the per-frame callbacks its class overrides; all when unknown
     bool m_enabled = true;
     bool m_awake = false;
     bool m_started = false;
@@ -103,6 +112,50 @@ private:
     bool m_activeAndEnabled = false;
     bool m_receivesCallbacks = true;  // false for Transform
 };
+
+namespace detail {
+
+// The per-frame callbacks (FixedUpdate, Update, LateUpdate) a component class overrides: the world
+// steps only those, so the many components that override none cost no frame time. A class whose
+// member cannot be inspected counts as overriding it.
+struct ComponentPhases {
+    static constexpr std::uint8_t kFixedUpdate = 1;
+    static constexpr std::uint8_t kUpdate = 2;
+    static constexpr std::uint8_t kLateUpdate = 4;
+
+    template <class T>
+    static constexpr std::uint8_t Of() {
+        std::uint8_t phases = 0;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                      }) {
+            phases |= kFixedUpdate;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; }) {
+            phases |= kUpdate;
+        }
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+                      }) {
+            phases |= kLateUpdate;
+        }
+        return phases;
+    }
+    template <class T>
+    static void Set(T& component) {
+        static_cast<Component&>(component).m_phases = Of<T>();
+    }
+};
+
+}  // namespace detail
+
+// A new component of type T, for GameObject::AddComponent and the template types.
+template <class T, class... Args>
+requires std::is_base_of_v<Component, T> std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    detail::ComponentPhases::Set(*component);
+    return component;
+}
 
 // Gives a component the copy behaviour Instantiate needs, through its copy constructor:
 //   class Spinner : public Cloneable<Spinner> { ... };

@@ -37,6 +37,10 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     return m_world->Attach(*this, std::move(component));
 }
 
+std::uint64_t GameObject::hierarchyVersion() const {
+    return m_world->structureVersion();
+}
+
 namespace {
 
 GameObject* FindByName(GameObject& go, std::string_view name) {

@@ -67,7 +67,7 @@ public:
 
     template <class T, class... Args>
     requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
-        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
     }
     // Attaches a component made elsewhere; Awake/OnEnable run now when the object is active.
     Component& AddComponent(std::unique_ptr<Component> component);
@@ -120,6 +120,9 @@ public:
     std::size_t componentCount() const { return m_components.size(); }
     // Changes whenever a component is added or removed, so lookups over the list can be cached.
     std::uint32_t componentVersion() const { return m_componentVersion; }
+    // Changes whenever any object of this one's world is made, destroyed, reparented or
+    // reordered, or gains or loses a component: a search below an object can be kept until then.
+    std::uint64_t hierarchyVersion() const;
     Component& GetComponentAt(std::size_t index) const { return *m_components.at(index); }
 
     Handle<GameObject> GetHandle() const { return Handle<GameObject>(const_cast<GameObject*>(this)); }

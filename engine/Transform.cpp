@@ -45,11 +45,27 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     SetLocalRotation(q);
 }
 
+void Transform::RefreshWorld() const {
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent != nullptr) {
+        if (m_parent->m_worldDirty) {
+            m_parent->RefreshWorld();
+        }
+        m_worldMatrix = m_parent->m_worldMatrix * local;
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);
+    } else {
+        m_worldMatrix = local;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    }
+    m_worldDirty = false;
+    ++m_worldRevision;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
     if (m_worldDirty) {
-        Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-        m_worldMatrix = m_parent != nullptr ? m_parent->localToWorldMatrix() * local : local;
-        m_worldDirty = false;
+        RefreshWorld();
     }
     return m_worldMatrix;
 }
@@ -67,7 +83,10 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent != nullptr ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (m_worldDirty) {
+        RefreshWorld();
+    }
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -80,7 +99,10 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent != nullptr ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    if (m_worldDirty) {
+        RefreshWorld();
+    }
+    return m_worldScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -221,6 +243,7 @@ void MoveTo(std::vector<T*>& list, T* item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+    gameObject().m_world->StructureChanged();
     if (m_parent != nullptr) {
         MoveTo(m_parent->m_children, this, index);
     } else {

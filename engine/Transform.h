@@ -2,6 +2,7 @@
 // Placement of a scene object: local position, rotation and scale relative to the parent, and the
 // parent/child tree with sibling order. Every scene object has exactly one Transform.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     // Set by every change of placement; cleared by whoever reads it.
     bool hasChanged() const { return m_hasChanged; }
     void SetHasChanged(bool changed) { m_hasChanged = changed; }
+    // Moves on each time the world placement is worked out again after a change here or above:
+    // an unchanged number after a read of the placement means it is the same as at the last one.
+    std::uint64_t worldRevision() const { return m_worldRevision; }
 
 private:
     friend class detail::World;
@@ -95,6 +99,8 @@ private:
     // Drops the cached world matrix of this object and of everything below it; the world calls it
     // whenever it changes the parent.
     void PlacementChanged();
+    // Works out the world matrix, rotation and scale from the parent's, which it brings up first.
+    void RefreshWorld() const;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -104,9 +110,13 @@ private:
     bool m_hasChanged = true;
     // The world matrix, worked out on first use after a change here or above: reading positions
     // is far more frequent than moving, and deep trees multiply every level. A clean matrix has
-    // clean ancestors, so a dirty one has only dirty descendants.
+    // clean ancestors, so a dirty one has only dirty descendants. The world rotation and scale
+    // ride on the same flag: the hit boxes' placement reads them for every bone at every query.
     mutable Matrix4x4 m_worldMatrix;
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale = Vector3::one();
     mutable bool m_worldDirty = true;
+    mutable std::uint64_t m_worldRevision = 0;
 };
 
 }  // namespace kestrow::engine

@@ -186,6 +186,12 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("highQuality", &QualitySwitcher::highQuality)
         .Field("middleQuality", &QualitySwitcher::middleQuality)
         .Field("lowQuality", &QualitySwitcher::lowQuality);
+    types.Add<PostProcessQualitySwitcher>("PostProcessQualitySwitcher")
+        .Field("enableLow", &PostProcessQualitySwitcher::enableLow)
+        .Field("enableVeryLow", &PostProcessQualitySwitcher::enableVeryLow)
+        .Field("highProfile", &PostProcessQualitySwitcher::highProfile)
+        .Field("middleProfile", &PostProcessQualitySwitcher::middleProfile)
+        .Field("lowProfile", &PostProcessQualitySwitcher::lowProfile);
     types.Add<LightConfigQualitySwitcher>("LightConfigQualitySwitcher")
         .Field("enableLow", &LightConfigQualitySwitcher::enableLow)
         .Field("enableVeryLow", &LightConfigQualitySwitcher::enableVeryLow)

@@ -4,8 +4,8 @@
 // given at registration. The slot holds no patch. A hot-patch script installs one through its
 // runtime (HotPatch.Install) into the live registry's table of installed patches, indexed by slot;
 // a later registry starts with none, and a runtime that goes takes its patches with it. A method
-// opens with the prologue, which reads the registry and its table pointer (null while no patch is
-// installed) and nothing more on the no-patch path:
+// opens with the prologue, which reads the current registry's table pointer (null while no patch
+// is installed or no registry lives) and nothing more on the no-patch path:
 //
 //   int ShopProxy::GetPrice(int goodsId) const {
 //       KESTROW_PATCHABLE(ShopProxy, GetPrice, goodsId);
@@ -128,11 +128,8 @@ private:
 };
 
 PatchBinding* PatchSlot::Installed() const noexcept {
-    const framework::RegistryBase* registry = framework::RegistryBase::Current();
-    if (registry == nullptr) [[unlikely]] {  // before the root has built one, or after it is gone
-        return nullptr;
-    }
-    const void* table = registry->installedPatches();
+    // Null too before the root has built a registry and after it is gone.
+    const void* table = framework::RegistryBase::CurrentInstalledPatches();
     if (table == nullptr) [[likely]] {
         return nullptr;
     }
@@ -310,7 +307,7 @@ struct MethodPatch {
 };
 
 // The call into an installed patch, kept out of line and cold so that the method around the
-// prologue stays as small as its body: the no-patch path is two loads and two tests.
+// prologue stays as small as its body: the no-patch path is two loads and one test.
 template <class Slot, class Self, class... P>
 [[gnu::cold, gnu::noinline]] auto RunPatch(PatchBinding& binding, Self self, const P&... args) {
     return Slot::Call(binding, self, args...);

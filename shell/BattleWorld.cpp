@@ -80,6 +80,7 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/camera/CameraConfig.h"
+#include "presentation/effects/EffectTrigger.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 
@@ -623,7 +624,10 @@ public:
     }
     void InitSniperWarning(engine::GameObject& effect, const engine::Vector3& start,
                            const engine::Vector3& end, float duration, bool enemy) const override {
-        battle::SniperWarning::Attach(effect, start, end, duration, enemy);
+        using Colors = presentation::EffectConfig;
+        battle::SniperWarning::Attach(effect, start, end, duration,
+                                      enemy ? Colors::enemyStartColor : Colors::friendStartColor,
+                                      enemy ? Colors::enemyEndColor : Colors::friendEndColor);
     }
 
 private:

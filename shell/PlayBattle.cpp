@@ -41,6 +41,7 @@
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
+#include "shell/RunPresent.h"
 #include "shell/RunSkills.h"
 
 namespace kestrow::app {
@@ -110,6 +111,8 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> modeGoal;
     // Rescues, executions, cover and hero changes.
     RunLife life;
+    // What the battle camera and the effects show, told once.
+    RunPresent present;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -179,6 +182,7 @@ void PlayBattle::PlayFrame() {
         return;
     }
     Impl& self = *m_impl;
+    self.present.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.
@@ -254,6 +258,8 @@ void PlayBattle::PlayFrame() {
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
+            // The battle may end before the press is due, and the button goes with the screen.
+            press.SetLetGo(true);
             press.SetPresses({TimedPress{std::string("DeadUIStateView/RebornButton"),
                                          engine::Time::realtimeSinceStartupAsDouble()}});
             self.revivePress = engine::Handle<RunPresses>(&press);

@@ -56,7 +56,17 @@ std::optional<std::string_view> ResultScreenPresser::Step(engine::GameObject& ho
                 m_pressTarget = std::string(button);
                 m_pressWait = 0;
             }
-            if (++m_pressWait == kResultReadFrames) {
+            ++m_pressWait;
+            if (m_pressWait == kResultReadFrames + kResultRetryFrames) {
+                // A tap the screen did not take (it is still there, the same button up): a player
+                // taps again.
+                if (m_report) {
+                    m_report(fmt::format("result screen {}: {} did not react, pressed again", screen.module,
+                                         button));
+                }
+                m_pressWait = kResultReadFrames;
+            }
+            if (m_pressWait == kResultReadFrames) {
                 host.AddComponent<RunPresses>().SetPresses(
                     {TimedPress{std::string(button), engine::Time::realtimeSinceStartupAsDouble()}});
             }

@@ -1,7 +1,8 @@
 #pragma once
 // The battle's result screens as a player sees them through: each logged once as it opens
-// (`result screen NAME at frame N`), its button pressed once it has been read. Shared by the run
-// drivers that end a battle; with the account lines around the battle.
+// (`result screen NAME at frame N`), its button pressed once it has been read and again when the
+// screen did not take the tap. Shared by the run drivers that end a battle; with the account lines
+// around the battle.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,8 @@ class ResultScreenPresser {
 public:
     // Frames a result screen (or its next button) shows before the press, as a player reads it first.
     static constexpr int kResultReadFrames = 30;
+    // Frames a pressed button may stay up before it is pressed again.
+    static constexpr int kResultRetryFrames = 90;
 
     ResultScreenPresser(framework::Context context, std::function<void(std::string_view)> report);
 

@@ -93,10 +93,18 @@ framework::Routine RunPhaseRoutine(std::shared_ptr<StartupRun> run, StartupPhase
                     *timedOut = timeout > 0 && Now() >= deadline;
                     return *timedOut;
                 });
-                std::vector<framework::TaskPtr> race;
-                race.push_back(task);
-                race.push_back(std::move(watch));
-                co_yield std::make_shared<framework::WaitForAnyTask>(race);
+                std::vector<framework::TaskPtr> tasks;
+                tasks.push_back(task);
+                tasks.push_back(std::move(watch));
+                auto race = std::make_shared<framework::WaitForAnyTask>(tasks);
+                // Both took their first step in the race's constructor. When one of them already
+                // ended there, the race would only end at its next step, a frame later: the step
+                // goes on at once instead.
+                if (race->QueuedCount() + race->RunningCount() == static_cast<int>(tasks.size())) {
+                    co_yield race;
+                } else {
+                    race->ClearTasks();
+                }
             }
             if (!run->alive()) {
                 co_return;

@@ -6,7 +6,8 @@ Code below the shell works with the context its registry gave it (framework/regi
 or with the collaborators it was handed when it was made; only the shell (the composition root)
 and the script bridge (scripts and hot patches need one global entry point) may reach the
 current registry. What is looked up:
-  - `X::instance()` and `X::sharedInstance()` of any class, and `RegistryBase::Current()`;
+  - `X::instance()` and `X::sharedInstance()` of any class, `RegistryBase::Current()` and
+    `RegistryBase::CurrentInstalledPatches()`;
   - `X::Instance()`, `X::CreateInstance()` and `X::Get()` of a registry-scoped class: one that
     derives from `Manager<X>`, `Singleton<X>` or `SingletonBehaviour<X>`, or whose accessor serves
     the registry's object (SERVED below); written unqualified inside that class's own members
@@ -77,7 +78,7 @@ ENGINE_ACCESSORS = {"Engine::Current", "Engine::TryCurrent"}
 SCOPED_CLASS = re.compile(
     r"\b(?:class|struct)\s+(\w+)\b[^;{]*?:[^;{]*?\b(?:Manager|Singleton|SingletonBehaviour)\s*<\s*(\w+)\s*>")
 LOOKUP = re.compile(r"\b((?:[A-Za-z_]\w*::)*[A-Za-z_]\w*(?:<[^;(){}]*>)?)::"
-                    r"(instance|sharedInstance|Current|TryCurrent|Instance|CreateInstance|Get)\(\)")
+                    r"(instance|sharedInstance|Current|CurrentInstalledPatches|TryCurrent|Instance|CreateInstance|Get)\(\)")
 # The same accessors of a registry-scoped class inside its own members, where a call stands: at
 # the start of a statement or after an operator, never after a type (a declaration).
 UNQUALIFIED = re.compile(r"(?:^|[=(,!{;?:]|\breturn)\s*[&*]?\s*\b(Instance|CreateInstance|Get)\(\)")
@@ -128,9 +129,11 @@ def is_lookup(name, member, scoped):
     owner = name.split("::")[0]
     if member in REGISTRY_ACCESSORS:
         return True
-    if member in ("Current", "TryCurrent"):
-        # Only the registry's slot and the engine; tasks and routines have their own.
-        return name in ("RegistryBase::Current", "Engine::Current", "Engine::TryCurrent")
+    if member in ("Current", "CurrentInstalledPatches", "TryCurrent"):
+        # Only the registry's slot (and the patch table it names) and the engine; tasks and
+        # routines have their own.
+        return name in ("RegistryBase::Current", "RegistryBase::CurrentInstalledPatches", "Engine::Current",
+                        "Engine::TryCurrent")
     return owner in scoped
 
 

@@ -191,14 +191,46 @@ std::optional<TimedPress> ParseTimedTyping(std::string_view text) {
     return press;
 }
 
+namespace {
+
+// The objects with a rect transform named `name`, in the order FindObjectsOfType gives their rect
+// transforms (roots in turn, each depth first), found by name before any type test: the driver
+// looks for its press targets every frame, and a cast per component of the scene cost most of it.
+std::vector<engine::GameObject*> RectObjectsNamed(std::string_view name, bool includeInactive) {
+    std::vector<engine::GameObject*> found;
+    std::vector<const engine::Transform*> stack;
+    for (engine::GameObject* root : engine::detail::AllRootObjects()) {
+        if (!includeInactive && !root->activeInHierarchy()) {
+            continue;
+        }
+        stack.assign(1, &root->transform());
+        while (!stack.empty()) {
+            const engine::Transform* t = stack.back();
+            stack.pop_back();
+            engine::GameObject& object = t->gameObject();
+            if (!includeInactive && !object.activeInHierarchy()) {
+                continue;
+            }
+            if (object.name() == name && engine::ui::RectTransformOf(object) != nullptr) {
+                found.push_back(&object);
+            }
+            const auto& children = t->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back(*it);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
 engine::GameObject* FindPressTarget(std::string_view path) {
     const PressPath split = SplitPressPath(path);
     int left = split.nth;
-    for (engine::ui::RectTransform* rect : engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
-        engine::GameObject& object = rect->gameObject();
-        if (object.activeInHierarchy() && object.name() == split.names.back() &&
-            AncestorsHold(object, split.names) && --left == 0) {
-            return &object;
+    for (engine::GameObject* object : RectObjectsNamed(split.names.back(), false)) {
+        if (object->activeInHierarchy() && AncestorsHold(*object, split.names) && --left == 0) {
+            return object;
         }
     }
     return nullptr;
@@ -282,10 +314,9 @@ PressCheck CheckTarget(std::string_view path, bool anyFreePoint) {
     const PressPath split = SplitPressPath(path);
     bool named = false;
     int left = split.nth;
-    for (engine::ui::RectTransform* rect :
-         engine::Object::FindObjectsOfType<engine::ui::RectTransform>(true)) {
-        engine::GameObject& object = rect->gameObject();
-        if (object.name() != split.names.back() || !AncestorsHold(object, split.names)) {
+    for (engine::GameObject* found : RectObjectsNamed(split.names.back(), true)) {
+        engine::GameObject& object = *found;
+        if (!AncestorsHold(object, split.names)) {
             continue;
         }
         named = true;

@@ -46,7 +46,19 @@ void DisplayLooks::Destroy() {
     m_cachedRendererHandles.clear();
 }
 
+void DisplayLooks::ForgetGoneRenderers() {
+    std::erase_if(m_cachedRendererHandles, [this](const auto& entry) {
+        if (entry.second.Get() != nullptr) {
+            return false;
+        }
+        m_cachedRendererMaterials.erase(entry.first);
+        materialAndColorCached.erase(entry.first);
+        return true;
+    });
+}
+
 void DisplayLooks::AddRenderer(Renderer& renderer, bool skipHitBoxes) {
+    ForgetGoneRenderers();
     if (m_cachedRendererMaterials.count(&renderer) != 0) {
         return;
     }
@@ -60,7 +72,7 @@ void DisplayLooks::AddRenderer(Renderer& renderer, bool skipHitBoxes) {
         materialAndColorCached[&renderer] = renderer.sharedMaterial()->color();
     }
     m_cachedRendererMaterials[&renderer].originMaterials = renderer.sharedMaterials();
-    m_cachedRendererHandles.emplace_back(&renderer);
+    m_cachedRendererHandles.emplace_back(&renderer, engine::Handle<Renderer>(&renderer));
 }
 
 void DisplayLooks::CacheAllMaterials() {
@@ -160,6 +172,7 @@ void DisplayLooks::CheckRendererMaterial(const std::shared_ptr<Material>& usingM
     if (!usingMaterial) {
         return;
     }
+    ForgetGoneRenderers();
     for (auto& [renderer, item] : m_cachedRendererMaterials) {
         if (renderer->sharedMaterial() == usingMaterial) {
             continue;
@@ -180,6 +193,7 @@ void DisplayLooks::CheckRendererMaterial(const std::shared_ptr<Material>& usingM
 }
 
 void DisplayLooks::BecomeRebel() {
+    ForgetGoneRenderers();
     const auto& rebel = m_basis.services.shared->rebelMaterial;
     for (auto& [renderer, item] : m_cachedRendererMaterials) {
         if (item.rebelMaterials.empty()) {
@@ -191,6 +205,7 @@ void DisplayLooks::BecomeRebel() {
 }
 
 void DisplayLooks::BecomeOriginal() {
+    ForgetGoneRenderers();
     for (auto& [renderer, item] : m_cachedRendererMaterials) {
         renderer->SetSharedMaterials(item.originMaterials);
     }
@@ -232,6 +247,7 @@ void DisplayLooks::UpdateInvisibleFade() {
 }
 
 void DisplayLooks::SetVisibleFactor(float factor) {
+    ForgetGoneRenderers();
     for (auto& [renderer, item] : m_cachedRendererMaterials) {
         renderer->GetPropertyBlock(m_materialPropertyBlock);
         m_materialPropertyBlock.SetFloat("_CloakingRatio", factor);
@@ -245,6 +261,7 @@ void DisplayLooks::SetVisibleFactor(float factor) {
 }
 
 void DisplayLooks::ShowGrenadeCautionEffect(bool isShow) {
+    ForgetGoneRenderers();
     for (auto& [renderer, color] : materialAndColorCached) {
         renderer->GetPropertyBlock(m_materialPropertyBlock);
         m_materialPropertyBlock.SetColor("_Color", isShow ? engine::Color(1, 0, 0, 1) : color);

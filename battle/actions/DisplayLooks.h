@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "battle/actions/DisplayBasis.h"
@@ -66,12 +67,16 @@ private:
     void RequestLookMaterials();
     void ReapplyActiveLook();
     void AddRenderer(engine::rendering::Renderer& renderer, bool skipHitBoxes);
+    // Drops the entries of renderers destroyed since they were cached (a gun or model replaced
+    // without its own removal), so no loop below reaches a freed renderer.
+    void ForgetGoneRenderers();
 
     DisplayBasis& m_basis;
     const DisplayRig& m_rig;
     std::map<engine::rendering::Renderer*, MaterialItem> m_cachedRendererMaterials;
     std::map<engine::rendering::Renderer*, engine::Color> materialAndColorCached;
-    std::vector<engine::Handle<engine::rendering::Renderer>> m_cachedRendererHandles;
+    std::vector<std::pair<engine::rendering::Renderer*, engine::Handle<engine::rendering::Renderer>>>
+        m_cachedRendererHandles;
     engine::rendering::MaterialPropertyBlock m_materialPropertyBlock;
     InvisibleFadeType m_visibleFadeType = InvisibleFadeType::None;
     float m_fadeInvisibleFactor = 0;

@@ -220,6 +220,10 @@ void PlayerSightMachine::Init() {
     m_followWorld = std::make_unique<FollowWorld>(*this);
     m_cameraCtrl = std::make_unique<CameraController>(*m_subject);
     m_cameraCtrl->Init();
+    // The effect pools cull by this camera's frustum: without it every world effect is culled.
+    if (auto* world = m_client.proxy<BattleSceneProxy>()) {
+        world->SetCameraFrustum(m_cameraCtrl->sharedFrustumPlanes());
+    }
     m_sightData = SightData{};
     m_sightData.aimModeFov = SightBaseFov();
     m_cameraFollowCtrl = std::make_unique<PlayerCameraFollowCtrl>(*m_cameraCtrl, *m_followWorld);

@@ -240,9 +240,25 @@ void GameplayHintView::AddTeamHint(const std::string& text) {
         return;
     }
     rolls->gameObject().SetActive(true);
-    rolls->Add<TeamHintItem, std::string>(
-        m_teamHintItemTemplate.Get(), text,
-        [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); }, 0, false);
+    if (rolls->laterWhenFull) {
+        // A queued row is filled when it shows: it keeps its own copy of the text.
+        rolls->Add<TeamHintItem, std::string>(
+            m_teamHintItemTemplate.Get(), text,
+            [](TeamHintItem& row, const std::string& shown) { row.SetData(shown); }, 0, false);
+        return;
+    }
+    // Shown at once or dropped: the new row is filled here, so no copy of the text and no filling
+    // call is kept for it (a kill brings one in a full room every few seconds).
+    const int id = rolls->Add<TeamHintItem, int>(m_teamHintItemTemplate.Get(), 0, nullptr, 0, false);
+    for (const ui::RollGroup::RollItem& item : rolls->items()) {
+        if (item.sequence != id || item.isFinished || !item.transform) {
+            continue;
+        }
+        if (TeamHintItem* row = item.transform->gameObject().GetComponent<TeamHintItem>()) {
+            row->SetData(text);
+        }
+        break;
+    }
 }
 
 void GameplayHintView::AddTeamKillHint(const std::string& killer, const std::string& dead, int ownID) {
@@ -251,9 +267,19 @@ void GameplayHintView::AddTeamKillHint(const std::string& killer, const std::str
     const bool isFriend = killerFace != nullptr && killerFace->isFriend(OwnFace());
     const std::string& killerColor = isFriend ? teamHintFriendColorCode : teamHintEnemyColorCode;
     const std::string& deadColor = isFriend ? teamHintEnemyColorCode : teamHintFriendColorCode;
-    AddTeamHint(framework::Format(
-        "<color={0}>{1} </color> {2} <color={3}> {4}</color>", killerColor, app::EscapeRichText(killer),
-        app::LT::FormatKeepRateSpriteString(kKillTypeIcon), deadColor, app::EscapeRichText(dead)));
+    // A kill every few seconds in a full room: the text is written into the kept one, not built
+    // from a string per part.
+    if (m_killIconTag.empty()) {
+        m_killIconTag = app::LT::FormatKeepRateSpriteString(kKillTypeIcon);
+    }
+    std::string& text = m_teamKillHint;
+    text.clear();
+    text.append("<color=").append(killerColor).append(">");
+    app::AppendEscapedRichText(text, killer);
+    text.append(" </color> ").append(m_killIconTag).append(" <color=").append(deadColor).append("> ");
+    app::AppendEscapedRichText(text, dead);
+    text.append("</color>");
+    AddTeamHint(text);
 }
 
 void GameplayHintView::AddCenterHint(const std::string& text, float delay) {
@@ -528,10 +554,15 @@ void GameplayHintView::OnPlayerBeKilled(const data::PlayerDeadInfo& deadInfo) {
     if (killer == nullptr || victim == nullptr) {
         return;
     }
-    if (m_killNotices.size() == kKeptKillNotices) {
-        m_killNotices.pop_front();
+    if (m_killNotices.size() < kKeptKillNotices) {
+        m_killNotices.push_back({killer->name(), victim->name()});
+    } else {
+        // Full: the notices move up one in place and the oldest's strings take the new names, so
+        // the feed allocates no deque block or string once it holds as many as it keeps.
+        std::rotate(m_killNotices.begin(), m_killNotices.begin() + 1, m_killNotices.end());
+        m_killNotices.back().killer.assign(killer->name());
+        m_killNotices.back().victim.assign(victim->name());
     }
-    m_killNotices.push_back({killer->name(), victim->name()});
     ++m_killNoticeCount;
     AddTeamKillHint(killer->name(), victim->name(), deadInfo.hurtFromId);
     if (deadInfo.hurtFromId == mainPlayerID()) {

@@ -212,6 +212,10 @@ private:
     engine::NotCopied<std::vector<DelayedCenterHint>> m_delayedCenterHints;
     engine::NotCopied<std::deque<KillNotice>> m_killNotices;
     engine::NotCopied<std::int64_t> m_killNoticeCount{0};
+    // The team kill hint's text, rebuilt in place for each kill, and the kill icon's tag, made at
+    // the first kill.
+    engine::NotCopied<std::string> m_teamKillHint;
+    engine::NotCopied<std::string> m_killIconTag;
     engine::NotCopied<std::string> m_lastPickup;
     engine::NotCopied<std::int64_t> m_pickupCount{0};
 };

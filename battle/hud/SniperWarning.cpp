@@ -23,12 +23,13 @@ engine::Color TracerWithAlpha(engine::Color c, float alpha) {
 }  // namespace
 
 void SniperWarning::Attach(engine::GameObject& effect, const engine::Vector3& firePos,
-                           const engine::Vector3& hitPos, float duration, bool /*enemy*/) {
+                           const engine::Vector3& hitPos, float duration, const engine::Color& startColor,
+                           const engine::Color& endColor) {
     SniperWarning* warning = effect.GetComponent<SniperWarning>();
     if (warning == nullptr) {
         warning = &effect.AddComponent<SniperWarning>();
     }
-    warning->Init(firePos, hitPos, duration, engine::Color(255, 227, 0, 1), engine::Color(255, 153, 0, 1));
+    warning->Init(firePos, hitPos, duration, startColor, endColor);
 }
 
 void SniperWarning::Init(const engine::Vector3& firePos, const engine::Vector3& hitPos, float duration,

@@ -20,9 +20,10 @@ public:
     SniperWarning() = default;
     SniperWarning(const SniperWarning&) = default;
 
-    // Adds a warning to `effect` (or takes the one it has) and starts it with the default colours.
+    // Adds a warning to `effect` (or takes the one it has) and starts it.
     static void Attach(engine::GameObject& effect, const engine::Vector3& firePos,
-                       const engine::Vector3& hitPos, float duration, bool enemy);
+                       const engine::Vector3& hitPos, float duration, const engine::Color& startColor,
+                       const engine::Color& endColor);
 
     void Init(const engine::Vector3& firePos, const engine::Vector3& hitPos, float duration,
               const engine::Color& startColor, const engine::Color& endColor);

@@ -104,6 +104,7 @@ void World::Call(Component& c, const char* what, Fn&& fn) {
 // ---------------------------------------------------------------- objects
 
 GameObject& World::CreateObject(std::string name, Transform* parent, bool asTemplate) {
+    StructureChanged();
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.m_worldIndex = m_objects.size();
@@ -145,9 +146,14 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
     c.m_gameObject = &go;
     go.m_components.push_back(std::move(component));
     ++go.m_componentVersion;
+    StructureChanged();
     if (c.m_receivesCallbacks) {
         c.m_slot = m_callbacks.size();
         m_callbacks.push_back(&c);
+        if (c.m_phases != 0) {
+            c.m_stepSlot = m_stepped.size();
+            m_stepped.push_back(&c);
+        }
     }
     Reconcile(c);
     return c;
@@ -309,15 +315,13 @@ void World::DestroyComponent(Component& c) {
     }
     GameObject& go = *c.m_gameObject;
     c.m_handleBlock->target = nullptr;
-    if (c.m_slot != static_cast<std::size_t>(-1)) {
-        m_callbacks[c.m_slot] = nullptr;
-        ++m_deadCallbacks;
-    }
+    ForgetCallbacks(c);
     auto it = std::find_if(go.m_components.begin(), go.m_components.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.m_components.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         go.m_components.erase(it);
+        StructureChanged();
         ++go.m_componentVersion;
     }
 }
@@ -373,6 +377,7 @@ void World::DestroyObjectTree(GameObject& root) {
 }
 
 void World::Unlink(GameObject& go) {
+    StructureChanged();
     Transform& t = *go.m_transform;
     std::vector<Transform*>* list = nullptr;
     if (t.m_parent != nullptr) {
@@ -387,6 +392,7 @@ void World::Unlink(GameObject& go) {
 }
 
 void World::Free(GameObject& go) {
+    StructureChanged();
     // Children first; each child is already detached from the world's view by the walk.
     Transform& t = *go.m_transform;
     while (!t.m_children.empty()) {
@@ -398,10 +404,7 @@ void World::Free(GameObject& go) {
     }
     for (auto& c : go.m_components) {
         c->m_handleBlock->target = nullptr;
-        if (c->m_slot != static_cast<std::size_t>(-1)) {
-            m_callbacks[c->m_slot] = nullptr;
-            ++m_deadCallbacks;
-        }
+        ForgetCallbacks(*c);
     }
     go.m_handleBlock->target = nullptr;
     const std::size_t index = go.m_worldIndex;
@@ -455,6 +458,7 @@ void World::Reparent(Transform& child, Transform* parent, bool worldPositionStay
         child.m_parent = parent;
         child.PlacementChanged();
         parent->m_children.push_back(&child);
+        StructureChanged();
         GameObject& p = parent->gameObject();
         SetSceneRecursive(go, p.m_scene, p.m_isTemplate);
     } else {
@@ -564,6 +568,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
         t.m_parent = parent;
         t.PlacementChanged();
         parent->m_children.push_back(&t);
+        StructureChanged();
         GameObject& p = parent->gameObject();
         SetSceneRecursive(copy, p.m_scene, p.m_isTemplate);
         if (worldSpace) {
@@ -776,24 +781,36 @@ void World::FlushStarts() {
     m_startQueue.clear();
 }
 
-void World::RunPhase(void (Component::*callback)(), const char* what) {
-    const std::size_t count = m_callbacks.size();
+// Only the components whose class overrides one of the steps are walked (in the order they were
+// added, as the callback list has them), and each only for the steps it overrides.
+void World::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* what) {
+    const std::size_t count = m_stepped.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_callbacks[i];
-        if (c != nullptr && c->m_started && c->m_activeAndEnabled) {
+        Component* c = m_stepped[i];
+        if (c != nullptr && (c->m_phases & phase) != 0 && c->m_started && c->m_activeAndEnabled) {
             Call(*c, what, [&] { (c->*callback)(); });
         }
     }
 }
 
 void World::RunFixedUpdate() {
-    RunPhase(&Component::FixedUpdate, "FixedUpdate");
+    RunPhase(&Component::FixedUpdate, ComponentPhases::kFixedUpdate, "FixedUpdate");
 }
 void World::RunUpdate() {
-    RunPhase(&Component::Update, "Update");
+    RunPhase(&Component::Update, ComponentPhases::kUpdate, "Update");
 }
 void World::RunLateUpdate() {
-    RunPhase(&Component::LateUpdate, "LateUpdate");
+    RunPhase(&Component::LateUpdate, ComponentPhases::kLateUpdate, "LateUpdate");
+}
+
+void World::ForgetCallbacks(Component& c) {
+    if (c.m_slot != static_cast<std::size_t>(-1)) {
+        m_callbacks[c.m_slot] = nullptr;
+        ++m_deadCallbacks;
+    }
+    if (c.m_stepSlot != static_cast<std::size_t>(-1)) {
+        m_stepped[c.m_stepSlot] = nullptr;
+    }
 }
 
 void World::EndOfFrame(double time) {
@@ -826,6 +843,14 @@ void World::CompactCallbacks() {
         }
     }
     m_callbacks.resize(out);
+    out = 0;
+    for (Component* c : m_stepped) {
+        if (c != nullptr) {
+            c->m_stepSlot = out;
+            m_stepped[out++] = c;
+        }
+    }
+    m_stepped.resize(out);
     m_deadCallbacks = 0;
 }
 

@@ -3,6 +3,7 @@
 // Not for use outside engine/.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ public:
     void DestroyAll();
 
     std::size_t objectCount() const { return m_objects.size(); }
+    // Moves on whenever an object is made, destroyed, reparented or reordered among its
+    // siblings, or a component is added or removed (activation and enabling do not count).
+    std::uint64_t structureVersion() const { return m_structureVersion; }
+    void StructureChanged() { ++m_structureVersion; }
 
 private:
     struct SceneRequest {
@@ -90,7 +95,9 @@ private:
 
     template <class Fn>
     void Call(Component& c, const char* what, Fn&& fn);
-    void RunPhase(void (Component::*callback)(), const char* what);
+    void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* what);
+    // Takes a component going away out of the callback lists.
+    void ForgetCallbacks(Component& c);
     void Reconcile(Component& c);
     void RefreshActivation(GameObject& root);
     void SetSceneRecursive(GameObject& go, Scene* scene, bool isTemplate);
@@ -108,7 +115,10 @@ private:
 
     Engine& m_engine;
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::uint64_t m_structureVersion = 0;
     std::vector<Component*> m_callbacks;
+    // The components that override FixedUpdate, Update or LateUpdate, in callback-list order.
+    std::vector<Component*> m_stepped;
     std::size_t m_deadCallbacks = 0;
     std::vector<Handle<Component>> m_startQueue;
     std::vector<Handle<Object>> m_destroyQueue;

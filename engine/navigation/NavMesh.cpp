@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/physics/BulletWorld.h"
@@ -95,6 +96,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
             });
         };
 
+        std::vector<physics::RaycastHit> hits;  // one buffer for every cell's probe
         for (int cz = 0; cz < mesh->m_depth; ++cz) {
             for (int cx = 0; cx < mesh->m_width; ++cx) {
                 const float x = low.x + (static_cast<float>(cx) + 0.5f) * cell;
@@ -102,8 +104,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(physics::PhysicsWorld& world, const NavM
                 const int index = mesh->CellIndex(cx, cz);
                 mesh->m_cellFirst[static_cast<std::size_t>(index)] =
                     static_cast<std::int32_t>(mesh->m_nodes.size());
-                const auto hits = world.RaycastAll(Vector3(x, top, z), Vector3::down(), reach, s.layerMask,
-                                                   physics::QueryTriggerInteraction::Ignore);
+                world.RaycastAll(Vector3(x, top, z), Vector3::down(), reach, s.layerMask,
+                                 physics::QueryTriggerInteraction::Ignore, hits);
                 int floors = 0;
                 for (const physics::RaycastHit& hit : hits) {
                     if (floors >= s.maxFloorsPerCell) {

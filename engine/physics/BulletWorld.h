@@ -5,7 +5,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/physics/Collider.h"
@@ -26,7 +29,12 @@ struct ShapeSpec {
     }
 };
 
+// Which collider class it is: a collider never changes class, so its body keeps the answer.
+enum class ColliderKind : std::uint8_t { Box, Sphere, Controller, Capsule, Mesh, None };
+ColliderKind KindOf(const Collider& collider);
+
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale);
+ShapeSpec SpecOf(const Collider& collider, ColliderKind kind, const Vector3& lossyScale);
 // A convex shape for a box, sphere or capsule collider (a body's copy); null for a mesh.
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, const Vector3& lossyScale,
                                             Vector3& offset);
@@ -41,6 +49,12 @@ struct ColliderBody {
     bool hasShape = false;
     bool inWorld = false;
     bool standsInBody = false;  // a dynamic rigid body on its object is in the world for it
+    ColliderKind kind = ColliderKind::None;
+    // What the object's placement was made from at the last sync: the transform's revision and
+    // the shape's offset. Both unchanged, the placement is too.
+    bool placed = false;
+    std::uint64_t placedRevision = 0;
+    Vector3 placedOffset;
 
     // False when the shape is empty (a mesh collider without triangles): not in the world then.
     bool Build(const ShapeSpec& spec, const Collider& collider);
@@ -65,6 +79,15 @@ inline btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+// One hit of a ray that collects them all.
+struct RayHitRecord {
+    const btCollisionObject* object = nullptr;
+    btVector3 normal;
+    btVector3 point;
+    btScalar fraction = 0;
+    std::size_t hit = 0;  // its collider's place among the hits reported
+};
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
@@ -72,6 +95,7 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
+    std::vector<RayHitRecord> rayHits;  // the last all-hits ray's, kept for their capacity
 };
 
 }  // namespace kestrow::engine::physics

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -36,38 +35,79 @@ Vector3 Abs(const Vector3& v) {
 
 }  // namespace
 
+ColliderKind KindOf(const Collider& collider) {
+    if (dynamic_cast<const BoxCollider*>(&collider) != nullptr) {
+        return ColliderKind::Box;
+    }
+    if (dynamic_cast<const SphereCollider*>(&collider) != nullptr) {
+        return ColliderKind::Sphere;
+    }
+    if (dynamic_cast<const CharacterController*>(&collider) != nullptr) {
+        return ColliderKind::Controller;
+    }
+    if (dynamic_cast<const CapsuleCollider*>(&collider) != nullptr) {
+        return ColliderKind::Capsule;
+    }
+    if (dynamic_cast<const MeshCollider*>(&collider) != nullptr) {
+        return ColliderKind::Mesh;
+    }
+    return ColliderKind::None;
+}
+
 ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
+    return SpecOf(collider, KindOf(collider), lossyScale);
+}
+
+ShapeSpec SpecOf(const Collider& collider, ColliderKind kind, const Vector3& lossyScale) {
     const Vector3 scale = Abs(lossyScale);
     ShapeSpec spec;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Box;
-        const Vector3 half = Vector3::Scale(Abs(box->size), scale) * 0.5f;
-        spec.size = {half.x, half.y, half.z, 0.0f};
-        spec.offset = Vector3::Scale(box->center, lossyScale);
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Sphere;
-        spec.size = {std::fabs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
-        spec.offset = Vector3::Scale(sphere->center, lossyScale);
-    } else if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
-        spec.kind = ShapeSpec::Capsule;
-        const float across = std::max(scale.x, scale.z);
-        const float radius = std::fabs(controller->radius) * across;
-        const float height = std::max(std::fabs(controller->height) * scale.y, 2.0f * radius);
-        spec.size = {radius, height, 1.0f, 0.0f};
-        spec.offset = Vector3::Scale(controller->center, lossyScale);
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Capsule;
-        const int axis = std::clamp(capsule->direction, 0, 2);
-        const float along = scale[axis];
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float radius = std::fabs(capsule->radius) * across;
-        const float height = std::max(std::fabs(capsule->height) * along, 2.0f * radius);
-        spec.size = {radius, height, static_cast<float>(axis), 0.0f};
-        spec.offset = Vector3::Scale(capsule->center, lossyScale);
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Mesh;
-        spec.mesh = mesh->sharedMesh.get();
-        spec.scale = lossyScale;
+    switch (kind) {
+        case ColliderKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            spec.kind = ShapeSpec::Box;
+            const Vector3 half = Vector3::Scale(Abs(box.size), scale) * 0.5f;
+            spec.size = {half.x, half.y, half.z, 0.0f};
+            spec.offset = Vector3::Scale(box.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            spec.kind = ShapeSpec::Sphere;
+            spec.size = {std::fabs(sphere.radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
+            spec.offset = Vector3::Scale(sphere.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Controller: {
+            const auto& controller = static_cast<const CharacterController&>(collider);
+            spec.kind = ShapeSpec::Capsule;
+            const float across = std::max(scale.x, scale.z);
+            const float radius = std::fabs(controller.radius) * across;
+            const float height = std::max(std::fabs(controller.height) * scale.y, 2.0f * radius);
+            spec.size = {radius, height, 1.0f, 0.0f};
+            spec.offset = Vector3::Scale(controller.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            spec.kind = ShapeSpec::Capsule;
+            const int axis = std::clamp(capsule.direction, 0, 2);
+            const float along = scale[axis];
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float radius = std::fabs(capsule.radius) * across;
+            const float height = std::max(std::fabs(capsule.height) * along, 2.0f * radius);
+            spec.size = {radius, height, static_cast<float>(axis), 0.0f};
+            spec.offset = Vector3::Scale(capsule.center, lossyScale);
+            break;
+        }
+        case ColliderKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            spec.kind = ShapeSpec::Mesh;
+            spec.mesh = mesh.sharedMesh.get();
+            spec.scale = lossyScale;
+            break;
+        }
+        case ColliderKind::None:
+            break;
     }
     return spec;
 }
@@ -225,11 +265,29 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 };
 
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+// Every hit along the ray, as Bullet's all-hits callback keeps them, but into the world's own
+// records, which keep their capacity from ray to ray.
+struct AllRays : btCollisionWorld::RayResultCallback {
     Filter filter;
-    AllRays(const btVector3& from, const btVector3& to, Filter f)
-        : AllHitsRayResultCallback(from, to), filter(f) {}
+    btVector3 from;
+    btVector3 to;
+    std::vector<RayHitRecord>& records;
+    AllRays(const btVector3& rayFrom, const btVector3& rayTo, Filter f, std::vector<RayHitRecord>& into)
+        : filter(f), from(rayFrom), to(rayTo), records(into) {
+        records.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        m_collisionObject = result.m_collisionObject;
+        RayHitRecord& record = records.emplace_back();
+        record.object = result.m_collisionObject;
+        record.normal = normalInWorldSpace
+                            ? result.m_hitNormalLocal
+                            : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        record.point.setInterpolate3(from, to, result.m_hitFraction);
+        record.fraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -338,6 +396,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (!collider.m_body) {
         collider.m_body = std::make_unique<ColliderBody>();
         collider.m_body->object.setUserPointer(&collider);
+        collider.m_body->kind = KindOf(collider);
     }
     collider.m_world = this;
     m_colliders.push_back(&collider);
@@ -390,24 +449,46 @@ void PhysicsWorld::Sync() {
             continue;
         }
         const Transform& transform = collider->transform();
-        const ShapeSpec spec = SpecOf(*collider, transform.lossyScale());
+        // Read first: it brings the transform's world placement, and so its revision, up to date.
+        const Vector3 lossyScale = transform.lossyScale();
+        const ShapeSpec spec = SpecOf(*collider, body.kind, lossyScale);
+        bool rebuilt = false;
         if (!body.hasShape || !(spec == body.built)) {
             if (body.inWorld) {
                 m_bullet->world.removeCollisionObject(&body.object);
                 body.inWorld = false;
             }
+            body.placed = false;
             if (body.Build(spec, *collider)) {
                 m_bullet->world.addCollisionObject(&body.object);
                 body.inWorld = true;
             }
+            rebuilt = true;
         }
-        if (body.inWorld) {
+        const bool samePlace = body.placed && body.placedRevision == transform.worldRevision() &&
+                               body.placedOffset.x == spec.offset.x && body.placedOffset.y == spec.offset.y &&
+                               body.placedOffset.z == spec.offset.z;
+        if (body.inWorld && (rebuilt || !samePlace)) {
+            body.placed = true;
+            body.placedRevision = transform.worldRevision();
+            body.placedOffset = spec.offset;
             const Quaternion rotation = transform.rotation();
             const Vector3 origin = transform.position() + rotation * spec.offset;
-            body.object.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(origin)));
+            const btTransform placed(ToBullet(rotation), ToBullet(origin));
+            // A query batch (a shotgun's pellets, the ground probes) syncs a world where almost
+            // nothing moved in between: only a new box or one that moved goes back to the broadphase.
+            if (rebuilt || !(placed == body.object.getWorldTransform())) {
+                body.object.setWorldTransform(placed);
+                m_bullet->world.updateSingleAabb(&body.object);
+            }
         }
     }
-    m_bullet->world.updateAabbs();
+    // The step moves the simulated bodies' objects itself: their boxes follow here.
+    for (Rigidbody* simulated : m_simulated) {
+        if (simulated->m_body) {
+            m_bullet->world.updateSingleAabb(simulated->m_body->body.get());
+        }
+    }
 }
 
 bool PhysicsWorld::StaticBounds(int layerMask, Vector3& min, Vector3& max) {
@@ -485,33 +566,43 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
                                                  float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, hits);
+    return hits;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers,
+                              std::vector<RaycastHit>& hits) {
+    hits.clear();
     const Segment ray(origin, direction, maxDistance);
     if (ray.empty) {
-        return hits;
+        return;
     }
     Sync();
     const btVector3 from = ToBullet(ray.start);
     const btVector3 to = ToBullet(ray.end);
     const float length = ray.length;
-    AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
+    std::vector<RayHitRecord>& records = m_bullet->rayHits;
+    AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers), records);
     m_bullet->world.rayTest(from, to, callback);
-    // A mesh reports each face the ray crosses: keep one hit per collider, its nearest.
-    std::unordered_map<const btCollisionObject*, std::size_t> nearest;
-    for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
-        const btCollisionObject* object = callback.m_collisionObjects[i];
-        const float distance = callback.m_hitFractions[i] * length;
-        auto [it, added] = nearest.try_emplace(object, hits.size());
-        if (added) {
-            hits.push_back(
-                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance));
-        } else if (distance < hits[it->second].distance) {
-            hits[it->second] =
-                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance);
+    // A mesh reports each face the ray crosses: keep one hit per collider, its nearest. A ray
+    // meets a handful of colliders, so the earlier records are searched rather than hashed.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        RayHitRecord& record = records[i];
+        const float distance = record.fraction * length;
+        std::size_t first = 0;
+        while (records[first].object != record.object) {
+            ++first;
+        }
+        if (first == i) {
+            record.hit = hits.size();
+            hits.push_back(MakeHit(record.object, record.point, record.normal, distance));
+        } else if (const std::size_t at = records[first].hit; distance < hits[at].distance) {
+            hits[at] = MakeHit(record.object, record.point, record.normal, distance);
         }
     }
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
 }
 
 bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
@@ -568,6 +659,9 @@ std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const Vect
     Contacts callback(MakeFilter(layerMask, triggers, queriesHitTriggers), &query);
     m_bullet->world.contactTest(&query, callback);
     std::vector<Collider*> found;
+    if (callback.found.empty()) {
+        return found;  // the common answer: no walk over every collider
+    }
     for (Collider* collider : m_colliders) {
         const btCollisionObject* object = &collider->m_body->object;
         if (std::find(callback.found.begin(), callback.found.end(), object) != callback.found.end()) {

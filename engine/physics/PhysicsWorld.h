@@ -64,6 +64,10 @@ public:
                  int layerMask, QueryTriggerInteraction triggers);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int layerMask, QueryTriggerInteraction triggers);
+    // The same into `hits`, which keeps its capacity: a batch of rays (the navigation grid's
+    // floor probes) allocates nothing once its buffers have grown.
+    void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& hits);
     bool Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
                const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers, const Collider* ignore = nullptr);

@@ -36,13 +36,19 @@ public:
     void SetGlobalFloat(std::string_view name, float value);
     void SetGlobalVector(std::string_view name, const Vector4& value);
     void DrawRenderer(const Renderer& renderer, const Material* material, int submesh = 0, int pass = -1);
-    void Clear() { m_commands.clear(); }
+    // The texts go to a spare list that the next commands write into, so a list rebuilt each
+    // frame allocates nothing once it has been built.
+    void Clear();
 
     const std::vector<std::string>& commands() const { return m_commands; }
     int sizeInBytes() const { return static_cast<int>(m_commands.size()); }
 
 private:
+    template <class... Args>
+    void Add(std::string_view format, const Args&... args);
+
     std::vector<std::string> m_commands;
+    std::vector<std::string> m_spare;  // the last of them is the next command's
 };
 
 }  // namespace kestrow::engine::rendering

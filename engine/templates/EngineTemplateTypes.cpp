@@ -119,6 +119,9 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("scratchJitter", &rendering::NoiseAndScratches::scratchJitter);
     types.Add<rendering::CameraShake>("CameraShake");
     types.Add<rendering::Antialiasing>("Antialiasing");
+    types.Add<rendering::PostProcessLayer>("PostProcessLayer");
+    types.Add<rendering::PostProcessVolume>("PostProcessVolume")
+        .Field("profile", &rendering::PostProcessVolume::profile);
 
     using namespace rendering;
     RendererFields(types.Add<MeshRenderer>("MeshRenderer"));

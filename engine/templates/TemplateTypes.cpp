@@ -8,6 +8,7 @@
 #include "engine/TypeName.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClipAsset.h"
+#include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 
 namespace kestrow::engine::templates {
@@ -174,6 +175,26 @@ void FieldCodec<std::shared_ptr<rendering::Material>>::Read(const Json& j,
         std::make_shared<rendering::Material>(rendering::Shader::Find(StringMember(j, "shader", c)));
     material->name = StringMember(j, "name", c);
     v = std::move(material);
+}
+
+Json FieldCodec<std::shared_ptr<const rendering::PostProcessProfile>>::Write(
+    const std::shared_ptr<const rendering::PostProcessProfile>& v, WriteContext&) {
+    if (!v) {
+        return nullptr;
+    }
+    return Json{{"name", v->name}};
+}
+
+void FieldCodec<std::shared_ptr<const rendering::PostProcessProfile>>::Read(
+    const Json& j, std::shared_ptr<const rendering::PostProcessProfile>& v, ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) {
+        return;
+    }
+    ExpectObject(j, c, "post-processing profile");
+    auto profile = std::make_shared<rendering::PostProcessProfile>();
+    profile->name = StringMember(j, "name", c);
+    v = std::move(profile);
 }
 
 std::string TypeNameForTemplates(const std::type_info& type) {

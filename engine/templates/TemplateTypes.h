@@ -314,7 +314,8 @@ class RuntimeAnimatorController;
 }  // namespace kestrow::engine::animation
 namespace kestrow::engine::rendering {
 class Material;
-}
+struct PostProcessProfile;
+}  // namespace kestrow::engine::rendering
 
 namespace kestrow::engine::templates {
 
@@ -360,6 +361,13 @@ template <>
 struct FieldCodec<std::shared_ptr<rendering::Material>> {
     static Json Write(const std::shared_ptr<rendering::Material>& v, WriteContext&);
     static void Read(const Json& j, std::shared_ptr<rendering::Material>& v, ReadContext& c);
+};
+
+// A post-processing profile is null or {"name"}; copies share it.
+template <>
+struct FieldCodec<std::shared_ptr<const rendering::PostProcessProfile>> {
+    static Json Write(const std::shared_ptr<const rendering::PostProcessProfile>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<const rendering::PostProcessProfile>& v, ReadContext& c);
 };
 
 template <class T>
@@ -587,7 +595,7 @@ public:
     template <class C>
     requires std::is_base_of_v<Component, C> TypeBuilder<C> Add(std::string_view name) {
         return TypeBuilder<C>(Insert(std::string(name), typeid(C),
-                                     []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }));
+                                     []() -> std::unique_ptr<Component> { return MakeComponent<C>(); }));
     }
     // The registered type of that name or of that exact C++ type, or nullptr.
     const ComponentType* Find(std::string_view name) const;

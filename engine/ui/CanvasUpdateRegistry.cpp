@@ -276,11 +276,12 @@ void CanvasUpdateRegistry::ApplyClipping() {
     for (Graphic* g : m_graphics) {
         CanvasRenderer& r = g->canvasRenderer();
         Canvas* canvas = g->depth() >= 0 ? g->canvas() : nullptr;
-        auto* maskable = canvas != nullptr ? dynamic_cast<MaskableGraphic*>(g) : nullptr;
+        const MaskableGraphic* maskable = canvas != nullptr ? g->AsMaskable() : nullptr;
         bool clipped = false;
         Rect clip;
         if (maskable != nullptr && maskable->maskable()) {
-            const Transform& space = canvas->rootCanvas().transform();
+            // The root canvas (a walk over the parents) only once a mask is found above.
+            const Transform* space = nullptr;
             for (const Transform* t = g->transform().parent(); t != nullptr; t = t->parent()) {
                 if (!std::binary_search(m_maskHolders.begin(), m_maskHolders.end(), t, std::less<>())) {
                     continue;
@@ -289,7 +290,10 @@ void CanvasUpdateRegistry::ApplyClipping() {
                 if (mask == nullptr || !mask->isActiveAndEnabled()) {
                     continue;
                 }
-                const Rect r2 = RectInSpace(mask->rectTransform(), space);
+                if (space == nullptr) {
+                    space = &canvas->rootCanvas().transform();
+                }
+                const Rect r2 = RectInSpace(mask->rectTransform(), *space);
                 if (!clipped) {
                     clip = r2;
                     clipped = true;
@@ -302,7 +306,7 @@ void CanvasUpdateRegistry::ApplyClipping() {
                 }
             }
             if (clipped) {
-                const Rect own = RectInSpace(g->rectTransform(), space);
+                const Rect own = RectInSpace(g->rectTransform(), *space);
                 r.EnableRectClipping(clip);
                 const bool outside = own.xMax() <= clip.xMin() || own.xMin() >= clip.xMax() ||
                                      own.yMax() <= clip.yMin() || own.yMin() >= clip.yMax();

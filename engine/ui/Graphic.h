@@ -17,6 +17,7 @@ namespace kestrow::engine::ui {
 
 class Canvas;
 class Graphic;
+class MaskableGraphic;
 
 // Rewrites a graphic's vertices at each rebuild.
 class IMeshModifier {
@@ -152,6 +153,9 @@ protected:
 private:
     friend class CanvasUpdateRegistry;
     friend struct GraphicRegistry;
+
+    // The clipping pass asks every graphic each frame; a cast would cost more than the pass.
+    virtual const MaskableGraphic* AsMaskable() const { return nullptr; }
     struct Fade {
         Color from;
         Color to;
@@ -198,6 +202,8 @@ protected:
     MaterialPtr materialForRendering() override;
 
 private:
+    const MaskableGraphic* AsMaskable() const override { return this; }
+
     bool m_maskable = true;
 };
 

@@ -23,15 +23,13 @@ public:
     static RegistryBase* Current() noexcept { return s_current; }
 
     // Makes `registry` current (the composition root, as its client builds, steps or goes).
-    static void MakeCurrent(RegistryBase* registry) noexcept { s_current = registry; }
+    static void MakeCurrent(RegistryBase* registry) noexcept { Point(registry); }
 
     // Makes a registry current for the scope's lifetime and restores the one before.
     class CurrentScope {
     public:
-        explicit CurrentScope(RegistryBase* registry) noexcept : m_previous(s_current) {
-            s_current = registry;
-        }
-        ~CurrentScope() { s_current = m_previous; }
+        explicit CurrentScope(RegistryBase* registry) noexcept : m_previous(s_current) { Point(registry); }
+        ~CurrentScope() { Point(m_previous); }
         CurrentScope(const CurrentScope&) = delete;
         CurrentScope& operator=(const CurrentScope&) = delete;
 
@@ -58,6 +56,9 @@ public:
     // this registry), or nullptr while none is. Every patchable member's prologue reads it, so it
     // is a plain member rather than a service looked up by type. Set by that table only.
     const void* installedPatches() const noexcept { return m_installedPatches; }
+    // The current registry's installedPatches(), null while none is current: one read for the
+    // prologue whether or not a registry lives.
+    static const void* CurrentInstalledPatches() noexcept { return *s_currentPatches; }
     void SetInstalledPatches(const void* table) noexcept { m_installedPatches = table; }
 
     // The table manager of this registry (a service), kept here once a read has found it so that
@@ -73,18 +74,25 @@ protected:
     // owned here and current until it is taken back.
     static void SetCurrent(std::unique_ptr<RegistryBase> registry) noexcept {
         s_owned = std::move(registry);
-        s_current = s_owned.get();
+        Point(s_owned.get());
     }
     static std::unique_ptr<RegistryBase> TakeCurrent() noexcept {
         if (s_current == s_owned.get()) {
-            s_current = nullptr;
+            Point(nullptr);
         }
         return std::move(s_owned);
     }
     static RegistryBase* OwnedCurrent() noexcept { return s_owned.get(); }
 
 private:
+    static void Point(RegistryBase* registry) noexcept {
+        s_current = registry;
+        s_currentPatches = registry != nullptr ? &registry->m_installedPatches : &kNoPatches;
+    }
+
+    static constexpr const void* kNoPatches = nullptr;
     static inline RegistryBase* s_current = nullptr;
+    static inline const void* const* s_currentPatches = &kNoPatches;
     static inline std::unique_ptr<RegistryBase> s_owned;
     const void* m_installedPatches = nullptr;
     void* m_cachedTables = nullptr;

@@ -156,6 +156,13 @@ void LocalDataSerializer::WriteDocumentText(std::string_view category, const std
                           "\" leaves the data folder: refused");
         return;
     }
+    // The same text again is not written: a synced write costs far more than reading it back.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == text.size() && !ec) {
+        if (const auto stored = engine::ReadFileText(path); stored && *stored == text) {
+            return;
+        }
+    }
     // A failed write keeps the previous document.
     std::string error;
     if (!engine::WriteFileAtomically(path, text, &error)) {

@@ -52,6 +52,8 @@ public:
     void ClearTasks();
 
     int RunningCount() const { return m_taskList.Count(); }
+    // Handed in and not yet moved into the list (main thread only).
+    int QueuedCount() const { return m_queue.Count(); }
 
     // One step by the scheduler's rule; true while the task is still running.
     static bool StepTask(IRoutine& task) { return StepTask(task, false); }

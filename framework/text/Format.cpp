@@ -276,7 +276,7 @@ bool AppendNumber(std::string& out, Number n, const Specifier& spec, std::string
 
 bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view specText, std::string* error) {
     Specifier spec;
-    if (!ParseStandard(specText, spec)) {
+    if (!specText.empty() && !ParseStandard(specText, spec)) {
         if (error) {
             *error = "unsupported integer format \"" + std::string(specText) + "\"";
         }
@@ -500,7 +500,7 @@ bool FormatInto(std::string& out, std::string_view format, std::span<const Forma
                 std::string* error) {
     const std::size_t size = format.size();
     std::size_t i = 0;
-    std::string spec;
+    std::string escapedSpec;  // a specifier with escaped braces, unescaped; most have none
     while (i < size) {
         const char c = format[i];
         if (c == '}') {
@@ -566,32 +566,37 @@ bool FormatInto(std::string& out, std::string_view format, std::span<const Forma
                 ++i;
             }
         }
-        spec.clear();
+        std::string_view spec;
         if (i < size && format[i] == ':') {
             ++i;
+            const std::size_t specStart = i;
+            bool escaped = false;
             while (true) {
                 if (i >= size) {
                     return Fail(error, "unclosed '{'");
                 }
-                if (format[i] == '}') {
-                    if (i + 1 < size && format[i + 1] == '}') {
-                        spec.push_back('}');
+                const char s = format[i];
+                if (s == '}' || s == '{') {
+                    if (i + 1 < size && format[i + 1] == s) {
+                        if (!escaped) {
+                            escaped = true;
+                            escapedSpec.assign(format.substr(specStart, i - specStart));
+                        }
+                        escapedSpec.push_back(s);
                         i += 2;
                         continue;
+                    }
+                    if (s == '{') {
+                        return Fail(error, "'{' inside a format specifier");
                     }
                     break;
                 }
-                if (format[i] == '{') {
-                    if (i + 1 < size && format[i + 1] == '{') {
-                        spec.push_back('{');
-                        i += 2;
-                        continue;
-                    }
-                    return Fail(error, "'{' inside a format specifier");
+                if (escaped) {
+                    escapedSpec.push_back(s);
                 }
-                spec.push_back(format[i]);
                 ++i;
             }
+            spec = escaped ? std::string_view(escapedSpec) : format.substr(specStart, i - specStart);
         }
         if (i >= size || format[i] != '}') {
             return Fail(error, i >= size ? "unclosed '{'" : "bad format item");
@@ -654,11 +659,14 @@ bool TryFormatTo(std::string& out, std::string_view format, std::span<const Form
 }
 
 std::string Format(std::string_view format, std::span<const FormatArg> args) {
-    std::string out;
+    std::string out;  // the one object returned, so that it is made in place
     std::string error;
-    if (!FormatInto(out, format, args, &error)) {
+    // "{0}" alone, the commonest text of all (a number into a label), goes straight to its item.
+    const bool ok = format == "{0}" && !args.empty() ? AppendArgument(out, args[0], {}, &error)
+                                                     : FormatInto(out, format, args, &error);
+    if (!ok) {
         LogBadFormatOnce(format, error);
-        return std::string();
+        out.clear();
     }
     return out;
 }

@@ -233,8 +233,7 @@ bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const Me
             message.stream->SetBigEndian((flags & Config::BIG_ENDIAN_STREAMS) != 0);
         }
         NetStream& out = *message.stream;
-        out.Clear();
-        std::uint8_t* p = out.Reserve(frameSize);
+        std::uint8_t* p = out.Overwrite(frameSize);
         if (hasHead) {
             p = out.PutInt(p, static_cast<std::uint32_t>(frameSize), LENGTH_SIZE);
             p = out.PutInt(p, RAW_MESSAGE_ID, TYPE_SIZE);

@@ -21,6 +21,7 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     pools.moveSync = InstallCounted<message::SCP_MoveSync>(messages);
     pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>(messages);
     pools.shots = InstallCounted<message::SCP_FireSync>(messages);
+    pools.frameSync = InstallCounted<message::SCP_FrameSync>(messages);
     pools.playerDead = InstallCounted<message::SCP_PlayerDead>(messages);
     pools.killInfo = InstallCounted<message::SCP_PlayerKillInfo>(messages);
     pools.addScore = InstallCounted<message::SCP_PlayerAddScore>(messages);
@@ -29,6 +30,7 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     pools.itemDropped = InstallCounted<message::SCP_ItemDropped>(messages);
     pools.itemDropDelete = InstallCounted<message::SCP_ItemDropDelete>(messages);
     pools.revive = InstallCounted<message::SCP_PlayerRevive>(messages);
+    pools.bornProtectStop = InstallCounted<message::SCP_PlayerBornProtectStop>(messages);
     pools.roomStatus = InstallCounted<message::SCP_RoomStatusUpdate>(messages);
     return pools;
 }

@@ -4,12 +4,14 @@
 
 #include "SCP_BattleScorePanel.pb.h"
 #include "SCP_FireSync.pb.h"
+#include "SCP_FrameSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_ItemDropped.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_MultiKill.pb.h"
 #include "SCP_Ping.pb.h"
 #include "SCP_PlayerAddScore.pb.h"
+#include "SCP_PlayerBornProtectStop.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_PlayerRevive.pb.h"
@@ -42,10 +44,12 @@ struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_MoveSync>> moveSync;
     std::shared_ptr<ProtoPool<message::SCP_PlayerStatusUpdate>> statusUpdate;
     std::shared_ptr<ProtoPool<message::SCP_FireSync>> shots;
+    // The room's frame records (every player's position), several a second like the moves.
+    std::shared_ptr<ProtoPool<message::SCP_FrameSync>> frameSync;
     // What every kill brings (the death, the kill notice and scores, the score panel, the dropped
-    // supply box and its removal, the revival) and the room's status: each rare on its own, but
-    // in a full room one arrives every few frames. Reference counted like the others; their
-    // entries (score rows, positions) live in the packet's arena and are pooled with it.
+    // supply box and its removal, the revival and the end of its spawn protection) and the room's status:
+    // each rare on its own, but in a full room one arrives every few frames. Reference counted like the
+    // others; their entries (score rows, positions) live in the packet's arena and are pooled with it.
     std::shared_ptr<ProtoPool<message::SCP_PlayerDead>> playerDead;
     std::shared_ptr<ProtoPool<message::SCP_PlayerKillInfo>> killInfo;
     std::shared_ptr<ProtoPool<message::SCP_PlayerAddScore>> addScore;
@@ -54,6 +58,7 @@ struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_ItemDropped>> itemDropped;
     std::shared_ptr<ProtoPool<message::SCP_ItemDropDelete>> itemDropDelete;
     std::shared_ptr<ProtoPool<message::SCP_PlayerRevive>> revive;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerBornProtectStop>> bornProtectStop;
     std::shared_ptr<ProtoPool<message::SCP_RoomStatusUpdate>> roomStatus;
 };
 

@@ -39,6 +39,15 @@ std::uint8_t* NetStream::Reserve(std::size_t length) {
     return at;
 }
 
+std::uint8_t* NetStream::Overwrite(std::size_t length) {
+    m_writePos = 0;
+    m_readPos = 0;
+    if (length < m_data.size()) {
+        m_data.resize(length);
+    }
+    return Reserve(length);
+}
+
 void NetStream::WriteInt(std::uint32_t data, int length) {
     std::uint8_t bytes[4];
     Write(bytes, static_cast<std::size_t>(PutInt(bytes, data, length) - bytes));

@@ -70,6 +70,9 @@ public:
     std::span<const std::uint8_t> Unread() const;
     // Room for `length` bytes at the write position, which then moves past them.
     std::uint8_t* Reserve(std::size_t length);
+    // Clear() then Reserve(length), without zeroing the bytes a stream already held: a pooled
+    // stream that frames one packet after another writes each over the last.
+    std::uint8_t* Overwrite(std::size_t length);
 
     bool IsBigEndian() const { return m_isBigEndian; }
     void SetBigEndian(bool isBigEndian) { m_isBigEndian = isBigEndian; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -298,6 +299,54 @@ TEST_F(LifecycleTest, ShutdownSendsQuitThenDestroysEverything) {
     journal.Take();
     harness.engine().Shutdown();
     EXPECT_THAT(journal.Take(), ElementsAre("a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"));
+}
+
+// Components that override only some of the per-frame steps, in the ways classes do it: a public
+// override, a private one, one inherited from an intermediate class and none at all.
+class StepNote : public engine::Component {
+public:
+    Journal* journal = nullptr;
+    std::string label;
+
+protected:
+    void Note(const char* step) { journal->Add(label + "." + step); }
+};
+class PublicUpdate : public engine::Cloneable<PublicUpdate, StepNote> {
+public:
+    void Update() override { Note("Update"); }
+};
+class PrivateLateUpdate : public StepNote {
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class FixedBase : public StepNote {
+protected:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+class InheritedFixedUpdate : public FixedBase {};
+class NoStep : public StepNote {};
+
+TEST_F(LifecycleTest, EachComponentGetsTheStepsItsClassOverridesInOrderOfAdding) {
+    UsePhysicsStep();
+    GameObject& go = GameObject::Create("a");
+    auto add = [&]<class T>(T& component, const char* label) {
+        component.journal = &journal;
+        component.label = label;
+    };
+    add(go.AddComponent<PrivateLateUpdate>(), "late");
+    add(go.AddComponent<NoStep>(), "none");
+    add(go.AddComponent<PublicUpdate>(), "update");
+    add(go.AddComponent<InheritedFixedUpdate>(), "fixed");
+    harness.Step(0.03);  // one physics step
+    EXPECT_THAT(journal.Take(), ElementsAre("fixed.FixedUpdate", "update.Update", "late.LateUpdate"));
+
+    // A copy steps as its original does, after the components that were there before it.
+    GameObject& original = GameObject::Create("b");
+    add(original.AddComponent<PublicUpdate>(), "original");
+    GameObject& copy = Object::Instantiate(original);
+    copy.GetComponent<PublicUpdate>()->label = "copy";
+    harness.Step(0.001);
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("update.Update", "original.Update", "copy.Update", "late.LateUpdate"));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -91,6 +93,29 @@ TEST_F(PhysicsTest, RaysReportTheNearestColliderOnTheirLayers) {
     EXPECT_EQ(Name(hit), "wall");
     EXPECT_NEAR(hit.point.z, 10.5f, kNear);
     EXPECT_FALSE(Physics::Linecast(Vector3(0, 0, 20), Vector3(0, 0, 11), hit));
+
+    // A mesh crossed at two faces is one hit, its nearer face; a reused list holds only this ray's.
+    auto mesh = std::make_shared<Mesh>();
+    for (const float z : {8.0f, 7.0f}) {
+        const int first = static_cast<int>(mesh->vertices.size());
+        mesh->vertices.insert(mesh->vertices.end(), {{-1, -1, z}, {3, -1, z}, {3, 1, z}, {-1, 1, z}});
+        mesh->triangles.insert(mesh->triangles.end(),
+                               {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    Add<MeshCollider>("screens", Vector3::zero()).sharedMesh = mesh;
+    std::vector<RaycastHit> hits(3);
+    harness.engine().physics().RaycastAll(Vector3::zero(), Vector3::forward(), 100.0f, ~0,
+                                          QueryTriggerInteraction::UseGlobal, hits);
+    std::vector<std::pair<std::string, float>> found;
+    for (const RaycastHit& h : hits) {
+        found.emplace_back(Name(h), std::round(h.distance * 100.0f) / 100.0f);
+    }
+    EXPECT_THAT(found, ElementsAre(std::pair<std::string, float>("player", 4.0f),
+                                   std::pair<std::string, float>("screens", 7.0f),
+                                   std::pair<std::string, float>("wall", 9.5f)));
+    harness.engine().physics().RaycastAll(Vector3(0, 50, 0), Vector3::up(), 100.0f, ~0,
+                                          QueryTriggerInteraction::UseGlobal, hits);
+    EXPECT_TRUE(hits.empty());
 }
 
 // A model's hit boxes are children on their own layer: a ray masked to that layer finds the box,
@@ -137,6 +162,27 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAndLeaveWhenDisabledOrDestroyed) 
     box.center = Vector3(0, 0, 1);  // one unit further along z
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_NEAR(hit.distance, 5.5f, kNear);
+
+    // A hit box on a bone follows the model's root: turned and scaled from above, between queries.
+    GameObject& model = GameObject::Create("model");
+    model.transform().SetPosition(Vector3(0, 10, 0));
+    GameObject& bone = GameObject::Create("bone", &model.transform());
+    bone.transform().SetLocalPosition(Vector3(0, 0, 5));
+    bone.AddComponent<BoxCollider>();
+    const Vector3 up(0, 10, 0);
+    ASSERT_TRUE(Physics::Raycast(up, Vector3::forward(), hit));
+    EXPECT_EQ(Name(hit), "bone");
+    model.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_FALSE(Physics::Raycast(up, Vector3::forward(), hit));
+    ASSERT_TRUE(Physics::Raycast(up, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kNear);
+    // Stretched along the model's x, which the turn laid along the world's z.
+    ASSERT_TRUE(Physics::Raycast(up + Vector3(5, 0, -3), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 2.5f, kNear);
+    model.transform().SetLocalScale(Vector3(2, 1, 1));
+    ASSERT_TRUE(Physics::Raycast(up + Vector3(5, 0, -3), Vector3::forward(), hit));
+    EXPECT_NEAR(hit.distance, 2.0f, kNear);
+    engine::Object::DestroyImmediate(&model);
 
     box.SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/detail/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/Template.h"
@@ -188,6 +189,24 @@ TEST_F(TemplateTest, ClipsAndMaterialsAreReadInlineAndSharedByCopies) {
     EXPECT_FLOAT_EQ(again.GetComponent<engine::audio::AudioSource>()->clip->length, 1.5f);
     EXPECT_EQ(again.GetComponent<engine::rendering::MeshRenderer>()->sharedMaterials()[0]->name, "Skin");
     EXPECT_NE((*again.GetComponent<engine::animation::Animation>())["idle"], nullptr);
+}
+
+TEST_F(TemplateTest, APostProcessingVolumesProfileIsReadInlineAndWrittenBack) {
+    GameObject& go = tpl::ReadTemplate(R"({"template": 1, "root": {"name": "Lens", "components": [
+        {"type": "PostProcessLayer"}, {"type": "PostProcessVolume", "fields": {"profile": {"name": "Dusk"}}}]}})",
+                                       "lens", types());
+    const auto* volume = go.GetComponent<engine::rendering::PostProcessVolume>();
+    ASSERT_TRUE(volume->profile);
+    EXPECT_EQ(volume->profile->name, "Dusk");
+    EXPECT_NE(go.GetComponent<engine::rendering::PostProcessLayer>(), nullptr);
+    EXPECT_EQ(engine::Object::Instantiate(go).GetComponent<engine::rendering::PostProcessVolume>()->profile,
+              volume->profile);
+    GameObject& again = tpl::ReadTemplate(tpl::WriteTemplate(go, types()), "again", types());
+    EXPECT_EQ(again.GetComponent<engine::rendering::PostProcessVolume>()->profile->name, "Dusk");
+    EXPECT_THROW(tpl::ReadTemplate(R"({"template": 1, "root": {"name": "Bad", "components": [
+        {"type": "PostProcessVolume", "fields": {"profile": "Dusk"}}]}})",
+                                   "bad", types()),
+                 tpl::TemplateError);
 }
 
 TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {

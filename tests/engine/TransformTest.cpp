@@ -120,10 +120,15 @@ TEST_F(TransformTest, AReadWorldPlacementFollowsEveryChangeAboveIt) {
 
     top.transform().SetPosition({10, 0, 0});  // two levels up
     ExpectNear(leaf.transform().position(), {11, 0, 1});
+    EXPECT_TRUE(leaf.transform().rotation() == Quaternion::identity());
     top.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     ExpectNear(leaf.transform().position(), {11, 0, -1});
+    EXPECT_TRUE(leaf.transform().rotation() == Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf.transform().forward(), Vector3::right());
+    ExpectNear(leaf.transform().lossyScale(), {1, 1, 1});
     top.transform().SetLocalScale({2, 2, 2});
     ExpectNear(leaf.transform().position(), {12, 0, -2});
+    ExpectNear(leaf.transform().lossyScale(), {2, 2, 2});
 
     // A new parent, with the local placement kept, and then none.
     GameObject& other = GameObject::Create("other");
@@ -131,6 +136,14 @@ TEST_F(TransformTest, AReadWorldPlacementFollowsEveryChangeAboveIt) {
     ExpectNear(leaf.transform().position(), {12, 0, -2});
     middle.transform().SetParent(&other.transform(), false);
     ExpectNear(leaf.transform().position(), {1, 5, 1});
+    EXPECT_TRUE(leaf.transform().rotation() == Quaternion::identity());
+    ExpectNear(leaf.transform().lossyScale(), {1, 1, 1});
+    other.transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
+    other.transform().SetLocalScale({1, 3, 1});
+    EXPECT_TRUE(leaf.transform().rotation() == Quaternion::Euler(0, 0, 90));
+    ExpectNear(leaf.transform().lossyScale(), {1, 3, 1});
+    other.transform().SetLocalRotation(Quaternion::identity());
+    other.transform().SetLocalScale({1, 1, 1});
     middle.transform().SetParent(nullptr, false);
     ExpectNear(leaf.transform().position(), {1, 0, 1});
 

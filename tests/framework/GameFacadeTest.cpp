@@ -396,6 +396,13 @@ void RegisterQuiet(GameFacade& facade, std::integer_sequence<int, N...>) {
     (facade.RegisterManager<TickingManagerOf<N>>(std::make_shared<TickingManagerOf<N>>()), ...);
 }
 
+// An event object made for each send, as a player's hurt or death is, under a long name.
+struct SteadyEvent : Dispatchable {
+    static constexpr const char* NAME = "Event.Steady.ObjectLongEnoughToLeaveTheSmallBuffer";
+    SteadyEvent() : Dispatchable(NAME, 1, 3) {}
+    std::string GetName() const override { return "Steady"; }
+};
+
 TEST_F(GameFacadeTest, FrameWalkAndSendsAllocateNothingInSteadyState) {
     RegisterQuiet(*facade, std::make_integer_sequence<int, 8>());
     auto* bus = EventManager::instance();
@@ -405,6 +412,7 @@ TEST_F(GameFacadeTest, FrameWalkAndSendsAllocateNothingInSteadyState) {
     bus->Register("Event.Steady.LongEnoughToLeaveTheSmallBuffer", Callback<>([&] { ++received; }));
     bus->RegisterT<int>(keyed, Callback<const int&>([&](const int& v) { received += v; }));
     bus->AddSentObserver(EventManager::SentObserver([&](const DispatchableKeyView&) { ++received; }));
+    bus->Register(DispatchableKey(1, 3, SteadyEvent::NAME), Callback<>([&] { ++received; }));
     // Running tasks are stepped by the task manager's part of the walk.
     facade->StartTask(Task::Updates(1000));
     facade->StartTask(Task::Seconds(1000.0f));
@@ -416,6 +424,8 @@ TEST_F(GameFacadeTest, FrameWalkAndSendsAllocateNothingInSteadyState) {
         facade->Update();
         bus->Send(keyed);
         bus->SendT<int>(keyed, 1);
+        SteadyEvent evt;
+        facade->SendEvent(evt);
     }
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(received, 0);

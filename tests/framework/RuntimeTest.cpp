@@ -2,6 +2,7 @@
 // that stand on the engine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -429,6 +430,20 @@ TEST_F(LocalDataTest, DocumentsInSubFoldersAndJsonText) {
     EXPECT_TRUE(std::filesystem::exists(m_harness.persistentDir() / "LocalData" / "Chat" / "player_42.json"));
     EXPECT_EQ(LocalDataUtil::ToJson(Badges{{1, 2}, "o"}, false), R"({"ids":[1,2],"owner":"o"})");
     EXPECT_EQ(LocalDataUtil::FromJson<Badges>(R"({"owner":"p"})")->owner, "p");
+}
+
+// A document saved again unchanged keeps its file; a change of the same length still lands.
+TEST_F(LocalDataTest, OnlyAChangedDocumentIsWrittenAgain) {
+    using IO::LocalDataUtil;
+    const auto file = m_harness.persistentDir() / "LocalData" / "Chat" / "player_7.json";
+    LocalDataUtil::Set("Chat/player_7.json", Badges{{1}, "x"});
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, old);
+    LocalDataUtil::Set("Chat/player_7.json", Badges{{1}, "x"});
+    EXPECT_EQ(std::filesystem::last_write_time(file), old);
+    LocalDataUtil::Set("Chat/player_7.json", Badges{{2}, "y"});
+    EXPECT_EQ(LocalDataUtil::Get<Badges>("Chat/player_7.json")->ids, (std::vector<int>{2}));
+    EXPECT_EQ(LocalDataUtil::Get<Badges>("Chat/player_7.json")->owner, "y");
 }
 
 TEST_F(LocalDataTest, CorruptOrMistypedDocumentGivesNothingAndAnError) {

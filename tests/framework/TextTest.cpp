@@ -148,7 +148,8 @@ TEST(Format, CompositeSyntax) {
     EXPECT_EQ(Format("[{0,4}][{0,-4}]", 7), "[   7][7   ]");
     EXPECT_EQ(Format("{0:D2}:{1:D2}:{2:D2}", 1, 2, 30), "01:02:30");
     EXPECT_EQ(Format("{0} {1}", "a", true), "a True");
-    EXPECT_EQ(Format("{0:D2}", "abc"), "abc");  // a text ignores the specifier
+    EXPECT_EQ(Format("{0:D2}", "abc"), "abc");                     // a text ignores the specifier
+    EXPECT_EQ(Format("{0:a}}b{{c}-{1:D3}", "abc", 7), "abc-007");  // escaped braces inside a specifier
     EXPECT_EQ(Format("[{0}]", nullptr), "[]");
     EXPECT_EQ(Format("no items"), "no items");
 }

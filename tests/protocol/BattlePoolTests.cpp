@@ -12,6 +12,7 @@
 #include "CSP_MoveSync.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
+#include "SCP_FrameSync.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_Ping.pb.h"
 #include "SCP_PlayerRevive.pb.h"
@@ -50,19 +51,21 @@ protected:
 
     // Frames a message the way the server sends it and decodes it the way a transport
     // thread does, through the real message registry.
-    void Frame(int msgType, const google::protobuf::Message& body) {
+    void Frame(int msgType, const google::protobuf::Message& body) { FrameInto(m_in, msgType, body); }
+    void FrameInto(NetStream& in, int msgType, const google::protobuf::Message& body) {
         NetOutMessage out;
         out.stream = std::make_unique<NetMsgOutStream>();
         out.stream->SetBigEndian(false);
         ASSERT_TRUE(m_codec.Encode(out, msgType, body, Config::HAS_HEAD, 0, false));
-        m_in.Clear();
-        m_in.ReadSeek(0);
-        m_in.Add(out.stream->Bytes());
+        in.Clear();
+        in.ReadSeek(0);
+        in.Add(out.stream->Bytes());
     }
-    NetworkMessage Decode() {
-        m_in.ReadSeek(0);
+    NetworkMessage Decode() { return DecodeFrom(m_in); }
+    NetworkMessage DecodeFrom(NetStream& in) {
+        in.ReadSeek(0);
         NetInMessage decoded;
-        EXPECT_TRUE(m_codec.Decode(m_in, Config::HAS_HEAD, decoded));
+        EXPECT_TRUE(m_codec.Decode(in, Config::HAS_HEAD, decoded));
         return std::move(*decoded.message);
     }
 
@@ -217,11 +220,21 @@ TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
     EXPECT_EQ(panel->playerscores(1).killcount(), 0);
 }
 
-// Steady state of one battle frame: a ten-player move packet in and the move frame out, each
-// encoded; nothing is allocated. The fire reports behind the move frame are the players' proxy's
-// own pooled messages, measured on its send path with the battle.
+// Steady state of one battle frame: a ten-player move packet and the room's frame record in and
+// the move frame out, each encoded; nothing is allocated. The fire reports behind the move frame
+// are the players' proxy's own pooled messages, measured on its send path with the battle.
 TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
     Frame(ids::SCP_MoveSync, kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>());
+    message::SCP_FrameSync record;
+    record.set_frametimestamp(12000);
+    for (int p = 1; p <= 10; ++p) {
+        auto* entry = record.add_framesync();
+        entry->set_playerid(p);
+        entry->mutable_position()->set_x(static_cast<float>(p));
+        entry->set_clientservertime(12.0f);
+    }
+    NetStream records{false};
+    FrameInto(records, ids::SCP_FrameSync, record);
     std::array<std::uint8_t, 1024> wire{};
 
     auto frame = [&] {
@@ -231,6 +244,13 @@ TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
             const MessagePtr& body = *m.Body();
             const int id = ProtoPoolManager<>::AddReference(Messages(), body, 0);
             ASSERT_EQ(m.As<message::SCP_MoveSync>()->moveinfolist_size(), 10);
+            ProtoPoolManager<>::Release(Messages(), body, id);
+        }
+        {
+            NetworkMessage m = DecodeFrom(records);
+            const MessagePtr& body = *m.Body();
+            const int id = ProtoPoolManager<>::AddReference(Messages(), body, 0);
+            ASSERT_EQ(m.As<message::SCP_FrameSync>()->framesync_size(), 10);
             ProtoPoolManager<>::Release(Messages(), body, id);
         }
 

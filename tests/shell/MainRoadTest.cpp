@@ -235,6 +235,8 @@ struct LostBattleCase {
     const char* name;
     bool teachingBattle;
     std::vector<std::string> statesAfterBattle;
+    // A finger already down (off the screens) swallows the end screen's first tap: it is tapped again.
+    bool firstTapLost = false;
 };
 
 class MainRoadLostBattleTest : public MainRoadTest, public ::testing::WithParamInterface<LostBattleCase> {};
@@ -266,13 +268,26 @@ TEST_P(MainRoadLostBattleTest, GoesToTheLoginOnlyFromTheTeachingBattle) {
                                         : std::vector<std::string>(battleAt + 1, states.end());
     };
     // The room ends lost; a player reads each result screen and presses on.
+    int heldFrames = c.firstTapLost ? ResultScreenPresser::kResultReadFrames + 5 : 0;
     EXPECT_TRUE(loopback.Within(kBattleSeconds,
                                 [&] {
                                     const Client::CurrentScope current(loopback.client());
                                     results.Step(*entry);
+                                    if (heldFrames > 0 && !results.seen().empty() && --heldFrames >= 0) {
+                                        auto& input = entry->engine().input();
+                                        if (heldFrames == 0) {
+                                            input.TouchUp(0, {-50.0f, -50.0f});
+                                        } else {
+                                            input.TouchDown(0, {-50.0f, -50.0f});
+                                        }
+                                    }
                                     return afterBattle().size() >= c.statesAfterBattle.size();
                                 }))
         << "states: " << ::testing::PrintToString(Copy(m_states));
+    if (c.firstTapLost) {
+        EXPECT_TRUE(
+            Logged("result screen BattleEnd: BattleEndView/BtnContinue did not react, pressed again"));
+    }
     EXPECT_EQ(afterBattle(), c.statesAfterBattle);
     EXPECT_NE(std::find(results.seen().begin(), results.seen().end(), "BattleEnd"), results.seen().end());
     std::lock_guard guard(m_notesLock);
@@ -283,7 +298,9 @@ TEST_P(MainRoadLostBattleTest, GoesToTheLoginOnlyFromTheTeachingBattle) {
 INSTANTIATE_TEST_SUITE_P(
     Battles, MainRoadLostBattleTest,
     ::testing::Values(LostBattleCase{"TeachingBattle", true, {"LoginState"}},
-                      LostBattleCase{"QuickBattle", false, {"MainUILoadingState", "MainUIState"}}),
+                      LostBattleCase{"QuickBattle", false, {"MainUILoadingState", "MainUIState"}},
+                      LostBattleCase{
+                          "QuickBattleFirstTapLost", false, {"MainUILoadingState", "MainUIState"}, true}),
     [](const ::testing::TestParamInfo<LostBattleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainRoadTest, AnAccountPastTheRoadIsHomeAtOnceAndAnswersNothing) {

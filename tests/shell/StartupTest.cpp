@@ -380,8 +380,8 @@ constexpr StartupStep kHangingSteps[] = {
 
 class StartupTimeoutTest : public StartupTest {
 protected:
-    void Start(bool interactive) {
-        g_hang = true;
+    void Start(bool interactive, bool hang = true) {
+        g_hang = hang;
         g_hangRuns = 0;
         g_afterRuns = 0;
         StartupSettings settings;
@@ -438,6 +438,21 @@ TEST_F(StartupTimeoutTest, RetryRunsTheStepAgainAndQuitEndsTheStart) {
     Frames(1, 1.0);
     EXPECT_TRUE(engine::Application::isQuitRequested());
     EXPECT_EQ(g_afterRuns, 0);
+}
+
+// The start-up's frames are counted: a step waits only as long as its task runs.
+TEST_F(StartupTimeoutTest, TheNextStepRunsInTheStepInWhichTheWaitEnds) {
+    Start(false, false);
+    EXPECT_EQ(g_afterRuns, 1) << "a wait over at its first step costs no frame";
+    EXPECT_LT(LineOf("start-up step 'hangs' done"), lines.size());
+
+    Start(false, true);
+    Frames(1);
+    EXPECT_EQ(g_afterRuns, 0);
+    g_hang = false;
+    Frames(1);
+    EXPECT_EQ(g_afterRuns, 1);
+    EXPECT_FALSE(client->startup().failure.has_value());
 }
 
 // A person answers the box of a timed-out step on the message box module's own screen.

@@ -1,4 +1,5 @@
 // The parallax layer on the settable accelerometer, the ribbon mesh and the UI camera's glow pass.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@ namespace {
 
 using engine::Vector3;
 using fixture::MeshEffectTest;
+using ::testing::ElementsAre;
 
 class PerspectiveLayerTest : public MeshEffectTest {
 protected:
@@ -135,6 +137,34 @@ TEST_F(UI3DCamraEffectTest, GlowPassDrawsTheGlowsBelowThePanelsParentAndBlursTwi
     EXPECT_EQ(effect.buf()->commands(), expected);
     EXPECT_EQ(glowImage.glowCamera.Get(), &camera);
     EXPECT_EQ(glowImage.glowTexture(), effect.glowTexture());
+
+    // A text that glows later draws too, in hierarchy order; one whose object is hidden stops until
+    // it shows again.
+    auto draws = [&] {
+        std::vector<std::string> found;
+        for (const std::string& command : effect.buf()->commands()) {
+            if (command.starts_with("DrawRenderer(")) {
+                found.push_back(command);
+            }
+        }
+        return found;
+    };
+    engine::ui::RectTransform& later = Child("Later", {400, 100}, &root);
+    later.gameObject().AddComponent<engine::ui::Text>().SetText("ho");
+    later.gameObject().AddComponent<TextGlow>();
+    Update();
+    Update();
+    EXPECT_THAT(draws(), ElementsAre("DrawRenderer(Label, Default UI Material, 0, -1)",
+                                     "DrawRenderer(Later, Default UI Material, 0, -1)"));
+    label.gameObject().SetActive(false);
+    Update();
+    EXPECT_THAT(draws(), ElementsAre("DrawRenderer(Later, Default UI Material, 0, -1)"));
+    label.gameObject().SetActive(true);  // shown again with nothing else changed
+    Update();
+    EXPECT_THAT(draws(), ElementsAre("DrawRenderer(Label, Default UI Material, 0, -1)",
+                                     "DrawRenderer(Later, Default UI Material, 0, -1)"));
+    EXPECT_EQ(effect.buf()->commands().size(), expected.size() + 1);  // rebuilt whole, one draw more
+
     effect.SetEnabled(false);
     EXPECT_TRUE(camera.commandBuffers().empty());
     EXPECT_EQ(effect.buf(), nullptr);

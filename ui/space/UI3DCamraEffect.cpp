@@ -74,14 +74,22 @@ void UI3DCamraEffect::OnPreRender() {
     m_renderers.clear();
     b.SetRenderTarget(m_identifier);
     b.ClearRenderTarget(true, true, engine::Color::clear());
-    engine::GameObject* root = &gameObject();
-    if (auto* panel = root->GetComponentInChildren<GlowPanel>(true)) {
-        if (engine::Transform* parent = panel->transform().parent()) {
-            root = &parent->gameObject();
+    if (const std::uint64_t version = gameObject().hierarchyVersion(); version != m_glowsVersion) {
+        m_glowsVersion = version;
+        engine::GameObject* root = &gameObject();
+        if (auto* panel = root->GetComponentInChildren<GlowPanel>(true)) {
+            if (engine::Transform* parent = panel->transform().parent()) {
+                root = &parent->gameObject();
+            }
+        }
+        m_glows.clear();
+        for (TextGlow* glow : root->GetComponentsInChildren<TextGlow>(true)) {
+            m_glows.emplace_back(glow);
         }
     }
-    for (TextGlow* glow : root->GetComponentsInChildren<TextGlow>()) {
-        if (!glow->isActiveAndEnabled()) {
+    for (const engine::Handle<TextGlow>& kept : m_glows) {
+        TextGlow* glow = kept.Get();
+        if (glow == nullptr || !glow->isActiveAndEnabled()) {
             continue;
         }
         auto* renderer = glow->GetComponent<engine::rendering::MeshRenderer>();

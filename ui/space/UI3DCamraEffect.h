@@ -3,6 +3,8 @@
 // text glows below the glow root into a reduced glow texture and blurs it in two separable
 // passes of two steps each, and hands the texture to the glow images.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
+
+class TextGlow;
 
 class UI3DCamraEffect : public engine::Cloneable<UI3DCamraEffect>, public app::ITextGlowEffect {
 public:
@@ -50,6 +54,10 @@ private:
     engine::NotCopied<std::shared_ptr<engine::rendering::RenderTexture>> m_glowTexture;
     engine::NotCopied<int> m_identifier{0};
     engine::NotCopied<std::vector<engine::Handle<engine::rendering::Renderer>>> m_renderers;
+    // Every text glow below the glow root, active or not, in hierarchy order: searched again only
+    // when the hierarchy changed (the search walks the whole UI), filtered each frame.
+    engine::NotCopied<std::vector<engine::Handle<TextGlow>>> m_glows;
+    engine::NotCopied<std::uint64_t> m_glowsVersion{std::numeric_limits<std::uint64_t>::max()};
 };
 
 }  // namespace kestrow::ui

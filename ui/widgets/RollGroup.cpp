@@ -175,7 +175,7 @@ int RollGroup::AddRequest(Request request, int sequence) {
 
 void RollGroup::PushupItems() {
     KESTROW_PATCHABLE(RollGroup, PushupItems);
-    std::stable_sort(itemList.begin(), itemList.end(), [](const RollItem& a, const RollItem& b) {
+    const auto before = [](const RollItem& a, const RollItem& b) {
         if (a.isFinished != b.isFinished) {
             return !a.isFinished;
         }
@@ -183,7 +183,14 @@ void RollGroup::PushupItems() {
             return a.priority < b.priority;
         }
         return a.sequence > b.sequence;
-    });
+    };
+    // A stable insertion sort in place: the stack holds a few items, and std::stable_sort would
+    // take a buffer from the heap at every hint.
+    for (std::size_t i = 1; i < itemList.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(itemList[j], itemList[j - 1]); --j) {
+            std::swap(itemList[j], itemList[j - 1]);
+        }
+    }
     const engine::Handle<RollGroup> self(this);
     for (std::size_t i = 0; i < itemList.size(); ++i) {
         RollItem& item = itemList[i];

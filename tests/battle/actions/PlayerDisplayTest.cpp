@@ -636,6 +636,20 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
     EXPECT_EQ(body->sharedMaterials().size(), 2u);  // the own materials back
 }
 
+// A renderer destroyed behind the looks' back (a gun or model replaced at a hero change) leaves
+// the cache instead of being reached again by the next look.
+TEST(PlayerDisplayTest, ARendererDestroyedWhileCachedIsForgottenByEveryLook) {
+    DisplayFixture rig;
+    PlayerDisplayObject& display = rig.Make(14);
+    ASSERT_EQ(display.Looks().cachedRendererMaterials().size(), 1u);
+    engine::rendering::Renderer* body = display.Looks().cachedRendererMaterials().begin()->first;
+    engine::Object::DestroyImmediate(body);
+    display.BecomeRebel();
+    display.BecomeOriginal();
+    display.ShowGrenadeCautionEffect(true);
+    EXPECT_TRUE(display.Looks().cachedRendererMaterials().empty());
+}
+
 TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(12);

@@ -11,6 +11,7 @@
 
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/player/PlayerConfig.h"
+#include "engine/Frustum.h"
 #include "engine/GameObject.h"
 #include "tests/battle/actions/SightRig.h"
 #include "tests/support/LogCapture.h"
@@ -181,6 +182,20 @@ TEST_F(SightMachineTest, AResetGoesBackToTheNormalModeAndSaysSo) {
     EXPECT_EQ(announced, std::vector<EAimMode>{EAimMode::NormalMode});
     EXPECT_FALSE(sight->tryExistSight());
     EXPECT_FLOAT_EQ(sight->sightData().aimModeFov, 60.0f);
+}
+
+// The effect pools cull world effects by the frustum the world shares: the built player's camera
+// must hand it over, or every effect placed in the world is culled.
+TEST_F(SightMachineTest, TheBattleCamerasFrustumReachesTheWorld) {
+    EXPECT_FALSE(f.world->CameraFrustum());
+    Make();
+    const auto planes = f.world->CameraFrustum();
+    ASSERT_TRUE(planes);
+    const engine::Transform& camera = sight->cameraCtrl()->mainCamera()->transform();
+    EXPECT_TRUE(
+        engine::GeometryUtility::TestPlanesSphere(*planes, camera.position() + camera.forward() * 10, 0.5f));
+    EXPECT_FALSE(
+        engine::GeometryUtility::TestPlanesSphere(*planes, camera.position() - camera.forward() * 10, 0.5f));
 }
 
 TEST(SightStateFactory, MakesEachModesStateOnceAndNoneForModesWithoutOne) {

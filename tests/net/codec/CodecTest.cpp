@@ -328,6 +328,19 @@ TEST_F(CodecTest, BattleSizedBodyRoundTrips) {
     ASSERT_EQ(messages.size(), 1u);
     ASSERT_NE(messages[0].As<TestMovePacket>(), nullptr);
     EXPECT_EQ(messages[0].As<TestMovePacket>()->SerializeAsString(), packet.SerializeAsString());
+
+    // A pooled stream frames one packet after another: each frame replaces the last whole, shorter
+    // or longer, and reads from its start.
+    NetOutMessage reused;
+    reused.stream = std::make_unique<NetMsgOutStream>();
+    reused.stream->SetBigEndian(false);
+    const TestPing ping;
+    for (const MessageObject& body : {MessageObject(packet), MessageObject(ping), MessageObject(packet)}) {
+        const int id = body.Message() == &packet ? ids::TestMovePacket : ids::TestPing;
+        ASSERT_TRUE(m_codec.Encode(reused, id, body, kFramed, 0, false));
+        EXPECT_EQ(ToHex(reused.stream->Bytes()), Encode(id, body));
+        EXPECT_EQ(reused.stream->GetReadPos(), 0);
+    }
 }
 
 }  // namespace
