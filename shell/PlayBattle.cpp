@@ -38,6 +38,8 @@
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
+#include "shell/RunDressing.h"
+#include "shell/RunGuides.h"
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
 #include "shell/RunPictures.h"
@@ -115,6 +117,8 @@ struct PlayBattle::Impl {
     RunLife life;
     // What the battle camera and the effects show, told once.
     RunPresent present;
+    RunDressing dressing;
+    RunGuides guides;
     RunVisor visor;
     RunRoster roster;
 };
@@ -187,6 +191,8 @@ void PlayBattle::PlayFrame() {
     }
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
+    self.dressing.Watch(context, [this](std::string_view line) { Report(line); });
+    self.guides.Watch(*world, [this](std::string_view line) { Report(line); });
     self.visor.Watch(context, [this](std::string_view line) { Report(line); });
     self.roster.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };

@@ -76,6 +76,10 @@ for run in seed1 seed2 minimal; do
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
+  # The item button's second item, the seeker mine, finds its route while held.
+  case $run in
+    seed*) grep -q 'battle: seeker mine route of [0-9]* points' "$out" || fail $run "no seeker mine route" ;;
+  esac
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
@@ -91,6 +95,13 @@ for run in seed1 seed2 minimal; do
   esac
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
+  # The yard's dressing moves: its fire's sheet sprite from the atlas, its caustics, its embers, and
+  # the statue and the gate their clips' events turn.
+  for line in 'battle: particle sheet BarrelFire shows fx_flame from the atlas ([1-9][0-9]* held, poolable, .*)$' \
+    'battle: caustics Caustics cycle to Caustics_0[23]$' 'battle: trail Embers drawn with [0-9]* points$' \
+    'battle: Statue turned to stone and back by its clip$' 'battle: Gate dissolved out and in by its clip, 2 fields$'; do
+    grep -q "$line" "$out" || fail $run "no line '$line'"
+  done
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
 done
 # The seeds' players use the visor of their second skill button: its locks and the camera's look.
