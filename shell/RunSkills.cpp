@@ -107,22 +107,23 @@ void RunSkillButtons::TakeOnce(std::string_view what, bool& taken) {
 }
 
 // The first marker of a robot or a drone on the HUD: its picture.
-void RunSkillButtons::ReportMarkers(const Report& report) {
+void RunSkillButtons::ReportMarkers(const engine::GameObject& driver, const Report& report) {
     if (m_markerTold) {
         return;
     }
-    for (const battle::UIBatteryRobotPerceptionItem* marker :
-         engine::Object::FindObjectsOfType<battle::UIBatteryRobotPerceptionItem>()) {
-        if (marker->isShowing()) {
-            m_markerTold = true;
-            report("battle: summoned marker shown");
-            TakeOnce("battle-summoned-marker", m_markerPictured);
-            return;
+    m_markers.Any(driver, [&](const battle::UIBatteryRobotPerceptionItem& marker) {
+        if (!marker.isShowing()) {
+            return false;
         }
-    }
+        m_markerTold = true;
+        report("battle: summoned marker shown");
+        TakeOnce("battle-summoned-marker", m_markerPictured);
+        return true;
+    });
 }
 
-void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report& report) {
+void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::BattleSceneProxy& world,
+                                   const Report& report) {
     battle::PlayerActionMachine* machine = LocalMachine(world);
     if (machine == nullptr) {
         return;
@@ -154,22 +155,22 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
         TakeOnce("battle-placement-preview", m_previewPictured);
     }
     if (!m_lineTold) {
-        for (const battle::GrenadeTrackLine* line :
-             engine::Object::FindObjectsOfType<battle::GrenadeTrackLine>()) {
-            if (line->isStart() && line->isInited()) {
-                m_lineTold = true;
-                report("battle: trajectory line and warning sphere shown");
-                TakeOnce("battle-trajectory-line", m_linePictured);
-                break;
+        m_lines.Any(driver, [&](const battle::GrenadeTrackLine& line) {
+            if (!line.isStart() || !line.isInited()) {
+                return false;
             }
-        }
+            m_lineTold = true;
+            report("battle: trajectory line and warning sphere shown");
+            TakeOnce("battle-trajectory-line", m_linePictured);
+            return true;
+        });
     }
 }
 
 void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
                            const std::function<int(int)>& choose, const Report& report) {
-    ReportStates(world, report);
-    ReportMarkers(report);
+    ReportStates(driver, world, report);
+    ReportMarkers(driver, report);
     if (++m_frames < kLookFrames || fighting) {
         return;
     }

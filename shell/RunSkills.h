@@ -11,8 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "battle/combat/GrenadeTrackLine.h"
+#include "battle/hud/PerceptionItems.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "engine/Handle.h"
+#include "shell/RunScan.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -54,9 +57,10 @@ public:
     void OnDeath();
 
 private:
-    void ReportStates(battle::BattleSceneProxy& world, const Report& report);
+    void ReportStates(const engine::GameObject& driver, battle::BattleSceneProxy& world,
+                      const Report& report);
     void TakeOnce(std::string_view what, bool& taken);
-    void ReportMarkers(const Report& report);
+    void ReportMarkers(const engine::GameObject& driver, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -69,6 +73,8 @@ private:
     bool m_linePictured = false;
     bool m_markerPictured = false;
     bool m_markerTold = false;
+    RunScan<battle::GrenadeTrackLine> m_lines;
+    RunScan<battle::UIBatteryRobotPerceptionItem> m_markers;
 };
 
 }  // namespace kestrow::app
