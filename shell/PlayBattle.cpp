@@ -40,6 +40,7 @@
 #include "shell/RunArms.h"
 #include "shell/RunLife.h"
 #include "shell/RunModes.h"
+#include "shell/RunMoves.h"
 #include "shell/RunPictures.h"
 #include "shell/RunPresent.h"
 #include "shell/RunSkills.h"
@@ -60,6 +61,8 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 constexpr int kSkillLookFrames = 30;
 // A drop this near (metres) is worth the walk.
 constexpr float kDropSight = 20.0f;
+// With no enemy nearer than this (metres), the player makes its trips over the map.
+constexpr float kMovesClear = 10.0f;
 
 const AbstractState* PlayBattleState(const framework::Context& context) {
     const GameManager* manager = context.get<GameManager>();
@@ -111,6 +114,8 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> modeGoal;
     // Rescues, executions, cover and hero changes.
     RunLife life;
+    // The trips over the map's vault wall and off its ledge.
+    RunMoves moves;
     // What the battle camera and the effects show, told once.
     RunPresent present;
 };
@@ -235,8 +240,9 @@ void PlayBattle::PlayFrame() {
             self.deadFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
-            self.trigger.Release(*input);
+            self.trigger.Release();
             self.arms.Reset();
+            self.moves.Reset();
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
@@ -305,6 +311,11 @@ void PlayBattle::PlayFrame() {
         TakePicture(steer.picture);
     }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
+    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
+    const bool moving = self.moves.Frame(
+        gameObject(), *registry, at, view, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr,
+        (target == nullptr || nearest > kMovesClear) && !toDrop && !self.modeGoal, *input, m_random,
+        [this](std::string_view line) { Report(line); });
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
@@ -323,12 +334,19 @@ void PlayBattle::PlayFrame() {
     } else if (chance(90)) {
         self.scan = -self.scan;
     }
+    if (moving) {
+        turn = {};
+    }
     if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
         input->Push(InputState(EInputType::AimRotate, turn));
     }
 
     // The joystick: toward a far enemy, sideways near one, a walk of its own choice without one.
-    if (faceEnemy) {
+    if (moving) {
+        // The trip holds the stick; its lift leaves it at rest.
+        self.walk = {};
+        self.walkFrames = 0;
+    } else if (faceEnemy) {
         const engine::Vector3 to = *self.drop - at;
         const float yaw = std::atan2(view.direction.x, view.direction.z);
         const float rel = std::atan2(to.x, to.z) - yaw;
@@ -386,18 +404,17 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(*input, onEnemy, self.fireFrames,
+    self.trigger.Step(gameObject(), onEnemy, self.fireFrames,
                       RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
     // The weapon buttons: reload, a handed gun, the other gun now and then.
-    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
     self.arms.Frame(
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
         [this](std::string_view what) { TakePicture(what); });
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
-    // skill's press would cut the reload short.
-    if (!self.arms.reloading()) {
+    // skill's press would cut the reload short, nor on a trip over the map.
+    if (!self.arms.reloading() && !moving) {
         self.skills.Step(
             gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
             [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });

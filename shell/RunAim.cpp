@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+#include <string>
+
+#include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
 #include "battle/hud/Perception.h"
-#include "battle/player/InputManager.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::app {
@@ -67,21 +73,48 @@ engine::Vector2 RunTurnToward(const engine::Ray& view, const engine::Vector3& fe
             std::clamp((toPitch - pitch) * 0.5f, -kAimMaxTurn, kAimMaxTurn)};
 }
 
-void RunTrigger::Step(battle::InputManager& input, bool onEnemy, int frame, int every) {
-    if (onEnemy && (!m_held || frame % every == 0)) {
-        Release(input);
-        input.Push(battle::InputState(battle::EInputType::FireButtonPress));
-        m_held = true;
-    } else if (!onEnemy) {
-        Release(input);
+void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int frame, int every) {
+    if (!onEnemy) {
+        m_again = false;
+        Release();
+        return;
+    }
+    if (m_again) {
+        m_again = false;
+        m_held = Press(driver);
+    } else if (!m_held) {
+        m_held = Press(driver);
+    } else if (frame % every == 0) {
+        Release();
+        m_again = true;
     }
 }
 
-void RunTrigger::Release(battle::InputManager& input) {
-    if (m_held) {
-        input.Push(battle::InputState(battle::EInputType::FireButtonRelease));
-        m_held = false;
+bool RunTrigger::Press(engine::GameObject& driver) {
+    if (!CheckDragTarget(kFireButton).refusal.empty()) {
+        return false;
     }
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
+    // A press a burst: its lines would drown the run's.
+    press.SetReport([](std::string_view) {});
+    press.SetFirstFinger(kFireFinger);
+    // Held until lifted: no move, a hold longer than any battle.
+    press.SetDrags(
+        {TimedDrag{TimedPress{std::string(kFireButton), engine::Time::realtimeSinceStartupAsDouble()},
+                   engine::Vector2{0.0f, 0.0f}, std::numeric_limits<double>::max()}});
+    m_press = engine::Handle<RunPresses>(&press);
+    return true;
+}
+
+void RunTrigger::Release() {
+    m_held = false;
+    if (RunPresses* press = m_press.Get()) {
+        press->Lift();
+        press->SetEnabled(false);
+        engine::Object::Destroy(press);
+    }
+    m_press = {};
 }
 
 }  // namespace kestrow::app

@@ -123,7 +123,8 @@ protected:
             input->Push(battle::InputState(battle::EInputType::AimRotate,
                                            RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition())));
         }
-        trigger.Step(*input, aim->aimTargetIsEnemy(), frame, PlayQuick::kFirePressFrames);
+        trigger.Step(client->entry().gameObject(), aim->aimTargetIsEnemy(), frame,
+                     PlayQuick::kFirePressFrames);
     }
 
     // The end screen in the player's stead: on past the banner, then closed once it may be.
