@@ -15,6 +15,7 @@
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -30,6 +31,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
@@ -39,6 +41,7 @@
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
 #include "shell/RunLife.h"
+#include "shell/RunMarks.h"
 #include "shell/RunModes.h"
 #include "shell/RunMoves.h"
 #include "shell/RunPictures.h"
@@ -118,6 +121,8 @@ struct PlayBattle::Impl {
     RunMoves moves;
     // What the battle camera and the effects show, told once.
     RunPresent present;
+    // The lock panel and the hurt marker, pictured when first shown.
+    RunMarks marks;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -310,6 +315,11 @@ void PlayBattle::PlayFrame() {
     if (!steer.picture.empty()) {
         TakePicture(steer.picture);
     }
+    self.marks.Frame([this](std::string_view line) { Report(line); },
+                     [this](std::string_view what) { TakePicture(what); });
+    if (const auto* ownCtrl = dynamic_cast<const battle::PlayerCtrlBase*>(own)) {
+        self.marks.Sounds(ownCtrl->audios().played(), [this](std::string_view line) { Report(line); });
+    }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
     const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
     const bool moving = self.moves.Frame(
@@ -404,7 +414,7 @@ void PlayBattle::PlayFrame() {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(gameObject(), onEnemy, self.fireFrames,
+    self.trigger.Step(gameObject(), onEnemy || (self.arms.launching() && !empty), self.fireFrames,
                       RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
     // The weapon buttons: reload, a handed gun, the other gun now and then.
     self.arms.Frame(
@@ -413,8 +423,9 @@ void PlayBattle::PlayFrame() {
         [this](std::string_view what) { TakePicture(what); });
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
-    // skill's press would cut the reload short, nor on a trip over the map.
-    if (!self.arms.reloading() && !moving) {
+    // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
+    // is raised.
+    if (!self.arms.reloading() && !moving && !self.arms.launching()) {
         self.skills.Step(
             gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
             [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
