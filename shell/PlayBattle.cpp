@@ -64,7 +64,17 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 constexpr int kSkillLookFrames = 30;
 // A drop this near (metres) is worth the walk.
 constexpr float kDropSight = 20.0f;
-// With no enemy nearer than this (metres), the player makes its trips over the map.
+// A burst goes on while the enemy stays this near the crosshair, degrees.
+constexpr float kKeepFireCone = 6.0f;
+// An enemy this near the downed one it walks to is that one, metres.
+constexpr float kSpareReach = 1.5f;
+// Frames the fire button is held for a burst, and frames after one before a skill is started.
+constexpr int kBurstFrames = 36;
+constexpr int kSkillAfterFireFrames = 45;
+// Frames a ready skill waits for a lull in a long fight before it is used between two bursts.
+constexpr int kSkillPatienceFrames = 240;
+// With no enemy nearer than this (metres) and no burst just fired, the player makes its trips over
+// the map.
 constexpr float kMovesClear = 10.0f;
 
 const AbstractState* PlayBattleState(const framework::Context& context) {
@@ -91,7 +101,10 @@ bool PlayBattleModuleOpen(const framework::Context& context, std::string_view na
 // What the player keeps between frames of the battle.
 struct PlayBattle::Impl {
     RunTrigger trigger;
-    int fireFrames = 0;
+    // Frames since the fire button was last held: a fight goes on between two bursts.
+    int sinceFire = 0;
+    // Frames since a skill was last under way: a ready skill waits for a lull, not for ever.
+    int sinceSkill = 0;
     engine::Vector2 walk;
     int walkFrames = 0;
     // The way the player looks around while it sees nobody: +1 or -1.
@@ -281,8 +294,6 @@ void PlayBattle::PlayFrame() {
         return;
     }
 
-    ++self.fireFrames;
-
     // The nearest enemy it can see: a perception record of a living enemy in front of it.
     const battle::Aim* aim = battle::Aim::In(*registry);
     const battle::PlayerEntity* target = RunNearestEnemy(*registry);
@@ -324,8 +335,9 @@ void PlayBattle::PlayFrame() {
     const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
     const bool moving = self.moves.Frame(
         gameObject(), *registry, at, view, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr,
-        (target == nullptr || nearest > kMovesClear) && !toDrop && !self.modeGoal, *input, m_random,
-        [this](std::string_view line) { Report(line); });
+        (target == nullptr || nearest > kMovesClear) && self.sinceFire >= kSkillAfterFireFrames && !toDrop &&
+            !self.modeGoal,
+        *input, m_random, [this](std::string_view line) { Report(line); });
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
@@ -406,16 +418,29 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    const bool onEnemy =
-        aim != nullptr && aim->aimTargetIsEnemy() && !empty && !self.skills.busy(*world) && !steer.holdFire;
+    // A downed enemy it walks to for the finish is spared; the others are not.
+    const bool spare = steer.holdFire && target != nullptr && steer.goal &&
+                       engine::Vector3::Distance(target->GetPosition(), *steer.goal) < kSpareReach;
+    const bool blocked = empty || self.skills.busy(*world) || spare;
+    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !blocked;
+    // A burst under way goes on while the enemy stays near the crosshair: a moving enemy slips off
+    // it now and then, and a thumb does not lift for that.
+    const bool burst = self.trigger.held() && !blocked && target != nullptr &&
+                       RunOffAim(view, target->GetPosition()) < kKeepFireCone;
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(gameObject(), onEnemy || (self.arms.launching() && !empty), self.fireFrames,
-                      RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
+    const bool launching = self.arms.launching() && !empty;
+    if (!launching && (blocked || (target == nullptr && !onEnemy))) {
+        // Nothing to shoot at, or the thumb is wanted elsewhere: lifted at once.
+        self.trigger.Release();
+    }
+    self.trigger.Step(gameObject(), onEnemy || burst || launching, RunArms::PressFrames(gun, kBurstFrames));
+    self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
+    self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.
     self.arms.Frame(
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
@@ -424,10 +449,13 @@ void PlayBattle::PlayFrame() {
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
     // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
-    // is raised.
+    // is raised, nor in the middle of a fight (a skill's press and its cast keep the thumb off
+    // the fire button).
     if (!self.arms.reloading() && !moving && !self.arms.launching()) {
         self.skills.Step(
-            gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
+            gameObject(), *world,
+            (aim != nullptr && aim->aimTargetIsEnemy()) || self.trigger.held() ||
+                (self.sinceFire < kSkillAfterFireFrames && self.sinceSkill < kSkillPatienceFrames),
             [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
+#include "battle/hud/OperateButton.h"
 #include "battle/hud/Perception.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
@@ -49,7 +50,10 @@ const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
     float nearest = 0;
     for (const auto& [id, record] : perception->perceptions()) {
         const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
-        if (player == nullptr || player->data == nullptr || !player->data->isAlive() ||
+        const auto* data =
+            player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
+        // A downed enemy lies out of the crosshair's way: the standing ones are the fight.
+        if (data == nullptr || !data->isAlive() || battle::OperateButton::IsDowned(*data) ||
             record->isTeammate() ||
             (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
             continue;
@@ -73,20 +77,31 @@ engine::Vector2 RunTurnToward(const engine::Ray& view, const engine::Vector3& fe
             std::clamp((toPitch - pitch) * 0.5f, -kAimMaxTurn, kAimMaxTurn)};
 }
 
-void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int frame, int every) {
-    if (!onEnemy) {
+float RunOffAim(const engine::Ray& view, const engine::Vector3& feet) {
+    const engine::Vector3 to = feet + engine::Vector3(0, kAimChestHeight, 0) - view.origin;
+    if (to.sqrMagnitude() < 1e-6f || view.direction.sqrMagnitude() < 1e-6f) {
+        return 0.0f;
+    }
+    const float cos = engine::Vector3::Dot(to.normalized(), view.direction.normalized());
+    return std::acos(std::clamp(cos, -1.0f, 1.0f)) * kAimRadToDeg;
+}
+
+void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int every) {
+    if (m_held) {
+        ++m_heldFrames;
+    }
+    if (!onEnemy && !(m_held && m_heldFrames < kLeastHoldFrames)) {
         m_again = false;
         Release();
         return;
     }
-    if (m_again) {
+    if (m_again || !m_held) {
         m_again = false;
         m_held = Press(driver);
-    } else if (!m_held) {
-        m_held = Press(driver);
-    } else if (frame % every == 0) {
+        m_heldFrames = 0;
+    } else if (m_heldFrames >= std::max(every, 1)) {
         Release();
-        m_again = true;
+        m_again = onEnemy;
     }
 }
 
@@ -109,6 +124,7 @@ bool RunTrigger::Press(engine::GameObject& driver) {
 
 void RunTrigger::Release() {
     m_held = false;
+    m_heldFrames = 0;
     if (RunPresses* press = m_press.Get()) {
         press->Lift();
         press->SetEnabled(false);
