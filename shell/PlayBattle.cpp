@@ -438,7 +438,8 @@ void PlayBattle::PlayFrame() {
         // Nothing to shoot at, or the thumb is wanted elsewhere: lifted at once.
         self.trigger.Release();
     }
-    self.trigger.Step(gameObject(), onEnemy || burst || launching, RunArms::PressFrames(gun, kBurstFrames));
+    self.trigger.Step(gameObject(), onEnemy || burst || launching, RunArms::PressFrames(gun, kBurstFrames),
+                      RunTrigger::kLeastHoldFrames);
     self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
     self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.

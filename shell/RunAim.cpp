@@ -86,11 +86,11 @@ float RunOffAim(const engine::Ray& view, const engine::Vector3& feet) {
     return std::acos(std::clamp(cos, -1.0f, 1.0f)) * kAimRadToDeg;
 }
 
-void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int every) {
+void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int every, int leastHold) {
     if (m_held) {
         ++m_heldFrames;
     }
-    if (!onEnemy && !(m_held && m_heldFrames < kLeastHoldFrames)) {
+    if (!onEnemy && !(m_held && m_heldFrames < leastHold)) {
         m_again = false;
         Release();
         return;

@@ -39,19 +39,19 @@ float RunOffAim(const engine::Ray& view, const engine::Vector3& feet);
 
 // The HUD's fire button as a thumb works it: pressed while the crosshair rests on an enemy, lifted
 // and pressed anew once a press has been held `every` frames (a rifle's burst, a pistol's next
-// shot). A press is held at least `kLeastHoldFrames` even as the crosshair slips off: the body's
-// turn to the aim and the gun's raise come before its first shot, and a shorter press fires none.
-// The touches are made by a component added to `driver`; a lift and the next press are a frame
+// shot). A press may be held at least `leastHold` frames even as the crosshair slips off: the
+// body's turn to the aim and the gun's raise come before its first shot, and a shorter press fires
+// none. The touches are made by a component added to `driver`; a lift and the next press are a frame
 // apart, as a thumb's are.
 class RunTrigger {
 public:
     static constexpr std::string_view kFireButton = "GamePlayButtonView/FireButton";
     // The thumb on the fire button, apart from the other drivers' fingers.
     static constexpr int kFireFinger = 7;
-    // The turn to the aim and the raise take half a second; a press outlasts them.
+    // The turn to the aim and the raise take half a second; a press that outlasts them.
     static constexpr int kLeastHoldFrames = 24;
 
-    void Step(engine::GameObject& driver, bool onEnemy, int every);
+    void Step(engine::GameObject& driver, bool onEnemy, int every, int leastHold = 0);
     // Lifts the thumb off a held button at once (a death, a skill, an empty magazine).
     void Release();
     bool held() const { return m_held; }

@@ -631,15 +631,21 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     if (!m_services->resources) {
         return;
     }
-    // The player stays dead until the new hero's resources are here.
+    // The player stays dead until the new hero's resources are here; a gun handed over meanwhile
+    // waits for the new hero's guns, which would replace it.
+    m_arms->HoldAdds();
     auto revive = std::make_shared<::message::SCP_PlayerRevive>(msg);
     const int id = own->id;
     std::weak_ptr<bool> alive = m_alive;
     m_services->resources->LoadGroup(
         GetResourcesPaths(next->professionID, 1, guns),
         [this, alive, id, next, revive](PlayerResources resources) {
-            auto* values = alive.expired() ? nullptr : playerData();
+            if (alive.expired()) {
+                return;
+            }
+            auto* values = playerData();
             if (values == nullptr) {
+                m_arms->ReleaseAdds(false);
                 return;
             }
             const auto& changed = revive->changeprofessioninfo();
@@ -649,6 +655,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
                                           changed.useweaponid());
             // The player left while its new hero loaded.
             if (!SharedData(id)) {
+                m_arms->ReleaseAdds(false);
                 return;
             }
             if (m_playerDisplayObject) {
@@ -656,6 +663,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
                 m_playerDisplayObject->DestroyAllWeapons();
             }
             m_arms->InstantiateAllWeapon(values->currentWeaponIndex(), resources);
+            m_arms->ReleaseAdds(true);
             SetModelLayer();
             // The revival puts the original materials back: those of the new model's renderers,
             // never of the old one's, which are gone.

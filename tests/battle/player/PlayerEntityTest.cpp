@@ -314,7 +314,8 @@ TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
     EXPECT_EQ(values.playerState, EPlayerState::invincible);
 }
 
-TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameGunsInOrder) {
+// Two heroes, 1 (promote 101, level 11) and 2 (promote 201, level 21).
+void LoadTwoHeroes() {
     namespace cols = data::testing::columns;
     data::testing::DataFixture::Load<config::TableProfessionData>(cols::kTableProfessionData,
                                                                   R"({"id": 1}, {"id": 2})");
@@ -324,6 +325,28 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     data::testing::DataFixture::Load<config::TableProfessionPromote>(
         cols::kTableProfessionPromote,
         R"({"id": 101, "professionId": 1, "promote": 1}, {"id": 201, "professionId": 2, "promote": 1})");
+}
+
+// The revival as the hero of `promote` and `level` with `guns`, the first in hand.
+::message::SCP_PlayerRevive HeroRevival(int promote, int level, const std::vector<int>& guns) {
+    ::message::SCP_PlayerRevive msg;
+    auto* hero = msg.mutable_changeprofessioninfo();
+    hero->set_professionpromoteid(promote);
+    hero->set_professionlevelid(level);
+    for (int gun : guns) {
+        auto* weapon = hero->add_weaponinfo();
+        weapon->set_weaponid(gun);
+        weapon->set_firerate(10);
+    }
+    hero->set_useweaponid(guns.front());
+    msg.set_weaponkey(guns.front());
+    msg.set_maxhp(1000000);
+    msg.set_currenthp(1000000);
+    return msg;
+}
+
+TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameGunsInOrder) {
+    LoadTwoHeroes();
     auto& values = *f.registry->Add(5, ECamp::TeamB);
     auto profession = std::make_unique<data::battle::ProfessionData>();
     profession->SetProfessionData(101, 11, {});
@@ -336,23 +359,8 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     auto& player = f.Make(5, ECamp::TeamB);
     auto& display = f.display(5);
 
-    const auto revival = [](int promote, int level, std::vector<int> guns) {
-        ::message::SCP_PlayerRevive msg;
-        auto* hero = msg.mutable_changeprofessioninfo();
-        hero->set_professionpromoteid(promote);
-        hero->set_professionlevelid(level);
-        for (int gun : guns) {
-            {
-                auto* weapon = hero->add_weaponinfo();
-                weapon->set_weaponid(gun);
-                weapon->set_firerate(10);
-            }
-        }
-        hero->set_useweaponid(guns.front());
-        msg.set_weaponkey(guns.front());
-        msg.set_maxhp(1000000);
-        msg.set_currenthp(1000000);
-        return msg;
+    const auto revival = [](int promote, int level, const std::vector<int>& guns) {
+        return HeroRevival(promote, level, guns);
     };
     values.SetIsAlive(false);
     player.Revive(revival(101, 11, {101, 102}));
@@ -385,6 +393,44 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     ASSERT_NE(values.professionData(), nullptr);
     EXPECT_EQ(values.professionData()->professionID, 2);
     EXPECT_TRUE(values.isAlive());
+}
+
+// A gun the server hands over while the new hero loads is not replaced by the hero's guns: it is
+// added once they are set, its model with them.
+TEST_F(PlayerEntityTest, AGunHandedOverWhileANewHeroLoadsIsCarriedBesideTheHerosGuns) {
+    LoadTwoHeroes();
+    auto& values = *f.registry->Add(5, ECamp::TeamB);
+    auto profession = std::make_unique<data::battle::ProfessionData>();
+    profession->SetProfessionData(101, 11, {});
+    values.SetProfessionData(std::move(profession));
+    values.SetCarriedWeaponsInfo({testing::Gun(101)}, 101);
+    for (int gun : {101, 102, 300}) {
+        f.resources->AddGun(gun);
+    }
+    auto& player = f.Make(5, ECamp::TeamB);
+
+    values.SetIsAlive(false);
+    player.Revive(HeroRevival(201, 21, {102}));
+    ASSERT_EQ(f.resources->pending.size(), 1u);
+    player.Arms().AddGun(testing::Gun(300), {});
+    // The hero's resources, then the handed gun's model.
+    f.resources->AnswerAll();
+    f.resources->AnswerAll();
+    EXPECT_TRUE(values.isAlive());
+    std::vector<int> carried;
+    for (const auto& gun : values.carriedGunDatas()) {
+        carried.push_back(gun ? gun->weaponID() : 0);
+    }
+    EXPECT_EQ(carried, (std::vector<int>{102, 300}));
+    ASSERT_EQ(player.Arms().carried().size(), 2u);
+    EXPECT_NE(player.Arms().carried()[1], nullptr) << "the handed gun's model";
+
+    // Once the next hero's guns are set, nothing holds an add back.
+    values.SetIsAlive(false);
+    player.Revive(HeroRevival(101, 11, {101}));
+    f.resources->AnswerAll();
+    player.Arms().AddGun(testing::Gun(102), {});
+    EXPECT_NE(values.GetWeaponData(102), nullptr) << "an add after the load goes in at once";
 }
 
 // --- hits and death ---

@@ -161,7 +161,7 @@ void RoomArms::Grant(std::int32_t gun, float now, RoomPacketSink& out) {
 
 void RoomArms::Rearm(float now) {
     if (!m_granted.empty()) {
-        m_rearmAt = now + kRearmSeconds;
+        m_rearmAt = now;
     }
 }
 

@@ -37,8 +37,6 @@ public:
     // When the guns are handed over, seconds after the fight's start, in this order.
     static constexpr float kGrantSeconds[] = {5.0f, 11.0f, 17.0f};
     static constexpr std::int32_t kGrants[] = {kShotgun, kLauncher, kSniper};
-    // Seconds from a hero change to the handed guns given again.
-    static constexpr float kRearmSeconds = 2.0f;
 
     // A player as the room has it now.
     struct Body {
@@ -69,7 +67,7 @@ public:
     // Reloads, rockets and lock reports of the own player; false for a packet it takes no part in.
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out);
     // The own player came back as another hero, whose kit has none of the handed guns: they are
-    // handed again once the new hero stands (its guns replace what came before them).
+    // handed again with the room's next step, while the client still loads the new hero.
     void Rearm(float now);
     // A gun the room handed the own player, which it may switch to.
     bool Granted(std::int32_t gun) const;

@@ -97,7 +97,7 @@ TEST(RoomArms, TheGunsAreHandedInTheirOrderHalfLoaded) {
 }
 
 // A hero change drops the handed guns with the old hero: those handed so far come again, once,
-// after the new hero's guns stand; nothing before anything was handed.
+// with the room's next step; nothing before anything was handed.
 TEST(RoomArms, AHeroChangeGetsTheHandedGunsAgainOnce) {
     RoomArmsFixture fixture;
     RoomArms arms = fixture.Make();
@@ -110,9 +110,7 @@ TEST(RoomArms, AHeroChangeGetsTheHandedGunsAgainOnce) {
     RoomArmsRun(arms, 15.0f, 23.9f, out);
     out.sent.clear();
     arms.Rearm(24.0f);
-    RoomArmsRun(arms, 24.0f, 24.0f + RoomArms::kRearmSeconds - 0.1f, out);
-    EXPECT_TRUE(out.sent.empty());
-    RoomArmsRun(arms, 24.0f + RoomArms::kRearmSeconds, 26.9f, out);
+    RoomArmsRun(arms, 24.0f, 26.9f, out);
     const auto again = out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].newweaponinfo().weaponid(), RoomArms::kShotgun);
