@@ -952,6 +952,7 @@ bool BattleScript::ReviveOwnAs(const message::ChangeProfessionInfo& hero, float 
         m_impl->nextHero.reset();
         return false;
     }
+    m_impl->arms.Rearm(now);
     return true;
 }
 

@@ -971,11 +971,27 @@ struct BattleTestServer::Impl {
                 now + 2.0f,
                 Answer::Of(ids::SCP_BuffRemove, SkillsBuffRemoval(now + 2.0f, kBattleCrySkill, kBattleCryBuff,
                                                                   kOwnPlayerId, kOwnPlayerId)));
+            if (BattleScripted()) {
+                CryCharge(now, out);
+            }
         } else if (use.slotid() == kRiotShieldSlot) {
             out.push_back(Answer::Of(
                 ids::SCP_ChangeWeapon,
                 SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield, kSkillsSidearm, 0)));
         }
+    }
+
+    // The cry's charge: half a second, its removal due like the cry's.
+    void CryCharge(float now, std::vector<Answer>& out) {
+        constexpr int kChargeMillis = 500;
+        out.push_back(Answer::Of(ids::SCP_SkillSynchronization,
+                                 SkillsBuff(now, kBattleCrySkill, BattleTestServer::kBattleCryChargeBuff,
+                                            kOwnPlayerId, kOwnPlayerId, kChargeMillis)));
+        skillsDue.emplace_back(
+            now + 0.5f,
+            Answer::Of(ids::SCP_BuffRemove,
+                       SkillsBuffRemoval(now + 0.5f, kBattleCrySkill, BattleTestServer::kBattleCryChargeBuff,
+                                         kOwnPlayerId, kOwnPlayerId)));
     }
 
     // The riot shield put down: gone, and the rifle back in hand.

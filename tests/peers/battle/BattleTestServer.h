@@ -130,6 +130,8 @@ public:
     static constexpr std::int32_t kBattleCrySlot = 1;
     static constexpr std::int32_t kBattleCrySkill = 7301;
     static constexpr std::int32_t kBattleCryBuff = 73011;
+    // The cry's short charge of the battle script: the own player runs on until it meets something.
+    static constexpr std::int32_t kBattleCryChargeBuff = 73012;
     static constexpr std::int32_t kRiotShieldSlot = 2;
     static constexpr std::int32_t kRiotShieldSkill = 7302;
     static constexpr std::int32_t kRefusedSlot = 3;
