@@ -3,7 +3,7 @@
 // battle's scene shows through (camera, listener, the map's dressing) once, the mode's HUD, the
 // camps' mode scores as they change (where they are not the kills) and the mode's last scores at
 // the battle's end; carrying resource points it walks to the open recovery zone and, inside it,
-// presses the HUD's hand-in button.
+// presses the HUD's hand-in button; in the pick-weapon mode it picks up guns (RunPick).
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "shell/RunPick.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -41,6 +42,7 @@ private:
     int m_handIns = 0;
     int m_pressWait = 0;
     engine::Handle<RunPresses> m_press;
+    RunPick m_pick;
 };
 
 }  // namespace kestrow::app

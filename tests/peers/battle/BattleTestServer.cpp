@@ -314,6 +314,8 @@ struct BattleTestServer::Impl {
     // The own player's first move-frame position and the farthest it has been from it, metres.
     std::optional<FightPoint> firstOwnPosition;
     float moved = 0;
+    // Where its last move frame put it.
+    std::optional<RoomPoint> lastOwnPosition;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -481,6 +483,9 @@ struct BattleTestServer::Impl {
             const FightPoint at = FightSpot(player.playerId);
             FightVector(*other.mutable_position(), at.x, at.y, at.z);
             FightVector(*other.mutable_direction(), 0, 0, own ? 1.0f : -1.0f);
+        }
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(other);
         }
         return other;
     }
@@ -666,6 +671,7 @@ struct BattleTestServer::Impl {
     // Keeps the farthest distance of the own player's move frames from its first one.
     void NoteOwnPosition(const message::Vector3Msg& at) {
         const FightPoint here{at.x(), at.y(), at.z()};
+        lastOwnPosition = RoomPoint{at.x(), at.y(), at.z()};
         if (!firstOwnPosition) {
             firstOwnPosition = here;
             return;
@@ -1235,7 +1241,16 @@ struct BattleTestServer::Impl {
     ModeClock ModeNow() const {
         ModeClock clock = modeClock;
         clock.now = FightSeconds();
+        clock.own = BattleScripted() && room ? room->PositionOf(kOwnPlayerId) : lastOwnPosition;
         return clock;
+    }
+    // A fighting room's snapshot of a seat, fitted to the mode.
+    message::SCP_PlayerJoinOther SeatSnapshot(const BattleScript::Seat& seat) const {
+        message::SCP_PlayerJoinOther snapshot = BattleSeatSnapshot(*room, seat);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(snapshot);
+        }
+        return snapshot;
     }
 
     // The first load end starts the mode's run; every snapshot carries its state.
@@ -1245,7 +1260,7 @@ struct BattleTestServer::Impl {
         }
         if (!modeRun) {
             modeRun = mode->start();
-            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0};
+            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0, std::nullopt};
         }
         message::BattleModeInfo& state = *snapshot.mutable_battlemodeinfo();
         state = modeRun->Snapshot(ModeNow());
@@ -1265,6 +1280,7 @@ struct BattleTestServer::Impl {
         while (now - modeClock.loadEnd >= static_cast<float>(modeClock.second + 1)) {
             ++modeClock.second;
             modeClock.now = now;
+            modeClock.own = ModeNow().own;
             message::SCP_RoomStatusUpdate status;
             status.set_servertime(now);
             modeRun->Second(modeClock, *status.mutable_battlemodeinfo(), out);
@@ -1506,7 +1522,7 @@ struct BattleTestServer::Impl {
                         SetHero(*info, seat.playerId);
                         if (minimalRoom) {
                             // The join reply's own record of a player: its weapons and slots.
-                            const auto snapshot = BattleSeatSnapshot(*room, seat);
+                            const auto snapshot = SeatSnapshot(seat);
                             *info->mutable_weaponlist() = snapshot.weaponinfo();
                             info->set_useweaponid(snapshot.useweaponid());
                             *info->mutable_slotinfo() = snapshot.slotinfo();
@@ -1517,7 +1533,7 @@ struct BattleTestServer::Impl {
                     // alone, and the joining player in the join reply alone.
                     for (const BattleScript::Seat& seat :
                          minimalRoom ? std::span<const BattleScript::Seat>{} : room->Seats()) {
-                        auto snapshot = BattleSeatSnapshot(*room, seat);
+                        auto snapshot = SeatSnapshot(seat);
                         if (seat.playerId == kOwnPlayerId) {
                             snapshot.set_lastclientframeid(lastMoveFrame);
                         }
@@ -1598,7 +1614,7 @@ struct BattleTestServer::Impl {
                     reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
                     for (const BattleScript::Seat& seat : room->Seats()) {
                         if (seat.playerId != kOwnPlayerId) {
-                            *reply.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+                            *reply.add_playerinfolist() = SeatSnapshot(seat);
                         }
                     }
                     auto* state = reply.mutable_battlemodeinfo();
@@ -1759,6 +1775,9 @@ struct BattleTestServer::Impl {
                 }
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                    if (const auto handed = modeRun->TakeHandedGun(); handed && BattleScripted() && room) {
+                        room->HandOwnGun(*handed);
+                    }
                 }
                 if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);

@@ -5,17 +5,20 @@
 // status (81) with the run's next state each second, beside whatever further packets the run
 // adds, and hands the run the client's packets the server scripts no answer for. The runs of the
 // time, kill, conflict and conquer modes are in ModeScripts.cpp; attack-defence and resource in
-// their own file, AttackDefenceResourceModes.cpp.
+// their own file, AttackDefenceResourceModes.cpp; the pick-weapon mode in PickWeaponMode.cpp.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
+#include "SCP_PlayerJoinOther.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/battle/RoomChecks.h"
 
 namespace kestrow::testing {
 
@@ -29,6 +32,8 @@ struct ModeClock {
     float now = 0;
     float loadEnd = 0;
     int second = 0;
+    // Where the own player stands, as the fighting room last had it; none outside it.
+    std::optional<RoomPoint> own;
 };
 
 // A client packet as a run sees it.
@@ -52,6 +57,9 @@ public:
     }
     // The destructible objects the room snapshot (80) lists.
     virtual std::vector<message::DestructibleItemInfo> Destructibles() const { return {}; }
+    // A gun the run put in the own player's hand since the last call, which the fighting room
+    // then takes as the gun its shots name.
+    virtual std::optional<std::int32_t> TakeHandedGun() { return std::nullopt; }
 };
 
 // Under the battle script (`--script battle --mode NAME`) the room is fought on the yard: the
@@ -74,6 +82,8 @@ struct ModeScript {
     std::int32_t mapId = 1;
     std::unique_ptr<ModeRun> (*start)() = nullptr;
     ModeFight fight;
+    // Fits a fighting room's player snapshot to the mode (the own player's loadout); none: as it is.
+    void (*seat)(message::SCP_PlayerJoinOther& snapshot) = nullptr;
 };
 
 // Every mode the servers play, in the order of the run command's help.
@@ -88,5 +98,12 @@ std::int32_t ModeWinTeam(const message::BattleModeInfo& last, std::int32_t kills
 // The runs of the attack-defence and resource modes (their own file).
 std::unique_ptr<ModeRun> StartAttackDefenceMode();
 std::unique_ptr<ModeRun> StartResourceMode();
+
+// The pick-weapon mode (its own file): weapon drops near the own camp's spawns, each pick request
+// (126) answered (127) and, when granted, the gun put in hand (7) and the drop taken (22).
+std::unique_ptr<ModeRun> StartPickWeaponMode();
+// The own player's loadout in it: the rifle its first gun, the pistol its second (which the pick
+// button asks for).
+void PickWeaponSeat(message::SCP_PlayerJoinOther& snapshot);
 
 }  // namespace kestrow::testing
