@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -29,6 +30,8 @@ class RunModes {
 public:
     using Report = std::function<void(std::string_view)>;
 
+    // Where the pictures of the mode's HUD parts are asked for.
+    void SetPicture(Report picture) { m_pick.SetPicture(std::move(picture)); }
     // One battle frame; `ended` once the battle's end shows. Returns where the mode wants the
     // player to walk (the recovery zone while it carries points), none otherwise.
     std::optional<engine::Vector3> Step(const framework::Context& context, engine::GameObject& driver,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/modules/RunPresses.h"
 #include "battle/hud/WeaponControls.h"
 #include "battle/player/LocalPlayer.h"
@@ -18,6 +20,8 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 
 namespace kestrow::app {
 
@@ -25,14 +29,19 @@ namespace {
 
 // The answer to a press takes a while: no second press before it could have come.
 constexpr int kPickPressWaitFrames = 45;
+// Frames a picture takes to be written.
+constexpr int kPicturePressWaitFrames = 6;
 
-const battle::PickButton* RunPickButton() {
-    for (const battle::PickButton* button : engine::Object::FindObjectsOfType<battle::PickButton>()) {
-        if (button->gameObject().activeInHierarchy()) {
-            return button;
-        }
-    }
-    return nullptr;
+// The pick button of the open button panel; looked for in the panel's view alone, not the scene.
+const battle::PickButton* RunPickButton(const framework::Context& context) {
+    auto* registry = context.registryOrNull();
+    const auto* module =
+        registry != nullptr
+            ? dynamic_cast<const framework::MediatorBase*>(registry->GetController("GamePlayButton"))
+            : nullptr;
+    const engine::Component* view =
+        module != nullptr && module->IsActive() ? module->viewComponent() : nullptr;
+    return view != nullptr ? view->gameObject().GetComponentInChildren<battle::PickButton>() : nullptr;
 }
 
 }  // namespace
@@ -40,7 +49,7 @@ const battle::PickButton* RunPickButton() {
 std::optional<engine::Vector3> RunPick::Step(const framework::Context& context, engine::GameObject& driver,
                                              const Report& report) {
     const auto* selection = context.get<data::BattleSelection>();
-    const auto* world = context.proxy<battle::BattleSceneProxy>();
+    auto* world = context.proxy<battle::BattleSceneProxy>();
     const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
     const auto* own = player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
     const auto* local = battle::AsLocalPlayer(player);
@@ -75,8 +84,14 @@ std::optional<engine::Vector3> RunPick::Step(const framework::Context& context, 
     if (!own->isAlive() || own->seconedGun() == nullptr) {
         return std::nullopt;
     }
-    const battle::PickButton* button = RunPickButton();
+    const battle::PickButton* button = RunPickButton(context);
     const std::int32_t drop = button != nullptr ? button->PickableDrop() : -1;
+    // The first time it shows, the button is pictured before it is pressed away.
+    if (drop != -1 && !m_pictured && m_picture) {
+        m_pictured = true;
+        m_picture("pick");
+        m_pressWait = std::max(m_pressWait, kPicturePressWaitFrames);
+    }
     if (drop != -1 && m_press.Get() == nullptr && m_pressWait == 0 &&
         CheckPressTarget(kPickButton).refusal.empty()) {
         m_pressWait = kPickPressWaitFrames;
@@ -95,8 +110,10 @@ std::optional<engine::Vector3> RunPick::Step(const framework::Context& context, 
     std::optional<engine::Vector3> goal;
     float nearest = 0.0f;
     const engine::Vector3 at = player->GetPosition();
-    for (const battle::SuppliesItem* item : engine::Object::FindObjectsOfType<battle::SuppliesItem>()) {
-        if (item->itemTable == nullptr || item->itemTable->type != config::TableBattleDrop::kPickWeapon ||
+    for (const auto& handle : world->suppliesManager().items()) {
+        const battle::SuppliesItem* item = handle.Get();
+        if (item == nullptr || item->itemTable == nullptr ||
+            item->itemTable->type != config::TableBattleDrop::kPickWeapon ||
             item->suppliesState() != battle::ESuppliesState::active || item->eatedByPlayerID != 0 ||
             item->info() == nullptr || item->info()->id == marked) {
             continue;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -27,12 +28,17 @@ public:
     using Report = std::function<void(std::string_view)>;
     static constexpr std::string_view kPickButton = "GamePlayButtonView/PickButton";
 
+    // Asked once for a picture of the button the first time it shows ("pick").
+    void SetPicture(Report picture) { m_picture = std::move(picture); }
+
     // One battle frame of a living player; returns the weapon drop to walk to, none outside the
     // mode or without one.
     std::optional<engine::Vector3> Step(const framework::Context& context, engine::GameObject& driver,
                                         const Report& report);
 
 private:
+    Report m_picture;
+    bool m_pictured = false;
     engine::Handle<RunPresses> m_press;
     int m_pressWait = 0;
     // The drop last pressed for and its gun; the gun awaited in hand once an answer marked it.

@@ -16,6 +16,9 @@
 #include "battle/hud/WeaponControls.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
+#include "battle/player/PlayerArms.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "battle/session/SuppliesItem.h"
 #include "data/battle/BattleGunData.h"
 #include "diagnostics/Logger.h"
@@ -29,7 +32,9 @@ namespace ids = ::kestrow::protocol::ids;
 
 constexpr std::int32_t kRifle = 101;
 constexpr std::int32_t kPistol = 201;
+constexpr std::int32_t kSniper = 301;
 constexpr std::int32_t kShotgun = 401;
+constexpr std::int32_t kLauncher = 501;
 // The room's first drop, a shotgun a step in front of the own player.
 constexpr std::int32_t kNearDrop = 9001;
 // TableBattleDrop rows: a shotgun drop, an ammunition box.
@@ -80,6 +85,19 @@ protected:
             }
         }
         return false;
+    }
+    // The player's weapon of `gun`, null without one.
+    const battle::WeaponBehaviour* WeaponOf(std::int32_t gun) const {
+        const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(Player());
+        if (player == nullptr) {
+            return nullptr;
+        }
+        for (const auto& weapon : player->Arms().carried()) {
+            if (weapon && weapon->gunID == gun) {
+                return weapon.get();
+            }
+        }
+        return nullptr;
     }
     bool DropExists(std::int32_t id) const {
         auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
@@ -143,6 +161,50 @@ TEST_F(PickWeaponLoopbackTest, ThePickButtonTakesTheDropInReachAndPutsItsGunInHa
     EXPECT_TRUE(Until([&] { return button->canPickWeaponDropItemID == -1; })) << "the button goes";
     loopback.Frames(10);
     EXPECT_EQ(battle.Count(ids::CSP_PickWeapon), 1) << "nothing more asked";
+}
+
+// A later pick removes the gun picked before (7, value 7) and another gun comes after it: each gun
+// carried keeps a weapon of its own, and the one in hand is the gun held.
+TEST_F(PickWeaponLoopbackTest, ALaterPickReplacesTheGunPickedBeforeAndEachGunKeepsItsWeapon) {
+    AtTheNearDrop();
+    PickTheNearDrop();
+    const auto gunInfo = [](std::int32_t gun, message::SCP_PlayerWeaponInfo& info) {
+        info.set_weaponid(gun);
+        info.set_weaponbulletnum(5);
+        info.set_magazinecapacity(10);
+        info.set_firerate(1);
+        info.set_attack(25);
+        info.set_weaponcreatetype(message::CustomEnum::drop);
+        info.set_promote(1);
+        info.set_level(1);
+    };
+    message::SCP_ChangeWeapon replace;
+    replace.set_playerid(BattleTestServer::kOwnPlayerId);
+    replace.set_changetype(message::CustomEnum::weapon_delete_and_add_and_change);
+    replace.set_useweaponkey(kSniper);
+    replace.set_otherweaponkey(kShotgun);
+    gunInfo(kSniper, *replace.mutable_newweaponinfo());
+    battle.Push(ids::SCP_ChangeWeapon, replace);
+    ASSERT_TRUE(Until([this] { return Held() == kSniper && !Carries(kShotgun); })) << battle.IdCounts();
+
+    message::SCP_ChangeWeapon another;
+    another.set_playerid(BattleTestServer::kOwnPlayerId);
+    another.set_changetype(message::CustomEnum::weapon_add);
+    gunInfo(kLauncher, *another.mutable_newweaponinfo());
+    battle.Push(ids::SCP_ChangeWeapon, another);
+    ASSERT_TRUE(Until([this] { return WeaponOf(kLauncher) != nullptr; }));
+    loopback.Frames(10);
+
+    for (const std::int32_t gun : {kRifle, kPistol, kSniper, kLauncher}) {
+        SCOPED_TRACE(gun);
+        EXPECT_TRUE(Carries(gun));
+        EXPECT_NE(WeaponOf(gun), nullptr) << "its weapon is there";
+    }
+    EXPECT_EQ(WeaponOf(kShotgun), nullptr);
+    const auto* held = dynamic_cast<const battle::PlayerCtrlBase*>(Player())->Arms().current();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->gunID, kSniper);
+    EXPECT_EQ(Held(), kSniper);
 }
 
 // Within the hero's pick radius (2 m, TableProfessionData) and below its height offset (1.5 m), and

@@ -485,7 +485,7 @@ struct BattleTestServer::Impl {
             FightVector(*other.mutable_direction(), 0, 0, own ? 1.0f : -1.0f);
         }
         if (mode != nullptr && mode->seat != nullptr) {
-            mode->seat(other);
+            mode->seat(other.playerid(), *other.mutable_weaponinfo());
         }
         return other;
     }
@@ -654,6 +654,12 @@ struct BattleTestServer::Impl {
         hero->set_professionlevelid(change.professionid() * 100 + 1);
         FightWeapon(*hero->add_weaponinfo());
         hero->set_useweaponid(BattleTestServer::kFightGun);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(kOwnPlayerId, *hero->mutable_weaponinfo());
+        }
+        if (modeRun) {
+            modeRun->OwnGunsReset();
+        }
         // The fighting room brings its own player back itself, at a spawn of its team.
         if (BattleScripted() && room) {
             BattleAnswerSink sink(out);
@@ -1248,7 +1254,7 @@ struct BattleTestServer::Impl {
     message::SCP_PlayerJoinOther SeatSnapshot(const BattleScript::Seat& seat) const {
         message::SCP_PlayerJoinOther snapshot = BattleSeatSnapshot(*room, seat);
         if (mode != nullptr && mode->seat != nullptr) {
-            mode->seat(snapshot);
+            mode->seat(snapshot.playerid(), *snapshot.mutable_weaponinfo());
         }
         return snapshot;
     }

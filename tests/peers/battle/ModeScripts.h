@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
-#include "SCP_PlayerJoinOther.pb.h"
+#include "SCP_PlayerWeaponInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/battle/RoomChecks.h"
@@ -23,6 +23,7 @@
 namespace kestrow::testing {
 
 using ModeAnswers = std::vector<LoopbackPeer::Answer>;
+using ModeGuns = google::protobuf::RepeatedPtrField<message::SCP_PlayerWeaponInfo>;
 
 // Where a mode run stands: the battle clock as the client last reported it (seconds; its move
 // frames carry it, so a slow frame holds the mode's seconds back with the client's bars), the
@@ -60,6 +61,8 @@ public:
     // A gun the run put in the own player's hand since the last call, which the fighting room
     // then takes as the gun its shots name.
     virtual std::optional<std::int32_t> TakeHandedGun() { return std::nullopt; }
+    // The own player came back as another hero, with that hero's guns alone.
+    virtual void OwnGunsReset() {}
 };
 
 // Under the battle script (`--script battle --mode NAME`) the room is fought on the yard: the
@@ -82,8 +85,9 @@ struct ModeScript {
     std::int32_t mapId = 1;
     std::unique_ptr<ModeRun> (*start)() = nullptr;
     ModeFight fight;
-    // Fits a fighting room's player snapshot to the mode (the own player's loadout); none: as it is.
-    void (*seat)(message::SCP_PlayerJoinOther& snapshot) = nullptr;
+    // Fits a player's guns to the mode (the own player's loadout), as a snapshot or a hero change
+    // lists them; none: as they are.
+    void (*seat)(std::int32_t playerId, ModeGuns& guns) = nullptr;
 };
 
 // Every mode the servers play, in the order of the run command's help.
@@ -104,6 +108,6 @@ std::unique_ptr<ModeRun> StartResourceMode();
 std::unique_ptr<ModeRun> StartPickWeaponMode();
 // The own player's loadout in it: the rifle its first gun, the pistol its second (which the pick
 // button asks for).
-void PickWeaponSeat(message::SCP_PlayerJoinOther& snapshot);
+void PickWeaponSeat(std::int32_t playerId, ModeGuns& guns);
 
 }  // namespace kestrow::testing

@@ -88,6 +88,8 @@ public:
     }
 
     std::optional<std::int32_t> TakeHandedGun() override { return std::exchange(m_handed, std::nullopt); }
+    // The gun picked before went with the hero: the next pick only adds.
+    void OwnGunsReset() override { m_picked = 0; }
 
 private:
     struct Spot {
@@ -186,17 +188,17 @@ std::unique_ptr<ModeRun> StartPickWeaponMode() {
     return std::make_unique<PickWeaponModeRun>();
 }
 
-void PickWeaponSeat(message::SCP_PlayerJoinOther& snapshot) {
-    if (snapshot.playerid() != kOwnPlayer || snapshot.weaponinfo_size() == 0) {
+void PickWeaponSeat(std::int32_t playerId, ModeGuns& guns) {
+    if (playerId != kOwnPlayer || guns.empty()) {
         return;
     }
-    const bool hasPistol = std::any_of(snapshot.weaponinfo().begin(), snapshot.weaponinfo().end(),
-                                       [](const auto& gun) { return gun.weaponid() == kPistol; });
+    const bool hasPistol =
+        std::any_of(guns.begin(), guns.end(), [](const auto& gun) { return gun.weaponid() == kPistol; });
     if (!hasPistol) {
         // A room that arms it with the rifle alone: the pistol, as the rifle's record with the
         // pistol's values.
-        auto& pistol = *snapshot.add_weaponinfo();
-        pistol = snapshot.weaponinfo(0);
+        auto& pistol = *guns.Add();
+        pistol = guns.Get(0);
         pistol.set_weaponid(kPistol);
         if (const RoomGun* values = FindRoomGun(kPistol)) {
             pistol.set_weaponbulletnum(values->magazine);
@@ -204,7 +206,7 @@ void PickWeaponSeat(message::SCP_PlayerJoinOther& snapshot) {
             pistol.set_firerate(values->shotsPerMinute / 60.0f);
         }
     }
-    for (auto& gun : *snapshot.mutable_weaponinfo()) {
+    for (auto& gun : guns) {
         gun.set_weaponcreatetype(gun.weaponid() == kPistol ? message::CustomEnum::seconed
                                                            : message::CustomEnum::priority);
     }

@@ -118,11 +118,18 @@ TEST_F(PickWeaponModeTest, OnlyADropStillThereAndWithinReachIsGranted) {
     EXPECT_EQ(second[0].useweaponkey(), 301);
     EXPECT_EQ(second[0].otherweaponkey(), 401);
 
+    // Another hero brings its own guns: the next pick only adds.
+    run->OwnGunsReset();
+    const auto third =
+        PickAnswers<message::SCP_ChangeWeapon>(Pick(drops[2].dropid(), {3, 0, 4}), ids::SCP_ChangeWeapon);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].changetype(), message::CustomEnum::weapon_add_and_change);
+
     // The first spot comes back with the sniper a while later.
     EXPECT_TRUE(At(9, RoomPoint{0, 0, 0}).empty());
     const auto refill =
         PickAnswers<message::SCP_ItemDropped>(At(10, RoomPoint{0, 0, 0}), ids::SCP_ItemDropped);
-    ASSERT_EQ(refill.size(), 2u);
+    ASSERT_EQ(refill.size(), 3u);
     EXPECT_EQ(refill[0].dropitemid(), 8);
 }
 
