@@ -152,6 +152,7 @@ PlayBattle::~PlayBattle() = default;
 void PlayBattle::SetSettings(PlayBattleSettings settings) {
     m_settings = std::move(settings);
     m_impl->skills.SetPicture([this](std::string_view what) { TakePicture(what); });
+    m_impl->modes.SetPicture([this](std::string_view what) { TakePicture(what); });
     m_random.seed(m_settings.seed);
     m_results = std::make_unique<ResultScreenPresser>(m_settings.context, m_settings.report);
 }

@@ -107,6 +107,10 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
         report(fmt::format("battle: mode score {}", score));
     }
 
+    if (auto weapon = m_pick.Step(context, driver, report)) {
+        return weapon;
+    }
+
     // The resource mode: carried points go to the open recovery zone, through the HUD's button.
     const auto* resources = dynamic_cast<const data::ResourceModeData*>(mode);
     const auto* module = RunModeModule(context, "ResourceMode");

@@ -1058,4 +1058,12 @@ const RoomChecks& BattleScript::checks() const {
     return m_impl->checks;
 }
 
+void BattleScript::HandOwnGun(std::int32_t gun) {
+    Impl::Fighter& own = m_impl->fighters.front();
+    if (const RoomGun* row = FindRoomGun(gun)) {
+        own.gun = row;
+        m_impl->checks.SetGun(kOwnPlayerId, gun);
+    }
+}
+
 }  // namespace kestrow::testing

@@ -143,6 +143,8 @@ public:
     bool ReviveOwnAs(const message::ChangeProfessionInfo& hero, float now, RoomPacketSink& out);
     // The clock's step: the others' moves, aims and shots, the revivals due and the room's end.
     void Step(float now, RoomPacketSink& out);
+    // The server put `gun` in the own player's hand (a game mode's pick): its shots name it now.
+    void HandOwnGun(std::int32_t gun);
 
     // What a reconnect's room snapshot lists of the room beside its players: the summoned objects
     // and the drops lying now.

@@ -310,6 +310,8 @@ struct BattleTestServer::Impl {
     // The own player's first move-frame position and the farthest it has been from it, metres.
     std::optional<FightPoint> firstOwnPosition;
     float moved = 0;
+    // Where its last move frame put it.
+    std::optional<RoomPoint> lastOwnPosition;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -478,6 +480,9 @@ struct BattleTestServer::Impl {
             FightVector(*other.mutable_position(), at.x, at.y, at.z);
             FightVector(*other.mutable_direction(), 0, 0, own ? 1.0f : -1.0f);
         }
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(other.playerid(), *other.mutable_weaponinfo());
+        }
         return other;
     }
 
@@ -645,6 +650,12 @@ struct BattleTestServer::Impl {
         hero->set_professionlevelid(change.professionid() * 100 + 1);
         FightWeapon(*hero->add_weaponinfo());
         hero->set_useweaponid(BattleTestServer::kFightGun);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(kOwnPlayerId, *hero->mutable_weaponinfo());
+        }
+        if (modeRun) {
+            modeRun->OwnGunsReset();
+        }
         // The fighting room brings its own player back itself, at a spawn of its team.
         if (BattleScripted() && room) {
             BattleAnswerSink sink(out);
@@ -662,6 +673,7 @@ struct BattleTestServer::Impl {
     // Keeps the farthest distance of the own player's move frames from its first one.
     void NoteOwnPosition(const message::Vector3Msg& at) {
         const FightPoint here{at.x(), at.y(), at.z()};
+        lastOwnPosition = RoomPoint{at.x(), at.y(), at.z()};
         if (!firstOwnPosition) {
             firstOwnPosition = here;
             return;
@@ -1282,7 +1294,16 @@ struct BattleTestServer::Impl {
     ModeClock ModeNow() const {
         ModeClock clock = modeClock;
         clock.now = FightSeconds();
+        clock.own = BattleScripted() && room ? room->PositionOf(kOwnPlayerId) : lastOwnPosition;
         return clock;
+    }
+    // A fighting room's snapshot of a seat, fitted to the mode.
+    message::SCP_PlayerJoinOther SeatSnapshot(const BattleScript::Seat& seat) const {
+        message::SCP_PlayerJoinOther snapshot = BattleSeatSnapshot(*room, seat);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(snapshot.playerid(), *snapshot.mutable_weaponinfo());
+        }
+        return snapshot;
     }
 
     // The first load end starts the mode's run; every snapshot carries its state.
@@ -1292,7 +1313,7 @@ struct BattleTestServer::Impl {
         }
         if (!modeRun) {
             modeRun = mode->start();
-            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0};
+            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0, std::nullopt};
         }
         message::BattleModeInfo& state = *snapshot.mutable_battlemodeinfo();
         state = modeRun->Snapshot(ModeNow());
@@ -1312,6 +1333,7 @@ struct BattleTestServer::Impl {
         while (now - modeClock.loadEnd >= static_cast<float>(modeClock.second + 1)) {
             ++modeClock.second;
             modeClock.now = now;
+            modeClock.own = ModeNow().own;
             message::SCP_RoomStatusUpdate status;
             status.set_servertime(now);
             modeRun->Second(modeClock, *status.mutable_battlemodeinfo(), out);
@@ -1553,7 +1575,7 @@ struct BattleTestServer::Impl {
                         SetHero(*info, seat.playerId);
                         if (minimalRoom) {
                             // The join reply's own record of a player: its weapons and slots.
-                            const auto snapshot = BattleSeatSnapshot(*room, seat);
+                            const auto snapshot = SeatSnapshot(seat);
                             *info->mutable_weaponlist() = snapshot.weaponinfo();
                             info->set_useweaponid(snapshot.useweaponid());
                             *info->mutable_slotinfo() = snapshot.slotinfo();
@@ -1564,7 +1586,7 @@ struct BattleTestServer::Impl {
                     // alone, and the joining player in the join reply alone.
                     for (const BattleScript::Seat& seat :
                          minimalRoom ? std::span<const BattleScript::Seat>{} : room->Seats()) {
-                        auto snapshot = BattleSeatSnapshot(*room, seat);
+                        auto snapshot = SeatSnapshot(seat);
                         if (seat.playerId == kOwnPlayerId) {
                             snapshot.set_lastclientframeid(lastMoveFrame);
                         }
@@ -1645,7 +1667,7 @@ struct BattleTestServer::Impl {
                     reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
                     for (const BattleScript::Seat& seat : room->Seats()) {
                         if (seat.playerId != kOwnPlayerId) {
-                            *reply.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+                            *reply.add_playerinfolist() = SeatSnapshot(seat);
                         }
                     }
                     auto* state = reply.mutable_battlemodeinfo();
@@ -1810,6 +1832,9 @@ struct BattleTestServer::Impl {
                 }
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                    if (const auto handed = modeRun->TakeHandedGun(); handed && BattleScripted() && room) {
+                        room->HandOwnGun(*handed);
+                    }
                 }
                 if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);
