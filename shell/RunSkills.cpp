@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "shell/RunHunt.h"
 
 namespace kestrow::app {
 
@@ -170,7 +171,7 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(world, report);
     ReportMarkers(report);
-    if (++m_frames < kLookFrames || fighting) {
+    if (++m_frames < kLookFrames) {
         return;
     }
     m_frames = 0;
@@ -186,24 +187,33 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     if (machine != nullptr && machine->currentUsingSkillID() != 0) {
         return;
     }
-    // Every ready button is used; which first, the run's seed chooses.
+    // Every ready button is used; which first, the run's seed chooses. While fighting the thumb
+    // leaves the fire button only for a skill aimed at the enemy in sight.
     std::vector<const battle::SkillSlotBase*> ready;
+    std::vector<std::string> aimedAt;
     for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
         const data::battle::SlotData* slot = button->slotData();
         if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse()) {
+            continue;
+        }
+        const AimedSkillLook look = machine != nullptr && slot->tableSkill() != nullptr
+                                        ? LookAimedSkill(*machine, *slot->tableSkill())
+                                        : AimedSkillLook{};
+        if (look.aimed != fighting || (look.aimed && !look.ready)) {
             continue;
         }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();
         const PressCheck check = button->isClickMode() ? CheckPressTarget(path) : CheckDragTarget(path);
         if (check.refusal.empty()) {
             ready.push_back(button);
+            aimedAt.push_back(look.what);
         }
     }
     if (ready.empty()) {
         return;
     }
-    const battle::SkillSlotBase& button =
-        *ready[static_cast<std::size_t>(choose(static_cast<int>(ready.size())))];
+    const auto chosen = static_cast<std::size_t>(choose(static_cast<int>(ready.size())));
+    const battle::SkillSlotBase& button = *ready[chosen];
     const std::string path = "GamePlayButtonView/" + button.gameObject().name();
     auto& press = driver.AddComponent<RunPresses>();
     press.SetLetGo(true);
@@ -215,7 +225,9 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
     }
     m_press = engine::Handle<RunPresses>(&press);
-    report(fmt::format("battle: skill {}", SkillName(*button.slotData())));
+    report(aimedAt[chosen].empty()
+               ? fmt::format("battle: skill {}", SkillName(*button.slotData()))
+               : fmt::format("battle: skill {} {}", SkillName(*button.slotData()), aimedAt[chosen]));
 }
 
 void RunSkillButtons::StepDead(battle::BattleSceneProxy& world, const Report& report) {

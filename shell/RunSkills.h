@@ -43,7 +43,7 @@ public:
 
     // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
     // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
-    // button and no skill is started.
+    // button and leaves it only for a skill aimed at that enemy (the knife, the cut, the back strike).
     void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
               const std::function<int(int)>& choose, const Report& report);
     // One frame of the dead player: its death traced to a summoned object is told once.

@@ -29,6 +29,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomArms.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomLife.h"
 #include "tests/peers/battle/RoomSummons.h"
 
@@ -168,6 +169,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     message::CSP_ChangeWeapon weaponIn;
     message::SCP_ChangeWeapon weaponOut;
     RoomSummons summons;
+    // The own player's knife, cut and back strike.
+    RoomHunt hunt;
     // Downs, rescues, executions, protection ends, the robot's turn and the frame records.
     RoomLife life;
     std::vector<RoomLife::Body> bodies;
@@ -181,6 +184,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           checks(map.cover),
           arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice),
+          hunt(chosen.notice),
           life(chosen.notice) {}
 
     // --- what the summoned objects ask of the room ---
@@ -891,7 +895,8 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
-            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
+            return m_impl->hunt.OnClient(msgType, body, now, *m_impl, out) ||
+                   m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
                    m_impl->arms.OnClient(msgType, body, now, out) ||
                    m_impl->life.OnClient(msgType, body, now, m_impl->Bodies(), out);
     }
@@ -937,6 +942,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     impl.ApplyLife(now, out);
     impl.Supplies(now, out);
     impl.summons.Step(now, impl, out);
+    impl.hunt.Step(now, impl, out);
     impl.arms.Step(now, out);
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
@@ -993,6 +999,10 @@ int BattleScript::hitsAccepted() const {
 
 int BattleScript::hitsRefused() const {
     return m_impl->checks.hitsRefused();
+}
+
+const RoomHunt& BattleScript::hunt() const {
+    return m_impl->hunt;
 }
 
 const RoomChecks& BattleScript::checks() const {

@@ -66,6 +66,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/TeachScript.h"
 
 namespace kestrow::testing {
@@ -912,9 +913,12 @@ struct BattleTestServer::Impl {
             RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
                                  use.slotid() == RoomSummons::kItemSlot
                                      ? RoomSummons::NextItemSkill(use.skillid())
-                                     : use.skillid());
+                                     : RoomHunt::NextSlotSkill(use.skillid()));
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        if (BattleScripted() && use.slotid() == RoomSummons::kHookSlot) {
+            slot.mutable_slotinfo()->set_skillcooldowntime(RoomHunt::CoolDownAfter(use.skillid()));
+        }
         if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
             // The next item comes soon, the charge's detonator at once.
             slot.mutable_slotinfo()->set_skillcooldowntime(use.skillid() == RoomSummons::kChargeSkill ? 0
