@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "battle/actions/PlayerActionMachine.h"
-#include "battle/actions/PlayerActionSkillTargets.h"
-#include "config/rows/ArsenalRows.h"
-#include "config/rows/BattleRows.h"
-#include "data/battle/SummonedData.h"
 #include "battle/actions/PlayerActionServices.h"
+#include "battle/actions/PlayerActionSkillTargets.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCtrlBase.h"
+#include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/SummonedData.h"
 #include "engine/Math.h"
 
 namespace kestrow::app {

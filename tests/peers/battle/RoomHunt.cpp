@@ -57,8 +57,8 @@ void RoomHunt::Tell(const std::string& line) const {
     }
 }
 
-void RoomHunt::Buff(std::int32_t skill, std::int32_t buff, std::int32_t target, std::int32_t lastTime, float now,
-                    RoomPacketSink& out) {
+void RoomHunt::Buff(std::int32_t skill, std::int32_t buff, std::int32_t target, std::int32_t lastTime,
+                    float now, RoomPacketSink& out) {
     m_buff.set_skillid(skill);
     m_buff.set_buffid(buff);
     m_buff.set_servertime(now);
@@ -83,7 +83,8 @@ void RoomHunt::Throw(const message::CSP_UseSlot& use, float now, RoomSummonsRoom
     const message::MotionInfo& motion = use.motioninfo();
     const RoomPoint start = HuntPoint(motion.startposition());
     const RoomPoint velocity = HuntPoint(motion.startvelocity());
-    const float speed = std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
+    const float speed =
+        std::sqrt(velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z);
     Knife* slot = nullptr;
     for (Knife& knife : m_flying) {
         if (!knife.live) {
@@ -113,12 +114,15 @@ void RoomHunt::Throw(const message::CSP_UseSlot& use, float now, RoomSummonsRoom
             struck = near[static_cast<std::size_t>(i)];
         }
     }
-    *slot = Knife{motion.uid(), struck,
-                  {start.x + direction.x * along, start.y + direction.y * along, start.z + direction.z * along},
-                  now + along / speed, true};
+    *slot =
+        Knife{motion.uid(),
+              struck,
+              {start.x + direction.x * along, start.y + direction.y * along, start.z + direction.z * along},
+              now + along / speed,
+              true};
     ++m_knives;
-    Tell(fmt::format("knife (uid {}) thrown from ({:.1f}, {:.1f}, {:.1f}) at {:.1f} m/s: {}", motion.uid(), start.x,
-                     start.y, start.z, speed,
+    Tell(fmt::format("knife (uid {}) thrown from ({:.1f}, {:.1f}, {:.1f}) at {:.1f} m/s: {}", motion.uid(),
+                     start.x, start.y, start.z, speed,
                      struck != 0 ? fmt::format("toward player {}", struck) : std::string("toward no one")));
 }
 
