@@ -59,8 +59,8 @@ public:
         }
         return static_cast<int>(count);
     }
-    void HurtByObject(std::int32_t, std::int32_t uid, const RoomPoint&, std::int32_t target, std::int32_t damage,
-                      float, RoomPacketSink&) override {
+    void HurtByObject(std::int32_t, std::int32_t uid, const RoomPoint&, std::int32_t target,
+                      std::int32_t damage, float, RoomPacketSink&) override {
         hurts.push_back({uid, target, damage});
     }
 
@@ -95,7 +95,8 @@ std::vector<std::uint8_t> HuntUse(std::int32_t skill, std::int32_t target = 0, s
 
 class RoomHuntTest : public ::testing::Test {
 protected:
-    bool Use(std::int32_t skill, std::int32_t target = 0, std::int32_t uid = 0, RoomPoint direction = {0, 0, 1}) {
+    bool Use(std::int32_t skill, std::int32_t target = 0, std::int32_t uid = 0,
+             RoomPoint direction = {0, 0, 1}) {
         const auto body = HuntUse(skill, target, uid, direction);
         return hunt.OnClient(hunt_ids::CSP_UseSlot, body, now, room, out);
     }
@@ -129,7 +130,8 @@ TEST_F(RoomHuntTest, AKnifeMarksTheFirstEnemyOnItsLineWhenItGetsThereAndBringsTh
     EXPECT_TRUE(room.hurts.empty()) << "10 m at 30 m/s: not there yet";
 
     hunt.Step(now + 0.4f, room, out);
-    ASSERT_EQ(room.hurts, (std::vector<HuntRoom::Hurt>{{7, 2, RoomHunt::kKnifeDamage}})) << "2 stands before 4";
+    ASSERT_EQ(room.hurts, (std::vector<HuntRoom::Hurt>{{7, 2, RoomHunt::kKnifeDamage}}))
+        << "2 stands before 4";
     const auto bursts = out.All<message::SCP_SummonedExplode>(hunt_ids::SCP_SummonedExplode);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0].motionuid(), 7);
