@@ -42,6 +42,8 @@ std::int32_t RoomHunt::NextSlotSkill(std::int32_t skill) {
         case kKnifeSkill:
         case kCutSkill:
             return kBackStrikeSkill;
+        case kBackStrikeSkill:
+            return kEnergyShieldSkill;
         default:
             return RoomSummons::kHookSkill;
     }

@@ -1,9 +1,10 @@
 #pragma once
-// The own player's aimed skills on the hook's button, as the room serves them: after the hook
-// comes the flying knife. A knife that strikes an enemy marks it for a while and brings the cut,
-// which finishes the marked enemy; the cut, a knife that misses or a mark that runs out bring the
-// back strike (the client stands behind its target and strikes), and that the hook again. Each
-// use puts the skill's own buff on the own player; the mark is the marked enemy's buff.
+// The own player's skills on the hook's button, as the room serves them: after the hook comes the
+// flying knife. A knife that strikes an enemy marks it for a while and brings the cut, which
+// finishes the marked enemy; the cut, a knife that misses or a mark that runs out bring the back
+// strike (the client stands behind its target and strikes), then an energy shield, then the hook
+// again. Each aimed use puts the skill's own buff on the own player; the mark is the marked
+// enemy's buff.
 //
 // No clock of its own: the knives in flight and the mark run on the battle clock handed in.
 
@@ -34,6 +35,9 @@ public:
     static constexpr std::int32_t kKnifeSkill = 7312;
     static constexpr std::int32_t kCutSkill = 7313;
     static constexpr std::int32_t kBackStrikeSkill = 7314;
+    // After the back strike the button raises an energy shield, which the room's summoned objects
+    // answer as they answer the own player's placed items.
+    static constexpr std::int32_t kEnergyShieldSkill = 7303;
     // The mark on the enemy a knife struck, and the buffs each use puts on the own player.
     static constexpr std::int32_t kMarkBuff = 73121;
     static constexpr std::int32_t kKnifeBuff = 73122;
@@ -43,8 +47,8 @@ public:
     static constexpr std::int32_t kKnifeDamage = 20000;
     static constexpr std::int32_t kBackStrikeDamage = 60000;
 
-    // The hook's button after a use of `skill`: hook, knife, back strike, hook (the cut, after a
-    // knife that struck, comes from the room later and is followed by the back strike).
+    // The hook's button after a use of `skill`: hook, knife, back strike, energy shield, hook (the
+    // cut, after a knife that struck, comes from the room later and is followed by the back strike).
     static std::int32_t NextSlotSkill(std::int32_t skill);
     // Its cool-down in milliseconds.
     static std::int32_t CoolDownAfter(std::int32_t skill);
