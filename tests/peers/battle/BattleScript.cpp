@@ -187,6 +187,21 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           hunt(chosen.notice),
           life(chosen.notice) {}
 
+    // A back strike puts the own player behind its target, where the client stands it: its next
+    // moves go on from there.
+    void LeapBehind(std::optional<std::int32_t> target, float now) {
+        Fighter& own = fighters.front();
+        const Fighter* enemy = target ? Find(*target) : nullptr;
+        if (enemy == nullptr || !Alive(own)) {
+            return;
+        }
+        constexpr float kBehind = 1.2f;
+        constexpr float kRadians = 0.01745329f;
+        own.at = {enemy->at.x - std::sin(enemy->yaw * kRadians) * kBehind, enemy->at.y,
+                  enemy->at.z - std::cos(enemy->yaw * kRadians) * kBehind};
+        checks.Place(kOwnPlayerId, own.at, now, own.gun->id);
+    }
+
     // --- what the summoned objects ask of the room ---
 
     std::optional<RoomPoint> OwnAt() const override {
@@ -895,8 +910,11 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
-            return m_impl->hunt.OnClient(msgType, body, now, *m_impl, out) ||
-                   m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
+            if (m_impl->hunt.OnClient(msgType, body, now, *m_impl, out)) {
+                m_impl->LeapBehind(m_impl->hunt.TakeLeap(), now);
+                return true;
+            }
+            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
                    m_impl->arms.OnClient(msgType, body, now, out) ||
                    m_impl->life.OnClient(msgType, body, now, m_impl->Bodies(), out);
     }

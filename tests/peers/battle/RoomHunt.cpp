@@ -211,6 +211,10 @@ bool RoomHunt::OnClient(int msgType, std::span<const std::uint8_t> body, float n
         return true;
     }
     const std::optional<RoomPoint> at = target > 0 ? room.LivingAt(target) : std::nullopt;
+    // The client stands behind its target whatever the room makes of the strike.
+    if (target > 0) {
+        m_leap = target;
+    }
     if (!at) {
         Tell(fmt::format("back strike on player {} refused: no one there", target));
         return true;

@@ -66,6 +66,9 @@ public:
     int marks() const { return m_marks; }
     int cuts() const { return m_cuts; }
     int backStrikes() const { return m_backStrikes; }
+    // The player whose back the own player last leapt to with a back strike, once (the strike
+    // taken or not): the room moves the own player there, as the client does.
+    std::optional<std::int32_t> TakeLeap() { return std::exchange(m_leap, std::nullopt); }
     // The enemy the knife marked, while its mark lasts.
     std::optional<std::int32_t> marked() const { return m_marked; }
 
@@ -88,6 +91,7 @@ private:
     Notice m_notice;
     std::array<Knife, 4> m_flying{};
     std::optional<std::int32_t> m_marked;
+    std::optional<std::int32_t> m_leap;
     float m_markUntil = 0;
     int m_knives = 0;
     int m_marks = 0;

@@ -196,7 +196,12 @@ TEST_F(RoomHuntTest, AMarkThatRunsOutOrWhoseEnemyDiesBringsTheBackStrike) {
 TEST_F(RoomHuntTest, TheBackStrikeHurtsItsTargetAndOtherSkillsAreLeftToTheRest) {
     EXPECT_TRUE(Use(RoomHunt::kBackStrikeSkill, 9));
     EXPECT_TRUE(room.hurts.empty()) << "no one there";
+    EXPECT_EQ(hunt.TakeLeap(), 9) << "the client stands where 9 was all the same";
+    EXPECT_TRUE(Use(RoomHunt::kBackStrikeSkill, 0));
+    EXPECT_FALSE(hunt.TakeLeap()) << "no target, no leap";
     EXPECT_TRUE(Use(RoomHunt::kBackStrikeSkill, 6));
+    EXPECT_EQ(hunt.TakeLeap(), 6) << "the room moves the own player behind 6";
+    EXPECT_FALSE(hunt.TakeLeap()) << "once";
     EXPECT_EQ(room.hurts, (std::vector<HuntRoom::Hurt>{{0, 6, RoomHunt::kBackStrikeDamage}}));
     EXPECT_EQ(BuffsOn(BattleScript::kOwnPlayerId).back().buffid(), RoomHunt::kBackStrikeBuff);
     EXPECT_FALSE(Use(RoomSummons::kHookSkill, 2, 9));
