@@ -17,4 +17,10 @@ function(kestrow_code_layout target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
   target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--symbol-ordering-file=${order}
                       -Wl,--no-warn-symbol-ordering)
+  # Relative relocations packed: 2 MB of them read at every start shrink to 14 kB. The client
+  # runs once after the link, so a loader that refuses the packed form fails the build.
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/relr-version-need.cpp)
+  target_link_options(${target} PRIVATE -Wl,--pack-dyn-relocs=relr)
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND sh -c "$<TARGET_FILE:${target}> --help > /dev/null"
+                     VERBATIM)
 endfunction()

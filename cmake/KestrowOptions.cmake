@@ -86,6 +86,12 @@ if(KESTROW_FUZZ)
   endif()
 endif()
 
+# The fuzz targets of a shared-library tree link static twins of the libraries (KestrowTargets.cmake)
+# from tests/fuzz, which must see the imported targets a library's own directory found.
+if(KESTROW_FUZZ AND KESTROW_SHARED_LIBS)
+  set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+endif()
+
 if(KESTROW_SANITIZE STREQUAL "address-undefined")
   # Undefined behaviour stops the run, so neither a test nor a fuzz target can pass over it.
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -155,6 +155,57 @@ function(kestrow_threaded_test_sources threaded_var rest_var)
   set(${rest_var} ${rest} PARENT_SCOPE)
 endfunction()
 
+# kestrow_static_twin(TARGET OUT_VAR): a static library of TARGET's own object files, linked to the
+#   twins of what TARGET links, for the fuzz targets of a tree whose libraries are shared. A fuzz
+#   process against the 21 instrumented shared libraries read their relocation records and symbol
+#   names at load and wrote the pages the relocations change (about 230 MB of a room target's
+#   1 GB). Linked from the same objects into an executable at a fixed address, none of that exists,
+#   and nothing is compiled twice. The twins are thin archives (tests/fuzz sets the archive command),
+#   so they cost no disk. An imported or unknown name stays as it is; objects that must all be
+#   linked (the generated messages register themselves, protocol/CMakeLists.txt) go in whole.
+function(kestrow_static_twin dep out_var)
+  if(NOT TARGET ${dep} OR dep MATCHES "::")
+    set(${out_var} ${dep} PARENT_SCOPE)
+    return()
+  endif()
+  set(twin ${dep}_static_twin)
+  if(NOT TARGET ${twin})
+    get_target_property(type ${dep} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${dep} INTERFACE_LINK_LIBRARIES)
+      add_library(${twin} INTERFACE)
+    elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "STATIC_LIBRARY")
+      get_target_property(links ${dep} LINK_LIBRARIES)
+      add_library(${twin} STATIC $<TARGET_OBJECTS:${dep}>)
+      set_target_properties(${twin} PROPERTIES LINKER_LANGUAGE CXX)
+      add_dependencies(${twin} ${dep})
+    else()
+      set(${out_var} ${dep} PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT links)
+      set(links)
+    endif()
+    set(twin_links)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^::@")
+        continue()
+      endif()
+      kestrow_static_twin(${link} link_twin)
+      if(link MATCHES "_objects$" AND TARGET ${link})
+        set(link_twin "$<LINK_LIBRARY:WHOLE_ARCHIVE,${link_twin}>")
+      endif()
+      list(APPEND twin_links ${link_twin})
+    endforeach()
+    # The twin links its own twins; what compiling against it takes comes from the original.
+    foreach(prop INCLUDE_DIRECTORIES SYSTEM_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      set_property(TARGET ${twin} PROPERTY INTERFACE_${prop} "$<TARGET_PROPERTY:${dep},INTERFACE_${prop}>")
+    endforeach()
+    set_property(TARGET ${twin} PROPERTY INTERFACE_LINK_LIBRARIES ${twin_links})
+  endif()
+  set(${out_var} ${twin} PARENT_SCOPE)
+endfunction()
+
 # kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes] [RSS_LIMIT_MB n]
 #                   [FLAGS libFuzzer-flag ...])
 #   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs of at most
@@ -162,6 +213,10 @@ endfunction()
 #   most KESTROW_FUZZ_SECONDS: the test command runs every target side by side, so that is the
 #   fuzz phase's whole budget. tools/fuzz-long.sh runs the same commands for longer. A run stops
 #   past RSS_LIMIT_MB of memory (2048 unless given). FLAGS go to libFuzzer after the others.
+#   In a shared-library tree the target is a link to one of kestrow_fuzz_programs' programs.
+#   The sanitizer holds freed memory back for 64 MB of later frees (256 by default) before using it
+#   again: a fast target filled the default in seconds and kept it, most of its memory, while a
+#   use after free within an input (or a few) is still caught.
 set(KESTROW_FUZZ_SECONDS 60 CACHE STRING "Longest run of one fuzz target in the test command, in seconds")
 function(kestrow_add_fuzzer name)
   if(NOT KESTROW_FUZZ)
@@ -177,20 +232,155 @@ function(kestrow_add_fuzzer name)
   if(NOT ARG_MAX_LEN)
     set(ARG_MAX_LEN 65536)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
+  set(own_sources ON)
+  foreach(source IN LISTS ARG_SOURCES)
+    if(IS_ABSOLUTE ${source})
+      set(own_sources OFF)
+    endif()
+  endforeach()
+  set(program $<TARGET_FILE:${name}>)
+  if(KESTROW_SHARED_LIBS)
+    set(deps)
+    foreach(dep IN LISTS ARG_DEPS)
+      kestrow_static_twin(${dep} dep)
+      list(APPEND deps ${dep})
+    endforeach()
+    if(own_sources)
+      # One of the programs of kestrow_fuzz_programs: NAME is its code, and a link of that name to
+      # the program runs it. The program by the highest layer the target links (ARCHITECTURE.md).
+      set(program_name fuzz_program_base)
+      foreach(dep IN LISTS ARG_DEPS)
+        if(dep MATCHES "^kestrow_(shell|battle|battle_script|room_link|tutorial|diagnostics)$")
+          set(program_name fuzz_program_battle)
+        elseif(dep MATCHES "^kestrow_(app|data|presentation|hall_[a-z]+)$"
+               AND NOT program_name STREQUAL "fuzz_program_battle")
+          set(program_name fuzz_program_app)
+        endif()
+      endforeach()
+      add_library(${name} OBJECT ${ARG_SOURCES})
+      target_link_libraries(${name} PRIVATE kestrow_options ${deps})
+      string(MAKE_C_IDENTIFIER ${name} id)
+      target_compile_definitions(${name} PRIVATE LLVMFuzzerTestOneInput=kestrow_${id}_one
+                                                 LLVMFuzzerInitialize=kestrow_${id}_init)
+      set_property(GLOBAL APPEND PROPERTY KESTROW_FUZZ_PROGRAMS ${program_name})
+      set_property(GLOBAL APPEND PROPERTY KESTROW_FUZZ_PROGRAM_TARGETS_${program_name} ${name})
+      set_property(GLOBAL APPEND PROPERTY KESTROW_FUZZ_PROGRAM_DEPS_${program_name} ${deps})
+      set(program ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    else()
+      # Its sources include a library's own files, which the program's libraries hold too.
+      add_executable(${name} ${ARG_SOURCES})
+      target_link_libraries(${name} PRIVATE kestrow_options ${deps})
+      target_link_options(${name} PRIVATE -no-pie -fsanitize=fuzzer)
+      add_dependencies(fuzzers ${name})
+    endif()
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${name})
+  endif()
   kestrow_fuzz_coverage(${name})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  add_dependencies(fuzzers ${name})
   # The corpus a target grows lives beside the build tree, so the tree can go and the corpus stay.
   cmake_path(GET CMAKE_BINARY_DIR PARENT_PATH build_root)
   set(work ${build_root}/fuzz-corpus/${name})
   add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_total_time=${KESTROW_FUZZ_SECONDS}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
+            ${program} -runs=${ARG_RUNS} -max_total_time=${KESTROW_FUZZ_SECONDS}
             -max_len=${ARG_MAX_LEN} -rss_limit_mb=${ARG_RSS_LIMIT_MB} ${ARG_FLAGS} ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${work})
+endfunction()
+
+# kestrow_fuzz_programs(): in a shared-library tree, the fuzz targets kestrow_add_fuzzer made, as
+#   three executables by layer (base, app, battle), each linked at a fixed address against the
+#   libraries' static twins, and a link to its program named after each target; run through a link,
+#   the program is that target (by the name it was started as). Each target its own executable held
+#   its own copy of the libraries' code, about 17 GB in all; one program of all of them made the
+#   small targets pay for the battle's code (libFuzzer's counters span the whole program, and every
+#   static initialiser runs): two to three times slower.
+function(kestrow_fuzz_programs)
+  get_property(programs GLOBAL PROPERTY KESTROW_FUZZ_PROGRAMS)
+  list(REMOVE_DUPLICATES programs)
+  foreach(program IN LISTS programs)
+    kestrow_fuzz_program(${program})
+  endforeach()
+endfunction()
+
+function(kestrow_fuzz_program name)
+  get_property(targets GLOBAL PROPERTY KESTROW_FUZZ_PROGRAM_TARGETS_${name})
+  get_property(deps GLOBAL PROPERTY KESTROW_FUZZ_PROGRAM_DEPS_${name})
+  if(NOT targets)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES deps)
+  set(declarations)
+  set(rows)
+  foreach(target IN LISTS targets)
+    string(MAKE_C_IDENTIFIER ${target} id)
+    string(APPEND declarations "int kestrow_${id}_one(const std::uint8_t*, std::size_t);\n"
+                               "__attribute__((weak)) int kestrow_${id}_init(int*, char***);\n")
+    string(APPEND rows "    {\"${target}\", &kestrow_${id}_one, &kestrow_${id}_init},\n")
+  endforeach()
+  set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${name}_targets.cpp)
+  file(CONFIGURE OUTPUT ${dispatch} CONTENT [=[// Generated by kestrow_fuzz_programs (cmake/KestrowTargets.cmake).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" {
+@declarations@}
+
+namespace {
+
+struct Target {
+    const char* name;
+    int (*one)(const std::uint8_t*, std::size_t);
+    int (*init)(int*, char***);
+};
+
+const Target kTargets[] = {
+@rows@};
+
+const Target* g_target = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    std::string_view self = (*argv)[0];
+    self = self.substr(self.find_last_of('/') + 1);
+    for (const Target& target : kTargets) {
+        if (self == target.name) {
+            g_target = &target;
+        }
+    }
+    if (g_target == nullptr) {
+        std::fprintf(stderr, "%.*s: run through the link of a fuzz target (e.g. %s)%c", static_cast<int>(self.size()),
+                     self.data(), kTargets[0].name, 10);
+        std::exit(2);
+    }
+    return g_target->init != nullptr ? g_target->init(argc, argv) : 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return g_target->one(data, size);
+}
+]=] @ONLY)
+  set(objects)
+  foreach(target IN LISTS targets)
+    list(APPEND objects $<TARGET_OBJECTS:${target}>)
+  endforeach()
+  add_executable(${name} ${dispatch} ${objects})
+  target_link_libraries(${name} PRIVATE kestrow_options ${deps})
+  target_link_options(${name} PRIVATE -no-pie -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+  foreach(target IN LISTS targets)
+    add_dependencies(${name} ${target})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${name} ${CMAKE_CURRENT_BINARY_DIR}/${target}
+      VERBATIM)
+  endforeach()
 endfunction()
 
 # kestrow_add_benchmark(NAME SOURCES ... [DEPS ...] [STATE])

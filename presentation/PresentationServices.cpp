@@ -23,6 +23,7 @@
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/camera/KeepCameraDistance.h"
 #include "presentation/effects/EffectTrigger.h"
+#include "presentation/effects/ParticleSpritePool.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/quality/QualitySwitchers.h"
@@ -177,6 +178,24 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("RayLength", &ReflectionProbeHelper::RayLength)
         .Field("RenderDelay", &ReflectionProbeHelper::RenderDelay);
     types.Add<OutlineEffectControler>("OutlineEffectControler");
+    types.Add<causticsProjector>("causticsProjector")
+        .Field("images", &causticsProjector::images)
+        .Field("Delay", &causticsProjector::Delay)
+        .Field("CausticIntensity", &causticsProjector::CausticIntensity)
+        .Field("HeightCut", &causticsProjector::HeightCut)
+        .Field("UnderWaterCut", &causticsProjector::UnderWaterCut)
+        .Field("CausticsSize", &causticsProjector::CausticsSize);
+    types.Add<MoveableLineRenderer>("MoveableLineRenderer")
+        .Field("LineRendererPrefab", &MoveableLineRenderer::LineRendererPrefab)
+        .Field("MinVertexDistance", &MoveableLineRenderer::MinVertexDistance)
+        .Field("LifeTime", &MoveableLineRenderer::LifeTime)
+        .Field("Scale", &MoveableLineRenderer::Scale)
+        .Field("Speed", &MoveableLineRenderer::Speed)
+        .Field("Height", &MoveableLineRenderer::Height)
+        .Field("Gravity", &MoveableLineRenderer::Gravity);
+    // The sheet's sprite comes from the atlas service: by the sheet's own entry 0, or by id.
+    types.Add<ParticleSpritePool>("ParticleSpritePool")
+        .Field("spriteGUID", &ParticleSpritePool::m_spriteGUID);
 
     // The map's quality switchers and light helpers.
     types.Add<QualitySwitcher>("QualitySwitcher")

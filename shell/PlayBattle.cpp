@@ -15,6 +15,7 @@
 #include "battle/hud/GameplayHintModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -30,6 +31,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
@@ -38,11 +40,17 @@
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
 #include "shell/RunArms.h"
+#include "shell/RunDressing.h"
+#include "shell/RunGuides.h"
 #include "shell/RunLife.h"
+#include "shell/RunMarks.h"
 #include "shell/RunModes.h"
+#include "shell/RunMoves.h"
 #include "shell/RunPictures.h"
 #include "shell/RunPresent.h"
+#include "shell/RunRoster.h"
 #include "shell/RunSkills.h"
+#include "shell/RunVisor.h"
 
 namespace kestrow::app {
 
@@ -60,6 +68,18 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 constexpr int kSkillLookFrames = 30;
 // A drop this near (metres) is worth the walk.
 constexpr float kDropSight = 20.0f;
+// A burst goes on while the enemy stays this near the crosshair, degrees.
+constexpr float kKeepFireCone = 6.0f;
+// An enemy this near the downed one it walks to is that one, metres.
+constexpr float kSpareReach = 1.5f;
+// Frames the fire button is held for a burst, and frames after one before a skill is started.
+constexpr int kBurstFrames = 36;
+constexpr int kSkillAfterFireFrames = 45;
+// Frames a ready skill waits for a lull in a long fight before it is used between two bursts.
+constexpr int kSkillPatienceFrames = 240;
+// With no enemy nearer than this (metres) and no burst just fired, the player makes its trips over
+// the map.
+constexpr float kMovesClear = 10.0f;
 
 const AbstractState* PlayBattleState(const framework::Context& context) {
     const GameManager* manager = context.get<GameManager>();
@@ -85,7 +105,10 @@ bool PlayBattleModuleOpen(const framework::Context& context, std::string_view na
 // What the player keeps between frames of the battle.
 struct PlayBattle::Impl {
     RunTrigger trigger;
-    int fireFrames = 0;
+    // Frames since the fire button was last held: a fight goes on between two bursts.
+    int sinceFire = 0;
+    // Frames since a skill was last under way: a ready skill waits for a lull, not for ever.
+    int sinceSkill = 0;
     engine::Vector2 walk;
     int walkFrames = 0;
     // The way the player looks around while it sees nobody: +1 or -1.
@@ -111,8 +134,16 @@ struct PlayBattle::Impl {
     std::optional<engine::Vector3> modeGoal;
     // Rescues, executions, cover and hero changes.
     RunLife life;
+    // The trips over the map's vault wall and off its ledge.
+    RunMoves moves;
     // What the battle camera and the effects show, told once.
     RunPresent present;
+    RunDressing dressing;
+    RunGuides guides;
+    RunVisor visor;
+    RunRoster roster;
+    // The lock panel and the hurt marker, pictured when first shown.
+    RunMarks marks;
 };
 
 PlayBattle::PlayBattle() : m_impl(std::make_unique<Impl>()) {}
@@ -121,6 +152,7 @@ PlayBattle::~PlayBattle() = default;
 void PlayBattle::SetSettings(PlayBattleSettings settings) {
     m_settings = std::move(settings);
     m_impl->skills.SetPicture([this](std::string_view what) { TakePicture(what); });
+    m_impl->modes.SetPicture([this](std::string_view what) { TakePicture(what); });
     m_random.seed(m_settings.seed);
     m_results = std::make_unique<ResultScreenPresser>(m_settings.context, m_settings.report);
 }
@@ -183,6 +215,10 @@ void PlayBattle::PlayFrame() {
     }
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
+    self.dressing.Watch(context, [this](std::string_view line) { Report(line); });
+    self.guides.Watch(*world, [this](std::string_view line) { Report(line); });
+    self.visor.Watch(context, [this](std::string_view line) { Report(line); });
+    self.roster.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
     // The kill notices the feed took since the last frame.
@@ -235,8 +271,9 @@ void PlayBattle::PlayFrame() {
             self.deadFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
-            self.trigger.Release(*input);
+            self.trigger.Release();
             self.arms.Reset();
+            self.moves.Reset();
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
             Report("battle: revive");
@@ -270,8 +307,6 @@ void PlayBattle::PlayFrame() {
         return;
     }
 
-    ++self.fireFrames;
-
     // The nearest enemy it can see: a perception record of a living enemy in front of it.
     const battle::Aim* aim = battle::Aim::In(*registry);
     const battle::PlayerEntity* target = RunNearestEnemy(*registry);
@@ -304,7 +339,18 @@ void PlayBattle::PlayFrame() {
     if (!steer.picture.empty()) {
         TakePicture(steer.picture);
     }
+    self.marks.Frame([this](std::string_view line) { Report(line); },
+                     [this](std::string_view what) { TakePicture(what); });
+    if (const auto* ownCtrl = dynamic_cast<const battle::PlayerCtrlBase*>(own)) {
+        self.marks.Sounds(ownCtrl->audios().played(), [this](std::string_view line) { Report(line); });
+    }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();
+    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
+    const bool moving = self.moves.Frame(
+        gameObject(), *registry, at, view, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr,
+        (target == nullptr || nearest > kMovesClear) && self.sinceFire >= kSkillAfterFireFrames && !toDrop &&
+            !self.modeGoal,
+        *input, m_random, [this](std::string_view line) { Report(line); });
 
     // The touch pad: toward the enemy or the drop, or looking around.
     engine::Vector2 turn{self.scan * 4.0f, 0.0f};
@@ -323,12 +369,19 @@ void PlayBattle::PlayFrame() {
     } else if (chance(90)) {
         self.scan = -self.scan;
     }
+    if (moving) {
+        turn = {};
+    }
     if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
         input->Push(InputState(EInputType::AimRotate, turn));
     }
 
     // The joystick: toward a far enemy, sideways near one, a walk of its own choice without one.
-    if (faceEnemy) {
+    if (moving) {
+        // The trip holds the stick; its lift leaves it at rest.
+        self.walk = {};
+        self.walkFrames = 0;
+    } else if (faceEnemy) {
         const engine::Vector3 to = *self.drop - at;
         const float yaw = std::atan2(view.direction.x, view.direction.z);
         const float rel = std::atan2(to.x, to.z) - yaw;
@@ -378,29 +431,51 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    const bool onEnemy =
-        aim != nullptr && aim->aimTargetIsEnemy() && !empty && !self.skills.busy(*world) && !steer.holdFire;
+    // A downed enemy it walks to for the finish is spared; the others are not.
+    const bool spare = steer.holdFire && target != nullptr && steer.goal &&
+                       engine::Vector3::Distance(target->GetPosition(), *steer.goal) < kSpareReach;
+    const bool blocked = empty || self.skills.busy(*world) || spare;
+    const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !blocked;
+    // A burst under way goes on while the enemy stays near the crosshair: a moving enemy slips off
+    // it now and then, and a thumb does not lift for that.
+    const bool burst = self.trigger.held() && !blocked && target != nullptr &&
+                       RunOffAim(view, target->GetPosition()) < kKeepFireCone;
     // The HUD mid-battle: once the fight has scored, or once the player has been in it a while.
     if (!self.hudPicture && m_battleFrames >= kHudPictureFrames &&
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
         TakePicture("hud");
     }
-    self.trigger.Step(*input, onEnemy, self.fireFrames,
-                      RunArms::PressFrames(gun, PlayQuick::kFirePressFrames));
+    const bool launching = self.arms.launching() && !empty;
+    if (!launching && (blocked || (target == nullptr && !onEnemy))) {
+        // Nothing to shoot at, or the thumb is wanted elsewhere: lifted at once.
+        self.trigger.Release();
+    }
+    self.trigger.Step(gameObject(), onEnemy || burst || launching, RunArms::PressFrames(gun, kBurstFrames),
+                      RunTrigger::kLeastHoldFrames);
+    self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
+    self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.
-    const auto* ownCtrl = dynamic_cast<const battle::IMainPlayerCtrl*>(own);
     self.arms.Frame(
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
         [this](std::string_view what) { TakePicture(what); });
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
-    // skill's press would cut the reload short.
-    if (!self.arms.reloading()) {
+    // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
+    // is raised, nor while the fire button is held, nor in the middle of a fight (a skill's press
+    // and its cast keep the thumb off the fire button) unless it is aimed at the enemy under the
+    // crosshair, between two bursts.
+    if (!self.arms.reloading() && !moving && !self.arms.launching()) {
+        const bool aimedAtEnemy = aim != nullptr && aim->aimTargetIsEnemy();
+        RunSkillButtons::Fight fight;
+        fight.onEnemy = aimedAtEnemy;
+        fight.fireDown = self.trigger.held();
+        fight.midFight = aimedAtEnemy || self.trigger.held() ||
+                         (self.sinceFire < kSkillAfterFireFrames && self.sinceSkill < kSkillPatienceFrames);
         self.skills.Step(
-            gameObject(), *world, aim != nullptr && aim->aimTargetIsEnemy(),
-            [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
+            gameObject(), *world, fight, [this](int count) { return Choose(count); },
+            [this](std::string_view line) { Report(line); });
     }
 }
 

@@ -64,7 +64,7 @@ void PlayQuick::Fire() {
             input->Push(battle::InputState(battle::EInputType::AimRotate, turn));
         }
     }
-    m_trigger.Step(*input, aim->aimTargetIsEnemy(), m_frames, kFirePressFrames);
+    m_trigger.Step(gameObject(), aim->aimTargetIsEnemy(), kFirePressFrames);
 }
 
 void PlayQuick::UseSkills() {

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+#include <string>
+
+#include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
+#include "battle/hud/OperateButton.h"
 #include "battle/hud/Perception.h"
-#include "battle/player/InputManager.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::app {
@@ -43,7 +50,10 @@ const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
     float nearest = 0;
     for (const auto& [id, record] : perception->perceptions()) {
         const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
-        if (player == nullptr || player->data == nullptr || !player->data->isAlive() ||
+        const auto* data =
+            player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
+        // A downed enemy lies out of the crosshair's way: the standing ones are the fight.
+        if (data == nullptr || !data->isAlive() || battle::OperateButton::IsDowned(*data) ||
             record->isTeammate() ||
             (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
             continue;
@@ -67,21 +77,60 @@ engine::Vector2 RunTurnToward(const engine::Ray& view, const engine::Vector3& fe
             std::clamp((toPitch - pitch) * 0.5f, -kAimMaxTurn, kAimMaxTurn)};
 }
 
-void RunTrigger::Step(battle::InputManager& input, bool onEnemy, int frame, int every) {
-    if (onEnemy && (!m_held || frame % every == 0)) {
-        Release(input);
-        input.Push(battle::InputState(battle::EInputType::FireButtonPress));
-        m_held = true;
-    } else if (!onEnemy) {
-        Release(input);
+float RunOffAim(const engine::Ray& view, const engine::Vector3& feet) {
+    const engine::Vector3 to = feet + engine::Vector3(0, kAimChestHeight, 0) - view.origin;
+    if (to.sqrMagnitude() < 1e-6f || view.direction.sqrMagnitude() < 1e-6f) {
+        return 0.0f;
+    }
+    const float cos = engine::Vector3::Dot(to.normalized(), view.direction.normalized());
+    return std::acos(std::clamp(cos, -1.0f, 1.0f)) * kAimRadToDeg;
+}
+
+void RunTrigger::Step(engine::GameObject& driver, bool onEnemy, int every, int leastHold) {
+    if (m_held) {
+        ++m_heldFrames;
+    }
+    if (!onEnemy && !(m_held && m_heldFrames < leastHold)) {
+        m_again = false;
+        Release();
+        return;
+    }
+    if (m_again || !m_held) {
+        m_again = false;
+        m_held = Press(driver);
+        m_heldFrames = 0;
+    } else if (m_heldFrames >= std::max(every, 1)) {
+        Release();
+        m_again = onEnemy;
     }
 }
 
-void RunTrigger::Release(battle::InputManager& input) {
-    if (m_held) {
-        input.Push(battle::InputState(battle::EInputType::FireButtonRelease));
-        m_held = false;
+bool RunTrigger::Press(engine::GameObject& driver) {
+    if (!CheckDragTarget(kFireButton).refusal.empty()) {
+        return false;
     }
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
+    // A press a burst: its lines would drown the run's.
+    press.SetReport([](std::string_view) {});
+    press.SetFirstFinger(kFireFinger);
+    // Held until lifted: no move, a hold longer than any battle.
+    press.SetDrags(
+        {TimedDrag{TimedPress{std::string(kFireButton), engine::Time::realtimeSinceStartupAsDouble()},
+                   engine::Vector2{0.0f, 0.0f}, std::numeric_limits<double>::max()}});
+    m_press = engine::Handle<RunPresses>(&press);
+    return true;
+}
+
+void RunTrigger::Release() {
+    m_held = false;
+    m_heldFrames = 0;
+    if (RunPresses* press = m_press.Get()) {
+        press->Lift();
+        press->SetEnabled(false);
+        engine::Object::Destroy(press);
+    }
+    m_press = {};
 }
 
 }  // namespace kestrow::app

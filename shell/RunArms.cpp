@@ -20,6 +20,8 @@ namespace {
 // A sniper's press outlasts its scope's rise and the lock's delay; a launcher's its fire delay.
 constexpr int kSniperPressFrames = 35;
 constexpr int kLauncherPressFrames = 20;
+// The longest a launcher's press is held without an enemy in the crosshair.
+constexpr int kLaunchHoldFrames = 45;
 // A rocket's picture a few frames after the launch, once it is clear of the muzzle.
 constexpr int kRocketPictureFrames = 4;
 // The thumb's short drag on the touch pad: pixels and seconds.
@@ -40,7 +42,13 @@ bool RunArms::Low(const data::battle::GunData& gun) {
            gun.remainMagazineBullets() < gun.magazineCapacity();
 }
 
+bool RunArms::launching() const {
+    return m_launchHeld > 0 && m_launchHeld < kLaunchHoldFrames;
+}
+
 void RunArms::Reset() {
+    m_launchHeld = 0;
+    m_lifeStart = true;
     m_dragged = false;
     m_reloading = false;
     m_switchWait = kSwitchPressFrames;
@@ -62,24 +70,60 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
     return true;
 }
 
+void RunArms::Try(const data::battle::GunData& gun) {
+    m_wanted = gun.weaponID();
+    m_handed = m_wanted;
+    m_keep = kKeepFrames;
+    // A launcher waits for an enemy in the crosshair with nothing else in the player's hands; the
+    // others are tried through their reload or bolt, which comes soon. A gun handed again after a
+    // hero change goes on with what was left of its time, so it cannot keep the next one waiting.
+    m_untriedLeft.try_emplace(m_wanted, gun.isRpg() ? kUntriedFrames : kKeepFrames);
+}
+
+void RunArms::Tried(std::int32_t gun) {
+    const auto it = std::find(m_untried.begin(), m_untried.end(), gun);
+    if (it == m_untried.end()) {
+        return;
+    }
+    m_untried.erase(it);
+    m_tried.push_back(gun);
+    m_keep = std::min(m_keep, kTriedFrames);
+}
+
 void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
                     const battle::MainPlayerState* state, bool seen, bool onEnemy, bool firing,
                     std::mt19937_64& random, const std::function<void(std::string_view)>& report,
                     const std::function<void(std::string_view)>& picture) {
     const auto& guns = own.carriedGunDatas();
-    const bool first = m_known.empty();
+    const auto carries = [&guns](std::int32_t id) {
+        return std::any_of(guns.begin(), guns.end(),
+                           [id](const auto& carried) { return carried && carried->weaponID() == id; });
+    };
+    // The guns a life starts with are its hero's; one that shows up later was handed over.
+    if (m_lifeStart) {
+        m_lifeStart = false;
+        m_known.clear();
+        for (const auto& carried : guns) {
+            if (carried) {
+                m_known.push_back(carried->weaponID());
+            }
+        }
+    }
     for (const auto& carried : guns) {
         if (!carried || std::find(m_known.begin(), m_known.end(), carried->weaponID()) != m_known.end()) {
             continue;
         }
         m_known.push_back(carried->weaponID());
-        // A gun handed over mid-battle is tried at once.
-        if (!first) {
-            m_wanted = carried->weaponID();
-            m_handed = m_wanted;
-            m_keep = kKeepFrames;
-            report(fmt::format("play: handed gun {}", carried->weaponID()));
+        // One handed again (a hero change took it) is tried again only if it never was.
+        const auto has = [id = carried->weaponID()](const std::vector<std::int32_t>& list) {
+            return std::find(list.begin(), list.end(), id) != list.end();
+        };
+        // A launcher goes first: its one rocket is tried in a moment, while a player who dies
+        // often might never reach it behind the others.
+        if (!has(m_untried) && !has(m_tried)) {
+            m_untried.insert(carried->isRpg() ? m_untried.begin() : m_untried.end(), carried->weaponID());
         }
+        report(fmt::format("play: handed gun {}", carried->weaponID()));
     }
     const std::int32_t held = own.currentUseGunID;
     if (m_wanted == 0) {
@@ -92,11 +136,21 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
         }
         m_held = held;
     }
-    const bool carriesWanted = std::any_of(guns.begin(), guns.end(), [this](const auto& carried) {
-        return carried && carried->weaponID() == m_wanted;
-    });
-    // Now and then the other gun, as a player tries its guns: the first one again after another.
-    if (--m_keep <= 0 || !carriesWanted) {
+    // A handed gun is tried at once, or once the one handed before it was: it stays wanted until
+    // tried, or for a while at most. One that went with a life waits until it comes back.
+    const auto untried = std::find_if(m_untried.begin(), m_untried.end(), carries);
+    if (untried != m_untried.end()) {
+        if (m_wanted != *untried) {
+            const auto row = std::find_if(guns.begin(), guns.end(), [id = *untried](const auto& carried) {
+                return carried && carried->weaponID() == id;
+            });
+            Try(**row);
+        } else if (--m_untriedLeft[*untried] <= 0) {
+            report(fmt::format("play: gun {} set aside untried", *untried));
+            Tried(*untried);
+        }
+    } else if (--m_keep <= 0 || !carries(m_wanted)) {
+        // Now and then the other gun, as a player tries its guns: the first one again after another.
         m_keep = std::uniform_int_distribution<int>(300, 650)(random);
         std::vector<std::int32_t> others;
         for (const auto& carried : guns) {
@@ -126,6 +180,7 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
         if (!busy && m_handed == held) {
             // A handed gun tried through its reload or its bolt: back to the others soon.
             m_keep = std::min(m_keep, kTriedFrames);
+            Tried(held);
         }
         if (busy) {
             report(fmt::format("play: {} gun {}",
@@ -157,12 +212,24 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
         m_scopeTaken = true;
         picture("scope");
     }
+    // A launcher's press, once made, is held through the raise of the launcher to its release,
+    // even as the crosshair slips off the enemy: a rocket hits around where it lands.
+    m_launchHeld =
+        gun != nullptr && gun->isRpg() && firing && !gun->isCurrentMagazineIsEmpty() ? m_launchHeld + 1 : 0;
+    // A launcher's magazine going down is a rocket away (a switch to it is no launch).
     const std::int32_t rounds = gun != nullptr ? gun->remainMagazineBullets() : -1;
-    if (!m_rocketTaken && gun != nullptr && gun->isRpg() && rounds < m_lastRounds) {
+    const bool launched =
+        gun != nullptr && gun->isRpg() && gun->weaponID() == m_lastRoundsGun && rounds < m_lastRounds;
+    if (launched) {
+        report(fmt::format("play: rocket away from gun {}", gun->weaponID()));
+        Tried(gun->weaponID());
+    }
+    if (!m_rocketTaken && launched) {
         m_rocketTaken = true;
         m_rocketPicture = kRocketPictureFrames;
     }
     m_lastRounds = rounds;
+    m_lastRoundsGun = gun != nullptr ? gun->weaponID() : 0;
     if (m_rocketPicture > 0 && --m_rocketPicture == 0) {
         picture("rocket");
     }

@@ -3,14 +3,18 @@
 // battle's scene shows through (camera, listener, the map's dressing) once, the mode's HUD, the
 // camps' mode scores as they change (where they are not the kills) and the mode's last scores at
 // the battle's end; carrying resource points it walks to the open recovery zone and, inside it,
-// presses the HUD's hand-in button.
+// presses the HUD's hand-in button; the first hand-in it calls off once with the same button and
+// starts again, as a player who changes its mind; in the pick-weapon mode it picks up guns
+// (RunPick).
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "shell/RunPick.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -28,6 +32,8 @@ class RunModes {
 public:
     using Report = std::function<void(std::string_view)>;
 
+    // Where the pictures of the mode's HUD parts are asked for.
+    void SetPicture(Report picture) { m_pick.SetPicture(std::move(picture)); }
     // One battle frame; `ended` once the battle's end shows. Returns where the mode wants the
     // player to walk (the recovery zone while it carries points), none otherwise.
     std::optional<engine::Vector3> Step(const framework::Context& context, engine::GameObject& driver,
@@ -41,6 +47,10 @@ private:
     int m_handIns = 0;
     int m_pressWait = 0;
     engine::Handle<RunPresses> m_press;
+    // Frames of the hand-in under way, and whether the first was called off.
+    int m_handInFrames = 0;
+    bool m_calledOff = false;
+    RunPick m_pick;
 };
 
 }  // namespace kestrow::app

@@ -108,22 +108,23 @@ void RunSkillButtons::TakeOnce(std::string_view what, bool& taken) {
 }
 
 // The first marker of a robot or a drone on the HUD: its picture.
-void RunSkillButtons::ReportMarkers(const Report& report) {
+void RunSkillButtons::ReportMarkers(const engine::GameObject& driver, const Report& report) {
     if (m_markerTold) {
         return;
     }
-    for (const battle::UIBatteryRobotPerceptionItem* marker :
-         engine::Object::FindObjectsOfType<battle::UIBatteryRobotPerceptionItem>()) {
-        if (marker->isShowing()) {
-            m_markerTold = true;
-            report("battle: summoned marker shown");
-            TakeOnce("battle-summoned-marker", m_markerPictured);
-            return;
+    m_markers.Any(driver, [&](const battle::UIBatteryRobotPerceptionItem& marker) {
+        if (!marker.isShowing()) {
+            return false;
         }
-    }
+        m_markerTold = true;
+        report("battle: summoned marker shown");
+        TakeOnce("battle-summoned-marker", m_markerPictured);
+        return true;
+    });
 }
 
-void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report& report) {
+void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::BattleSceneProxy& world,
+                                   const Report& report) {
     battle::PlayerActionMachine* machine = LocalMachine(world);
     if (machine == nullptr) {
         return;
@@ -155,23 +156,25 @@ void RunSkillButtons::ReportStates(battle::BattleSceneProxy& world, const Report
         TakeOnce("battle-placement-preview", m_previewPictured);
     }
     if (!m_lineTold) {
-        for (const battle::GrenadeTrackLine* line :
-             engine::Object::FindObjectsOfType<battle::GrenadeTrackLine>()) {
-            if (line->isStart() && line->isInited()) {
-                m_lineTold = true;
-                report("battle: trajectory line and warning sphere shown");
-                TakeOnce("battle-trajectory-line", m_linePictured);
-                break;
+        m_lines.Any(driver, [&](const battle::GrenadeTrackLine& line) {
+            if (!line.isStart() || !line.isInited()) {
+                return false;
             }
-        }
+            m_lineTold = true;
+            report("battle: trajectory line and warning sphere shown");
+            TakeOnce("battle-trajectory-line", m_linePictured);
+            return true;
+        });
     }
 }
 
-void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
                            const std::function<int(int)>& choose, const Report& report) {
-    ReportStates(world, report);
-    ReportMarkers(report);
-    if (++m_frames < kLookFrames) {
+    ReportStates(driver, world, report);
+    ReportMarkers(driver, report);
+    // A look waits for the thumb to leave the fire button, and in a fight for an enemy under the
+    // crosshair: the first frame between two bursts may bring an aimed skill.
+    if (++m_frames < kLookFrames || fight.fireDown || (fight.midFight && !fight.onEnemy)) {
         return;
     }
     m_frames = 0;
@@ -187,8 +190,8 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     if (machine != nullptr && machine->currentUsingSkillID() != 0) {
         return;
     }
-    // Every ready button is used; which first, the run's seed chooses. While fighting the thumb
-    // leaves the fire button only for a skill aimed at the enemy in sight.
+    // Every ready button is used; which first, the run's seed chooses. In a fight the thumb leaves
+    // the fire button only for a skill aimed at the enemy under the crosshair.
     std::vector<const battle::SkillSlotBase*> ready;
     std::vector<std::string> aimedAt;
     for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
@@ -199,7 +202,7 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         const AimedSkillLook look = machine != nullptr && slot->tableSkill() != nullptr
                                         ? LookAimedSkill(*machine, *slot->tableSkill())
                                         : AimedSkillLook{};
-        if (look.aimed != fighting || (look.aimed && !look.ready)) {
+        if (look.aimed ? !(fight.onEnemy && look.ready) : fight.midFight) {
             continue;
         }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();

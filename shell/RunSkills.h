@@ -11,8 +11,11 @@
 #include <string_view>
 #include <utility>
 
+#include "battle/combat/GrenadeTrackLine.h"
+#include "battle/hud/PerceptionItems.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "engine/Handle.h"
+#include "shell/RunScan.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -41,10 +44,20 @@ public:
     using Picture = std::function<void(std::string_view)>;
     void SetPicture(Picture picture) { m_picture = std::move(picture); }
 
+    // What the fight leaves the thumb this frame.
+    struct Fight {
+        // The crosshair rests on an enemy: a skill aimed at it may go.
+        bool onEnemy = false;
+        // The thumb is on the fire button: no skill starts.
+        bool fireDown = false;
+        // A fight under way (an enemy under the crosshair, a burst held or just fired): only the
+        // skills aimed at that enemy (the knife, the cut, the back strike) go, between two bursts.
+        bool midFight = false;
+    };
+
     // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
-    // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
-    // button and leaves it only for a skill aimed at that enemy (the knife, the cut, the back strike).
-    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+    // drawn from the run's seed.
+    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
               const std::function<int(int)>& choose, const Report& report);
     // One frame of the dead player: its death traced to a summoned object is told once.
     void StepDead(battle::BattleSceneProxy& world, const Report& report);
@@ -54,9 +67,10 @@ public:
     void OnDeath();
 
 private:
-    void ReportStates(battle::BattleSceneProxy& world, const Report& report);
+    void ReportStates(const engine::GameObject& driver, battle::BattleSceneProxy& world,
+                      const Report& report);
     void TakeOnce(std::string_view what, bool& taken);
-    void ReportMarkers(const Report& report);
+    void ReportMarkers(const engine::GameObject& driver, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -69,6 +83,8 @@ private:
     bool m_linePictured = false;
     bool m_markerPictured = false;
     bool m_markerTold = false;
+    RunScan<battle::GrenadeTrackLine> m_lines;
+    RunScan<battle::UIBatteryRobotPerceptionItem> m_markers;
 };
 
 }  // namespace kestrow::app

@@ -136,7 +136,7 @@ def walk_template(node):
 
 
 def template_names(content, needs):
-    for folder in ("UI", "ui", "lua/UI", "Scenes", "Atlas"):
+    for folder in ("UI", "ui", "lua/UI", "Scenes", "Atlas", "Effect"):
         base = os.path.join(content, folder)
         for dirpath, _, files in os.walk(base):
             for file in files:
@@ -164,6 +164,11 @@ def template_names(content, needs):
                             elif field in SPRITE_FIELDS:
                                 for sprite in values(value):
                                     needs.add(needs.sprite, sprite, where)
+                            elif field == "textureSheetAnimation" and isinstance(value, dict):
+                                # A sheet's sprites are taken from the atlas service by name.
+                                for entry in value.get("sprites") or []:
+                                    if isinstance(entry, dict) and entry.get("name"):
+                                        needs.add(needs.sprite, entry["name"], where)
 
 
 def component_names(content, needs):

@@ -15,7 +15,7 @@ client_profile=()
 if [ -n "${KESTROW_CLIENT_PROFILE:-}" ]; then
   client_profile=(LLVM_PROFILE_FILE="$KESTROW_CLIENT_PROFILE")
 fi
-# `--loopback-mode NAME` (time, kill, conflict, resource, attack-defence, conquer) plays that game
+# `--loopback-mode NAME` (time, kill, conflict, resource, attack-defence, conquer, pick) plays that game
 # mode: both loopback servers get `--mode NAME`; the client never sees the option.
 mode_args=()
 # `--loopback-snapshot NAME` is the hall server's (its `--snapshot NAME`), not the client's.

@@ -60,7 +60,7 @@ runs=(
   "summoned|--play summoned"
 )
 # Each game mode fought in the room that fights back, to the mode's end and its result screens.
-for mode in time kill conflict resource attack-defence conquer; do
+for mode in time kill conflict resource attack-defence conquer pick; do
   runs+=("mode-$mode|--loopback-mode $mode --play battle --seed 1")
 done
 

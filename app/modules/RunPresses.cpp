@@ -414,7 +414,7 @@ void RunPresses::StepDrags(double now) {
     for (auto it = m_active.begin(); it != m_active.end();) {
         const TimedDrag& drag = m_drags[it->index];
         // Each drag has a finger of its own beside the presses' finger 0.
-        const int finger = static_cast<int>(it->index) + 1;
+        const int finger = static_cast<int>(it->index) + m_firstFinger;
         const double elapsed = now - it->start;
         const float share = static_cast<float>(std::min(1.0, elapsed / kDragMoveSeconds));
         it->at = it->from + drag.move * share;
@@ -428,6 +428,15 @@ void RunPresses::StepDrags(double now) {
                            drag.move.y, it->start));
         it = m_active.erase(it);
     }
+}
+
+void RunPresses::Lift() {
+    auto& input = gameObject().engine().input();
+    for (const ActiveDrag& active : m_active) {
+        input.TouchUp(static_cast<int>(active.index) + m_firstFinger, active.at);
+    }
+    m_active.clear();
+    m_dragStarted.assign(m_drags.size(), true);
 }
 
 bool RunPresses::StepTyping(double now) {
@@ -476,7 +485,7 @@ void RunPresses::Update() {
         }
         m_dragStarted[i] = true;
         if (const auto check = Target(m_drags[i].press, CheckDragTarget(m_drags[i].press.path), now)) {
-            gameObject().engine().input().TouchDown(static_cast<int>(i) + 1, check->at);
+            gameObject().engine().input().TouchDown(static_cast<int>(i) + m_firstFinger, check->at);
             m_active.push_back(ActiveDrag{i, now, check->at, check->at});
         }
     }

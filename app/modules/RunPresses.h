@@ -84,6 +84,11 @@ public:
     void SetLetGo(bool letGo) { m_letGo = letGo; }
     // Presses are still to come: someone counts as being at the screen.
     bool pending() const;
+    // The drags' fingers count from this one (1 unless set): drags of two components held at once
+    // (a held fire button beside the joystick) need fingers of their own.
+    void SetFirstFinger(int finger) { m_firstFinger = finger; }
+    // Lifts every drag's finger now, started or not, as a thumb leaves a held control early.
+    void Lift();
 
 protected:
     void Update() override;
@@ -128,6 +133,7 @@ private:
     std::function<void(std::string)> m_onRefused;
     bool m_refused = false;
     bool m_letGo = false;
+    int m_firstFinger = 1;
 };
 
 }  // namespace kestrow::app

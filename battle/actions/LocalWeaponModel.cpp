@@ -123,6 +123,8 @@ void LocalWeaponModel::RefreshAccuracyParams() {
 }
 
 void LocalWeaponModel::PhysicsStep() {
+    // The gun's record is looked up each step: a server's gun change may have replaced or removed it.
+    ResetWeaponData();
     RefreshAccuracyParams();
     StepFireDelay();
 }
@@ -146,6 +148,7 @@ void LocalWeaponModel::StepFireDelay() {
 }
 
 void LocalWeaponModel::FrameStep() {
+    ResetWeaponData();
     if (const data::PlayerData* own = PlayerData()) {
         m_lastAimMode = own->aimMode;
     }

@@ -90,7 +90,7 @@ public:
     void ChangeToRiotIdle() override;
     // Leaves the riot slot's state (when there is one) and enters `state` there.
     void SetRiotState(EActionState state) override;
-    void BeginFreeFall();
+    void BeginFreeFall() override;
     void ActionStateControllerSleep() override { m_isActionStateSuspend = true; }
     void ActionStateControllerWakeUp() override { m_isActionStateSuspend = false; }
     // The parallel exit-fire state; none stops it.

@@ -10,7 +10,9 @@
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/GamePlayProxy.h"
+#include "presentation/audio/PlayerAudios.h"
 
 namespace kestrow::battle {
 
@@ -31,6 +33,9 @@ void PlayerActionDrawoutState::Enter() {
     m_subState = CURRENT_WEAPON_TAKEOUT;
     m_takeOutTime = half;
     nextState = EActionState::None;
+    if (ILocalPlayer* player = actor().mainPlayer()) {
+        player->entity().audios().PlayChangeGun();
+    }
 }
 
 void PlayerActionDrawoutState::Process() {

@@ -7,6 +7,7 @@
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
+#include "data/battle/BattleGunData.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
 #include "engine/Handle.h"
@@ -112,12 +113,13 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembers
                           msg->playerid(), static_cast<int>(msg->changetype()));
         return;
     }
-    if (remembersPick && isMain && PickWeaponMode()) {
+    const data::TGunInfo gun = BattlePlayerProxy::TranslateToGunInfo(msg->newweaponinfo());
+    // A gun the player cannot carry leaves the drop unpicked, so its button still offers it.
+    if (remembersPick && isMain && PickWeaponMode() && data::battle::GunData::Unusable(gun).empty()) {
         if (auto* local = AsLocalPlayer(&player)) {
             local->weapons().SetLastPickWeaponItemID();
         }
     }
-    const data::TGunInfo gun = BattlePlayerProxy::TranslateToGunInfo(msg->newweaponinfo());
     std::function<void()> handler;
     if (then != nullptr) {
         // Held by handle: a model that arrives after the player went does nothing.

@@ -5,6 +5,7 @@
 #include "battle/hud/DeviceStatus.h"
 #include "battle/hud/HeadBar.h"
 #include "battle/hud/HudClasses.h"
+#include "battle/hud/LockPanel.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TopPanelModule.h"
 #include "engine/templates/TemplateTypes.h"
@@ -110,6 +111,7 @@ void RegisterHudStatusTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("frontSight", &AimSniperUI::frontSight)
         .Field("wheelTrans", &AimSniperUI::wheelTrans)
         .Field("releaseHint", &AimSniperUI::releaseHint);
+    types.Add<LockPanel>("LockPanel").Field("marker", &LockPanel::marker);
     types.Add<AimView>("AimView")
         .Field("cachedTransform", &AimView::cachedTransform)
         .Field("frontSight", &AimView::frontSight)

@@ -170,8 +170,9 @@ void PickButton::Update() {
     const auto* drop = scene != nullptr
                            ? dynamic_cast<const SuppliesItem*>(scene->GetEntity(canPickWeaponDropItemID))
                            : nullptr;
-    const auto* info = drop != nullptr ? drop->info() : nullptr;
-    const auto row = info != nullptr ? config::TableGunData::Get(info->itemKey) : nullptr;
+    // The gun is the drop row's item key; the drop's own key names that row.
+    const auto row =
+        drop != nullptr && drop->itemTable ? config::TableGunData::Get(drop->itemTable->itemKey) : nullptr;
     if (row != nullptr && !row->icon.empty()) {
         SetControlSprite(image, m_iconShown, row->icon);
     }

@@ -308,6 +308,11 @@ void LocalPlayerCtrl::OnFixedUpdate() {
             if (m_moveBehaviour) {
                 m_moveBehaviour->MoveFixedUpdate();
             }
+            // Off a ledge higher than a jump: the fall's own state, which holds the others until
+            // the landing.
+            if (m_actionBehaviour && isFreeFall()) {
+                m_actionBehaviour->BeginFreeFall();
+            }
             if (m_actionBehaviour) {
                 m_actionBehaviour->UpdateAction();
             }

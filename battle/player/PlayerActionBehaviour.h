@@ -153,6 +153,8 @@ public:
     virtual void ForceChangeState(EActionState state) = 0;
     virtual void TryDrawout() = 0;
     virtual void TrySpeedVault() = 0;
+    // Starts the parallel free fall (the controller's call once the player drops off a height).
+    virtual void BeginFreeFall() {}
     // Leaves the hold-skill state.
     virtual void TryExistHoldSkillState() = 0;
     virtual void ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) = 0;

@@ -135,7 +135,27 @@ void PlayerArms::PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot) 
     m_weapons[static_cast<std::size_t>(weaponSlot)] = std::move(weapon);
 }
 
+void PlayerArms::HoldAdds() {
+    m_holdAdds = true;
+}
+
+void PlayerArms::ReleaseAdds(bool apply) {
+    m_holdAdds = false;
+    auto held = std::move(m_heldAdds);
+    m_heldAdds.clear();
+    if (!apply) {
+        return;
+    }
+    for (auto& [gunInfo, handler] : held) {
+        AddGun(gunInfo, std::move(handler));
+    }
+}
+
 void PlayerArms::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {
+    if (m_holdAdds) {
+        m_heldAdds.emplace_back(gunInfo, std::move(changeGunHandler));
+        return;
+    }
     auto* own = m_body.ownData();
     if (own == nullptr || !own->AddGunData(gunInfo) || !m_sources.tables || !m_sources.resources) {
         return;

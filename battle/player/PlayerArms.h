@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SCP_PlayerRevive.pb.h"
@@ -55,8 +56,15 @@ public:
     const std::vector<std::unique_ptr<WeaponBehaviour>>& carried() const { return m_weapons; }
     // Every carried gun and the active skill slots' items; `showIndex` is taken out.
     void InstantiateAllWeapon(int showIndex, const PlayerResources& allRes);
-    // Adds or refreshes a gun in the data and builds its model once its resources arrive.
+    // Adds or refreshes a gun in the data and builds its model once its resources arrive; while
+    // adds are held, it waits in line.
     void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
+    // A hero change loads: the new hero's guns replace the carried ones once loaded, so a gun
+    // added meanwhile waits for them.
+    void HoldAdds();
+    // The new hero's guns are set: the guns added meanwhile are added now, in their order
+    // (`apply` false drops them: the player left).
+    void ReleaseAdds(bool apply);
     // The effects of the gun's shots load ahead (guns with an id of 1 or more).
     void PreloadGunFireEffect(int gunID);
     void DelGun(int weaponKey);
@@ -91,6 +99,8 @@ private:
     Sources m_sources;
     PlayerLooks& m_looks;
     std::vector<std::unique_ptr<WeaponBehaviour>> m_weapons;
+    bool m_holdAdds = false;
+    std::vector<std::pair<TGunInfo, std::function<void()>>> m_heldAdds;
     // Ends with the part: a resource answer that comes later does nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

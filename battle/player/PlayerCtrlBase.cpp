@@ -8,12 +8,18 @@
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerPartFaces.h"
+#include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleGeometry.h"
+#include "battle/session/SuppliesItem.h"
+#include "config/constants/BattleRoomConfig.h"
+#include "config/rows/ArsenalRows.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/PresentationTables.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "protocol/battle/LifeValues.h"
 
 namespace kestrow::battle {
@@ -61,6 +67,21 @@ private:
     PlayerCtrlBase& m_owner;
 };
 
+// The sound row of the gun the player holds.
+class PlayerGunSounds final : public presentation::IPlayerAudioDisplay {
+public:
+    explicit PlayerGunSounds(const PlayerCtrlBase& owner) : m_owner(owner) {}
+    std::shared_ptr<const presentation::TableGunAudio> CurrentGunAudio() const override {
+        const auto* own = m_owner.playerData();
+        const auto* gun = own != nullptr ? own->GetCurrentWeaponData() : nullptr;
+        const auto row = gun != nullptr ? config::TableGun::Get(gun->weaponID()) : nullptr;
+        return row ? presentation::TableGunAudio::Get(row->gunAudioID) : nullptr;
+    }
+
+private:
+    const PlayerCtrlBase& m_owner;
+};
+
 PlayerCtrlBase::PlayerCtrlBase(std::shared_ptr<const PlayerServices> services)
     : m_services(std::move(services)),
       m_looks(std::make_unique<PlayerLooks>(*this)),
@@ -73,7 +94,10 @@ PlayerCtrlBase::PlayerCtrlBase(std::shared_ptr<const PlayerServices> services)
           *m_host, *m_host,
           PlayerArms::Sources{m_services->tables, m_services->resources, m_services->effects,
                               static_cast<bool>(m_services->makeDisplay)},
-          *m_looks)) {}
+          *m_looks)),
+      m_audioBehaviour(std::make_unique<presentation::PlayerAudiosBehaviour>(
+          config::BattleRoomConfig::playerHurtAudioPlaySpace())),
+      m_gunSounds(std::make_shared<PlayerGunSounds>(*this)) {}
 
 PlayerCtrlBase::~PlayerCtrlBase() {
     *m_alive = false;
@@ -226,6 +250,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
     if (m_services->makeDisplay) {
         m_playerDisplayObject = m_services->makeDisplay(*this, allRes);
     }
+    m_audioBehaviour->Init(m_gunSounds, transform(), clientID);
     m_arms->InstantiateAllWeapon(own->currentWeaponIndex(), allRes);
     SetModelLayer();
     m_isInit = true;
@@ -307,6 +332,16 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                   m_looks->HideLocationLockEffect(*id);
                                               }
                                           }));
+    // The local player's pick-up of a drop: the drop row's sound.
+    RegisterCommonEventT<framework::Body>(
+        BattleDropProxy::kEatItemEvent, BodyCallback([this](const framework::Body& body) {
+            const auto* held = std::any_cast<engine::Handle<SuppliesItem>>(&body);
+            const SuppliesItem* item = held != nullptr ? held->Get() : nullptr;
+            if (item != nullptr && item->itemTable && IsMainPlayer() && data &&
+                item->eatedByPlayerID == data->id) {
+                m_audioBehaviour->PlayItemAudio(item->itemTable->audioPath);
+            }
+        }));
     RegisterCommonEventT<bool>(
         kBattleInfoInitEvent,
         framework::Callback<const bool&>([this](const bool& begun) { m_arms->OnBattleStart(begun); }));
@@ -366,6 +401,15 @@ void PlayerCtrlBase::RegisterHandlers() {
 
 void PlayerCtrlBase::SetModelLayer() {
     MoveToLayer(IsMainPlayer() ? kMainPlayerLayer : kRemotePlayerLayer, false);
+    // The hero model's voice: the role row its model row names.
+    std::shared_ptr<const presentation::TableRoleAudio> voice;
+    if (const auto* own = playerData()) {
+        const auto model = config::TableProfessionModel::Get([&](const config::TableProfessionModel& r) {
+            return r.professionID == ProfessionIDOf(*own) && r.skinID == own->skinID;
+        });
+        voice = model ? presentation::TableRoleAudio::Get(model->audioPath) : nullptr;
+    }
+    m_audioBehaviour->SetRoleAudio(std::move(voice));
 }
 
 void PlayerCtrlBase::MoveToLayer(int layer, bool skipParticles) {
@@ -497,6 +541,7 @@ void PlayerCtrlBase::SetPlayerStateUpdate(EPlayerState newState) {
 void PlayerCtrlBase::BeHited(int, bool, EHitPart, const engine::Vector3&, float, float, float,
                              const engine::Vector3&, const engine::Vector3&, HitTypeEnum) {
     m_lastEnterRedyForBattle = Now();
+    m_audioBehaviour->PlayBulletHurt();
 }
 
 void PlayerCtrlBase::BeDead(const PlayerDeath& death) {
@@ -508,6 +553,7 @@ void PlayerCtrlBase::BeDead(const PlayerDeath& death) {
 void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Vector3&,
                             const PlayerCtrlBase* firePlayer, const engine::Vector3&, float, int summonedID,
                             int useItemID) {
+    m_audioBehaviour->PlayDead();
     m_hits->Die(killType, killWay, firePlayer != nullptr && firePlayer->data ? firePlayer->data->id : -1,
                 summonedID, useItemID);
 }
@@ -585,15 +631,21 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     if (!m_services->resources) {
         return;
     }
-    // The player stays dead until the new hero's resources are here.
+    // The player stays dead until the new hero's resources are here; a gun handed over meanwhile
+    // waits for the new hero's guns, which would replace it.
+    m_arms->HoldAdds();
     auto revive = std::make_shared<::message::SCP_PlayerRevive>(msg);
     const int id = own->id;
     std::weak_ptr<bool> alive = m_alive;
     m_services->resources->LoadGroup(
         GetResourcesPaths(next->professionID, 1, guns),
         [this, alive, id, next, revive](PlayerResources resources) {
-            auto* values = alive.expired() ? nullptr : playerData();
+            if (alive.expired()) {
+                return;
+            }
+            auto* values = playerData();
             if (values == nullptr) {
+                m_arms->ReleaseAdds(false);
                 return;
             }
             const auto& changed = revive->changeprofessioninfo();
@@ -603,6 +655,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
                                           changed.useweaponid());
             // The player left while its new hero loaded.
             if (!SharedData(id)) {
+                m_arms->ReleaseAdds(false);
                 return;
             }
             if (m_playerDisplayObject) {
@@ -610,6 +663,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
                 m_playerDisplayObject->DestroyAllWeapons();
             }
             m_arms->InstantiateAllWeapon(values->currentWeaponIndex(), resources);
+            m_arms->ReleaseAdds(true);
             SetModelLayer();
             // The revival puts the original materials back: those of the new model's renderers,
             // never of the old one's, which are gone.

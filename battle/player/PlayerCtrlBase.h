@@ -37,6 +37,11 @@
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
 
+namespace kestrow::presentation {
+class IPlayerAudioDisplay;
+class PlayerAudiosBehaviour;
+}  // namespace kestrow::presentation
+
 namespace kestrow::battle {
 
 class PlayerCtrlBase;
@@ -270,6 +275,8 @@ public:
     engine::Vector3 GetPelvisPosition() const;
     // Where the aim assist locks on and measures from: the display object's; none without one.
     engine::Transform* lockTransform() override;
+    // The player's sounds: steps, reloads, hurt, death, a drawn gun.
+    presentation::PlayerAudiosBehaviour& audios() const { return *m_audioBehaviour; }
 
 protected:
     // The main player's weapon is the local player's; every other player gets a NetWeapon.
@@ -302,6 +309,9 @@ private:
     std::unique_ptr<PlayerLife> m_life;
     std::unique_ptr<PlayerHits> m_hits;
     std::unique_ptr<PlayerArms> m_arms;
+    std::unique_ptr<presentation::PlayerAudiosBehaviour> m_audioBehaviour;
+    // What the sounds read of the gun in hand.
+    std::shared_ptr<presentation::IPlayerAudioDisplay> m_gunSounds;
     std::string m_tag = "Player";
     bool m_isInit = false;
     engine::Quaternion m_lastFrameRotation;

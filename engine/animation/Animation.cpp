@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/animation/AnimationEvents.h"
 
 namespace kestrow::engine::animation {
 
@@ -167,13 +168,53 @@ void Animation::Update() {
     Update(Time::deltaTime());
 }
 
+float PassesEvent(float at, float from, float to, float length, bool repeats) {
+    constexpr float kNot = -1.0f;
+    if (!(to > from)) {
+        return kNot;
+    }
+    if (at == 0.0f && from == 0.0f) {
+        return 0.0f;
+    }
+    if (!repeats || !(length > 0.0f)) {
+        return from < at && at <= to ? at : kNot;
+    }
+    const float next = at + (std::floor((from - at) / length) + 1.0f) * length;
+    return next <= to ? next : kNot;
+}
+
+void Animation::SendEvents(std::vector<std::pair<float, AnimationEvent>>& due) {
+    if (due.empty()) {
+        return;
+    }
+    // In the order they were passed; one state's at the same moment in their clip's order.
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A receiver may play, stop or destroy: the list is taken after the step, not during it.
+    const std::vector<IAnimationEventReceiver*> receivers =
+        gameObject().GetComponents<IAnimationEventReceiver>();
+    for (const auto& passed : due) {
+        const AnimationEvent& event = passed.second;
+        bool heard = false;
+        for (IAnimationEventReceiver* receiver : receivers) {
+            heard = receiver->OnAnimationEvent(event) || heard;
+        }
+        if (!heard && std::find(m_unheard.begin(), m_unheard.end(), event.functionName) == m_unheard.end()) {
+            m_unheard.push_back(event.functionName);
+            LogWarning(fmt::format("Animation on \"{}\": no component takes the event \"{}\"",
+                                   gameObject().name(), event.functionName));
+        }
+    }
+}
+
 void Animation::Update(float deltaTime) {
     const float dt = deltaTime;
+    std::vector<std::pair<float, AnimationEvent>> due;
     for (std::size_t i = 0; i < m_states.size(); ++i) {
         AnimationState& state = m_states[i];
         if (!state.enabled) {
             continue;
         }
+        const float before = state.time;
         Fade& fade = m_fades[i];
         if (fade.rate > 0.0f) {
             const float step = fade.rate * dt;
@@ -197,6 +238,16 @@ void Animation::Update(float deltaTime) {
             state.time = length;
             fade.ending = true;
         }
+        if (state.clip) {
+            const bool repeats = EffectiveWrap(state) == WrapMode::Loop;
+            for (const AnimationEvent& event : state.clip->events) {
+                // Seconds into this step, to order the passed events of every state.
+                const float at = PassesEvent(event.time, before, state.time, length, repeats);
+                if (at >= 0.0f) {
+                    due.emplace_back((at - before) / std::max(state.speed, 1e-6f), event);
+                }
+            }
+        }
     }
     Sample();
     for (std::size_t i = 0; i < m_states.size(); ++i) {
@@ -207,6 +258,7 @@ void Animation::Update(float deltaTime) {
             m_fades[i] = {};
         }
     }
+    SendEvents(due);
 }
 
 void Animation::Bind(std::size_t s) {

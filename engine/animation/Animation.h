@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -102,6 +103,9 @@ private:
     };
     void Bind(std::size_t state);
     std::vector<Binding> m_boneOf;
+    // The events the step passed, to the object's receivers.
+    void SendEvents(std::vector<std::pair<float, AnimationEvent>>& due);
+    std::vector<std::string> m_unheard;  // event names no receiver took, told once
 };
 
 }  // namespace kestrow::engine::animation

@@ -58,12 +58,22 @@ struct FloatCurve {
     AnimationCurve curve;
 };
 
+// A call an animation clip makes at `time` seconds: the component method named `functionName`,
+// given `floatParameter` when the method takes one.
+struct AnimationEvent {
+    float time = 0.0f;
+    std::string functionName;
+    float floatParameter = 0.0f;
+};
+
 struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds
     bool loop = false;
     std::vector<BoneCurve> bones{};
     std::vector<FloatCurve> floats{};
+    // In time order; the legacy clip player sends them to its object's receivers.
+    std::vector<AnimationEvent> events{};
 
     // The value of the float curve called `name` at `time`, or nullopt.
     std::optional<float> SampleFloat(std::string_view curveName, float time) const;
@@ -72,12 +82,6 @@ struct AnimationClip {
 // Why a clip from outside input cannot be used (non-finite length or keys, unsorted or doubled
 // key times, a bone curve without a path); empty when it can.
 std::string CheckAnimationClip(const AnimationClip& clip);
-
-// A call an animation clip makes at `time` seconds: the component method named `functionName`.
-struct AnimationEvent {
-    float time = 0.0f;
-    std::string functionName;
-};
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 

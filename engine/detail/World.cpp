@@ -153,6 +153,7 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
         if (c.m_phases != 0) {
             c.m_stepSlot = m_stepped.size();
             m_stepped.push_back(&c);
+            m_runnable.push_back(0);
         }
     }
     Reconcile(c);
@@ -177,6 +178,7 @@ void World::Reconcile(Component& c) {
         return;
     }
     c.m_activeAndEnabled = want;
+    NoteRunnable(c);
     if (want) {
         if (!c.m_started && !c.m_startQueued) {
             c.m_startQueued = true;
@@ -301,6 +303,7 @@ void World::DestroyComponent(Component& c) {
     c.m_destroyRequested = true;
     if (c.m_activeAndEnabled) {
         c.m_activeAndEnabled = false;
+        NoteRunnable(c);
         Call(c, "OnDisable", [&] { c.OnDisable(); });
         if (!alive) {
             return;
@@ -343,6 +346,7 @@ void World::DestroyObjectTree(GameObject& root) {
                 }
                 if (c && c->m_activeAndEnabled) {
                     c->m_activeAndEnabled = false;
+                    NoteRunnable(*c);
                     calledBack = true;
                     Component& comp = *c;
                     Call(comp, "OnDisable", [&] { comp.OnDisable(); });
@@ -775,6 +779,7 @@ void World::FlushStarts() {
         c->m_startQueued = false;
         if (!c->m_started && c->m_activeAndEnabled) {
             c->m_started = true;
+            NoteRunnable(*c);
             Call(*c, "Start", [&] { c->Start(); });
         }
     }
@@ -786,8 +791,11 @@ void World::FlushStarts() {
 void World::RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* what) {
     const std::size_t count = m_stepped.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if ((m_runnable[i] & phase) == 0) {
+            continue;
+        }
         Component* c = m_stepped[i];
-        if (c != nullptr && (c->m_phases & phase) != 0 && c->m_started && c->m_activeAndEnabled) {
+        if (c != nullptr && c->m_started && c->m_activeAndEnabled) {
             Call(*c, what, [&] { (c->*callback)(); });
         }
     }
@@ -803,6 +811,12 @@ void World::RunLateUpdate() {
     RunPhase(&Component::LateUpdate, ComponentPhases::kLateUpdate, "LateUpdate");
 }
 
+void World::NoteRunnable(const Component& c) {
+    if (c.m_stepSlot != static_cast<std::size_t>(-1)) {
+        m_runnable[c.m_stepSlot] = c.m_started && c.m_activeAndEnabled ? c.m_phases : 0;
+    }
+}
+
 void World::ForgetCallbacks(Component& c) {
     if (c.m_slot != static_cast<std::size_t>(-1)) {
         m_callbacks[c.m_slot] = nullptr;
@@ -810,6 +824,7 @@ void World::ForgetCallbacks(Component& c) {
     }
     if (c.m_stepSlot != static_cast<std::size_t>(-1)) {
         m_stepped[c.m_stepSlot] = nullptr;
+        m_runnable[c.m_stepSlot] = 0;
     }
 }
 
@@ -844,13 +859,15 @@ void World::CompactCallbacks() {
     }
     m_callbacks.resize(out);
     out = 0;
-    for (Component* c : m_stepped) {
-        if (c != nullptr) {
+    for (std::size_t i = 0; i < m_stepped.size(); ++i) {
+        if (Component* c = m_stepped[i]; c != nullptr) {
             c->m_stepSlot = out;
+            m_runnable[out] = m_runnable[i];
             m_stepped[out++] = c;
         }
     }
     m_stepped.resize(out);
+    m_runnable.resize(out);
     m_deadCallbacks = 0;
 }
 

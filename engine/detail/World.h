@@ -98,6 +98,7 @@ private:
     void RunPhase(void (Component::*callback)(), std::uint8_t phase, const char* what);
     // Takes a component going away out of the callback lists.
     void ForgetCallbacks(Component& c);
+    void NoteRunnable(const Component& c);
     void Reconcile(Component& c);
     void RefreshActivation(GameObject& root);
     void SetSceneRecursive(GameObject& go, Scene* scene, bool isTemplate);
@@ -119,6 +120,9 @@ private:
     std::vector<Component*> m_callbacks;
     // The components that override FixedUpdate, Update or LateUpdate, in callback-list order.
     std::vector<Component*> m_stepped;
+    // Beside m_stepped, slot for slot: the steps each component runs now (none until it started and
+    // while it is not active and enabled), so a frame's walk reads bytes, not every component.
+    std::vector<std::uint8_t> m_runnable;
     std::size_t m_deadCallbacks = 0;
     std::vector<Handle<Component>> m_startQueue;
     std::vector<Handle<Object>> m_destroyQueue;

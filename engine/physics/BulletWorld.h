@@ -70,12 +70,12 @@ struct DynamicBody {
 };
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms, 4.4 MB written through
-// at construction; a battle keeps about 110 manifolds and 140 pairs. Past the pools Bullet takes
-// the heap.
+// at construction and resident from start-up on, in the hall too; a battle keeps about 110
+// manifolds and 140 pairs. Past the pools Bullet takes the heap.
 inline btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 

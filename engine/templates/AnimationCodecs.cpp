@@ -166,6 +166,24 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& c) {
         curve.curve = ReadKeys<1>(keys, c, false)[0];
         clip->floats.push_back(std::move(curve));
     }
+    const Json& events = AnimList(j, "events", c);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        ReadContext::Step step(c, fmt::format("events/{}", i));
+        if (!events[i].is_object()) {
+            c.Fail("an event is an object");
+        }
+        animation::AnimationEvent event;
+        event.time = AnimNumber(events[i], "time", 0.0f, c);
+        event.functionName = AnimString(events[i], "functionName", c, true);
+        event.floatParameter = AnimNumber(events[i], "floatParameter", 0.0f, c);
+        if (event.time < 0.0f || event.time > clip->length) {
+            c.Fail(fmt::format("an event's \"time\" must lie in the clip, 0 to {} s", clip->length));
+        }
+        if (!clip->events.empty() && event.time < clip->events.back().time) {
+            c.Fail("events must be in time order");
+        }
+        clip->events.push_back(std::move(event));
+    }
     return clip;
 }
 
@@ -215,6 +233,14 @@ Json WriteClip(const AnimationClip& clip) {
             floats.push_back(Json{{"name", f.name}, {"keys", WriteKeys(&f.curve, 1)}});
         }
         j["floats"] = std::move(floats);
+    }
+    if (!clip.events.empty()) {
+        Json events = Json::array();
+        for (const animation::AnimationEvent& e : clip.events) {
+            events.push_back(Json{
+                {"time", e.time}, {"functionName", e.functionName}, {"floatParameter", e.floatParameter}});
+        }
+        j["events"] = std::move(events);
     }
     return j;
 }

@@ -2,6 +2,9 @@
 // their codecs); controllers and meshes are not fields here: they reach a component through the
 // asset loader.
 
+#include <memory>
+#include <utility>
+
 #include "engine/Camera.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -16,9 +19,54 @@
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 
 namespace kestrow::engine::templates {
+
+// A sheet sprite as {"name", "uv"}: the outline may be left out until a sprite service fills it.
+template <>
+struct FieldCodec<effects::SheetSprite> : RecordCodec<effects::SheetSprite> {
+    static const RecordFields<effects::SheetSprite>& Fields() {
+        static const auto fields = RecordFields<effects::SheetSprite>("a sheet sprite")
+                                       .Field("name", &effects::SheetSprite::name)
+                                       .Field("uv", &effects::SheetSprite::uv);
+        return fields;
+    }
+};
+
+// An entry of the sheet: null for an empty one.
+template <>
+struct FieldCodec<std::shared_ptr<const effects::SheetSprite>> {
+    static Json Write(const std::shared_ptr<const effects::SheetSprite>& v, WriteContext& w) {
+        return v ? FieldCodec<effects::SheetSprite>::Write(*v, w) : Json(nullptr);
+    }
+    static void Read(const Json& j, std::shared_ptr<const effects::SheetSprite>& v, ReadContext& c) {
+        v.reset();
+        if (j.is_null()) {
+            return;
+        }
+        effects::SheetSprite sprite;
+        FieldCodec<effects::SheetSprite>::Read(j, sprite, c);
+        if (sprite.name.empty()) {
+            c.Fail("a sheet sprite needs a \"name\"");
+        }
+        v = std::make_shared<const effects::SheetSprite>(std::move(sprite));
+    }
+};
+
+// The sprite-sheet module as {"enabled", "sprites"}.
+template <>
+struct FieldCodec<effects::ParticleTextureSheetAnimation>
+    : RecordCodec<effects::ParticleTextureSheetAnimation> {
+    static const RecordFields<effects::ParticleTextureSheetAnimation>& Fields() {
+        using effects::ParticleTextureSheetAnimation;
+        static const auto fields = RecordFields<ParticleTextureSheetAnimation>("a sprite sheet")
+                                       .Field("enabled", &ParticleTextureSheetAnimation::enabled)
+                                       .Field("sprites", &ParticleTextureSheetAnimation::sprites);
+        return fields;
+    }
+};
 
 namespace {
 
@@ -133,6 +181,7 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("range", &Light::range)
         .Field("cullingMask", &Light::cullingMask)
         .Field("shadows", &Light::shadows);
+    types.Add<Projector>("Projector").Field("material", &Projector::material);
     RendererFields(types.Add<LineRenderer>("LineRenderer"))
         .Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth)
@@ -164,7 +213,8 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("simulationSpeed", Main(&ParticleSystemMain::simulationSpeed))
         .Field("playOnAwake", Main(&ParticleSystemMain::playOnAwake))
         .Field("maxParticles", Main(&ParticleSystemMain::maxParticles))
-        .Field("useUnscaledTime", Main(&ParticleSystemMain::useUnscaledTime));
+        .Field("useUnscaledTime", Main(&ParticleSystemMain::useUnscaledTime))
+        .Field("textureSheetAnimation", &ParticleSystem::textureSheetAnimation);
     RendererFields(types.Add<effects::ParticleSystemRenderer>("ParticleSystemRenderer"));
 
     using audio::AudioSource;

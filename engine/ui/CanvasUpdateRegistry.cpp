@@ -48,22 +48,26 @@ CanvasUpdateRegistry* CanvasUpdateRegistry::TryCurrent() {
 void CanvasUpdateRegistry::RegisterCanvas(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
         m_canvases.push_back(&canvas);
+        m_drawOrderStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterCanvas(Canvas& canvas) {
     EraseValue(m_canvases, &canvas);
+    m_drawOrderStale = true;
 }
 
 void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
     if (!graphic.m_registered) {
         graphic.m_registered = true;
         m_graphics.push_back(&graphic);
+        m_drawOrderStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
     if (graphic.m_registered) {
         graphic.m_registered = false;
         EraseValue(m_graphics, &graphic);
+        m_drawOrderStale = true;
     }
     if (graphic.m_queuedForRebuild) {
         graphic.m_queuedForRebuild = false;
@@ -212,8 +216,18 @@ void CanvasUpdateRegistry::RebuildQueuedLayouts() {
 
 // Depth is the graphic's place in its canvas's draw order: a pre-order walk of the hierarchy below
 // each root canvas, nested canvases included; each graphic's canvas is the nearest enabled one
-// above it on the walk.
+// above it on the walk. The walk's outcome changes only with the world's structure or with which
+// graphics and canvases are enabled (an object's activation enables or disables the graphics and
+// canvases below it), so a frame that changed neither keeps the last order.
 void CanvasUpdateRegistry::AssignDrawOrder() {
+    // Every canvas of the engine is in its one world, which counts the changes of its structure.
+    const std::uint64_t structure =
+        m_canvases.empty() ? 0 : m_canvases.front()->gameObject().hierarchyVersion();
+    if (!m_drawOrderStale && structure == m_drawOrderStructure) {
+        return;
+    }
+    m_drawOrderStale = false;
+    m_drawOrderStructure = structure;
     for (Graphic* g : m_graphics) {
         g->m_depth = -1;
     }

@@ -8,6 +8,7 @@
 //   6. graphics marked dirty rebuild their mesh and material.
 // Every list keeps its capacity, so a steady frame does not allocate.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,6 +116,10 @@ private:
     VertexHelper m_scratch;
     bool m_updating = false;
     int m_updateCount = 0;
+    // The draw order is redone when a graphic or canvas comes or goes, or the world's structure
+    // version moved on from the one it was made at.
+    bool m_drawOrderStale = true;
+    std::uint64_t m_drawOrderStructure = 0;
 };
 
 }  // namespace kestrow::engine::ui

@@ -121,7 +121,11 @@ Rect RectTransform::RectIn(Vector2 parentSize) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectIn(ParentRectOrZero().size());
+    return RectWithin(ParentRectOrZero());
+}
+
+Rect RectTransform::RectWithin(const Rect& parentRect) const {
+    return RectIn(parentRect.size());
 }
 
 // The point of the parent's rect, in the parent's space, that the anchored position is measured from:
@@ -132,8 +136,12 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
+    return AnchoredPositionWithin(ParentRectOrZero());
+}
+
+Vector2 RectTransform::AnchoredPositionWithin(const Rect& parentRect) const {
     const Vector3 local = transform().localPosition();
-    return Vector2(local.x, local.y) - AnchorReference(ParentRectOrZero());
+    return Vector2(local.x, local.y) - AnchorReference(parentRect);
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

@@ -118,6 +118,10 @@ public:
 
     // The parent's RectTransform, or nullptr for a root of the UI.
     RectTransform* parentRect() const;
+    // rect() and anchoredPosition() against a parent rect already known: a walk down the tree hands
+    // each node its parent's rect instead of climbing to the root for every node.
+    Rect RectWithin(const Rect& parentRect) const;
+    Vector2 AnchoredPositionWithin(const Rect& parentRect) const;
 
     // The roles of the components on this object.
     const UiParts& parts() const;

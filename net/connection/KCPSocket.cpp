@@ -3,6 +3,7 @@
 #include <asio/error.hpp>
 #include <asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -114,13 +115,16 @@ bool KCPSocket::Send(const std::uint8_t* bytes, std::size_t length) {
 void KCPSocket::ThreadLoop() {
     for (;;) {
         bool closeNow = false;
+        std::uint32_t dueInMs = 0;
         std::exception_ptr error;
         {
             engine::MutexLock lock(m_kcpLock);
             if (!m_kcp || !Connected() || m_status.load(std::memory_order_acquire) == Status::Disconnect) {
                 break;
             }
-            m_kcp->Update(m_clock());
+            const std::uint32_t now = m_clock();
+            m_kcp->Update(now);
+            dueInMs = m_kcp->DueIn(now);
             closeNow = std::exchange(m_closeAfterOutput, false);
             error = std::exchange(m_outputError, nullptr);
         }
@@ -128,29 +132,34 @@ void KCPSocket::ThreadLoop() {
             Close(error);
             break;
         }
-        ReceiveFromKCP();
+        // Asleep until the instance's next flush or an incoming datagram; a message the receiver
+        // cannot take yet is offered again after a short step.
+        const bool held = ReceiveFromKCP();
+        const std::uint32_t sleepMs = held ? std::min<std::uint32_t>(dueInMs, kStepMs) : dueInMs;
         engine::MutexLock lock(m_wakeLock);
-        m_wake.wait_for(lock, std::chrono::milliseconds(kStepMs),
-                        [this] { return m_status.load(std::memory_order_acquire) == Status::Disconnect; });
+        m_wake.wait_for(lock, std::chrono::milliseconds(std::max<std::uint32_t>(sleepMs, 1)), [this] {
+            return m_status.load(std::memory_order_acquire) == Status::Disconnect ||
+                   m_datagramArrived.exchange(false, std::memory_order_acq_rel);
+        });
     }
     Close();
     m_threadRunning.store(false, std::memory_order_release);
 }
 
-void KCPSocket::ReceiveFromKCP() {
+bool KCPSocket::ReceiveFromKCP() {
     for (;;) {
         if (m_backlogged && m_status.load(std::memory_order_acquire) == Status::Connected && m_backlogged()) {
-            return;
+            return true;
         }
         std::size_t length = 0;
         {
             engine::MutexLock lock(m_kcpLock);
             if (!m_kcp) {
-                return;
+                return false;
             }
             const auto size = m_kcp->PeekSize();
             if (!size) {
-                return;
+                return false;
             }
             if (*size >= m_recvBuffer.size()) {
                 m_recvBuffer = std::vector<std::uint8_t>(GrownLength(*size, m_recvBuffer.size()));
@@ -158,7 +167,7 @@ void KCPSocket::ReceiveFromKCP() {
             }
             const auto received = m_kcp->Receive(m_recvBuffer);
             if (received.status != kcp::ReceiveStatus::Ok) {
-                return;
+                return false;
             }
             length = received.size;
         }
@@ -212,11 +221,19 @@ void KCPSocket::OnReceived(const std::error_code& error, std::size_t count) {
         return;
     }
     if (count > 0) {
-        engine::MutexLock lock(m_kcpLock);
-        if (m_kcp) {
-            // A datagram that is not ours, short or malformed is dropped by the instance.
-            m_kcp->Input({m_socketBuffer.data(), count});
+        {
+            engine::MutexLock lock(m_kcpLock);
+            if (m_kcp) {
+                // A datagram that is not ours, short or malformed is dropped by the instance.
+                m_kcp->Input({m_socketBuffer.data(), count});
+            }
         }
+        // Set under the wake lock, so a thread about to sleep sees it or is woken.
+        {
+            engine::MutexLock lock(m_wakeLock);
+            m_datagramArrived.store(true, std::memory_order_release);
+        }
+        m_wake.notify_all();
     }
     StartReceive();
 }

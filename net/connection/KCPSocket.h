@@ -95,7 +95,8 @@ private:
     // Closes the socket; true if it was open until this call. Raises Disconnected either way.
     bool CloseOnce();
     void ThreadLoop();
-    void ReceiveFromKCP();
+    // Delivers the complete messages; true when one is left because the receiver is backlogged.
+    bool ReceiveFromKCP();
     void StartReceive();
     void OnReceived(const std::error_code& error, std::size_t count);
     void Output(std::span<const std::uint8_t> datagram) KESTROW_REQUIRES(m_kcpLock);
@@ -123,6 +124,7 @@ private:
     std::atomic<std::size_t> m_sendBufferLength{BUF_LEN};
 
     std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_datagramArrived{false};  // wakes the "KCP" thread to deliver at once
     std::atomic<Status> m_status{Status::Disconnect};
 
     engine::Mutex m_wakeLock;

@@ -366,6 +366,17 @@ void Kcp::Update(std::uint32_t nowMs) {
     }
 }
 
+std::uint32_t Kcp::DueIn(std::uint32_t nowMs) const {
+    if (!m_updated) {
+        return 0;
+    }
+    const std::int32_t early = Diff(m_nextFlush, nowMs);
+    if (early <= 0 || early >= 10000) {  // due, or a clock jump that the next Update restarts
+        return 0;
+    }
+    return std::min(static_cast<std::uint32_t>(early), m_interval);
+}
+
 std::uint16_t Kcp::FreeWindow() const {
     const std::size_t queued = m_receiveQueue.size();
     return queued < m_receiveWindow ? static_cast<std::uint16_t>(m_receiveWindow - queued) : 0;

@@ -68,6 +68,10 @@ public:
 
     // Advances the clock (ms, wrapping) and flushes when an interval has passed.
     void Update(std::uint32_t nowMs);
+    // Milliseconds from nowMs until an Update does anything: 0 when one is due (or none came yet),
+    // at most the interval. Incoming datagrams and sends are taken at any time and go out at that
+    // flush, so a caller may sleep until then.
+    std::uint32_t DueIn(std::uint32_t nowMs) const;
 
     // Size of the next complete message, none while no message is complete.
     std::optional<std::size_t> PeekSize() const;

@@ -73,9 +73,11 @@ public:
     static bool HandledDuringReplay(int id);
     // Battle pushes the client decodes and reads nothing of (a script-backed proxy may still
     // take them): dropped without a word, where another push nobody takes is warned of.
-    static constexpr std::array<int, 3> kIgnoredBattlePushes = {protocol::ids::SCP_TeamKillTimer,
-                                                                protocol::ids::SCP_PlayerKillInfo,
-                                                                protocol::ids::SCP_PlayerSavingUpdate};
+    // A pick's answer is among them: its gun comes by the weapon change, its drop's end by the
+    // drop's delete.
+    static constexpr std::array<int, 4> kIgnoredBattlePushes = {
+        protocol::ids::SCP_TeamKillTimer, protocol::ids::SCP_PlayerKillInfo,
+        protocol::ids::SCP_PlayerSavingUpdate, protocol::ids::SCP_PickWeapon};
     static bool IgnoredBattlePush(int id);
 
     // Uses its registry's connection manager (made there when missing).

@@ -65,6 +65,7 @@ void PlayerAudiosBehaviour::PlayAt(int id) {
         return;
     }
     audio->PlayAudio(id, player->position());
+    ++m_played;
 }
 
 void PlayerAudiosBehaviour::PlayDead() {
@@ -128,6 +129,7 @@ void PlayerAudiosBehaviour::PlayReload(int TableGunAudio::*column) {
     }
     if (const auto gun = display->CurrentGunAudio()) {
         audio->PlayAudio((*gun).*column, *player, 0.0f);
+        ++m_played;
     }
 }
 

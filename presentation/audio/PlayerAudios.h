@@ -63,6 +63,8 @@ public:
     void ReloadChambering();
 
     StepType lastStepType() const { return m_lastStepType; }
+    // Sounds handed to the sound manager so far.
+    int played() const { return m_played; }
 
 private:
     bool Ready() const { return m_tableRoleAudo && m_isInit; }
@@ -80,6 +82,7 @@ private:
     bool m_isInit = false;
     float m_lastHurtAudioPlaytime = -1e9f;
     float m_hurtInterval;
+    int m_played = 0;
     framework::Callback<> m_onLeft, m_onRight, m_onOut, m_onIn, m_onChambering;
     framework::Context m_context;
 };

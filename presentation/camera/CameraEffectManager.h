@@ -35,6 +35,8 @@ public:
 
 protected:
     void Awake() override;
+    // Disabled, the camera keeps no command buffer of its own.
+    void OnDisable() override { ResetCommandBuffer(); }
     void OnDestroy() override;
     void OnDestory() override;
 

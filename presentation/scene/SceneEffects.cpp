@@ -2,8 +2,11 @@
 
 #include "framework/registry/GameFacade.h"
 
+#include <array>
 #include <optional>
+#include <string_view>
 #include <typeindex>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -275,6 +278,20 @@ void BeamController::BeamIn() {
     }
 }
 
+bool BeamController::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
+    static constexpr std::array<std::pair<std::string_view, void (*)(BeamController&)>, 2> kCalls{{
+        {"BeamOut", [](BeamController& c) { c.BeamOut(false); }},
+        {"BeamIn", [](BeamController& c) { c.BeamIn(); }},
+    }};
+    for (const auto& [name, call] : kCalls) {
+        if (event.functionName == name) {
+            call(*this);
+            return true;
+        }
+    }
+    return false;
+}
+
 void BeamController::RemapReferences(const engine::InstantiateMap& map) {
     for (auto& beam : BeamObjects) {
         beam = map.Remap(beam);
@@ -308,6 +325,23 @@ void Stone::StoneToFlesh() {
     }
     m_toFlesh = true;
     Begin();
+}
+
+bool Stone::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
+    static constexpr std::array<std::pair<std::string_view, void (*)(Stone&, float)>, 2> kCalls{{
+        {"TurnToStone",
+         [](Stone& s, float length) { length > 0.0f ? s.TurnToStone(length) : s.TurnToStone(); }},
+        {"StoneToFlesh",
+         [](Stone& s, float length) { length > 0.0f ? s.StoneToFlesh(length) : s.StoneToFlesh(); }},
+    }};
+    // A positive parameter is the turn's length; none keeps the one set.
+    for (const auto& [name, call] : kCalls) {
+        if (event.functionName == name) {
+            call(*this, event.floatParameter);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Stone::Begin() {

@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/CameraEffects.h"
@@ -136,8 +137,9 @@ private:
     bool m_destroy = false;
 };
 
-// Dissolves every listed beam together.
-class BeamController final : public engine::Cloneable<BeamController> {
+// Dissolves every listed beam together; its object's clip events "BeamOut" and "BeamIn" start it.
+class BeamController final : public engine::Cloneable<BeamController>,
+                             public engine::animation::IAnimationEventReceiver {
 public:
     std::vector<engine::Handle<Beam>> BeamObjects;
     engine::Handle<engine::audio::AudioSource> EffectSource;
@@ -147,6 +149,7 @@ public:
 
     void BeamOut(bool destroy);
     void BeamIn();
+    bool OnAnimationEvent(const engine::animation::AnimationEvent& event) override;
 
 protected:
     void Start() override;
@@ -156,8 +159,9 @@ private:
     float Length();
 };
 
-// Turns its object to stone and back through its renderer's block, freezing its clips meanwhile.
-class Stone final : public engine::Cloneable<Stone> {
+// Turns its object to stone and back through its renderer's block, freezing its clips meanwhile;
+// its object's clip events "TurnToStone" and "StoneToFlesh" start the turns.
+class Stone final : public engine::Cloneable<Stone>, public engine::animation::IAnimationEventReceiver {
 public:
     engine::Handle<engine::audio::AudioSource> StoneSource;
     std::shared_ptr<const engine::audio::AudioClip> StoneSound;
@@ -171,6 +175,7 @@ public:
     void StoneToFlesh();
     void StoneToFlesh(float length);
     bool isRunning() const { return m_transition.running; }
+    bool OnAnimationEvent(const engine::animation::AnimationEvent& event) override;
 
 protected:
     void Update() override;

@@ -349,5 +349,43 @@ TEST_F(LifecycleTest, EachComponentGetsTheStepsItsClassOverridesInOrderOfAdding)
                 ElementsAre("update.Update", "original.Update", "copy.Update", "late.LateUpdate"));
 }
 
+// A component that has started pauses while disabled, by itself or through its object, and steps
+// again once enabled; it keeps stepping when the components before it are freed.
+TEST_F(LifecycleTest, AStartedComponentStepsAgainOnceEnabledAndAfterTheOnesBeforeItGo) {
+    GameObject& first = GameObject::Create("first");
+    Add(first, "first");
+    GameObject& go = GameObject::Create("a");
+    Recorder& a = Add(go, "a");
+    harness.Step(0.01);
+    journal.Take();
+    const auto both = ElementsAre("first.Update", "a.Update", "first.LateUpdate", "a.LateUpdate");
+    const auto firstOnly = ElementsAre("first.Update", "first.LateUpdate");
+
+    a.SetEnabled(false);
+    journal.Take();
+    harness.Step(0.01);
+    EXPECT_THAT(journal.Take(), firstOnly);
+    a.SetEnabled(true);
+    journal.Take();
+    harness.Step(0.01);
+    EXPECT_THAT(journal.Take(), both);
+
+    go.SetActive(false);
+    journal.Take();
+    harness.Step(0.01);
+    EXPECT_THAT(journal.Take(), firstOnly);
+    go.SetActive(true);
+    journal.Take();
+    harness.Step(0.01);
+    EXPECT_THAT(journal.Take(), both);
+
+    Object::DestroyImmediate(&first);
+    journal.Take();
+    for (int frame = 0; frame < 2; ++frame) {
+        harness.Step(0.01);
+        EXPECT_THAT(journal.Take(), ElementsAre("a.Update", "a.LateUpdate"));
+    }
+}
+
 }  // namespace
 }  // namespace kestrow::testing

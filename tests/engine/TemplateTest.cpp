@@ -10,6 +10,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/detail/World.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
@@ -209,6 +210,38 @@ TEST_F(TemplateTest, APostProcessingVolumesProfileIsReadInlineAndWrittenBack) {
                  tpl::TemplateError);
 }
 
+TEST_F(TemplateTest, AParticleSystemsSpriteSheetIsReadWithItsEmptyEntriesAndWrittenBack) {
+    GameObject& go = tpl::ReadTemplate(R"({"template": 1, "root": {"name": "Sparks", "components": [
+        {"type": "ParticleSystem", "fields": {"textureSheetAnimation": {"enabled": true, "sprites": [
+            {"name": "spark"}, null, {"name": "ember", "uv": [[0, 0], [0.5, 0], [0.5, 0.5], [0, 0.5]]}]}}}]}})",
+                                       "sparks", types());
+    const auto& sheet = go.GetComponent<engine::effects::ParticleSystem>()->textureSheetAnimation;
+    EXPECT_TRUE(sheet.enabled);
+    ASSERT_EQ(sheet.spriteCount(), 3);
+    EXPECT_EQ(sheet.GetSprite(0)->name, "spark");
+    EXPECT_TRUE(sheet.GetSprite(0)->uv.empty());
+    EXPECT_EQ(sheet.GetSprite(1), nullptr);
+    ASSERT_EQ(sheet.GetSprite(2)->uv.size(), 4u);
+    EXPECT_FLOAT_EQ(sheet.GetSprite(2)->uv[2].y, 0.5f);
+
+    // A copy's entry changes alone.
+    auto& copy = *engine::Object::Instantiate(go).GetComponent<engine::effects::ParticleSystem>();
+    copy.textureSheetAnimation.SetSprite(0, nullptr);
+    EXPECT_EQ(sheet.GetSprite(0)->name, "spark");
+
+    GameObject& again = tpl::ReadTemplate(tpl::WriteTemplate(go, types()), "again", types());
+    const auto& read = again.GetComponent<engine::effects::ParticleSystem>()->textureSheetAnimation;
+    ASSERT_EQ(read.spriteCount(), 3);
+    EXPECT_EQ(read.GetSprite(1), nullptr);
+    EXPECT_EQ(read.GetSprite(2)->name, "ember");
+    EXPECT_EQ(read.GetSprite(2)->uv.size(), 4u);
+    EXPECT_FALSE(tpl::ReadTemplate(R"({"template": 1, "root": {"components": [{"type": "ParticleSystem"}]}})",
+                                   "plain", types())
+                     .GetComponent<engine::effects::ParticleSystem>()
+                     ->textureSheetAnimation.enabled)
+        << "a system without a sheet has the module off";
+}
+
 TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {
     struct Case {
         const char* json;
@@ -254,6 +287,10 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {
          "at /root/components/0/fields/clip: a clip needs a positive \"length\""},
         {R"({"template": 1, "root": {"components": [{"type": "MeshRenderer", "fields": {"sharedMaterials": [7]}}]}})",
          "at /root/components/0/fields/sharedMaterials/0: expected null or a material object"},
+        {R"({"template": 1, "root": {"components": [{"type": "ParticleSystem", "fields": {"textureSheetAnimation": {"sprites": [{"uv": []}]}}}]}})",
+         "at /root/components/0/fields/textureSheetAnimation/sprites/0: a sheet sprite needs a \"name\""},
+        {R"({"template": 1, "root": {"components": [{"type": "ParticleSystem", "fields": {"textureSheetAnimation": {"tiles": 4}}}]}})",
+         "at /root/components/0/fields/textureSheetAnimation/tiles: unknown key \"tiles\""},
     };
     const std::size_t before = objects();
     for (const Case& c : cases) {

@@ -34,6 +34,7 @@
 #include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzRoomDigest.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RealPlayersRoom.h"
 
 namespace kestrow::fuzz::combat {
 
@@ -58,44 +59,22 @@ inline const std::vector<Packet>& Packets() {
     return s_packets;
 }
 
-// The players' proxy's room, its world rebuilt with the real player factory.
-struct CombatRoom : battle::testing::PlayersFixture {
+// The players' proxy's room with ten real players carrying two of the three guns each.
+struct CombatRoom : fuzz::RealPlayersRoom {
     CombatRoom() {
         fuzz::SilenceLogs();
         data::testing::DataFixture::LoadBattleGuns(R"({"id": 1}, {"id": 2}, {"id": 3})");
         for (int gun : {1, 2, 3}) {
             resources->AddGun(gun);
         }
-        assets->AddTemplate(battle::PlayerFactory::kTemplatePath);
-
-        // The client's own player services; the content, the display and the clock are the room's.
-        auto services =
-            app::MakePlayerServices(facade->context(),
-                                    app::LocalPlayerLinks{.battle = battle->Handle(),
-                                                          .senders = proxy,
-                                                          .replay = session.replay(),
-                                                          .queue = session.queue()},
-                                    [this]() -> battle::BattleSceneProxy* { return world.get(); });
-        services->resources = resources;
-        services->tables = tables;
-        services->makeDisplay = [](battle::PlayerCtrlBase& player, const battle::PlayerResources&) {
-            auto display = std::make_unique<battle::testing::RecordingDisplay>();
-            display->holder = &player.transform();
-            return display;
-        };
         clockEdge->playerDelay = 0.1f;
-        // The client's own local player services; the clock and the guns' kick are the room's.
-        auto local = MakeRoomLocalServices();
-
-        battle::BattleSceneServices scene;
-        scene.playerFactory = std::make_unique<battle::PlayerFactory>(assets, services, local);
-        scene.playerData = players.shared_from_this();
-        scene.assets = assets;
-        scene.deltaTime = [] { return 1.0f / 30.0f; };
-        scene.battle = battle->Handle();
-        world = std::make_shared<battle::BattleSceneProxy>(std::move(scene));
-        facade->RegisterProxy(world);
-        session.Install(*network, world);
+        // The client's own player services; the content, the display and the clock are the room's.
+        MakeWorld(app::MakePlayerServices(facade->context(),
+                                          app::LocalPlayerLinks{.battle = battle->Handle(),
+                                                                .senders = proxy,
+                                                                .replay = session.replay(),
+                                                                .queue = session.queue()},
+                                          [this]() -> battle::BattleSceneProxy* { return world.get(); }));
 
         battle::BattleInfoServices info;
         info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
@@ -109,14 +88,9 @@ struct CombatRoom : battle::testing::PlayersFixture {
         facade->GetProxy<battle::BattleInfoProxy>()->InitModeData(data::EGameMode::Kill);
     }
 
-    // Ten players in the room, the local one first, each carrying two of the three guns.
+    // The local player first, each on a side by its id.
     void Fill() {
-        players.SetMainPlayerFromHall(1, "Me");
-        message::SCP_PlayerJoinRoom reply;
-        reply.set_playerid(1);
-        for (int id = 1; id <= kPlayers; ++id) {
-            auto& info = *reply.add_playerinfolist();
-            info.set_playerid(id);
+        RealPlayersRoom::Fill(kPlayers, [](int id, auto& info) {
             info.set_teamside(1 + id % 2);
             for (int gun : {1 + id % 3, 1 + (id + 1) % 3}) {
                 auto& weapon = *info.add_weaponlist();
@@ -124,13 +98,7 @@ struct CombatRoom : battle::testing::PlayersFixture {
                 weapon.set_firerate(10);
             }
             info.set_useweaponid(1 + id % 3);
-        }
-        proxy->OnInitPlayerList(reply);
-        proxy->SetSceneLoaded();
-        for (int id = 1; id <= kPlayers; ++id) {
-            world->InstantiatePlayer(id, nullptr);
-        }
-        resources->AnswerAll();
+        });
     }
 
     void Check() {
@@ -180,23 +148,6 @@ struct CombatRoom : battle::testing::PlayersFixture {
         return produced;
     }
 
-    // Back to an empty room; a model still loading arrives after its player.
-    void Reset() {
-        session.queue()->Destroy();
-        world->ClearAll(true);
-        players.ClearAllPlayerData(true);
-        Frame();
-        client.engine().Frame();
-        resources->AnswerAll();
-        ClearSent();
-        log.lines.clear();
-    }
-
-    std::shared_ptr<battle::testing::FakePlayerResources> resources =
-        std::make_shared<battle::testing::FakePlayerResources>();
-    std::shared_ptr<battle::testing::FakePlayerTables> tables =
-        std::make_shared<battle::testing::FakePlayerTables>();
-    std::shared_ptr<battle::testing::FakeAssets> assets = std::make_shared<battle::testing::FakeAssets>();
     std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
     data::testing::ManualBattleClock clock;
 };

@@ -16,8 +16,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 // Not in an anonymous namespace: the target only reads records, and clang reports the unused
-// to_json the macro writes for a type of internal linkage.
-namespace kestrow::fuzz {
+// to_json the macro writes for a type of internal linkage. A namespace of its own: the fuzz targets
+// share one program, whose other targets' records are other types.
+namespace kestrow::fuzz::local_document {
 
 struct Record {
     int version = 0;
@@ -27,7 +28,7 @@ struct Record {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, version, name, values, counters)
 };
 
-}  // namespace kestrow::fuzz
+}  // namespace kestrow::fuzz::local_document
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrow::framework::IO;
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = serializer->DocumentPath("record.json");
     std::filesystem::create_directories(path.parent_path());
     kestrow::fuzz::WriteFile(path, data, size);
-    (void)LocalDataUtil::Get<kestrow::fuzz::Record>("record.json");
-    (void)LocalDataUtil::FromJson<kestrow::fuzz::Record>(kestrow::fuzz::AsText(data, size));
+    (void)LocalDataUtil::Get<kestrow::fuzz::local_document::Record>("record.json");
+    (void)LocalDataUtil::FromJson<kestrow::fuzz::local_document::Record>(kestrow::fuzz::AsText(data, size));
     return 0;
 }

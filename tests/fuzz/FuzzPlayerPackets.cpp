@@ -15,10 +15,10 @@
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerRevive.pb.h"
-#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/fuzz/FuzzRecords.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/RealPlayersRoom.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const std::vector<Packet>& Packets() {
     return s_packets;
 }
 
-struct Players : battle::testing::PlayersFixture {
+struct Players : fuzz::JoinedRoom {
     Players() {
         fuzz::SilenceLogs();
         data::testing::DataFixture::LoadBattleGuns(R"({"id": 1}, {"id": 2}, {"id": 3})");
@@ -54,20 +54,11 @@ struct Players : battle::testing::PlayersFixture {
 
     // Ten players in the room, the local one first.
     void Fill() {
-        players.SetMainPlayerFromHall(1, "Me");
-        message::SCP_PlayerJoinRoom reply;
-        reply.set_playerid(1);
-        for (int id = 1; id <= kPlayers; ++id) {
-            auto& info = *reply.add_playerinfolist();
-            info.set_playerid(id);
-            {
-                auto* weapon = info.add_weaponlist();
-                weapon->set_weaponid(1 + id % 3);
-                weapon->set_firerate(10);
-            }
-        }
-        proxy->OnInitPlayerList(reply);
-        proxy->SetSceneLoaded();
+        Join(kPlayers, [](int id, auto& info) {
+            auto* weapon = info.add_weaponlist();
+            weapon->set_weaponid(1 + id % 3);
+            weapon->set_firerate(10);
+        });
     }
 
     void Check() {
@@ -137,13 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ended) {
         room.facade->UnRegisterProxy<battle::BattleInfoProxy>();
     }
-    room.session.queue()->Destroy();
-    room.world->ClearAll(true);
-    room.players.ClearAllPlayerData(true);
-    room.Frame();
-    room.client.engine().Frame();
-    room.ClearSent();
-    room.log.lines.clear();
+    room.Reset();
     return 0;
 }
 

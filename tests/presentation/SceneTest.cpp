@@ -12,14 +12,17 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Lighting.h"
+#include "engine/rendering/Material.h"
 #include "engine/rendering/RenderState.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/Template.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/quality/QualitySwitchers.h"
+#include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
 #include "tests/presentation/PresentationFixture.h"
@@ -249,6 +252,118 @@ TEST_F(SceneTest, TheYardsDressingFollowsTheLevelFromItsTemplate) {
     EXPECT_FLOAT_EQ(param.x, -8.0f);
     EXPECT_FLOAT_EQ(param.z, 8.0f);
     EXPECT_NEAR(param.w, 7.0f / 6.0f, 1e-5f);
+
+    // The caustics over the water turn their images; the embers' line is a copy of their own.
+    harness.StepSeconds(0.6);
+    const auto* caustics =
+        child("WaterTrough/HighWater/Caustics")->GetComponent<engine::rendering::Projector>();
+    ASSERT_NE(caustics, nullptr);
+    ASSERT_NE(caustics->material, nullptr);
+    EXPECT_EQ(caustics->material->GetTexture("_Caustic"), "Caustics_02");
+    const auto* trail = child("BarrelFire/Embers")->GetComponent<MoveableLineRenderer>();
+    ASSERT_NE(trail->line(), nullptr);
+    EXPECT_TRUE(trail->line()->gameObject().activeInHierarchy());
+    EXPECT_NE(&trail->line()->gameObject(), child("BarrelFire/Embers/EmberLine"));
+    EXPECT_GE(trail->line()->positions().size(), 2u);
+}
+
+// The yard's statue and gate are turned by their own clips' events, not by game code.
+TEST_F(SceneTest, TheYardsStatueAndGateFollowTheirClipsEvents) {
+    Quality().SetQuality(presentation::Quality::High, false, false);
+    std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/Scenes/Map_Yard/Dressing.json");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine::templates::TemplateTypes& types = engine::Engine::Current().templateTypes();
+    RegisterPresentationTemplateTypes(types);
+    GameObject& dressing =
+        engine::Object::Instantiate(engine::templates::ReadTemplate(text, "Scenes/Map_Yard/Dressing", types));
+    dressing.SetActive(true);
+    harness.Step();
+    auto& stone = *dressing.transform().Find("Statue")->GetComponent<Stone>();
+    auto& sway = *dressing.transform().Find("Statue/Body")->GetComponent<engine::animation::Animation>();
+    const auto* fields = dressing.transform().Find("Gate/LeftField")->GetComponent<Beam>();
+    ASSERT_FALSE(fields->EffectMaterials.empty());
+    const auto amount = [fields] { return fields->EffectMaterials.front()->GetFloat(Beam::kAmount); };
+    EXPECT_FALSE(stone.IsStone);
+    harness.StepSeconds(2.5);  // the statue's clip passed its turn at 2 s
+    EXPECT_TRUE(stone.IsStone);
+    EXPECT_FLOAT_EQ(stone.EffectLength, 1.5f) << "the event's length, not the template's";
+    EXPECT_FLOAT_EQ(sway.states().front().speed, 0.0f) << "its body's clip frozen";
+    harness.StepSeconds(2.0);  // the gate's at 3 s, over its 1.2 s
+    EXPECT_FLOAT_EQ(amount(), Beam::kGone);
+    harness.StepSeconds(3.5);  // back in at 6 s
+    EXPECT_FLOAT_EQ(amount(), 0.0f);
+    EXPECT_TRUE(stone.IsStone) << "turning back from 7 s over 1.5 s";
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(stone.IsStone);
+    EXPECT_FLOAT_EQ(sway.states().front().speed, 1.0f);
+    EXPECT_NE(dressing.transform().Find("Gate/LeftField"), nullptr)
+        << "dissolved out without being destroyed";
+}
+
+TEST_F(SceneTest, CausticsTakeTheNextImageEachDelayAndWrapAround) {
+    struct Case {
+        float delay;
+        std::vector<std::string> shown;  // after each frame that follows the look-up
+    };
+    for (const Case& k : {Case{0.0f, {"a", "b", "c", "a"}}, Case{0.25f, {"", "", "a", "", "", "b"}}}) {
+        GameObject& go = GameObject::Create("Caustics");
+        auto& projector = go.AddComponent<engine::rendering::Projector>();
+        projector.material = std::make_shared<engine::rendering::Material>(
+            engine::rendering::Shader::Find("Unlit/ColorTexOnly"));
+        auto& caustics = go.AddComponent<causticsProjector>();
+        caustics.images = {"a", "b", "c"};
+        caustics.Delay = k.delay;
+        caustics.CausticIntensity = 0.8f;
+        harness.Step(0.1);  // finds the projector only
+        EXPECT_EQ(projector.material->GetTexture("_Caustic"), "");
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < k.shown.size(); ++i) {
+            projector.material->SetTexture("_Caustic", "");
+            harness.Step(0.1);
+            shown.push_back(projector.material->GetTexture("_Caustic"));
+        }
+        EXPECT_EQ(shown, k.shown) << "delay " << k.delay;
+        EXPECT_FLOAT_EQ(projector.material->GetFloat("_CausticsScale"), 0.33f);
+        EXPECT_FLOAT_EQ(projector.material->GetFloat("_CausticIntensity"), 0.8f);
+        engine::Object::DestroyImmediate(&go);
+    }
+}
+
+TEST_F(SceneTest, AJitteringTrailRenewsItsTwoPointsWhileStillAndGrowsAsItMoves) {
+    GameObject& go = GameObject::Create("Trail");
+    GameObject& prefab = GameObject::Create("Line");
+    prefab.AddComponent<engine::rendering::LineRenderer>();
+    prefab.SetActive(false);
+    auto& trail = go.AddComponent<MoveableLineRenderer>();
+    trail.LineRendererPrefab = prefab.GetHandle();
+    trail.Height = 0.0f;  // no jitter: only the fall shows
+    trail.Gravity = 0.1f;
+    trail.LifeTime = 0.25f;
+    harness.Step(0.1);
+    ASSERT_NE(trail.line(), nullptr);
+    EXPECT_EQ(trail.line()->transform().parent(), &go.transform());
+    EXPECT_TRUE(trail.line()->gameObject().activeSelf());
+    const auto heights = [&trail] {
+        std::vector<float> y;
+        for (const Vector3& p : trail.line()->positions()) {
+            y.push_back(p.y);
+        }
+        return y;
+    };
+    EXPECT_EQ(heights(), (std::vector<float>{-0.1f, -0.1f}));
+    harness.Step(0.1);
+    harness.Step(0.1);
+    EXPECT_EQ(heights().size(), 2u);
+    EXPECT_NEAR(heights()[0], -0.3f, 1e-5f) << "the still points keep falling";
+    harness.Step(0.1);  // older than their lifetime: two new ones at the object
+    EXPECT_EQ(heights(), (std::vector<float>{-0.1f, -0.1f}));
+
+    go.transform().SetPosition(Vector3(2, 0, 0));
+    harness.Step(0.1);
+    ASSERT_EQ(trail.pointsCount(), 3);
+    EXPECT_NEAR(trail.line()->positions()[0].x, 2.0f, 1e-5f) << "the newest point first";
+    EXPECT_NEAR(trail.line()->positions()[2].x, 0.0f, 1e-5f);
 }
 
 }  // namespace

@@ -351,6 +351,45 @@ TEST(RunPresses, ADragMovesItsFingerHoldsAndLiftsAndBattleTimesWaitForTheBattle)
     EXPECT_FALSE(presses.pending());
 }
 
+// A held drag (a thumb on the fire button) touches with the finger it was given and stays down
+// until lifted, however long its hold; a lift before its touch leaves nothing to come.
+TEST(RunPresses, AHeldDragKeepsItsOwnFingerDownUntilLifted) {
+    kestrow::testing::EngineHarness harness;
+    PressScreen screen;
+    auto& input = engine::Engine::Current().input();
+    const auto fingerDown = [&](int finger) {
+        for (const engine::Touch& touch : input.touches()) {
+            if (touch.fingerId == finger && touch.phase != engine::TouchPhase::Ended) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto& held = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    held.SetFirstFinger(7);
+    held.SetDrags({TimedDrag{{"BtnOK", 0.0}, {0, 0}, 1e9}});
+    for (int i = 0; i < 20; ++i) {
+        harness.Step(0.1);
+        ASSERT_TRUE(i == 0 || fingerDown(7)) << "frame " << i;
+        ASSERT_FALSE(fingerDown(1));
+    }
+    EXPECT_TRUE(held.pending());
+    held.Lift();
+    harness.Step(0.1);
+    harness.Step(0.1);
+    EXPECT_FALSE(fingerDown(7));
+    EXPECT_FALSE(held.pending());
+
+    auto& early = engine::GameObject::Create("Run").AddComponent<RunPresses>();
+    early.SetDrags({TimedDrag{{"BtnOK", 5.0}, {0, 0}, 1.0}});
+    early.Lift();
+    EXPECT_FALSE(early.pending());
+    for (int i = 0; i < 60; ++i) {
+        harness.Step(0.1);
+        ASSERT_FALSE(fingerDown(1));
+    }
+}
+
 // A press counted from home waits for home to show alone, however long the login takes, and then
 // keeps its own delay.
 TEST(RunPresses, AHomeTimeCountsFromHomeFirstShowingAlone) {

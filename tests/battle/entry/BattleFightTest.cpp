@@ -113,7 +113,7 @@ protected:
     // The touch pad and the fire button in the player's stead, as the fight driver works them: the
     // crosshair brought onto the nearest enemy, the button pressed anew every few frames while it
     // rests there.
-    void Fire(int frame) {
+    void Fire() {
         auto* input = facade().context().get<battle::InputManager>();
         const battle::Aim* aim = battle::Aim::In(facade());
         if (input == nullptr || aim == nullptr) {
@@ -123,7 +123,7 @@ protected:
             input->Push(battle::InputState(battle::EInputType::AimRotate,
                                            RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition())));
         }
-        trigger.Step(*input, aim->aimTargetIsEnemy(), frame, PlayQuick::kFirePressFrames);
+        trigger.Step(client->entry().gameObject(), aim->aimTargetIsEnemy(), PlayQuick::kFirePressFrames);
     }
 
     // The end screen in the player's stead: on past the banner, then closed once it may be.
@@ -232,13 +232,11 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     bool revived = false;
     bool drawnBetweenSamples = false;
     bool scoreHint = false;
-    int frame = 0;
     std::optional<engine::Vector3> ownFeet;
     ASSERT_TRUE(Within(150,
                        [&] {
-                           ++frame;
                            if (In<GameplayState>()) {
-                               Fire(frame);
+                               Fire();
                                if (const auto* world = World(); world != nullptr && world->mainPlayer()) {
                                    ownFeet = ownFeet.value_or(world->mainPlayer()->GetPosition());
                                }
@@ -592,11 +590,9 @@ TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARa
     };
     Track tracks[] = {{FightServer::kOwnPlayerId, {}, {}, false, false, 0, {}},
                       {FightServer::kRemotePlayerId, {}, {}, false, false, 0, {}}};
-    int frame = 0;
     ASSERT_TRUE(Within(150, [&] {
-        ++frame;
         if (In<GameplayState>()) {
-            Fire(frame);
+            Fire();
             for (Track& track : tracks) {
                 const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(
                     World() != nullptr ? World()->GetPlayer(track.id) : nullptr);

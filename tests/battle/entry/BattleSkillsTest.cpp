@@ -1,8 +1,9 @@
 // The skills in the whole client on the sample content against the loopback battle server's skills
 // script: from the test's input the local player raises its sight, uses the battle cry, presses the
 // slot the server refuses, holds its riot shield and puts it down; the server's visor locks on
-// through the local player's skill locks, the battle cry's attack comes with its buff (53) and goes
-// with its removal (64), and the room's end brings the client back to the hall.
+// through the local player's skill locks (naming the remote player in sight) and the battle camera's
+// visor look, both gone when the visor's time is up, the battle cry's attack comes with its buff (53) and
+// goes with its removal (64), and the room's end brings the client back to the hall.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "battle/actions/SkillLockAssist.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -20,6 +22,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/camera/CameraEffectManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
@@ -144,6 +147,10 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     bool buffed = false;
     bool unbuffedAfter = false;
     bool visor = false;
+    bool look = false;
+    bool lookGoneAfter = false;
+    std::optional<float> remoteLockSeconds;
+    bool locksGoneAfter = false;
     int frame = 0;
     ASSERT_TRUE(Within(90, [&] {
         ++frame;
@@ -152,6 +159,22 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
             if (const auto* own = Own()) {
                 sighted = sighted || own->aimMode == data::EAimMode::SightMode;
                 visor = visor || own->usingTacticalVisor;
+                const auto* effects = presentation::CameraEffectManager::instance();
+                const auto* locks = battle::SkillLockAssist::In(facade());
+                if (own->usingTacticalVisor) {
+                    look = look || (effects != nullptr && effects->isShowTacticalVisorEffect());
+                    for (const battle::VisorLockTarget& lock : locks != nullptr
+                                                                   ? locks->visorLockedPlayers()
+                                                                   : std::vector<battle::VisorLockTarget>{}) {
+                        if (lock.targetId == SkillsServer::kRemotePlayerId && lock.player() != nullptr &&
+                            !lock.hasBuf()) {
+                            remoteLockSeconds = lock.triggerDuration();
+                        }
+                    }
+                } else if (visor) {
+                    lookGoneAfter = effects != nullptr && !effects->isShowTacticalVisorEffect();
+                    locksGoneAfter = locks != nullptr && locks->visorLockedPlayers().empty();
+                }
                 if (const auto* rifle = own->GetWeaponData(SkillsServer::kFightGun)) {
                     // The battle cry's +20 % of the raw attack, while its buff works.
                     const float raw = rifle->rawGunAttribute().attack;
@@ -168,6 +191,12 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     EXPECT_TRUE(buffed) << "53 raises the attack";
     EXPECT_TRUE(unbuffedAfter) << "64 takes it back";
     EXPECT_TRUE(visor);
+    EXPECT_TRUE(look) << "the camera's visor look while the visor is worn";
+    EXPECT_TRUE(lookGoneAfter);
+    // The lock lasts the room rule's visor lock time of the sample content (3000 ms).
+    ASSERT_TRUE(remoteLockSeconds.has_value()) << "the remote player in sight is locked";
+    EXPECT_FLOAT_EQ(*remoteLockSeconds, 3.0f);
+    EXPECT_TRUE(locksGoneAfter);
     // The battle cry, the refused slot and the riot shield.
     EXPECT_GE(battle.SlotUses(), 3) << battle.Tally();
     EXPECT_GE(battle.Count(ids::CSP_SkillLock), 1) << "the visor's lock";

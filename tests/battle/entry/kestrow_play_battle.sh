@@ -3,7 +3,7 @@
 # battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
 # side by side, each with servers of its own:
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
-#     holds and throws its grenade, scores, sees the result screens through, logs the account and its
+#     holds and throws its grenade, wears its visor, scores, sees the result screens through, logs the account and its
 #     figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
 #   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
 #   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
@@ -76,6 +76,10 @@ for run in seed1 seed2 minimal; do
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
+  # The item button's second item, the seeker mine, finds its route while held.
+  case $run in
+    seed*) grep -q 'battle: seeker mine route of [0-9]* points' "$out" || fail $run "no seeker mine route" ;;
+  esac
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
@@ -91,7 +95,39 @@ for run in seed1 seed2 minimal; do
   esac
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
+  # The yard's dressing moves: its fire's sheet sprite from the atlas, its caustics, its embers, and
+  # the statue and the gate their clips' events turn.
+  for line in 'battle: particle sheet BarrelFire shows fx_flame from the atlas ([1-9][0-9]* held, poolable, .*)$' \
+    'battle: caustics Caustics cycle to Caustics_0[23]$' 'battle: trail Embers drawn with [0-9]* points$' \
+    'battle: Statue turned to stone and back by its clip$' 'battle: Gate dissolved out and in by its clip, 2 fields$'; do
+    grep -q "$line" "$out" || fail $run "no line '$line'"
+  done
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
+done
+# The seeds' players use the visor of their second skill button: its locks and the camera's look.
+# (The room sends 109 too, on the own player's rescues, which the course of a run decides.)
+for run in seed1 seed2; do
+  for line in 'battle: visor \(locked\|on, no enemy\)' 'battle: camera effect visor look on (grain on, vignette on)$' \
+    'battle: camera effect visor look off$'; do
+    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
+  done
+  # One of the others leaves near the end; each team's first kill starts its kill timer. (The own
+  # player's revivals bring the rifle's record, 24, when its death comes early enough.)
+  grep -q 'battle: player [A-Za-z]* ([0-9]*) left the room$' "$work/$run/out" || fail $run "nobody left the room"
+  sent=" $(sed -n "s/.*at the room's end, ids in .*; out //p" "$work/$run/tally" | head -1) "
+  for id in 13 29 43; do
+    case "$sent" in
+      *" ${id}x"*) ;;
+      *) fail $run "the room sent no $id: $sent" ;;
+    esac
+  done
+  # The room drops the link once: the client reconnects (42, answered by 43 with the room as it
+  # stands) and plays on with the room's players and objects.
+  for line in 'battle: link to the room lost, reconnecting$' 'battle: back in the room$'; do
+    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
+  done
+  grep -q 'which the battle does not hold' "$work/$run/out" &&
+    fail $run "the reconnect lost an object: $(grep -m1 'which the battle does not hold' "$work/$run/out")"
 done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"

@@ -85,12 +85,12 @@ public:
 
     // False at the first graphic or rect whose fill, size, position or scale is not finite, or
     // whose fill leaves 0..1.
-    bool AllFinite() const { return AllFiniteBelow(m_canvas); }
+    bool AllFinite() const { return AllFiniteBelow(m_canvas, ParentRectOf(m_canvas)); }
 
     // Every active graphic's path, fill, size and position, one a line.
     std::string Digest() const {
         std::string text;
-        DigestBelow(m_canvas, "", text);
+        DigestBelow(m_canvas, ParentRectOf(m_canvas), "", text);
         return text;
     }
 
@@ -101,13 +101,22 @@ private:
     static bool Finite(engine::Vector3 v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
-    static bool AllFiniteBelow(const engine::Transform& node) {
+    // What a node's rect transform measures against: its direct parent's rect, or none.
+    static engine::Rect ParentRectOf(const engine::Transform& node) {
+        const auto* rect = engine::ui::RectTransformOf(node.gameObject());
+        const engine::ui::RectTransform* parent = rect != nullptr ? rect->parentRect() : nullptr;
+        return parent != nullptr ? parent->rect() : engine::Rect();
+    }
+    // The walks hand each node its parent's rect: asking every node for its own climbs to the root.
+    static bool AllFiniteBelow(const engine::Transform& node, const engine::Rect& parentRect) {
         const engine::GameObject& object = node.gameObject();
+        engine::Rect own;
         if (const auto* rect = engine::ui::RectTransformOf(object)) {
-            if (!Finite(rect->sizeDelta()) || !Finite(rect->anchoredPosition()) ||
+            if (!Finite(rect->sizeDelta()) || !Finite(rect->AnchoredPositionWithin(parentRect)) ||
                 !Finite(node.localScale()) || !Finite(node.localPosition())) {
                 return false;
             }
+            own = rect->RectWithin(parentRect);
         }
         if (const auto* image = object.GetComponent<engine::ui::Image>()) {
             const float fill = image->fillAmount();
@@ -116,31 +125,34 @@ private:
             }
         }
         for (int i = 0; i < node.childCount(); ++i) {
-            if (!AllFiniteBelow(node.GetChild(i))) {
+            if (!AllFiniteBelow(node.GetChild(i), own)) {
                 return false;
             }
         }
         return true;
     }
 
-    static void DigestBelow(const engine::Transform& node, const std::string& path, std::string& text) {
+    static void DigestBelow(const engine::Transform& node, const engine::Rect& parentRect,
+                            const std::string& path, std::string& text) {
         const engine::GameObject& object = node.gameObject();
         if (!object.activeSelf()) {
             return;
         }
         const std::string here = path + "/" + object.name();
         text += here;
+        engine::Rect own;
         if (const auto* rect = engine::ui::RectTransformOf(object)) {
             const engine::Vector2 size = rect->sizeDelta();
-            const engine::Vector2 at = rect->anchoredPosition();
+            const engine::Vector2 at = rect->AnchoredPositionWithin(parentRect);
             text += fmt::format(" size {} {} at {} {}", size.x, size.y, at.x, at.y);
+            own = rect->RectWithin(parentRect);
         }
         if (const auto* image = object.GetComponent<engine::ui::Image>()) {
             text += fmt::format(" fill {}", image->fillAmount());
         }
         text += '\n';
         for (int i = 0; i < node.childCount(); ++i) {
-            DigestBelow(node.GetChild(i), here, text);
+            DigestBelow(node.GetChild(i), own, here, text);
         }
     }
 

@@ -1,5 +1,5 @@
 // The player entity: creation from loaded resources, its weapons, life values, hits, death and
-// revival, the looks it is asked for, the points of its body on the screen, and the values it
+// revival, its sounds, the looks it is asked for, the points of its body on the screen, and the values it
 // gives its summoned objects.
 #include <gtest/gtest.h>
 
@@ -11,12 +11,18 @@
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/SuppliesItem.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "presentation/PresentationTables.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
@@ -308,7 +314,8 @@ TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
     EXPECT_EQ(values.playerState, EPlayerState::invincible);
 }
 
-TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameGunsInOrder) {
+// Two heroes, 1 (promote 101, level 11) and 2 (promote 201, level 21).
+void LoadTwoHeroes() {
     namespace cols = data::testing::columns;
     data::testing::DataFixture::Load<config::TableProfessionData>(cols::kTableProfessionData,
                                                                   R"({"id": 1}, {"id": 2})");
@@ -318,6 +325,28 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     data::testing::DataFixture::Load<config::TableProfessionPromote>(
         cols::kTableProfessionPromote,
         R"({"id": 101, "professionId": 1, "promote": 1}, {"id": 201, "professionId": 2, "promote": 1})");
+}
+
+// The revival as the hero of `promote` and `level` with `guns`, the first in hand.
+::message::SCP_PlayerRevive HeroRevival(int promote, int level, const std::vector<int>& guns) {
+    ::message::SCP_PlayerRevive msg;
+    auto* hero = msg.mutable_changeprofessioninfo();
+    hero->set_professionpromoteid(promote);
+    hero->set_professionlevelid(level);
+    for (int gun : guns) {
+        auto* weapon = hero->add_weaponinfo();
+        weapon->set_weaponid(gun);
+        weapon->set_firerate(10);
+    }
+    hero->set_useweaponid(guns.front());
+    msg.set_weaponkey(guns.front());
+    msg.set_maxhp(1000000);
+    msg.set_currenthp(1000000);
+    return msg;
+}
+
+TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameGunsInOrder) {
+    LoadTwoHeroes();
     auto& values = *f.registry->Add(5, ECamp::TeamB);
     auto profession = std::make_unique<data::battle::ProfessionData>();
     profession->SetProfessionData(101, 11, {});
@@ -330,23 +359,8 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     auto& player = f.Make(5, ECamp::TeamB);
     auto& display = f.display(5);
 
-    const auto revival = [](int promote, int level, std::vector<int> guns) {
-        ::message::SCP_PlayerRevive msg;
-        auto* hero = msg.mutable_changeprofessioninfo();
-        hero->set_professionpromoteid(promote);
-        hero->set_professionlevelid(level);
-        for (int gun : guns) {
-            {
-                auto* weapon = hero->add_weaponinfo();
-                weapon->set_weaponid(gun);
-                weapon->set_firerate(10);
-            }
-        }
-        hero->set_useweaponid(guns.front());
-        msg.set_weaponkey(guns.front());
-        msg.set_maxhp(1000000);
-        msg.set_currenthp(1000000);
-        return msg;
+    const auto revival = [](int promote, int level, const std::vector<int>& guns) {
+        return HeroRevival(promote, level, guns);
     };
     values.SetIsAlive(false);
     player.Revive(revival(101, 11, {101, 102}));
@@ -379,6 +393,44 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
     ASSERT_NE(values.professionData(), nullptr);
     EXPECT_EQ(values.professionData()->professionID, 2);
     EXPECT_TRUE(values.isAlive());
+}
+
+// A gun the server hands over while the new hero loads is not replaced by the hero's guns: it is
+// added once they are set, its model with them.
+TEST_F(PlayerEntityTest, AGunHandedOverWhileANewHeroLoadsIsCarriedBesideTheHerosGuns) {
+    LoadTwoHeroes();
+    auto& values = *f.registry->Add(5, ECamp::TeamB);
+    auto profession = std::make_unique<data::battle::ProfessionData>();
+    profession->SetProfessionData(101, 11, {});
+    values.SetProfessionData(std::move(profession));
+    values.SetCarriedWeaponsInfo({testing::Gun(101)}, 101);
+    for (int gun : {101, 102, 300}) {
+        f.resources->AddGun(gun);
+    }
+    auto& player = f.Make(5, ECamp::TeamB);
+
+    values.SetIsAlive(false);
+    player.Revive(HeroRevival(201, 21, {102}));
+    ASSERT_EQ(f.resources->pending.size(), 1u);
+    player.Arms().AddGun(testing::Gun(300), {});
+    // The hero's resources, then the handed gun's model.
+    f.resources->AnswerAll();
+    f.resources->AnswerAll();
+    EXPECT_TRUE(values.isAlive());
+    std::vector<int> carried;
+    for (const auto& gun : values.carriedGunDatas()) {
+        carried.push_back(gun ? gun->weaponID() : 0);
+    }
+    EXPECT_EQ(carried, (std::vector<int>{102, 300}));
+    ASSERT_EQ(player.Arms().carried().size(), 2u);
+    EXPECT_NE(player.Arms().carried()[1], nullptr) << "the handed gun's model";
+
+    // Once the next hero's guns are set, nothing holds an add back.
+    values.SetIsAlive(false);
+    player.Revive(HeroRevival(101, 11, {101}));
+    f.resources->AnswerAll();
+    player.Arms().AddGun(testing::Gun(102), {});
+    EXPECT_NE(values.GetWeaponData(102), nullptr) << "an add after the load goes in at once";
 }
 
 // --- hits and death ---
@@ -502,6 +554,99 @@ TEST_F(PlayerEntityTest, DeathMovesThePlayerToTheDeadLayerAndNamesTheKiller) {
     static_cast<PlayerEntity&>(player).BeDead(death);
     EXPECT_EQ(heard.hurtFromId, 2);
     EXPECT_EQ(heard.killlType, KillType::HeadShot);
+}
+
+// The player's voice through its own entity: the role row its hero model's row names, a hurt
+// sound at most once per interval of the constants table, its death; a hero model whose row names
+// no role row makes no sound.
+TEST_F(PlayerEntityTest, HurtAndDeathSoundsComeFromTheHeroModelsRoleRow) {
+    data::testing::DataFixture::Load<config::TableConst>(
+        data::testing::columns::kTableConst,
+        R"({"id": 5026, "key": "playerHurtAudioPlaySpace", "type": "float", "value": "1"})");
+    data::testing::DataFixture::Load<presentation::TableAudio>(
+        R"(["id:int", "name:string", "path:string", "volume:float", "pitch:float", "type:int",
+            "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
+            "forButton:bool"])",
+        R"({"id": 2, "path": "Audio/2", "volume": 1, "pitch": 1, "maxDistance": 50, "timeLength": 1},
+           {"id": 3, "path": "Audio/3", "volume": 1, "pitch": 1, "maxDistance": 50, "timeLength": 1})");
+    data::testing::DataFixture::Load<presentation::TableRoleAudio>(
+        R"(["id:int", "zhushi:string", "dead:int", "jumpBegin:int", "jumpLand:int", "hurtFire:int"])",
+        R"({"id": 7, "dead": 3, "hurtFire": 2})");
+    data::testing::DataFixture::Load<config::TableProfessionModel>(
+        data::testing::columns::kTableProfessionModel,
+        R"({"id": 1, "professionID": 0, "skinID": 1, "audioPath": 7},
+           {"id": 2, "professionID": 0, "skinID": 9, "audioPath": 8})");
+    presentation::AudioManager& audio = presentation::AudioManager::CreateInstance();
+    audio.SetClipLoader([](const std::string& path, std::function<void(presentation::AudioClipPtr)> done) {
+        auto clip = std::make_shared<engine::audio::AudioClip>();
+        clip->name = path;
+        done(clip);
+    });
+    const auto played = [&audio] {
+        std::vector<int> ids;
+        for (const auto& info : audio.playingAudios()) {
+            ids.push_back(info.audioID);
+        }
+        return ids;
+    };
+    auto& player = f.Make(5, ECamp::TeamB);
+    const auto hit = [&player] {
+        player.BeHited(2, false, EHitPart::Body, Vector3(), 0, 0, 0, Vector3(), Vector3(),
+                       HitTypeEnum::player);
+    };
+    hit();
+    hit();
+    EXPECT_EQ(played(), (std::vector<int>{2}));
+    f.fixture.engine().StepSeconds(1.1);
+    hit();
+    player.BeDead(KillType::Body, KillWay::killByGun, Vector3(), nullptr, Vector3(), 0, 0, 0);
+    EXPECT_EQ(played(), (std::vector<int>{2, 2, 3}));
+    EXPECT_EQ(player.audios().played(), 3);
+
+    // Skin 9's model row names role row 8, which the table lacks.
+    f.registry->Add(6, ECamp::TeamB)->skinID = 9;
+    auto& silent = f.Make(6, ECamp::TeamB);
+    silent.BeHited(2, false, EHitPart::Body, Vector3(), 0, 0, 0, Vector3(), Vector3(), HitTypeEnum::player);
+    silent.BeDead(KillType::Body, KillWay::killByGun, Vector3(), nullptr, Vector3(), 0, 0, 0);
+    EXPECT_EQ(silent.audios().played(), 0);
+}
+
+// A drop taken plays its row's sound for the local player who took it, not for another taker.
+TEST_F(PlayerEntityTest, TheLocalPlayersPickUpPlaysTheDropsSound) {
+    data::testing::DataFixture::Load<presentation::TableAudio>(
+        R"(["id:int", "name:string", "path:string", "volume:float", "pitch:float", "type:int",
+            "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
+            "forButton:bool"])",
+        R"({"id": 4, "path": "Audio/4", "volume": 1, "pitch": 1, "maxDistance": 50, "timeLength": 1})");
+    data::testing::DataFixture::Load<presentation::TableRoleAudio>(R"(["id:int"])", R"({"id": 7})");
+    data::testing::DataFixture::Load<config::TableProfessionModel>(
+        data::testing::columns::kTableProfessionModel,
+        R"({"id": 1, "professionID": 0, "skinID": 1, "audioPath": 7})");
+    data::testing::DataFixture::Load<config::TableBattleDrop>(
+        R"(["id:int", "name:string", "nameId:string", "type:int", "subType:int", "lastTime:int",
+            "effectId:int", "airDropValue:int", "airDropRate:int", "deadDropValue:int", "deadDropRate:int",
+            "modelPath:string", "audioPath:int", "battleHintImageId:string", "skillId:int", "itemKey:int",
+            "itemValue:int", "itemFoundation:int"])",
+        R"({"id": 1, "name": "supply", "type": 1, "audioPath": 4})");
+    presentation::AudioManager& audio = presentation::AudioManager::CreateInstance();
+    audio.SetClipLoader([](const std::string& path, std::function<void(presentation::AudioClipPtr)> done) {
+        auto clip = std::make_shared<engine::audio::AudioClip>();
+        clip->name = path;
+        done(clip);
+    });
+    auto& own = f.Make(7, ECamp::TeamA, true);
+    auto& other = f.Make(9, ECamp::TeamB);
+    auto& item = engine::GameObject::Create("Drop").AddComponent<SuppliesItem>();
+    item.itemTable = config::TableBattleDrop::Get(1);
+    for (const std::int64_t taker : {9, 7}) {
+        item.eatedByPlayerID = taker;
+        framework::ContextOf(own).registryOrNull()->SendEvent(
+            BattleDropProxy::kEatItemEvent, framework::Body(engine::Handle<SuppliesItem>(&item)));
+    }
+    ASSERT_EQ(audio.playingAudios().size(), 1u);
+    EXPECT_EQ(audio.playingAudios().front().audioID, 4);
+    EXPECT_EQ(own.audios().played(), 1);
+    EXPECT_EQ(other.audios().played(), 0);
 }
 
 TEST_F(PlayerEntityTest, StateChangesPlayTheirNearDeathReactions) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -149,6 +152,71 @@ TEST_F(CanvasTest, DrawOrderFollowsTheHierarchy) {
     a.gameObject().SetActive(false);
     Update();
     EXPECT_EQ(-1, ia1.depth());
+}
+
+// A settled order is kept across frames that change nothing; each change below, made after a
+// settled frame, shows in the next one.
+TEST_F(CanvasTest, DrawOrderFollowsEachChangeAfterASettledFrame) {
+    struct Scene {
+        RectTransform& a;
+        RectTransform& a1;
+        RectTransform& b;
+        RectTransform& empty;  // holds no graphic of its own
+        Image& ia;
+        Image& ia1;
+        Image& ib;
+        Image& ic;       // below `empty`
+        Canvas& nested;  // on a1, disabled at first
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        std::array<int, 4> depths;  // ia, ia1, ib, ic
+        bool ia1OnNested;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, {0, 1, 2, 3}, false},
+        {"sibling order", [](Scene& s) { s.b.transform().SetAsFirstSibling(); }, {1, 2, 0, 3}, false},
+        {"reparent", [](Scene& s) { s.b.transform().SetParent(&s.empty.transform()); }, {0, 1, 3, 2}, false},
+        {"reparent last",
+         [](Scene& s) { s.a.transform().SetParent(&s.empty.transform()); },
+         {2, 3, 0, 1},
+         false},
+        {"empty parent deactivated",
+         [](Scene& s) { s.empty.gameObject().SetActive(false); },
+         {0, 1, 2, -1},
+         false},
+        {"graphic disabled", [](Scene& s) { s.ia.SetEnabled(false); }, {-1, 0, 1, 2}, false},
+        {"nested canvas enabled", [](Scene& s) { s.nested.SetEnabled(true); }, {0, 1, 2, 3}, true},
+        {"graphic added", [](Scene& s) { s.empty.gameObject().AddComponent<Image>(); }, {0, 1, 2, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        RectTransform& a = Child("a", {10, 10});
+        RectTransform& a1 = Child("a1", {10, 10}, &a);
+        RectTransform& b = Child("b", {10, 10});
+        RectTransform& empty = Child("empty", {10, 10});
+        RectTransform& leaf = Child("c", {10, 10}, &empty);
+        Scene s{a,
+                a1,
+                b,
+                empty,
+                a.gameObject().AddComponent<Image>(),
+                a1.gameObject().AddComponent<Image>(),
+                b.gameObject().AddComponent<Image>(),
+                leaf.gameObject().AddComponent<Image>(),
+                a1.gameObject().AddComponent<Canvas>()};
+        s.nested.SetEnabled(false);
+        Update();
+        Update();
+        c.apply(s);
+        Update();
+        EXPECT_EQ(c.depths, (std::array<int, 4>{s.ia.depth(), s.ia1.depth(), s.ib.depth(), s.ic.depth()}));
+        EXPECT_EQ(c.ia1OnNested ? &s.nested : &canvas, s.ia1.canvas());
+        for (RectTransform* rt : {&a, &b, &empty}) {
+            Object::DestroyImmediate(&rt->gameObject());
+        }
+    }
 }
 
 }  // namespace

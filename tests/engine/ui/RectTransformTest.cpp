@@ -74,6 +74,25 @@ TEST_F(RectTransformTest, ParentResizeKeepsAnchoredPositionsAndStretchesChildren
     EXPECT_TRUE(Near({-290, -140}, corner.anchoredPosition()));
 }
 
+// A walk down the tree hands each node its parent's rect: what it reads must be what the getters read.
+TEST_F(RectTransformTest, AParentsRectHandedDownGivesTheChildsOwnRectAndPlace) {
+    RectTransform& parent = Child("parent", {400, 200});
+    RectTransform& stretched = Child("stretched", {-20, -20}, &parent);
+    stretched.SetAnchorMin({0.25f, 0});
+    stretched.SetAnchorMax({1, 1});
+    stretched.SetPivot({0, 1});
+    RectTransform& corner = Child("corner", {10, 10}, &stretched);
+    corner.SetAnchorMin({1, 0.5f});
+    corner.SetAnchorMax({1, 1});
+    corner.SetAnchoredPosition({-5, 7});
+
+    const Rect walked = stretched.RectWithin(parent.rect());
+    EXPECT_TRUE(NearRect(stretched.rect(), walked));
+    EXPECT_TRUE(Near(stretched.anchoredPosition(), stretched.AnchoredPositionWithin(parent.rect())));
+    EXPECT_TRUE(NearRect(corner.rect(), corner.RectWithin(walked)));
+    EXPECT_TRUE(Near({-5, 7}, corner.AnchoredPositionWithin(walked)));
+}
+
 TEST_F(RectTransformTest, OffsetsEdgesAndSizeWithAnchors) {
     RectTransform& parent = Child("parent", {400, 200});
     RectTransform& rt = Child("rt", {100, 100}, &parent);

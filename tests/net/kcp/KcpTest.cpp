@@ -142,6 +142,42 @@ std::size_t CountCommand(const std::vector<Seg>& segments, std::uint8_t cmd) {
         std::count_if(segments.begin(), segments.end(), [cmd](const Seg& s) { return s.cmd == cmd; }));
 }
 
+// ---------------------------------------------------------------- when the next update is due
+
+// The socket's thread sleeps for DueIn: too long a wait delays a flush (and every ack and resend
+// in it), zero spins the thread.
+TEST(KcpSchedule, DueInIsTheTimeLeftToTheNextFlush) {
+    struct Case {
+        const char* name;
+        std::uint32_t updatedAt;  // 0xFFFFFFFF: never updated
+        std::uint32_t askedAt;
+        std::uint32_t dueIn;
+    };
+    const Case cases[] = {
+        {"never updated", 0xFFFFFFFF, 1000, 0},
+        {"just flushed", 1000, 1000, 20},
+        {"part of the interval gone", 1000, 1013, 7},
+        {"due", 1000, 1020, 0},
+        {"late", 1000, 1100, 0},
+        {"across the clock's wrap", 0xFFFFFFF0, 0xFFFFFFF5, 15},
+        {"the clock jumped ahead", 1000, 60000, 0},
+        {"the clock went back", 1000, 990, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Endpoint e;
+        if (c.updatedAt != 0xFFFFFFFF) {
+            e.kcp.Update(c.updatedAt);
+        }
+        EXPECT_EQ(e.kcp.DueIn(c.askedAt), c.dueIn);
+    }
+    // After the flush that was due, the next one is an interval on.
+    Endpoint e;
+    e.kcp.Update(1000);
+    e.kcp.Update(1020);
+    EXPECT_EQ(e.kcp.DueIn(1021), 19u);
+}
+
 // ---------------------------------------------------------------- exact bytes on the wire
 
 TEST(KcpWire, PushSegmentLayout) {

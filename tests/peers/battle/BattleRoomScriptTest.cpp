@@ -599,6 +599,61 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
     EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 1);
 }
 
+// Every box the client's yard stands on, as its scene's templates place it (nothing in them is
+// turned or scaled): where it rises above the floor, the room must have it as cover, or the room
+// judges shots through walls the client's players cannot see through.
+void YardBoxes(const nlohmann::json& object, RoomPoint at, std::vector<RoomBox>& boxes) {
+    if (const auto place = object.find("transform");
+        place != object.end() && place->contains("localPosition")) {
+        const auto& p = (*place)["localPosition"];
+        at = {at.x + p[0].get<float>(), at.y + p[1].get<float>(), at.z + p[2].get<float>()};
+    }
+    for (const auto& component : object.value("components", nlohmann::json::array())) {
+        if (component.value("type", std::string()) != "BoxCollider") {
+            continue;
+        }
+        const auto fields = component.value("fields", nlohmann::json::object());
+        const auto size = fields.value("size", nlohmann::json::array({1, 1, 1}));
+        const auto centre = fields.value("center", nlohmann::json::array({0, 0, 0}));
+        const RoomPoint c{at.x + centre[0].get<float>(), at.y + centre[1].get<float>(),
+                          at.z + centre[2].get<float>()};
+        const RoomPoint half{size[0].get<float>() / 2, size[1].get<float>() / 2, size[2].get<float>() / 2};
+        boxes.push_back(
+            {{c.x - half.x, c.y - half.y, c.z - half.z}, {c.x + half.x, c.y + half.y, c.z + half.z}});
+    }
+    for (const auto& child : object.value("children", nlohmann::json::array())) {
+        YardBoxes(child, at, boxes);
+    }
+}
+
+TEST(BattleRoomContent, TheRoomHasEveryBoxOfTheClientsYardThatRisesAboveTheFloorAsCover) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    std::ifstream scene(std::string(KESTROW_CONTENT_SOURCE_DIR) + "/Scenes/Map_Yard.json");
+    ASSERT_TRUE(scene.good());
+    std::vector<RoomBox> boxes;
+    const auto roots = nlohmann::json::parse(scene)["roots"];
+    for (const auto& root : roots) {
+        std::ifstream part(std::string(KESTROW_CONTENT_SOURCE_DIR) + "/" + root.get<std::string>() + ".json");
+        ASSERT_TRUE(part.good()) << root;
+        const auto templ = nlohmann::json::parse(part);
+        YardBoxes(templ["root"], {}, boxes);
+    }
+    int rising = 0;
+    for (const RoomBox& box : boxes) {
+        if (box.max.y < 0.5f) {
+            continue;
+        }
+        ++rising;
+        const auto same = [&](const RoomBox& cover) {
+            return RoomDistance(cover.min, box.min) < 0.01f && RoomDistance(cover.max, box.max) < 0.01f;
+        };
+        EXPECT_TRUE(std::any_of(map->cover.begin(), map->cover.end(), same))
+            << "no cover at " << box.min.x << " " << box.min.y << " " << box.min.z;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(rising), map->cover.size());
+}
+
 class RoomNullSink final : public RoomPacketSink {
 public:
     void Send(int, const google::protobuf::Message&) override { ++sent; }

@@ -20,6 +20,7 @@
 #include "SCP_MultiKill.pb.h"
 #include "SCP_PlayerAddScore.pb.h"
 #include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
@@ -31,7 +32,9 @@
 #include "tests/peers/battle/RoomArms.h"
 #include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomLife.h"
+#include "tests/peers/battle/RoomRoster.h"
 #include "tests/peers/battle/RoomSummons.h"
+#include "tests/peers/battle/RoomVisor.h"
 
 namespace kestrow::testing {
 
@@ -176,6 +179,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     std::vector<RoomLife::Body> bodies;
     // The hero the own player comes back as next (the hero-change screen's confirm).
     std::optional<message::ChangeProfessionInfo> nextHero;
+    RoomVisor visor;
+    RoomRoster roster;
 
     Impl(const RoomMap& roomMap, Options chosen)
         : map(roomMap),
@@ -185,7 +190,9 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice),
           hunt(chosen.notice),
-          life(chosen.notice) {}
+          life(chosen.notice),
+          visor(chosen.notice),
+          roster(chosen.notice) {}
 
     // A back strike puts the own player behind its target, where the client stands it: its next
     // moves go on from there.
@@ -512,6 +519,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         ++shooter.kills;
         shooter.score += kKillScore;
         ++teamKills[shooter.seat.team == 1 ? 0 : 1];
+        roster.Kill(shooter.seat.team, out);
         scoreChanged = true;
 
         dead.set_servertime(now);
@@ -647,6 +655,36 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             revive.clear_changeprofessioninfo();
         }
         out.Send(script_ids::SCP_PlayerRevive, revive);
+        if (!fighter.bot) {
+            roster.OwnRevived(now, out);
+        }
+    }
+
+    // The last of the others leaves the room: it is told, and the room plays on without it (its
+    // seat, its move entry and its score row go with it).
+    void LeaveLast(float now, RoomPacketSink& out) {
+        if (fighters.size() <= 2) {
+            return;
+        }
+        const Fighter gone = fighters.back();
+        fighters.pop_back();
+        seats.erase(std::remove_if(seats.begin(), seats.end(),
+                                   [&gone](const Seat& seat) { return seat.playerId == gone.seat.playerId; }),
+                    seats.end());
+        moves.mutable_moveinfolist()->RemoveLast();
+        if (panel.playerscores_size() > static_cast<int>(fighters.size())) {
+            panel.mutable_playerscores()->DeleteSubrange(
+                static_cast<int>(fighters.size()),
+                panel.playerscores_size() - static_cast<int>(fighters.size()));
+        }
+        for (Fighter& fighter : fighters) {
+            if (fighter.target == gone.seat.playerId) {
+                fighter.target = 0;
+            }
+        }
+        life.Gone(gone.seat.playerId, now);
+        checks.SetDead(gone.seat.playerId, true);
+        roster.Left(gone.seat.playerId, gone.seat.name, now, out);
     }
 
     void SendMoves(float now, RoomPacketSink& out) {
@@ -887,6 +925,7 @@ void BattleScript::Start(float now) {
     }
     m_impl->summons.Start(now);
     m_impl->arms.Start(now);
+    m_impl->roster.Start(now, m_impl->options.rule.seconds);
 }
 
 bool BattleScript::started() const {
@@ -914,7 +953,8 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
                 m_impl->LeapBehind(m_impl->hunt.TakeLeap(), now);
                 return true;
             }
-            return m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
+            return m_impl->visor.OnClient(msgType, body, now, out) ||
+                   m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
                    m_impl->arms.OnClient(msgType, body, now, out) ||
                    m_impl->life.OnClient(msgType, body, now, m_impl->Bodies(), out);
     }
@@ -935,6 +975,7 @@ bool BattleScript::ReviveOwnAs(const message::ChangeProfessionInfo& hero, float 
         m_impl->nextHero.reset();
         return false;
     }
+    m_impl->arms.Rearm(now);
     return true;
 }
 
@@ -962,6 +1003,11 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     impl.summons.Step(now, impl, out);
     impl.hunt.Step(now, impl, out);
     impl.arms.Step(now, out);
+    impl.visor.Step(now, out);
+    impl.roster.WatchRescue(impl.life, impl.Bodies(), now, out);
+    if (impl.roster.Leaving(now)) {
+        impl.LeaveLast(now, out);
+    }
     if (now >= impl.nextMoves) {
         impl.nextMoves = now + kMoveInterval;
         impl.SendMoves(now, out);
@@ -980,6 +1026,19 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     const bool modeOver = impl.options.modeOver && impl.options.modeOver();
     if (scored || modeOver || now - impl.startTime >= impl.options.rule.seconds) {
         impl.Finish(now, out);
+    }
+}
+
+void BattleScript::ListObjects(message::SCP_PlayerJoinLoadEnd& info) const {
+    m_impl->summons.ListLive(*info.mutable_motioninfolist());
+    for (const Impl::Drop& drop : m_impl->drops) {
+        auto& item = *info.add_itemlist();
+        item.set_dropid(drop.id);
+        item.set_dropitemid(drop.kind);
+        item.set_dropway(message::CustomEnum::drop_kill);
+        item.set_dropstate(message::CustomEnum::item_active);
+        ScriptVector(*item.mutable_itempos(), drop.at);
+        item.set_createtime(drop.until - kSupplySeconds);
     }
 }
 
@@ -1025,6 +1084,14 @@ const RoomHunt& BattleScript::hunt() const {
 
 const RoomChecks& BattleScript::checks() const {
     return m_impl->checks;
+}
+
+void BattleScript::HandOwnGun(std::int32_t gun) {
+    Impl::Fighter& own = m_impl->fighters.front();
+    if (const RoomGun* row = FindRoomGun(gun)) {
+        own.gun = row;
+        m_impl->checks.SetGun(kOwnPlayerId, gun);
+    }
 }
 
 }  // namespace kestrow::testing

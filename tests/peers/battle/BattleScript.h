@@ -36,10 +36,12 @@ class Message;
 
 namespace com::vantrell::kestrow::protocol::battle {
 class ChangeProfessionInfo;
-}
+class SCP_PlayerJoinLoadEnd;
+}  // namespace com::vantrell::kestrow::protocol::battle
 namespace message {
 using com::vantrell::kestrow::protocol::battle::ChangeProfessionInfo;
-}
+using com::vantrell::kestrow::protocol::battle::SCP_PlayerJoinLoadEnd;
+}  // namespace message
 
 namespace kestrow::engine::navigation {
 class NavMesh;
@@ -143,6 +145,12 @@ public:
     bool ReviveOwnAs(const message::ChangeProfessionInfo& hero, float now, RoomPacketSink& out);
     // The clock's step: the others' moves, aims and shots, the revivals due and the room's end.
     void Step(float now, RoomPacketSink& out);
+    // The server put `gun` in the own player's hand (a game mode's pick): its shots name it now.
+    void HandOwnGun(std::int32_t gun);
+
+    // What a reconnect's room snapshot lists of the room beside its players: the summoned objects
+    // and the drops lying now.
+    void ListObjects(message::SCP_PlayerJoinLoadEnd& info) const;
 
     bool over() const;
     // The room's end as the hall is told it; none before.

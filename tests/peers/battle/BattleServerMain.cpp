@@ -7,7 +7,7 @@
 // m, <k> mode states". "--transcript FILE" writes one tab-separated line per packet (seconds since start,
 // "in" or "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects (see BattleTestServer.h); "--refuse-revive" refuses
-// immediate revives; "--mode time|kill|conflict|resource|attack-defence|conquer" plays that game
+// immediate revives; "--mode time|kill|conflict|resource|attack-defence|conquer|pick" plays that game
 // mode beside the script (ModeScripts.h).
 // immediate revives. With KESTROW_ROOM_SECONDS set, the room ends that many seconds after its load
 // end (128, then 28).

@@ -67,6 +67,8 @@
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/RoomHunt.h"
+#include "tests/peers/battle/RoomRoster.h"
+#include "tests/peers/battle/RoomVisor.h"
 #include "tests/peers/battle/TeachScript.h"
 
 namespace kestrow::testing {
@@ -116,17 +118,7 @@ std::vector<std::uint8_t> BattleBodyBytes(const google::protobuf::Message& body)
 
 // The rifle of the fight, as the server lists a weapon.
 void FightWeapon(message::SCP_PlayerWeaponInfo& gun) {
-    gun.set_weaponid(BattleTestServer::kFightGun);
-    gun.set_weaponbulletnum(30);
-    gun.set_weaponbulletbagnum(120);
-    gun.set_magazinecapacity(30);
-    gun.set_oneshotbulletnumber(1);
-    gun.set_firerate(10);
-    gun.set_attack(34);
-    gun.set_promote(1);
-    gun.set_level(1);
-    gun.set_maxaimlength(100);
-    gun.set_rechargecd(2);
+    RoomRoster::RifleRecord(gun);
 }
 
 // The sidearm the skills script adds beside the rifle.
@@ -297,6 +289,10 @@ struct BattleTestServer::Impl {
     ReconnectAnswer reconnect;
     std::optional<int> dropAfter;
     std::optional<std::chrono::steady_clock::time_point> dropAt;
+    // The quick battle's room drops the client's link once, this far into the room (server
+    // seconds), and answers the client's reconnect with the room as it then stands.
+    static constexpr float kDropLinkSeconds = 20.0f;
+    bool linkDropped = false;
     int packetsIn = 0;
     int moveFrames = 0;
     // The robot view goes out with the first move frame after a load end, once the client's
@@ -315,6 +311,8 @@ struct BattleTestServer::Impl {
     // The own player's first move-frame position and the farthest it has been from it, metres.
     std::optional<FightPoint> firstOwnPosition;
     float moved = 0;
+    // Where its last move frame put it.
+    std::optional<RoomPoint> lastOwnPosition;
     // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
     // room's end went out.
     struct Fighter {
@@ -483,6 +481,9 @@ struct BattleTestServer::Impl {
             FightVector(*other.mutable_position(), at.x, at.y, at.z);
             FightVector(*other.mutable_direction(), 0, 0, own ? 1.0f : -1.0f);
         }
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(other.playerid(), *other.mutable_weaponinfo());
+        }
         return other;
     }
 
@@ -650,6 +651,12 @@ struct BattleTestServer::Impl {
         hero->set_professionlevelid(change.professionid() * 100 + 1);
         FightWeapon(*hero->add_weaponinfo());
         hero->set_useweaponid(BattleTestServer::kFightGun);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(kOwnPlayerId, *hero->mutable_weaponinfo());
+        }
+        if (modeRun) {
+            modeRun->OwnGunsReset();
+        }
         // The fighting room brings its own player back itself, at a spawn of its team.
         if (BattleScripted() && room) {
             BattleAnswerSink sink(out);
@@ -667,6 +674,7 @@ struct BattleTestServer::Impl {
     // Keeps the farthest distance of the own player's move frames from its first one.
     void NoteOwnPosition(const message::Vector3Msg& at) {
         const FightPoint here{at.x(), at.y(), at.z()};
+        lastOwnPosition = RoomPoint{at.x(), at.y(), at.z()};
         if (!firstOwnPosition) {
             firstOwnPosition = here;
             return;
@@ -845,11 +853,46 @@ struct BattleTestServer::Impl {
         if (steps == kMostSteps) {
             nextRoomStep = now + kStep;
         }
+        DropLinkOnce();
         if (room->over()) {
             roomEndTold = true;
             fightOver = true;
             roomEndDue = *room->end();
         }
+    }
+
+    // Once in the quick battle (not in a mode's, an endless or the least room): the link goes,
+    // as a phone's does, and the client's reconnect finds the room where it is.
+    void DropLinkOnce() {
+        if (linkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
+            ServerSeconds() < *roomStart + kDropLinkSeconds) {
+            return;
+        }
+        linkDropped = true;
+        dropAt = std::chrono::steady_clock::now();
+        if (noticeSink) {
+            noticeSink("loopback battle server: drops the client's link");
+        }
+    }
+
+    // A reconnect's snapshot of the room that fights back: its others where they stand, its
+    // scores and its end time.
+    void BattleSnapshot(message::SCP_PlayerJoinLoadEnd& info) const {
+        if (!BattleScripted() || !room || !roomStart) {
+            return;
+        }
+        info.set_battleendtime(*roomStart + (endless ? 600.0f : FightRule().seconds));
+        for (const BattleScript::Seat& seat : room->Seats()) {
+            if (seat.playerId != kOwnPlayerId) {
+                *info.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+            }
+        }
+        room->ListObjects(info);
+        auto* state = info.mutable_battlemodeinfo();
+        state->set_teamascore(room->Score(1));
+        state->set_teambscore(room->Score(2));
+        state->set_teamakills(room->Score(1));
+        state->set_teambkills(room->Score(2));
     }
 
     // --- the skills script ---
@@ -913,7 +956,7 @@ struct BattleTestServer::Impl {
             RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
                                  use.slotid() == RoomSummons::kItemSlot
                                      ? RoomSummons::NextItemSkill(use.skillid())
-                                     : RoomHunt::NextSlotSkill(use.skillid()));
+                                     : RoomVisor::NextSecondSkill(use.skillid()));
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
         if (BattleScripted() && use.slotid() == RoomSummons::kHookSlot) {
@@ -944,11 +987,27 @@ struct BattleTestServer::Impl {
                 now + 2.0f,
                 Answer::Of(ids::SCP_BuffRemove, SkillsBuffRemoval(now + 2.0f, kBattleCrySkill, kBattleCryBuff,
                                                                   kOwnPlayerId, kOwnPlayerId)));
+            if (BattleScripted()) {
+                CryCharge(now, out);
+            }
         } else if (use.slotid() == kRiotShieldSlot) {
             out.push_back(Answer::Of(
                 ids::SCP_ChangeWeapon,
                 SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield, kSkillsSidearm, 0)));
         }
+    }
+
+    // The cry's charge: half a second, its removal due like the cry's.
+    void CryCharge(float now, std::vector<Answer>& out) {
+        constexpr int kChargeMillis = 500;
+        out.push_back(Answer::Of(ids::SCP_SkillSynchronization,
+                                 SkillsBuff(now, kBattleCrySkill, BattleTestServer::kBattleCryChargeBuff,
+                                            kOwnPlayerId, kOwnPlayerId, kChargeMillis)));
+        skillsDue.emplace_back(
+            now + 0.5f,
+            Answer::Of(ids::SCP_BuffRemove,
+                       SkillsBuffRemoval(now + 0.5f, kBattleCrySkill, BattleTestServer::kBattleCryChargeBuff,
+                                         kOwnPlayerId, kOwnPlayerId)));
     }
 
     // The riot shield put down: gone, and the rifle back in hand.
@@ -1239,7 +1298,16 @@ struct BattleTestServer::Impl {
     ModeClock ModeNow() const {
         ModeClock clock = modeClock;
         clock.now = FightSeconds();
+        clock.own = BattleScripted() && room ? room->PositionOf(kOwnPlayerId) : lastOwnPosition;
         return clock;
+    }
+    // A fighting room's snapshot of a seat, fitted to the mode.
+    message::SCP_PlayerJoinOther SeatSnapshot(const BattleScript::Seat& seat) const {
+        message::SCP_PlayerJoinOther snapshot = BattleSeatSnapshot(*room, seat);
+        if (mode != nullptr && mode->seat != nullptr) {
+            mode->seat(snapshot.playerid(), *snapshot.mutable_weaponinfo());
+        }
+        return snapshot;
     }
 
     // The first load end starts the mode's run; every snapshot carries its state.
@@ -1249,7 +1317,7 @@ struct BattleTestServer::Impl {
         }
         if (!modeRun) {
             modeRun = mode->start();
-            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0};
+            modeClock = ModeClock{FightSeconds(), FightSeconds(), 0, std::nullopt};
         }
         message::BattleModeInfo& state = *snapshot.mutable_battlemodeinfo();
         state = modeRun->Snapshot(ModeNow());
@@ -1269,6 +1337,7 @@ struct BattleTestServer::Impl {
         while (now - modeClock.loadEnd >= static_cast<float>(modeClock.second + 1)) {
             ++modeClock.second;
             modeClock.now = now;
+            modeClock.own = ModeNow().own;
             message::SCP_RoomStatusUpdate status;
             status.set_servertime(now);
             modeRun->Second(modeClock, *status.mutable_battlemodeinfo(), out);
@@ -1510,7 +1579,7 @@ struct BattleTestServer::Impl {
                         SetHero(*info, seat.playerId);
                         if (minimalRoom) {
                             // The join reply's own record of a player: its weapons and slots.
-                            const auto snapshot = BattleSeatSnapshot(*room, seat);
+                            const auto snapshot = SeatSnapshot(seat);
                             *info->mutable_weaponlist() = snapshot.weaponinfo();
                             info->set_useweaponid(snapshot.useweaponid());
                             *info->mutable_slotinfo() = snapshot.slotinfo();
@@ -1521,7 +1590,7 @@ struct BattleTestServer::Impl {
                     // alone, and the joining player in the join reply alone.
                     for (const BattleScript::Seat& seat :
                          minimalRoom ? std::span<const BattleScript::Seat>{} : room->Seats()) {
-                        auto snapshot = BattleSeatSnapshot(*room, seat);
+                        auto snapshot = SeatSnapshot(seat);
                         if (seat.playerId == kOwnPlayerId) {
                             snapshot.set_lastclientframeid(lastMoveFrame);
                         }
@@ -1602,7 +1671,7 @@ struct BattleTestServer::Impl {
                     reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
                     for (const BattleScript::Seat& seat : room->Seats()) {
                         if (seat.playerId != kOwnPlayerId) {
-                            *reply.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+                            *reply.add_playerinfolist() = SeatSnapshot(seat);
                         }
                     }
                     auto* state = reply.mutable_battlemodeinfo();
@@ -1748,7 +1817,11 @@ struct BattleTestServer::Impl {
                     info->set_isbegin(true);
                     info->set_servertime(ServerSeconds());
                     info->set_battleendtime(ServerSeconds() + 600);
-                    ListLiveSummoned(*info);
+                    if (BattleScripted()) {
+                        BattleSnapshot(*info);
+                    } else {
+                        ListLiveSummoned(*info);
+                    }
                     if (modeRun) {
                         *info->mutable_battlemodeinfo() = modeRun->Snapshot(ModeNow());
                     }
@@ -1763,6 +1836,9 @@ struct BattleTestServer::Impl {
                 }
                 if (modeRun) {
                     modeRun->Answer(ModeNow(), ModePacketIn{in.msgType, in.body}, out);
+                    if (const auto handed = modeRun->TakeHandedGun(); handed && BattleScripted() && room) {
+                        room->HandOwnGun(*handed);
+                    }
                 }
                 if (Teaching()) {
                     teach.Answer(in.msgType, in.body, kOwnPlayerId, out, noticeSink);

@@ -53,7 +53,10 @@
 // is where two runs of one seed part. A join after the room's end starts a new room; a join of the
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
 // pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
-// script.
+// script; its second skill button holds the hook and the tactical visor in turn (RoomVisor.h).
+// Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
+// drops the client's link once; a reconnect (42) is answered with the room's players, objects,
+// drops and scores.
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
@@ -127,6 +130,8 @@ public:
     static constexpr std::int32_t kBattleCrySlot = 1;
     static constexpr std::int32_t kBattleCrySkill = 7301;
     static constexpr std::int32_t kBattleCryBuff = 73011;
+    // The cry's short charge of the battle script: the own player runs on until it meets something.
+    static constexpr std::int32_t kBattleCryChargeBuff = 73012;
     static constexpr std::int32_t kRiotShieldSlot = 2;
     static constexpr std::int32_t kRiotShieldSkill = 7302;
     static constexpr std::int32_t kRefusedSlot = 3;

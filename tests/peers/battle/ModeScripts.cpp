@@ -170,7 +170,8 @@ std::unique_ptr<ModeRun> StartMode() {
 }
 
 // The fought rooms' rules are the yard's rows of TableRoomRule (the kill mode's is the quick
-// battle's, 15 kills or 60 s); the conquer mode fights on the depot, the yard with its route lines.
+// battle's, 15 kills or 60 s); the conquer mode fights on the depot, the yard with its route lines;
+// the pick-weapon mode, whose rule has no zones, on the yard.
 constexpr ModeScript kModeScripts[] = {
     {"time", 1, 1, &StartMode<TimeModeRun>, {10, 3, 0, 0, 60.0f, true}},
     {"kill", 2, 1, &StartMode<KillModeRun>, {9, 3, 15, 0, 60.0f, true}},
@@ -178,6 +179,7 @@ constexpr ModeScript kModeScripts[] = {
     {"resource", 4, 1, &StartResourceMode, {12, 3, 0, 0, 60.0f, false}},
     {"attack-defence", 5, 1, &StartAttackDefenceMode, {13, 3, 0, 0, 60.0f, false}},
     {"conquer", 7, 2, &StartMode<ConquerModeRun>, {14, 4, 0, 200, 60.0f, false}},
+    {"pick", 9, 1, &StartPickWeaponMode, {15, 3, 0, 0, 60.0f, true}, &PickWeaponSeat},
 };
 
 }  // namespace

@@ -5,21 +5,25 @@
 // status (81) with the run's next state each second, beside whatever further packets the run
 // adds, and hands the run the client's packets the server scripts no answer for. The runs of the
 // time, kill, conflict and conquer modes are in ModeScripts.cpp; attack-defence and resource in
-// their own file, AttackDefenceResourceModes.cpp.
+// their own file, AttackDefenceResourceModes.cpp; the pick-weapon mode in PickWeaponMode.cpp.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
+#include "SCP_PlayerWeaponInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/battle/RoomChecks.h"
 
 namespace kestrow::testing {
 
 using ModeAnswers = std::vector<LoopbackPeer::Answer>;
+using ModeGuns = google::protobuf::RepeatedPtrField<message::SCP_PlayerWeaponInfo>;
 
 // Where a mode run stands: the battle clock as the client last reported it (seconds; its move
 // frames carry it, so a slow frame holds the mode's seconds back with the client's bars), the
@@ -29,6 +33,8 @@ struct ModeClock {
     float now = 0;
     float loadEnd = 0;
     int second = 0;
+    // Where the own player stands, as the fighting room last had it; none outside it.
+    std::optional<RoomPoint> own;
 };
 
 // A client packet as a run sees it.
@@ -52,6 +58,11 @@ public:
     }
     // The destructible objects the room snapshot (80) lists.
     virtual std::vector<message::DestructibleItemInfo> Destructibles() const { return {}; }
+    // A gun the run put in the own player's hand since the last call, which the fighting room
+    // then takes as the gun its shots name.
+    virtual std::optional<std::int32_t> TakeHandedGun() { return std::nullopt; }
+    // The own player came back as another hero, with that hero's guns alone.
+    virtual void OwnGunsReset() {}
 };
 
 // Under the battle script (`--script battle --mode NAME`) the room is fought on the yard: the
@@ -74,6 +85,9 @@ struct ModeScript {
     std::int32_t mapId = 1;
     std::unique_ptr<ModeRun> (*start)() = nullptr;
     ModeFight fight;
+    // Fits a player's guns to the mode (the own player's loadout), as a snapshot or a hero change
+    // lists them; none: as they are.
+    void (*seat)(std::int32_t playerId, ModeGuns& guns) = nullptr;
 };
 
 // Every mode the servers play, in the order of the run command's help.
@@ -88,5 +102,12 @@ std::int32_t ModeWinTeam(const message::BattleModeInfo& last, std::int32_t kills
 // The runs of the attack-defence and resource modes (their own file).
 std::unique_ptr<ModeRun> StartAttackDefenceMode();
 std::unique_ptr<ModeRun> StartResourceMode();
+
+// The pick-weapon mode (its own file): weapon drops near the own camp's spawns, each pick request
+// (126) answered (127) and, when granted, the gun put in hand (7) and the drop taken (22).
+std::unique_ptr<ModeRun> StartPickWeaponMode();
+// The own player's loadout in it: the rifle its first gun, the pistol its second (which the pick
+// button asks for).
+void PickWeaponSeat(std::int32_t playerId, ModeGuns& guns);
 
 }  // namespace kestrow::testing

@@ -75,6 +75,12 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
     for (std::size_t i = m_granted.size(); i < std::size(kGrants) && now - m_start >= kGrantSeconds[i]; ++i) {
         Grant(kGrants[i], now, out);
     }
+    if (m_rearmAt && now >= *m_rearmAt) {
+        m_rearmAt.reset();
+        for (std::int32_t gun : m_granted) {
+            Hand(gun, now, out);
+        }
+    }
     // The room's players are looked at only while a rocket flies: a step without one allocates nothing.
     if (m_flying.empty()) {
         return;
@@ -150,6 +156,16 @@ void RoomArms::AmmoTaken(std::int32_t gun, float now, RoomPacketSink& out) {
 
 void RoomArms::Grant(std::int32_t gun, float now, RoomPacketSink& out) {
     m_granted.push_back(gun);
+    Hand(gun, now, out);
+}
+
+void RoomArms::Rearm(float now) {
+    if (!m_granted.empty()) {
+        m_rearmAt = now;
+    }
+}
+
+void RoomArms::Hand(std::int32_t gun, float now, RoomPacketSink& out) {
     const RoomGun* row = FindRoomGun(gun);
     if (row == nullptr) {
         return;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     void Step(float now, RoomPacketSink& out);
     // Reloads, rockets and lock reports of the own player; false for a packet it takes no part in.
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out);
+    // The own player came back as another hero, whose kit has none of the handed guns: they are
+    // handed again with the room's next step, while the client still loads the new hero.
+    void Rearm(float now);
     // A gun the room handed the own player, which it may switch to.
     bool Granted(std::int32_t gun) const;
     // The own player took an ammunition box holding `gun`: a magazine's worth for it.
@@ -86,6 +90,7 @@ private:
         float last = 0;
     };
     void Grant(std::int32_t gun, float now, RoomPacketSink& out);
+    void Hand(std::int32_t gun, float now, RoomPacketSink& out);
     void Launch(std::span<const std::uint8_t> body, float now, RoomPacketSink& out);
     void Blow(const Rocket& rocket, float now, RoomPacketSink& out);
 
@@ -95,6 +100,7 @@ private:
     bool m_started = false;
     float m_start = 0;
     std::vector<std::int32_t> m_granted;
+    std::optional<float> m_rearmAt;
     std::vector<Rocket> m_flying;
     int m_reloads = 0;
     int m_rockets = 0;

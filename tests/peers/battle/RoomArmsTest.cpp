@@ -1,6 +1,7 @@
-// The battle room's weapons: the guns it hands the own player and when, its rockets' flight and
-// blast (the first wall, body or the end of the flight; enemies in reach hurt, mates spared), the
-// ammunition box's rounds, and the room taking a switch to a handed gun only once it was handed.
+// The battle room's weapons: the guns it hands the own player and when, again after a hero change,
+// its rockets' flight and blast (the first wall, body or the end of the flight; enemies in reach
+// hurt, mates spared), the ammunition box's rounds, and the room taking a switch to a handed gun
+// only once it was handed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,33 @@ TEST(RoomArms, TheGunsAreHandedInTheirOrderHalfLoaded) {
         EXPECT_EQ(changes[i].newweaponinfo().magazinecapacity(), FindRoomGun(order[i])->magazine);
         EXPECT_TRUE(arms.Granted(order[i]));
     }
+}
+
+// A hero change drops the handed guns with the old hero: those handed so far come again, once,
+// with the room's next step; nothing before anything was handed.
+TEST(RoomArms, AHeroChangeGetsTheHandedGunsAgainOnce) {
+    RoomArmsFixture fixture;
+    RoomArms arms = fixture.Make();
+    RoomArmsRecord out;
+    arms.Start(10.0f);
+    arms.Rearm(12.0f);
+    RoomArmsRun(arms, 10.0f, 14.9f, out);
+    EXPECT_TRUE(out.sent.empty());
+    // The shotgun and the launcher are out at 22 s; the hero changes at 24 s.
+    RoomArmsRun(arms, 15.0f, 23.9f, out);
+    out.sent.clear();
+    arms.Rearm(24.0f);
+    RoomArmsRun(arms, 24.0f, 26.9f, out);
+    const auto again = out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].newweaponinfo().weaponid(), RoomArms::kShotgun);
+    EXPECT_EQ(again[1].newweaponinfo().weaponid(), RoomArms::kLauncher);
+    EXPECT_EQ(again[1].changetype(), message::CustomEnum::weapon_add);
+    // The sniper still comes at its time, and only once.
+    RoomArmsRun(arms, 27.0f, 40.0f, out);
+    const auto all = out.All<message::SCP_ChangeWeapon>(ids::SCP_ChangeWeapon);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].newweaponinfo().weaponid(), RoomArms::kSniper);
 }
 
 // One rocket launched from the own player's eye along `velocity`: where and when it blows up,

@@ -35,20 +35,6 @@ RoomPoint HuntPoint(const message::Vector3Msg& v) {
 
 }  // namespace
 
-std::int32_t RoomHunt::NextSlotSkill(std::int32_t skill) {
-    switch (skill) {
-        case RoomSummons::kHookSkill:
-            return kKnifeSkill;
-        case kKnifeSkill:
-        case kCutSkill:
-            return kBackStrikeSkill;
-        case kBackStrikeSkill:
-            return kEnergyShieldSkill;
-        default:
-            return RoomSummons::kHookSkill;
-    }
-}
-
 std::int32_t RoomHunt::CoolDownAfter(std::int32_t skill) {
     return skill == RoomSummons::kHookSkill ? kHookCoolDown : kHuntCoolDown;
 }

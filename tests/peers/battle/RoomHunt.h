@@ -1,10 +1,10 @@
 #pragma once
-// The own player's skills on the hook's button, as the room serves them: after the hook comes the
-// flying knife. A knife that strikes an enemy marks it for a while and brings the cut, which
-// finishes the marked enemy; the cut, a knife that misses or a mark that runs out bring the back
-// strike (the client stands behind its target and strikes), then an energy shield, then the hook
-// again. Each aimed use puts the skill's own buff on the own player; the mark is the marked
-// enemy's buff.
+// The own player's skills on the hook's button, as the room serves them: after the hook and the
+// tactical visor (RoomVisor.h) comes the flying knife. A knife that strikes an enemy marks it for
+// a while and brings the cut, which finishes the marked enemy; the cut, a knife that misses or a
+// mark that runs out bring the back strike (the client stands behind its target and strikes), then
+// an energy shield, then the hook again. Each aimed use puts the skill's own buff on the own player; the mark
+// is the marked enemy's buff.
 //
 // No clock of its own: the knives in flight and the mark run on the battle clock handed in.
 
@@ -47,9 +47,6 @@ public:
     static constexpr std::int32_t kKnifeDamage = 20000;
     static constexpr std::int32_t kBackStrikeDamage = 60000;
 
-    // The hook's button after a use of `skill`: hook, knife, back strike, energy shield, hook (the
-    // cut, after a knife that struck, comes from the room later and is followed by the back strike).
-    static std::int32_t NextSlotSkill(std::int32_t skill);
     // Its cool-down in milliseconds.
     static std::int32_t CoolDownAfter(std::int32_t skill);
 

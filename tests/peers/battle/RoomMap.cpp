@@ -20,8 +20,9 @@ namespace {
 
 // The map's templates, its id in TableMap, and what counts as cover: a box rising this far above
 // the floor.
+// The vault marks and the dressing are the client's alone: no collider of theirs stands in a way.
 constexpr const char* kRoomMapTemplates[] = {"Scenes/Map_Yard/Ground", "Scenes/Map_Yard/Cover",
-                                             "Scenes/Map_Yard/Spawns"};
+                                             "Scenes/Map_Yard/Spawns", "Scenes/Map_Yard/Ledges"};
 constexpr std::int32_t kRoomMapId = 3;
 constexpr float kCoverRise = 0.5f;
 

@@ -581,6 +581,14 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     Later(object.until, Kind::End, index);
 }
 
+void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        if (m_objects[i].live) {
+            *into.Add() = m_objects[i].info;
+        }
+    }
+}
+
 bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                            RoomPacketSink& out) {
     if (msgType == summon_ids::CSP_UseSlot) {

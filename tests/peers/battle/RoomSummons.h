@@ -77,7 +77,8 @@ public:
     // The remote charge's use brings its detonator, whose use sets the charge off.
     static constexpr std::int32_t kChargeSkill = 7310;
     static constexpr std::int32_t kDetonateSkill = 7311;
-    static constexpr std::int32_t kItemSkills[] = {7306, kChargeSkill, kDetonateSkill, 7308, 7309, 7307};
+    static constexpr std::int32_t kItemSkills[] = {7306, 7320, kChargeSkill, kDetonateSkill,
+                                                   7308, 7309, 7307};
     static constexpr std::int32_t kItemsCarried = 9;
     static std::int32_t NextItemSkill(std::int32_t skill);
     // The slot as the room lists it: `skill` in slot `slotId` (the hook's or the item's), ready.
@@ -95,6 +96,9 @@ public:
     // A sighting (99) and the own player's item uses (1xx with an object); false for any other.
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                   RoomPacketSink& out);
+
+    // The objects live now, as a reconnect's snapshot lists them.
+    void ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const;
 
     int created() const { return m_created; }
     int sightings() const { return m_sightings; }

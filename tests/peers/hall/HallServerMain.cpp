@@ -27,7 +27,7 @@
 // message name, id, request id), and a "transcript from SECONDS" line before the address, its
 // start in seconds since the epoch, so that a script can place what it saw the client do.
 // "--drop-connections" serves nothing: every connection is accepted and closed at once (a server
-// that drops its clients). "--mode NAME" (time, kill, conflict, resource, attack-defence, conquer)
+// that drops its clients). "--mode NAME" (time, kill, conflict, resource, attack-defence, conquer, pick)
 // names that game mode's map and room type in the battle start (ModeScripts.h); an unknown name
 // exits 2. When KESTROW_BATTLE_SERVER names
 // the battle server's control port ("control=HOST:PORT", RoomLink.h), the server keeps a link to it:

@@ -1,0 +1,26 @@
+#pragma once
+// The battle HUD's markers as the headless player meets them: the lock panel over the enemy the
+// aim assist locked and the hurt marker pointing at an attacker, each pictured the first time it
+// shows and told once in the run's log; and the first of the own player's sounds.
+
+#include <functional>
+#include <string_view>
+
+namespace kestrow::app {
+
+class RunMarks {
+public:
+    // Once a battle frame; `report` takes a log line, `picture` a picture's name.
+    void Frame(const std::function<void(std::string_view)>& report,
+               const std::function<void(std::string_view)>& picture);
+
+    // The own player's sounds, `played` so far: told once, when the first one plays.
+    void Sounds(int played, const std::function<void(std::string_view)>& report);
+
+private:
+    bool m_soundHeard = false;
+    bool m_lockSeen = false;
+    bool m_hurtSeen = false;
+};
+
+}  // namespace kestrow::app

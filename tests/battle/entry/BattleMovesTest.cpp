@@ -1,0 +1,188 @@
+// The yard's obstacles in the whole client on the sample content against the loopback battle
+// server (its plain room: nobody fires back): the headless player's trips, made with the HUD's
+// joystick and jump button, run the local player at the low wall, which its vault mark turns into
+// a speed vault over it, and off the ledge, where the controller starts the parallel free fall
+// that holds the machine until the landing; a jump on open ground starts no fall.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/actions/Aim.h"
+#include "battle/player/InputManager.h"
+#include "battle/player/JumpTrigger.h"
+#include "battle/player/MainPlayerParts.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/PlayerEntity.h"
+#include "engine/Object.h"
+#include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/RunMoves.h"
+#include "tests/battle/entry/RoomEntry.h"
+#include "tests/peers/battle/BattleTestServer.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::app {
+namespace {
+
+using MovesServer = ::kestrow::testing::BattleTestServer;
+using battle::EActionState;
+
+// The yard, with its vault wall and its ledge.
+constexpr std::int32_t kYardMap = 3;
+
+class BattleMovesTest : public ::testing::Test {
+protected:
+    BattleMovesTest() {
+        loopback.clock()->Set(50.0);
+        battle.UseClock(loopback.clock());
+    }
+
+    void InRoom() {
+        battle.SetScript(MovesServer::Script::Plain);
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::nullopt,
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .transcript = false,
+                                  .report = {}});
+        ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+        kestrow::testing::EnterRoom(*client, match, battle.RoomInfo(MovesServer::Transport::Tcp, kYardMap),
+                                    kYardMap);
+        ASSERT_TRUE(Until([this] {
+            return In<GameplayState>() && State() != nullptr &&
+                   State()->actionStateType() == EActionState::Idle;
+        }));
+    }
+
+    // One frame of the trips, as the battle driver makes them with nothing else to do.
+    void Trip() {
+        auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
+        const battle::Aim* aim = battle::Aim::In(client->registry());
+        auto* input = client->registry().context().get<battle::InputManager>();
+        if (world == nullptr || world->mainPlayer() == nullptr || aim == nullptr || input == nullptr) {
+            return;
+        }
+        moves.Frame(client->entry().gameObject(), client->registry(), world->mainPlayer()->GetPosition(),
+                    aim->aimScreenPointToRay(), State(), true, *input, random,
+                    [this](std::string_view line) { lines.emplace_back(line); });
+    }
+
+    template <class S>
+    bool In() const {
+        return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
+    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Within(double seconds, const std::function<bool()>& done) { return loopback.Within(seconds, done); }
+    const battle::MainPlayerState* State() {
+        auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
+        const auto* own =
+            world != nullptr ? dynamic_cast<const battle::IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
+        return own != nullptr ? own->mainPlayerState() : nullptr;
+    }
+    engine::Vector3 Feet() {
+        return client->registry().GetProxy<battle::BattleSceneProxy>()->mainPlayer()->GetPosition();
+    }
+    std::string Lines() const {
+        std::string all;
+        for (const auto& line : lines) {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+    MovesServer battle;
+    std::shared_ptr<kestrow::testing::StandInMatch> match =
+        std::make_shared<kestrow::testing::StandInMatch>();
+    kestrow::testing::LoopbackHallClient loopback;
+    Client* client = nullptr;
+    RunMoves moves;
+    std::mt19937_64 random{1};
+    std::vector<std::string> lines;
+};
+
+// The trips over the yard: the vault mark charges while the player runs at the wall and the
+// machine vaults it over to the far face, back to Idle after the landing; off the ledge the fall
+// holds the main slot (no state changes while it lasts) until the player is down again.
+TEST_F(BattleMovesTest, TheRunAtTheWallVaultsItAndTheDropOffTheLedgeFallsUntilTheLanding) {
+    InRoom();
+    const battle::JumpTriggerComponent* mark = nullptr;
+    for (const auto* found : engine::Object::FindObjectsOfType<battle::JumpTriggerComponent>()) {
+        mark = found;
+    }
+    ASSERT_NE(mark, nullptr) << "the yard marks its low wall for a vault";
+    const engine::Vector3 wall = mark->frame()->position();
+
+    std::optional<float> vaultFrom;
+    std::optional<float> vaultTo;
+    bool vaultedBackToIdle = false;
+    std::optional<float> fallFrom;
+    float fallLowest = 1e9f;
+    bool otherStateInFall = false;
+    bool landedIdle = false;
+    EActionState before = EActionState::None;
+    ASSERT_TRUE(Within(60,
+                       [&] {
+                           Trip();
+                           const battle::MainPlayerState* state = State();
+                           if (state == nullptr) {
+                               return false;
+                           }
+                           const EActionState now = state->actionStateType();
+                           const float across = Feet().z - wall.z;
+                           if (now == EActionState::SpeedVault && !vaultFrom) {
+                               vaultFrom = across;
+                           }
+                           if (vaultFrom && !vaultTo && now == EActionState::Idle) {
+                               vaultTo = across;
+                               vaultedBackToIdle = true;
+                           }
+                           const bool falling = !state->canFreeFall();
+                           if (falling) {
+                               fallFrom = fallFrom.value_or(Feet().y);
+                               fallLowest = std::min(fallLowest, Feet().y);
+                               otherStateInFall = otherStateInFall || now != before;
+                           } else if (fallFrom && !landedIdle) {
+                               landedIdle = state->isOnGround() && now == EActionState::Idle;
+                           }
+                           before = now;
+                           return vaultTo.has_value() && landedIdle;
+                       }))
+        << Lines() << "at " << Feet().x << ", " << Feet().y << ", " << Feet().z;
+    ASSERT_TRUE(vaultFrom.has_value()) << Lines();
+    EXPECT_TRUE(vaultedBackToIdle);
+    EXPECT_LT(*vaultFrom * *vaultTo, 0.0f) << "the vault ends on the wall's other face";
+    ASSERT_TRUE(fallFrom.has_value()) << Lines();
+    EXPECT_GT(*fallFrom - fallLowest, 1.65f) << "the fall starts above the ledge's drop";
+    EXPECT_FALSE(otherStateInFall) << "the fall holds the machine until the landing";
+    EXPECT_NE(Lines().find("battle: action SpeedVault"), std::string::npos);
+    EXPECT_NE(Lines().find("battle: action FreeFall"), std::string::npos);
+}
+
+// A jump on open ground lands where it started from: no fall of its own.
+TEST_F(BattleMovesTest, AJumpOnOpenGroundStartsNoFall) {
+    InRoom();
+    ASSERT_TRUE(Within(2, [&] { return State()->isOnGround(); }));
+    ASSERT_TRUE(loopback.Press(RunMoves::kJumpButton));
+    bool left = false;
+    bool fell = false;
+    ASSERT_TRUE(Within(5, [&] {
+        left = left || !State()->isOnGround();
+        fell = fell || !State()->canFreeFall();
+        return left && State()->isOnGround();
+    }));
+    EXPECT_FALSE(fell);
+}
+
+}  // namespace
+}  // namespace kestrow::app
