@@ -463,14 +463,19 @@ void PlayBattle::PlayFrame() {
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
     // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
-    // is raised, nor in the middle of a fight (a skill's press and its cast keep the thumb off
-    // the fire button).
+    // is raised, nor while the fire button is held, nor in the middle of a fight (a skill's press
+    // and its cast keep the thumb off the fire button) unless it is aimed at the enemy under the
+    // crosshair, between two bursts.
     if (!self.arms.reloading() && !moving && !self.arms.launching()) {
+        const bool aimedAtEnemy = aim != nullptr && aim->aimTargetIsEnemy();
+        RunSkillButtons::Fight fight;
+        fight.onEnemy = aimedAtEnemy;
+        fight.fireDown = self.trigger.held();
+        fight.midFight = aimedAtEnemy || self.trigger.held() ||
+                         (self.sinceFire < kSkillAfterFireFrames && self.sinceSkill < kSkillPatienceFrames);
         self.skills.Step(
-            gameObject(), *world,
-            (aim != nullptr && aim->aimTargetIsEnemy()) || self.trigger.held() ||
-                (self.sinceFire < kSkillAfterFireFrames && self.sinceSkill < kSkillPatienceFrames),
-            [this](int count) { return Choose(count); }, [this](std::string_view line) { Report(line); });
+            gameObject(), *world, fight, [this](int count) { return Choose(count); },
+            [this](std::string_view line) { Report(line); });
     }
 }
 

@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "shell/RunHunt.h"
 
 namespace kestrow::app {
 
@@ -167,11 +168,13 @@ void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::Bat
     }
 }
 
-void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(driver, world, report);
     ReportMarkers(driver, report);
-    if (++m_frames < kLookFrames || fighting) {
+    // A look waits for the thumb to leave the fire button, and in a fight for an enemy under the
+    // crosshair: the first frame between two bursts may bring an aimed skill.
+    if (++m_frames < kLookFrames || fight.fireDown || (fight.midFight && !fight.onEnemy)) {
         return;
     }
     m_frames = 0;
@@ -187,24 +190,33 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     if (machine != nullptr && machine->currentUsingSkillID() != 0) {
         return;
     }
-    // Every ready button is used; which first, the run's seed chooses.
+    // Every ready button is used; which first, the run's seed chooses. In a fight the thumb leaves
+    // the fire button only for a skill aimed at the enemy under the crosshair.
     std::vector<const battle::SkillSlotBase*> ready;
+    std::vector<std::string> aimedAt;
     for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
         const data::battle::SlotData* slot = button->slotData();
         if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse()) {
+            continue;
+        }
+        const AimedSkillLook look = machine != nullptr && slot->tableSkill() != nullptr
+                                        ? LookAimedSkill(*machine, *slot->tableSkill())
+                                        : AimedSkillLook{};
+        if (look.aimed ? !(fight.onEnemy && look.ready) : fight.midFight) {
             continue;
         }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();
         const PressCheck check = button->isClickMode() ? CheckPressTarget(path) : CheckDragTarget(path);
         if (check.refusal.empty()) {
             ready.push_back(button);
+            aimedAt.push_back(look.what);
         }
     }
     if (ready.empty()) {
         return;
     }
-    const battle::SkillSlotBase& button =
-        *ready[static_cast<std::size_t>(choose(static_cast<int>(ready.size())))];
+    const auto chosen = static_cast<std::size_t>(choose(static_cast<int>(ready.size())));
+    const battle::SkillSlotBase& button = *ready[chosen];
     const std::string path = "GamePlayButtonView/" + button.gameObject().name();
     auto& press = driver.AddComponent<RunPresses>();
     press.SetLetGo(true);
@@ -216,7 +228,9 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
     }
     m_press = engine::Handle<RunPresses>(&press);
-    report(fmt::format("battle: skill {}", SkillName(*button.slotData())));
+    report(aimedAt[chosen].empty()
+               ? fmt::format("battle: skill {}", SkillName(*button.slotData()))
+               : fmt::format("battle: skill {} {}", SkillName(*button.slotData()), aimedAt[chosen]));
 }
 
 void RunSkillButtons::StepDead(battle::BattleSceneProxy& world, const Report& report) {

@@ -44,10 +44,20 @@ public:
     using Picture = std::function<void(std::string_view)>;
     void SetPicture(Picture picture) { m_picture = std::move(picture); }
 
+    // What the fight leaves the thumb this frame.
+    struct Fight {
+        // The crosshair rests on an enemy: a skill aimed at it may go.
+        bool onEnemy = false;
+        // The thumb is on the fire button: no skill starts.
+        bool fireDown = false;
+        // A fight under way (an enemy under the crosshair, a burst held or just fired): only the
+        // skills aimed at that enemy (the knife, the cut, the back strike) go, between two bursts.
+        bool midFight = false;
+    };
+
     // One frame of the living player: `driver` carries the presses; `choose(n)` picks one of n,
-    // drawn from the run's seed. While `fighting` (the crosshair on an enemy) the thumb stays on the fire
-    // button and no skill is started.
-    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, bool fighting,
+    // drawn from the run's seed.
+    void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
               const std::function<int(int)>& choose, const Report& report);
     // One frame of the dead player: its death traced to a summoned object is told once.
     void StepDead(battle::BattleSceneProxy& world, const Report& report);

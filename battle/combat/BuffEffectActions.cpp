@@ -27,10 +27,15 @@ using BuffActionText = data::battle::SkillConstString;
 
 // An effect line without allocating: the buff engine recomputes inside the frame.
 template <class... A>
-void LogBuffEffectLine(fmt::format_string<A...> format, A&&... args) {
+void LogBuffEffectLine(bool warning, fmt::format_string<A...> format, A&&... args) {
     std::array<char, 160> line{};
     const auto written = fmt::format_to_n(line.data(), line.size(), format, std::forward<A>(args)...);
-    engine::LogWarning(std::string_view(line.data(), std::min(written.size, line.size())));
+    const std::string_view text(line.data(), std::min(written.size, line.size()));
+    if (warning) {
+        engine::LogWarning(text);
+    } else {
+        engine::LogInfo(text);
+    }
 }
 
 template <class Fn>
@@ -319,23 +324,27 @@ bool BuffEffectActions::Known(std::string_view action) {
 void BuffEffectActions::ApplyEffect(std::int32_t effectID, data::PlayerData& playerData, std::int32_t scale) {
     const auto effect = BuffEffectRow::Get(effectID);
     if (!effect) {
-        LogBuffEffectLine("Battle: buff effect {} has no row; nothing applied on player {}", effectID,
+        LogBuffEffectLine(true, "Battle: buff effect {} has no row; nothing applied on player {}", effectID,
                           playerData.id);
         return;
     }
     if (effect->clampValueID != 0 && !config::TableSkillEffectClampValue::Get(effect->clampValueID)) {
-        LogBuffEffectLine("Battle: buff effect {} names clamp row {}, which is missing; nothing applied",
+        LogBuffEffectLine(true,
+                          "Battle: buff effect {} names clamp row {}, which is missing; nothing applied",
                           effectID, effect->clampValueID);
         return;
     }
     if (const BuffActionRow* row = FindBuffAction(effect->upAction)) {
         row->apply(*effect, playerData, scale);
+        LogBuffEffectLine(false, "Battle: buff effect {} ({}) applied on player {}", effectID, row->action,
+                          playerData.id);
     }
 }
 
 void BuffEffectActions::ResetDataByEffectType(std::string_view action, data::PlayerData& playerData) {
     if (const BuffActionRow* row = FindBuffAction(action)) {
         row->restore(playerData);
+        LogBuffEffectLine(false, "Battle: buff action {} restored on player {}", row->action, playerData.id);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/combat/SummonedAim.h"
 #include "battle/player/IPlayerDisplayObject.h"
+#include "battle/session/BattleEntity.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/physics/Physics.h"
 #include "engine/rendering/Renderer.h"
@@ -15,6 +16,31 @@ namespace {
 std::optional<engine::Vector3> CameraForward(const SummonedServices* services) {
     const auto ray = services != nullptr && services->crosshairRay ? services->crosshairRay() : std::nullopt;
     return ray ? std::optional<engine::Vector3>(ray->direction) : std::nullopt;
+}
+
+// The crosshair's point: the camera sees the thrower's back, so the ray goes on past the thrower's
+// own body (a knife aimed at it would fly backward).
+engine::Vector3 PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner) {
+    constexpr int kMostOwnBoxes = 16;
+    constexpr float kPastBox = 0.01f;
+    const engine::GameObject* own = &owner.transform().root().gameObject();
+    engine::Ray rest = ray;
+    float travelled = 0;
+    for (int i = 0; i <= kMostOwnBoxes && travelled < FlyKnifeBehaviour::kAimDistance; ++i) {
+        engine::physics::RaycastHit hit;
+        if (!engine::physics::Physics::Raycast(rest, hit, FlyKnifeBehaviour::kAimDistance - travelled,
+                                               FlyKnifeBehaviour::kAimMask)) {
+            break;
+        }
+        const engine::GameObject* root = hit.rootObject();
+        const BattleEntity* entity = root != nullptr ? root->GetComponent<BattleEntity>() : nullptr;
+        if (root != own && entity != &owner) {
+            return hit.point;
+        }
+        travelled += hit.distance + kPastBox;
+        rest = engine::Ray(ray.GetPoint(travelled), ray.direction);
+    }
+    return ray.GetPoint(FlyKnifeBehaviour::kAimDistance);
 }
 
 }  // namespace
@@ -75,10 +101,7 @@ void FlyKnifeBehaviour::Throw() {
     const auto ray = live != nullptr && live->crosshairRay ? live->crosshairRay() : std::nullopt;
     engine::Vector3 target = spawn + owner->transform().forward() * kAimDistance;
     if (ray) {
-        engine::physics::RaycastHit hit;
-        target = engine::physics::Physics::Raycast(*ray, hit, kAimDistance, kAimMask)
-                     ? hit.point
-                     : ray->GetPoint(kAimDistance);
+        target = PointPastOwner(*ray, *owner);
     }
     transform().SetPosition(spawn);
     if (target != spawn) {

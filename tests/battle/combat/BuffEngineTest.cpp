@@ -54,14 +54,24 @@ constexpr std::string_view kBuffEngineEffects = R"(
     {"id": 13, "upAction": "Fire_Speed_to", "effectValue": 2, "effectPer": 1},
     {"id": 14, "upAction": "Clip", "effectValue": 5, "effectPer": 100},
     {"id": 15, "upAction": "Stagger", "effectValue": 1, "effectPer": 1},
-    {"id": 16, "upAction": "Invisible", "effectValue": 1, "effectPer": 1})";
+    {"id": 16, "upAction": "Invisible", "effectValue": 1, "effectPer": 1},
+    {"id": 17, "upAction": "Fire_Rate", "effectValue": 20, "effectPer": 100},
+    {"id": 18, "upAction": "Recoil", "effectValue": -30, "effectPer": 100},
+    {"id": 19, "upAction": "Critical_Damage_Rate", "effectValue": 50, "effectPer": 2},
+    {"id": 20, "upAction": "noDelBullet", "effectValue": 1, "effectPer": 1},
+    {"id": 21, "upAction": "Fire_Speed", "effectValue": 20, "effectPer": 100},
+    {"id": 22, "upAction": "Full_stamina", "effectValue": 1, "effectPer": 1},
+    {"id": 23, "upAction": "Fire_Decelerate", "effectValue": 1, "effectPer": 1})";
 
 constexpr std::string_view kBuffEngineBuffs = R"(
     {"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]}, {"id": 106, "effectID": [6]},
     {"id": 107, "effectID": [7]}, {"id": 108, "effectID": [8], "lastTime": 5000, "particles": 30},
     {"id": 109, "effectID": [9]}, {"id": 110, "effectID": [10]}, {"id": 111, "effectID": [11]},
     {"id": 112, "effectID": [99]}, {"id": 113, "effectID": [12]}, {"id": 115, "effectID": [15, 15]},
-    {"id": 116, "effectID": [16], "isCleanNearDead": 1, "endParticles": 31})";
+    {"id": 116, "effectID": [16], "isCleanNearDead": 1, "endParticles": 31},
+    {"id": 117, "effectID": [17]}, {"id": 118, "effectID": [18]}, {"id": 119, "effectID": [19]},
+    {"id": 120, "effectID": [20]}, {"id": 121, "effectID": [21]}, {"id": 122, "effectID": [22]},
+    {"id": 123, "effectID": [23]})";
 
 // Guns 101 to 103 alike: attack 100, a magazine of 30, a 2.5 s reload, five speeds.
 TGunInfo BuffedGun(int gunID = 101) {
@@ -70,6 +80,8 @@ TGunInfo BuffedGun(int gunID = 101) {
     info.hitValue = 40;
     info.rechargeCd = 2.5f;
     info.magazineCapacity = 30;
+    info.fireRate = 10;
+    info.recoilUp = 2;
     return info;
 }
 
@@ -180,6 +192,58 @@ TEST_F(BuffEngineTest, EachGunActionChangesItsValueOnEveryCarriedGunAndRestoresI
             EXPECT_FLOAT_EQ(c.read(*gun), before) << "gun " << gun->weaponID();
         }
     }
+}
+
+// What the sample skills' buffs carry, each arriving as the skill packet announces it and
+// leaving by removal: the value it changes, and the value its removal leaves.
+TEST_F(BuffEngineTest, EachKindASkillsBuffCarriesChangesItsValueOnArrivalAndItsRemovalRestoresIt) {
+    struct Case {
+        const char* what;
+        int buff;
+        std::function<float(NetPlayerCtrl&)> read;
+        float before;
+        float applied;
+        float after;
+    };
+    const auto gun = [this](NetPlayerCtrl& player) -> const GunData& {
+        return *f.values(player.playerData()->id).GetWeaponData(101);
+    };
+    const Case cases[] = {
+        {"the fire rate, a share of the raw one", 117,
+         [&](NetPlayerCtrl& p) { return gun(p).currentGunAttribute().fireRate; }, 10, 12, 10},
+        {"the recoil, not floored", 118,
+         [&](NetPlayerCtrl& p) { return gun(p).currentGunAttribute().recoilUp; }, 2, 1.4f, 2},
+        {"a shot that keeps its bullet", 120,
+         [&](NetPlayerCtrl& p) { return gun(p).fireReduceBullet ? 1.f : 0.f; }, 1, 0, 1},
+        {"the firing move speed", 121,
+         [&](NetPlayerCtrl& p) { return gun(p).currentGunAttribute().fireMaxMoveSpeed; }, 5, 6, 5},
+        // A full gauge is not taken back.
+        {"the sprint gauge filled", 122, [](NetPlayerCtrl& p) { return p.playerData()->rushPower; }, 10, 100,
+         100},
+        {"a slowing of the fire that changes nothing here", 123,
+         [&](NetPlayerCtrl& p) { return gun(p).currentGunAttribute().fireRate; }, 10, 10, 10},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetPlayerCtrl& player = Player(++id);
+        player.playerData()->SetMaxRushPower(100);
+        player.playerData()->SetCurrentRushPower(10);
+        EXPECT_FLOAT_EQ(c.read(player), c.before);
+        Arrive(id, 50, c.buff, 7);
+        EXPECT_FLOAT_EQ(c.read(player), c.applied);
+        Buffs(id).RemoveBuff(50, c.buff, 7);
+        EXPECT_FLOAT_EQ(c.read(player), c.after);
+    }
+    // The crit-damage multiplier is raised from the one its crit-damage value gives, and comes back.
+    NetPlayerCtrl& player = Player(40);
+    const float rate = gun(player).currentGunAttribute().critDamageRate;
+    Arrive(40, 50, 119, 7);
+    EXPECT_GT(gun(player).currentGunAttribute().critDamageRate, rate);
+    Buffs(40).RemoveBuff(50, 119, 7);
+    EXPECT_FLOAT_EQ(gun(player).currentGunAttribute().critDamageRate, rate);
+    EXPECT_TRUE(Logged("Battle: buff effect 17 (Fire_Rate) applied on player 21"));
+    EXPECT_TRUE(Logged("Battle: buff action Fire_Rate restored on player 21"));
 }
 
 TEST_F(BuffEngineTest, TheSlotCooldownShareAppliesToTheValueSoFarAndTheVisorNeedsNoGun) {

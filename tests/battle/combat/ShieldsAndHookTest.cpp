@@ -1,6 +1,6 @@
-// The riot shield, the energy shield and the hook as their owners make them in a world: where they
-// go, what they report, the shield's one drop and fall, the energy shield's colour and the hook's
-// flight back or to its target.
+// The riot shield, the energy shield, the hook and the flying knife as their owners make them in a
+// world: where they go, what they report, the shield's one drop and fall, the energy shield's
+// colour, the hook's flight back or to its target and the knife's aim past its thrower.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "CSP_UseSlot.pb.h"
 #include "battle/combat/EnergyShieldBehaviour.h"
 #include "battle/combat/HookBehaviour.h"
+#include "battle/combat/RPGBehaviour.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/combat/SummonedWorld.h"
 #include "engine/Engine.h"
@@ -31,6 +32,7 @@ constexpr int kShieldOther = 8;
 constexpr int kShieldRiotRow = 81;
 constexpr int kShieldEnergyRow = 111;
 constexpr int kShieldHookRow = 121;
+constexpr int kShieldKnifeRow = 101;
 constexpr int kShieldRiotSkill = 510;
 constexpr int kShieldSlot = 2;
 
@@ -42,6 +44,9 @@ protected:
         AddRow(kShieldRiotRow, ESummoned::RiotShield, "summoned/riot");
         AddRow(kShieldEnergyRow, ESummoned::EnergyShield, "summoned/energy").workRadius = 2.5f;
         AddRow(kShieldHookRow, ESummoned::Hook, "summoned/hook").throwSpeed = 10;
+        SummonedRow& knife = AddRow(kShieldKnifeRow, ESummoned::FlyKnife, "summoned/knife");
+        knife.throwSpeed = 30;
+        knife.createPosOffset = {0, 1.5f, 0.5f};
         SkillLook riot;
         riot.id = kShieldRiotSkill;
         riot.summonedId = kShieldRiotRow;
@@ -59,6 +64,7 @@ protected:
         engine::GameObject& hook = assets->AddTemplate("summoned/hook");
         hook.AddComponent<engine::physics::Rigidbody>();
         hook.AddComponent<engine::rendering::LineRenderer>();
+        assets->AddTemplate("summoned/knife").AddComponent<engine::physics::Rigidbody>();
 
         auto services = std::make_shared<SummonedServices>();
         services->client = net.facade->context();
@@ -276,6 +282,27 @@ TEST_F(ShieldsAndHookTest, AHookAimedAtTheOpenSkyFliesTowardsTheFarPointOfTheRay
     ASSERT_TRUE(use.ParseFromString(net.Sent().back().body));
     EXPECT_EQ(use.motioninfo().type(), message::CustomEnum::motion_type_straightLine);
     EXPECT_NEAR(use.motioninfo().startvelocity().z(), expected.z * 10, 1e-3f);
+}
+
+TEST_F(ShieldsAndHookTest, AKnifeFliesAtWhatTheCrosshairShowsBeyondItsThrowersOwnBody) {
+    NetPlayerCtrl& owner = Player(kShieldOwner, true);
+    // The camera behind the thrower looks through its body at a wall 10 m ahead.
+    engine::GameObject& body = engine::GameObject::Create("Box_chest", &owner.transform());
+    body.transform().SetLocalPosition({0, 1.5f, 0});
+    body.SetLayer(10);
+    body.AddComponent<engine::physics::BoxCollider>().size = {1, 1, 1};
+    engine::GameObject& wall = engine::GameObject::Create("wall");
+    wall.transform().SetPosition({0, 1.5f, 10});
+    wall.AddComponent<engine::physics::BoxCollider>().size = {4, 4, 1};
+    Step(0.02f);
+    ray = engine::Ray({0, 1.5f, -3}, {0, 0, 1});
+    auto* knife = Make<FlyKnifeBehaviour>(owner, kShieldKnifeRow, 1204, 7);
+    ASSERT_NE(knife, nullptr);
+    EXPECT_GT(knife->transform().forward().z, 0.99f) << "not back at its thrower";
+    message::CSP_UseSlot use;
+    ASSERT_TRUE(use.ParseFromString(net.Sent().back().body));
+    EXPECT_NEAR(use.motioninfo().startvelocity().z(), 30, 0.1f);
+    EXPECT_EQ(use.motioninfo().type(), message::CustomEnum::motion_type_straightLine);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomArms.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomLife.h"
 #include "tests/peers/battle/RoomRoster.h"
 #include "tests/peers/battle/RoomSummons.h"
@@ -171,6 +172,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     message::CSP_ChangeWeapon weaponIn;
     message::SCP_ChangeWeapon weaponOut;
     RoomSummons summons;
+    // The own player's knife, cut and back strike.
+    RoomHunt hunt;
     // Downs, rescues, executions, protection ends, the robot's turn and the frame records.
     RoomLife life;
     std::vector<RoomLife::Body> bodies;
@@ -186,9 +189,25 @@ struct BattleScript::Impl final : RoomSummonsRoom {
           checks(map.cover),
           arms(ArmsOf(*this)),
           summons(chosen.seed, chosen.notice),
+          hunt(chosen.notice),
           life(chosen.notice),
           visor(chosen.notice),
           roster(chosen.notice) {}
+
+    // A back strike puts the own player behind its target, where the client stands it: its next
+    // moves go on from there.
+    void LeapBehind(std::optional<std::int32_t> target, float now) {
+        Fighter& own = fighters.front();
+        const Fighter* enemy = target ? Find(*target) : nullptr;
+        if (enemy == nullptr || !Alive(own)) {
+            return;
+        }
+        constexpr float kBehind = 1.2f;
+        constexpr float kRadians = 0.01745329f;
+        own.at = {enemy->at.x - std::sin(enemy->yaw * kRadians) * kBehind, enemy->at.y,
+                  enemy->at.z - std::cos(enemy->yaw * kRadians) * kBehind};
+        checks.Place(kOwnPlayerId, own.at, now, own.gun->id);
+    }
 
     // --- what the summoned objects ask of the room ---
 
@@ -930,6 +949,10 @@ bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, flo
             m_impl->OwnWeapon(body, out);
             return true;
         default:
+            if (m_impl->hunt.OnClient(msgType, body, now, *m_impl, out)) {
+                m_impl->LeapBehind(m_impl->hunt.TakeLeap(), now);
+                return true;
+            }
             return m_impl->visor.OnClient(msgType, body, now, out) ||
                    m_impl->summons.OnClient(msgType, body, now, *m_impl, out) ||
                    m_impl->arms.OnClient(msgType, body, now, out) ||
@@ -978,6 +1001,7 @@ void BattleScript::Step(float now, RoomPacketSink& out) {
     impl.ApplyLife(now, out);
     impl.Supplies(now, out);
     impl.summons.Step(now, impl, out);
+    impl.hunt.Step(now, impl, out);
     impl.arms.Step(now, out);
     impl.visor.Step(now, out);
     impl.roster.WatchRescue(impl.life, impl.Bodies(), now, out);
@@ -1052,6 +1076,10 @@ int BattleScript::hitsAccepted() const {
 
 int BattleScript::hitsRefused() const {
     return m_impl->checks.hitsRefused();
+}
+
+const RoomHunt& BattleScript::hunt() const {
+    return m_impl->hunt;
 }
 
 const RoomChecks& BattleScript::checks() const {

@@ -49,6 +49,8 @@ class NavMesh;
 
 namespace kestrow::testing {
 
+class RoomHunt;
+
 // The fight map as the room knows it: its walkable surface (the one the client builds at loading),
 // the boxes that give cover and each team's spawn points.
 struct RoomMap {
@@ -167,6 +169,8 @@ public:
     int hitsAccepted() const;
     int hitsRefused() const;
     const RoomChecks& checks() const;
+    // The own player's knife, cut and back strike as the room served them.
+    const RoomHunt& hunt() const;
 
 private:
     struct Impl;

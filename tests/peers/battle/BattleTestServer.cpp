@@ -66,6 +66,7 @@
 #include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomRoster.h"
 #include "tests/peers/battle/RoomVisor.h"
 #include "tests/peers/battle/TeachScript.h"
@@ -958,6 +959,9 @@ struct BattleTestServer::Impl {
                                      : RoomVisor::NextSecondSkill(use.skillid()));
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        if (BattleScripted() && use.slotid() == RoomSummons::kHookSlot) {
+            slot.mutable_slotinfo()->set_skillcooldowntime(RoomHunt::CoolDownAfter(use.skillid()));
+        }
         if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
             // The next item comes soon, the charge's detonator at once.
             slot.mutable_slotinfo()->set_skillcooldowntime(use.skillid() == RoomSummons::kChargeSkill ? 0

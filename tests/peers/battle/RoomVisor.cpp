@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "CSP_SkillLock.pb.h"
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomSummons.h"
 
 namespace kestrow::testing {
@@ -20,7 +23,21 @@ namespace visor_ids = ::kestrow::protocol::ids;
 }  // namespace
 
 std::int32_t RoomVisor::NextSecondSkill(std::int32_t skill) {
-    return skill == RoomSummons::kHookSkill ? kSkill : skill == kSkill ? RoomSummons::kHookSkill : skill;
+    // The cut comes from the room when a knife strikes; after it the turn goes on as after the knife.
+    constexpr std::array<std::pair<std::int32_t, std::int32_t>, 6> kTurn{{
+        {RoomSummons::kHookSkill, kSkill},
+        {kSkill, RoomHunt::kKnifeSkill},
+        {RoomHunt::kKnifeSkill, RoomHunt::kBackStrikeSkill},
+        {RoomHunt::kCutSkill, RoomHunt::kBackStrikeSkill},
+        {RoomHunt::kBackStrikeSkill, RoomHunt::kEnergyShieldSkill},
+        {RoomHunt::kEnergyShieldSkill, RoomSummons::kHookSkill},
+    }};
+    for (const auto& [used, next] : kTurn) {
+        if (used == skill) {
+            return next;
+        }
+    }
+    return skill;
 }
 
 RoomVisor::RoomVisor(std::function<void(const std::string&)> notice) : m_notice(std::move(notice)) {

@@ -1,9 +1,9 @@
 #pragma once
-// The own player's tactical visor: its hero's second skill button holds the hook and the visor in
-// turn, each use bringing the other. A use of the visor (123, answered by the server as any slot
-// use) puts the visor's buff on the own player (53) for the buff row's time, and the room takes it
-// off when that time is up (64); the client's report of the players it locked then (111) is told.
-// The room script owns it.
+// The own player's tactical visor: its hero's second skill button holds the hook, the visor, the
+// flying knife, the back strike and an energy shield in turn (RoomHunt.h). A use of the visor (123, answered
+// by the server as any slot use) puts the visor's buff on the own player (53) for the buff row's time, and
+// the room takes it off when that time is up (64); the client's report of the players it locked then (111) is
+// told. The room script owns it.
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +25,9 @@ public:
     static constexpr std::int32_t kSkill = 7201;
     static constexpr std::int32_t kBuff = 72011;
     static constexpr std::int32_t kBuffMilliseconds = 6000;
-    // The skill the second skill button holds after a use of `skill`: the hook and the visor take
-    // turns; any other stays.
+    // The skill the second skill button holds after a use of `skill`: hook, visor, knife, back
+    // strike, energy shield, hook (the cut, which a knife's hit brings, is followed by the back
+    // strike); any other stays.
     static std::int32_t NextSecondSkill(std::int32_t skill);
 
     explicit RoomVisor(std::function<void(const std::string&)> notice);

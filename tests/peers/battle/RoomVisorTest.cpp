@@ -1,6 +1,6 @@
-// The own player's tactical visor in the room: the second skill button's hook and visor take
-// turns, a visor use puts its buff on the own player and the room takes it off when its time is
-// up, and the client's lock report is told.
+// The own player's tactical visor in the room: the second skill button's turn through the hook,
+// the visor and the aimed skills, a visor use puts its buff on the own player and the room takes
+// it off when its time is up, and the client's lock report is told.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "SCP_SkillSynchronization.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
+#include "tests/peers/battle/RoomHunt.h"
 #include "tests/peers/battle/RoomSummons.h"
 #include "tests/peers/battle/RoomVisor.h"
 
@@ -45,13 +46,17 @@ std::vector<std::uint8_t> SlotUse(std::int32_t skill) {
     return Bytes(use);
 }
 
-TEST(RoomVisor, TheSecondSkillButtonHoldsTheHookAndTheVisorInTurn) {
+TEST(RoomVisor, TheSecondSkillButtonTurnsFromTheHookThroughTheVisorAndTheAimedSkillsBackToTheHook) {
     struct Case {
         std::int32_t used;
         std::int32_t next;
     };
     for (const Case c :
-         {Case{RoomSummons::kHookSkill, RoomVisor::kSkill}, Case{RoomVisor::kSkill, RoomSummons::kHookSkill},
+         {Case{RoomSummons::kHookSkill, RoomVisor::kSkill}, Case{RoomVisor::kSkill, RoomHunt::kKnifeSkill},
+          Case{RoomHunt::kKnifeSkill, RoomHunt::kBackStrikeSkill},
+          Case{RoomHunt::kCutSkill, RoomHunt::kBackStrikeSkill},
+          Case{RoomHunt::kBackStrikeSkill, RoomHunt::kEnergyShieldSkill},
+          Case{RoomHunt::kEnergyShieldSkill, RoomSummons::kHookSkill},
           Case{RoomSummons::kItemSkills[0], RoomSummons::kItemSkills[0]}}) {
         EXPECT_EQ(RoomVisor::NextSecondSkill(c.used), c.next) << c.used;
     }
