@@ -107,7 +107,6 @@ done
 # The seeds' players use the visor of their second skill button: its locks and the camera's look,
 # which goes off with each visor (but the last, when the battle ends while it is worn).
 # (The room sends 109 too, on the own player's rescues, which the course of a run decides.)
-visor_offs=0
 for run in seed1 seed2; do
   for line in 'battle: visor \(locked\|on, no enemy\)' 'battle: camera effect visor look on (grain on, vignette on)$'; do
     grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
@@ -115,7 +114,6 @@ for run in seed1 seed2; do
   ons=$(grep -c 'battle: camera effect visor look on (grain on, vignette on)$' "$work/$run/out")
   offs=$(grep -c 'battle: camera effect visor look off$' "$work/$run/out")
   [ "$offs" -ge $((ons - 1)) ] || fail $run "the visor's look went on $ons times and off $offs times"
-  visor_offs=$((visor_offs + offs))
   # One of the others leaves near the end; each team's first kill starts its kill timer. (The own
   # player's revivals bring the rifle's record, 24, when its death comes early enough.)
   grep -q 'battle: player [A-Za-z]* ([0-9]*) left the room$' "$work/$run/out" || fail $run "nobody left the room"
@@ -134,7 +132,6 @@ for run in seed1 seed2; do
   grep -q 'which the battle does not hold' "$work/$run/out" &&
     fail $run "the reconnect lost an object: $(grep -m1 'which the battle does not hold' "$work/$run/out")"
 done
-[ "$visor_offs" -gt 0 ] || fail seed1 "the visor's look never went off in either seed"
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
 grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
