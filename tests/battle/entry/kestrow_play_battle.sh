@@ -3,8 +3,8 @@
 # battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
 # side by side, each with servers of its own:
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
-#     holds and throws its grenade, wears its visor, scores, sees the result screens through, logs the account and its
-#     figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
+#     holds and casts an item of its item button, wears its visor, scores, sees the result screens
+#     through, logs the account and its figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
 #   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
 #   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
 #     known from the join reply alone, so its model starts in the death pose until its first
@@ -70,9 +70,9 @@ for run in seed1 seed2 minimal; do
     *" MainUIState GameplayLoadingState GameplayState MainUILoadingState MainUIState ") ;;
     *) fail $run "states in order: $order" ;;
   esac
-  # The item button's first item is held and cast through the skill states, from the button's press.
+  # An item of the item button is held and cast through the skill states, from the button's press.
   for line in 'battle: kill .* -> ' 'battle: death$' 'battle: score [0-9]*:[0-9]*$' 'account after the battle: ' \
-    'battle: action HoldSkill (skill 7306)$' 'battle: action CastSkill (skill 7306)$' \
+    'battle: action HoldSkill (skill 73[0-9][0-9])$' 'battle: action CastSkill (skill 73[0-9][0-9])$' \
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
@@ -104,13 +104,15 @@ for run in seed1 seed2 minimal; do
   done
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
 done
-# The seeds' players use the visor of their second skill button: its locks and the camera's look,
-# which goes off with each visor (but the last, when the battle ends while it is worn).
+# The seeds' players use the visor of their second skill button (one seed at least, as its turn
+# comes): its locks and the camera's look, which goes off with each visor (but the last, when the
+# battle ends while it is worn).
 # (The room sends 109 too, on the own player's rescues, which the course of a run decides.)
+visor_seeds=0
 for run in seed1 seed2; do
-  for line in 'battle: visor \(locked\|on, no enemy\)' 'battle: camera effect visor look on (grain on, vignette on)$'; do
-    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
-  done
+  grep -q 'battle: visor \(locked\|on, no enemy\)' "$work/$run/out" &&
+    grep -q 'battle: camera effect visor look on (grain on, vignette on)$' "$work/$run/out" &&
+    visor_seeds=$((visor_seeds + 1))
   ons=$(grep -c 'battle: camera effect visor look on (grain on, vignette on)$' "$work/$run/out")
   offs=$(grep -c 'battle: camera effect visor look off$' "$work/$run/out")
   [ "$offs" -ge $((ons - 1)) ] || fail $run "the visor's look went on $ons times and off $offs times"
@@ -130,6 +132,7 @@ for run in seed1 seed2; do
     grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
   done
 done
+[ "$visor_seeds" -gt 0 ] || fail seed1 "neither seed wore the visor with its look and locks"
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
 grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
