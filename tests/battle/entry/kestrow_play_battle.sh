@@ -76,10 +76,6 @@ for run in seed1 seed2 minimal; do
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
-  # The item button's second item, the seeker mine, finds its route while held.
-  case $run in
-    seed*) grep -q 'battle: seeker mine route of [0-9]* points' "$out" || fail $run "no seeker mine route" ;;
-  esac
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in
@@ -133,6 +129,10 @@ for run in seed1 seed2; do
   done
 done
 [ "$visor_seeds" -gt 0 ] || fail seed1 "neither seed wore the visor with its look and locks"
+# The item button's second item, the seeker mine, finds its route while held (in one seed at least,
+# as the button's turn comes).
+grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" ||
+  fail seed1 "no seeker mine route in either seed"
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
 grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
