@@ -30,6 +30,7 @@ namespace {
 constexpr std::string_view kHandInButton = "ResourceModeView/SubmitButton";
 constexpr int kPressWaitFrames = 90;
 // Frames into the first hand-in before it is called off (the room takes a few seconds for one).
+constexpr int kCallOffFrames = 20;
 
 const framework::MediatorBase* RunModeModule(const framework::Context& context, const std::string& name) {
     auto* registry = context.registryOrNull();
@@ -127,6 +128,23 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
     if (m_pressWait > 0) {
         --m_pressWait;
     }
+    // A while into the first hand-in the button reads cancel: pressed once, the hand-in stops.
+    const auto* world = context.proxy<battle::BattleSceneProxy>();
+    const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+    const auto* own = player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
+    m_handInFrames = own != nullptr && own->isSubmitingResource ? m_handInFrames + 1 : 0;
+    if (!m_calledOff && m_handIns == 1 && m_handInFrames >= kCallOffFrames && m_press.Get() == nullptr &&
+        FindPressTarget(kHandInButton) != nullptr) {
+        m_calledOff = true;
+        m_pressWait = kPressWaitFrames;
+        report("battle: call off the hand-in");
+        auto& press = driver.AddComponent<RunPresses>();
+        press.SetLetGo(true);
+        press.SetPresses(
+            {TimedPress{std::string(kHandInButton), engine::Time::realtimeSinceStartupAsDouble()}});
+        m_press = engine::Handle<RunPresses>(&press);
+        return std::nullopt;
+    }
     if (view->CanSubmit()) {
         if (m_press.Get() == nullptr && m_pressWait == 0 && FindPressTarget(kHandInButton) != nullptr) {
             m_pressWait = kPressWaitFrames;
@@ -140,9 +158,6 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
         }
         return std::nullopt;
     }
-    const auto* world = context.proxy<battle::BattleSceneProxy>();
-    const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
-    const auto* own = player != nullptr ? dynamic_cast<const data::PlayerData*>(player->data.get()) : nullptr;
     if (own != nullptr && own->isAlive() && !own->isSubmitingResource && own->ownResourcesScore() > 0) {
         return zone->center();
     }

@@ -3,7 +3,9 @@
 // battle's scene shows through (camera, listener, the map's dressing) once, the mode's HUD, the
 // camps' mode scores as they change (where they are not the kills) and the mode's last scores at
 // the battle's end; carrying resource points it walks to the open recovery zone and, inside it,
-// presses the HUD's hand-in button; in the pick-weapon mode it picks up guns (RunPick).
+// presses the HUD's hand-in button; the first hand-in it calls off once with the same button and
+// starts again, as a player who changes its mind; in the pick-weapon mode it picks up guns
+// (RunPick).
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +47,9 @@ private:
     int m_handIns = 0;
     int m_pressWait = 0;
     engine::Handle<RunPresses> m_press;
+    // Frames of the hand-in under way, and whether the first was called off.
+    int m_handInFrames = 0;
+    bool m_calledOff = false;
     RunPick m_pick;
 };
 

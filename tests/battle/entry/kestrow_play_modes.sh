@@ -4,9 +4,10 @@
 # their own: each loads its mode's map, opens its mode's HUD, plays the mode's states to the room's
 # end and the result screens, and exits 0 back in the hall. The conflict zone's score ends its room
 # early with the own camp's win; the attackers take both sites; in the resource mode the player
-# hands its carried points in from the HUD and the room's counts at its end show the exchange, the
-# destructible's damage and destruction; in the pick-weapon mode (the time mode's HUD) the player
-# presses the pick button at a weapon drop, the room answers and the gun comes into its hand.
+# hands its carried points in from the HUD (calling the first hand-in off once and starting it
+# again) and the room's counts at its end show the exchange, the destructible's damage and
+# destruction; in the pick-weapon mode (the time mode's HUD) the player presses the pick button at a
+# weapon drop, the room answers and the gun comes into its hand.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -81,9 +82,10 @@ grep -q 'room over, team 1 won after \(1[0-9]\|2[0-9]\) s' "$work/conflict/battl
   fail conflict "the zone's score did not end the room early for the own camp"
 grep -q 'room over, team 2 won' "$work/attack-defence/battle" || fail attack-defence "the defenders kept a site"
 grep -q 'battle: hand in the carried points$' "$work/resource/out" || fail resource "no hand-in pressed"
+grep -q 'battle: call off the hand-in$' "$work/resource/out" || fail resource "the first hand-in was not called off"
 grep -q 'battle: mode ResourceMode ended at 35:10,' "$work/resource/out" || fail resource "the points were not handed in"
 counts=$(grep "^loopback battle server: at the room's end" "$work/resource/battle")
-for id in 87 88 91 92 93 95; do
+for id in 87 88 89 90 91 92 93 95; do
   case " $counts" in
     *" ${id}x"*) ;;
     *) fail resource "no packet $id among the room's counts: $counts" ;;

@@ -9,8 +9,9 @@
 // up by the own player (22), who then carries kCarried points (95); from the third second recovery
 // zone 0 (around the own spawn) is open. A hand-in (91) is
 // answered at once (92) and ends with the points handed in (93) kRecoverySeconds later; a cancel
-// (89) is answered (90) and ends the hand-in. A destructible object is damaged (87) at the second
-// second and destroyed (88) at the third.
+// (89) is answered (90) and ends the hand-in. Until points are handed in, a new wave brings the
+// points again every kWaveSeconds (a death on the way loses them). A destructible object is
+// damaged (87) at the second second and destroyed (88) at the third.
 #include <optional>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -91,6 +92,7 @@ private:
 
 constexpr std::int32_t kCarried = 35;
 constexpr float kRecoverySeconds = 3.0f;
+constexpr int kWaveSeconds = 20;
 constexpr std::int32_t kResourceDropId = 5001;
 constexpr std::int32_t kResourceDropRow = 3;
 constexpr std::int32_t kDestructibleId = 1;
@@ -116,6 +118,8 @@ public:
     void Second(const ModeClock& clock, message::BattleModeInfo& state, ModeAnswers& out) override {
         if (clock.second == 1) {
             Drops(clock.now, out);
+            Carry(kCarried, out);
+        } else if (clock.second % kWaveSeconds == 1 && m_handedIn == 0 && !m_handInSince) {
             Carry(kCarried, out);
         } else if (clock.second == 2) {
             message::SCP_DestructibleItemStatusUpdate hit;

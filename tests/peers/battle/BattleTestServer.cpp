@@ -1307,6 +1307,15 @@ struct BattleTestServer::Impl {
         if (mode != nullptr && mode->seat != nullptr) {
             mode->seat(snapshot.playerid(), *snapshot.mutable_weaponinfo());
         }
+        // A mode's second skill starts its turn at the back strike: the quick battle's short turn
+        // never gets there.
+        if (mode != nullptr && seat.playerId == kOwnPlayerId) {
+            for (message::SlotInfo& slot : *snapshot.mutable_slotinfo()) {
+                if (slot.slotid() == RoomSummons::kHookSlot) {
+                    RoomSummons::OwnSlot(slot, RoomSummons::kHookSlot, RoomHunt::kBackStrikeSkill);
+                }
+            }
+        }
         return snapshot;
     }
 
