@@ -127,6 +127,10 @@ for run in seed1 seed2; do
   for line in 'battle: link to the room lost, reconnecting$' 'battle: back in the room$'; do
     grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
   done
+  # Until the room's answer, frames of objects made while the link was down are dropped; after it
+  # the snapshot has made every object the room still holds.
+  lost=$(sed -n '/battle: back in the room$/,$p' "$work/$run/out" | grep -m1 'which the battle does not hold')
+  [ -z "$lost" ] || fail $run "the reconnect lost an object: $lost"
 done
 [ "$visor_seeds" -gt 0 ] || fail seed1 "neither seed wore the visor with its look and locks"
 # The item button's second item, the seeker mine, finds its route while held (in one seed at least,
