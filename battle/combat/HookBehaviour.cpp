@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/util/SceneObjectHelper.h"
+#include "battle/combat/SummonedAim.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Time.h"
@@ -45,11 +46,8 @@ void HookBehaviour::Throw() {
     const std::optional<engine::Ray> aim =
         live != nullptr && live->crosshairRay ? live->crosshairRay() : std::nullopt;
     const engine::Ray ray = aim ? *aim : engine::Ray(start, owner->transform().forward());
-    engine::Vector3 target = ray.GetPoint(kAimDistance);
-    engine::physics::RaycastHit hit;
-    if (engine::physics::Physics::Raycast(ray, hit, kAimDistance, kCanHitMask)) {
-        target = hit.point;
-    }
+    // Past the thrower's own body, as the knife aims.
+    const engine::Vector3 target = SummonedAim::PointPastOwner(ray, *owner, kAimDistance, kCanHitMask);
     transform().SetPosition(start);
     transform().LookAt(target);
     m_velocity = transform().forward().normalized() * summoned->throwSpeed;

@@ -18,31 +18,6 @@ std::optional<engine::Vector3> CameraForward(const SummonedServices* services) {
     return ray ? std::optional<engine::Vector3>(ray->direction) : std::nullopt;
 }
 
-// The crosshair's point: the camera sees the thrower's back, so the ray goes on past the thrower's
-// own body (a knife aimed at it would fly backward).
-engine::Vector3 PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner) {
-    constexpr int kMostOwnBoxes = 16;
-    constexpr float kPastBox = 0.01f;
-    const engine::GameObject* own = &owner.transform().root().gameObject();
-    engine::Ray rest = ray;
-    float travelled = 0;
-    for (int i = 0; i <= kMostOwnBoxes && travelled < FlyKnifeBehaviour::kAimDistance; ++i) {
-        engine::physics::RaycastHit hit;
-        if (!engine::physics::Physics::Raycast(rest, hit, FlyKnifeBehaviour::kAimDistance - travelled,
-                                               FlyKnifeBehaviour::kAimMask)) {
-            break;
-        }
-        const engine::GameObject* root = hit.rootObject();
-        const BattleEntity* entity = root != nullptr ? root->GetComponent<BattleEntity>() : nullptr;
-        if (root != own && entity != &owner) {
-            return hit.point;
-        }
-        travelled += hit.distance + kPastBox;
-        rest = engine::Ray(ray.GetPoint(travelled), ray.direction);
-    }
-    return ray.GetPoint(FlyKnifeBehaviour::kAimDistance);
-}
-
 }  // namespace
 
 void RPGBehaviour::Init() {
@@ -101,7 +76,7 @@ void FlyKnifeBehaviour::Throw() {
     const auto ray = live != nullptr && live->crosshairRay ? live->crosshairRay() : std::nullopt;
     engine::Vector3 target = spawn + owner->transform().forward() * kAimDistance;
     if (ray) {
-        target = PointPastOwner(*ray, *owner);
+        target = SummonedAim::PointPastOwner(*ray, *owner, kAimDistance, kAimMask);
     }
     transform().SetPosition(spawn);
     if (target != spawn) {

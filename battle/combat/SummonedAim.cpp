@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/util/Utility.h"
+#include "battle/session/BattleEntity.h"
+#include "engine/physics/Physics.h"
 
 namespace kestrow::battle {
 
@@ -15,6 +17,29 @@ engine::Vector3 SummonedAim::SpawnPoint(const PlayerCtrlBase& owner, const Summo
 engine::Quaternion SummonedAim::AimRotation(const engine::Vector3& forward, float throwAngle) {
     return engine::Quaternion::LookRotation(forward) *
            engine::Quaternion::AngleAxis(throwAngle, engine::Vector3::right());
+}
+
+engine::Vector3 SummonedAim::PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner,
+                                            float distance, int mask) {
+    constexpr int kMostOwnBoxes = 16;
+    constexpr float kPastBox = 0.01f;
+    const engine::GameObject* own = &owner.transform().root().gameObject();
+    engine::Ray rest = ray;
+    float travelled = 0;
+    for (int i = 0; i <= kMostOwnBoxes && travelled < distance; ++i) {
+        engine::physics::RaycastHit hit;
+        if (!engine::physics::Physics::Raycast(rest, hit, distance - travelled, mask)) {
+            break;
+        }
+        const engine::GameObject* root = hit.rootObject();
+        const BattleEntity* entity = root != nullptr ? root->GetComponent<BattleEntity>() : nullptr;
+        if (root != own && entity != &owner) {
+            return hit.point;
+        }
+        travelled += hit.distance + kPastBox;
+        rest = engine::Ray(ray.GetPoint(travelled), ray.direction);
+    }
+    return ray.GetPoint(distance);
 }
 
 float SummonedAim::SignedAngle(float degrees) {

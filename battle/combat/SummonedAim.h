@@ -18,6 +18,10 @@ struct SummonedAim {
     static engine::Vector3 SpawnPoint(const PlayerCtrlBase& owner, const SummonedRow& row);
     // Facing `forward`, turned by `throwAngle` degrees about its own right axis.
     static engine::Quaternion AimRotation(const engine::Vector3& forward, float throwAngle);
+    // What the crosshair's ray shows within `distance` on `mask`: the camera sees the thrower's
+    // back, so the ray goes on past the thrower's own body (aimed at it, a throw flies backward).
+    static engine::Vector3 PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner, float distance,
+                                          int mask);
     // A local Euler angle as a signed angle in (-180, 180].
     static float SignedAngle(float degrees);
     // Seconds of a placement flight passed at `now`; other players' objects are shown `delay`

@@ -284,9 +284,10 @@ TEST_F(ShieldsAndHookTest, AHookAimedAtTheOpenSkyFliesTowardsTheFarPointOfTheRay
     EXPECT_NEAR(use.motioninfo().startvelocity().z(), expected.z * 10, 1e-3f);
 }
 
-TEST_F(ShieldsAndHookTest, AKnifeFliesAtWhatTheCrosshairShowsBeyondItsThrowersOwnBody) {
+// The camera behind the thrower looks through its body at a wall 10 m ahead: a throw aimed along
+// the crosshair goes to the wall, not back at the body.
+TEST_F(ShieldsAndHookTest, KnifeAndHookFlyAtWhatTheCrosshairShowsBeyondTheThrowersOwnBody) {
     NetPlayerCtrl& owner = Player(kShieldOwner, true);
-    // The camera behind the thrower looks through its body at a wall 10 m ahead.
     engine::GameObject& body = engine::GameObject::Create("Box_chest", &owner.transform());
     body.transform().SetLocalPosition({0, 1.5f, 0});
     body.SetLayer(10);
@@ -296,13 +297,29 @@ TEST_F(ShieldsAndHookTest, AKnifeFliesAtWhatTheCrosshairShowsBeyondItsThrowersOw
     wall.AddComponent<engine::physics::BoxCollider>().size = {4, 4, 1};
     Step(0.02f);
     ray = engine::Ray({0, 1.5f, -3}, {0, 0, 1});
-    auto* knife = Make<FlyKnifeBehaviour>(owner, kShieldKnifeRow, 1204, 7);
-    ASSERT_NE(knife, nullptr);
-    EXPECT_GT(knife->transform().forward().z, 0.99f) << "not back at its thrower";
-    message::CSP_UseSlot use;
-    ASSERT_TRUE(use.ParseFromString(net.Sent().back().body));
-    EXPECT_NEAR(use.motioninfo().startvelocity().z(), 30, 0.1f);
-    EXPECT_EQ(use.motioninfo().type(), message::CustomEnum::motion_type_straightLine);
+    struct Throw {
+        const char* what;
+        SummonedBehaviourBase* made;
+        float speed;
+    };
+    const Throw throws[] = {
+        {"knife", Make<FlyKnifeBehaviour>(owner, kShieldKnifeRow, 1204, 7), 30},
+        {"hook", Make<HookBehaviour>(owner, kShieldHookRow, 1205, 7), 10},
+    };
+    for (const Throw& thrown : throws) {
+        SCOPED_TRACE(thrown.what);
+        ASSERT_NE(thrown.made, nullptr);
+        // Its spawn point lies a little aside of the ray: towards the wall, nearly straight ahead.
+        EXPECT_GT(thrown.made->transform().forward().z, 0.95f) << "not back at its thrower";
+    }
+    // Each use went out with its flight towards the wall.
+    ASSERT_GE(net.Sent().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        message::CSP_UseSlot use;
+        ASSERT_TRUE(use.ParseFromString(net.Sent()[net.Sent().size() - 2 + i].body));
+        EXPECT_GT(use.motioninfo().startvelocity().z(), 0.95f * throws[i].speed) << throws[i].what;
+        EXPECT_EQ(use.motioninfo().type(), message::CustomEnum::motion_type_straightLine);
+    }
 }
 
 }  // namespace
