@@ -136,25 +136,13 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
     if (!m_calledOff && m_handIns == 1 && m_handInFrames >= kCallOffFrames && m_press.Get() == nullptr &&
         FindPressTarget(kHandInButton) != nullptr) {
         m_calledOff = true;
-        m_pressWait = kPressWaitFrames;
-        report("battle: call off the hand-in");
-        auto& press = driver.AddComponent<RunPresses>();
-        press.SetLetGo(true);
-        press.SetPresses(
-            {TimedPress{std::string(kHandInButton), engine::Time::realtimeSinceStartupAsDouble()}});
-        m_press = engine::Handle<RunPresses>(&press);
+        PressHandIn(driver, report, "battle: call off the hand-in");
         return std::nullopt;
     }
     if (view->CanSubmit()) {
         if (m_press.Get() == nullptr && m_pressWait == 0 && FindPressTarget(kHandInButton) != nullptr) {
-            m_pressWait = kPressWaitFrames;
             ++m_handIns;
-            report("battle: hand in the carried points");
-            auto& press = driver.AddComponent<RunPresses>();
-            press.SetLetGo(true);
-            press.SetPresses(
-                {TimedPress{std::string(kHandInButton), engine::Time::realtimeSinceStartupAsDouble()}});
-            m_press = engine::Handle<RunPresses>(&press);
+            PressHandIn(driver, report, "battle: hand in the carried points");
         }
         return std::nullopt;
     }
@@ -162,6 +150,15 @@ std::optional<engine::Vector3> RunModes::Step(const framework::Context& context,
         return zone->center();
     }
     return std::nullopt;
+}
+
+void RunModes::PressHandIn(engine::GameObject& driver, const Report& report, std::string_view line) {
+    m_pressWait = kPressWaitFrames;
+    report(line);
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
+    press.SetPresses({TimedPress{std::string(kHandInButton), engine::Time::realtimeSinceStartupAsDouble()}});
+    m_press = engine::Handle<RunPresses>(&press);
 }
 
 }  // namespace kestrow::app

@@ -40,6 +40,9 @@ public:
                                         bool ended, const Report& report);
 
 private:
+    // Presses the hand-in button (cancel while a hand-in is under way) and leaves it a while.
+    void PressHandIn(engine::GameObject& driver, const Report& report, std::string_view line);
+
     bool m_sceneTold = false;
     bool m_hudTold = false;
     bool m_endTold = false;
