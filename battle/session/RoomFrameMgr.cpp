@@ -8,6 +8,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "SCP_SummonedCreate.pb.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Log.h"
 #include "framework/log/LogComponent.h"
@@ -180,21 +181,48 @@ void RoomFrameMgr::updateFrame() {
 }
 
 bool RoomFrameMgr::AddBatteryRobotMoveFrame(int uID, const ItemMoveFrame& frame) {
-    return AddItemFrame(m_batteryRototMoveFrameManager, ItemFrameKind::batteryRobot, uID, frame);
+    return AddItemFrame(m_batteryRototMoveFrameManager, ItemFrameKind::batteryRobot, uID, frame, true);
 }
 
 bool RoomFrameMgr::AddPathfindingMinedMoveFrame(int uID, const ItemMoveFrame& frame) {
-    return AddItemFrame(m_pathfindingMinedMoveFrameManager, ItemFrameKind::pathfindingMine, uID, frame);
+    return AddItemFrame(m_pathfindingMinedMoveFrameManager, ItemFrameKind::pathfindingMine, uID, frame, true);
+}
+
+std::optional<std::pair<int, float>> RoomFrameMgr::PendingCreation(int uID) const {
+    for (const auto& [player, queue] : m_playerPendingQueue) {
+        for (const PendingFrame& pending : *queue) {
+            const google::protobuf::Message* body = pending.netMsg.get();
+            if (body != nullptr && body->GetDescriptor() == message::SCP_SummonedCreate::descriptor() &&
+                static_cast<const message::SCP_SummonedCreate&>(*body).motioninfo().uid() == uID) {
+                return std::pair{pending.playerID, pending.serverTime};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool RoomFrameMgr::AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID,
-                                const ItemMoveFrame& frame) {
+                                const ItemMoveFrame& frame, bool mayWait) {
     using Log = framework::LogComponent;
     auto it = managers.find(uID);
     if (it == managers.end()) {
         // Only an object the world holds gets a manager: unknown ids would each keep one.
         auto world = m_world.lock();
         if (!world || world->GetSummonedData(uID) == nullptr) {
+            // A creation still waiting for its server time (the clock behind the room's, a slow
+            // frame) keeps the frame behind it, to be added once the object is made.
+            const auto creation = mayWait ? PendingCreation(uID) : std::nullopt;
+            if (creation) {
+                // Robots and seeker mines both move by the robot's move packet.
+                const int proto = protocol::ids::SCP_BatteryRobotMoveSync;
+                AddPendingFrame(
+                    [this, &managers, kind, uID,
+                     frame](const std::shared_ptr<const google::protobuf::Message>&) {
+                        AddItemFrame(managers, kind, uID, frame, false);
+                    },
+                    proto, nullptr, 0, std::max(frame.serverTime, creation->second), creation->first, false);
+                return true;
+            }
             Log::LogException(
                 nullptr, "move frame of summoned object {0}, which the battle does not hold; dropped", uID);
             return false;

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/session/BattleContext.h"
@@ -68,7 +70,8 @@ public:
     void PlayAllBufferedFireMessage(int firePlayerID);
     bool HavePendingFrameByMsg(const google::protobuf::Message* msg) const;
     // A move frame of a self-moving object; its manager is made on the object's first frame, and
-    // only for an object the world holds. False when the frame was dropped.
+    // only for an object the world holds or whose creation is queued (the frame then waits behind
+    // it). False when the frame was dropped.
     bool AddBatteryRobotMoveFrame(int uID, const ItemMoveFrame& frame);
     bool AddPathfindingMinedMoveFrame(int uID, const ItemMoveFrame& frame);
     // The kinds' own managers; the base places the body only.
@@ -101,7 +104,11 @@ private:
     bool DropAfterBattleEnd();
     void RunFrame(const PendingFrame& frame);
     using ItemManagers = std::unordered_map<int, std::unique_ptr<RoomItemSyncFrameManager>>;
-    bool AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID, const ItemMoveFrame& frame);
+    // `mayWait`: a frame of an object whose creation is still queued waits behind it.
+    bool AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int uID, const ItemMoveFrame& frame,
+                      bool mayWait);
+    // The queue and server time of the queued creation of object `uID`, if one is queued.
+    std::optional<std::pair<int, float>> PendingCreation(int uID) const;
     // Steps each manager; a manager whose object left the world goes with it.
     void UpdateItemManagers(ItemManagers& managers);
 

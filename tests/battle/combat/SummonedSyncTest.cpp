@@ -481,6 +481,41 @@ TEST_F(SummonedSyncTest, MoveFramesGoOnlyToHeldObjectsAndGoWithThem) {
     EXPECT_EQ(queue->ItemFrameManagerCount(), 0);
 }
 
+// The battle clock behind the room's (a slow frame, a clock just set again): the object's first
+// move frames come while its creation still waits for its server time, and wait behind it.
+TEST_F(SummonedSyncTest, MoveFramesOfAnObjectWhoseCreationWaitsArePlayedOnceItIsMade) {
+    serverTime = 9;
+    Arrive<SC_SummonedCreatecs>(Create(1551, kRobotRow, kSyncOtherId, 10));
+    message::SCP_BatteryRobotMoveSync frame;
+    frame.set_itemuid(1551);
+    frame.set_summonedtype(message::CustomEnum::battery);
+    frame.mutable_bodydirection()->set_z(1);
+    // One frame of the creation's own time, one just after it.
+    for (const float at : {10.0f, 10.1f}) {
+        frame.set_servertime(at);
+        frame.mutable_bodyposition()->set_x(at == 10.0f ? 1.0f : 3.0f);
+        Arrive<SC_BatteryRobotMoveSync>(frame);
+    }
+    queue->updateFrame();
+    EXPECT_EQ(world->GetSummonedData(1551), nullptr);
+    EXPECT_EQ(queue->ItemFrameManagerCount(), 0);
+    serverTime = 10.3f;
+    queue->updateFrame();
+    ASSERT_NE(world->GetSummonedData(1551), nullptr);
+    EXPECT_EQ(queue->ItemFrameManagerCount(), 1);
+    serverTime = 10.5f;
+    queue->updateFrame();
+    auto* robot = dynamic_cast<SummonedBehaviourBase*>(world->GetSummonedController(1551));
+    ASSERT_NE(robot, nullptr);
+    EXPECT_FLOAT_EQ(robot->transform().position().x, 3) << "it reached its last frame";
+    EXPECT_EQ(f.fixture.log().CountContaining("which the battle does not hold"), 0u);
+
+    // A frame of an object neither held nor queued is still dropped with its line.
+    frame.set_itemuid(1552);
+    Arrive<SC_BatteryRobotMoveSync>(frame);
+    EXPECT_EQ(f.fixture.log().CountContaining("summoned object 1552, which the battle does not hold"), 1u);
+}
+
 TEST_F(SummonedSyncTest, AnObjectsFramesAreBounded) {
     Made(1601, kRobotRow);
     message::SCP_BatteryRobotMoveSync frame;
