@@ -74,7 +74,8 @@ endif()
 # targets carry the fuzzer's coverage hooks (-fsanitize=fuzzer-no-link, kestrow_fuzz_coverage in
 # KestrowTargets.cmake), which the test executables leave to the sanitizer runtime's empty
 # defaults, and only the fuzz targets link libFuzzer and its main. Test code is not instrumented:
-# no fuzzer runs it, and the hooks were a fifth of its compile.
+# no fuzzer runs it, and the hooks were a fifth of its compile. The instrumented code is compiled
+# at -O1 and the test code at the tree's -O0.
 if(KESTROW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KESTROW_FUZZ needs clang")

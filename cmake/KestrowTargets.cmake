@@ -37,10 +37,12 @@ function(kestrow_unity target)
 endfunction()
 
 # kestrow_fuzz_coverage(TARGET): the fuzzer's coverage hooks on a target's own code, in the fuzz
-#   tree only (KestrowOptions.cmake).
+#   tree only (KestrowOptions.cmake), and that code optimised at -O1: unoptimised, the room targets
+#   (ten players made and taken down for every input) ran 13 to 76 inputs a second against 69 to
+#   200, and the battle program's code took 311 MB against 80, most of each target's memory.
 function(kestrow_fuzz_coverage target)
   if(KESTROW_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -O1)
   endif()
 endfunction()
 

@@ -15,8 +15,9 @@
 # time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
 # compilers and test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
 # only (-g1, enough for their stack traces) and compile unoptimised (-O0: optimising the
-# instrumented code took half their build, and the tests run fast enough without), and the tsan
-# tree is removed once its phase has passed, so the run holds one big tree at a time.
+# instrumented code took half their build, and the tests run fast enough without), but for the
+# libraries and fuzz targets of the asan tree, which the fuzzers run (-O1: KestrowTargets.cmake),
+# and the tsan tree is removed once its phase has passed, so the run holds one big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

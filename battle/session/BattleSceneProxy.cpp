@@ -289,6 +289,13 @@ void BattleSceneProxy::ForgetSummonedEnded(int uuID) {
     m_endedSummoned.erase(uuID);
 }
 
+void BattleSceneProxy::ForgetAllSummonedEnded() {
+    KESTROW_PATCHABLE(BattleSceneProxy, ForgetAllSummonedEnded);
+    m_endedSummoned.clear();
+    m_endedRing.clear();
+    m_endedNext = 0;
+}
+
 SubManager<SummonedEntity>::List& BattleSceneProxy::GetAllSummonedController(data::battle::ESummoned type) {
     KESTROW_PATCHABLE(BattleSceneProxy, GetAllSummonedController, type);
     auto& list = m_summonSubManager->GetListFromPool();

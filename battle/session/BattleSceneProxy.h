@@ -224,6 +224,8 @@ public:
     bool IsSummonedEnded(int uuID) const;
     // The death replay makes an ended object again.
     void ForgetSummonedEnded(int uuID);
+    // No id counts as ended any more, as in a battle just entered (a room reused for another run).
+    void ForgetAllSummonedEnded();
     // The summoned objects of an item type (None: all), in a list given back at the next walk.
     SubManager<SummonedEntity>::List& GetAllSummonedController(data::battle::ESummoned type);
     // A server status that came while the object had no model; applied once it is made.

@@ -13,6 +13,8 @@
 #include "tests/battle/hud/HudValuesRoom.h"
 #include "tests/fuzz/CombatRoom.h"
 #include "tests/fuzz/FuzzRoomDigest.h"
+#include "tests/fuzz/SkillRoom.h"
+#include "tests/fuzz/SummonedRoom.h"
 
 namespace kestrow::fuzz {
 namespace {
@@ -65,6 +67,26 @@ TEST(FuzzRoomsTest, TheCombatRoomIsPutBackBetweenInputs) {
     ASSERT_NE(RunFresh<combat::CombatRoom>(dead), RunFresh<combat::CombatRoom>(shots));
     ExpectReusedRunsMatchFresh<combat::CombatRoom>({dead, shots});
     ExpectReusedRunsMatchFresh<combat::CombatRoom>({shots, dead});
+}
+
+TEST(FuzzRoomsTest, TheSkillRoomIsPutBackBetweenInputs) {
+    // A shield made and ended leaves the freed model's parent behind; a buff then another input.
+    const std::string uses = Seed("battle_skills/seed_uses");
+    const std::string buffs = Seed("battle_skills/seed_buffs");
+    ASSERT_FALSE(uses.empty());
+    ASSERT_FALSE(buffs.empty());
+    ExpectReusedRunsMatchFresh<skills::SkillRoom>({uses, uses, buffs});
+    ExpectReusedRunsMatchFresh<skills::SkillRoom>({buffs, uses});
+}
+
+TEST(FuzzRoomsTest, TheSummonedRoomIsPutBackBetweenInputs) {
+    // An end before its creation leaves the id ended; the next input makes that id and moves it.
+    const std::string endFirst = Seed("summoned_packets/seed_end_first");
+    const std::string lifecycle = Seed("summoned_packets/seed_lifecycle");
+    ASSERT_FALSE(endFirst.empty());
+    ASSERT_FALSE(lifecycle.empty());
+    ExpectReusedRunsMatchFresh<summoned::SummonedRoom>({endFirst, lifecycle});
+    ExpectReusedRunsMatchFresh<summoned::SummonedRoom>({lifecycle, endFirst});
 }
 
 // The HUD room as the HUD target runs it: the records, then what they left on the players and the

@@ -36,7 +36,10 @@ struct JoinedRoom : battle::testing::PlayersFixture {
     // Back to an empty room; `settle` runs after the frames that end what the input left going.
     void Reset(const std::function<void()>& settle = {}) {
         session.queue()->Destroy();
+        session.queue()->Init();
         world->RemoveAllSummoned();
+        // An id an input ended would refuse the next input's creation of it.
+        world->ForgetAllSummonedEnded();
         world->ClearAll(true);
         players.ClearAllPlayerData(true);
         Frame();
@@ -74,6 +77,9 @@ struct RealPlayersRoom : JoinedRoom {
         world = std::make_shared<battle::BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);
         session.Install(*network, world);
+        // The parent of the pooled and freed models, which the first freed model makes otherwise
+        // and which stays for the world's life: every input then starts with it.
+        world->preloadParent();
     }
 
     // The client's own summoned services on the room's tables and server clock.

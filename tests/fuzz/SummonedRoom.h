@@ -98,7 +98,9 @@ struct SummonedRoom : RealPlayersRoom {
         });
     }
 
-    void Check() {
+    // `afterPass`: the queue's pass ran since the last packet; a manager whose object ended goes at
+    // the next pass, so only then must every manager follow a live record.
+    void Check(bool afterPass) {
         for (const auto& item : world->summonSubManager().items()) {
             // An object in the world without its record was made from nothing.
             if (item && item->data && world->GetSummonedData(item->data->id) == nullptr) {
@@ -111,7 +113,7 @@ struct SummonedRoom : RealPlayersRoom {
         }
         const auto& queue = *session.queue();
         if (queue.TotalPending() > queue.QueueCount() * battle::RoomFrameMgr::kMaxFramesPerPlayer ||
-            queue.ItemFrameManagerCount() > static_cast<int>(world->summonedDataCount())) {
+            (afterPass && queue.ItemFrameManagerCount() > static_cast<int>(world->summonedDataCount()))) {
             std::abort();
         }
     }
@@ -121,6 +123,9 @@ struct SummonedRoom : RealPlayersRoom {
     std::string Run(const std::uint8_t* data, std::size_t size) {
         Fill();
         serverTime = 0;
+        // The world counts for its whole life; an input's share of it shows what it made.
+        const int made = world->summonedMade();
+        const int ended = world->summonedEnded();
         // Kinds past the packets step the clock and walk the world (the queues and the move frames
         // run there).
         ForEachRecord(data, size, 0, [this](const Record& record) {
@@ -130,17 +135,20 @@ struct SummonedRoom : RealPlayersRoom {
                 Frame();
                 world->UpdateEntities();
                 world->FixedUpdateEntities();
+                Check(true);
             } else {
                 Deliver(*network, net::EConnection::Gameplay, packets[record.kind].id,
                         packets[record.kind].make, record);
+                Check(false);
             }
-            Check();
         });
         serverTime += 1000;
         Frame();
         world->UpdateEntities();
-        Check();
-        std::string produced = RoomDigest(*this);
+        Check(true);
+        std::string produced = RoomDigest(*this) + "summoned made " +
+                               std::to_string(world->summonedMade() - made) + " ended " +
+                               std::to_string(world->summonedEnded() - ended) + "\n";
         Reset();
         return produced;
     }

@@ -429,6 +429,22 @@ TEST_F(SummonedSyncTest, EndedIdsAreRememberedUpToTheirBound) {
     EXPECT_TRUE(world->IsSummonedEnded(BattleSceneProxy::kMaxEndedRemembered + 1));
 }
 
+TEST_F(SummonedSyncTest, ForgettingTheEndsLetsEndedIdsBeMadeAgainWithinTheBound) {
+    for (int id = 1; id <= BattleSceneProxy::kMaxEndedRemembered + 2; ++id) {
+        world->RemoveSummoned(id);
+    }
+    world->ForgetAllSummonedEnded();
+    EXPECT_FALSE(world->IsSummonedEnded(5));
+    Made(5, kGrenadeRow);
+    EXPECT_NE(world->GetSummonedData(5), nullptr);
+    // The bound counts from nothing again: the first end after the forgetting is the oldest.
+    for (int id = 10001; id <= 10000 + BattleSceneProxy::kMaxEndedRemembered + 1; ++id) {
+        world->RemoveSummoned(id);
+    }
+    EXPECT_FALSE(world->IsSummonedEnded(10001));
+    EXPECT_TRUE(world->IsSummonedEnded(10002));
+}
+
 TEST_F(SummonedSyncTest, BadMotionRecordsAreRefusedWithALineEach) {
     struct Case {
         const char* name;

@@ -217,6 +217,7 @@ public:
             }
         }
         session.queue()->Destroy();
+        session.queue()->Init();
         world->ClearAll(true);
         players.ClearAllPlayerData(true);
         Frame();
