@@ -61,6 +61,7 @@ void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
         graphic.m_registered = true;
         m_graphics.push_back(&graphic);
         m_drawOrderStale = true;
+        m_clipStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
@@ -68,6 +69,7 @@ void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
         graphic.m_registered = false;
         EraseValue(m_graphics, &graphic);
         m_drawOrderStale = true;
+        m_clipStale = true;
     }
     if (graphic.m_queuedForRebuild) {
         graphic.m_queuedForRebuild = false;
@@ -133,10 +135,12 @@ void CanvasUpdateRegistry::UnregisterEventSystem(EventSystem& eventSystem) {
 void CanvasUpdateRegistry::RegisterRectMask(RectMask2D& mask) {
     if (std::find(m_rectMasks.begin(), m_rectMasks.end(), &mask) == m_rectMasks.end()) {
         m_rectMasks.push_back(&mask);
+        m_clipStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterRectMask(RectMask2D& mask) {
     EraseValue(m_rectMasks, &mask);
+    m_clipStale = true;
 }
 
 MaterialPtr CanvasUpdateRegistry::MaskedMaterial(const MaterialPtr& base, int stencilDepth,
@@ -281,13 +285,36 @@ void CanvasUpdateRegistry::ApplyClipping() {
     }
     // An enabled mask is registered, so an object holding none of the registered ones has no mask
     // to apply: the per-frame walk skips the component search there, and graphics that are not
-    // drawn skip the cast.
-    m_maskHolders.clear();
-    for (const RectMask2D* mask : m_rectMasks) {
-        m_maskHolders.push_back(&mask->transform());
+    // drawn skip the cast. A graphic with no registered mask's object above it is never clipped:
+    // the walk over its parents is made again only when the structure or the registrations change.
+    const std::uint64_t structure =
+        m_graphics.empty() ? 0 : m_graphics.front()->gameObject().hierarchyVersion();
+    if (m_clipStale || structure != m_clipStructure) {
+        m_clipStale = false;
+        m_clipStructure = structure;
+        m_maskHolders.clear();
+        for (const RectMask2D* mask : m_rectMasks) {
+            m_maskHolders.push_back(&mask->transform());
+        }
+        std::sort(m_maskHolders.begin(), m_maskHolders.end(), std::less<>());
+        m_clipCandidates.clear();
+        for (Graphic* g : m_graphics) {
+            bool below = false;
+            for (const Transform* t = g->transform().parent(); t != nullptr && !below; t = t->parent()) {
+                below = std::binary_search(m_maskHolders.begin(), m_maskHolders.end(), t, std::less<>());
+            }
+            if (below) {
+                m_clipCandidates.push_back(g);
+                continue;
+            }
+            CanvasRenderer& r = g->canvasRenderer();
+            if (r.hasRectClipping() || r.cull()) {
+                r.DisableRectClipping();
+                r.SetCull(false);
+            }
+        }
     }
-    std::sort(m_maskHolders.begin(), m_maskHolders.end(), std::less<>());
-    for (Graphic* g : m_graphics) {
+    for (Graphic* g : m_clipCandidates) {
         CanvasRenderer& r = g->canvasRenderer();
         Canvas* canvas = g->depth() >= 0 ? g->canvas() : nullptr;
         const MaskableGraphic* maskable = canvas != nullptr ? g->AsMaskable() : nullptr;

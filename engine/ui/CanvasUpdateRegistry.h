@@ -98,7 +98,12 @@ private:
     std::vector<Handle<RectTransform>> m_layoutQueue;
     std::vector<Handle<RectTransform>> m_layoutWork;
     std::vector<RectMask2D*> m_rectMasks;
-    std::vector<const Transform*> m_maskHolders;  // scratch of ApplyClipping
+    // The registered masks' objects, sorted, and the graphics with one of them above: both kept
+    // while the world's structure and the registered graphics and masks stay as they were.
+    std::vector<const Transform*> m_maskHolders;
+    std::vector<Graphic*> m_clipCandidates;
+    std::uint64_t m_clipStructure = 0;
+    bool m_clipStale = true;
     std::vector<BaseRaycaster*> m_raycasters;
     std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;
