@@ -49,11 +49,14 @@ void CanvasUpdateRegistry::RegisterCanvas(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
         m_canvases.push_back(&canvas);
         m_drawOrderStale = true;
+        m_rootsStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterCanvas(Canvas& canvas) {
     EraseValue(m_canvases, &canvas);
+    EraseValue(m_rootCanvases, &canvas);
     m_drawOrderStale = true;
+    m_rootsStale = true;
 }
 
 void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
@@ -178,9 +181,23 @@ void CanvasUpdateRegistry::PerformUpdate() {
 }
 
 void CanvasUpdateRegistry::PlaceRootCanvases() {
-    for (std::size_t i = 0; i < m_canvases.size(); ++i) {
-        Canvas* canvas = m_canvases[i];
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+    // Which canvases are roots changes only with the structure or with the enabled canvases.
+    const std::uint64_t structure =
+        m_canvases.empty() ? 0 : m_canvases.front()->gameObject().hierarchyVersion();
+    if (m_rootsStale || structure != m_rootsStructure) {
+        m_rootsStale = false;
+        m_rootsStructure = structure;
+        m_rootCanvases.clear();
+        for (Canvas* canvas : m_canvases) {
+            if (canvas->isRootCanvas()) {
+                m_rootCanvases.push_back(canvas);
+            }
+        }
+    }
+    // Index loop: a placement may register or drop a canvas.
+    for (std::size_t i = 0; i < m_rootCanvases.size(); ++i) {
+        Canvas* canvas = m_rootCanvases[i];
+        if (canvas->isActiveAndEnabled()) {
             canvas->UpdateRootPlacement();
         }
     }

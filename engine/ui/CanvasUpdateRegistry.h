@@ -92,6 +92,11 @@ private:
     void RebuildGraphics();
 
     std::vector<Canvas*> m_canvases;
+    // The root ones among them, kept while the world's structure and the registered canvases
+    // stay as they were (a canvas is registered while enabled).
+    std::vector<Canvas*> m_rootCanvases;
+    std::uint64_t m_rootsStructure = 0;
+    bool m_rootsStale = true;
     std::vector<Graphic*> m_graphics;
     std::vector<Graphic*> m_rebuildQueue;
     std::vector<Handle<Graphic>> m_fading;
