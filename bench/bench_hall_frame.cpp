@@ -5,13 +5,17 @@
 //   BM_IdleHallFrame    the same on the device a desktop run reports (`kestrow` on this machine:
 //                       the quality its memory gives, so the text glow passes run), the hall a
 //                       player's idle client steps;
+//   BM_RestedHallFrame  the idle hall's frame after a frame period's sleep, as a paced run meets it:
+//                       its caches gone cold and its core woken (the sleep is outside the timing);
 //   BM_HomeFirstFrame, BM_ShopFirstFrame  the screen opened (closed before, outside the timing)
 //                       and its first frame, from a warm start: its template was loaded and
 //                       shown once before.
 // Each reports the heap allocations per frame ("allocs") of the main thread.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +95,23 @@ void BM_IdleHallFrame(benchmark::State& state) {
     ReportHallAllocations(state, allocations.Count());
 }
 BENCHMARK(BM_IdleHallFrame);
+
+void BM_RestedHallFrame(benchmark::State& state) {
+    LoopbackHallClient loopback;
+    if (!EnterBenchHall(loopback, true)) {
+        state.SkipWithError("the client did not reach the hall");
+        return;
+    }
+    const kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::microseconds(33333));
+        state.ResumeTiming();
+        loopback.Frame();
+    }
+    ReportHallAllocations(state, allocations.Count());
+}
+BENCHMARK(BM_RestedHallFrame)->Iterations(150);
 
 void FirstFrameOf(benchmark::State& state, const std::string& module) {
     LoopbackHallClient loopback;

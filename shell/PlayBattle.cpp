@@ -215,7 +215,7 @@ void PlayBattle::PlayFrame() {
     }
     Impl& self = *m_impl;
     self.present.Watch(context, [this](std::string_view line) { Report(line); });
-    self.dressing.Watch(context, [this](std::string_view line) { Report(line); });
+    self.dressing.Watch(context, gameObject(), [this](std::string_view line) { Report(line); });
     self.guides.Watch(*world, [this](std::string_view line) { Report(line); });
     self.visor.Watch(context, [this](std::string_view line) { Report(line); });
     self.roster.Watch(context, [this](std::string_view line) { Report(line); });

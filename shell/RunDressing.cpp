@@ -33,7 +33,8 @@ std::string ShownSheetSprite(const presentation::ParticleSpritePool& pool) {
 
 }  // namespace
 
-void RunDressing::Watch(const framework::Context& client, const Report& report) {
+void RunDressing::Watch(const framework::Context& client, const engine::GameObject& driver,
+                        const Report& report) {
     if (!m_sheet) {
         const auto* sprites = client.get<SpriteProxy>();
         for (const auto* pool : engine::Object::FindObjectsOfType<presentation::ParticleSpritePool>()) {
@@ -69,19 +70,24 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
         }
     }
     if (!m_stoneTold) {
-        for (const auto* stone : engine::Object::FindObjectsOfType<presentation::Stone>()) {
-            m_stone = m_stone || stone->IsStone;
-            if (m_stone && !stone->IsStone && !stone->isRunning()) {
+        m_stones.Any(driver, [&](const presentation::Stone& stone) {
+            m_stone = m_stone || stone.IsStone;
+            if (m_stone && !stone.IsStone && !stone.isRunning()) {
                 m_stoneTold = true;
                 report(fmt::format("battle: {} turned to stone and back by its clip",
-                                   stone->gameObject().name()));
+                                   stone.gameObject().name()));
             }
-            break;
-        }
+            return true;
+        });
     }
     if (!m_goneTold) {
-        const auto beams = engine::Object::FindObjectsOfType<presentation::Beam>();
-        const presentation::Beam* beam = beams.empty() ? nullptr : beams.front();
+        const presentation::Beam* beam = nullptr;
+        std::size_t beams = 0;
+        m_beams.Any(driver, [&](const presentation::Beam& each) {
+            beam = beam != nullptr ? beam : &each;
+            ++beams;
+            return false;
+        });
         const float amount = beam != nullptr && !beam->EffectMaterials.empty()
                                  ? beam->EffectMaterials.front()->GetFloat(presentation::Beam::kAmount)
                                  : 0.0f;
@@ -91,7 +97,7 @@ void RunDressing::Watch(const framework::Context& client, const Report& report) 
             const engine::Transform* parent = beam->transform().parent();
             report(fmt::format("battle: {} dissolved out and in by its clip, {} fields",
                                parent != nullptr ? parent->gameObject().name() : beam->gameObject().name(),
-                               beams.size()));
+                               beams));
         }
     }
     if (!m_trail) {

@@ -6,9 +6,16 @@
 #include <functional>
 #include <string_view>
 
+#include "shell/RunScan.h"
+
 namespace kestrow::framework {
 class Context;
 }
+
+namespace kestrow::presentation {
+class Beam;
+class Stone;
+}  // namespace kestrow::presentation
 
 namespace kestrow::app {
 
@@ -16,8 +23,8 @@ class RunDressing {
 public:
     using Report = std::function<void(std::string_view)>;
 
-    // Once a battle frame.
-    void Watch(const framework::Context& client, const Report& report);
+    // Once a battle frame; `driver` is the driver's object, in the battle's world.
+    void Watch(const framework::Context& client, const engine::GameObject& driver, const Report& report);
 
 private:
     bool m_sheet = false;
@@ -28,6 +35,9 @@ private:
     bool m_stoneTold = false;
     bool m_gone = false;
     bool m_goneTold = false;
+    // Searched again only when the world's structure changes: the scene's dressing stays put.
+    RunScan<presentation::Stone> m_stones;
+    RunScan<presentation::Beam> m_beams;
 };
 
 }  // namespace kestrow::app

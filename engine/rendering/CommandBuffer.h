@@ -2,6 +2,8 @@
 // A list of rendering commands kept as records ("Blit(source, target, material)") in the order
 // they were added; a camera holds the lists attached to it per event. Nothing is executed.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,19 +38,41 @@ public:
     void SetGlobalFloat(std::string_view name, float value);
     void SetGlobalVector(std::string_view name, const Vector4& value);
     void DrawRenderer(const Renderer& renderer, const Material* material, int submesh = 0, int pass = -1);
-    // The texts go to a spare list that the next commands write into, so a list rebuilt each
-    // frame allocates nothing once it has been built.
-    void Clear();
+    // Keeps the records and their names' storage, so a list rebuilt each frame allocates nothing
+    // once it has been built.
+    void Clear() { m_size = 0; }
 
-    const std::vector<std::string>& commands() const { return m_commands; }
-    int sizeInBytes() const { return static_cast<int>(m_commands.size()); }
+    // The commands as text ("Blit(-1, 7, Blur, 0)"), made when asked: a list rebuilt each frame
+    // never formats one.
+    const std::vector<std::string>& commands() const;
+    int sizeInBytes() const { return static_cast<int>(m_size); }
 
 private:
-    template <class... Args>
-    void Add(std::string_view format, const Args&... args);
+    enum class Op : std::uint8_t {
+        GetTemporaryRT,
+        ReleaseTemporaryRT,
+        Blit,
+        SetRenderTarget,
+        ClearRenderTarget,
+        SetGlobalTexture,
+        SetGlobalFloat,
+        SetGlobalVector,
+        DrawRenderer,
+    };
+    struct Record {
+        Op op = Op::SetRenderTarget;
+        int ints[4] = {};
+        float floats[4] = {};
+        bool flags[2] = {};
+        std::string name;   // the global, or the renderer's object
+        std::string other;  // the material
+    };
 
-    std::vector<std::string> m_commands;
-    std::vector<std::string> m_spare;  // the last of them is the next command's
+    Record& Add(Op op);
+
+    std::vector<Record> m_records;  // the first m_size are the list's
+    std::size_t m_size = 0;
+    mutable std::vector<std::string> m_text;
 };
 
 }  // namespace kestrow::engine::rendering

@@ -49,11 +49,14 @@ void CanvasUpdateRegistry::RegisterCanvas(Canvas& canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
         m_canvases.push_back(&canvas);
         m_drawOrderStale = true;
+        m_rootsStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterCanvas(Canvas& canvas) {
     EraseValue(m_canvases, &canvas);
+    EraseValue(m_rootCanvases, &canvas);
     m_drawOrderStale = true;
+    m_rootsStale = true;
 }
 
 void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
@@ -61,6 +64,7 @@ void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
         graphic.m_registered = true;
         m_graphics.push_back(&graphic);
         m_drawOrderStale = true;
+        m_clipStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
@@ -68,6 +72,7 @@ void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
         graphic.m_registered = false;
         EraseValue(m_graphics, &graphic);
         m_drawOrderStale = true;
+        m_clipStale = true;
     }
     if (graphic.m_queuedForRebuild) {
         graphic.m_queuedForRebuild = false;
@@ -133,10 +138,12 @@ void CanvasUpdateRegistry::UnregisterEventSystem(EventSystem& eventSystem) {
 void CanvasUpdateRegistry::RegisterRectMask(RectMask2D& mask) {
     if (std::find(m_rectMasks.begin(), m_rectMasks.end(), &mask) == m_rectMasks.end()) {
         m_rectMasks.push_back(&mask);
+        m_clipStale = true;
     }
 }
 void CanvasUpdateRegistry::UnregisterRectMask(RectMask2D& mask) {
     EraseValue(m_rectMasks, &mask);
+    m_clipStale = true;
 }
 
 MaterialPtr CanvasUpdateRegistry::MaskedMaterial(const MaterialPtr& base, int stencilDepth,
@@ -174,9 +181,23 @@ void CanvasUpdateRegistry::PerformUpdate() {
 }
 
 void CanvasUpdateRegistry::PlaceRootCanvases() {
-    for (std::size_t i = 0; i < m_canvases.size(); ++i) {
-        Canvas* canvas = m_canvases[i];
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+    // Which canvases are roots changes only with the structure or with the enabled canvases.
+    const std::uint64_t structure =
+        m_canvases.empty() ? 0 : m_canvases.front()->gameObject().hierarchyVersion();
+    if (m_rootsStale || structure != m_rootsStructure) {
+        m_rootsStale = false;
+        m_rootsStructure = structure;
+        m_rootCanvases.clear();
+        for (Canvas* canvas : m_canvases) {
+            if (canvas->isRootCanvas()) {
+                m_rootCanvases.push_back(canvas);
+            }
+        }
+    }
+    // Index loop: a placement may register or drop a canvas.
+    for (std::size_t i = 0; i < m_rootCanvases.size(); ++i) {
+        Canvas* canvas = m_rootCanvases[i];
+        if (canvas->isActiveAndEnabled()) {
             canvas->UpdateRootPlacement();
         }
     }
@@ -281,13 +302,36 @@ void CanvasUpdateRegistry::ApplyClipping() {
     }
     // An enabled mask is registered, so an object holding none of the registered ones has no mask
     // to apply: the per-frame walk skips the component search there, and graphics that are not
-    // drawn skip the cast.
-    m_maskHolders.clear();
-    for (const RectMask2D* mask : m_rectMasks) {
-        m_maskHolders.push_back(&mask->transform());
+    // drawn skip the cast. A graphic with no registered mask's object above it is never clipped:
+    // the walk over its parents is made again only when the structure or the registrations change.
+    const std::uint64_t structure =
+        m_graphics.empty() ? 0 : m_graphics.front()->gameObject().hierarchyVersion();
+    if (m_clipStale || structure != m_clipStructure) {
+        m_clipStale = false;
+        m_clipStructure = structure;
+        m_maskHolders.clear();
+        for (const RectMask2D* mask : m_rectMasks) {
+            m_maskHolders.push_back(&mask->transform());
+        }
+        std::sort(m_maskHolders.begin(), m_maskHolders.end(), std::less<>());
+        m_clipCandidates.clear();
+        for (Graphic* g : m_graphics) {
+            bool below = false;
+            for (const Transform* t = g->transform().parent(); t != nullptr && !below; t = t->parent()) {
+                below = std::binary_search(m_maskHolders.begin(), m_maskHolders.end(), t, std::less<>());
+            }
+            if (below) {
+                m_clipCandidates.push_back(g);
+                continue;
+            }
+            CanvasRenderer& r = g->canvasRenderer();
+            if (r.hasRectClipping() || r.cull()) {
+                r.DisableRectClipping();
+                r.SetCull(false);
+            }
+        }
     }
-    std::sort(m_maskHolders.begin(), m_maskHolders.end(), std::less<>());
-    for (Graphic* g : m_graphics) {
+    for (Graphic* g : m_clipCandidates) {
         CanvasRenderer& r = g->canvasRenderer();
         Canvas* canvas = g->depth() >= 0 ? g->canvas() : nullptr;
         const MaskableGraphic* maskable = canvas != nullptr ? g->AsMaskable() : nullptr;

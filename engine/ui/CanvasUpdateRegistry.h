@@ -92,13 +92,23 @@ private:
     void RebuildGraphics();
 
     std::vector<Canvas*> m_canvases;
+    // The root ones among them, kept while the world's structure and the registered canvases
+    // stay as they were (a canvas is registered while enabled).
+    std::vector<Canvas*> m_rootCanvases;
+    std::uint64_t m_rootsStructure = 0;
+    bool m_rootsStale = true;
     std::vector<Graphic*> m_graphics;
     std::vector<Graphic*> m_rebuildQueue;
     std::vector<Handle<Graphic>> m_fading;
     std::vector<Handle<RectTransform>> m_layoutQueue;
     std::vector<Handle<RectTransform>> m_layoutWork;
     std::vector<RectMask2D*> m_rectMasks;
-    std::vector<const Transform*> m_maskHolders;  // scratch of ApplyClipping
+    // The registered masks' objects, sorted, and the graphics with one of them above: both kept
+    // while the world's structure and the registered graphics and masks stay as they were.
+    std::vector<const Transform*> m_maskHolders;
+    std::vector<Graphic*> m_clipCandidates;
+    std::uint64_t m_clipStructure = 0;
+    bool m_clipStale = true;
     std::vector<BaseRaycaster*> m_raycasters;
     std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;

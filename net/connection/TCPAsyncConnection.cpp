@@ -19,73 +19,12 @@
 #include "engine/Log.h"
 #include "engine/ThreadSafety.h"
 #include "net/connection/AsioService.h"
+#include "net/connection/HandlerMemory.h"
 #include "net/router/NetMsgRouter.h"
 
 namespace kestrow::net {
 
 using asio::ip::tcp;
-
-namespace {
-
-// The memory of a write's start posted onto the strand from the main thread: the strand's
-// operation and, when the strand is idle, its invoker on the context. asio recycles handler
-// memory only on the threads that run the context, so without this every send allocates
-// twice on the main thread. Blocks are freed on any thread (asio frees one before it runs its
-// handler); a request that does not fit, or finds every block taken, goes to the heap.
-class PostMemory {
-public:
-    void* Allocate(std::size_t size) {
-        if (size <= kBlockSize) {
-            for (std::size_t i = 0; i < kBlocks; ++i) {
-                bool expected = false;
-                if (m_inUse[i].compare_exchange_strong(expected, true, std::memory_order_acquire)) {
-                    return m_blocks[i].bytes;
-                }
-            }
-        }
-        return ::operator new(size);
-    }
-    void Deallocate(void* p) {
-        for (std::size_t i = 0; i < kBlocks; ++i) {
-            if (p == m_blocks[i].bytes) {
-                m_inUse[i].store(false, std::memory_order_release);
-                return;
-            }
-        }
-        ::operator delete(p);
-    }
-
-private:
-    static constexpr std::size_t kBlocks = 4;
-    static constexpr std::size_t kBlockSize = 256;
-    struct alignas(std::max_align_t) Block {
-        unsigned char bytes[kBlockSize];
-    };
-    std::array<Block, kBlocks> m_blocks{};
-    std::array<std::atomic<bool>, kBlocks> m_inUse{};
-};
-
-template <class T>
-struct PostAllocator {
-    using value_type = T;
-    explicit PostAllocator(std::shared_ptr<PostMemory> m) : memory(std::move(m)) {}
-    template <class U>
-    PostAllocator(const PostAllocator<U>& other) : memory(other.memory) {}  // NOLINT: rebinding
-
-    T* allocate(std::size_t n) {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
-        return static_cast<T*>(memory->Allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t /*n*/) { memory->Deallocate(p); }
-    template <class U>
-    bool operator==(const PostAllocator<U>& other) const {
-        return memory == other.memory;
-    }
-
-    std::shared_ptr<PostMemory> memory;  // kept by every operation that took a block of it
-};
-
-}  // namespace
 
 // Every socket and resolver call of a session runs on its strand, and the socket and resolver
 // are made on it, so their completions (the inner writes of async_write included) run there
@@ -120,7 +59,9 @@ struct TCPAsyncConnection::Session {
     bool closed KESTROW_GUARDED_BY(lock) = false;
     std::deque<std::unique_ptr<NetStream>> writes KESTROW_GUARDED_BY(lock);  // front: the one being written
     bool writing KESTROW_GUARDED_BY(lock) = false;
-    const std::shared_ptr<PostMemory> postMemory = std::make_shared<PostMemory>();
+    // A write's start posted onto the strand from the main thread: the strand's operation and,
+    // when the strand is idle, its invoker on the context.
+    const std::shared_ptr<HandlerMemory> postMemory = std::make_shared<HandlerMemory>();
 
     // On the strand.
     void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner,
@@ -319,13 +260,13 @@ void TCPAsyncConnection::SendMessage(NetOutMessage message) {
         }
     }
     if (start) {
-        asio::post(session->strand,
-                   asio::bind_allocator(PostAllocator<void>(session->postMemory), [self = Self(), session] {
-                       engine::MutexLock lock(session->lock);
-                       if (!session->closed) {
-                           session->StartWriteLocked(self, session);
-                       }
-                   }));
+        asio::post(session->strand, asio::bind_allocator(HandlerAllocator<void>(session->postMemory),
+                                                         [self = Self(), session] {
+                                                             engine::MutexLock lock(session->lock);
+                                                             if (!session->closed) {
+                                                                 session->StartWriteLocked(self, session);
+                                                             }
+                                                         }));
     }
 }
 

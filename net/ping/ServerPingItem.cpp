@@ -1,5 +1,6 @@
 #include "net/ping/ServerPingItem.h"
 
+#include <asio/bind_allocator.hpp>
 #include <asio/ip/udp.hpp>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/ThreadSafety.h"
+#include "net/connection/HandlerMemory.h"
 
 namespace kestrow::net {
 namespace {
@@ -39,11 +41,15 @@ struct ServerPingItem::Receiver : std::enable_shared_from_this<Receiver> {
         }
     }
 
+    // Each round's first receive is started on the main thread: its operation takes a block of
+    // the receiver's own memory, so a round allocates nothing once the first has run.
     void StartReceive(std::uint64_t forEpoch) {
-        socket.async_receive(asio::buffer(buffer), [self = shared_from_this(), forEpoch](
-                                                       const asio::error_code& error, std::size_t count) {
-            self->OnReceive(forEpoch, error, count);
-        });
+        socket.async_receive(asio::buffer(buffer),
+                             asio::bind_allocator(HandlerAllocator<void>(receiveMemory),
+                                                  [self = shared_from_this(), forEpoch](
+                                                      const asio::error_code& error, std::size_t count) {
+                                                      self->OnReceive(forEpoch, error, count);
+                                                  }));
     }
 
     void OnReceive(std::uint64_t forEpoch, const asio::error_code& error, std::size_t count) {
@@ -74,6 +80,7 @@ struct ServerPingItem::Receiver : std::enable_shared_from_this<Receiver> {
     const std::shared_ptr<const PingMessages> messages;
     const std::shared_ptr<const engine::IClock> clock;
 
+    const std::shared_ptr<HandlerMemory> receiveMemory = std::make_shared<HandlerMemory>();
     engine::Mutex lock;
     asio::ip::udp::socket socket;
     std::uint64_t epoch = 0;

@@ -14,6 +14,7 @@
 #include "net/ping/ServerPingItem.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/net/support/UdpEchoPeer.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::net {
 namespace {
@@ -203,6 +204,24 @@ TEST_F(ServerPingItemTest, RoundsStartSixSecondsApartAndOnlyTheLastFiveAreKept) 
     EXPECT_EQ(rounds, 6);
     EXPECT_EQ(item.PingGroup().size(), 5u);
     EXPECT_EQ(item.GetPing(), (TotalPing{50, 50, 100000, 0}));
+}
+
+// An idle hall pings all the time: once the first round has run, a round's opening, sends and
+// close take nothing from the heap on the main thread.
+TEST_F(ServerPingItemTest, RoundsAfterTheFirstAllocateNothingOnTheMainThread) {
+    item.StartPing(0.1f, 10, 1.0f, 5.0f, 5);
+    Frame();
+    FinishRound();
+    const testing::AllocationCounter allocations;
+    int rounds = 0;
+    bool wasOpen = false;
+    for (int frame = 0; frame < 130; ++frame) {  // two more round starts
+        Frame();
+        rounds += item.IsConnected() && !wasOpen ? 1 : 0;
+        wasOpen = item.IsConnected();
+    }
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(rounds, 2);
 }
 
 TEST_F(ServerPingItemTest, BadAnswersAreCountedAndNeverTakenAsEchoes) {

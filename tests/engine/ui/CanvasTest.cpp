@@ -56,6 +56,29 @@ TEST_F(CanvasTest, RootCanvasFollowsTheScreenAndItsScaler) {
     EXPECT_FLOAT_EQ(0.5f, canvas.transform().localScale().x);
 }
 
+// A nested canvas is placed as a root once nothing above it is a canvas any more: after the
+// frames have settled, its outer canvas turned off, or the canvas moved out from under it.
+TEST_F(CanvasTest, ANestedCanvasIsPlacedOnceItBecomesARoot) {
+    Screen::SetResolution(1920, 1080);
+    RectTransform& innerRect = Child("inner", {100, 100});
+    Canvas& inner = innerRect.gameObject().AddComponent<Canvas>();
+    RectTransform& movedRect = Child("moved", {100, 100});
+    movedRect.gameObject().AddComponent<Canvas>();
+    Update();
+    Update();
+    ASSERT_TRUE(NearRect({-50, -50, 100, 100}, innerRect.rect()));
+    ASSERT_FALSE(inner.isRootCanvas());
+
+    movedRect.transform().SetParent(nullptr, false);
+    Update();
+    EXPECT_TRUE(NearRect({-960, -540, 1920, 1080}, movedRect.rect()));
+    EXPECT_TRUE(NearRect({-50, -50, 100, 100}, innerRect.rect()));
+
+    canvas.SetEnabled(false);
+    Update();
+    EXPECT_TRUE(NearRect({-960, -540, 1920, 1080}, innerRect.rect()));
+}
+
 TEST_F(CanvasTest, CameraCanvasFacesItsCameraAtThePlaneDistance) {
     Camera* camera = Camera::main();
     ASSERT_NE(nullptr, camera);

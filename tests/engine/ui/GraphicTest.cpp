@@ -239,6 +239,30 @@ TEST_F(GraphicTest, MasksSetStencilDepthAndRectMasksClipAndCull) {
     EXPECT_FALSE(visible.canvasRenderer().hasRectClipping());
 }
 
+// The clipping a rect mask gives follows its graphics when they move under it or out of it after
+// the frames have settled, and when a mask comes on another object.
+TEST_F(GraphicTest, RectMaskClippingFollowsGraphicsMovedUnderAndOutOfIt) {
+    RectTransform& clipRoot = Child("clip", {100, 100});
+    clipRoot.gameObject().AddComponent<RectMask2D>();
+    RectTransform& other = Child("other", {100, 100});
+    Image& leaving = MakeImage({20, 20}, &clipRoot);
+    Image& coming = MakeImage({20, 20}, &other);
+    Update();
+    Update();
+    ASSERT_TRUE(leaving.canvasRenderer().hasRectClipping());
+    ASSERT_FALSE(coming.canvasRenderer().hasRectClipping());
+
+    leaving.transform().SetParent(&other.transform(), false);
+    coming.transform().SetParent(&clipRoot.transform(), false);
+    Update();
+    EXPECT_FALSE(leaving.canvasRenderer().hasRectClipping());
+    EXPECT_TRUE(coming.canvasRenderer().hasRectClipping());
+
+    other.gameObject().AddComponent<RectMask2D>();
+    Update();
+    EXPECT_TRUE(leaving.canvasRenderer().hasRectClipping());
+}
+
 TEST_F(GraphicTest, CrossFadeRunsOnGameOrRealTime) {
     Image& image = MakeImage({10, 10});
     Update();
