@@ -269,8 +269,11 @@ protected:
             const Box own = ScreenBoxOf(text.rectTransform(), CameraOf(text));
             EXPECT_TRUE(inked.Inside(own)) << state << ": " << Name(t) << " \"" << text.text() << "\" inks "
                                            << inked.Describe() << " outside its box " << own.Describe();
-            EXPECT_TRUE(inked.Inside(canvas)) << state << ": " << Name(t) << " \"" << text.text()
-                                              << "\" inks " << inked.Describe() << " outside the canvas";
+            // A world marker's placement clamps its point to its screen area, not its box: at the
+            // screen's edge its label may stand out by part of its width.
+            EXPECT_TRUE(FollowsTheWorld(t) || inked.Inside(canvas))
+                << state << ": " << Name(t) << " \"" << text.text() << "\" inks " << inked.Describe()
+                << " outside the canvas";
             EXPECT_GE(text.cachedTextGenerator().characterCount(), static_cast<int>(text.text16().size()))
                 << state << ": " << Name(t) << " \"" << text.text() << "\" loses lines in its box "
                 << own.Describe();
