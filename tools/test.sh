@@ -125,11 +125,14 @@ release_beside() {
 # Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
 # it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
 # fuzz runs and the suite like the release build, at the lowest priority. A syntax check takes
-# about 400 MB, a fraction of a batch's compile, so it runs three for every four compilers.
+# about 400 MB, a sixth of what `jobs` allows a compiler, so it runs two for every compiler, at
+# most one a core: once the suite is done it is the last work of the run.
 alone_beside() {
+  local checks=$((jobs * 2))
+  if [ "$checks" -gt "$(nproc)" ]; then checks=$(nproc); fi
   rm -f build/alone.pid
   (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$0"' \
-    "$(((jobs * 3 + 3) / 4))") >build/alone.log 2>&1 &
+    "$checks") >build/alone.log 2>&1 &
   alone_pid=$!
 }
 # Once the suite is done, the work beside it no longer waits for idle cores: on a busy machine the
