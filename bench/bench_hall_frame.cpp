@@ -68,48 +68,38 @@ void BM_BareCanvasFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCanvasFrame);
 
-void BM_SteadyHallFrame(benchmark::State& state) {
+// The whole hall at rest, one frame an iteration; `desktop`: the desktop device; `rested`: each
+// frame after a frame period's sleep, as the client's loop runs it.
+void HallFrames(benchmark::State& state, bool desktop, bool rested) {
     LoopbackHallClient loopback;
-    if (!EnterBenchHall(loopback)) {
+    if (!EnterBenchHall(loopback, desktop)) {
         state.SkipWithError("the client did not reach the hall");
         return;
     }
     const kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
+        if (rested) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(33333));
+            state.ResumeTiming();
+        }
         loopback.Frame();
     }
     ReportHallAllocations(state, allocations.Count());
+}
+
+void BM_SteadyHallFrame(benchmark::State& state) {
+    HallFrames(state, false, false);
 }
 BENCHMARK(BM_SteadyHallFrame);
 
 void BM_IdleHallFrame(benchmark::State& state) {
-    LoopbackHallClient loopback;
-    if (!EnterBenchHall(loopback, true)) {
-        state.SkipWithError("the client did not reach the hall");
-        return;
-    }
-    const kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        loopback.Frame();
-    }
-    ReportHallAllocations(state, allocations.Count());
+    HallFrames(state, true, false);
 }
 BENCHMARK(BM_IdleHallFrame);
 
 void BM_RestedHallFrame(benchmark::State& state) {
-    LoopbackHallClient loopback;
-    if (!EnterBenchHall(loopback, true)) {
-        state.SkipWithError("the client did not reach the hall");
-        return;
-    }
-    const kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::microseconds(33333));
-        state.ResumeTiming();
-        loopback.Frame();
-    }
-    ReportHallAllocations(state, allocations.Count());
+    HallFrames(state, true, true);
 }
 BENCHMARK(BM_RestedHallFrame)->Iterations(150);
 
