@@ -11,13 +11,13 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <deque>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "engine/ThreadSafety.h"
+#include "framework/collections/RingQueue.h"
 #include "net/connection/AsioService.h"
 #include "net/connection/HandlerMemory.h"
 #include "net/router/NetMsgRouter.h"
@@ -38,9 +38,8 @@ struct TCPAsyncConnection::Session {
           epoch(attempt),
           recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
     ~Session() {
-        for (auto& stream : writes) {
-            streams->ReleaseStream(std::move(stream), false);
-        }
+        writes.ForEach(
+            [this](std::unique_ptr<NetStream>& stream) { streams->ReleaseStream(std::move(stream), false); });
     }
 
     const std::shared_ptr<NetMsgStreamPoolProvider> streams;  // where unsent writes go back
@@ -57,7 +56,8 @@ struct TCPAsyncConnection::Session {
 
     engine::Mutex lock;  // the flags and the write queue, shared with the main thread
     bool closed KESTROW_GUARDED_BY(lock) = false;
-    std::deque<std::unique_ptr<NetStream>> writes KESTROW_GUARDED_BY(lock);  // front: the one being written
+    // Front: the one being written. A ring, so a steady stream of writes allocates nothing.
+    framework::RingQueue<std::unique_ptr<NetStream>> writes KESTROW_GUARDED_BY(lock);
     bool writing KESTROW_GUARDED_BY(lock) = false;
     // A write's start posted onto the strand from the main thread: the strand's operation and,
     // when the strand is idle, its invoker on the context.

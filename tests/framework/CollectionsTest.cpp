@@ -11,6 +11,7 @@
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/collections/PooledLinkedList.h"
+#include "framework/collections/RingQueue.h"
 #include "tests/framework/MpscLinkedQueueProbe.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -104,6 +105,50 @@ TEST(OrderedSlotMap, AfterReserveTheKeysItMadeRoomForAllocateNothing) {
     EXPECT_EQ(map.Count(), 100u);
     EXPECT_EQ(map.begin()->first, 3);
     EXPECT_EQ(*map.Find(197), 197);
+}
+
+// ---- RingQueue: first in, first out over one growing buffer.
+
+TEST(RingQueue, KeepsOrderAcrossTheWrapAndGrowthAndAllocatesNothingOnceGrown) {
+    RingQueue<std::unique_ptr<int>> queue;
+    int next = 0;
+    int expected = 0;
+    // Pushes and pops interleaved so the front walks round the buffer while it grows.
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            queue.push_back(std::make_unique<int>(next++));
+        }
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(*queue.front(), expected++);
+            queue.pop_front();
+        }
+    }
+    std::vector<int> left;
+    queue.ForEach([&left](const std::unique_ptr<int>& value) { left.push_back(*value); });
+    ASSERT_EQ(left.size(), queue.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(left[i], expected + static_cast<int>(i));
+    }
+    while (!queue.empty()) {
+        queue.pop_front();
+    }
+    // A steady stream within the size it has held allocates nothing.
+    RingQueue<int> steady;
+    for (int i = 0; i < 4; ++i) {
+        steady.push_back(i);
+    }
+    while (!steady.empty()) {
+        steady.pop_front();
+    }
+    const AllocationCounter counter;
+    for (int i = 0; i < 1000; ++i) {
+        steady.push_back(i);
+        steady.push_back(i + 1);
+        ASSERT_EQ(steady.front(), i);
+        steady.pop_front();
+        steady.pop_front();
+    }
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 // ---- PooledLinkedList: nodes recycled through a per-type free stack.
