@@ -3,6 +3,7 @@
 #include "app/account/SocialButtons.h"
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
+#include "app/events/EventNames.h"
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
@@ -110,6 +111,10 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     framework::RegistryBase::MakeCurrent(m_registry.get());
     m_registry->SetEngine(m_engine.get());
     m_registry->Init(net::InstallNetworking());
+    // Every registration and send is held against the event table from here on.
+    if (auto* bus = m_registry->GetManager<framework::EventManager>()) {
+        bus->UseTable(event::EventKindTable());
+    }
     // Before anything reads a setting or a document: the start-up's first screens already do.
     if (const std::filesystem::path folder(m_engine->application().persistentDataPath); !folder.empty()) {
         FileHelper(PersistentBundleFolder(folder)).InstallLocalData();

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "framework/events/EventManager.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "shell/BattleStates.h"
 #include "shell/HallStates.h"
@@ -75,6 +77,7 @@ const GameManager::FrameStep GameManager::kFrameSteps[] = {
 };
 
 const GameManager::FrameStep GameManager::kClosingSteps[] = {
+    {"event table", &GameManager::CheckEventRefusals},
     {"back key", &GameManager::CheckBackKey},
     {"frame rate", &GameManager::CountFrameRate},
 };
@@ -127,6 +130,20 @@ void GameManager::RunStep(const FrameStep& step) {
     } catch (...) {
         engine::LogError(fmt::format("frame step '{}' failed", step.name));
     }
+}
+
+// A registration or send the event table refused was logged when it happened. A checked build stops
+// on it: a handler of another form than its event is never called, and no test or run may pass over it.
+void GameManager::CheckEventRefusals() {
+#if defined(KESTROW_CHECKED)
+    if (auto* bus = m_context.events()) {
+        if (std::string line = bus->TakeRefusal(); !line.empty()) {
+            std::fprintf(stderr, "fatal: frame step 'event table' failed: %s\n", line.c_str());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+#endif
 }
 
 void GameManager::StepDeltaTime() {

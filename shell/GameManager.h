@@ -125,6 +125,7 @@ private:
     void StepRegistry();
     void StepState();
     void CheckBackKey();
+    void CheckEventRefusals();
     void CountFrameRate();
 
     // The frame in order; closing steps run even after an earlier step threw.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/registry/UIMediator.h"
+#include "framework/ui/StackEvent.h"
+
 namespace kestrow::app::event {
 namespace {
 
@@ -10,53 +13,87 @@ using enum EventUse;
 using enum EventBody;
 using namespace names;
 
+constexpr EventBody BodyOf(framework::EventBodyKind kind) {
+    return kind == framework::EventBodyKind::None     ? EventBody::None
+           : kind == framework::EventBodyKind::Object ? EventBody::Object
+                                                      : EventBody::Typed;
+}
+
+#define KESTROW_ALL_EVENTS(X)                                \
+    KESTROW_EVENTS_Application(X, "Application")             \
+    KESTROW_EVENTS_GameState(X, "GameState")                 \
+    KESTROW_EVENTS_Login(X, "Login")                         \
+    KESTROW_EVENTS_Account(X, "Account")                     \
+    KESTROW_EVENTS_HallInfo(X, "HallInfo")                   \
+    KESTROW_EVENTS_Network(X, "Network")                     \
+    KESTROW_EVENTS_MessageBoxEvent(X, "MessageBoxEvent")     \
+    KESTROW_EVENTS_Error(X, "Error")                         \
+    KESTROW_EVENTS_HallPlayer(X, "HallPlayer")               \
+    KESTROW_EVENTS_Gun(X, "Gun")                             \
+    KESTROW_EVENTS_Profession(X, "Profession")               \
+    KESTROW_EVENTS_Consumable(X, "Consumable")               \
+    KESTROW_EVENTS_Shop(X, "Shop")                           \
+    KESTROW_EVENTS_OpenChestEvent(X, "OpenChestEvent")       \
+    KESTROW_EVENTS_DailyMission(X, "DailyMission")           \
+    KESTROW_EVENTS_DispatchMissionEvent(X, "DispatchMissionEvent") \
+    KESTROW_EVENTS_TutorialMission(X, "TutorialMission")     \
+    KESTROW_EVENTS_LoginBonusEvent(X, "LoginBonusEvent")     \
+    KESTROW_EVENTS_MailEvent(X, "MailEvent")                 \
+    KESTROW_EVENTS_Season(X, "Season")                       \
+    KESTROW_EVENTS_Challenge(X, "Challenge")                 \
+    KESTROW_EVENTS_ActivityEvent(X, "ActivityEvent")         \
+    KESTROW_EVENTS_Team(X, "Team")                           \
+    KESTROW_EVENTS_FriendEvent(X, "FriendEvent")             \
+    KESTROW_EVENTS_Chat(X, "Chat")                           \
+    KESTROW_EVENTS_PersonalinfoEvent(X, "PersonalinfoEvent") \
+    KESTROW_EVENTS_Setting(X, "Setting")                     \
+    KESTROW_EVENTS_AvatarExhibition(X, "AvatarExhibition")   \
+    KESTROW_EVENTS_Reddot(X, "Reddot")                       \
+    KESTROW_EVENTS_Battle_Login(X, "Battle.Login")           \
+    KESTROW_EVENTS_Battle_Info(X, "Battle.Info")             \
+    KESTROW_EVENTS_Battle_Player(X, "Battle.Player")         \
+    KESTROW_EVENTS_Battle_PlayerInternal(X, "Battle.PlayerInternal") \
+    KESTROW_EVENTS_Battle_Team(X, "Battle.Team")             \
+    KESTROW_EVENTS_Battle_HPChanged(X, "Battle.HPChanged")   \
+    KESTROW_EVENTS_Battle_Item(X, "Battle.Item")             \
+    KESTROW_EVENTS_Battle_HitInfo(X, "Battle.HitInfo")       \
+    KESTROW_EVENTS_Battle_FireSync(X, "Battle.FireSync")     \
+    KESTROW_EVENTS_Battle_FireSummonedSync(X, "Battle.FireSummonedSync") \
+    KESTROW_EVENTS_Battle_SpoutFlamesSync(X, "Battle.SpoutFlamesSync") \
+    KESTROW_EVENTS_Battle_Message(X, "Battle.Message")       \
+    KESTROW_EVENTS_BattleTutorialEvent(X, "BattleTutorialEvent") \
+    KESTROW_EVENTS_Framework(X, "Framework")
+
 constexpr EventInfo kVocabulary[] = {
 // clang-format off
-#define KESTROW_EVENT_ROW(holder, constant, name, use, body, type, key) {holder, #constant, name, use, body, type, key},
-    KESTROW_EVENTS_Application(KESTROW_EVENT_ROW, "Application")
-    KESTROW_EVENTS_GameState(KESTROW_EVENT_ROW, "GameState")
-    KESTROW_EVENTS_Login(KESTROW_EVENT_ROW, "Login")
-    KESTROW_EVENTS_Account(KESTROW_EVENT_ROW, "Account")
-    KESTROW_EVENTS_HallInfo(KESTROW_EVENT_ROW, "HallInfo")
-    KESTROW_EVENTS_Network(KESTROW_EVENT_ROW, "Network")
-    KESTROW_EVENTS_MessageBoxEvent(KESTROW_EVENT_ROW, "MessageBoxEvent")
-    KESTROW_EVENTS_Error(KESTROW_EVENT_ROW, "Error")
-    KESTROW_EVENTS_HallPlayer(KESTROW_EVENT_ROW, "HallPlayer")
-    KESTROW_EVENTS_Gun(KESTROW_EVENT_ROW, "Gun")
-    KESTROW_EVENTS_Profession(KESTROW_EVENT_ROW, "Profession")
-    KESTROW_EVENTS_Consumable(KESTROW_EVENT_ROW, "Consumable")
-    KESTROW_EVENTS_Shop(KESTROW_EVENT_ROW, "Shop")
-    KESTROW_EVENTS_OpenChestEvent(KESTROW_EVENT_ROW, "OpenChestEvent")
-    KESTROW_EVENTS_DailyMission(KESTROW_EVENT_ROW, "DailyMission")
-    KESTROW_EVENTS_DispatchMissionEvent(KESTROW_EVENT_ROW, "DispatchMissionEvent")
-    KESTROW_EVENTS_TutorialMission(KESTROW_EVENT_ROW, "TutorialMission")
-    KESTROW_EVENTS_LoginBonusEvent(KESTROW_EVENT_ROW, "LoginBonusEvent")
-    KESTROW_EVENTS_MailEvent(KESTROW_EVENT_ROW, "MailEvent")
-    KESTROW_EVENTS_Season(KESTROW_EVENT_ROW, "Season")
-    KESTROW_EVENTS_Challenge(KESTROW_EVENT_ROW, "Challenge")
-    KESTROW_EVENTS_ActivityEvent(KESTROW_EVENT_ROW, "ActivityEvent")
-    KESTROW_EVENTS_Team(KESTROW_EVENT_ROW, "Team")
-    KESTROW_EVENTS_FriendEvent(KESTROW_EVENT_ROW, "FriendEvent")
-    KESTROW_EVENTS_Chat(KESTROW_EVENT_ROW, "Chat")
-    KESTROW_EVENTS_PersonalinfoEvent(KESTROW_EVENT_ROW, "PersonalinfoEvent")
-    KESTROW_EVENTS_Setting(KESTROW_EVENT_ROW, "Setting")
-    KESTROW_EVENTS_AvatarExhibition(KESTROW_EVENT_ROW, "AvatarExhibition")
-    KESTROW_EVENTS_Reddot(KESTROW_EVENT_ROW, "Reddot")
-    KESTROW_EVENTS_Battle_Login(KESTROW_EVENT_ROW, "Battle.Login")
-    KESTROW_EVENTS_Battle_Info(KESTROW_EVENT_ROW, "Battle.Info")
-    KESTROW_EVENTS_Battle_Player(KESTROW_EVENT_ROW, "Battle.Player")
-    KESTROW_EVENTS_Battle_PlayerInternal(KESTROW_EVENT_ROW, "Battle.PlayerInternal")
-    KESTROW_EVENTS_Battle_Team(KESTROW_EVENT_ROW, "Battle.Team")
-    KESTROW_EVENTS_Battle_HPChanged(KESTROW_EVENT_ROW, "Battle.HPChanged")
-    KESTROW_EVENTS_Battle_Item(KESTROW_EVENT_ROW, "Battle.Item")
-    KESTROW_EVENTS_Battle_HitInfo(KESTROW_EVENT_ROW, "Battle.HitInfo")
-    KESTROW_EVENTS_Battle_FireSync(KESTROW_EVENT_ROW, "Battle.FireSync")
-    KESTROW_EVENTS_Battle_FireSummonedSync(KESTROW_EVENT_ROW, "Battle.FireSummonedSync")
-    KESTROW_EVENTS_Battle_SpoutFlamesSync(KESTROW_EVENT_ROW, "Battle.SpoutFlamesSync")
-    KESTROW_EVENTS_BattleTutorialEvent(KESTROW_EVENT_ROW, "BattleTutorialEvent")
+#define KESTROW_EVENT_ROW(holder, constant, name, use, type, what, key) \
+    {holder, #constant, name, use, BodyOf(framework::BodyKindOf<type>()), what, key},
+    KESTROW_ALL_EVENTS(KESTROW_EVENT_ROW)
 #undef KESTROW_EVENT_ROW
     // clang-format on
 };
+
+// The forms, in the vocabulary's order.
+constexpr framework::EventKindRow kKinds[] = {
+// clang-format off
+#define KESTROW_KIND_ROW(holder, constant, name, use, type, what, key) \
+    framework::KindRow<type>(name, #type, EventUse::use != EventUse::NameOnly),
+    KESTROW_ALL_EVENTS(KESTROW_KIND_ROW)
+#undef KESTROW_KIND_ROW
+    // clang-format on
+};
+static_assert(std::size(kKinds) == std::size(kVocabulary));
+
+// The framework names its own events; the table must spell them alike.
+static_assert(std::string_view(framework::ModuleEvent::Open) == Framework::MODULE_OPEN.name);
+static_assert(std::string_view(framework::ModuleEvent::Close) == Framework::MODULE_CLOSE.name);
+static_assert(std::string_view(framework::UIStackEvents::Push) == Framework::UI_STACK_PUSH.name);
+static_assert(std::string_view(framework::UIStackEvents::Pop) == Framework::UI_STACK_POP.name);
+static_assert(std::string_view(framework::UIStackEvents::Open) == Framework::UI_STACK_OPEN.name);
+static_assert(std::string_view(framework::UIStackEvents::Close) == Framework::UI_STACK_CLOSE.name);
+static_assert(std::string_view(framework::UIStackEvents::ShowWithoutStack) ==
+              Framework::UI_STACK_SHOW_WITHOUT_STACK.name);
+
 
 // Sorted views for the look-up by name, built once.
 struct ByName {
@@ -70,6 +107,11 @@ struct ByName {
 };
 
 }  // namespace
+
+std::shared_ptr<const framework::EventTable> EventKindTable() {
+    static const auto table = std::make_shared<const framework::EventTable>(kKinds);
+    return table;
+}
 
 std::span<const EventInfo> EventVocabulary() noexcept {
     return kVocabulary;

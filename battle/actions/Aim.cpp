@@ -95,8 +95,8 @@ void Aim::Init() {
         const std::int32_t mainId = assist->mainPlayerID();
         const auto reset =
             framework::Callback<const framework::Body&>([this](const framework::Body&) { OnReset(); });
-        for (const char* name : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
-            observer.Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, name), reset);
+        for (const auto& event : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
+            observer.Register(event.At(data::kEntityTypePlayer, mainId), reset);
         }
         observer.RegisterT<bool>(info::Info::INIT,
                                  framework::Callback<const bool&>([this](const bool&) { OnReset(); }));

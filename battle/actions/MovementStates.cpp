@@ -22,7 +22,7 @@ namespace kestrow::battle {
 namespace {
 
 // On the local player's entity, so that its own listeners (the sight machine) hear it.
-void SendMoveEvent(const IActionPlayer& actor, const char* name) {
+void SendMoveEvent(const IActionPlayer& actor, framework::EventId<framework::NoBody> name) {
     if (const ILocalPlayer* player = actor.mainPlayer()) {
         player->entity().SendEntityEvent(name);
     }

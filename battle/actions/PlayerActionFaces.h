@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "framework/events/EventKinds.h"
 #include "CustomEnum.pb.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "config/rows/ArsenalRows.h"
@@ -111,8 +112,8 @@ public:
     virtual std::optional<data::battle::ESummoned> BoundItemType(
         const data::battle::SlotData* slot) const = 0;
     virtual bool SkillHasItemModel(const config::TableSkill& row) const = 0;
-    virtual void SendSkillEvent(const char* name) const = 0;
-    virtual void SendSkillEvent(const char* name, std::int32_t skillID) const = 0;
+    virtual void SendSkillEvent(framework::EventId<framework::NoBody> name) const = 0;
+    virtual void SendSkillEvent(framework::EventId<std::int32_t> name, std::int32_t skillID) const = 0;
     virtual void SendUseSlot(message::CustomEnum::SkillCastType castType,
                              std::int32_t targetPlayerID) const = 0;
     virtual void ThrowAfter(float delay) = 0;

@@ -217,8 +217,8 @@ public:
     CameraController* camera() const;
     void SetCameraLimits(float minAngle, float maxAngle) const override;
     void RestoreCameraLimits() const override;
-    void SendSkillEvent(const char* name) const override;
-    void SendSkillEvent(const char* name, std::int32_t skillID) const override;
+    void SendSkillEvent(framework::EventId<framework::NoBody> name) const override;
+    void SendSkillEvent(framework::EventId<std::int32_t> name, std::int32_t skillID) const override;
     // CSP_UseSlot for the skill in use: no object, no target point.
     void SendUseSlot(message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID) const override;
     // The controller's throw of the skill's object after `delay` seconds.

@@ -178,15 +178,15 @@ void PlayerActionMachine::RestoreCameraLimits() const {
     }
 }
 
-void PlayerActionMachine::SendSkillEvent(const char* name) const {
+void PlayerActionMachine::SendSkillEvent(framework::EventId<framework::NoBody> name) const {
     if (auto* events = m_services.client.events()) {
-        events->Send(framework::DispatchableKeyView(name));
+        events->Send(name);
     }
 }
 
-void PlayerActionMachine::SendSkillEvent(const char* name, std::int32_t skillID) const {
+void PlayerActionMachine::SendSkillEvent(framework::EventId<std::int32_t> name, std::int32_t skillID) const {
     if (auto* events = m_services.client.events()) {
-        events->SendT<std::int32_t>(framework::DispatchableKeyView(name), skillID);
+        events->SendT<std::int32_t>(name, skillID);
     }
 }
 

@@ -69,7 +69,7 @@ bool SkillLockAssist::IsVisible(std::int32_t id) const {
     return std::find(m_visible.begin(), m_visible.end(), id) != m_visible.end();
 }
 
-void SkillLockAssist::SendEvent(const char* name, std::int32_t targetID) const {
+void SkillLockAssist::SendEvent(framework::EventId<framework::Body> name, std::int32_t targetID) const {
     if (framework::GameFacade* registry = m_client.registryOrNull()) {
         // The players hear it as an untyped body holding the id.
         registry->SendEvent(name, framework::Body(targetID));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/events/EventKinds.h"
 #include "app/ui/Shapes.h"
 #include "battle/session/LockTargets.h"
 #include "framework/registry/Context.h"
@@ -55,7 +56,7 @@ private:
     // order.
     void CollectVisibleEnemies();
     bool IsVisible(std::int32_t id) const;
-    void SendEvent(const char* name, std::int32_t targetID) const;
+    void SendEvent(framework::EventId<framework::Body> name, std::int32_t targetID) const;
 
     framework::Context m_client;
     app::TEllipse checkEllipse;

@@ -46,8 +46,8 @@ bool IsSpeedAction(std::string_view action) {
 struct BuffLookRow {
     std::string_view action;
     bool mainPlayerOnly;
-    const char* addEvent;
-    const char* removeEvent;
+    std::string_view addEvent;
+    std::string_view removeEvent;
     // With the player id as the body (the receivers read it untyped).
     bool withPlayerID;
 };
@@ -397,7 +397,7 @@ void PlayerBuffBehaviour::BroadCastEffectChange(std::int32_t buffID, EBuffChange
             if (look.action != effect->upAction || (look.mainPlayerOnly && !own->isMain())) {
                 continue;
             }
-            const char* name = buffChangeType == EBuffChangeType::add ? look.addEvent : look.removeEvent;
+            const std::string_view name = buffChangeType == EBuffChangeType::add ? look.addEvent : look.removeEvent;
             if (look.withPlayerID) {
                 registry->SendEvent(name, framework::Body(static_cast<int>(own->id)));
             } else {

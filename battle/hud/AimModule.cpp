@@ -133,18 +133,11 @@ void AimModule::OnInit() {
         return;
     }
     // Every player's hurts and deaths: the marker shows the main player's hits and kills.
-    const struct {
-        const char* name;
-        Handler handler;
-    } bare[] = {
-        {PlayerInternal::HURT, Handler::Bind<&AimModule::OnPlayerHurt>(this)},
-        {PlayerInternal::DEAD, Handler::Bind<&AimModule::OnPlayerDead>(this)},
-        {MessageDefine::switchWeaponFinished, Handler::Bind<&AimModule::OnSwitchWeaponFinished>(this)},
-        {MessageDefine::holdSkill, Handler::Bind<&AimModule::OnHoldSkill>(this)},
-    };
-    for (const auto& row : bare) {
-        observer->Register(row.name, row.handler);
-    }
+    observer->Register(PlayerInternal::HURT, Handler::Bind<&AimModule::OnPlayerHurt>(this));
+    observer->Register(PlayerInternal::DEAD, Handler::Bind<&AimModule::OnPlayerDead>(this));
+    observer->Register(MessageDefine::switchWeaponFinished,
+                       framework::Callback<>::Bind<&AimModule::OnSwitchWeaponFinished>(this));
+    observer->Register(MessageDefine::holdSkill, framework::Callback<>::Bind<&AimModule::OnHoldSkill>(this));
     observer->RegisterT<THitInfo>(
         MessageDefine::mainPlayerFireOneBullet,
         framework::Callback<const THitInfo&>::Bind<&AimModule::OnFireOneBullet>(this));
@@ -182,15 +175,15 @@ void AimModule::OnPlayerDead(const framework::Body& payload) {
     }
 }
 
-void AimModule::OnSwitchWeaponFinished(const framework::Body& payload) {
-    KESTROW_PATCHABLE(AimModule, OnSwitchWeaponFinished, payload);
+void AimModule::OnSwitchWeaponFinished() {
+    KESTROW_PATCHABLE(AimModule, OnSwitchWeaponFinished);
     if (AimView* view = innerView()) {
         view->OnSwitchWeaponFinished();
     }
 }
 
-void AimModule::OnHoldSkill(const framework::Body& payload) {
-    KESTROW_PATCHABLE(AimModule, OnHoldSkill, payload);
+void AimModule::OnHoldSkill() {
+    KESTROW_PATCHABLE(AimModule, OnHoldSkill);
     if (AimView* view = innerView()) {
         view->OnHoldSkill();
     }

@@ -57,8 +57,8 @@ public:
     void OnPlayerRevive(const framework::Body& payload);
     void OnPlayerHurt(const framework::Body& payload);
     void OnPlayerDead(const framework::Body& payload);
-    void OnSwitchWeaponFinished(const framework::Body& payload);
-    void OnHoldSkill(const framework::Body& payload);
+    void OnSwitchWeaponFinished();
+    void OnHoldSkill();
 };
 
 }  // namespace kestrow::battle

@@ -198,9 +198,11 @@ void GamePlayButtonModule::OnInit() {
     using Self = GamePlayButtonModule;
     using View = GamePlayButtonView;
     namespace names = app::event::names;
-    RegisterMainPlayerEvent(PlayerInternal::DEAD, framework::Callback<>::Bind<&Self::OnMainPlayerDead>(this));
-    RegisterMainPlayerEvent(PlayerInternal::REVIVE,
-                            framework::Callback<>::Bind<&Self::OnMainPlayerReborn>(this));
+    // Both carry the player's event object; the panel needs only the moment.
+    RegisterMainPlayerEvent(PlayerInternal::DEAD, framework::Callback<const framework::Body&>(
+                                                      [this](const framework::Body&) { OnMainPlayerDead(); }));
+    RegisterMainPlayerEvent(PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
+                                                        [this](const framework::Body&) { OnMainPlayerReborn(); }));
     framework::IEventObserver* observer = eventObserver();
     View* view = innerView();
     if (observer == nullptr || view == nullptr) {

@@ -727,8 +727,13 @@ void GameplayHintModule::OnInit() {
     using BodyHandler = framework::Callback<const framework::Body&>;
     namespace names = app::event::names;
     // The view's handlers read their payload from the body each sender gives.
-    observer->RegisterT<int>(names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
-                             framework::Callback<const int&>::Bind<&View::OnMainPlayerMultiKill>(view));
+    observer->Register(names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
+                       BodyHandler([handle = engine::Handle<View>(view)](const framework::Body& body) {
+                           const auto* kills = framework::BodyOf<std::int32_t>(body);
+                           if (View* hints = handle.Get(); hints != nullptr && kills != nullptr) {
+                               hints->OnMainPlayerMultiKill(*kills);
+                           }
+                       }));
     observer->Register(MessageDefine::playerExit,
                        BodyHandler([handle = engine::Handle<View>(view)](const framework::Body& body) {
                            const auto* exit = std::any_cast<PlayerExitInfo>(&body);
@@ -805,9 +810,11 @@ void GameplayHintModule::OnInit() {
                               framework::Callback<const bool&>::Bind<&Self::OnGameEntered>(this));
     observer->RegisterT<bool>(names::Battle::Info::INIT,
                               framework::Callback<const bool&>::Bind<&Self::OnGameEntered>(this));
-    observer->RegisterT<message::SCP_PlayerJoinOther>(
-        names::Battle::Player::JOIN,
-        framework::Callback<const message::SCP_PlayerJoinOther&>::Bind<&Self::OnPlayerJoined>(this));
+    observer->Register(names::Battle::Player::JOIN, BodyHandler([this](const framework::Body& body) {
+                           if (const auto* join = framework::BodyOf<message::SCP_PlayerJoinOther>(body)) {
+                               OnPlayerJoined(*join);
+                           }
+                       }));
 }
 
 void GameplayHintModule::OnOpen(const framework::Body& data) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <type_traits>
 // The mediator base of the battle HUD's modules. A HUD module is registered while the battle
 // loads, before the world has its main player, so it leaves its OnInit to the loading's InitAll;
 // it then knows the main player's id and hears that player's own entity events.
@@ -41,6 +43,22 @@ protected:
         if (framework::IEventObserver* observer = this->eventObserver()) {
             observer->Register(MainPlayerKey(name), handler);
         }
+    }
+    // The table's typed names: a handler of another form than the event's row does not compile.
+    template <class E>
+    void RegisterMainPlayerEvent(framework::EventId<E> id, const framework::Callback<const framework::Body&>& handler) {
+        static_assert(std::is_same_v<E, framework::Body>, "the event's row carries no body or a typed one");
+        RegisterMainPlayerEvent(id.name, handler);
+    }
+    template <class E>
+    void RegisterMainPlayerEvent(framework::EventId<E> id, const framework::Callback<>& handler) {
+        static_assert(std::is_same_v<E, framework::NoBody>, "the event's row carries a body: register a handler of it");
+        RegisterMainPlayerEvent(id.name, handler);
+    }
+    template <class P, class E>
+    void RegisterMainPlayerEventT(framework::EventId<E> id, const framework::Callback<const P&>& handler) {
+        static_assert(std::is_same_v<E, P>, "the event's row carries another body type");
+        RegisterMainPlayerEventT<P>(id.name, handler);
     }
     template <class P>
     void RegisterMainPlayerEventT(std::string_view name, const framework::Callback<const P&>& handler) {

@@ -253,8 +253,8 @@ void BattlePlayerProxy::OnRobotDebugInfo(const message::SCP_SendRobotDebugInfo& 
 void BattlePlayerProxy::OnMultiKill(const message::SCP_MultiKill& m) {
     m_mainPlayerMultiKills = m.multnum();
     if (auto* registry = context().registryOrNull()) {
-        registry->SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
-                                  m.multnum());
+        registry->SendEvent(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
+                            framework::Body(static_cast<std::int32_t>(m.multnum())));
     }
 }
 
@@ -443,7 +443,7 @@ void BattlePlayerProxy::OnPlayerJoinOther(const std::shared_ptr<const message::S
     }
     OnNetPlayerJoined(*msg);
     if (auto* registry = context().registryOrNull()) {
-        registry->SendEventT(PlayerNames::JOIN, *msg);
+        registry->SendEvent(PlayerNames::JOIN, framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
     }
 }
 
@@ -454,7 +454,7 @@ void BattlePlayerProxy::SetSceneLoaded() {
     m_cachedMessages.clear();
     for (const auto& msg : cached) {
         if (auto* registry = context().registryOrNull()) {
-            registry->SendEventT(PlayerNames::JOIN, *msg);
+            registry->SendEvent(PlayerNames::JOIN, framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
         }
         OnNetPlayerJoined(*msg);
     }

@@ -134,8 +134,8 @@ void JoystickModule::OnInit() {
     const auto* players = context().get<data::GameDataManager>();
     const auto mainId = static_cast<int>(players != nullptr ? players->mainPlayerBattleUID : 0);
     const auto reset = framework::Callback<const framework::Body&>::Bind<&JoystickModule::OnReset>(this);
-    for (const char* name : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
-        eventObserver()->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, name), reset);
+    for (const auto& event : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
+        eventObserver()->Register(event.At(data::kEntityTypePlayer, mainId), reset);
     }
     eventObserver()->Register(app::event::names::Application::RESUME,
                               framework::Callback<>::Bind<&JoystickModule::OnResume>(this));

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/events/EventNames.h"
 // The player's fixed numbers, the per-player movement and action presets, the bone-force record,
 // the object tags and the event names the battle code keys its events by.
 
@@ -163,97 +165,10 @@ struct CustomTags {
     static constexpr const char* mainPlayer = "MainPlayer";
 };
 
-// The four visibility names end in one blank: senders and receivers use them so.
-struct MessageDefine {
-    static constexpr const char* holdSkill = "playerHoldItem";
-    static constexpr const char* cancleHoldItem = "cancleHoldItem";
-    static constexpr const char* mainPlayerFireOneBullet = "mainPlayerFireOneBullet";
-    static constexpr const char* playerFireOnce = "PlayerFireOnce";
-    static constexpr const char* playerHitSucessFireOnce = "playerHitSucessFireOnce";
-    static constexpr const char* playerJoin = "playerJoin";
-    static constexpr const char* playerRebornNow = "playerReviveNow";
-    // The server refused the immediate revive the local player asked for.
-    static constexpr const char* playerRebornNowRefused = "playerReviveNowRefused";
-    static constexpr const char* playerExit = "playerExit";
-    static constexpr const char* switchWeaponFinished = "switchWeaponFinished";
-    static constexpr const char* playerInstantiate = "playerInstantiate";
-    static constexpr const char* playerRecure = "playerRecure";
-    static constexpr const char* gunChangeToGun = "gunChangeToGun";
-    static constexpr const char* usedGunDelete = "usedGunDelete";
-    static constexpr const char* sightModeChanged = "sightModeChanged";
-    static constexpr const char* reloadCompleteOnce = "reloadCompleteOnce";
-    static constexpr const char* reloadMagazineOut = "OnReloadMagazineOut";
-    static constexpr const char* reloadMagazineIn = "ReloadMagazineIn";
-    static constexpr const char* reloadChambering = "OnReloadChambering";
-    static constexpr const char* leftStep = "OnLeftStep";
-    static constexpr const char* rightStep = "OnRightStep";
-    static constexpr const char* eatItemSucceed = "eatItemSucceed";
-    static constexpr const char* superDropCountDown = "superDropCountDown";
-    static constexpr const char* playerJumpDown = "playerJumpDown";
-    static constexpr const char* actionStateChange = "actionStateChange";
-    static constexpr const char* moneyChange = "moneyChange";
-    static constexpr const char* technologyValueChange = "technologyValueChange";
-    static constexpr const char* technologyLevelChange = "technologyTierChange";
-    static constexpr const char* addBuff = "updateBuff";
-    static constexpr const char* removeBuff = "removeBuff";
-    static constexpr const char* useSkill = "useSkill";
-    static constexpr const char* useActiveSkillFailed = "useActiveSkillFailed";
-    static constexpr const char* playerCastSkillError = "playerCastSkillDistanceError";
-    static constexpr const char* enterHoldConsumable = "holdConsumable";
-    static constexpr const char* refreshBuff = "refreshBuff";
-    static constexpr const char* grenadeExplode = "grenadeExplode";
-    static constexpr const char* summonedExplode = "summonedExplode";
-    static constexpr const char* summonedDead = "summonedDead";
-    static constexpr const char* consumableItemUsed = "grenadeThrowReply";
-    static constexpr const char* skillCancle = "grenadeCancel";
-    static constexpr const char* mineInstall = "Install";
-    static constexpr const char* mineExplode = "mineExplode";
-    static constexpr const char* OnGrenadeBeginThrowOut = "OnGrenadeThrowOut";
-    static constexpr const char* OnLandMineThrowOut = "OnToggleLandMineReply";
-    static constexpr const char* OnGrenadeThrowOut = "OnGrenadeThrowOut";
-    static constexpr const char* pressC4ControlComplete = "pressC4ControlComplete";
-    static constexpr const char* changeGameplayButtonPositon = "changeGameplayButtonPositon";
-    static constexpr const char* hideCustomButtonSettingCtrl = "hideCustomButtonSettingCtrl";
-    static constexpr const char* hideBattleSettingCtrl = "hideBattleSettingCtrl";
-    static constexpr const char* matchKnapsackUpdateReply = "matchKnapsackUpdateReply";
-    static constexpr const char* legionSearchReply = "legionSearchReply";
-    static constexpr const char* legionBadgeSelected = "legionBadgeSelected";
-    static constexpr const char* legionRequestMembersDataReply = "legionRequestMembersDataReply";
-    static constexpr const char* legionInfoUpdate = "legionInfoUpdate";
-    static constexpr const char* legionNewMessage = "legionNewMessage";
-    static constexpr const char* legionHandleApplyReply = "legionHandleApplyReply";
-    static constexpr const char* shieldInit = "shieldInit";
-    static constexpr const char* shieldBroken = "shieldBroken";
-    static constexpr const char* mainPlayerTurnOnTacticalVisor = "turnOnTacticalVisor";
-    static constexpr const char* mainPlayerTurnOffTacticalVisor = "turnOffTacticalVisor";
-    static constexpr const char* mainPlayerTurnOffAdrenaline = "mainPlayerTurnOffAdrenaline";
-    static constexpr const char* mainPlayerTurnOnAdrenaline = "mainPlayerTurnOnAdrenaline";
-    static constexpr const char* mainPlayerUseSkillSucess = "mainPlayerUseSkillSucess";
-    static constexpr const char* mainPlayerUseSkillFailed = "mainPlayerUseSkillFailed";
-    static constexpr const char* deadReplayEnd = "deadReplayEnd";
-    static constexpr const char* recoveryResourceBegin = "recoveryResourceBegin";
-    static constexpr const char* recoveryResourceEnd = "recoveryResourceEnd";
-    static constexpr const char* resourceModeStateChanged = "resourceModeStateChanged";
-    static constexpr const char* anyRecoveryResourceSuccess = "anyRecoveryResourceSuccess";
-    static constexpr const char* onChangeHero = "OnChangeHero";
-    static constexpr const char* chatSystem = "ChatSystem";
-    static constexpr const char* mainPlayerScore = "mainPlayerScore";
-    static constexpr const char* enterRushState = "enterRushState";
-    static constexpr const char* existRushState = "existRushState";
-    static constexpr const char* landmindBePerceptional = "landmindBePerceptional";
-    static constexpr const char* mainPlayerResetGunData = "resetGunData";
-    static constexpr const char* becomeInvisible = "becomeInvisible ";
-    static constexpr const char* becomeVisible = "becomeVisible ";
-    static constexpr const char* becomeRebel = "becomeRebel ";
-    static constexpr const char* cancleRebel = "cancleRebel ";
-    static constexpr const char* backClicked = "backClicked";
-    static constexpr const char* showLocationLockEffect = "showLocationLockEffect";
-    static constexpr const char* hideLocationLockEffect = "hideLocationLockEffect";
-    static constexpr const char* showBattleEndTips = "showBattleEndTips";
-    static constexpr const char* startAssault = "startAssault";
-    static constexpr const char* endAssault = "endAssault";
-    static constexpr const char* ShowIllusion = "ShowIllusion";
-    static constexpr const char* HideIllusion = "HideIllusion";
+// The battle's event names; the event table holds each with its body form.
+struct MessageDefine : app::event::names::Battle::Message {
+    // The same name as the throw-out itself: both moments are told by one event.
+    static constexpr auto OnGrenadeBeginThrowOut = OnGrenadeThrowOut;
 };
 
 }  // namespace kestrow::battle

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "battle/player/PlayerDataLink.h"
 #include "data/battle/EntityData.h"
 #include "framework/base/Body.h"
@@ -21,23 +22,11 @@ namespace kestrow::battle {
 
 enum class AddScoreType : int { ADD_SCORE_UNKNOWN = 0, ADD_SCORE_CONQUER_OCCUPIED = 1, ADD_SCORE_KILL = 2 };
 
-class PlayerInternal : public framework::Dispatchable {
+// Its names (and their body forms) are the event table's.
+class PlayerInternal : public framework::Dispatchable, public app::event::names::Battle::PlayerInternal {
 public:
-    static constexpr const char* NAME = "Kestrow.Event.Battle.PlayerInternal";
-    // Carries the pooled frame as a MoveSyncEvent (PlayerMoveFrame.h), not a PlayerInternal.
-    static constexpr const char* MOVE_SYNC = "Kestrow.Event.Battle.PlayerInternal.MoveSync";
-    static constexpr const char* STATUS_UPDATE = "Kestrow.Event.Battle.PlayerInternal.StatusUpdate";
-    static constexpr const char* UPDATE_GUN = "Kestrow.Event.Battle.PlayerInternal.UpdateGun";
-    static constexpr const char* DEAD = "Kestrow.Event.Battle.PlayerInternal.Dead";
-    static constexpr const char* REVIVE = "Kestrow.Event.Battle.PlayerInternal.Revive";
-    static constexpr const char* HURT = "Kestrow.Event.Battle.PlayerInternal.Hurt";
-    static constexpr const char* ADD_SCORE = "Kestrow.Event.Battle.PlayerInternal.AddScore";
-    static constexpr const char* BORN_PROTECT_STOP = "Kestrow.Event.Battle.PlayerInternal.BornProtectStop";
-    static constexpr const char* RPG_FIRESYNC = "Kestrow.Event.Battle.PlayerInternal.RpgFireSync";
-    static constexpr const char* MAIN_PLAYER_MULTI_KILL = "Kestrow.Event.Battle.MainPlayer.MultiKill";
-
     PlayerInternal(std::string_view subEvent, int playerUID) : Dispatchable(subEvent, 1, playerUID) {}
-    std::string GetName() const override { return NAME; }
+    std::string GetName() const override { return std::string(NAME.name); }
 
     static PlayerInternal Create(std::string_view subEvent, int playerUID) { return {subEvent, playerUID}; }
     static PlayerInternal Dead(int playerUID, const PlayerDeadInfo& deadInfo);

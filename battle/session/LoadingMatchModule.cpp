@@ -296,10 +296,12 @@ void LoadingMatchModule::OnInit() {
     KESTROW_PATCHABLE(LoadingMatchModule, OnInit);
     UIMediator::OnInit();
     framework::IEventObserver* observer = eventObserver();
-    observer->RegisterT<message::SCP_PlayerJoinOther>(
-        names::Battle::Player::JOIN,
-        framework::Callback<const message::SCP_PlayerJoinOther&>::Bind<&LoadingMatchModule::OnPlayerJoined>(
-            this));
+    observer->Register(names::Battle::Player::JOIN,
+                       framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                           if (const auto* join = framework::BodyOf<message::SCP_PlayerJoinOther>(body)) {
+                               OnPlayerJoined(*join);
+                           }
+                       }));
     observer->Register(names::HallPlayer::MATCH_SUCCESS,
                        framework::Callback<>::Bind<&LoadingMatchModule::OnMatchSuccess>(this));
 }

@@ -9,4 +9,19 @@ namespace kestrow::framework {
 // allocating.
 using Body = std::any;
 
+// The T an untyped body holds, by value or by pointer; null for anything else.
+template <class T>
+const T* BodyOf(const Body& body) noexcept {
+    if (const auto* value = std::any_cast<T>(&body)) {
+        return value;
+    }
+    if (const auto* pointer = std::any_cast<const T*>(&body)) {
+        return *pointer;
+    }
+    if (const auto* pointer = std::any_cast<T*>(&body)) {
+        return *pointer;
+    }
+    return nullptr;
+}
+
 }  // namespace kestrow::framework

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/events/EventKinds.h"
+
 namespace kestrow::framework {
 
 class DispatchableKey;
@@ -28,6 +30,10 @@ struct DispatchableKeyView {
     constexpr DispatchableKeyView(std::int32_t k, std::int32_t sub, std::string_view name)
         : key(k), subKey(sub), eventName(name), hasName(true) {}
     DispatchableKeyView(const DispatchableKey& owned) noexcept;
+    template <class T>
+    constexpr DispatchableKeyView(EventId<T> id) : eventName(id.name), hasName(true) {}
+    template <class T>
+    constexpr DispatchableKeyView(EventKey<T> k) : key(k.key), subKey(k.subKey), eventName(k.id.name), hasName(true) {}
 
     bool IsKeyed() const noexcept { return key != defaultKey || subKey != defaultKey; }
     DispatchableKeyView NameOnly() const noexcept {
@@ -54,6 +60,10 @@ public:
         : m_eventName(eventName ? eventName : ""), m_hasName(eventName != nullptr) {}
     DispatchableKey(std::string_view eventName) : m_eventName(eventName), m_hasName(true) {}
     DispatchableKey(const std::string& eventName) : m_eventName(eventName), m_hasName(true) {}
+    template <class T>
+    DispatchableKey(EventId<T> id) : m_eventName(id.name), m_hasName(true) {}
+    template <class T>
+    DispatchableKey(EventKey<T> k) : m_key(k.key), m_subKey(k.subKey), m_eventName(k.id.name), m_hasName(true) {}
     explicit DispatchableKey(DispatchableKeyView view)
         : m_key(view.key), m_subKey(view.subKey), m_eventName(view.eventName), m_hasName(view.hasName) {}
 

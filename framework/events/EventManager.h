@@ -1,9 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "framework/base/Manager.h"
+#include "framework/events/EventKinds.h"
 #include "framework/events/HandlerList.h"
 #include "framework/events/IEventObserver.h"
 #include "framework/events/IEventSender.h"
@@ -27,7 +31,7 @@ public:
 
     using IEventSender::Send;
     void Send(DispatchableKeyView key) override;
-    void SendTyped(DispatchableKeyView key, std::type_index bodyType, const void* body) override;
+    void SendTyped(DispatchableKeyView key, const EventForm& form, const void* body) override;
 
     void UnRegister(DispatchableKeyView key, const Callback<>& handler);
     void UnRegister(DispatchableKeyView key, const Callback<const Body&>& handler) {
@@ -46,6 +50,17 @@ public:
     void AddSendHook(const SentObserver& hook) { m_onSend.Add(hook); }
     void RemoveSendHook(const SentObserver& hook) { m_onSend.Remove(hook); }
 
+    // The event table: from now on a registration or a send whose form differs from its name's row,
+    // or of a name without a row, is refused with an error line and counted. Without a table every
+    // name and form is admitted.
+    void UseTable(std::shared_ptr<const EventTable> table);
+    const EventTable* table() const noexcept { return m_table.get(); }
+    // What this bus did with each row of its table, in the table's order.
+    std::span<const EventTally> tallies() const noexcept { return m_tallies; }
+    // Refusals so far, and the oldest line not yet taken (empty when none is waiting).
+    std::size_t refusals() const noexcept { return m_refusals; }
+    std::string TakeRefusal();
+
     // For tests and diagnostics.
     bool HasHandlers(DispatchableKeyView key) const { return m_handlers.find(key) != m_handlers.end(); }
     bool HasSignal(DispatchableKeyView key) const {
@@ -53,8 +68,10 @@ public:
     }
 
 private:
-    void SendLevel(DispatchableKeyView key);
-    void SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body);
+    // The row's tally when the form is admitted; null when refused. `admitted` tells which.
+    EventTally* Admit(std::string_view name, bool hasName, const EventForm& form, bool& admitted);
+    std::size_t SendLevel(DispatchableKeyView key);
+    std::size_t SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body);
 
     std::unordered_map<DispatchableKey, HandlerList<>, DispatchableKeyComparer, DispatchableKeyComparer>
         m_handlers;
@@ -63,6 +80,10 @@ private:
         m_paramHandlers;
     HandlerList<const DispatchableKeyView&> m_onEventSent;
     HandlerList<const DispatchableKeyView&> m_onSend;
+    std::shared_ptr<const EventTable> m_table;
+    std::vector<EventTally> m_tallies;
+    std::size_t m_refusals = 0;
+    std::vector<std::string> m_waitingRefusals;
 };
 
 }  // namespace kestrow::framework

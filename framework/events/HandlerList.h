@@ -52,15 +52,17 @@ public:
         return m_list;
     }
 
+    // How many handlers it called.
     template <typename... CallArgs>
-    void Invoke(CallArgs&&... args) const {
+    std::size_t Invoke(CallArgs&&... args) const {
         const auto snapshot = Snapshot();
         if (!snapshot) {
-            return;
+            return 0;
         }
         for (const Handler& handler : *snapshot) {
             handler(args...);
         }
+        return snapshot->size();
     }
 
 private:

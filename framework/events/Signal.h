@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "framework/base/Callback.h"
+#include "framework/events/EventKinds.h"
 #include "framework/events/HandlerList.h"
 
 namespace kestrow::framework {
@@ -14,8 +15,8 @@ class ISignal {
 public:
     virtual ~ISignal() = default;
     virtual std::type_index BodyType() const noexcept = 0;
-    // body points at a value of BodyType(); the caller has checked the type.
-    virtual void SendErased(const void* body) const = 0;
+    // body points at a value of BodyType(); the caller has checked the type. How many handlers it called.
+    virtual std::size_t SendErased(const void* body) const = 0;
 };
 
 template <typename T>
@@ -23,11 +24,11 @@ class Signal final : public ISignal {
 public:
     void Register(const Callback<const T&>& handler) { m_action.MoveToEnd(handler); }
     void UnRegister(const Callback<const T&>& handler) { m_action.Remove(handler); }
-    void Send(const T& msg) const { m_action.Invoke(msg); }
+    std::size_t Send(const T& msg) const { return m_action.Invoke(msg); }
     bool Empty() const { return m_action.Empty(); }
 
     std::type_index BodyType() const noexcept override { return typeid(T); }
-    void SendErased(const void* body) const override { Send(*static_cast<const T*>(body)); }
+    std::size_t SendErased(const void* body) const override { return Send(*static_cast<const T*>(body)); }
 
 private:
     HandlerList<const T&> m_action;
@@ -39,6 +40,7 @@ class ErasedHandler {
 public:
     virtual ~ErasedHandler() = default;
     virtual std::type_index BodyType() const noexcept = 0;
+    virtual EventForm Form() const noexcept = 0;
     virtual std::unique_ptr<ISignal> MakeSignal() const = 0;
     // The signal's type has been checked against BodyType().
     virtual void RegisterIn(ISignal& signal) const = 0;
@@ -52,6 +54,7 @@ public:
     explicit TypedHandler(Callback<const T&> action) : m_action(std::move(action)) {}
 
     std::type_index BodyType() const noexcept override { return typeid(T); }
+    EventForm Form() const noexcept override { return HandlerForm<T>(); }
     std::unique_ptr<ISignal> MakeSignal() const override { return std::make_unique<Signal<T>>(); }
     void RegisterIn(ISignal& signal) const override { static_cast<Signal<T>&>(signal).Register(m_action); }
     void UnRegisterIn(ISignal& signal) const override {

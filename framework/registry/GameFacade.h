@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,6 +145,23 @@ public:
     void SendEvent(std::string_view eventName, const Body& param);
     // The event object is its own body, under its own key.
     void SendEvent(Dispatchable& evt);
+    // The table's typed names: a send of another form than the event's row does not compile.
+    void SendEvent(EventId<NoBody> id) { SendEvent(id.name); }
+    template <class E>
+    void SendEvent(EventId<E>) = delete;  // the event carries a body
+    void SendEvent(EventId<Body> id, const Body& param) { SendEvent(id.name, param); }
+    template <class E>
+    void SendEvent(EventId<E>, const Body&) = delete;  // the event has no body, or a typed one
+    template <class T, class E>
+    void SendEventT(EventId<E> id, const T& param) {
+        static_assert(std::is_same_v<T, E>, "the event's row carries another body type");
+        SendEventT<T>(DispatchableKeyView(id), param);
+    }
+    template <class T, class E>
+    void SendEventT(EventKey<E> key, const T& param) {
+        static_assert(std::is_same_v<T, E>, "the event's row carries another body type");
+        SendEventT<T>(DispatchableKeyView(key), param);
+    }
     template <class T>
     void SendEventT(DispatchableKeyView evt, const T& param) {
         if (auto* bus = GetManager<EventManager>()) {

@@ -315,12 +315,14 @@ void GunPartComposeModule::OnInit() {
     KESTROW_PATCHABLE(GunPartComposeModule, OnInit);
     StackMediator::OnInit();
     namespace names = app::event::names;
-    eventObserver()->Register(names::Gun::GUN_PART_COMPOSE_SUCCESS,
-                              framework::Callback<const framework::Body&>(
-                                  [this](const framework::Body& body) { OnComposed(body); }));
-    eventObserver()->Register(names::Gun::PART_FRAGMENT_DECOMPOSE,
-                              framework::Callback<const framework::Body&>(
-                                  [this](const framework::Body& body) { OnDecomposed(body); }));
+    eventObserver()->RegisterT<message::GunPartComposeReply>(
+        names::Gun::GUN_PART_COMPOSE_SUCCESS,
+        framework::Callback<const message::GunPartComposeReply&>(
+            [this](const message::GunPartComposeReply& reply) { OnComposed(framework::Body(&reply)); }));
+    eventObserver()->RegisterT<message::GunPartFragmentDecomposeReply>(
+        names::Gun::PART_FRAGMENT_DECOMPOSE,
+        framework::Callback<const message::GunPartFragmentDecomposeReply&>(
+            [this](const message::GunPartFragmentDecomposeReply& reply) { OnDecomposed(framework::Body(&reply)); }));
     RegisterUIHandler("OnClickCompose", [this](framework::UIArgs) { OnClickCompose(); });
     RegisterUIHandler("OnClickExchange", [this](framework::UIArgs) { OnClickExchange(); });
     RegisterUIHandler("OnClickMessageBoxAdd", [this](framework::UIArgs) { OnClickMessageBoxAdd(); });

@@ -486,7 +486,7 @@ void GunProxy::OnPartComposeReply(const message::GunPartComposeReply& reply) {
         account->Gain(reply.gains());
     }
     if (auto* facade = context().registryOrNull()) {
-        facade->SendEvent(names::Gun::GUN_PART_COMPOSE_SUCCESS, framework::Body(&reply));
+        facade->SendEventT<message::GunPartComposeReply>(names::Gun::GUN_PART_COMPOSE_SUCCESS, reply);
     }
 }
 
@@ -525,7 +525,7 @@ void GunProxy::OnPartFragmentDecomposeReply(const message::GunPartFragmentDecomp
         account->Gain(reply.gains());
     }
     if (auto* facade = context().registryOrNull()) {
-        facade->SendEvent(names::Gun::PART_FRAGMENT_DECOMPOSE, framework::Body(&reply));
+        facade->SendEventT<message::GunPartFragmentDecomposeReply>(names::Gun::PART_FRAGMENT_DECOMPOSE, reply);
     }
 }
 

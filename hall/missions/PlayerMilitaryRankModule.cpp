@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameServerInfos.pb.h"
+#include "Player.pb.h"
 #include "app/events/EventNames.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/RewardPayloads.h"
@@ -137,9 +138,10 @@ void PlayerMilitaryRankModule::OnInit() {
     KESTROW_PATCHABLE(PlayerMilitaryRankModule, OnInit);
     StackMediator::OnInit();
     RegisterUIHandler("OnClickGoToReceive", [this](framework::UIArgs) { OnClickGoToReceive(); });
-    eventObserver()->Register(names::HallPlayer::ON_RECEIVE_CHEST,
-                              framework::Callback<const framework::Body&>(
-                                  [this](const framework::Body& body) { OnReceiveChest(body); }));
+    eventObserver()->RegisterT<message::PlayerLevelChestReceiveRep>(
+        names::HallPlayer::ON_RECEIVE_CHEST,
+        framework::Callback<const message::PlayerLevelChestReceiveRep&>(
+            [this](const message::PlayerLevelChestReceiveRep& reply) { OnReceiveChest(framework::Body(&reply)); }));
     eventObserver()->Register(names::DailyMission::INFO_UPDATE,
                               framework::Callback<>([this] { RefreshUI(); }));
     eventObserver()->RegisterT<data::GoodsDataCollection>(

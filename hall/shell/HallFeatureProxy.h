@@ -74,6 +74,15 @@ protected:
             facade->SendEvent(event);
         }
     }
+    // The table's typed names: a send of another form than the event's row does not compile.
+    void Announce(framework::EventId<framework::NoBody> event) const { Announce(event.name); }
+    template <class E>
+    void Announce(framework::EventId<E>) const = delete;  // the event carries a body
+    template <class T, class E>
+    void Announce(framework::EventId<E> event, const T& body) const {
+        static_assert(std::is_same_v<T, E>, "the event's row carries another body type");
+        Announce<T>(event.name, body);
+    }
     template <class T>
     void Announce(std::string_view event, const T& body) const {
         if (auto* facade = context().registryOrNull()) {

@@ -521,7 +521,7 @@ void MainPlayerProxy::OnLevelChestReply(const message::PlayerLevelChestReceiveRe
                                                 static_cast<std::size_t>(chest.receivedchestindex().size())));
     Gain(reply.gains());
     if (auto* facade = context().registryOrNull()) {
-        facade->SendEvent(names::HallPlayer::ON_RECEIVE_CHEST, framework::Body(&reply));
+        facade->SendEventT<message::PlayerLevelChestReceiveRep>(names::HallPlayer::ON_RECEIVE_CHEST, reply);
     }
 }
 

@@ -300,11 +300,8 @@ void TeamProxy::OnOtherLeaveTeam(const message::TeamOtherLeave& msg) {
             ToastNamed(leaver->name(), app::LTKey::TEAM_PLAYER_LEAVE_TEAM);
         }
     }
-    if (leaver) {
-        Announce(names::Team::OTHER_LEAVE_TEAM, *leaver);
-    } else {
-        Announce(names::Team::OTHER_LEAVE_TEAM);
-    }
+    // The event carries its member; one the squad did not hold goes as an empty record.
+    Announce(names::Team::OTHER_LEAVE_TEAM, leaver ? *leaver : data::TeamPlayerData());
 }
 
 void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
@@ -323,7 +320,7 @@ void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
     }
     if (!record) {
         Ignore("TeamPlayerBeKickOut", uid);
-        Announce(names::Team::BE_KICK_OUT);
+        Announce(names::Team::BE_KICK_OUT, data::TeamPlayerData());
         return;
     }
     Announce(names::Team::BE_KICK_OUT, *record);
@@ -374,7 +371,7 @@ void TeamProxy::OnRefuseInviteBroadcast(const message::TeamRefuseJoinInPushBroad
     RemoveItem(msg.playeruid());
     if (!record) {
         Ignore("TeamRefuseJoinInPushBroadcast", msg.playeruid());
-        Announce(names::Team::REFUSE_INVITE_BROADCAST);
+        Announce(names::Team::REFUSE_INVITE_BROADCAST, data::TeamPlayerData());
         return;
     }
     Announce(names::Team::REFUSE_INVITE_BROADCAST, *record);

@@ -103,7 +103,7 @@ TEST_F(GameStateLogTest, IntervalsStartAtThePreviousTagOfTheirKind) {
     Log().ActionTagClickUI("Home", "B", 3, 4);
     facade->SendEvent(event::names::Application::PAUSE);
     states->state = GameStateId::Gameplay;
-    facade->SendEvent(event::names::GameState::STATE_CHANGED);
+    facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body());
     Log().ActionTagNetRequest("ip", 1, "Req", "TIMEOUT ERROR", 2.0f, 3.0f);
     const auto tags = Since(0);
     ASSERT_EQ(tags.size(), 6u);

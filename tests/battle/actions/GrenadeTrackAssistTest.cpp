@@ -70,9 +70,9 @@ protected:
         assist = &Assist::MakeIn(*framework::GameFacade::instance(), std::move(services));
         assist->Init();
     }
-    void Send(const char* name) { events()->Send(framework::DispatchableKeyView(name)); }
-    void Send(const char* name, std::int32_t skillID) {
-        events()->SendT<std::int32_t>(framework::DispatchableKeyView(name), skillID);
+    void Send(framework::EventId<framework::NoBody> name) { events()->Send(name); }
+    void Send(framework::EventId<std::int32_t> name, std::int32_t skillID) {
+        events()->SendT<std::int32_t>(name, skillID);
     }
     framework::EventManager* events() { return framework::GameFacade::instance()->context().events(); }
 

@@ -373,7 +373,7 @@ TEST_F(BuffEngineTest, PresentationEventsAndParticlesFollowTheBuffsOwner) {
     Player(6);
     std::vector<std::string> heard;
     framework::CommonEventObserver observer;
-    for (const char* name :
+    for (std::string_view name :
          {MessageDefine::mainPlayerTurnOnTacticalVisor, MessageDefine::mainPlayerTurnOffTacticalVisor}) {
         observer.Register(framework::DispatchableKey(name),
                           framework::Callback<>([&heard, name] { heard.emplace_back(name); }));

@@ -559,7 +559,8 @@ TEST_F(GameplayHintTest, TheHintLinesProgressTakesTheColoursOfTheCampAgainstTheL
 
 TEST_F(GameplayHintTest, AMultiKillPlaysItsSoundUpToTheLast) {
     for (auto [kills, sound] : {std::pair{2, 14002}, {10, 14010}, {12, 14010}}) {
-        registry().SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL, kills);
+        registry().SendEvent(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
+                             framework::Body(static_cast<std::int32_t>(kills)));
         EXPECT_EQ(view->lastUIAudio(), sound) << kills;
     }
 }

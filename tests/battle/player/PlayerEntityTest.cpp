@@ -40,7 +40,7 @@ protected:
     testing::PlayerFixture f;
 
     // Counts the sends of `name` keyed to `id`.
-    int Listen(int id, const char* name) {
+    int Listen(int id, std::string_view name) {
         auto counter = std::make_shared<int>(0);
         counters.push_back(counter);
         framework::EventManager::instance()->RegisterT<framework::Body>(

@@ -277,8 +277,10 @@ TEST_F(MainPlayerProxyTest, LevelChestAndPurchasePushesGainAndAvatarChoiceSelect
     chest.mutable_receivedchest()->add_receivedchestindex(0);
     *chest.add_gains() = Gained(message::Const::CURRENCY, static_cast<int>(app::CurrencyType::FUND), 20);
     int received = 0;
-    bus().Register(names::HallPlayer::ON_RECEIVE_CHEST,
-                   framework::Callback<const framework::Body&>([&](const framework::Body&) { ++received; }));
+    bus().RegisterT<message::PlayerLevelChestReceiveRep>(
+        names::HallPlayer::ON_RECEIVE_CHEST,
+        framework::Callback<const message::PlayerLevelChestReceiveRep&>(
+            [&](const message::PlayerLevelChestReceiveRep&) { ++received; }));
     Answer(ids::PlayerLevelChestReceiveReq, ids::PlayerLevelChestReceiveRep, chest);
     EXPECT_TRUE(Account().GetLevelData(3)->chests()[0]->isOpen());
     EXPECT_EQ(Account().GetCurrencyAmount(app::CurrencyType::FUND), 520);
