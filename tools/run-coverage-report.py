@@ -2,10 +2,14 @@
 """Groups the run coverage of the client (tools/run-coverage.sh) into its report.
 
 Reads the client's coverage as `llvm-cov export` writes it, the loopback servers' id lines from
-the runs' logs ("loopback ... server: ids in 5x120 ...; out 10x120"), the runs' exit codes and the
-table of what no build reaches by design, and writes run-coverage.md and run-coverage.json:
-functions and lines executed per folder, the functions no run executed per file, and the message
-ids the client has a receiver for but never received, or can send but never sent.
+the runs' logs ("loopback ... server: ids in 5x120 ...; out 10x120"), the client's events line
+from the same logs ('kestrow: events "NAME" S/H/L/R, ...': sends, sends some handler heard,
+handler registrations, handler calls), the runs' exit codes and the table of what no build reaches
+by design, and writes run-coverage.md and run-coverage.json: functions and lines executed per
+folder, the functions no run executed per file, the message ids the client has a receiver for but
+never received, or can send but never sent, and the events some run sent that no run's handler
+heard, and those with handlers registered that no run's event reached (summed over all runs, less
+the table's events), naming each run whose log has no readable events line.
 
 A function is its source: the instantiations of a template and the copies of an inline function
 count once, executed when any of them ran. Only the client's own sources count (the folders
@@ -35,6 +39,14 @@ CLIENT_SENDS = re.compile(r"^CSP_|(Request|Req|Reqeust|Requeset)$|^(PlayerJoinBa
 
 ID_LINE = re.compile(r"^loopback (?:battle|hall) server: ids in (.*); out (.*)$")
 ID_REFERENCE = re.compile(r"\bids::(\w+)")
+
+# The client's last line: an event's name in quotes (it may hold spaces and commas, never a
+# quote), then its sends, the sends some handler heard, its registrations and its handler calls.
+EVENTS_LINE = re.compile(r"^kestrow: events(?: (.*))?$")
+EVENT_ITEM = r'"([^"]*)" (\d+)/(\d+)/(\d+)/(\d+)'
+EVENT_LIST = re.compile(r"(?:%s(?:, %s)*)?" % (EVENT_ITEM, EVENT_ITEM))
+# A by-design event: the name quoted as the events line quotes it, so that a trailing space shows.
+BY_DESIGN_EVENT = re.compile(r'^event "([^"]*)"\s+"(.+)"$')
 
 
 def folder_of(path):
@@ -153,12 +165,20 @@ def readable(demangled):
 
 
 def read_by_design(path):
-    """The table's entries: a path (a whole file) or a function, and why no build reaches it."""
-    entries = []
+    """The table's entries: a path (a whole file) or a function, and why no build reaches it; and
+    its events ({name: why}), which no run sends or hears by design."""
+    entries, events = [], {}
     if path and Path(path).exists():
         for number, raw in enumerate(Path(path).read_text().splitlines(), 1):
             line = raw.strip()
             if not line or line.startswith("#"):
+                continue
+            if line.startswith("event "):
+                match = BY_DESIGN_EVENT.match(line)
+                if not match:
+                    sys.exit('%s:%d: an event entry is `event "NAME"`, a tab and its reason in double quotes'
+                             % (path, number))
+                events[match.group(1)] = match.group(2)
                 continue
             target, _, reason = line.partition("\t")
             if not reason.strip():
@@ -166,7 +186,7 @@ def read_by_design(path):
             if not reason.strip():
                 sys.exit("%s:%d: an entry is a file or a function, a tab and its reason" % (path, number))
             entries.append((target.strip(), reason.strip()))
-    return entries
+    return entries, events
 
 
 def by_design_reason(entries, path, name):
@@ -234,6 +254,55 @@ def read_id_lines(logs):
     return sent, received
 
 
+def parse_events(line):
+    """An events line's counts, {name: [sends, heard, registrations, calls]}; None for a line that
+    is not one, False for one the report cannot read."""
+    match = EVENTS_LINE.match(line)
+    if not match:
+        return None
+    text = match.group(1) or ""
+    if not EVENT_LIST.fullmatch(text):
+        return False
+    counts = {}
+    for item in re.finditer(EVENT_ITEM, text):
+        total = counts.setdefault(item.group(1), [0, 0, 0, 0])
+        for i in range(4):
+            total[i] += int(item.group(i + 2))
+    return counts
+
+
+def read_events(logs, run_names):
+    """The events' counts summed over every run's log (RUN.log), and the runs with no readable
+    events line, in the order of `run_names` (the runs' table), then any other log's."""
+    totals = {}
+    seen = set()
+    for log in logs:
+        run = Path(log).stem
+        for line in Path(log).read_text(errors="replace").splitlines():
+            counts = parse_events(line.strip())
+            if counts is False:
+                print("run-coverage-report: %s: unreadable events line: %s" % (log, line.strip()), file=sys.stderr)
+            if counts is None or counts is False:
+                continue
+            seen.add(run)
+            for name, values in counts.items():
+                total = totals.setdefault(name, [0, 0, 0, 0])
+                for i in range(4):
+                    total[i] += values[i]
+    runs = list(run_names) + [Path(log).stem for log in logs if Path(log).stem not in run_names]
+    return totals, [run for run in runs if run not in seen]
+
+
+def event_lists(totals, by_design):
+    """Sent but heard by no handler, and registered but reached by no event, less the table's
+    events; and the table's events these left out, with why."""
+    never_heard = sorted(n for n, (s, h, _, _) in totals.items() if s and not h and n not in by_design)
+    never_reached = sorted(n for n, (_, _, l, r) in totals.items() if l and not r and n not in by_design)
+    left_out = [{"event": n, "reason": by_design[n]} for n in sorted(totals)
+                if n in by_design and ((totals[n][0] and not totals[n][1]) or (totals[n][2] and not totals[n][3]))]
+    return never_heard, never_reached, left_out
+
+
 def read_ids(proto):
     ids = {}
     for match in re.finditer(r"^\s*(\w+)\s*=\s*(\d+)\s*;", Path(proto).read_text(), re.M):
@@ -266,7 +335,7 @@ def build_report(args):
     export = json.loads(Path(args.export).read_text())
     functions = read_functions(export, root)
     lines = read_lines(export, root)
-    design = read_by_design(args.by_design)
+    design, design_events = read_by_design(args.by_design)
 
     names = {}
     mangled = sorted({name for per_file in functions.values() for entry in per_file.values() for name in entry[1]})
@@ -320,11 +389,16 @@ def build_report(args):
         if len(parts) >= 2:
             runs[parts[0]] = int(parts[1])
 
+    event_totals, no_events_line = read_events(logs, runs)
+    never_heard, never_reached, events_by_design = event_lists(event_totals, design_events)
+
     report = {
         "folders": {name: {key: value[key] for key in ("functions", "executed", "lines", "lines_executed")}
                     for name, value in folders.items()},
         "files": files,
         "ids": {"never_received": never_received, "never_sent": never_sent},
+        "events": {"never_heard": never_heard, "never_reached": never_reached, "by_design": events_by_design,
+                   "no_events_line": no_events_line},
         "runs": runs,
     }
     by_design = {name: {"functions": value["functions"] - value["functions_by_design"],
@@ -332,10 +406,10 @@ def build_report(args):
                  for name, value in folders.items() if value["functions_by_design"]}
     if by_design:
         report["without_by_design"] = by_design
-    return report, folders, id_names
+    return report, folders, id_names, event_totals
 
 
-def write_markdown(report, folders, id_names, path, run_times):
+def write_markdown(report, folders, id_names, event_totals, path, run_times):
     names_by_id = {value: name for name, value in id_names.items()}
     out = ["# Run coverage", "",
            "What the client's runs (tools/run-coverage.sh) executed of its own code; tests never count.", ""]
@@ -385,6 +459,24 @@ def write_markdown(report, folders, id_names, path, run_times):
     out += ["", "## Message ids", "",
             "Received by the client in no run (it has a receiver):", "", id_list(report["ids"]["never_received"]),
             "", "Sent by the client in no run (it can send them):", "", id_list(report["ids"]["never_sent"]), ""]
+
+    # The name in quotes, as the events line gives it: a trailing space is the fault it may show.
+    def event_list(names, index, what):
+        return "\n".join('- `"%s"` (%s ×%d)' % (n, what, event_totals[n][index]) for n in names) or "- none"
+
+    events = report["events"]
+    missing = events["no_events_line"]
+    out += ["## Events", "",
+            "Summed over the runs' events lines; the table's events are left out.", "",
+            "Runs whose log has no readable events line: %s." % (", ".join(missing) if missing else "none"), "",
+            "Sent in some run, heard by no handler in any run:", "",
+            event_list(events["never_heard"], 0, "sent"), "",
+            "With handlers registered in some run, reached by no run's event:", "",
+            event_list(events["never_reached"], 2, "registered"), ""]
+    if events["by_design"]:
+        out += ["Left out by design (tools/run-coverage-by-design.txt):", ""]
+        out += ['- `"%s"` (by design: %s)' % (item["event"], item["reason"]) for item in events["by_design"]]
+        out.append("")
     Path(path).write_text("\n".join(out))
 
 
@@ -409,9 +501,10 @@ def main():
     parser.add_argument("--by-design", default="tools/run-coverage-by-design.txt")
     parser.add_argument("--runs", help="one line a run: name, exit code and seconds, tab-separated")
     parser.add_argument("--out", required=True, help="the folder of run-coverage.md and .json")
-    parser.add_argument("logs", nargs="*", help="the runs' logs, with the servers' id lines")
+    parser.add_argument("logs", nargs="*", help="the runs' logs (RUN.log), with the servers' id lines and the "
+                        "client's events line")
     args = parser.parse_args()
-    report, folders, id_names = build_report(args)
+    report, folders, id_names, event_totals = build_report(args)
     run_times = {}
     for line in Path(args.runs).read_text().splitlines() if args.runs else []:
         parts = line.split("\t")
@@ -420,7 +513,7 @@ def main():
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     (out / "run-coverage.json").write_text(json.dumps(report, indent=1) + "\n")
-    write_markdown(report, folders, id_names, out / "run-coverage.md", run_times)
+    write_markdown(report, folders, id_names, event_totals, out / "run-coverage.md", run_times)
 
 
 if __name__ == "__main__":

@@ -9,10 +9,13 @@
 # (tools/loopback-run.sh), side by side, each on a fresh data folder and writing its own profile:
 # the default run, the plays, a new account's road, every game mode and the press tour of the
 # hall's screens (tools/run-coverage-presses.txt). Only the client's profiles are merged; the
-# servers' go to a folder of their own and their id lines to the report. A run that fails is named
-# with its exit code and the report is still written: DIR/run-coverage.md and DIR/run-coverage.json
-# (default build/coverage/report), grouped by tools/run-coverage-report.py, with what no build
-# reaches by design marked from tools/run-coverage-by-design.txt.
+# servers' go to a folder of their own and their id lines to the report, as does the client's
+# events line: its Events section lists the events some run sent that no run's handler heard, and
+# those with handlers registered that no run's event reached, and names each run whose log has no
+# events line. A run that fails is named with its exit code and the report is still written:
+# DIR/run-coverage.md and DIR/run-coverage.json (default build/coverage/report), grouped by
+# tools/run-coverage-report.py, with what no build reaches by design marked or left out from
+# tools/run-coverage-by-design.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

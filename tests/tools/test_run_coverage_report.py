@@ -3,7 +3,9 @@
 with clang's source-based coverage, run once and exported as tools/run-coverage.sh does; the
 report groups its functions by folder, names the unreached ones as Class::Method (a template
 once, a lambda of a function that ran on its own line), marks what the by-design table names,
-tells the ids no run received or sent from planted server lines, and keeps the runs' exit codes."""
+tells the ids no run received or sent from planted server lines, and keeps the runs' exit codes.
+The events section sums the client's events lines over planted logs (no coverage needed there)."""
+import importlib.util
 import json
 import os
 import shutil
@@ -170,6 +172,131 @@ class RunCoverageReportTest(unittest.TestCase):
     def test_the_runs_keep_their_exit_codes_and_a_failed_one_is_named(self):
         self.assertEqual(self.report["runs"], {"quick": 0, "battle-1": 1})
         self.assertIn("Failed runs: battle-1 (exit 1).", self.markdown)
+
+
+def load_report_module():
+    spec = importlib.util.spec_from_file_location("run_coverage_report", REPORT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class EventsLineTest(unittest.TestCase):
+    def test_an_events_line_is_read_by_its_quotes(self):
+        parse = load_report_module().parse_events
+        cases = [
+            ('kestrow: events "Event.System.Start" 1/1/2/2, "playerExit" 3/0/0/0, "becomeInvisible " 0/0/1/0',
+             {"Event.System.Start": [1, 1, 2, 2], "playerExit": [3, 0, 0, 0], "becomeInvisible ": [0, 0, 1, 0]}),
+            # A comma and a space inside a name do not split it.
+            ('kestrow: events "Shop, Open Tab" 12/0/0/0', {"Shop, Open Tab": [12, 0, 0, 0]}),
+            ("kestrow: events", {}),
+            # A client cut off mid-line: the readable start must not count.
+            ('kestrow: events "Late.Event" 1/0/0/0, "Event.Hu', False),
+            ('kestrow: events "a" 1/2/3', False),
+            ("kestrow: eventsystem up", None),
+            ("kestrow: run: pressed TopPanelView/Pause", None),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(parse(line), expected)
+
+
+EVENT_LOGS = {
+    "battle-1": "kestrow: run: pressed TopPanelView/Pause\n"
+                "loopback battle server: ids in 3x12; out 40x2\n"
+                'kestrow: events "Event.System.Start" 1/1/2/2, "playerExit" 3/0/0/0, "becomeInvisible " 0/0/1/0, '
+                '"Event.Hud.Ammo" 2/0/1/0, "Event.BattleTutorial.SetArrow" 0/0/3/0\n',
+    "hall": 'kestrow: events "Event.System.Start" 1/1/2/2, "Event.Hud.Ammo" 4/4/1/4, '
+            '"Event.Shop.Open Tab" 2/0/0/0, "becomeInvisible" 2/0/0/0, "playerExit" 1/0/0/0, '
+            '"Event.System.Pause" 1/0/0/0\n',
+    "tour-stuck": "kestrow: run: pressed HallView/Shop\nrun-coverage: tour-stuck stopped after 900 s\n",
+    "cut": 'kestrow: events "Late.Event" 1/0/0/0, "Event.Hu',
+}
+
+EVENT_BY_DESIGN = """# planted
+Sight::Zoom\tno run zooms
+event "Event.BattleTutorial.SetArrow"\t"Listened for only: nothing builds its "ArrowParameter"."
+event "Event.System.Pause"\t"Sent for scripts, which no run loads."
+"""
+
+
+def run_report(work, by_design, logs):
+    """The report over an empty coverage export: exit code, stderr, and its JSON and markdown."""
+    paths = {"export.json": json.dumps({"data": [{"functions": [], "files": []}]}), "ids.proto": "enum X {\n}\n",
+             "by-design.txt": by_design, "runs.tsv": "".join("%s\t0\t10\n" % run for run in logs)}
+    paths.update({"logs/%s.log" % run: text for run, text in logs.items()})
+    for name, text in paths.items():
+        os.makedirs(os.path.dirname(os.path.join(work, name)), exist_ok=True)
+        with open(os.path.join(work, name), "w") as f:
+            f.write(text)
+    out = os.path.join(work, "report")
+    result = subprocess.run([REPORT, "--export", os.path.join(work, "export.json"), "--root", work,
+                             "--ids", os.path.join(work, "ids.proto"), "--by-design",
+                             os.path.join(work, "by-design.txt"), "--runs", os.path.join(work, "runs.tsv"),
+                             "--out", out] + [os.path.join(work, "logs", run + ".log") for run in logs],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        return result.returncode, result.stderr, None, None
+    with open(os.path.join(out, "run-coverage.json")) as f:
+        report = json.load(f)
+    with open(os.path.join(out, "run-coverage.md")) as f:
+        return 0, result.stderr, report, f.read()
+
+
+class EventsSectionTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="run-coverage-events-")
+        code, stderr, cls.report, cls.markdown = run_report(cls.work, EVENT_BY_DESIGN, EVENT_LOGS)
+        assert code == 0, stderr
+        cls.stderr = stderr
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work)
+
+    def test_events_are_summed_over_the_runs_less_the_by_design_ones(self):
+        events = self.report["events"]
+        # name, listed as sent but never heard, listed as registered but never reached
+        cases = [
+            ("Event.System.Start", False, False),
+            # Neither heard nor reached in battle-1, both in hall: over all runs, both.
+            ("Event.Hud.Ammo", False, False),
+            ("playerExit", True, False),
+            ("Event.Shop.Open Tab", True, False),
+            # A trailing space makes another name: the handler waits for one the sender never sends.
+            ("becomeInvisible", True, False),
+            ("becomeInvisible ", False, True),
+            ("Event.BattleTutorial.SetArrow", False, False),
+            ("Event.System.Pause", False, False),
+            ("Late.Event", False, False),
+        ]
+        for name, never_heard, never_reached in cases:
+            with self.subTest(name=name):
+                self.assertEqual(name in events["never_heard"], never_heard)
+                self.assertEqual(name in events["never_reached"], never_reached)
+        self.assertEqual(events["by_design"], [
+            {"event": "Event.BattleTutorial.SetArrow",
+             "reason": 'Listened for only: nothing builds its "ArrowParameter".'},
+            {"event": "Event.System.Pause", "reason": "Sent for scripts, which no run loads."}])
+        self.assertIn('- `"becomeInvisible "` (registered ×1)', self.markdown)
+        self.assertIn('- `"playerExit"` (sent ×4)', self.markdown)
+
+    def test_a_run_without_a_readable_events_line_is_named(self):
+        self.assertEqual(self.report["events"]["no_events_line"], ["tour-stuck", "cut"])
+        self.assertIn("Runs whose log has no readable events line: tour-stuck, cut.", self.markdown)
+        self.assertIn("unreadable events line", self.stderr)
+        section = self.markdown[self.markdown.index("## Events"):]
+        self.assertLess(section.index("tour-stuck"), section.index("Sent in some run"))
+
+    def test_a_by_design_event_needs_its_name_and_reason_quoted(self):
+        # The reason unquoted, the name unquoted, no reason.
+        lines = ['event "playerExit"\tsent on leaving', 'event playerExit\t"sent on leaving"', 'event "playerExit"']
+        for line in lines:
+            with self.subTest(line=line), tempfile.TemporaryDirectory() as work:
+                code, stderr, _, _ = run_report(work, line + "\n", {"hall": EVENT_LOGS["hall"]})
+                self.assertNotEqual(code, 0)
+                self.assertIn("by-design.txt:1: an event entry", stderr)
 
 
 if __name__ == "__main__":
