@@ -37,7 +37,7 @@ void GameStateLogModule::OnInit() {
     KESTROW_PATCHABLE(GameStateLogModule, OnInit);
     auto* observer = eventObserver();
     observer->Register(names::GameState::STATE_CHANGED,
-                       Callback<>::Bind<&GameStateLogModule::OnStateChanged>(this));
+                       Callback<const Body&>::Bind<&GameStateLogModule::OnStateChanged>(this));
     observer->Register(framework::UIStackEvents::Open,
                        Callback<const Body&>::Bind<&GameStateLogModule::OnPageOpen>(this));
     observer->Register(names::GameState::LOADING_PROGRESS,
@@ -52,7 +52,7 @@ UserLogProxy* GameStateLogModule::Log() const {
     return GetProxy<UserLogProxy>();
 }
 
-void GameStateLogModule::OnStateChanged() {
+void GameStateLogModule::OnStateChanged(const Body& /*previous*/) {
     if (auto* log = Log()) {
         const auto states = log->gameStates().lock();
         log->ActionTagClientState(kStateCategory,

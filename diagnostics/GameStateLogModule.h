@@ -25,7 +25,7 @@ public:
 
 private:
     UserLogProxy* Log() const;
-    void OnStateChanged();
+    void OnStateChanged(const framework::Body& previous);
     void OnPageOpen(const framework::Body& body);
     void OnLoadingDesc(const framework::Body& body);
     void OnStart();
