@@ -2,6 +2,8 @@
 // framework's events into state and page tags.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/events/EventNames.h"
@@ -11,15 +13,27 @@
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Time.h"
 #include "framework/ui/StackEvent.h"
+#include "shell/GameManager.h"
+#include "tests/app/login/LoginRig.h"
 #include "tests/diagnostics/DiagnosticsRig.h"
 
 namespace kestrow::app {
 namespace {
 
+// States the client's entry component changes to, standing in for the hall and a battle (whose
+// tags take their battle bits).
+struct StateLogHall : ::kestrow::testing::IdleState {
+    std::optional<GameStateId> Id() const override { return GameStateId::MainUI; }
+};
+struct StateLogBattle : ::kestrow::testing::IdleState {
+    bool IsBattle() const override { return true; }
+    std::optional<GameStateId> Id() const override { return GameStateId::Gameplay; }
+};
+
 class GameStateLogTest : public ::testing::Test, protected diagnostics_testing::DiagnosticsRig {
 protected:
     GameStateLogTest() {
-        facade->RegisterProxy<UserLogProxy>(std::make_shared<UserLogProxy>(states));
+        facade->RegisterProxy<UserLogProxy>(std::make_shared<UserLogProxy>(Manager().states()));
         facade->RegisterLogicController("GameStateLog", std::make_shared<GameStateLogModule>(), -1);
     }
     UserLogProxy& Log() { return *facade->GetProxy<UserLogProxy>(); }
@@ -79,7 +93,11 @@ TEST_F(GameStateLogTest, TheMaskAndTheBattleBitChooseTheKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Log().enableLogType = c.mask;
-        states->state = c.inBattle ? GameStateId::Gameplay : GameStateId::MainUI;
+        if (c.inBattle) {
+            Manager().ChangeGameState<StateLogBattle>();
+        } else {
+            Manager().ChangeGameState<StateLogHall>();
+        }
         const std::size_t from = Log().queued();
         MakeEveryKind();
         std::vector<int> types;
@@ -102,8 +120,7 @@ TEST_F(GameStateLogTest, IntervalsStartAtThePreviousTagOfTheirKind) {
     const int t2 = TimeTool::ToMillSeconds(engine::Time::time());
     Log().ActionTagClickUI("Home", "B", 3, 4);
     facade->SendEvent(event::names::Application::PAUSE);
-    states->state = GameStateId::Gameplay;
-    facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body());
+    Manager().ChangeGameState<StateLogBattle>();
     Log().ActionTagNetRequest("ip", 1, "Req", "TIMEOUT ERROR", 2.0f, 3.0f);
     const auto tags = Since(0);
     ASSERT_EQ(tags.size(), 6u);

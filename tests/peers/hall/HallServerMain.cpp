@@ -6,7 +6,11 @@
 // done", "... main-line reward claimed"), pushes one mail red dot 8 s after the first snapshot
 // ("loopback hall server: mail red dot pushed"), each exception tag as it comes ("loopback hall
 // server: exception tag <n>", so a script can wait for it), and then prints its tally: "loopback hall server:
-// <n> action tags, <m> exceptions" (the exception tags among them) and its messages by id ("loopback hall
+// <n> action tags, <m> exceptions" (the exception tags among them), the tags by kind ("loopback hall
+// server: tags <key>x<count> ...", keys ascending, each item split at its last 'x', "tags -" for
+// none; a key is the kind's enum name, "client_page", and a client-state tag's key also names its
+// category and stage, "client_state:camestate:MainUIState"; HallTestServer::TagCounts, so a kind
+// the client never sent shows by its absence) and its messages by id ("loopback hall
 // server: ids in <id>x<count> ...; out ..."). Scripted refusals for the unattended-run tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
     link.reset();
     std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
                 server.ExceptionTags());
+    std::printf("loopback hall server: %s\n", server.TagTally().c_str());
     std::printf("loopback hall server: %s\n", server.IdCounts().c_str());
     std::fflush(stdout);
     return 0;

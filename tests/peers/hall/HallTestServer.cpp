@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
@@ -14,6 +18,7 @@
 #include "Player.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
+#include "common/Const.pb.h"
 #include "protocol/hall/SessionRequests.h"
 #include "tests/net/support/UdpEchoPeer.h"
 #include "tests/peers/SamplePlayers.h"
@@ -27,6 +32,44 @@ using protocol::ids::AccountLoginReply;
 using protocol::ids::AccountLoginRequest;
 using protocol::ids::CSP_AccountBinding;
 using protocol::ids::SCP_AccountBinding;
+
+// A tag text as one word of the tally: '%', ':' and bytes outside '!'..'~' percent-encoded.
+std::string TagTallyWord(std::string_view text) {
+    std::string word;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte > '~' || c == '%' || c == ':') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            word += '%';
+            word += kHex[byte >> 4];
+            word += kHex[byte & 0xF];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+// The tally's key of a tag (HallTestServer::TagCounts).
+std::string TagTallyKey(const message::ClientActionTag& tag) {
+    const auto type = tag.actiontype();
+    std::string key = message::Const::ClientActionTagType_Name(type);
+    if (key.empty()) {
+        key = std::to_string(static_cast<int>(type));
+    }
+    if (type != message::Const::client_state) {
+        return key;
+    }
+    const auto record = nlohmann::json::parse(tag.extra(), nullptr, false);
+    if (!record.is_object()) {
+        return key;
+    }
+    const auto text = [&record](const char* field) {
+        const auto found = record.find(field);
+        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    return key + ':' + TagTallyWord(text("category")) + ':' + TagTallyWord(text("stage"));
+}
 
 template <class T>
 std::vector<T> RequestsOf(const LoopbackPeer& peer, int msgType) {
@@ -141,6 +184,19 @@ void HallTestServer::Note(std::string_view direction, int msgType, int requestId
 std::string HallTestServer::IdCounts() const {
     std::lock_guard guard(m_lock);
     return m_ids.Format();
+}
+
+std::map<std::string, int> HallTestServer::TagCounts() const {
+    std::lock_guard guard(m_lock);
+    return m_tagKinds;
+}
+
+std::string HallTestServer::TagTally() const {
+    std::string text = "tags";
+    for (const auto& [key, count] : TagCounts()) {
+        text += ' ' + key + 'x' + std::to_string(count);
+    }
+    return text == "tags" ? "tags -" : text;
 }
 
 void HallTestServer::Handled(int requestId) {
@@ -373,6 +429,9 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         m_actionTags += request.tags_size();
         for (const auto& tag : request.tags()) {
             m_exceptionTags += tag.actiontype() == message::Const::exception ? 1 : 0;
+            const std::string key = TagTallyKey(tag);
+            std::lock_guard guard(m_lock);
+            ++m_tagKinds[key];
         }
         return std::vector<Answer>{};
     });

@@ -344,6 +344,15 @@ public:
     int ExceptionTags() const { return m_exceptionTags.load(); }
     // Every message in and out by id (IdTally::Format); the unhandled count as in.
     std::string IdCounts() const;
+    // The action tags by kind: the kind's enum name ("active_device"; its number when it has
+    // none), and for a client-state tag also its record's category and stage
+    // ("client_state:camestate:MainUIState"; just "client_state" when the record does not read as
+    // JSON). In the texts '%', ':' and bytes outside '!'..'~' are percent-encoded, so a key is one
+    // word whose first two ':' split it.
+    std::map<std::string, int> TagCounts() const;
+    // "tags <key>x<count> ...", keys ascending ("tags -" for none): the closing line's tally,
+    // where a kind the client never sent shows by its absence.
+    std::string TagTally() const;
 
     // The transcript's times from `now` (seconds) instead of the time since the server started,
     // for a client on a manual clock. Set before the client connects; read on the server's thread.
@@ -433,7 +442,8 @@ private:
     std::set<int> m_noted;  // the request ids handled (in the transcript), under m_lock
     std::condition_variable m_notedChanged;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
-    IdTally m_ids;  // under m_lock
+    IdTally m_ids;                          // under m_lock
+    std::map<std::string, int> m_tagKinds;  // under m_lock
     std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
