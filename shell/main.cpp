@@ -34,7 +34,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
+#include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
 #include "shell/PlayBattle.h"
 #include "shell/PlayQuick.h"
@@ -96,6 +98,29 @@ std::optional<T> ParseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// What the run's bus did with each event of its table, for the run coverage: each name with a count
+// not zero, quoted (a name may end in a blank), then its sends, the sends some handler heard, its
+// registrations and the handler calls it made.
+void PrintEventTally(const framework::EventManager& bus) {
+    const framework::EventTable* table = bus.table();
+    if (table == nullptr) {
+        return;
+    }
+    std::string line = "kestrow: events";
+    const char* separator = " ";
+    const auto tallies = bus.tallies();
+    for (std::size_t i = 0; i < tallies.size(); ++i) {
+        const framework::EventTally& t = tallies[i];
+        if (t.sent == 0 && t.registered == 0) {
+            continue;
+        }
+        line += fmt::format("{}\"{}\" {}/{}/{}/{}", separator, table->rows()[i].name, t.sent, t.heard, t.registered,
+                            t.reached);
+        separator = ", ";
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 // The exit code once everything was printed: a report that never reached stdout (a full disk, a
@@ -616,6 +641,9 @@ int main(int argc, char** argv) {
     }
     engine.Shutdown();
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
+    if (const auto* bus = client.registry().GetManager<framework::EventManager>()) {
+        PrintEventTally(*bus);
+    }
     if (const auto& failure = client.startup().failure) {
         std::fprintf(stderr, "kestrow: %s\n", failure->c_str());
         exitCode = 1;

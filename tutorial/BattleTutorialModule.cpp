@@ -413,10 +413,11 @@ void BattleTutorialModule::OnInit() {
     const auto* players = context().get<data::GameDataManager>();
     const auto mainId = static_cast<int>(players != nullptr ? players->mainPlayerBattleUID : 0);
     using Internal = names::Battle::PlayerInternal;
-    observer->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, Internal::DEAD),
-                       framework::Callback<>::Bind<&Self::OnMainPlayerDead>(this));
-    observer->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, Internal::REVIVE),
-                       framework::Callback<>::Bind<&Self::OnMainPlayerReborn>(this));
+    // Both carry the player's event object; the tutorial needs only the moment.
+    observer->Register(Internal::DEAD.At(data::kEntityTypePlayer, mainId),
+                       framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerDead(); }));
+    observer->Register(Internal::REVIVE.At(data::kEntityTypePlayer, mainId),
+                       framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerReborn(); }));
 }
 
 void BattleTutorialModule::OnShowDragGuide(const engine::Vector3& pos) {

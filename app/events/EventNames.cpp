@@ -67,7 +67,7 @@ constexpr EventBody BodyOf(framework::EventBodyKind kind) {
 constexpr EventInfo kVocabulary[] = {
 // clang-format off
 #define KESTROW_EVENT_ROW(holder, constant, name, use, type, what, key) \
-    {holder, #constant, name, use, BodyOf(framework::BodyKindOf<type>()), what, key},
+    {holder, #constant, name, use, BodyOf(framework::BodyKindOf<typename framework::RowForm<type>::Body>()), what, key},
     KESTROW_ALL_EVENTS(KESTROW_EVENT_ROW)
 #undef KESTROW_EVENT_ROW
     // clang-format on

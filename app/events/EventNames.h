@@ -48,7 +48,15 @@ struct TSkillInfoFull;
 }  // namespace kestrow::data::battle
 namespace kestrow::battle {
 struct THitInfo;
+struct RecoveryResourcesEventInfo;
+struct DestructibleItemDeadInfo;
 }  // namespace kestrow::battle
+namespace com::vantrell::kestrow::protocol::battle {
+class SCP_PlayerScoreUpdate;
+}  // namespace com::vantrell::kestrow::protocol::battle
+namespace message {
+using namespace com::vantrell::kestrow::protocol::battle;
+}  // namespace message
 namespace kestrow::app::event {
 struct TutorialObjectQuery;
 struct TutorialJumpQuery;
@@ -383,12 +391,12 @@ struct TutorialShowParameter;
     X(H, mainPlayerFireOneBullet, "mainPlayerFireOneBullet", Sent, battle::THitInfo, "THitInfo: the shot's hit record", "") \
     X(H, playerFireOnce, "PlayerFireOnce", Sent, framework::NoBody, "", "") \
     X(H, playerHitSucessFireOnce, "playerHitSucessFireOnce", Declared, framework::NoBody, "", "") \
-    X(H, playerJoin, "playerJoin", Declared, framework::NoBody, "", "") \
+    X(H, playerJoin, "playerJoin", Sent, framework::Body, "the joined player", "") \
     X(H, playerRebornNow, "playerReviveNow", Sent, framework::NoBody, "", "") \
     X(H, playerRebornNowRefused, "playerReviveNowRefused", Sent, framework::NoBody, "", "") \
     X(H, playerExit, "playerExit", Sent, framework::Body, "", "") \
     X(H, switchWeaponFinished, "switchWeaponFinished", Sent, framework::NoBody, "", "") \
-    X(H, playerInstantiate, "playerInstantiate", Declared, framework::NoBody, "", "") \
+    X(H, playerInstantiate, "playerInstantiate", Sent, framework::Body, "the made player", "") \
     X(H, playerRecure, "playerRecure", Declared, framework::NoBody, "", "") \
     X(H, gunChangeToGun, "gunChangeToGun", Sent, framework::NoBody, "", "") \
     X(H, usedGunDelete, "usedGunDelete", Sent, framework::Body, "", "") \
@@ -442,13 +450,13 @@ struct TutorialShowParameter;
     X(H, mainPlayerUseSkillSucess, "mainPlayerUseSkillSucess", Sent, std::int32_t, "int: the skill id", "") \
     X(H, mainPlayerUseSkillFailed, "mainPlayerUseSkillFailed", Sent, std::int32_t, "int: the skill id", "") \
     X(H, deadReplayEnd, "deadReplayEnd", Sent, framework::NoBody, "", "") \
-    X(H, recoveryResourceBegin, "recoveryResourceBegin", Declared, framework::NoBody, "", "") \
-    X(H, recoveryResourceEnd, "recoveryResourceEnd", Declared, framework::NoBody, "", "") \
-    X(H, resourceModeStateChanged, "resourceModeStateChanged", Declared, framework::NoBody, "", "") \
-    X(H, anyRecoveryResourceSuccess, "anyRecoveryResourceSuccess", Declared, framework::NoBody, "", "") \
+    X(H, recoveryResourceBegin, "recoveryResourceBegin", Sent, float, "float: the hand-in time", "") \
+    X(H, recoveryResourceEnd, "recoveryResourceEnd", Sent, battle::RecoveryResourcesEventInfo, "RecoveryResourcesEventInfo", "") \
+    X(H, resourceModeStateChanged, "resourceModeStateChanged", Sent, std::int32_t, "int: the mode state", "") \
+    X(H, anyRecoveryResourceSuccess, "anyRecoveryResourceSuccess", Sent, battle::RecoveryResourcesEventInfo, "RecoveryResourcesEventInfo", "") \
     X(H, onChangeHero, "OnChangeHero", Declared, framework::NoBody, "", "") \
     X(H, chatSystem, "ChatSystem", Declared, framework::NoBody, "", "") \
-    X(H, mainPlayerScore, "mainPlayerScore", Declared, framework::NoBody, "", "") \
+    X(H, mainPlayerScore, "mainPlayerScore", Sent, message::SCP_PlayerScoreUpdate, "SCP_PlayerScoreUpdate", "") \
     X(H, enterRushState, "enterRushState", Sent, framework::NoBody, "", "") \
     X(H, existRushState, "existRushState", Sent, framework::NoBody, "", "") \
     X(H, landmindBePerceptional, "landmindBePerceptional", Declared, framework::NoBody, "", "") \
@@ -464,14 +472,16 @@ struct TutorialShowParameter;
     X(H, startAssault, "startAssault", Sent, framework::NoBody, "", "") \
     X(H, endAssault, "endAssault", Sent, framework::NoBody, "", "") \
     X(H, ShowIllusion, "ShowIllusion", Sent, framework::Body, "", "") \
-    X(H, HideIllusion, "HideIllusion", Sent, framework::Body, "", "")
+    X(H, HideIllusion, "HideIllusion", Sent, framework::Body, "", "") \
+    X(H, destructibleItemDead, "destructibleItemDead", Sent, battle::DestructibleItemDeadInfo, "DestructibleItemDeadInfo", "")
 
 // The framework's own events (module views, the navigation stack), named in framework/.
 #define KESTROW_EVENTS_Framework(X, H) \
     X(H, MODULE_OPEN, "Vantrell.Base.Event.Module.Open", Sent, std::string, "string: the module id", "") \
     X(H, MODULE_CLOSE, "Vantrell.Base.Event.Module.Close", Sent, std::string, "string: the module id", "") \
     X(H, UI_STACK_PUSH, "Vantrell.Event.UIStack.Push", Sent, framework::Body, "StackEvent (shared pointer)", "") \
-    X(H, UI_STACK_POP, "Vantrell.Event.UIStack.Pop", Sent, framework::Body, "StackEvent (shared pointer)", "") \
+    X(H, UI_STACK_POP, "Vantrell.Event.UIStack.Pop", Sent, framework::OrNoBody<framework::Body>, \
+      "StackEvent (shared pointer), or none to pop the top", "") \
     X(H, UI_STACK_OPEN, "Vantrell.Event.UIStack.Open", Sent, framework::Body, "StackEvent (shared pointer)", "") \
     X(H, UI_STACK_CLOSE, "Vantrell.Event.UIStack.Close", Sent, framework::Body, "StackEvent (shared pointer)", "") \
     X(H, UI_STACK_SHOW_WITHOUT_STACK, "Vantrell.Event.UIStack.ShowWithoutStack", Sent, framework::Body, \

@@ -175,7 +175,7 @@ std::optional<bool> BatteryRobotShootBehaviour::OwnerIsFriend() const {
 
 void BatteryRobotShootBehaviour::OnInit() {
     BatteryRobotBehaviour::OnInit();
-    RegisterEntityEventT<app::event::Battle::FireSync>(
+    RegisterEntityEventOf<app::event::Battle::FireSync>(
         app::event::Battle::FireSync::FIRE, framework::Callback<const app::event::Battle::FireSync&>(
                                                 [this](const app::event::Battle::FireSync& evt) {
                                                     if (evt.fireSync != nullptr) {
@@ -409,7 +409,7 @@ void BatteryRobotSpoutFlames::Init() {
                                        }
                                    });
     }
-    RegisterEntityEventT<app::event::Battle::SpoutFlamesSync>(
+    RegisterEntityEventOf<app::event::Battle::SpoutFlamesSync>(
         app::event::Battle::SpoutFlamesSync::SpoutFlames,
         framework::Callback<const app::event::Battle::SpoutFlamesSync&>(
             [this](const app::event::Battle::SpoutFlamesSync& evt) {
@@ -465,7 +465,7 @@ void BatteryRobotSpoutFlames::Destroy() {
 
 void BatteryRobotFireSummoned::Init() {
     BatteryRobotBehaviour::Init();
-    RegisterEntityEventT<app::event::Battle::FireSummonedSync>(
+    RegisterEntityEventOf<app::event::Battle::FireSummonedSync>(
         app::event::Battle::FireSummonedSync::FireSummoned,
         framework::Callback<const app::event::Battle::FireSummonedSync&>(
             [this](const app::event::Battle::FireSummonedSync&) { OnFireSync(); }));

@@ -81,7 +81,8 @@ void PlayerBuffBehaviour::Init(PlayerCtrlBase& playerCtrl) {
     m_playerCtrl = engine::Handle<PlayerCtrlBase>(&playerCtrl);
     m_playerData = std::dynamic_pointer_cast<data::PlayerData>(playerCtrl.data);
     // Registrations through the entity end with it, so an engine outliving its entity hears nothing.
-    playerCtrl.RegisterEntityEvent(PlayerInternal::DEAD, framework::Callback<>([this] { Clear(); }));
+    playerCtrl.RegisterEntityEventT<framework::Body>(
+        PlayerInternal::DEAD, framework::Callback<const framework::Body&>([this](const framework::Body&) { Clear(); }));
     playerCtrl.RegisterCommonEventT<TSkillInfoFull>(
         MessageDefine::refreshBuff,
         framework::Callback<const TSkillInfoFull&>::Bind<&PlayerBuffBehaviour::BuffTriggerHandle>(this));

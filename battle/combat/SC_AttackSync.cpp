@@ -79,7 +79,7 @@ void SC_AttackSync::SendFire(const message::SCP_FireSync& msg) {
     }
     if (m_sending > 1) {
         const app::event::Battle::FireSync own(msg.firesourcetype(), msg.fireobjectuid(), msg);
-        events->SendT(own.KeyView(), own);
+        events->Send(own.KeyView(), framework::Body(&own));
         return;
     }
     if (!m_cachedFire) {
@@ -90,7 +90,7 @@ void SC_AttackSync::SendFire(const message::SCP_FireSync& msg) {
     fire.SetKey(static_cast<std::int32_t>(msg.firesourcetype()));
     fire.SetSubKey(msg.fireobjectuid());
     fire.fireSync = &msg;
-    events->SendT(fire.KeyView(), fire);
+    events->Send(fire.KeyView(), framework::Body(static_cast<const app::event::Battle::FireSync*>(&fire)));
     fire.fireSync = nullptr;
 }
 
@@ -142,9 +142,9 @@ void SC_AttackSync::SendHits(const message::SCP_FireSync& msg) {
         hit.hurtFromId = msg.fireobjectuid();
         hit.hurtFromObjType = msg.firesourcetype();
         hit.hitMsg = std::span<const message::HitInfo* const>(*list);
-        events->SendT(framework::DispatchableKeyView(static_cast<std::int32_t>(key.hitType), key.hitId,
-                                                     app::event::Battle::HitInfo::HIT),
-                      hit);
+        events->Send(framework::DispatchableKeyView(static_cast<std::int32_t>(key.hitType), key.hitId,
+                                                    app::event::Battle::HitInfo::HIT),
+                     framework::Body(static_cast<const app::event::Battle::HitInfo*>(&hit)));
         hit.hitMsg = {};
         HitListPool::Release(std::move(list));
     }

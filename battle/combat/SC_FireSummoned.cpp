@@ -25,7 +25,7 @@ void SC_FireSummoned::DoExecute(const std::shared_ptr<const message::SCP_FireSum
         return;
     }
     const app::event::Battle::FireSummonedSync sync(message::CustomEnum::summoned, obj->objectuid(), *obj);
-    events->SendT(sync.KeyView(), sync);
+    events->Send(sync.KeyView(), framework::Body(&sync));
 }
 
 }  // namespace kestrow::battle

@@ -161,10 +161,10 @@ void SC_MotionExplode::DoExplodeDemage(
         const float hp = static_cast<float>(entry.damageinfo().damagehp()) * 0.001f;
         if (entry.type() != message::CustomEnum::player) {
             if (events != nullptr) {
-                events->SendT(
+                events->Send(
                     framework::DispatchableKeyView(static_cast<std::int32_t>(entry.type()), entry.objectuid(),
                                                    SummonedBehaviourBase::kHurtEvent),
-                    hp);
+                    framework::Body(hp));
             }
             continue;
         }

@@ -18,7 +18,7 @@ void SC_SpoutFlames::DoExecute(const std::shared_ptr<const message::SCP_SpoutFla
         return;
     }
     const app::event::Battle::SpoutFlamesSync sync(message::CustomEnum::summoned, obj->objectuid(), *obj);
-    events->SendT(sync.KeyView(), sync);
+    events->Send(sync.KeyView(), framework::Body(&sync));
 }
 
 }  // namespace kestrow::battle

@@ -39,10 +39,10 @@ void SummonedBehaviourBase::Init(const std::string& path,
 }
 
 void SummonedBehaviourBase::OnInit() {
-    RegisterEntityEventT<app::event::Battle::HitInfo>(
+    RegisterEntityEventOf<app::event::Battle::HitInfo>(
         kHitInfoEvent,
         framework::Callback<const app::event::Battle::HitInfo&>::Bind<&SummonedBehaviourBase::OnHit>(this));
-    RegisterEntityEventT<float>(
+    RegisterEntityEventOf<float>(
         kHurtEvent, framework::Callback<const float&>([this](const float& damage) { DoHurt(damage); }));
 }
 

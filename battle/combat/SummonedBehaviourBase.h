@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
 #include "CustomEnum.pb.h"
 #include "app/events/Payloads.h"
@@ -20,8 +21,8 @@ namespace kestrow::battle {
 class SummonedBehaviourBase : public MotionItemBehaviour, public ISummonedBehaviour {
 public:
     static constexpr int CAN_HIT_INJURE_TYPE = 1;
-    static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
-    static constexpr const char* kHurtEvent = "Event.Battle.Item.Hurt";
+    static constexpr auto kHitInfoEvent = app::event::names::Battle::HitInfo::HIT;
+    static constexpr auto kHurtEvent = app::event::names::Battle::Item::HURT;
 
     bool CanHit() override;
     // The owner's own placement: each kind aims, places and reports itself.

@@ -135,10 +135,12 @@ public:
 protected:
     void OnInit() override {
         if (eventObserver != nullptr) {
-            eventObserver->RegisterT<app::event::Battle::HitInfo>(
-                SummonedBehaviourBase::kHitInfoEvent,
-                framework::Callback<const app::event::Battle::HitInfo&>::Bind<
-                    &BatteryRobotPerceptionSubModule::OnBattleHit>(this));
+            eventObserver->Register(SummonedBehaviourBase::kHitInfoEvent,
+                                    framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                                        if (const auto* hit = framework::BodyOf<app::event::Battle::HitInfo>(body)) {
+                                            OnBattleHit(*hit);
+                                        }
+                                    }));
         }
     }
 

@@ -260,9 +260,9 @@ void BattlePlayerProxy::OnMultiKill(const message::SCP_MultiKill& m) {
 
 void BattlePlayerProxy::OnRpgFire(const message::SCP_RpgFire& m) {
     if (auto* registry = context().registryOrNull()) {
-        registry->SendEventT(PlayerEventKey(m.motioninfo().ownerplayeruid(),
-                                            app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
-                             m);
+        registry->SendEventT<framework::Body>(PlayerEventKey(m.motioninfo().ownerplayeruid(),
+                                                             app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
+                                              framework::Body(&m));
     }
 }
 
@@ -614,11 +614,11 @@ void BattlePlayerProxy::SendStatus(const message::PlayerStatus& row) const {
     if (registry == nullptr) {
         return;
     }
-    registry->SendEventT(
-        PlayerEventKey(row.playeruid(), PlayerStatusEvent::kName),
-        PlayerStatusEvent{row.playeruid(), static_cast<float>(row.extrahp()) * 0.001f,
-                          static_cast<float>(row.currentenergy()) * 0.001f,
-                          static_cast<float>(row.currentrushpower()) * 0.001f, row.modebufflevel()});
+    // The player's entity reads the event object, as for every player event.
+    PlayerInternal::StatusUpdate(row.playeruid(), static_cast<float>(row.extrahp()) * 0.001f,
+                                 static_cast<float>(row.currentenergy()) * 0.001f,
+                                 static_cast<float>(row.currentrushpower()) * 0.001f, row.modebufflevel())
+        .Send(registry);
 }
 
 void BattlePlayerProxy::OnStatusUpdateMainPlayer(const message::SCP_RoomStatusUpdate& msg) {
@@ -655,7 +655,7 @@ void BattlePlayerProxy::OnMoveSync(const message::SCP_MoveSync& msg) {
         }
         if (events != nullptr) {
             const MoveSyncEvent body{info.playerid(), &frame};
-            events->SendT<MoveSyncEvent>(PlayerEventKey(info.playerid(), MoveSyncEvent::kName), body);
+            events->Send(PlayerEventKey(info.playerid(), MoveSyncEvent::kName), framework::Body(&body));
         }
         // Not taken by a receiver: back to the pool here.
     }

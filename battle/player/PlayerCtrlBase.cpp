@@ -281,7 +281,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
 void PlayerCtrlBase::RegisterHandlers() {
     using BodyCallback = framework::Callback<const framework::Body&>;
     // The players proxy's form: the pooled frame, copied here, goes back to its pool after the send.
-    RegisterEntityEventT<MoveSyncEvent>(
+    RegisterEntityEventOf<MoveSyncEvent>(
         PlayerInternal::MOVE_SYNC,
         framework::Callback<const MoveSyncEvent&>([this](const MoveSyncEvent& evt) {
             if (evt.frame != nullptr && *evt.frame) {
@@ -303,16 +303,16 @@ void PlayerCtrlBase::RegisterHandlers() {
                 m_arms->ReconcileGuns(std::vector<TGunInfo>(evt->gunInfos), evt->currentGun);
             }
         }));
-    RegisterEntityEventT<app::event::Battle::HitInfo>(
+    RegisterEntityEventOf<app::event::Battle::HitInfo>(
         PlayerHits::kHitInfoEvent,
         framework::Callback<const app::event::Battle::HitInfo&>::Bind<&PlayerHits::OnHit>(m_hits.get()));
     RegisterEntityEvent(PlayerInternal::BORN_PROTECT_STOP,
                         framework::Callback<>::Bind<&PlayerLife::OnBornProtectStop>(m_life.get()));
     // The players proxy sends the rocket packet itself as the body.
-    RegisterEntityEventT<::message::SCP_RpgFire>(
+    RegisterEntityEventOf<::message::SCP_RpgFire>(
         PlayerInternal::RPG_FIRESYNC, framework::Callback<const ::message::SCP_RpgFire&>(
                                           [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
-    RegisterEntityEventT<app::event::Battle::FireSync>(
+    RegisterEntityEventOf<app::event::Battle::FireSync>(
         app::event::Battle::FireSync::FIRE, framework::Callback<const app::event::Battle::FireSync&>(
                                                 [this](const app::event::Battle::FireSync& evt) {
                                                     if (evt.fireSync != nullptr) {

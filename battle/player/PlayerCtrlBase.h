@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
@@ -153,7 +154,7 @@ public:
     static constexpr int kMainPlayerLayer = 12;
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
-    static constexpr const char* kPlayerInstantiateEvent = "playerInstantiate";
+    static constexpr auto kPlayerInstantiateEvent = app::event::names::Battle::Message::playerInstantiate;
     static constexpr const char* kBattleInfoInitEvent = "Kestrow.Event.Battle.Info.Init";
 
     explicit PlayerCtrlBase(std::shared_ptr<const PlayerServices> services);

@@ -20,21 +20,12 @@ inline framework::DispatchableKeyView PlayerEventKey(std::int32_t playerId, std:
     return framework::DispatchableKeyView(kPlayerEventKind, playerId, name);
 }
 
-// A player's periodic values of the room status, in client units.
-struct PlayerStatusEvent {
-    static constexpr std::string_view kName = app::event::names::Battle::PlayerInternal::STATUS_UPDATE;
-    std::int32_t playerId = 0;
-    float extraHp = 0;
-    float currentEnergy = 0;
-    float currentRushPower = 0;
-    std::int32_t modeBuffLevel = 0;
-};
 
 // Plain names the HUD, the tutorial and the resource mode listen to.
-inline constexpr std::string_view kMainPlayerScoreEvent = "mainPlayerScore";
-inline constexpr std::string_view kRecoveryResourceBeginEvent = "recoveryResourceBegin";
-inline constexpr std::string_view kRecoveryResourceEndEvent = "recoveryResourceEnd";
-inline constexpr std::string_view kAnyRecoveryResourceSuccessEvent = "anyRecoveryResourceSuccess";
+inline constexpr auto kMainPlayerScoreEvent = app::event::names::Battle::Message::mainPlayerScore;
+inline constexpr auto kRecoveryResourceBeginEvent = app::event::names::Battle::Message::recoveryResourceBegin;
+inline constexpr auto kRecoveryResourceEndEvent = app::event::names::Battle::Message::recoveryResourceEnd;
+inline constexpr auto kAnyRecoveryResourceSuccessEvent = app::event::names::Battle::Message::anyRecoveryResourceSuccess;
 
 struct RecoveryResourcesEventInfo {
     std::int32_t playerID = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/events/EventNames.h"
 #include "app/events/Payloads.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerInternal.h"
@@ -21,7 +22,7 @@ class PlayerLooks;
 
 class PlayerHits final {
 public:
-    static constexpr const char* kHitInfoEvent = "Kestrow.Event.Battle.HitInfo";
+    static constexpr auto kHitInfoEvent = app::event::names::Battle::HitInfo::HIT;
 
     // `bodyVanishSeconds`: how long a dead body stays in a running teaching battle.
     PlayerHits(const IPlayerBody& body, IPlayerHitSteps& steps, BattleContextHandle battle,

@@ -59,6 +59,16 @@ public:
     void RegisterEntityEventT(std::string_view eventName, const framework::Callback<const T&>& handler) {
         eventObserver->RegisterT<T>(EntityKey(eventName), handler);
     }
+    // An event whose body is an object holding a T (by value or by pointer): the handler gets the T.
+    template <class T>
+    void RegisterEntityEventOf(std::string_view eventName, const framework::Callback<const T&>& handler) {
+        eventObserver->Register(EntityKey(eventName), framework::Callback<const framework::Body&>(
+                                                          [handler](const framework::Body& body) {
+                                                              if (const T* value = framework::BodyOf<T>(body)) {
+                                                                  handler(*value);
+                                                              }
+                                                          }));
+    }
     void RegisterCommonEvent(std::string_view eventName, const framework::Callback<>& handler);
     template <class T>
     void RegisterCommonEventT(std::string_view eventName, const framework::Callback<const T&>& handler) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "app/base/Proxy.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"
@@ -103,7 +104,7 @@ public:
     static constexpr float kBattleEndResetTime = 0.5f;
     // The local player's id before the room join made its data.
     static constexpr int kNoMainPlayerID = -1;
-    static constexpr const char* kPlayerJoinEvent = "playerJoin";
+    static constexpr auto kPlayerJoinEvent = app::event::names::Battle::Message::playerJoin;
 
     // Answers a player's creation: `ready` is false when the player could not be made.
     using PlayerCallback = std::function<void(int id, bool ready)>;

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/events/EventNames.h"
 #include "SCP_DestructibleItemDead.pb.h"
 #include "SCP_DestructibleItemStatusUpdate.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
@@ -32,7 +33,7 @@ struct DestructibleItemDeadInfo {
 
 class DestructibleItemProxy : public app::Proxy {
 public:
-    static constexpr const char* kDeadEvent = "destructibleItemDead";
+    static constexpr auto kDeadEvent = app::event::names::Battle::Message::destructibleItemDead;
 
     DestructibleItemProxy() { KESTROW_PATCHABLE_CONSTRUCTOR(DestructibleItemProxy); }
 

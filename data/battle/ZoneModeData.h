@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "data/battle/ModeDataBase.h"
 
 namespace kestrow::data {
@@ -109,7 +110,7 @@ public:
         PointWillAppear = 3,
         PointAppear = 4
     };
-    static constexpr const char* kStateChangedEvent = "resourceModeStateChanged";
+    static constexpr auto kStateChangedEvent = app::event::names::Battle::Message::resourceModeStateChanged;
 
     explicit ResourceModeData(ModeDataContext context);
 

@@ -20,7 +20,7 @@ const EventKindRow* EventTable::Find(std::string_view name) const noexcept {
 
 namespace {
 
-std::string RowForm(const EventKindRow& row) {
+std::string RowBody(const EventKindRow& row) {
     switch (row.kind) {
         case EventBodyKind::None:
             return "no body";
@@ -30,6 +30,13 @@ std::string RowForm(const EventKindRow& row) {
             break;
     }
     return "a typed body of " + std::string(row.bodyName);
+}
+
+std::string RowText(const EventKindRow& row) {
+    if (row.alsoNone) {
+        return "no body or " + RowBody(row);
+    }
+    return RowBody(row);
 }
 
 std::string CallerForm(const EventForm& form) {
@@ -56,10 +63,10 @@ std::string CheckEventForm(std::string_view name, const EventKindRow* row, const
         return "event '" + std::string(name) + "' refused: its row is a family name that names no event (" +
                CallerForm(form) + ")";
     }
-    if (row->kind == form.kind && row->body == form.body) {
+    if ((row->kind == form.kind && row->body == form.body) || (row->alsoNone && form.kind == EventBodyKind::None)) {
         return {};
     }
-    return "event '" + std::string(name) + "' refused: its row carries " + RowForm(*row) + ", the caller is " +
+    return "event '" + std::string(name) + "' refused: its row carries " + RowText(*row) + ", the caller is " +
            CallerForm(form);
 }
 

@@ -16,6 +16,11 @@ namespace kestrow::framework {
 // The body form of an event sent and heard without a body.
 struct NoBody {};
 
+// The row form of an event sent both with a body of T and without one (the navigation stack's pop:
+// with the screen to pop, or without to pop the top).
+template <class T>
+struct OrNoBody {};
+
 // A body type's identity that needs no complete type, so the event table can name body types of
 // the layers above it. One address per type in the whole process.
 using BodyTag = const void*;
@@ -86,11 +91,24 @@ struct EventKindRow {
     BodyTag body;                // BodyTagOf<T>() of the typed body; Body's for an object; NoBody's for none
     std::string_view bodyName;   // the body type as the table writes it
     bool sendable = true;        // false for a family name that names no event of its own
+    bool alsoNone = false;       // sent without a body as well
+};
+
+template <class T>
+struct RowForm {
+    using Body = T;
+    static constexpr bool alsoNone = false;
+};
+template <class T>
+struct RowForm<OrNoBody<T>> {
+    using Body = T;
+    static constexpr bool alsoNone = true;
 };
 
 template <class T>
 constexpr EventKindRow KindRow(std::string_view name, std::string_view bodyName, bool sendable = true) noexcept {
-    return {name, BodyKindOf<T>(), BodyTagOf<T>(), bodyName, sendable};
+    using B = typename RowForm<T>::Body;
+    return {name, BodyKindOf<B>(), BodyTagOf<B>(), bodyName, sendable, RowForm<T>::alsoNone};
 }
 
 // The event table the bus checks registrations and sends against: rows found by name.

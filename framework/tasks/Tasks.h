@@ -112,13 +112,21 @@ private:
             received = false;
             subscribed = true;
             if (const auto events = bus.lock()) {
-                events->Register(
-                    DispatchableKey(event),
-                    Callback<>::WithIdentity(self.get(), kPlainOp, [self] { self->OnEventParam(T{}); }));
-                events->RegisterT<T>(DispatchableKey(event), Callback<const T&>::WithIdentity(
-                                                                 self.get(), kTypedOp, [self](const T& e) {
-                                                                     self->OnEventParam(e);
-                                                                 }));
+                // With an event table, only the forms the event's row admits (the other would be refused).
+                const EventTable* table = events->table();
+                const EventKindRow* row = table != nullptr ? table->Find(event) : nullptr;
+                const bool known = row != nullptr && row->sendable;
+                if (!known || row->kind == EventBodyKind::None || row->alsoNone) {
+                    events->Register(
+                        DispatchableKey(event),
+                        Callback<>::WithIdentity(self.get(), kPlainOp, [self] { self->OnEventParam(T{}); }));
+                }
+                if (!known || row->kind != EventBodyKind::None) {
+                    events->RegisterT<T>(DispatchableKey(event), Callback<const T&>::WithIdentity(
+                                                                     self.get(), kTypedOp, [self](const T& e) {
+                                                                         self->OnEventParam(e);
+                                                                     }));
+                }
             }
         }
         void Unsubscribe() {

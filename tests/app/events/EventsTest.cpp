@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,14 +27,20 @@ TEST(EventVocabularyTest, HoldsEveryNameOnceWithItsUse) {
     auto all = EventVocabulary();
     std::set<std::string_view> names, holders;
     int declared = 0, listened = 0;
+    std::size_t game = 0;
     for (const EventInfo& e : all) {
         EXPECT_TRUE(names.insert(e.name).second) << e.name;
+        EXPECT_EQ(FindEvent(e.name), &e);
+        // The framework's and the battle's own names sit in the table too, beside the game's.
+        if (e.holder == "Framework" || e.holder == "Battle.Message") {
+            continue;
+        }
+        ++game;
         holders.insert(e.holder);
         declared += e.use == EventUse::Declared;
         listened += e.use == EventUse::Listened;
-        EXPECT_EQ(FindEvent(e.name), &e);
     }
-    EXPECT_EQ(all.size(), 229u);
+    EXPECT_EQ(game, 229u);
     EXPECT_EQ(holders.size(), 41u);
     EXPECT_EQ(declared, 41);
     EXPECT_EQ(listened, 19);
@@ -65,6 +72,86 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
     }
     EXPECT_EQ(names::Battle::FireSummonedSync::FireSummoned, "Event.Battle.Sync.FireSummoned");
     EXPECT_EQ(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART, "Event.Tutorial_StorageViewContentPart");
+}
+
+// The bus holds every registration and send against the table: the form its row gives is admitted,
+// any other (or a name without a row) is refused with a line naming the event, the row's form and the
+// caller's, and reaches nobody.
+TEST(EventTableCheckTest, TheRowsFormIsAdmittedAndEveryOtherRefusedWithItsLine) {
+    struct Case {
+        const char* what;
+        std::function<void(framework::EventManager&)> act;
+        std::string line;  // empty when admitted
+    };
+    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD);
+    const auto none = framework::Callback<>([] {});
+    const auto object = framework::Callback<const Body&>([](const Body&) {});
+    const Case cases[] = {
+        {"a body-less handler of a body-less event", [&](auto& bus) { bus.Register("Event.Login.Succeeded", none); },
+         ""},
+        {"an object handler of an object event, keyed", [&](auto& bus) { bus.Register(framework::DispatchableKey(dead), object); }, ""},
+        {"a typed send of its row's type", [](auto& bus) { bus.template SendT<std::int32_t>("Event.HallPlayer.LevelUp", 3); }, ""},
+        {"body-less handler of an object event",
+         [&](auto& bus) { bus.Register(framework::DispatchableKey(dead), none); },
+         "event 'Kestrow.Event.Battle.PlayerInternal.Dead' refused: its row carries an object body, the caller is a "
+         "handler without a body"},
+        {"body-less send of an object event", [](auto& bus) { bus.Send("Event.GameState.StateChanged"); },
+         "event 'Event.GameState.StateChanged' refused: its row carries an object body, the caller is a send without "
+         "a body"},
+        {"object send of a body-less event", [](auto& bus) { bus.Send("Event.Login.Succeeded", Body(1)); },
+         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a send with an object body"},
+        {"typed handler of a body-less event",
+         [](auto& bus) {
+             bus.template RegisterT<bool>("Event.Login.Succeeded", framework::Callback<const bool&>([](const bool&) {}));
+         },
+         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a handler of a typed body of "
+         "bool"},
+        {"typed send of another type", [](auto& bus) { bus.template SendT<std::int64_t>("Event.HallPlayer.LevelUp", 3); },
+         "event 'Event.HallPlayer.LevelUp' refused: its row carries a typed body of std::int32_t, the caller is a send "
+         "with a typed body of long"},
+        {"a name without a row", [](auto& bus) { bus.Send("Event.Nobody.Knows"); },
+         "event 'Event.Nobody.Knows' refused: the event table has no row for it (a send without a body)"},
+        {"a family name", [](auto& bus) { bus.Send("Kestrow.Event.Battle.PlayerInternal"); },
+         "event 'Kestrow.Event.Battle.PlayerInternal' refused: its row is a family name that names no event (a send "
+         "without a body)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        framework::EventManager bus;
+        bus.UseTable(EventKindTable());
+        c.act(bus);
+        EXPECT_EQ(bus.refusals(), c.line.empty() ? 0u : 1u);
+        EXPECT_EQ(bus.TakeRefusal(), c.line);
+        EXPECT_EQ(bus.TakeRefusal(), "") << "a refusal is taken once";
+    }
+}
+
+TEST(EventTableCheckTest, ARefusedFormReachesNobodyAndTheTallyCountsWhatWasHeard) {
+    framework::EventManager bus;
+    bus.UseTable(EventKindTable());
+    int bodyless = 0, objects = 0;
+    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD);
+    bus.Register(framework::DispatchableKey(dead), framework::Callback<>([&] { ++bodyless; }));
+    bus.Register(names::Battle::PlayerInternal::DEAD, framework::Callback<const Body&>([&](const Body&) { ++objects; }));
+    bus.Send(dead);                // refused: the row carries a body
+    bus.Send(dead, Body(7));       // the keyed level has no object handler; the name's level has one
+    bus.Send(names::Battle::PlayerInternal::REVIVE, Body(7));  // sent, heard by nobody
+    EXPECT_EQ(bodyless, 0);
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(bus.refusals(), 2u);
+
+    const auto tally = [&](std::string_view name) {
+        const framework::EventKindRow* row = bus.table()->Find(name);
+        return bus.tallies()[bus.table()->IndexOf(*row)];
+    };
+    const framework::EventTally deadTally = tally(names::Battle::PlayerInternal::DEAD);
+    EXPECT_EQ(deadTally.sent, 1u);
+    EXPECT_EQ(deadTally.heard, 1u);
+    EXPECT_EQ(deadTally.registered, 1u) << "the refused registration is not counted";
+    EXPECT_EQ(deadTally.reached, 1u);
+    const framework::EventTally revive = tally(names::Battle::PlayerInternal::REVIVE);
+    EXPECT_EQ(revive.sent, 1u);
+    EXPECT_EQ(revive.heard, 0u);
 }
 
 class PayloadTest : public ::testing::Test {

@@ -422,12 +422,14 @@ TEST_F(BattlePlayerProxyTest, TheLocalRowOfARoomStatusRunsAtOnceAndTheOthersAtTh
     std::vector<int> rows;
     framework::CommonEventObserver observer;
     for (int id : {7, 8}) {
-        observer.RegisterT<PlayerStatusEvent>(
-            framework::DispatchableKey(1, id, PlayerStatusEvent::kName),
-            framework::Callback<const PlayerStatusEvent&>([&](const PlayerStatusEvent& e) {
-                rows.push_back(e.playerId);
-                EXPECT_FLOAT_EQ(e.currentEnergy, 2.5f);
-            }));
+        // Heard as the player's entity hears it: the event object under the player's key.
+        observer.Register(PlayerInternal::STATUS_UPDATE.At(1, id),
+                          framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+                              const PlayerInternal* e = PlayerInternal::From(body);
+                              ASSERT_NE(e, nullptr);
+                              rows.push_back(e->SubKey());
+                              EXPECT_FLOAT_EQ(e->playerEnergy, 2.5f);
+                          }));
     }
     message::SCP_RoomStatusUpdate status;
     status.set_servertime(10);
