@@ -8,6 +8,8 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/PlayerData.h"
+#include "framework/base/Body.h"
+#include "framework/base/Callback.h"
 #include "framework/events/EventManager.h"
 
 namespace kestrow::battle {
@@ -198,11 +200,10 @@ void GamePlayButtonModule::OnInit() {
     using Self = GamePlayButtonModule;
     using View = GamePlayButtonView;
     namespace names = app::event::names;
-    // Both carry the player's event object; the panel needs only the moment.
-    RegisterMainPlayerEvent(PlayerInternal::DEAD, framework::Callback<const framework::Body&>(
-                                                      [this](const framework::Body&) { OnMainPlayerDead(); }));
-    RegisterMainPlayerEvent(PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
-                                                        [this](const framework::Body&) { OnMainPlayerReborn(); }));
+    // Both come with the player's event object as their body: a body-less handler never hears them.
+    using BodyHandler = framework::Callback<const framework::Body&>;
+    RegisterMainPlayerEvent(PlayerInternal::DEAD, BodyHandler::Bind<&Self::OnMainPlayerDead>(this));
+    RegisterMainPlayerEvent(PlayerInternal::REVIVE, BodyHandler::Bind<&Self::OnMainPlayerReborn>(this));
     framework::IEventObserver* observer = eventObserver();
     View* view = innerView();
     if (observer == nullptr || view == nullptr) {
@@ -249,15 +250,15 @@ void GamePlayButtonModule::OnDestroy() {
     HUDMediator::OnDestroy();
 }
 
-void GamePlayButtonModule::OnMainPlayerDead() {
-    KESTROW_PATCHABLE(GamePlayButtonModule, OnMainPlayerDead);
+void GamePlayButtonModule::OnMainPlayerDead(const framework::Body& evt) {
+    KESTROW_PATCHABLE(GamePlayButtonModule, OnMainPlayerDead, evt);
     if (GamePlayButtonView* view = innerView()) {
         view->OnMainPlayerDead();
     }
 }
 
-void GamePlayButtonModule::OnMainPlayerReborn() {
-    KESTROW_PATCHABLE(GamePlayButtonModule, OnMainPlayerReborn);
+void GamePlayButtonModule::OnMainPlayerReborn(const framework::Body& evt) {
+    KESTROW_PATCHABLE(GamePlayButtonModule, OnMainPlayerReborn, evt);
     if (GamePlayButtonView* view = innerView()) {
         view->OnMainPlayerReborn();
     }

@@ -14,6 +14,7 @@
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
 #include "engine/NotCopied.h"
+#include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
@@ -87,8 +88,8 @@ public:
     KESTROW_BASE_CALL(HUDMediator<GamePlayButtonView>, OnOpen)
     KESTROW_BASE_CALL(HUDMediator<GamePlayButtonView>, OnDestroy)
 
-    void OnMainPlayerDead();
-    void OnMainPlayerReborn();
+    void OnMainPlayerDead(const framework::Body& evt);
+    void OnMainPlayerReborn(const framework::Body& evt);
     void OnBattleInfoInit(const bool& flag);
     void OnBattleBegin(const bool& flag);
     void OnForbidOperation(const bool& on);

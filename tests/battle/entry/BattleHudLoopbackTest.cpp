@@ -13,20 +13,29 @@
 #include <string_view>
 #include <vector>
 
+#include "BattleServerMessageInfos.pb.h"
+#include "CustomEnum.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_UpdateSlotInfo.pb.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/text/LT.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/hud/CustomUIData.h"
 #include "battle/hud/DeviceStatus.h"
+#include "battle/hud/GamePlayButtonModule.h"
+#include "battle/hud/SkillSlotBase.h"
 #include "battle/hud/TouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/BattleSelection.h"
+#include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/SlotData.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +46,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/registry/ViewBase.h"
+#include "net/clock/GameTimer.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -121,6 +131,59 @@ protected:
             }
             return !OwnAlive();
         });
+    }
+    // The button panel's view, none once the battle's HUD is gone.
+    const battle::GamePlayButtonView* Panel() {
+        auto* panel = loopback.Module<battle::GamePlayButtonModule>("GamePlayButton");
+        return panel != nullptr ? panel->innerView() : nullptr;
+    }
+    // The panel's skill button `name`.
+    const battle::SkillSlotBase* PanelSkill(std::string_view name) {
+        const battle::GamePlayButtonView* view = Panel();
+        const engine::Transform* found =
+            view != nullptr ? view->transform().Find(std::string(name)) : nullptr;
+        return found != nullptr ? found->GetComponent<battle::SkillSlotBase>() : nullptr;
+    }
+    // The button is bound to the own player's slot of that id and shows it.
+    bool ShowsSlot(std::string_view name, std::int32_t slotId) {
+        const battle::SkillSlotBase* button = PanelSkill(name);
+        const data::battle::SlotData* slot = button != nullptr ? button->slotData() : nullptr;
+        return slot != nullptr && slot->slotId() == slotId && button->isShown();
+    }
+    bool OwnHasSlot(std::int32_t slotId) {
+        const auto* players = data::GameDataManager::instance();
+        const data::PlayerData* own = players != nullptr ? players->mainPlayer().get() : nullptr;
+        return own != nullptr && own->GetSlotInfo(slotId) != nullptr;
+    }
+    // The room hands the own player a slot, as its slot updates do.
+    void GiveSlot(std::int32_t slotId, std::int32_t skillId, message::CustomEnum::SlotType type) {
+        message::SCP_UpdateSlotInfo update;
+        update.set_playerid(HudServer::kOwnPlayerId);
+        message::SlotInfo& slot = *update.mutable_slotinfo();
+        slot.set_slotid(slotId);
+        slot.set_skillid(skillId);
+        slot.set_type(type);
+        slot.set_state(message::CustomEnum::slot_state_normal);
+        slot.set_num(1);
+        battle.Push(ids::SCP_UpdateSlotInfo, update);
+    }
+    // The room's kill of the own player and its revival, as the server tells them.
+    void KillOwn() {
+        message::SCP_PlayerDead dead;
+        dead.set_servertime(net::GameTimer::Instance().ServerTime());
+        dead.set_playeruuid(HudServer::kOwnPlayerId);
+        dead.set_fireplayeruuid(HudServer::kRemotePlayerId);
+        dead.set_revivetime(HudServer::kReviveSeconds);
+        battle.Push(ids::SCP_PlayerDead, dead);
+    }
+    void ReviveOwn() {
+        message::SCP_PlayerRevive revive;
+        revive.set_playerid(HudServer::kOwnPlayerId);
+        revive.set_currenthp(HudServer::kFightLife);
+        revive.set_maxhp(HudServer::kFightLife);
+        revive.set_weaponkey(HudServer::kFightGun);
+        revive.set_servertime(net::GameTimer::Instance().ServerTime());
+        battle.Push(ids::SCP_PlayerRevive, revive);
     }
     // A point of the screen whose first raycast target is the touch pad's drag area.
     std::optional<engine::Vector2> FreeDragPoint() {
@@ -412,6 +475,52 @@ TEST_F(BattleHudLoopbackTest, AGrantedImmediateRevivalBringsThePlayerBack) {
     ASSERT_TRUE(Until([this] { return battle.Count(55) == 1 && OwnAlive(); })) << battle.Tally();
     EXPECT_TRUE(Answered(56));
     ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead"); }));
+}
+
+// A skill button held at the own player's death lets go of it: the button is no longer down and
+// the touch pad's drag it began ends with the death, though the death screen closes the panel
+// until the revival, which opens it again with the button bound.
+TEST_F(BattleHudLoopbackTest, ADeathLetsGoOfTheSkillButtonUnderTheFinger) {
+    constexpr std::int32_t kItemSlot = 5;
+    constexpr std::int32_t kItemSkill = 7306;  // a drag button
+    EnterBattle();
+    auto* pad = client->registry().context().get<battle::TouchPad>();
+    ASSERT_NE(pad, nullptr);
+    GiveSlot(kItemSlot, kItemSkill, message::CustomEnum::slot_type_consume);
+    ASSERT_TRUE(Until([&] { return OwnHasSlot(kItemSlot); }));
+    // The panel takes a new slot up when it opens again after a death.
+    KillOwn();
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Dead"); }));
+    ReviveOwn();
+    ASSERT_TRUE(Until([&] { return !loopback.Shown("Dead") && ShowsSlot("ItemButton", kItemSlot); }));
+
+    engine::Vector2 at;
+    {
+        const Client::CurrentScope current(*client);
+        const engine::GameObject* button = FindPressTarget("GamePlayButtonView/ItemButton");
+        ASSERT_NE(button, nullptr);
+        at = PressPoint(*button);
+    }
+    Touches().TouchDown(6, at);
+    loopback.Frame();
+    Touches().TouchMove(6, at + engine::Vector2{60, 0});
+    loopback.Frames(2);
+    ASSERT_TRUE(PanelSkill("ItemButton")->isDown());
+    ASSERT_TRUE(pad->isDown()) << "the held button drags the view";
+
+    KillOwn();
+    ASSERT_TRUE(Until([this] { return loopback.Shown("Dead"); }));
+    EXPECT_FALSE(PanelSkill("ItemButton")->isDown());
+    EXPECT_FALSE(pad->isDown()) << "a drag left open would turn the view at the next touch";
+    Touches().TouchUp(6, at + engine::Vector2{60, 0});
+    loopback.Frame();
+    ReviveOwn();
+    ASSERT_TRUE(Until([this] { return !loopback.Shown("Dead") && OwnAlive(); }));
+    loopback.Frame();
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_TRUE(Panel()->panelShown());
+    EXPECT_TRUE(ShowsSlot("ItemButton", kItemSlot));
+    EXPECT_FALSE(pad->isDown());
 }
 
 // A button moved in the hall's layout editor and saved stands where it was left in the battle

@@ -19,7 +19,6 @@
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "battle/player/PlayerInternal.h"
-#include "data/battle/EntityData.h"
 #include "engine/Assets.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
@@ -377,12 +376,42 @@ TEST_F(ButtonPanelTest, ThePanelHidesWhileDeadAndRebindsItsSkillsOnRevival) {
     // A consumable slot arrives while dead; the revival binds it.
     own().SetSlotInfo(PanelSlot(3, kPanelCooldownSkill, Slot::slot_type_consume), 0);
     own().SetIsAlive(true);
-    framework::GameFacade::instance()->context().events()->Send(
-        framework::DispatchableKey(data::kEntityTypePlayer, main->data->id, PlayerInternal::REVIVE).View());
+    PlayerInternal::Create(PlayerInternal::REVIVE, main->data->id).Send(framework::GameFacade::instance());
     Frame();
     EXPECT_TRUE(view->panelShown());
     EXPECT_EQ(view->transform().localScale(), engine::Vector3::one());
     EXPECT_TRUE(Part<SkillSlotBase>("ItemButton").isShown());
+}
+
+// The death as the client tells it lets go of a skill button still under the finger: its drag
+// ends, it goes back to its place, and the finger's lift later sends nothing.
+TEST_F(ButtonPanelTest, ADeathLetsGoOfAHeldSkillButton) {
+    auto pad = std::make_shared<PanelRecordingPad>();
+    framework::GameFacade::instance()->SetService(typeid(ITouchPad), std::shared_ptr<ITouchPad>(pad));
+    own().SetCurrentEnergy(100);
+    Frame();
+    SkillSlotBase& skill = Part<SkillSlotBase>("SkillButton");
+    ASSERT_EQ(skill.state(), SkillSlotState::Useable);
+    auto* rect = engine::ui::RectTransformOf(Control("SkillButton"));
+    const engine::Vector2 home = rect->anchoredPosition();
+    const engine::Vector2 at = At("SkillButton");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{40, 0});
+    ASSERT_TRUE(skill.isDown());
+    ASSERT_NE(rect->anchoredPosition(), home);
+    Taken();
+
+    own().SetIsAlive(false);
+    PlayerDeadInfo dead;
+    dead.hurtId = main->data->id;
+    PlayerInternal::Dead(main->data->id, dead).Send(framework::GameFacade::instance());
+    EXPECT_FALSE(skill.isDown());
+    EXPECT_EQ(pad->calls, (std::vector<std::string>{"begin 1", "drag 1", "end 1"}));
+    EXPECT_EQ(rect->anchoredPosition(), home);
+    Taken();
+    Lift(1, at + engine::Vector2{40, 0});
+    EXPECT_TRUE(Taken().empty()) << "the press ended with the death";
+    framework::GameFacade::instance()->TakeService(typeid(ITouchPad));
 }
 
 TEST_F(ButtonPanelTest, AResumeReleasesEveryPressedButton) {
