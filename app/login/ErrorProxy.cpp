@@ -66,8 +66,9 @@ void ErrorProxy::ShowToast(const framework::Context& context, const std::string&
     engine::LogInfo(fmt::format("Toast: {} (no toast component)", textId));
 }
 
+// A row may name no event.
 void ErrorProxy::SendTrigger(const framework::Context& context, const std::string& eventName) {
-    if (auto* facade = context.registryOrNull()) {
+    if (auto* facade = context.registryOrNull(); facade != nullptr && !eventName.empty()) {
         facade->SendEvent(eventName);
     }
 }

@@ -281,8 +281,7 @@ void PlayerActionFireState::Fire() {
             // Keyed by the object hit, so that its own listeners hear it too.
             const THitInfo copy = record;
             events->SendT(
-                framework::DispatchableKeyView(static_cast<std::int32_t>(record.objectType),
-                                               record.hitObjectId, MessageDefine::mainPlayerFireOneBullet),
+                MessageDefine::mainPlayerFireOneBullet.At(static_cast<std::int32_t>(record.objectType), record.hitObjectId),
                 copy);
         }
     }

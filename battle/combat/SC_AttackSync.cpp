@@ -142,8 +142,7 @@ void SC_AttackSync::SendHits(const message::SCP_FireSync& msg) {
         hit.hurtFromId = msg.fireobjectuid();
         hit.hurtFromObjType = msg.firesourcetype();
         hit.hitMsg = std::span<const message::HitInfo* const>(*list);
-        events->Send(framework::DispatchableKeyView(static_cast<std::int32_t>(key.hitType), key.hitId,
-                                                    app::event::Battle::HitInfo::HIT),
+        events->Send(app::event::Battle::HitInfo::HIT.At(static_cast<std::int32_t>(key.hitType), key.hitId),
                      framework::Body(static_cast<const app::event::Battle::HitInfo*>(&hit)));
         hit.hitMsg = {};
         HitListPool::Release(std::move(list));

@@ -162,8 +162,7 @@ void SC_MotionExplode::DoExplodeDemage(
         if (entry.type() != message::CustomEnum::player) {
             if (events != nullptr) {
                 events->Send(
-                    framework::DispatchableKeyView(static_cast<std::int32_t>(entry.type()), entry.objectuid(),
-                                                   SummonedBehaviourBase::kHurtEvent),
+                    SummonedBehaviourBase::kHurtEvent.At(static_cast<std::int32_t>(entry.type()), entry.objectuid()),
                     framework::Body(hp));
             }
             continue;

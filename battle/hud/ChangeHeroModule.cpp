@@ -146,7 +146,7 @@ void ChangeHeroModule::OnInit() {
     const auto* world = GetProxy<BattleSceneProxy>();
     const int mainId = world != nullptr ? world->MainPlayerID() : BattleSceneProxy::kNoMainPlayerID;
     eventObserver()->Register(
-        framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::REVIVE),
+        PlayerInternal::REVIVE.At(data::kEntityTypePlayer, mainId),
         framework::Callback<const framework::Body&>::Bind<&ChangeHeroModule::OnMainPlayerReborn>(this));
     if (ChangeHeroView* view = innerView(); view != nullptr && view->OKButton) {
         m_okClick = framework::Callback<>::Bind<&ChangeHeroModule::OnClickOK>(this);

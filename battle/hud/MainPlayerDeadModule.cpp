@@ -231,10 +231,10 @@ void MainPlayerDeadModule::OnInit() {
     const int mainId = mainPlayerId();
     framework::IEventObserver* observer = eventObserver();
     observer->Register(
-        framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::REVIVE),
+        PlayerInternal::REVIVE.At(data::kEntityTypePlayer, mainId),
         framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerReborn>(this));
     observer->Register(
-        framework::DispatchableKey(data::kEntityTypePlayer, mainId, PlayerInternal::DEAD),
+        PlayerInternal::DEAD.At(data::kEntityTypePlayer, mainId),
         framework::Callback<const framework::Body&>::Bind<&MainPlayerDeadModule::OnMainPlayerDead>(this));
     using Info = app::event::names::Battle::Info;
     observer->RegisterT<bool>(

@@ -32,6 +32,9 @@ struct DispatchableKeyView {
     DispatchableKeyView(const DispatchableKey& owned) noexcept;
     template <class T>
     constexpr DispatchableKeyView(EventId<T> id) : eventName(id.name), hasName(true) {}
+    // A typed name narrowed to one object is `name.At(key, subKey)`, which keeps its form.
+    template <class T>
+    DispatchableKeyView(std::int32_t, std::int32_t, EventId<T>) = delete;
     template <class T>
     constexpr DispatchableKeyView(EventKey<T> k) : key(k.key), subKey(k.subKey), eventName(k.id.name), hasName(true) {}
 
@@ -62,6 +65,8 @@ public:
     DispatchableKey(const std::string& eventName) : m_eventName(eventName), m_hasName(true) {}
     template <class T>
     DispatchableKey(EventId<T> id) : m_eventName(id.name), m_hasName(true) {}
+    template <class T>
+    DispatchableKey(std::int32_t, std::int32_t, EventId<T>) = delete;
     template <class T>
     DispatchableKey(EventKey<T> k) : m_key(k.key), m_subKey(k.subKey), m_eventName(k.id.name), m_hasName(true) {}
     explicit DispatchableKey(DispatchableKeyView view)

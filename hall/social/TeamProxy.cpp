@@ -300,8 +300,10 @@ void TeamProxy::OnOtherLeaveTeam(const message::TeamOtherLeave& msg) {
             ToastNamed(leaver->name(), app::LTKey::TEAM_PLAYER_LEAVE_TEAM);
         }
     }
-    // The event carries its member; one the squad did not hold goes as an empty record.
-    Announce(names::Team::OTHER_LEAVE_TEAM, leaver ? *leaver : data::TeamPlayerData());
+    // The event carries its member: a push about a player the squad did not hold changed nothing.
+    if (leaver) {
+        Announce(names::Team::OTHER_LEAVE_TEAM, *leaver);
+    }
 }
 
 void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
@@ -320,7 +322,6 @@ void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
     }
     if (!record) {
         Ignore("TeamPlayerBeKickOut", uid);
-        Announce(names::Team::BE_KICK_OUT, data::TeamPlayerData());
         return;
     }
     Announce(names::Team::BE_KICK_OUT, *record);
@@ -371,7 +372,6 @@ void TeamProxy::OnRefuseInviteBroadcast(const message::TeamRefuseJoinInPushBroad
     RemoveItem(msg.playeruid());
     if (!record) {
         Ignore("TeamRefuseJoinInPushBroadcast", msg.playeruid());
-        Announce(names::Team::REFUSE_INVITE_BROADCAST, data::TeamPlayerData());
         return;
     }
     Announce(names::Team::REFUSE_INVITE_BROADCAST, *record);

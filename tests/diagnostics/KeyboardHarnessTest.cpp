@@ -4,6 +4,7 @@
 
 #if KESTROW_DEVELOPER_TOOLS
 
+#include "app/events/EventNames.h"
 #include "diagnostics/ModuleTest.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -44,10 +45,11 @@ protected:
         auto& object = engine::GameObject::Create("Harness");
         harness = &object.AddComponent<ModuleTest>();
         harness->SetContext(facade->context(), states);
-        harness->eventName = "Test.Event";
+        // The harness sends its event with an untyped body, as an object event of the table travels.
+        harness->eventName = app::event::names::BattleTutorialEvent::SHOW_TOP_TIP.name;
         token = client.engine().logListeners()->AddExceptionListener(
             [this](std::string_view message, std::string_view) { caught.emplace_back(message); });
-        bus().Register("Test.Event", framework::Callback<const framework::Body&>(
+        bus().Register(app::event::names::BattleTutorialEvent::SHOW_TOP_TIP, framework::Callback<const framework::Body&>(
                                          [this](const framework::Body&) { ++events; }));
     }
     ~KeyboardHarnessTest() override { client.engine().logListeners()->RemoveExceptionListener(token); }

@@ -115,10 +115,11 @@ protected:
     static void Watch(LoopbackHallClient& loopback, Seen& seen) {
         seen.shots = std::make_unique<framework::CommonEventObserver>(
             loopback.registry().GetManagerHandle<framework::EventManager>());
-        seen.shots->RegisterT<FirePayload>(
-            framework::DispatchableKey(static_cast<int>(message::CustomEnum::player), OtherId(loopback),
-                                       FirePayload::FIRE),
-            framework::Callback<const FirePayload&>([&seen](const FirePayload&) { ++seen.shotsHeard; }));
+        seen.shots->Register(
+            FirePayload::FIRE.At(static_cast<int>(message::CustomEnum::player), OtherId(loopback)),
+            framework::Callback<const framework::Body&>([&seen](const framework::Body& body) {
+                seen.shotsHeard += framework::BodyOf<FirePayload>(body) != nullptr ? 1 : 0;
+            }));
         seen.firstPosition = Other(loopback)->GetPosition();
     }
     static void Follow(LoopbackHallClient& loopback, Seen& seen) {

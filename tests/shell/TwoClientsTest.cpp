@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/events/MessageBox.h"
@@ -27,7 +28,8 @@ namespace ids = ::kestrow::protocol::ids;
 using ::kestrow::testing::HallTestServer;
 using ::kestrow::testing::LoopbackHallClient;
 
-constexpr const char* kTwoClientsPing = "TwoClients.Ping";
+// A body-less event of the table that nothing else sends in the hall.
+constexpr auto kTwoClientsPing = app::event::names::Gun::REFRESH;
 
 // The texts of the message boxes showing in that client.
 std::vector<std::string> TwoClientsShownBoxes(LoopbackHallClient& loopback) {

@@ -83,7 +83,8 @@ TEST(EventTableCheckTest, TheRowsFormIsAdmittedAndEveryOtherRefusedWithItsLine) 
         std::function<void(framework::EventManager&)> act;
         std::string line;  // empty when admitted
     };
-    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD);
+    // A plain key, as a script or a layout names the event: the check happens at run time.
+    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD.name);
     const auto none = framework::Callback<>([] {});
     const auto object = framework::Callback<const Body&>([](const Body&) {});
     const Case cases[] = {
@@ -130,7 +131,8 @@ TEST(EventTableCheckTest, ARefusedFormReachesNobodyAndTheTallyCountsWhatWasHeard
     framework::EventManager bus;
     bus.UseTable(EventKindTable());
     int bodyless = 0, objects = 0;
-    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD);
+    // A plain key, as a script or a layout names the event: the check happens at run time.
+    const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD.name);
     bus.Register(framework::DispatchableKey(dead), framework::Callback<>([&] { ++bodyless; }));
     bus.Register(names::Battle::PlayerInternal::DEAD, framework::Callback<const Body&>([&](const Body&) { ++objects; }));
     bus.Send(dead);                // refused: the row carries a body
@@ -236,7 +238,7 @@ TEST_F(PayloadTest, LoadProgressEndsWhenTheBarArrives) {
 
 TEST_F(PayloadTest, HitPointsTravelKeyedToTheEntity) {
     std::vector<float> forEntity, forAll;
-    Bus().Register(framework::DispatchableKey(3, 12, Battle::HPChanged::CURRENT),
+    Bus().Register(Battle::HPChanged::CURRENT.At(3, 12),
                    framework::Callback<const Body&>([&](const Body& b) {
                        auto* evt =
                            static_cast<Battle::HPChanged*>(std::any_cast<framework::Dispatchable*>(b));

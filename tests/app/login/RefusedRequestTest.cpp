@@ -17,10 +17,10 @@ using net::EConnection;
 class RefusedRequestTest : public ::testing::Test, protected testing::LoginRig {
 protected:
     RefusedRequestTest() {
-        LoadStatusRows(R"([22, "ITEM_NOT_ENOUGH", "TITLE_ITEMS", 1, "Event.Test.Toast"],
-                          [23, "LEVEL_LIMIT", "TITLE_LEVEL", 2, "Event.Test.Box"],
+        LoadStatusRows(R"([22, "ITEM_NOT_ENOUGH", "TITLE_ITEMS", 1, "Event.Shop.Refreshed"],
+                          [23, "LEVEL_LIMIT", "TITLE_LEVEL", 2, "Event.Gun.Refresh"],
                           [24, "NO_EVENT", "TITLE_NONE", 0, ""])");
-        for (auto name : {"Event.Test.Toast", "Event.Test.Box"}) {
+        for (auto name : {"Event.Shop.Refreshed", "Event.Gun.Refresh"}) {
             bus().Register(name, framework::Callback<>([this, name] {
                                trace.push_back(std::string(name) + "@" + std::to_string(boxes.size()));
                            }));
@@ -49,8 +49,8 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
     const Case cases[] = {
         {EConnection::Gateway, 0, 0, {}},                       // success shows nothing
         {EConnection::Gateway, 3, 0, {}},                       // no row: nothing, not even a log
-        {EConnection::Account, 22, 0, {"Event.Test.Toast@0"}},  // toast: its event at once
-        {EConnection::Gameplay, 22, 0, {"Event.Test.Toast@0"}},
+        {EConnection::Account, 22, 0, {"Event.Shop.Refreshed@0"}},  // toast: its event at once
+        {EConnection::Gameplay, 22, 0, {"Event.Shop.Refreshed@0"}},
         {EConnection::IAP, 23, 1, {}},      // box: the event waits for OK
         {EConnection::Gateway, 24, 1, {}},  // display type 0 is a box too
     };
@@ -81,7 +81,7 @@ TEST_F(RefusedRequestTest, TheBoxCarriesTheRowAndSendsItsEventOnlyAfterOk) {
     box.callback(MessageBoxResult(1, EMessageBoxResult::Close));
     EXPECT_TRUE(trace.empty());
     box.callback(MessageBoxResult(1, EMessageBoxResult::OK));
-    EXPECT_EQ(trace, (std::vector<std::string>{"Event.Test.Box@1"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Event.Gun.Refresh@1"}));
 
     // An empty trigger event is sent to nobody, without harm.
     Status(EConnection::Gateway, 24);

@@ -80,16 +80,20 @@ protected:
 
     // Records the fire event of `shooter` and the hit events of `target`, in arrival order.
     void ListenFire(HitType type, int shooter) {
-        observer.RegisterT<FirePayload>(
-            framework::DispatchableKey(static_cast<int>(type), shooter, FirePayload::FIRE),
-            framework::Callback<const FirePayload&>([this](const FirePayload& fire) {
-                heard.push_back("fire " + std::to_string(fire.SubKey()));
-            }));
+        observer.Register(FirePayload::FIRE.At(static_cast<int>(type), shooter),
+                          framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                              const auto* fire = framework::BodyOf<FirePayload>(body);
+                              ASSERT_NE(fire, nullptr);
+                              heard.push_back("fire " + std::to_string(fire->SubKey()));
+                          }));
     }
     void ListenHits(HitType type, int target) {
-        observer.RegisterT<HitPayload>(
-            framework::DispatchableKey(static_cast<int>(type), target, HitPayload::HIT),
-            framework::Callback<const HitPayload&>([this](const HitPayload& hit) {
+        observer.Register(
+            HitPayload::HIT.At(static_cast<int>(type), target),
+            framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                const auto* heardHit = framework::BodyOf<HitPayload>(body);
+                ASSERT_NE(heardHit, nullptr);
+                const HitPayload& hit = *heardHit;
                 std::string line = "hit " + std::to_string(static_cast<int>(hit.hurtObjType)) + ":" +
                                    std::to_string(hit.hurtId) + " from " + std::to_string(hit.hurtFromId) +
                                    " [";

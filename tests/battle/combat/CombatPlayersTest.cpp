@@ -90,7 +90,7 @@ TEST_F(CombatPlayersTest, TheShooterPlaysItsShotAndTheHitPlayerTakesItsHits) {
     std::vector<int> hurt;
     framework::CommonEventObserver observer;
     for (int id : {6, 7}) {
-        observer.RegisterT<framework::Body>(framework::DispatchableKey(1, id, PlayerInternal::HURT),
+        observer.RegisterT<framework::Body>(PlayerInternal::HURT.At(1, id),
                                             framework::Callback<const framework::Body&>(
                                                 [&hurt, id](const framework::Body&) { hurt.push_back(id); }));
     }

@@ -167,7 +167,7 @@ protected:
                                  std::to_string(std::any_cast<SummonedExplodeInfo>(b).summonedUID));
             }));
         observer.RegisterT<framework::Body>(
-            framework::DispatchableKey(1, kSyncOtherId, PlayerInternal::HURT),
+            PlayerInternal::HURT.At(1, kSyncOtherId),
             framework::Callback<const framework::Body&>([this](const framework::Body& body) {
                 if (const auto* hurt = PlayerInternal::From(body)) {
                     hurts.push_back(hurt->hitInfo);

@@ -299,11 +299,12 @@ TEST_F(BattlePlayerProxyTest, AReconnectPutsTheOwnRiotShieldItsRowNamesBackInHan
 TEST_F(BattlePlayerProxyTest, EarlyJoinsAnnounceBeforeTheirDataAndLiveJoinsAfter) {
     std::vector<bool> dataAtEvent;
     framework::CommonEventObserver observer;
-    observer.RegisterT<message::SCP_PlayerJoinOther>(
-        framework::DispatchableKey(app::event::names::Battle::Player::JOIN),
-        framework::Callback<const message::SCP_PlayerJoinOther&>([&](const message::SCP_PlayerJoinOther& m) {
-            dataAtEvent.push_back(f.players.GetPlayerData(m.playerid()) != nullptr);
-        }));
+    observer.Register(app::event::names::Battle::Player::JOIN,
+                      framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+                          const auto* m = framework::BodyOf<message::SCP_PlayerJoinOther>(body);
+                          ASSERT_NE(m, nullptr);
+                          dataAtEvent.push_back(f.players.GetPlayerData(m->playerid()) != nullptr);
+                      }));
     f.Feed(ids::SCP_PlayerJoinOther, Snapshot(3));
     f.Feed(ids::SCP_PlayerJoinOther, Snapshot(4));
     f.Frame();

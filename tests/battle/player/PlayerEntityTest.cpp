@@ -808,7 +808,7 @@ TEST_F(PlayerEntityTest, PlayerEventsAreKeyedToTheirPlayerAndKeepTheirOwnValues)
     int plain = 0;
     auto* events = framework::EventManager::instance();
     events->RegisterT<framework::Body>(
-        framework::DispatchableKey(data::kEntityTypePlayer, 3, PlayerInternal::HURT),
+        PlayerInternal::HURT.At(data::kEntityTypePlayer, 3),
         framework::Callback<const framework::Body&>(
             [&](const framework::Body& body) { kept.push_back(*PlayerInternal::From(body)); }));
     events->RegisterT<framework::Body>(

@@ -134,8 +134,8 @@ TEST_F(RemoteActionsTest, TheHandsFollowTheAimUnlessTheNewestQueuedFrameShowsASk
         PooledMoveFrame pooled = pool->Create();
         *pooled = frame;
         MoveSyncEvent evt{5, &pooled};
-        framework::EventManager::instance()->SendT<MoveSyncEvent>(
-            framework::DispatchableKey(data::kEntityTypePlayer, 5, PlayerInternal::MOVE_SYNC).View(), evt);
+        framework::EventManager::instance()->Send(PlayerInternal::MOVE_SYNC.At(data::kEntityTypePlayer, 5),
+                                                  framework::Body(&evt));
     };
     Update(player, 0);
     EXPECT_TRUE(f.display(5).needIK);  // no frame yet

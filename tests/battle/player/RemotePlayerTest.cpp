@@ -74,8 +74,8 @@ TEST_F(RemotePlayerTest, TheMoveSyncEventQueuesACopySoThePooledFrameCanGoBack) {
     frame->serverTime = 1.5f;
     frame->hasPosition = true;
     MoveSyncEvent evt{5, &frame};
-    framework::EventManager::instance()->SendT<MoveSyncEvent>(
-        framework::DispatchableKey(data::kEntityTypePlayer, 5, PlayerInternal::MOVE_SYNC).View(), evt);
+    framework::EventManager::instance()->Send(PlayerInternal::MOVE_SYNC.At(data::kEntityTypePlayer, 5),
+                                              framework::Body(&evt));
     frame.reset();
     EXPECT_EQ(pool->idleCount(), pool->madeCount());  // the entity kept no pooled frame
     EXPECT_EQ(QueuedIds(), std::vector<std::int64_t>{7});

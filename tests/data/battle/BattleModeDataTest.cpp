@@ -111,7 +111,7 @@ TEST_F(BattleModeDataTest, HitPointSettersStoreThenSendOneKeyedEvent) {
     std::vector<std::pair<float, float>> seen;
     framework::CommonEventObserver observer;
     observer.Register(
-        framework::DispatchableKey(kEntityTypeSummoned, 7, app::event::Battle::HPChanged::CURRENT),
+        app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7),
         framework::Callback<const framework::Body&>(
             [&](const framework::Body&) { seen.emplace_back(entity.hp(), entity.maxHP()); }));
     entity.SetMaxHP(10);
@@ -132,7 +132,7 @@ TEST_F(BattleModeDataTest, HitPointsAreAnnouncedOnlyInTheMakersRegistry) {
     framework::GameFacade maker;
     maker.Init();
     const auto key =
-        framework::DispatchableKey(kEntityTypeSummoned, 7, app::event::Battle::HPChanged::CURRENT);
+        app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7);
     int inCurrent = 0;
     int inMaker = 0;
     framework::CommonEventObserver current;
