@@ -41,7 +41,6 @@ enum class ShopType : std::int32_t;
 }  // namespace kestrow::data
 namespace kestrow::hall {
 struct ShopPurchasedData;
-struct Reddot;
 }  // namespace kestrow::hall
 namespace kestrow::data::battle {
 struct TSkillInfoFull;
@@ -278,11 +277,11 @@ struct TutorialShowParameter;
     X(H, STANDALONE_WEAPON_CHANGED, "Event.AvatarExhibition.StandAloneWeaponChanged", Sent, framework::NoBody, "", "")
 
 #define KESTROW_EVENTS_Reddot(X, H) \
-    X(H, ADD, "Event.Reddot.Add", Sent, hall::Reddot, "Reddot", "") \
-    X(H, _REGISTER, "Event.Reddot.Register", Sent, hall::Reddot, "Reddot", "") \
-    X(H, REMOVE, "Event.Reddot.Remove", Sent, hall::Reddot, "Reddot", "") \
-    X(H, SET, "Event.Reddot.Set", Sent, hall::Reddot, "Reddot", "") \
-    X(H, _SET_COUNT, "Event.Reddot.SetCount", Sent, hall::Reddot, "Reddot", "")
+    X(H, ADD, "Event.Reddot.Add", Sent, framework::Body, "Reddot", "") \
+    X(H, _REGISTER, "Event.Reddot.Register", Sent, framework::Body, "Reddot", "") \
+    X(H, REMOVE, "Event.Reddot.Remove", Sent, framework::Body, "Reddot", "") \
+    X(H, SET, "Event.Reddot.Set", Sent, framework::Body, "Reddot", "") \
+    X(H, _SET_COUNT, "Event.Reddot.SetCount", Sent, framework::Body, "Reddot", "")
 
 #define KESTROW_EVENTS_Battle_Login(X, H) \
     X(H, CANCEL_RECONNECT, "Network.Event.Gameplay.CancelReConnect", Declared, framework::NoBody, "", "") \

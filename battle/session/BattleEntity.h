@@ -1,4 +1,6 @@
 #pragma once
+
+#include <type_traits>
 // The engine component every object of the battle world carries: its data record, the
 // components stepped before it each frame, and event registrations scoped to it. The world
 // registry owns the entities by id and runs their frame, physics-step and late hooks.
@@ -55,6 +57,27 @@ public:
     // The key of (data type, data id, name), read at each call.
     framework::DispatchableKey EntityKey(std::string_view eventName) const;
     void RegisterEntityEvent(std::string_view eventName, const framework::Callback<>& handler);
+    // The table's typed names: a handler or send of another form than the event's row does not compile.
+    template <class E>
+    void RegisterEntityEvent(framework::EventId<E> id, const framework::Callback<>& handler) {
+        static_assert(std::is_same_v<E, framework::NoBody>, "the event's row carries a body: register a handler of it");
+        RegisterEntityEvent(id.name, handler);
+    }
+    template <class T, class E>
+    void RegisterEntityEventT(framework::EventId<E> id, const framework::Callback<const T&>& handler) {
+        static_assert(std::is_same_v<E, T>, "the event's row carries another body type");
+        RegisterEntityEventT<T>(id.name, handler);
+    }
+    template <class T, class E>
+    void SendEntityEventT(framework::EventId<E> id, const T& param) const {
+        static_assert(std::is_same_v<E, T>, "the event's row carries another body type");
+        SendEntityEventT<T>(id.name, param);
+    }
+    template <class E>
+    void SendEntityEvent(framework::EventId<E> id) const {
+        static_assert(std::is_same_v<E, framework::NoBody>, "the event's row carries a body: send it");
+        SendEntityEvent(id.name);
+    }
     template <class T>
     void RegisterEntityEventT(std::string_view eventName, const framework::Callback<const T&>& handler) {
         eventObserver->RegisterT<T>(EntityKey(eventName), handler);

@@ -444,9 +444,8 @@ void DailyMissionProxy::OnPlayerLevelMissionPush(const message::PlayerLevelMissi
 }
 
 void DailyMissionProxy::SetReddot() const {
-    if (auto* facade = context().registryOrNull()) {
-        facade->SendEventT<Reddot>(names::Reddot::SET,
-                                   Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
+    if (auto* events = context().events()) {
+        SendReddotEvent(*events, names::Reddot::SET, Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
     }
 }
 

@@ -17,10 +17,10 @@ namespace ids = protocol::ids;
 namespace names = app::event::names;
 using app::Modules;
 
-void SendBonusReddot(const framework::Context& context, std::string_view event, std::string_view module,
-                     std::int32_t count) {
-    if (auto* facade = context.registryOrNull()) {
-        facade->SendEventT<Reddot>(event, Reddot::Single(module, count));
+void SendBonusReddot(const framework::Context& context, framework::EventId<framework::Body> event,
+                     std::string_view module, std::int32_t count) {
+    if (auto* events = context.events()) {
+        SendReddotEvent(*events, event, Reddot::Single(module, count));
     }
 }
 

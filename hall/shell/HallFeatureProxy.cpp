@@ -6,7 +6,9 @@
 namespace kestrow::hall {
 
 void HallFeatureProxy::SendReddot(const Reddot& dot) const {
-    Announce<Reddot>(app::event::names::Reddot::SET, dot);
+    if (auto* facade = context().registryOrNull()) {
+        facade->SendEvent(app::event::names::Reddot::SET, framework::Body(&dot));
+    }
 }
 
 void HallFeatureProxy::Toast(std::string_view key, std::span<const framework::FormatArg> args) const {

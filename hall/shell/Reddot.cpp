@@ -48,21 +48,32 @@ Reddot Reddot::Get(std::string_view module, std::int64_t id, std::int32_t count)
     return Event(module, "", id, count);
 }
 
+void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name, const Reddot& dot) {
+    bus.Send(name, framework::Body(&dot));
+}
+
+framework::Callback<const framework::Body&> ReddotHandler(framework::Callback<const Reddot&> handler) {
+    return framework::Callback<const framework::Body&>([handler = std::move(handler)](const framework::Body& body) {
+        if (const Reddot* dot = framework::BodyOf<Reddot>(body)) {
+            handler(*dot);
+        }
+    });
+}
+
 void ReddotModule::OnInit() {
     KESTROW_PATCHABLE(ReddotModule, OnInit);
     LogicController::OnInit();
     using Handler = framework::Callback<const Reddot&>;
-    eventObserver()->RegisterT<Reddot>(names::Reddot::SET, Handler([this](const Reddot& r) {
+    eventObserver()->Register(names::Reddot::SET, ReddotHandler(Handler([this](const Reddot& r) {
                                            SetReddot(r.singleLevel, r.module, r.count);
-                                       }));
-    eventObserver()->RegisterT<Reddot>(names::Reddot::ADD, Handler([this](const Reddot& r) {
+                                       })));
+    eventObserver()->Register(names::Reddot::ADD, ReddotHandler(Handler([this](const Reddot& r) {
                                            AddReddot(r.singleLevel, r.module, r.count);
-                                       }));
-    eventObserver()->RegisterT<Reddot>(names::Reddot::REMOVE, Handler([this](const Reddot& r) {
+                                       })));
+    eventObserver()->Register(names::Reddot::REMOVE, ReddotHandler(Handler([this](const Reddot& r) {
                                            RemoveReddot(r.singleLevel, r.module, r.count);
-                                       }));
-    eventObserver()->RegisterT<Reddot>(names::Reddot::_REGISTER,
-                                       Handler([this](const Reddot& r) { RegisterComponent(r.module); }));
+                                       })));
+    eventObserver()->Register(names::Reddot::_REGISTER, ReddotHandler(Handler([this](const Reddot& r) { RegisterComponent(r.module); })));
 }
 
 bool ReddotModule::Ignored(bool singleLevel, const Reddot::Key& key) {
@@ -128,7 +139,7 @@ void ReddotModule::RegisterComponent(const Reddot::Key& key) {
 void ReddotModule::SendCount(const Reddot::Key& key, std::int32_t count) {
     KESTROW_PATCHABLE(ReddotModule, SendCount, key, count);
     if (framework::EventManager* bus = context().events()) {
-        bus->SendT<Reddot>(names::Reddot::_SET_COUNT, Reddot::Event(key.module, key.name, key.id, count));
+        SendReddotEvent(*bus, names::Reddot::_SET_COUNT, Reddot::Event(key.module, key.name, key.id, count));
     }
 }
 
@@ -190,19 +201,25 @@ Reddot ReddotComponent::Payload(int count) const {
 
 void ReddotComponent::Add(int count) {
     if (framework::EventManager* bus = Bus()) {
-        bus->SendT<Reddot>(names::Reddot::ADD, Payload(count));
+        SendReddotEvent(*bus, names::Reddot::ADD, Payload(count));
     }
 }
 
 void ReddotComponent::Set(int count) {
     if (framework::EventManager* bus = Bus()) {
-        bus->SendT<Reddot>(names::Reddot::SET, Payload(count));
+        SendReddotEvent(*bus, names::Reddot::SET, Payload(count));
     }
 }
 
 void ReddotComponent::Remove(int count) {
     if (framework::EventManager* bus = Bus()) {
-        bus->SendT<Reddot>(names::Reddot::REMOVE, Payload(count));
+        SendReddotEvent(*bus, names::Reddot::REMOVE, Payload(count));
+    }
+}
+
+void ReddotComponent::OnSetCountEvent(const framework::Body& body) {
+    if (const Reddot* dot = framework::BodyOf<Reddot>(body)) {
+        SetReddotCount(*dot);
     }
 }
 
@@ -216,11 +233,11 @@ void ReddotComponent::Init() {
         return;
     }
     m_bus = framework::ContextOf(*this).managerHandle<framework::EventManager>();
-    m_onSetCount = framework::Callback<const Reddot&>::Bind<&ReddotComponent::SetReddotCount>(this);
-    bus->RegisterT<Reddot>(names::Reddot::_SET_COUNT, m_onSetCount);
+    m_onSetCount = framework::Callback<const framework::Body&>::Bind<&ReddotComponent::OnSetCountEvent>(this);
+    bus->Register(names::Reddot::_SET_COUNT, m_onSetCount);
     m_registered = true;
     // The full key, also for single-level badges: the badge gets its current count at once.
-    bus->SendT<Reddot>(names::Reddot::_REGISTER, Reddot::Event(module, subname, id, 1));
+    SendReddotEvent(*bus, names::Reddot::_REGISTER, Reddot::Event(module, subname, id, 1));
 }
 
 void ReddotComponent::Unregister() {
@@ -229,7 +246,7 @@ void ReddotComponent::Unregister() {
     }
     m_registered = false;
     if (auto bus = m_bus.lock()) {
-        bus->UnRegisterT<Reddot>(names::Reddot::_SET_COUNT, m_onSetCount);
+        bus->UnRegister(names::Reddot::_SET_COUNT, m_onSetCount);
     }
 }
 

@@ -62,6 +62,10 @@ struct Reddot {
     static Reddot Get(std::string_view module, std::int64_t id, std::int32_t count);
 };
 
+// The badge events carry their dot as an object body: these send one and hear one.
+void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name, const Reddot& dot);
+framework::Callback<const framework::Body&> ReddotHandler(framework::Callback<const Reddot&> handler);
+
 // Menu names of badges placed on templates.
 struct MenuReddot {
     static constexpr std::string_view MENU = "Menu";
@@ -159,6 +163,7 @@ public:
 
     void Init();
     void SetReddotCount(const Reddot& evt);
+    void OnSetCountEvent(const framework::Body& body);
 
 protected:
     virtual void OnAddReddot();
@@ -177,7 +182,7 @@ private:
 
     // Kept by handle: the registry may go before the badge does.
     engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
-    engine::NotCopied<framework::Callback<const Reddot&>> m_onSetCount;
+    engine::NotCopied<framework::Callback<const framework::Body&>> m_onSetCount;
     engine::NotCopied<bool> m_registered{false};
     engine::NotCopied<app::SceneObjectPool::Lease> m_poolObject;
     engine::NotCopied<engine::Handle<ReddotItem>> m_poolItem;

@@ -230,7 +230,7 @@ protected:
         PooledMoveFrame held = f.frames->Create();
         *held = frame;
         MoveSyncEvent event{kLocalPlayerId, &held};
-        player->SendEntityEventT<MoveSyncEvent>(PlayerInternal::MOVE_SYNC, event);
+        player->SendEntityEventT<framework::Body>(PlayerInternal::MOVE_SYNC, framework::Body(&event));
     }
 
     PlayersFixture f;

@@ -289,9 +289,9 @@ TEST_F(MissionLoopbackTest, ALaterSnapshotWithoutTheMissionsPartsKeepsWhatTheFir
         framework::Callback<const std::int32_t&>(
             [&](const std::int32_t& id) { notices.push_back(std::to_string(id)); }));
     std::vector<std::string> dots;
-    facade->GetManager<framework::EventManager>()->RegisterT<hall::Reddot>(
-        event::names::Reddot::SET, framework::Callback<const hall::Reddot&>(
-                                       [&](const hall::Reddot& dot) { dots.push_back(dot.module.module); }));
+    facade->GetManager<framework::EventManager>()->Register(
+        event::names::Reddot::SET, hall::ReddotHandler(framework::Callback<const hall::Reddot&>(
+                                       [&](const hall::Reddot& dot) { dots.push_back(dot.module.module); })));
 
     server.LeaveOutOfLaterSnapshots({"dailyMissions", "loginBonusInfo", "sevenDaysBonusInfo", "metalLimit"});
     hub->SyncInfoAll();

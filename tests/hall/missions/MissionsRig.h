@@ -101,11 +101,11 @@ public:
                     trace.push_back(fmt::format("{} {}", names::DailyMission::DELIVERY_RECEIVE_REWARAD,
                                                 gains.goods().size()));
                 }));
-        for (std::string_view name : {names::Reddot::SET, names::Reddot::REMOVE}) {
-            bus().RegisterT<Reddot>(
-                name, framework::Callback<const Reddot&>([this, name](const Reddot& dot) {
-                    trace.push_back(fmt::format("{} {}={}", name, dot.module.module, dot.count));
-                }));
+        for (const auto& event : {names::Reddot::SET, names::Reddot::REMOVE}) {
+            bus().Register(event, ReddotHandler(framework::Callback<const Reddot&>(
+                                      [this, name = event.name](const Reddot& dot) {
+                                          trace.push_back(fmt::format("{} {}={}", name, dot.module.module, dot.count));
+                                      })));
         }
     }
 

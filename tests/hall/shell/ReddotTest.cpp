@@ -25,14 +25,16 @@ protected:
         // What registering it gives it: the context of the fixture's registry.
         module->SetContext(framework::GameFacade::instance()->context());
         module->OnInit();
-        fx.bus().RegisterT<Reddot>(names::Reddot::_SET_COUNT,
-                                   framework::Callback<const Reddot&>([this](const Reddot& r) {
-                                       sent.push_back(r.module.ToString() + "=" + std::to_string(r.count));
-                                   }));
+        fx.bus().Register(names::Reddot::_SET_COUNT,
+                          ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& r) {
+                              sent.push_back(r.module.ToString() + "=" + std::to_string(r.count));
+                          })));
     }
     ~ReddotTest() override { module->OnDestroy(); }
 
-    void Send(std::string_view event, const Reddot& payload) { fx.bus().SendT<Reddot>(event, payload); }
+    void Send(framework::EventId<framework::Body> event, const Reddot& payload) {
+        SendReddotEvent(fx.bus(), event, payload);
+    }
 
     // What badges reported; they outlive the engine's objects, which report as they go.
     std::vector<int> shown;
@@ -58,7 +60,7 @@ TEST(ReddotKeyTest, KeysCompareByValueAndTheIntIdIsNegated) {
 // One row per sequence of events: the SetCount answers, in order.
 struct Case {
     const char* what;
-    std::vector<std::pair<std::string_view, Reddot>> events;
+    std::vector<std::pair<framework::EventId<framework::Body>, Reddot>> events;
     std::vector<std::string> answers;
 };
 

@@ -44,12 +44,12 @@ using message::Const;
 class SocialLoopbackTest : public ::testing::Test {
 protected:
     SocialLoopbackTest() {
-        framework::EventManager::sharedInstance()->RegisterT<Reddot>(
-            app::event::names::Reddot::SET, framework::Callback<const Reddot&>([this](const Reddot& dot) {
+        framework::EventManager::sharedInstance()->Register(
+            app::event::names::Reddot::SET, ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& dot) {
                 if (dot.module == Reddot::Single("Mail", 0).module) {
                     mailDots.push_back(dot.count);
                 }
-            }));
+            })));
     }
     ~SocialLoopbackTest() override { config::TableMessageStatus::Clear(); }
     bool Until(const std::function<bool()>& done) { return loopback.Until(done); }

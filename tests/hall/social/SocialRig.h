@@ -43,9 +43,8 @@ protected:
         login.set_playeruid(kUid);
         Push(ids::PlayerLoginReply, login);
         RegisterSocial();
-        bus().RegisterT<Reddot>(
-            app::event::names::Reddot::SET,
-            framework::Callback<const Reddot&>([this](const Reddot& dot) { dots.push_back(dot); }));
+        bus().Register(app::event::names::Reddot::SET,
+                       ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& dot) { dots.push_back(dot); })));
     }
 
     // The login's registration: fresh proxies connected to a fresh hub.
