@@ -116,8 +116,8 @@ void PrintEventTally(const framework::EventManager& bus) {
         if (t.sent == 0 && t.registered == 0) {
             continue;
         }
-        line += fmt::format("{}\"{}\" {}/{}/{}/{}", separator, table->rows()[i].name, t.sent, t.heard, t.registered,
-                            t.reached);
+        line += fmt::format("{}\"{}\" {}/{}/{}/{}", separator, table->rows()[i].name, t.sent, t.heard,
+                            t.registered, t.reached);
         separator = ", ";
     }
     std::printf("%s\n", line.c_str());

@@ -414,10 +414,12 @@ void BattleTutorialModule::OnInit() {
     const auto mainId = static_cast<int>(players != nullptr ? players->mainPlayerBattleUID : 0);
     using Internal = names::Battle::PlayerInternal;
     // Both carry the player's event object; the tutorial needs only the moment.
-    observer->Register(Internal::DEAD.At(data::kEntityTypePlayer, mainId),
-                       framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerDead(); }));
+    observer->Register(
+        Internal::DEAD.At(data::kEntityTypePlayer, mainId),
+        framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerDead(); }));
     observer->Register(Internal::REVIVE.At(data::kEntityTypePlayer, mainId),
-                       framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerReborn(); }));
+                       framework::Callback<const framework::Body&>(
+                           [this](const framework::Body&) { OnMainPlayerReborn(); }));
 }
 
 void BattleTutorialModule::OnShowDragGuide(const engine::Vector3& pos) {

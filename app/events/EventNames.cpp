@@ -19,50 +19,60 @@ constexpr EventBody BodyOf(framework::EventBodyKind kind) {
                                                       : EventBody::Typed;
 }
 
-#define KESTROW_ALL_EVENTS(X)                                \
-    KESTROW_EVENTS_Application(X, "Application")             \
-    KESTROW_EVENTS_GameState(X, "GameState")                 \
-    KESTROW_EVENTS_Login(X, "Login")                         \
-    KESTROW_EVENTS_Account(X, "Account")                     \
-    KESTROW_EVENTS_HallInfo(X, "HallInfo")                   \
-    KESTROW_EVENTS_Network(X, "Network")                     \
-    KESTROW_EVENTS_MessageBoxEvent(X, "MessageBoxEvent")     \
-    KESTROW_EVENTS_Error(X, "Error")                         \
-    KESTROW_EVENTS_HallPlayer(X, "HallPlayer")               \
-    KESTROW_EVENTS_Gun(X, "Gun")                             \
-    KESTROW_EVENTS_Profession(X, "Profession")               \
-    KESTROW_EVENTS_Consumable(X, "Consumable")               \
-    KESTROW_EVENTS_Shop(X, "Shop")                           \
-    KESTROW_EVENTS_OpenChestEvent(X, "OpenChestEvent")       \
-    KESTROW_EVENTS_DailyMission(X, "DailyMission")           \
-    KESTROW_EVENTS_DispatchMissionEvent(X, "DispatchMissionEvent") \
-    KESTROW_EVENTS_TutorialMission(X, "TutorialMission")     \
-    KESTROW_EVENTS_LoginBonusEvent(X, "LoginBonusEvent")     \
-    KESTROW_EVENTS_MailEvent(X, "MailEvent")                 \
-    KESTROW_EVENTS_Season(X, "Season")                       \
-    KESTROW_EVENTS_Challenge(X, "Challenge")                 \
-    KESTROW_EVENTS_ActivityEvent(X, "ActivityEvent")         \
-    KESTROW_EVENTS_Team(X, "Team")                           \
-    KESTROW_EVENTS_FriendEvent(X, "FriendEvent")             \
-    KESTROW_EVENTS_Chat(X, "Chat")                           \
-    KESTROW_EVENTS_PersonalinfoEvent(X, "PersonalinfoEvent") \
-    KESTROW_EVENTS_Setting(X, "Setting")                     \
-    KESTROW_EVENTS_AvatarExhibition(X, "AvatarExhibition")   \
-    KESTROW_EVENTS_Reddot(X, "Reddot")                       \
-    KESTROW_EVENTS_Battle_Login(X, "Battle.Login")           \
-    KESTROW_EVENTS_Battle_Info(X, "Battle.Info")             \
-    KESTROW_EVENTS_Battle_Player(X, "Battle.Player")         \
-    KESTROW_EVENTS_Battle_PlayerInternal(X, "Battle.PlayerInternal") \
-    KESTROW_EVENTS_Battle_Team(X, "Battle.Team")             \
-    KESTROW_EVENTS_Battle_HPChanged(X, "Battle.HPChanged")   \
-    KESTROW_EVENTS_Battle_Item(X, "Battle.Item")             \
-    KESTROW_EVENTS_Battle_HitInfo(X, "Battle.HitInfo")       \
-    KESTROW_EVENTS_Battle_FireSync(X, "Battle.FireSync")     \
-    KESTROW_EVENTS_Battle_FireSummonedSync(X, "Battle.FireSummonedSync") \
-    KESTROW_EVENTS_Battle_SpoutFlamesSync(X, "Battle.SpoutFlamesSync") \
-    KESTROW_EVENTS_Battle_Message(X, "Battle.Message")       \
-    KESTROW_EVENTS_BattleTutorialEvent(X, "BattleTutorialEvent") \
-    KESTROW_EVENTS_Framework(X, "Framework")
+#define KESTROW_ALL_EVENTS(X)                                                                                \
+    KESTROW_EVENTS_Application(X, "Application") KESTROW_EVENTS_GameState(                                   \
+        X, "GameState") KESTROW_EVENTS_Login(X, "Login") KESTROW_EVENTS_Account(X, "Account")                \
+        KESTROW_EVENTS_HallInfo(X, "HallInfo") KESTROW_EVENTS_Network(                                       \
+            X, "Network") KESTROW_EVENTS_MessageBoxEvent(X, "MessageBoxEvent")                               \
+            KESTROW_EVENTS_Error(X, "Error") KESTROW_EVENTS_HallPlayer(X, "HallPlayer") KESTROW_EVENTS_Gun(  \
+                X, "Gun") KESTROW_EVENTS_Profession(X, "Profession")                                         \
+                KESTROW_EVENTS_Consumable(X, "Consumable") KESTROW_EVENTS_Shop(                              \
+                    X, "Shop") KESTROW_EVENTS_OpenChestEvent(X, "OpenChestEvent")                            \
+                    KESTROW_EVENTS_DailyMission(X, "DailyMission") KESTROW_EVENTS_DispatchMissionEvent(      \
+                        X, "DispatchMissionEvent") KESTROW_EVENTS_TutorialMission(X, "TutorialMission")      \
+                        KESTROW_EVENTS_LoginBonusEvent(X, "LoginBonusEvent") KESTROW_EVENTS_MailEvent(       \
+                            X, "MailEvent") KESTROW_EVENTS_Season(X, "Season")                               \
+                            KESTROW_EVENTS_Challenge(X, "Challenge") KESTROW_EVENTS_ActivityEvent(           \
+                                X, "ActivityEvent") KESTROW_EVENTS_Team(X, "Team")                           \
+                                KESTROW_EVENTS_FriendEvent(X, "FriendEvent") KESTROW_EVENTS_Chat(            \
+                                    X, "Chat") KESTROW_EVENTS_PersonalinfoEvent(X, "PersonalinfoEvent")      \
+                                    KESTROW_EVENTS_Setting(X, "Setting") KESTROW_EVENTS_AvatarExhibition(    \
+                                        X, "AvatarExhibition") KESTROW_EVENTS_Reddot(X, "Reddot")            \
+                                        KESTROW_EVENTS_Battle_Login(                                         \
+                                            X, "Battle.Login") KESTROW_EVENTS_Battle_Info(X, "Battle.Info")  \
+                                            KESTROW_EVENTS_Battle_Player(                                    \
+                                                X,                                                           \
+                                                "Battle.Player") KESTROW_EVENTS_Battle_PlayerInternal(X,     \
+                                                                                                      "Batt" \
+                                                                                                      "le."  \
+                                                                                                      "Play" \
+                                                                                                      "erIn" \
+                                                                                                      "tern" \
+                                                                                                      "al")  \
+                                                KESTROW_EVENTS_Battle_Team(                                  \
+                                                    X,                                                       \
+                                                    "Battle.Team") KESTROW_EVENTS_Battle_HPChanged(X,        \
+                                                                                                   "Battle." \
+                                                                                                   "HPChang" \
+                                                                                                   "ed")     \
+                                                    KESTROW_EVENTS_Battle_Item(                              \
+                                                        X,                                                   \
+                                                        "Battle.Item") KESTROW_EVENTS_Battle_HitInfo(X,      \
+                                                                                                     "Battl" \
+                                                                                                     "e."    \
+                                                                                                     "HitIn" \
+                                                                                                     "fo")   \
+                                                        KESTROW_EVENTS_Battle_FireSync(X, "Battle.FireSync") \
+                                                            KESTROW_EVENTS_Battle_FireSummonedSync(          \
+                                                                X, "Battle.FireSummonedSync")                \
+                                                                KESTROW_EVENTS_Battle_SpoutFlamesSync(       \
+                                                                    X, "Battle.SpoutFlamesSync")             \
+                                                                    KESTROW_EVENTS_Battle_Message(           \
+                                                                        X, "Battle.Message")                 \
+                                                                        KESTROW_EVENTS_BattleTutorialEvent(  \
+                                                                            X, "BattleTutorialEvent")        \
+                                                                            KESTROW_EVENTS_Framework(        \
+                                                                                X, "Framework")
 
 constexpr EventInfo kVocabulary[] = {
 // clang-format off
@@ -93,7 +103,6 @@ static_assert(std::string_view(framework::UIStackEvents::Open) == Framework::UI_
 static_assert(std::string_view(framework::UIStackEvents::Close) == Framework::UI_STACK_CLOSE.name);
 static_assert(std::string_view(framework::UIStackEvents::ShowWithoutStack) ==
               Framework::UI_STACK_SHOW_WITHOUT_STACK.name);
-
 
 // Sorted views for the look-up by name, built once.
 struct ByName {

@@ -151,13 +151,12 @@ void Assist::Init() {
     const std::int32_t mainId = mainPlayerID();
     m_eventObserver.Register(framework::DispatchableKey(MessageDefine::playerFireOnce),
                              framework::Callback<>([this] { OnFireOnce(); }));
-    m_eventObserver.Register(
-        PlayerInternal::DEAD.At(data::kEntityTypePlayer, mainId),
-        framework::Callback<const framework::Body&>(
-            [this](const framework::Body& body) { OnPlayerDead(body); }));
-    m_eventObserver.Register(
-        PlayerInternal::REVIVE.At(data::kEntityTypePlayer, mainId),
-        framework::Callback<const framework::Body&>([this](const framework::Body&) { OnMainPlayerRevive(); }));
+    m_eventObserver.Register(PlayerInternal::DEAD.At(data::kEntityTypePlayer, mainId),
+                             framework::Callback<const framework::Body&>(
+                                 [this](const framework::Body& body) { OnPlayerDead(body); }));
+    m_eventObserver.Register(PlayerInternal::REVIVE.At(data::kEntityTypePlayer, mainId),
+                             framework::Callback<const framework::Body&>(
+                                 [this](const framework::Body&) { OnMainPlayerRevive(); }));
     m_eventObserver.RegisterT<bool>(app::event::names::Battle::Info::INIT,
                                     framework::Callback<const bool&>([this](const bool&) { ResetValue(); }));
     // The held skill's line: shown once the hold begins, hidden when the throw leaves the hand

@@ -280,9 +280,9 @@ void PlayerActionFireState::Fire() {
         if (events != nullptr) {
             // Keyed by the object hit, so that its own listeners hear it too.
             const THitInfo copy = record;
-            events->SendT(
-                MessageDefine::mainPlayerFireOneBullet.At(static_cast<std::int32_t>(record.objectType), record.hitObjectId),
-                copy);
+            events->SendT(MessageDefine::mainPlayerFireOneBullet.At(
+                              static_cast<std::int32_t>(record.objectType), record.hitObjectId),
+                          copy);
         }
     }
     weapon->FireOneShot(0);

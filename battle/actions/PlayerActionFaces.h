@@ -9,13 +9,13 @@
 #include <initializer_list>
 #include <optional>
 
-#include "framework/events/EventKinds.h"
 #include "CustomEnum.pb.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerRecords.h"
+#include "framework/events/EventKinds.h"
 
 namespace kestrow::data::battle {
 class SlotData;

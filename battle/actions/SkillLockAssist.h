@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/events/EventKinds.h"
 #include "app/ui/Shapes.h"
 #include "battle/session/LockTargets.h"
+#include "framework/events/EventKinds.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::framework {

@@ -82,7 +82,8 @@ void PlayerBuffBehaviour::Init(PlayerCtrlBase& playerCtrl) {
     m_playerData = std::dynamic_pointer_cast<data::PlayerData>(playerCtrl.data);
     // Registrations through the entity end with it, so an engine outliving its entity hears nothing.
     playerCtrl.RegisterEntityEventT<framework::Body>(
-        PlayerInternal::DEAD, framework::Callback<const framework::Body&>([this](const framework::Body&) { Clear(); }));
+        PlayerInternal::DEAD,
+        framework::Callback<const framework::Body&>([this](const framework::Body&) { Clear(); }));
     playerCtrl.RegisterCommonEventT<TSkillInfoFull>(
         MessageDefine::refreshBuff,
         framework::Callback<const TSkillInfoFull&>::Bind<&PlayerBuffBehaviour::BuffTriggerHandle>(this));
@@ -398,7 +399,8 @@ void PlayerBuffBehaviour::BroadCastEffectChange(std::int32_t buffID, EBuffChange
             if (look.action != effect->upAction || (look.mainPlayerOnly && !own->isMain())) {
                 continue;
             }
-            const std::string_view name = buffChangeType == EBuffChangeType::add ? look.addEvent : look.removeEvent;
+            const std::string_view name =
+                buffChangeType == EBuffChangeType::add ? look.addEvent : look.removeEvent;
             if (look.withPlayerID) {
                 registry->SendEvent(name, framework::Body(static_cast<int>(own->id)));
             } else {

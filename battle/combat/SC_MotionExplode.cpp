@@ -161,9 +161,9 @@ void SC_MotionExplode::DoExplodeDemage(
         const float hp = static_cast<float>(entry.damageinfo().damagehp()) * 0.001f;
         if (entry.type() != message::CustomEnum::player) {
             if (events != nullptr) {
-                events->Send(
-                    SummonedBehaviourBase::kHurtEvent.At(static_cast<std::int32_t>(entry.type()), entry.objectuid()),
-                    framework::Body(hp));
+                events->Send(SummonedBehaviourBase::kHurtEvent.At(static_cast<std::int32_t>(entry.type()),
+                                                                  entry.objectuid()),
+                             framework::Body(hp));
             }
             continue;
         }

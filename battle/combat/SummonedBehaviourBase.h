@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
 #include "CustomEnum.pb.h"
+#include "app/events/EventNames.h"
 #include "app/events/Payloads.h"
 #include "battle/combat/MotionItemBehaviour.h"
 #include "battle/combat/ParabolaMove.h"

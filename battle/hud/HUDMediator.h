@@ -46,13 +46,15 @@ protected:
     }
     // The table's typed names: a handler of another form than the event's row does not compile.
     template <class E>
-    void RegisterMainPlayerEvent(framework::EventId<E> id, const framework::Callback<const framework::Body&>& handler) {
+    void RegisterMainPlayerEvent(framework::EventId<E> id,
+                                 const framework::Callback<const framework::Body&>& handler) {
         static_assert(std::is_same_v<E, framework::Body>, "the event's row carries no body or a typed one");
         RegisterMainPlayerEvent(id.name, handler);
     }
     template <class E>
     void RegisterMainPlayerEvent(framework::EventId<E> id, const framework::Callback<>& handler) {
-        static_assert(std::is_same_v<E, framework::NoBody>, "the event's row carries a body: register a handler of it");
+        static_assert(std::is_same_v<E, framework::NoBody>,
+                      "the event's row carries a body: register a handler of it");
         RegisterMainPlayerEvent(id.name, handler);
     }
     template <class P, class E>

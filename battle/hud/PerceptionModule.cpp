@@ -135,12 +135,13 @@ public:
 protected:
     void OnInit() override {
         if (eventObserver != nullptr) {
-            eventObserver->Register(SummonedBehaviourBase::kHitInfoEvent,
-                                    framework::Callback<const framework::Body&>([this](const framework::Body& body) {
-                                        if (const auto* hit = framework::BodyOf<app::event::Battle::HitInfo>(body)) {
-                                            OnBattleHit(*hit);
-                                        }
-                                    }));
+            eventObserver->Register(
+                SummonedBehaviourBase::kHitInfoEvent,
+                framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                    if (const auto* hit = framework::BodyOf<app::event::Battle::HitInfo>(body)) {
+                        OnBattleHit(*hit);
+                    }
+                }));
         }
     }
 

@@ -260,9 +260,10 @@ void BattlePlayerProxy::OnMultiKill(const message::SCP_MultiKill& m) {
 
 void BattlePlayerProxy::OnRpgFire(const message::SCP_RpgFire& m) {
     if (auto* registry = context().registryOrNull()) {
-        registry->SendEventT<framework::Body>(PlayerEventKey(m.motioninfo().ownerplayeruid(),
-                                                             app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
-                                              framework::Body(&m));
+        registry->SendEventT<framework::Body>(
+            PlayerEventKey(m.motioninfo().ownerplayeruid(),
+                           app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
+            framework::Body(&m));
     }
 }
 
@@ -443,7 +444,8 @@ void BattlePlayerProxy::OnPlayerJoinOther(const std::shared_ptr<const message::S
     }
     OnNetPlayerJoined(*msg);
     if (auto* registry = context().registryOrNull()) {
-        registry->SendEvent(PlayerNames::JOIN, framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
+        registry->SendEvent(PlayerNames::JOIN,
+                            framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
     }
 }
 
@@ -454,7 +456,8 @@ void BattlePlayerProxy::SetSceneLoaded() {
     m_cachedMessages.clear();
     for (const auto& msg : cached) {
         if (auto* registry = context().registryOrNull()) {
-            registry->SendEvent(PlayerNames::JOIN, framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
+            registry->SendEvent(PlayerNames::JOIN,
+                                framework::Body(static_cast<const message::SCP_PlayerJoinOther*>(&*msg)));
         }
         OnNetPlayerJoined(*msg);
     }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "app/events/EventNames.h"
 #include "app/events/Payloads.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerArms.h"

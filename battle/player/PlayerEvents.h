@@ -20,12 +20,12 @@ inline framework::DispatchableKeyView PlayerEventKey(std::int32_t playerId, std:
     return framework::DispatchableKeyView(kPlayerEventKind, playerId, name);
 }
 
-
 // Plain names the HUD, the tutorial and the resource mode listen to.
 inline constexpr auto kMainPlayerScoreEvent = app::event::names::Battle::Message::mainPlayerScore;
 inline constexpr auto kRecoveryResourceBeginEvent = app::event::names::Battle::Message::recoveryResourceBegin;
 inline constexpr auto kRecoveryResourceEndEvent = app::event::names::Battle::Message::recoveryResourceEnd;
-inline constexpr auto kAnyRecoveryResourceSuccessEvent = app::event::names::Battle::Message::anyRecoveryResourceSuccess;
+inline constexpr auto kAnyRecoveryResourceSuccessEvent =
+    app::event::names::Battle::Message::anyRecoveryResourceSuccess;
 
 struct RecoveryResourcesEventInfo {
     std::int32_t playerID = 0;

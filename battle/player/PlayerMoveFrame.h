@@ -112,7 +112,7 @@ private:
 // The body of the move-sync event: the receiver that keeps the frame moves it out; what is
 // left goes back to the pool after the event.
 struct MoveSyncEvent {
-    static constexpr std::string_view kName = app::event::names::Battle::PlayerInternal::MOVE_SYNC;
+    static constexpr auto kName = app::event::names::Battle::PlayerInternal::MOVE_SYNC;
     std::int32_t playerId = 0;
     PooledMoveFrame* frame = nullptr;
 };

@@ -60,7 +60,8 @@ public:
     // The table's typed names: a handler or send of another form than the event's row does not compile.
     template <class E>
     void RegisterEntityEvent(framework::EventId<E> id, const framework::Callback<>& handler) {
-        static_assert(std::is_same_v<E, framework::NoBody>, "the event's row carries a body: register a handler of it");
+        static_assert(std::is_same_v<E, framework::NoBody>,
+                      "the event's row carries a body: register a handler of it");
         RegisterEntityEvent(id.name, handler);
     }
     template <class T, class E>
@@ -85,12 +86,13 @@ public:
     // An event whose body is an object holding a T (by value or by pointer): the handler gets the T.
     template <class T>
     void RegisterEntityEventOf(std::string_view eventName, const framework::Callback<const T&>& handler) {
-        eventObserver->Register(EntityKey(eventName), framework::Callback<const framework::Body&>(
-                                                          [handler](const framework::Body& body) {
-                                                              if (const T* value = framework::BodyOf<T>(body)) {
-                                                                  handler(*value);
-                                                              }
-                                                          }));
+        eventObserver->Register(
+            EntityKey(eventName),
+            framework::Callback<const framework::Body&>([handler](const framework::Body& body) {
+                if (const T* value = framework::BodyOf<T>(body)) {
+                    handler(*value);
+                }
+            }));
     }
     void RegisterCommonEvent(std::string_view eventName, const framework::Callback<>& handler);
     template <class T>

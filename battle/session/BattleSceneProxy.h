@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "app/base/Proxy.h"
+#include "app/events/EventNames.h"
 #include "battle/session/AttachInfo.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleContext.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/events/EventNames.h"
 #include "SCP_DestructibleItemDead.pb.h"
 #include "SCP_DestructibleItemStatusUpdate.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
 #include "app/base/Proxy.h"
+#include "app/events/EventNames.h"
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
 

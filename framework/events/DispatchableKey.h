@@ -36,7 +36,8 @@ struct DispatchableKeyView {
     template <class T>
     DispatchableKeyView(std::int32_t, std::int32_t, EventId<T>) = delete;
     template <class T>
-    constexpr DispatchableKeyView(EventKey<T> k) : key(k.key), subKey(k.subKey), eventName(k.id.name), hasName(true) {}
+    constexpr DispatchableKeyView(EventKey<T> k)
+        : key(k.key), subKey(k.subKey), eventName(k.id.name), hasName(true) {}
 
     bool IsKeyed() const noexcept { return key != defaultKey || subKey != defaultKey; }
     DispatchableKeyView NameOnly() const noexcept {
@@ -68,7 +69,8 @@ public:
     template <class T>
     DispatchableKey(std::int32_t, std::int32_t, EventId<T>) = delete;
     template <class T>
-    DispatchableKey(EventKey<T> k) : m_key(k.key), m_subKey(k.subKey), m_eventName(k.id.name), m_hasName(true) {}
+    DispatchableKey(EventKey<T> k)
+        : m_key(k.key), m_subKey(k.subKey), m_eventName(k.id.name), m_hasName(true) {}
     explicit DispatchableKey(DispatchableKeyView view)
         : m_key(view.key), m_subKey(view.subKey), m_eventName(view.eventName), m_hasName(view.hasName) {}
 

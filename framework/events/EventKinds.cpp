@@ -56,18 +56,19 @@ std::string CallerForm(const EventForm& form) {
 
 std::string CheckEventForm(std::string_view name, const EventKindRow* row, const EventForm& form) {
     if (row == nullptr) {
-        return "event '" + std::string(name) + "' refused: the event table has no row for it (" + CallerForm(form) +
-               ")";
+        return "event '" + std::string(name) + "' refused: the event table has no row for it (" +
+               CallerForm(form) + ")";
     }
     if (!row->sendable) {
         return "event '" + std::string(name) + "' refused: its row is a family name that names no event (" +
                CallerForm(form) + ")";
     }
-    if ((row->kind == form.kind && row->body == form.body) || (row->alsoNone && form.kind == EventBodyKind::None)) {
+    if ((row->kind == form.kind && row->body == form.body) ||
+        (row->alsoNone && form.kind == EventBodyKind::None)) {
         return {};
     }
-    return "event '" + std::string(name) + "' refused: its row carries " + RowText(*row) + ", the caller is " +
-           CallerForm(form);
+    return "event '" + std::string(name) + "' refused: its row carries " + RowText(*row) +
+           ", the caller is " + CallerForm(form);
 }
 
 }  // namespace kestrow::framework

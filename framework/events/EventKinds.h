@@ -66,7 +66,9 @@ struct EventId {
         return a.name == b.name;
     }
     // The same event narrowed to one object.
-    constexpr EventKey<T> At(std::int32_t key, std::int32_t subKey) const noexcept { return {*this, key, subKey}; }
+    constexpr EventKey<T> At(std::int32_t key, std::int32_t subKey) const noexcept {
+        return {*this, key, subKey};
+    }
 };
 
 template <class T>
@@ -88,10 +90,10 @@ inline constexpr bool kIsEventId<EventKey<T>> = true;
 struct EventKindRow {
     std::string_view name;
     EventBodyKind kind;
-    BodyTag body;                // BodyTagOf<T>() of the typed body; Body's for an object; NoBody's for none
-    std::string_view bodyName;   // the body type as the table writes it
-    bool sendable = true;        // false for a family name that names no event of its own
-    bool alsoNone = false;       // sent without a body as well
+    BodyTag body;               // BodyTagOf<T>() of the typed body; Body's for an object; NoBody's for none
+    std::string_view bodyName;  // the body type as the table writes it
+    bool sendable = true;       // false for a family name that names no event of its own
+    bool alsoNone = false;      // sent without a body as well
 };
 
 template <class T>
@@ -106,7 +108,8 @@ struct RowForm<OrNoBody<T>> {
 };
 
 template <class T>
-constexpr EventKindRow KindRow(std::string_view name, std::string_view bodyName, bool sendable = true) noexcept {
+constexpr EventKindRow KindRow(std::string_view name, std::string_view bodyName,
+                               bool sendable = true) noexcept {
     using B = typename RowForm<T>::Body;
     return {name, BodyKindOf<B>(), BodyTagOf<B>(), bodyName, sendable, RowForm<T>::alsoNone};
 }
@@ -129,7 +132,7 @@ private:
 
 // How a caller registers or sends, as the check compares it with the row.
 struct EventForm {
-    bool send;                // a send, else a registration
+    bool send;  // a send, else a registration
     EventBodyKind kind;
     BodyTag body;
     const std::type_info* type;  // for the line only

@@ -164,7 +164,8 @@ void EventManager::SendTyped(DispatchableKeyView key, const EventForm& form, con
     m_onSend.Invoke(key);
 }
 
-std::size_t EventManager::SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body) {
+std::size_t EventManager::SendTypedLevel(DispatchableKeyView key, std::type_index bodyType,
+                                         const void* body) {
     std::size_t reached = 0;
     if (auto it = m_paramHandlers.find(key); it != m_paramHandlers.end()) {
         if (it->second->BodyType() != bodyType) {

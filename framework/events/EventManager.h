@@ -3,8 +3,8 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/base/Manager.h"
 #include "framework/events/EventKinds.h"

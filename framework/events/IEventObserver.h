@@ -24,24 +24,23 @@ public:
 
     // The table's typed names: a handler of another form than the name's row does not compile.
     template <class Id>
-        requires kIsEventId<Id>
+    requires kIsEventId<Id>
     void Register(Id id, const Callback<>& handler) {
         static_assert(std::is_same_v<typename Id::BodyType, NoBody>,
                       "the event's row carries a body: register a handler of it");
         Register(DispatchableKey(id), handler);
     }
     template <class Id>
-        requires kIsEventId<Id>
+    requires kIsEventId<Id>
     void Register(Id id, const Callback<const Body&>& handler) {
         static_assert(std::is_same_v<typename Id::BodyType, Body>,
                       "the event's row carries no body or a typed one");
         RegisterT<Body>(DispatchableKey(id), handler);
     }
     template <typename T, class Id>
-        requires kIsEventId<Id>
+    requires kIsEventId<Id>
     void RegisterT(Id id, const Callback<const T&>& handler) {
-        static_assert(std::is_same_v<typename Id::BodyType, T>,
-                      "the event's row carries another body type");
+        static_assert(std::is_same_v<typename Id::BodyType, T>, "the event's row carries another body type");
         RegisterTyped(DispatchableKey(id), TypedHandler<T>(handler));
     }
 

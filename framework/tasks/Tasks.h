@@ -122,10 +122,10 @@ private:
                         Callback<>::WithIdentity(self.get(), kPlainOp, [self] { self->OnEventParam(T{}); }));
                 }
                 if (!known || row->kind != EventBodyKind::None) {
-                    events->RegisterT<T>(DispatchableKey(event), Callback<const T&>::WithIdentity(
-                                                                     self.get(), kTypedOp, [self](const T& e) {
-                                                                         self->OnEventParam(e);
-                                                                     }));
+                    events->RegisterT<T>(
+                        DispatchableKey(event),
+                        Callback<const T&>::WithIdentity(self.get(), kTypedOp,
+                                                         [self](const T& e) { self->OnEventParam(e); }));
                 }
             }
         }

@@ -322,7 +322,9 @@ void GunPartComposeModule::OnInit() {
     eventObserver()->RegisterT<message::GunPartFragmentDecomposeReply>(
         names::Gun::PART_FRAGMENT_DECOMPOSE,
         framework::Callback<const message::GunPartFragmentDecomposeReply&>(
-            [this](const message::GunPartFragmentDecomposeReply& reply) { OnDecomposed(framework::Body(&reply)); }));
+            [this](const message::GunPartFragmentDecomposeReply& reply) {
+                OnDecomposed(framework::Body(&reply));
+            }));
     RegisterUIHandler("OnClickCompose", [this](framework::UIArgs) { OnClickCompose(); });
     RegisterUIHandler("OnClickExchange", [this](framework::UIArgs) { OnClickExchange(); });
     RegisterUIHandler("OnClickMessageBoxAdd", [this](framework::UIArgs) { OnClickMessageBoxAdd(); });

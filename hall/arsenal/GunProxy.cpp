@@ -525,7 +525,8 @@ void GunProxy::OnPartFragmentDecomposeReply(const message::GunPartFragmentDecomp
         account->Gain(reply.gains());
     }
     if (auto* facade = context().registryOrNull()) {
-        facade->SendEventT<message::GunPartFragmentDecomposeReply>(names::Gun::PART_FRAGMENT_DECOMPOSE, reply);
+        facade->SendEventT<message::GunPartFragmentDecomposeReply>(names::Gun::PART_FRAGMENT_DECOMPOSE,
+                                                                   reply);
     }
 }
 

@@ -445,7 +445,8 @@ void DailyMissionProxy::OnPlayerLevelMissionPush(const message::PlayerLevelMissi
 
 void DailyMissionProxy::SetReddot() const {
     if (auto* events = context().events()) {
-        SendReddotEvent(*events, names::Reddot::SET, Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
+        SendReddotEvent(*events, names::Reddot::SET,
+                        Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
     }
 }
 

@@ -139,9 +139,10 @@ void PlayerMilitaryRankModule::OnInit() {
     StackMediator::OnInit();
     RegisterUIHandler("OnClickGoToReceive", [this](framework::UIArgs) { OnClickGoToReceive(); });
     eventObserver()->RegisterT<message::PlayerLevelChestReceiveRep>(
-        names::HallPlayer::ON_RECEIVE_CHEST,
-        framework::Callback<const message::PlayerLevelChestReceiveRep&>(
-            [this](const message::PlayerLevelChestReceiveRep& reply) { OnReceiveChest(framework::Body(&reply)); }));
+        names::HallPlayer::ON_RECEIVE_CHEST, framework::Callback<const message::PlayerLevelChestReceiveRep&>(
+                                                 [this](const message::PlayerLevelChestReceiveRep& reply) {
+                                                     OnReceiveChest(framework::Body(&reply));
+                                                 }));
     eventObserver()->Register(names::DailyMission::INFO_UPDATE,
                               framework::Callback<>([this] { RefreshUI(); }));
     eventObserver()->RegisterT<data::GoodsDataCollection>(

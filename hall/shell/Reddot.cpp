@@ -48,32 +48,36 @@ Reddot Reddot::Get(std::string_view module, std::int64_t id, std::int32_t count)
     return Event(module, "", id, count);
 }
 
-void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name, const Reddot& dot) {
+void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name,
+                     const Reddot& dot) {
     bus.Send(name, framework::Body(&dot));
 }
 
 framework::Callback<const framework::Body&> ReddotHandler(framework::Callback<const Reddot&> handler) {
-    return framework::Callback<const framework::Body&>([handler = std::move(handler)](const framework::Body& body) {
-        if (const Reddot* dot = framework::BodyOf<Reddot>(body)) {
-            handler(*dot);
-        }
-    });
+    return framework::Callback<const framework::Body&>(
+        [handler = std::move(handler)](const framework::Body& body) {
+            if (const Reddot* dot = framework::BodyOf<Reddot>(body)) {
+                handler(*dot);
+            }
+        });
 }
 
 void ReddotModule::OnInit() {
     KESTROW_PATCHABLE(ReddotModule, OnInit);
     LogicController::OnInit();
     using Handler = framework::Callback<const Reddot&>;
-    eventObserver()->Register(names::Reddot::SET, ReddotHandler(Handler([this](const Reddot& r) {
-                                           SetReddot(r.singleLevel, r.module, r.count);
-                                       })));
-    eventObserver()->Register(names::Reddot::ADD, ReddotHandler(Handler([this](const Reddot& r) {
-                                           AddReddot(r.singleLevel, r.module, r.count);
-                                       })));
-    eventObserver()->Register(names::Reddot::REMOVE, ReddotHandler(Handler([this](const Reddot& r) {
-                                           RemoveReddot(r.singleLevel, r.module, r.count);
-                                       })));
-    eventObserver()->Register(names::Reddot::_REGISTER, ReddotHandler(Handler([this](const Reddot& r) { RegisterComponent(r.module); })));
+    eventObserver()->Register(
+        names::Reddot::SET,
+        ReddotHandler(Handler([this](const Reddot& r) { SetReddot(r.singleLevel, r.module, r.count); })));
+    eventObserver()->Register(
+        names::Reddot::ADD,
+        ReddotHandler(Handler([this](const Reddot& r) { AddReddot(r.singleLevel, r.module, r.count); })));
+    eventObserver()->Register(
+        names::Reddot::REMOVE,
+        ReddotHandler(Handler([this](const Reddot& r) { RemoveReddot(r.singleLevel, r.module, r.count); })));
+    eventObserver()->Register(
+        names::Reddot::_REGISTER,
+        ReddotHandler(Handler([this](const Reddot& r) { RegisterComponent(r.module); })));
 }
 
 bool ReddotModule::Ignored(bool singleLevel, const Reddot::Key& key) {

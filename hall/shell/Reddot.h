@@ -63,7 +63,8 @@ struct Reddot {
 };
 
 // The badge events carry their dot as an object body: these send one and hear one.
-void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name, const Reddot& dot);
+void SendReddotEvent(framework::IEventSender& bus, framework::EventId<framework::Body> name,
+                     const Reddot& dot);
 framework::Callback<const framework::Body&> ReddotHandler(framework::Callback<const Reddot&> handler);
 
 // Menu names of badges placed on templates.

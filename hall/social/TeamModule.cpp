@@ -493,23 +493,25 @@ void TeamModule::OnInit() {
     using Team = names::Team;
     using Friend = names::FriendEvent;
     const auto changed = framework::Callback<>::Bind<&TeamModule::OnDataChanged>(this);
-    for (const auto& event : {Team::READY_REPLY, Team::DISMISS, Team::RESET, Team::AGREE_INVITE, Team::REFUSE_INVITE}) {
+    for (const auto& event :
+         {Team::READY_REPLY, Team::DISMISS, Team::RESET, Team::AGREE_INVITE, Team::REFUSE_INVITE}) {
         observer->Register(event, changed);
     }
     // The member pushes carry their member; the squad view redraws from the proxy all the same.
     const auto memberChanged = framework::Callback<const data::TeamPlayerData&>(
         [this](const data::TeamPlayerData&) { OnDataChanged(); });
-    for (const auto& event : {Team::OTHER_READY, Team::OTHER_JOIN_IN, Team::OTHER_LEAVE_TEAM, Team::PLAYER_INFO_UPDATE,
-                              Team::TRANSFER_ORGANIZER, Team::INVITE_BROADCAST, Team::REFUSE_INVITE_BROADCAST}) {
+    for (const auto& event :
+         {Team::OTHER_READY, Team::OTHER_JOIN_IN, Team::OTHER_LEAVE_TEAM, Team::PLAYER_INFO_UPDATE,
+          Team::TRANSFER_ORGANIZER, Team::INVITE_BROADCAST, Team::REFUSE_INVITE_BROADCAST}) {
         observer->RegisterT<data::TeamPlayerData>(event, memberChanged);
     }
-    const auto friendChanged =
-        framework::Callback<const message::FriendInfo&>([this](const message::FriendInfo&) { OnDataChanged(); });
+    const auto friendChanged = framework::Callback<const message::FriendInfo&>(
+        [this](const message::FriendInfo&) { OnDataChanged(); });
     observer->RegisterT<message::FriendInfo>(Friend::FRIEND_STATE_UPDATE, friendChanged);
     observer->RegisterT<message::FriendInfo>(Friend::OTHER_AGREE_ADD_FRIEND, friendChanged);
     observer->RegisterT<message::DeleteFriendReply>(
-        Friend::DELETE_FRIEND,
-        framework::Callback<const message::DeleteFriendReply&>([this](const message::DeleteFriendReply&) { OnDataChanged(); }));
+        Friend::DELETE_FRIEND, framework::Callback<const message::DeleteFriendReply&>(
+                                   [this](const message::DeleteFriendReply&) { OnDataChanged(); }));
     observer->Register(Team::LEAVE_TEAM, framework::Callback<>::Bind<&TeamModule::OnLeaveTeam>(this));
     observer->RegisterT<data::TeamPlayerData>(
         Team::BE_KICK_OUT,

@@ -49,8 +49,9 @@ protected:
         harness->eventName = app::event::names::BattleTutorialEvent::SHOW_TOP_TIP.name;
         token = client.engine().logListeners()->AddExceptionListener(
             [this](std::string_view message, std::string_view) { caught.emplace_back(message); });
-        bus().Register(app::event::names::BattleTutorialEvent::SHOW_TOP_TIP, framework::Callback<const framework::Body&>(
-                                         [this](const framework::Body&) { ++events; }));
+        bus().Register(
+            app::event::names::BattleTutorialEvent::SHOW_TOP_TIP,
+            framework::Callback<const framework::Body&>([this](const framework::Body&) { ++events; }));
     }
     ~KeyboardHarnessTest() override { client.engine().logListeners()->RemoveExceptionListener(token); }
     void Press(std::initializer_list<engine::KeyCode> keys) {

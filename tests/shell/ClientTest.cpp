@@ -45,6 +45,32 @@ protected:
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
 };
 
+// A send of another form than its event's row, as a script or a layout may make it, is refused by the
+// client's bus with its line; a checked build then stops at the frame's "event table" step, so no test
+// or run passes over it.
+TEST_F(ClientTest, AnEventOfAnotherFormThanItsRowIsRefusedAndStopsACheckedBuildAtTheNextFrame) {
+    const auto run = [this] {
+        Client client(Config());
+        auto* bus = client.registry().GetManager<framework::EventManager>();
+        int heard = 0;
+        bus->Register("Event.GameState.StateChanged",
+                      framework::Callback<const framework::Body&>([&](const framework::Body&) { ++heard; }));
+        bus->Send("Event.GameState.StateChanged");
+        if (heard != 0 || bus->refusals() != 1) {
+            std::abort();  // not the outcome under test: the death below would not tell
+        }
+        clock->Advance(1.0 / 30.0);
+        client.Frame();
+    };
+#if defined(KESTROW_CHECKED)
+    EXPECT_DEATH(run(),
+                 "frame step 'event table' failed: event 'Event.GameState.StateChanged' refused: its row "
+                 "carries an object body, the caller is a send without a body");
+#else
+    run();
+#endif
+}
+
 TEST_F(ClientTest, BuildsTheRegistryAndTheNetworkAndStepsTheRegistryEachFrame) {
     Client client(Config());
     ASSERT_EQ(framework::GameFacade::instance(), &client.registry());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SyncInfo.pb.h"
+#include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/MessageBoxModule.h"
 #include "engine/Object.h"

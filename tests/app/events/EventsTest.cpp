@@ -88,32 +88,42 @@ TEST(EventTableCheckTest, TheRowsFormIsAdmittedAndEveryOtherRefusedWithItsLine) 
     const auto none = framework::Callback<>([] {});
     const auto object = framework::Callback<const Body&>([](const Body&) {});
     const Case cases[] = {
-        {"a body-less handler of a body-less event", [&](auto& bus) { bus.Register("Event.Login.Succeeded", none); },
-         ""},
-        {"an object handler of an object event, keyed", [&](auto& bus) { bus.Register(framework::DispatchableKey(dead), object); }, ""},
-        {"a typed send of its row's type", [](auto& bus) { bus.template SendT<std::int32_t>("Event.HallPlayer.LevelUp", 3); }, ""},
+        {"a body-less handler of a body-less event",
+         [&](auto& bus) { bus.Register("Event.Login.Succeeded", none); }, ""},
+        {"an object handler of an object event, keyed",
+         [&](auto& bus) { bus.Register(framework::DispatchableKey(dead), object); }, ""},
+        {"a typed send of its row's type",
+         [](auto& bus) { bus.template SendT<std::int32_t>("Event.HallPlayer.LevelUp", 3); }, ""},
         {"body-less handler of an object event",
          [&](auto& bus) { bus.Register(framework::DispatchableKey(dead), none); },
-         "event 'Kestrow.Event.Battle.PlayerInternal.Dead' refused: its row carries an object body, the caller is a "
+         "event 'Kestrow.Event.Battle.PlayerInternal.Dead' refused: its row carries an object body, the "
+         "caller is a "
          "handler without a body"},
         {"body-less send of an object event", [](auto& bus) { bus.Send("Event.GameState.StateChanged"); },
-         "event 'Event.GameState.StateChanged' refused: its row carries an object body, the caller is a send without "
+         "event 'Event.GameState.StateChanged' refused: its row carries an object body, the caller is a send "
+         "without "
          "a body"},
         {"object send of a body-less event", [](auto& bus) { bus.Send("Event.Login.Succeeded", Body(1)); },
-         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a send with an object body"},
+         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a send with an "
+         "object body"},
         {"typed handler of a body-less event",
          [](auto& bus) {
-             bus.template RegisterT<bool>("Event.Login.Succeeded", framework::Callback<const bool&>([](const bool&) {}));
+             bus.template RegisterT<bool>("Event.Login.Succeeded",
+                                          framework::Callback<const bool&>([](const bool&) {}));
          },
-         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a handler of a typed body of "
+         "event 'Event.Login.Succeeded' refused: its row carries no body, the caller is a handler of a typed "
+         "body of "
          "bool"},
-        {"typed send of another type", [](auto& bus) { bus.template SendT<std::int64_t>("Event.HallPlayer.LevelUp", 3); },
-         "event 'Event.HallPlayer.LevelUp' refused: its row carries a typed body of std::int32_t, the caller is a send "
+        {"typed send of another type",
+         [](auto& bus) { bus.template SendT<std::int64_t>("Event.HallPlayer.LevelUp", 3); },
+         "event 'Event.HallPlayer.LevelUp' refused: its row carries a typed body of std::int32_t, the caller "
+         "is a send "
          "with a typed body of long"},
         {"a name without a row", [](auto& bus) { bus.Send("Event.Nobody.Knows"); },
          "event 'Event.Nobody.Knows' refused: the event table has no row for it (a send without a body)"},
         {"a family name", [](auto& bus) { bus.Send("Kestrow.Event.Battle.PlayerInternal"); },
-         "event 'Kestrow.Event.Battle.PlayerInternal' refused: its row is a family name that names no event (a send "
+         "event 'Kestrow.Event.Battle.PlayerInternal' refused: its row is a family name that names no event "
+         "(a send "
          "without a body)"},
     };
     for (const Case& c : cases) {
@@ -134,9 +144,10 @@ TEST(EventTableCheckTest, ARefusedFormReachesNobodyAndTheTallyCountsWhatWasHeard
     // A plain key, as a script or a layout names the event: the check happens at run time.
     const framework::DispatchableKeyView dead(1, 7, names::Battle::PlayerInternal::DEAD.name);
     bus.Register(framework::DispatchableKey(dead), framework::Callback<>([&] { ++bodyless; }));
-    bus.Register(names::Battle::PlayerInternal::DEAD, framework::Callback<const Body&>([&](const Body&) { ++objects; }));
-    bus.Send(dead);                // refused: the row carries a body
-    bus.Send(dead, Body(7));       // the keyed level has no object handler; the name's level has one
+    bus.Register(names::Battle::PlayerInternal::DEAD,
+                 framework::Callback<const Body&>([&](const Body&) { ++objects; }));
+    bus.Send(dead);           // refused: the row carries a body
+    bus.Send(dead, Body(7));  // the keyed level has no object handler; the name's level has one
     bus.Send(names::Battle::PlayerInternal::REVIVE, Body(7));  // sent, heard by nobody
     EXPECT_EQ(bodyless, 0);
     EXPECT_EQ(objects, 1);
@@ -238,8 +249,7 @@ TEST_F(PayloadTest, LoadProgressEndsWhenTheBarArrives) {
 
 TEST_F(PayloadTest, HitPointsTravelKeyedToTheEntity) {
     std::vector<float> forEntity, forAll;
-    Bus().Register(Battle::HPChanged::CURRENT.At(3, 12),
-                   framework::Callback<const Body&>([&](const Body& b) {
+    Bus().Register(Battle::HPChanged::CURRENT.At(3, 12), framework::Callback<const Body&>([&](const Body& b) {
                        auto* evt =
                            static_cast<Battle::HPChanged*>(std::any_cast<framework::Dispatchable*>(b));
                        forEntity.push_back(evt->hp);

@@ -47,8 +47,8 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
         std::vector<std::string> trace;  // event@boxes-shown-when-sent
     };
     const Case cases[] = {
-        {EConnection::Gateway, 0, 0, {}},                       // success shows nothing
-        {EConnection::Gateway, 3, 0, {}},                       // no row: nothing, not even a log
+        {EConnection::Gateway, 0, 0, {}},                           // success shows nothing
+        {EConnection::Gateway, 3, 0, {}},                           // no row: nothing, not even a log
         {EConnection::Account, 22, 0, {"Event.Shop.Refreshed@0"}},  // toast: its event at once
         {EConnection::Gameplay, 22, 0, {"Event.Shop.Refreshed@0"}},
         {EConnection::IAP, 23, 1, {}},      // box: the event waits for OK

@@ -88,20 +88,19 @@ protected:
                           }));
     }
     void ListenHits(HitType type, int target) {
-        observer.Register(
-            HitPayload::HIT.At(static_cast<int>(type), target),
-            framework::Callback<const framework::Body&>([this](const framework::Body& body) {
-                const auto* heardHit = framework::BodyOf<HitPayload>(body);
-                ASSERT_NE(heardHit, nullptr);
-                const HitPayload& hit = *heardHit;
-                std::string line = "hit " + std::to_string(static_cast<int>(hit.hurtObjType)) + ":" +
-                                   std::to_string(hit.hurtId) + " from " + std::to_string(hit.hurtFromId) +
-                                   " [";
-                for (const message::HitInfo* entry : hit.hitMsg) {
-                    line += std::to_string(static_cast<int>(entry->worldpos().x()));
-                }
-                heard.push_back(line + "]");
-            }));
+        observer.Register(HitPayload::HIT.At(static_cast<int>(type), target),
+                          framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                              const auto* heardHit = framework::BodyOf<HitPayload>(body);
+                              ASSERT_NE(heardHit, nullptr);
+                              const HitPayload& hit = *heardHit;
+                              std::string line = "hit " + std::to_string(static_cast<int>(hit.hurtObjType)) +
+                                                 ":" + std::to_string(hit.hurtId) + " from " +
+                                                 std::to_string(hit.hurtFromId) + " [";
+                              for (const message::HitInfo* entry : hit.hitMsg) {
+                                  line += std::to_string(static_cast<int>(entry->worldpos().x()));
+                              }
+                              heard.push_back(line + "]");
+                          }));
     }
     void Run(const message::SCP_FireSync& shot) {
         f.Feed(ids::SCP_FireSync, shot);

@@ -56,7 +56,7 @@ public:
         recordFrames = record;
         keepLimit = limit;
         kept.reserve(limit);
-        RegisterEntityEventT<MoveSyncEvent>(
+        RegisterEntityEventOf<MoveSyncEvent>(
             MoveSyncEvent::kName,
             framework::Callback<const MoveSyncEvent&>::Bind<&RecordingPlayer::OnMoveSync>(this));
     }

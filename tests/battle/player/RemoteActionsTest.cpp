@@ -332,10 +332,10 @@ TEST_F(RemoteActionsTest, TheFireEventOfTheShooterReachesItsEntity) {
     const std::size_t before = display.calls.size();
     const message::SCP_FireSync packet;
     const app::event::Battle::FireSync other(message::CustomEnum::player, 6, packet);
-    framework::GameFacade::instance()->SendEventT(other.KeyView(), other);
+    framework::GameFacade::instance()->SendEventT(other.KeyView(), framework::Body(&other));
     EXPECT_EQ(display.Since(before), std::vector<std::string>{});  // someone else's shot
     const app::event::Battle::FireSync own(message::CustomEnum::player, 5, packet);
-    framework::GameFacade::instance()->SendEventT(own.KeyView(), own);
+    framework::GameFacade::instance()->SendEventT(own.KeyView(), framework::Body(&own));
     EXPECT_EQ(display.Since(before), std::vector<std::string>{"fire"});
     (void)player;
 }
@@ -496,14 +496,14 @@ TEST_F(RemoteActionsTest, TheProxysHooksReachTheEntity) {
     EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{"stopAllBuffs"});
 }
 
-TEST_F(RemoteActionsTest, TheRocketPacketReachesItsShooterAsATypedBody) {
+TEST_F(RemoteActionsTest, TheRocketPacketReachesItsShooterAsItsBody) {
     auto& player = Remote(5);
     message::SCP_RpgFire rocket;
     rocket.set_weaponid(101);
     rocket.mutable_motioninfo()->set_ownerplayeruid(5);
     const std::size_t before = f.display(5).calls.size();
     framework::GameFacade::instance()->SendEventT(
-        PlayerEventKey(5, app::event::names::Battle::PlayerInternal::RPG_FIRESYNC), rocket);
+        PlayerEventKey(5, app::event::names::Battle::PlayerInternal::RPG_FIRESYNC), framework::Body(&rocket));
     EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{"fire"});
     (void)player;
 }

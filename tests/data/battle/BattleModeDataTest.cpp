@@ -110,10 +110,9 @@ TEST_F(BattleModeDataTest, HitPointSettersStoreThenSendOneKeyedEvent) {
     entity.id = 7;
     std::vector<std::pair<float, float>> seen;
     framework::CommonEventObserver observer;
-    observer.Register(
-        app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7),
-        framework::Callback<const framework::Body&>(
-            [&](const framework::Body&) { seen.emplace_back(entity.hp(), entity.maxHP()); }));
+    observer.Register(app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7),
+                      framework::Callback<const framework::Body&>(
+                          [&](const framework::Body&) { seen.emplace_back(entity.hp(), entity.maxHP()); }));
     entity.SetMaxHP(10);
     entity.SetHp(-5);  // stored as 0: equal to the stored 0, nothing sent
     entity.SetHp(4);
@@ -131,8 +130,7 @@ TEST_F(BattleModeDataTest, HitPointSettersStoreThenSendOneKeyedEvent) {
 TEST_F(BattleModeDataTest, HitPointsAreAnnouncedOnlyInTheMakersRegistry) {
     framework::GameFacade maker;
     maker.Init();
-    const auto key =
-        app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7);
+    const auto key = app::event::Battle::HPChanged::CURRENT.At(kEntityTypeSummoned, 7);
     int inCurrent = 0;
     int inMaker = 0;
     framework::CommonEventObserver current;

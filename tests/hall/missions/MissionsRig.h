@@ -102,10 +102,10 @@ public:
                                                 gains.goods().size()));
                 }));
         for (const auto& event : {names::Reddot::SET, names::Reddot::REMOVE}) {
-            bus().Register(event, ReddotHandler(framework::Callback<const Reddot&>(
-                                      [this, name = event.name](const Reddot& dot) {
-                                          trace.push_back(fmt::format("{} {}={}", name, dot.module.module, dot.count));
-                                      })));
+            bus().Register(event, ReddotHandler(framework::Callback<const Reddot&>([this, name = event.name](
+                                                                                       const Reddot& dot) {
+                               trace.push_back(fmt::format("{} {}={}", name, dot.module.module, dot.count));
+                           })));
         }
     }
 

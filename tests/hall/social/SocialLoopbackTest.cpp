@@ -45,7 +45,8 @@ class SocialLoopbackTest : public ::testing::Test {
 protected:
     SocialLoopbackTest() {
         framework::EventManager::sharedInstance()->Register(
-            app::event::names::Reddot::SET, ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& dot) {
+            app::event::names::Reddot::SET,
+            ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& dot) {
                 if (dot.module == Reddot::Single("Mail", 0).module) {
                     mailDots.push_back(dot.count);
                 }

@@ -44,7 +44,8 @@ protected:
         Push(ids::PlayerLoginReply, login);
         RegisterSocial();
         bus().Register(app::event::names::Reddot::SET,
-                       ReddotHandler(framework::Callback<const Reddot&>([this](const Reddot& dot) { dots.push_back(dot); })));
+                       ReddotHandler(framework::Callback<const Reddot&>(
+                           [this](const Reddot& dot) { dots.push_back(dot); })));
     }
 
     // The login's registration: fresh proxies connected to a fresh hub.
