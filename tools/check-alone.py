@@ -18,6 +18,7 @@ import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -32,7 +33,9 @@ def compiler_of(build_dir):
     with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8") as cache:
         for line in cache:
             if line.startswith("CMAKE_CXX_COMPILER:"):
-                return line.split("=", 1)[1].strip()
+                # A tree configured from the preset's bare name may keep it unresolved ("clang++").
+                name = line.split("=", 1)[1].strip()
+                return name if os.path.isabs(name) else (shutil.which(name) or name)
     sys.exit(f"check-alone: no C++ compiler in {build_dir}/CMakeCache.txt")
 
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/events/EventNames.h"
 #include "battle/player/LocalWeapon.h"
 #include "battle/session/BattleContext.h"
 #include "data/battle/BattleGunData.h"
@@ -35,7 +36,7 @@ struct LocalWeaponServices {
 
 class LocalWeaponModel final : public LocalWeapon {
 public:
-    static constexpr const char* kReloadCompleteOnceEvent = "reloadCompleteOnce";
+    static constexpr auto kReloadCompleteOnceEvent = app::event::names::Battle::Message::reloadCompleteOnce;
 
     explicit LocalWeaponModel(LocalWeaponServices services);
 

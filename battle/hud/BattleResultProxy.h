@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/events/EventNames.h"
 #include "Battle.pb.h"
 #include "Challenge.pb.h"
 #include "app/base/Proxy.h"
@@ -34,7 +35,7 @@ struct BattleResultServices {
 
 class BattleResultProxy final : public app::Proxy, public data::IBattleResultGains {
 public:
-    static constexpr const char* kBattleResultEvent = "Event.HallInfo.BattleResult";
+    static constexpr auto kBattleResultEvent = app::event::names::HallInfo::BATTLE_RESULT;
 
     explicit BattleResultProxy(BattleResultServices services = {});
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/events/EventNames.h"
 #include "Common.pb.h"
 #include "battle/hud/GameplayView.h"
 #include "engine/Component.h"
@@ -99,7 +100,7 @@ public:
 
 class BattleResultRewardModule final : public framework::UIMediator<BattleResultRewardView> {
 public:
-    static constexpr const char* kRefreshTimeEvent = "Event.Season.BattleResultRewardRefreshTime";
+    static constexpr auto kRefreshTimeEvent = app::event::names::Season::BATTLE_RESULT_REWARD_REFRESH_TIME;
 
     explicit BattleResultRewardModule(BattleResultRewardView* view) : UIMediator(view) {
         KESTROW_PATCHABLE_CONSTRUCTOR(BattleResultRewardModule, view);

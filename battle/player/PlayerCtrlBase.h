@@ -155,7 +155,7 @@ public:
     static constexpr int kRemotePlayerLayer = 9;
     static constexpr int kDeadPlayerLayer = 14;
     static constexpr auto kPlayerInstantiateEvent = app::event::names::Battle::Message::playerInstantiate;
-    static constexpr const char* kBattleInfoInitEvent = "Kestrow.Event.Battle.Info.Init";
+    static constexpr auto kBattleInfoInitEvent = app::event::names::Battle::Info::INIT;
 
     explicit PlayerCtrlBase(std::shared_ptr<const PlayerServices> services);
     ~PlayerCtrlBase() override;

@@ -1,3 +1,4 @@
+#include "app/events/EventNames.h"
 #include "battle/player/PlayerLife.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ void PlayerLife::ApplyStatus(const PlayerInternal& status) {
         }
     }
     if (auto* facade = m_body.bus()) {
-        facade->SendEvent(kStatusUpdateEvent, framework::Body(own->id));
+        facade->SendEventT<std::int32_t>(app::event::names::Battle::Player::STATUS_UPDATE,
+                                         static_cast<std::int32_t>(own->id));
     }
 }
 

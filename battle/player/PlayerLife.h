@@ -21,7 +21,6 @@ class PlayerLooks;
 class PlayerLife final {
 public:
     static constexpr int kRespawnEffectID = 9;
-    static constexpr const char* kStatusUpdateEvent = "Kestrow.Event.Battle.Player.StatusUpdate";
 
     // The looks show the pick-weapon mode's outline.
     PlayerLife(const IPlayerBody& body, BattleContextHandle battle,

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "SCP_ItemDropChangeState.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_ItemDropped.pb.h"
@@ -42,7 +43,7 @@ public:
     static constexpr float kPedestalLift = 1.5f;
     static constexpr float kPedestalRay = 100.0f;
     static constexpr int kEnvironmentMask = 273;
-    static constexpr const char* kEatItemEvent = "eatItemSucceed";
+    static constexpr auto kEatItemEvent = app::event::names::Battle::Message::eatItemSucceed;
 
     explicit BattleDropProxy(BattleDropServices services);
     ~BattleDropProxy() override;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "SCP_RoomOver.pb.h"
@@ -41,7 +42,7 @@ BattleOutcome ResultOutcome(std::int32_t winTeam, std::int32_t ownCamp);
 
 class GamePlayProxy : public app::Proxy {
 public:
-    static constexpr const char* kShowBattleEndTips = "showBattleEndTips";
+    static constexpr auto kShowBattleEndTips = app::event::names::Battle::Message::showBattleEndTips;
     // The result type that ends the battle; every other one is ignored.
     static constexpr std::int32_t kResultTypeEnd = 2;
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "battle/session/BattleContext.h"
 #include "data/battle/SummonedData.h"
 #include "engine/Handle.h"
@@ -33,7 +34,7 @@ public:
     // Bounds of what a dead player's replay keeps: past them new packets are not recorded.
     static constexpr std::size_t kMaxBuffered = 4096;
     static constexpr std::size_t kMaxPerPlayer = 64;
-    static constexpr const char* kReplayEndEvent = "deadReplayEnd";
+    static constexpr auto kReplayEndEvent = app::event::names::Battle::Message::deadReplayEnd;
 
     struct Sources {
         // The battle clock the records are stamped on.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/BattleProfessionData.h"
@@ -38,7 +39,7 @@ class PlayerData : public PlayerDataFace {
 public:
     static constexpr int modelSlotFirstIndex = 4;
     static constexpr int kModelSlotCount = 8;
-    static constexpr const char* kResetGunDataEvent = "resetGunData";
+    static constexpr auto kResetGunDataEvent = app::event::names::Battle::Message::mainPlayerResetGunData;
 
     using GunList = std::vector<std::unique_ptr<battle::GunData>>;
 

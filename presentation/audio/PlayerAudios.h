@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/events/EventNames.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
@@ -26,11 +27,11 @@ public:
 
 struct PlayerAudioEvents {
     static constexpr int kPlayerEntityType = 1;
-    static constexpr std::string_view LEFT_STEP = "OnLeftStep";
-    static constexpr std::string_view RIGHT_STEP = "OnRightStep";
-    static constexpr std::string_view MAGAZINE_OUT = "OnReloadMagazineOut";
-    static constexpr std::string_view MAGAZINE_IN = "ReloadMagazineIn";
-    static constexpr std::string_view CHAMBERING = "OnReloadChambering";
+    static constexpr auto LEFT_STEP = app::event::names::Battle::Message::leftStep;
+    static constexpr auto RIGHT_STEP = app::event::names::Battle::Message::rightStep;
+    static constexpr auto MAGAZINE_OUT = app::event::names::Battle::Message::reloadMagazineOut;
+    static constexpr auto MAGAZINE_IN = app::event::names::Battle::Message::reloadMagazineIn;
+    static constexpr auto CHAMBERING = app::event::names::Battle::Message::reloadChambering;
 };
 
 class PlayerAudiosBehaviour {

@@ -1,3 +1,4 @@
+#include "app/events/EventNames.h"
 #include "presentation/camera/CameraEffectManager.h"
 
 #include "framework/registry/GameFacade.h"
@@ -11,8 +12,8 @@ namespace kestrow::presentation {
 
 namespace {
 
-constexpr const char* kTurnOnVisorEvent = "turnOnTacticalVisor";
-constexpr const char* kTurnOffVisorEvent = "turnOffTacticalVisor";
+constexpr auto kTurnOnVisorEvent = app::event::names::Battle::Message::mainPlayerTurnOnTacticalVisor;
+constexpr auto kTurnOffVisorEvent = app::event::names::Battle::Message::mainPlayerTurnOffTacticalVisor;
 
 template <class T>
 T& FindOrAddEffect(engine::GameObject& go) {

@@ -43,7 +43,7 @@ TEST(EventVocabularyTest, HoldsEveryNameOnceWithItsUse) {
     EXPECT_EQ(game, 229u);
     EXPECT_EQ(holders.size(), 41u);
     EXPECT_EQ(declared, 41);
-    EXPECT_EQ(listened, 19);
+    EXPECT_EQ(listened, 21);
     EXPECT_EQ(FindEvent("Event.Layout.Own"), nullptr);
 }
 
@@ -73,6 +73,22 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
     EXPECT_EQ(names::Battle::FireSummonedSync::FireSummoned, "Event.Battle.Sync.FireSummoned");
     EXPECT_EQ(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART, "Event.Tutorial_StorageViewContentPart");
 }
+
+// The table's typed names: a send of another form than the row's does not compile.
+template <class Id>
+concept SendsWithoutBody = requires(framework::IEventSender& bus, Id id) { bus.Send(id); };
+template <class Id>
+concept SendsObject = requires(framework::IEventSender& bus, Id id) { bus.Send(id, Body()); };
+template <class Id>
+concept FacadeSendsWithoutBody = requires(framework::GameFacade& facade, Id id) { facade.SendEvent(id); };
+static_assert(SendsWithoutBody<decltype(names::Login::SUCCEEDED)>);
+static_assert(!SendsWithoutBody<decltype(names::GameState::STATE_CHANGED)>);
+static_assert(!SendsWithoutBody<decltype(names::HallPlayer::LEVEL_UP)>);
+static_assert(SendsObject<decltype(names::GameState::STATE_CHANGED)>);
+static_assert(!SendsObject<decltype(names::Login::SUCCEEDED)>);
+static_assert(!SendsObject<decltype(names::HallPlayer::LEVEL_UP)>);
+static_assert(!SendsWithoutBody<decltype(names::Battle::PlayerInternal::DEAD.At(1, 7))>);
+static_assert(!FacadeSendsWithoutBody<decltype(names::Battle::PlayerInternal::REVIVE)>);
 
 // The bus holds every registration and send against the table: the form its row gives is admitted,
 // any other (or a name without a row) is refused with a line naming the event, the row's form and the
