@@ -171,10 +171,10 @@ struct TutorialShowParameter;
 #define KESTROW_EVENTS_Profession(X, H)                                                                      \
     X(H, ACCESSORY_DECOMPOSED, "Event.Profession.AccessoryDecomposed", Sent, framework::NoBody, "", "")      \
     X(H, ACCESSORY_INFO_UPDATE, "Event.Profession.AccessoryInfoUpdate", Sent, framework::NoBody, "", "")     \
-    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Listened, framework::NoBody, "",   \
-      "")                                                                                                    \
-    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Listened, framework::NoBody, "", \
-      "")                                                                                                    \
+    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Listened, framework::NoBody,   \
+      "", "")                                                                                                \
+    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Listened, framework::NoBody, \
+      "", "")                                                                                                \
     X(H, BUILD_CHANGED, "Event.Profession.BuildChanged", Sent, framework::NoBody, "", "")                    \
     X(H, INFO_UPDATE, "Event.Profession.InfoUpdate", Sent, framework::NoBody, "", "")                        \
     X(H, LEVEL_UP, "Event.Profession.LevelUp", Sent, std::int32_t, "int: the profession id", "")             \

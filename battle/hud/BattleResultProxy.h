@@ -8,10 +8,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/events/EventNames.h"
 #include "Battle.pb.h"
 #include "Challenge.pb.h"
 #include "app/base/Proxy.h"
+#include "app/events/EventNames.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleResultData.h"
 #include "data/battle/BattleResultGains.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/events/EventNames.h"
 #include "Common.pb.h"
+#include "app/events/EventNames.h"
 #include "battle/hud/GameplayView.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -1,5 +1,5 @@
-#include "app/events/EventNames.h"
 #include "battle/player/PlayerLife.h"
+#include "app/events/EventNames.h"
 
 #include <algorithm>
 

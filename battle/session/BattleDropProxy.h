@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "SCP_ItemDropChangeState.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_ItemDropped.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
 #include "app/base/Proxy.h"
+#include "app/events/EventNames.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/SuppliesItem.h"

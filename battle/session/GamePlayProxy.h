@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
+#include "app/events/EventNames.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/LockTargets.h"
 #include "protocol/MessageNamespace.h"

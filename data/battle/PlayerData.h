@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/events/EventNames.h"
 #include "BattleServerMessageInfos.pb.h"
+#include "app/events/EventNames.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/BattleProfessionData.h"
 #include "data/battle/PlayerDataFace.h"

@@ -1,5 +1,5 @@
-#include "app/events/EventNames.h"
 #include "presentation/camera/CameraEffectManager.h"
+#include "app/events/EventNames.h"
 
 #include "framework/registry/GameFacade.h"
 

@@ -76,11 +76,17 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
 
 // The table's typed names: a send of another form than the row's does not compile.
 template <class Id>
-concept SendsWithoutBody = requires(framework::IEventSender& bus, Id id) { bus.Send(id); };
+concept SendsWithoutBody = requires(framework::IEventSender& bus, Id id) {
+    bus.Send(id);
+};
 template <class Id>
-concept SendsObject = requires(framework::IEventSender& bus, Id id) { bus.Send(id, Body()); };
+concept SendsObject = requires(framework::IEventSender& bus, Id id) {
+    bus.Send(id, Body());
+};
 template <class Id>
-concept FacadeSendsWithoutBody = requires(framework::GameFacade& facade, Id id) { facade.SendEvent(id); };
+concept FacadeSendsWithoutBody = requires(framework::GameFacade& facade, Id id) {
+    facade.SendEvent(id);
+};
 static_assert(SendsWithoutBody<decltype(names::Login::SUCCEEDED)>);
 static_assert(!SendsWithoutBody<decltype(names::GameState::STATE_CHANGED)>);
 static_assert(!SendsWithoutBody<decltype(names::HallPlayer::LEVEL_UP)>);

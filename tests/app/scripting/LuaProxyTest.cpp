@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "app/events/EventNames.h"
 #include "app/scripting/LuaProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -99,6 +100,35 @@ TEST_F(LuaProxyTest, SelfSendsEventsOfEachType) {
     EXPECT_NE(errors[0].find("HallProxy.OnInit failed: Event 'Lua.Double' carries bodies of type"),
               std::string::npos)
         << errors[0];
+}
+
+// A script's sends meet the client's event table like the code's: another form than the row's, or a
+// name without a row, is refused with its line and reaches nobody.
+TEST_F(LuaProxyTest, AScriptsSendsAreHeldAgainstTheEventTable) {
+    auto* bus = framework::EventManager::instance();
+    bus->UseTable(event::EventKindTable());
+    std::vector<std::string> seen;
+    bus->RegisterT<std::int32_t>(event::names::HallPlayer::LEVEL_UP,
+                                 framework::Callback<const std::int32_t&>([&](const std::int32_t& level) {
+                                     seen.push_back(std::to_string(level));
+                                 }));
+    Register(R"(
+        function OnInit()
+            self:SendEventWithParamInt('Event.HallPlayer.LevelUp', 5)
+            self:SendEvent('Event.HallPlayer.LevelUp')
+            self:SendEventWithParamString('Event.HallPlayer.LevelUp', 'six')
+            self:SendEvent('Event.Script.Own')
+        end
+    )");
+    EXPECT_EQ(seen, (std::vector<std::string>{"5"}));
+    EXPECT_EQ(bus->refusals(), 3u);
+    EXPECT_EQ(bus->TakeRefusal(),
+              "event 'Event.HallPlayer.LevelUp' refused: its row carries a typed body of std::int32_t, the "
+              "caller is "
+              "a send without a body");
+    EXPECT_NE(bus->TakeRefusal().find("the caller is a send with a typed body of std::"), std::string::npos);
+    EXPECT_EQ(bus->TakeRefusal(),
+              "event 'Event.Script.Own' refused: the event table has no row for it (a send without a body)");
 }
 
 TEST_F(LuaProxyTest, FailingAndRunawayHooksAreReportedAndTheFrameGoesOn) {
