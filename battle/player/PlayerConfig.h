@@ -1,11 +1,10 @@
 #pragma once
-
-#include "app/events/EventNames.h"
 // The player's fixed numbers, the per-player movement and action presets, the bone-force record,
 // the object tags and the event names the battle code keys its events by.
 
 #include <string_view>
 
+#include "app/events/EventNames.h"
 #include "data/battle/PlayerPresets.h"
 #include "engine/Math.h"
 
