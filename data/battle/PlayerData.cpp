@@ -245,10 +245,14 @@ void PlayerData::LogGunDataException(int useGunID) {
     std::string carried;
     for (const auto& gun : m_gunDatas) {
         if (gun) {
-            carried += (carried.empty() ? "" : ",") + std::to_string(gun->weaponID());
+            if (!carried.empty()) {
+                carried += ',';
+            }
+            carried += std::to_string(gun->weaponID());
         }
     }
-    text += carried.empty() ? std::string(",carriedGunDatas is null") : "-carriedGuns:" + carried;
+    text += carried.empty() ? ",carriedGunDatas is null" : "-carriedGuns:";
+    text += carried;
     Log::LogException(nullptr, text);
 }
 
