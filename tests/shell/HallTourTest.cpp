@@ -272,9 +272,11 @@ protected:
     // The same touch at `along` of the object's width from its left edge (a slider's value).
     std::string PressAt(std::string_view path, float along) {
         {
-            // A control that shows after a while (a chest's reveal) is waited for, as a player would.
-            for (int i = 0; i < 150 && !Present(path); ++i) {
-                loopback.Frame();
+            // A control that shows after a while (a chest's reveal, a server's answer) is waited
+            // for, as a player would: five seconds on the client's clock and in real time, so a
+            // busy machine's slow server thread does not end the wait early.
+            if (!Present(path)) {
+                loopback.Within(5.0, [&] { return Present(path); });
             }
             const app::Client::CurrentScope current(loopback.client());
             engine::GameObject* target = Find(path);
