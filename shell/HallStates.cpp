@@ -38,6 +38,7 @@
 #include "data/base/TutorialFacts.h"
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -54,6 +55,7 @@
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
+#include "shell/Startup.h"
 #include "tutorial/BattleTutorialProxy.h"
 #include "ui/CommonBackground.h"
 
@@ -359,6 +361,14 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
         co_yield nullptr;
     }
     if (entry != m_entry) {
+        co_return;
+    }
+    if (GameManager* game = GameManager::instance()) {
+        co_yield StartupRun::RunPhase(
+            std::make_shared<StartupRun>(engine::Handle<GameManager>(game), game->startup()),
+            StartupPhase::Hall);
+    }
+    if (entry != m_entry || engine::Application::isQuitRequested()) {
         co_return;
     }
     co_yield event::GameState::SetLoadProgress(HallContext(), event::LoadingProgress::KEY_COMPLETE, "",
