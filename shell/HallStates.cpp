@@ -354,16 +354,19 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     if (auto* background = hall::HallBackgroudManager::instance()) {
         background->Init(Registry() != nullptr ? Registry()->context() : framework::Context());
     }
+    bool screensMade = false;
     if (ModuleInfoProxy* catalogue = HallContext().get<ModuleInfoProxy>();
         catalogue != nullptr && catalogue->IsReady()) {
         co_yield catalogue->WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, kHallModules, nullptr);
+        screensMade = true;
     } else {
         co_yield nullptr;
     }
     if (entry != m_entry) {
         co_return;
     }
-    if (GameManager* game = GameManager::instance()) {
+    // The screens the hall cannot do without, once there was a catalogue to make them from.
+    if (GameManager* game = GameManager::instance(); game != nullptr && screensMade) {
         co_yield StartupRun::RunPhase(
             std::make_shared<StartupRun>(engine::Handle<GameManager>(game), game->startup()),
             StartupPhase::Hall);
