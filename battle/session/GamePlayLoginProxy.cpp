@@ -302,6 +302,10 @@ void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
 
 void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool forceFail) {
     KESTROW_PATCHABLE(GamePlayLoginProxy, ReConnectGamePlay, isUDPConnectionError, forceFail);
+    // A room given up or refusing is not tried again: its failure box leads out of the battle.
+    if (m_linkGivenUp) {
+        return;
+    }
     // Out of the battle there is no room to go back to: the window closes unheard.
     if (!forceFail && !IsInBattle()) {
         CloseReconnectWindow();

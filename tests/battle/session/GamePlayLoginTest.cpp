@@ -321,7 +321,10 @@ TEST_F(GamePlayLoginTest, ARoomOfferingOnlyKcpIsTriedAgainOverItAndTheJoinsWindo
     EXPECT_TRUE(session->linkGivenUp());
     EXPECT_FLOAT_EQ(session->joinTime(), -1.0f);
     session->Update();
+    Lose();
     EXPECT_EQ(boxes.size(), 1u) << "given up once";
+    EXPECT_EQ(connects.size(), 2u) << "a room given up is not tried again";
+    EXPECT_FLOAT_EQ(session->connectTime(), -1.0f);
 }
 
 TEST_F(GamePlayLoginTest, AReconnectInBattleAsksTheRoomAndTakesOnlyItsOwnAnswer) {
