@@ -236,6 +236,8 @@ void MatchProxy::BeginMatch(std::int32_t competitionID, std::int32_t modeID, std
     }
     m_awaitingStart = true;
     m_joinGivenUp = false;
+    // The answer to a cancel of an earlier match must not take this one back to the hall.
+    m_cancelAsked = false;
     if (auto states = m_states.lock()) {
         states->ChangeGameState(app::GameStateId::GameplayLoading, false, true);
     }
