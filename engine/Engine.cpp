@@ -46,6 +46,10 @@ Engine::Engine(EngineConfig config) {
     m_content = ContentFolder(config.contentFolder);
     m_webRequests = std::make_unique<WebRequests>(m_clock);
     m_device = std::move(config.device);
+    m_writeFile = config.writeFile
+                      ? std::move(config.writeFile)
+                      : FileWriter([](const std::filesystem::path& file, std::string_view data,
+                                      std::string* error) { return WriteFileAtomically(file, data, error); });
     m_screen = config.screen;
     m_application = std::move(config.application);
     m_application.streamingAssetsPath = config.contentFolder.string();
@@ -153,11 +157,25 @@ std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistent
     }
     // Through a temporary file: a crash mid-write must not leave a short id that the next run
     // would replace, changing the identity the client logs in with.
-    std::string error;
-    if (!file.empty() && !WriteFileAtomically(file, id + '\n', &error)) {
-        LogError(fmt::format("Engine: cannot store the device identifier: {}", error));
-    }
+    m_deviceIdFile = file;
+    m_device.deviceUniqueIdentifier = id;
+    StoreDeviceIdentifier();
     return id;
+}
+
+bool Engine::StoreDeviceIdentifier() {
+    if (m_deviceIdFile.empty()) {
+        m_deviceIdError.reset();
+        return true;
+    }
+    std::string error;
+    if (!m_writeFile(m_deviceIdFile, m_device.deviceUniqueIdentifier + '\n', &error)) {
+        LogError(fmt::format("Engine: cannot store the device identifier: {}", error));
+        m_deviceIdError = error;
+        return false;
+    }
+    m_deviceIdError.reset();
+    return true;
 }
 
 void Engine::Frame() {

@@ -6,8 +6,11 @@
 // while its owner steps it (`Engine::CurrentScope`). Only the main thread touches an engine.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -54,6 +57,10 @@ public:
     virtual void AfterLateUpdate() {}
 };
 
+// Replaces a whole file of the data folder; false with `error` (when given) saying why.
+using FileWriter =
+    std::function<bool(const std::filesystem::path& file, std::string_view data, std::string* error)>;
+
 struct EngineConfig {
     std::shared_ptr<IClock> clock;           // null: a SteadyClock
     std::filesystem::path contentFolder;     // read-only assets (ContentAssets, streamingAssetsPath)
@@ -64,6 +71,7 @@ struct EngineConfig {
     ScreenInfo screen;
     std::string firstSceneName = "Main";
     bool createMainCamera = true;  // a "Main Camera" object tagged "MainCamera"
+    FileWriter writeFile;          // null: the disk's, through WriteFileAtomically
 };
 
 class Engine {
@@ -155,8 +163,14 @@ public:
         return result;
     }
 
+    // Why the device identifier made for this data folder could not be stored; none once it is
+    // (or when there is no data folder to keep it in).
+    const std::optional<std::string>& deviceIdentifierError() const noexcept { return m_deviceIdError; }
+    // Tries once more to store it; true once it is stored.
+    bool StoreDeviceIdentifier();
+
 private:
-    static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
+    std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
 
     // First, so freed last: whatever is destroyed with the engine may still log.
     const std::shared_ptr<LogListeners> m_log = std::make_shared<LogListeners>();
@@ -169,6 +183,9 @@ private:
     ContentFolder m_content;
     std::unique_ptr<WebRequests> m_webRequests;
     DeviceInfo m_device;
+    FileWriter m_writeFile;
+    std::filesystem::path m_deviceIdFile;
+    std::optional<std::string> m_deviceIdError;
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;

@@ -242,6 +242,11 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
+        quick.SetFail([services](std::string line) {
+            if (auto live = services.lock(); live && !live->failure) {
+                live->failure = std::move(line);
+            }
+        });
     }
     if (m_startup->settings.playBattle) {
         std::weak_ptr<StartupServices> services = m_startup;

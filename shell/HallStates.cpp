@@ -38,6 +38,7 @@
 #include "data/base/TutorialFacts.h"
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -54,6 +55,7 @@
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
+#include "shell/Startup.h"
 #include "tutorial/BattleTutorialProxy.h"
 #include "ui/CommonBackground.h"
 
@@ -352,13 +354,24 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     if (auto* background = hall::HallBackgroudManager::instance()) {
         background->Init(Registry() != nullptr ? Registry()->context() : framework::Context());
     }
+    bool screensMade = false;
     if (ModuleInfoProxy* catalogue = HallContext().get<ModuleInfoProxy>();
         catalogue != nullptr && catalogue->IsReady()) {
         co_yield catalogue->WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, kHallModules, nullptr);
+        screensMade = true;
     } else {
         co_yield nullptr;
     }
     if (entry != m_entry) {
+        co_return;
+    }
+    // The screens the hall cannot do without, once there was a catalogue to make them from.
+    if (GameManager* game = GameManager::instance(); game != nullptr && screensMade) {
+        co_yield StartupRun::RunPhase(
+            std::make_shared<StartupRun>(engine::Handle<GameManager>(game), game->startup()),
+            StartupPhase::Hall);
+    }
+    if (entry != m_entry || engine::Application::isQuitRequested()) {
         co_return;
     }
     co_yield event::GameState::SetLoadProgress(HallContext(), event::LoadingProgress::KEY_COMPLETE, "",

@@ -153,9 +153,34 @@ ResultScreenPresser& PlayQuick::Results() {
     return *m_results;
 }
 
+bool PlayQuick::ButtonNeverCame() {
+    if (!QuickIn<MainUIState>(m_context) || FindPressTarget(kBattleButton) != nullptr) {
+        m_buttonMissingSince = -1;
+        return false;
+    }
+    const double now = engine::Time::timeAsDouble();
+    if (m_buttonMissingSince < 0) {
+        m_buttonMissingSince = now;
+    }
+    if (now - m_buttonMissingSince < kButtonWaitSeconds) {
+        return false;
+    }
+    const std::string line = fmt::format("cannot press {}: not found", kBattleButton);
+    Report(fmt::format("quick: {}", line));
+    if (m_fail) {
+        m_fail(line);
+    }
+    m_phase = Phase::Done;
+    engine::Application::Quit();
+    return true;
+}
+
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
+            if (ButtonNeverCame()) {
+                return;
+            }
             m_frames = HomeShowsAlone(m_context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("quick: pressing {}", kBattleButton));

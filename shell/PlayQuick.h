@@ -40,6 +40,11 @@ public:
     void SetFight(bool fight) { m_fight = fight; }
     void SetSkills(bool skills) { m_skills = skills; }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
+    // Called once with the reason when the run cannot go on; the run then quits.
+    void SetFail(std::function<void(std::string)> fail) { m_fail = std::move(fail); }
+    // Seconds of the client's time the hall may show without the quick-battle button before the
+    // run gives up.
+    static constexpr double kButtonWaitSeconds = 30.0;
     // The client it drives.
     void SetContext(framework::Context context) { m_context = std::move(context); }
 
@@ -49,6 +54,8 @@ protected:
 private:
     enum class Phase { Hall, Pressed, Battle, Leaving, Done };
     void Report(std::string_view line) const;
+    // The hall has shown too long without the button: the run ends (true).
+    bool ButtonNeverCame();
     // The crosshair onto the nearest enemy and the fire button while it rests there: a fight's
     // shots.
     void Fire();
@@ -75,6 +82,9 @@ private:
     RunTrigger m_trigger;
     bool m_skills = false;
     std::function<void(std::string_view)> m_report;
+    std::function<void(std::string)> m_fail;
+    // Since when the hall shows without the button; negative while it has it or is not shown.
+    double m_buttonMissingSince = -1;
     framework::Context m_context;
     std::unique_ptr<ResultScreenPresser> m_results;
 };

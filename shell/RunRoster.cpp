@@ -16,7 +16,12 @@ void RunRoster::Watch(const framework::Context& client, const Report& report) {
     const bool reconnecting = session != nullptr && session->connectTime() >= 0;
     if (reconnecting != m_reconnecting) {
         m_reconnecting = reconnecting;
-        report(reconnecting ? "battle: link to the room lost, reconnecting" : "battle: back in the room");
+        // A window closes as well when the room is given up: only a session still on says "back".
+        if (reconnecting) {
+            report("battle: link to the room lost, reconnecting");
+        } else if (session != nullptr) {
+            report(session->linkGivenUp() ? "battle: link to the room given up" : "battle: back in the room");
+        }
     }
     const auto* world = client.proxy<battle::BattleSceneProxy>();
     // A world on its way out (the battle's end) loses everyone at once: nobody left then.

@@ -44,6 +44,7 @@ enum class StartupPhase {
     Prepare,    // its Prepare task: proxies and the loading module
     Resources,  // PrepareResources, beside the first loading-bar step
     Ready,      // the entry component's ReadyForGame chain
+    Hall,       // each hall loading, once its screens are made
 };
 
 class StartupRun;

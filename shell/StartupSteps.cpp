@@ -476,6 +476,16 @@ framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
     }
 }
 
+// The identity a guest logs in with lives in the data folder: one that cannot be stored there
+// would make the next start a stranger to the account played now.
+TaskPtr DeviceIdentity(StartupRun& run) {
+    engine::Engine& engine = engine::Engine::Current();
+    if (engine.deviceIdentifierError() && !engine.StoreDeviceIdentifier()) {
+        run.Fail(fmt::format("cannot store the device identifier: {}", *engine.deviceIdentifierError()));
+    }
+    return nullptr;
+}
+
 TaskPtr BundleUpdate(StartupRun& run) {
     const auto* settings = config::GameConfig::instance();
     const bool inPlace = settings == nullptr || settings->loadDirectlyFromStreamingAssets;
@@ -710,6 +720,17 @@ TaskPtr HallBackground(StartupRun&) {
     return nullptr;
 }
 
+// --- the hall loading, once its screens are made
+
+// The hall cannot do without its home screen: a template that could not make it fails here
+// rather than leaving a hall of the navigation bar alone.
+TaskPtr HomeScreen(StartupRun& run) {
+    if (TheRegistry().GetController(std::string(Modules::Home)) == nullptr) {
+        run.Fail(fmt::format("the module {} could not be registered", Modules::Home));
+    }
+    return nullptr;
+}
+
 TaskPtr Ready(StartupRun& run) {
     run.game().SetReady();
     return nullptr;
@@ -771,6 +792,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     {Phase::Resources, "sprite service", kLoadTimeout, &Sprites},
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
+    {Phase::Resources, "device identity", 0, &DeviceIdentity},
     // No limit: the player confirms the download in a box, and each download has a time-out of
     // its own.
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
@@ -831,6 +853,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "particle pools", 0, &ParticlePools},
     {Phase::Ready, "hall background manager", 0, &HallBackground},
     {Phase::Ready, "ready", 0, &Ready},
+    // MainUILoadingState, after the hall's screens.
+    {Phase::Hall, "home screen", 0, &HomeScreen},
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ public:
     // The game mode of the match made; 0 before one is made.
     virtual std::int32_t matchModeID() const = 0;
     virtual void CancelMatch() = 0;
+    // A match was asked for and its battle start has not come: only the hall can send it.
+    virtual bool awaitsBattleStart() const = 0;
 
 protected:
     ~IMatchService() = default;

@@ -7,6 +7,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/DeviceID.h"
+#include "app/base/BattleEntryFaces.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/modules/TaskExtends.h"
@@ -90,6 +91,19 @@ void LoginProxy::OnInit() {
                            MsgHandler::Bind<&LoginProxy::OnHttpServerUrlMessage>(this));
 }
 
+void LoginProxy::Update() {
+    KESTROW_PATCHABLE(LoginProxy, Update);
+    if (!m_windowOpen || EngineTime() - m_reconnectTime < hallReconnectTimeout) {
+        return;
+    }
+    // The window's end does not wait for an attempt that hangs or a resumption nobody answers.
+    engine::LogWarning(
+        fmt::format("Login: the gateway did not come back within {:.0f} s; giving up", hallReconnectTimeout));
+    CloseGateway();
+    AbortGatewayWaits();
+    OnReConnectFail();
+}
+
 void LoginProxy::OnDestroy() {
     KESTROW_PATCHABLE(LoginProxy, OnDestroy);
     m_currentServerIndex = 0;
@@ -123,6 +137,7 @@ void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply
     m_loginSessionId = reply.sessionid();
     m_currentServerIndex = 0;
     m_failedGatewayAttempts = 0;
+    m_windowOpen = false;
     playerUID = reply.playeruid();
     Connect(sameIP);
     m_reconnectCount = 0;
@@ -192,6 +207,8 @@ void LoginProxy::Login() {
     KESTROW_PATCHABLE(LoginProxy, Login);
     HideReconnect();
     if (m_reconnectCount < 1 || m_loginSessionId.empty()) {
+        // A fresh player login has its own time-out and box.
+        m_windowOpen = false;
         message::PlayerLoginRequest request;
         protocol::hall::PlayerLoginFields fields;
         fields.sessionId = m_loginSessionId;
@@ -328,10 +345,11 @@ void LoginProxy::OnGetHTTPServerURL(const message::HttpServerUrlReply& reply) {
 
 void LoginProxy::ReConnect() {
     KESTROW_PATCHABLE(LoginProxy, ReConnect);
-    if (m_reconnectCount == 0) {
+    if (!m_windowOpen) {
         showLostDialog = !applicationResumed();
         setApplicationResumed(false);
         m_reconnectTime = EngineTime();
+        m_windowOpen = true;
     }
     if (EngineTime() - m_reconnectTime < hallReconnectTimeout) {
         ShowReconnect();
@@ -374,6 +392,7 @@ void LoginProxy::HideReconnect() {
 
 void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
     KESTROW_PATCHABLE(LoginProxy, OnReconnected, reply);
+    m_windowOpen = false;
     HideReconnect();
     if (!isBattling()) {
         SendEvent(context(), MessageBox::EVENT_HIDE_ALL);
@@ -409,11 +428,25 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
 
 void LoginProxy::OnReConnectFail() {
     KESTROW_PATCHABLE(LoginProxy, OnReConnectFail);
+    m_windowOpen = false;
     HideReconnect();
     if (isBattling()) {
-        if (auto* network = GetNetworkManager()) {
-            network->Disconnect(EConnection::Gateway);
+        CloseGateway();
+        if (!MatchAwaitsHall()) {
+            return;  // the battle goes on without the hall
         }
+        // Only the hall could start the match: the match loading ends here, and from a loading
+        // without the gateway the way back leads to the login.
+        engine::LogError("Login: the gateway is lost while the match waits for its battle start");
+        SendBox(context(), MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2",
+                                           std::nullopt, true, event::EMessageBoxType::Normal,
+                                           EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter,
+                                           MessageBox::ResultCallback([states = m_states](MessageBoxResult) {
+                                               if (auto live = states.lock()) {
+                                                   live->ReturnToHallFromBattle(false);
+                                               }
+                                           }))
+                               .EndsRun());
         return;
     }
     if (!showLostDialog) {
@@ -439,16 +472,27 @@ void LoginProxy::InvalidateAll_After_SyncInfo() {
         return;
     }
     facade->InvalidateAll();
-    if (auto* tasks = facade->GetManager<framework::TaskManager>()) {
+    AbortGatewayWaits();
+}
+
+void LoginProxy::AbortGatewayWaits() {
+    auto* facade = context().registryOrNull();
+    if (auto* tasks = facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr) {
         tasks->AbortTaskByFunc([](framework::IAbortableTask& task) {
             return KWTask::AbortGateWay_WaitForNetworkResponseTask(task);
         });
     }
 }
 
+bool LoginProxy::MatchAwaitsHall() const {
+    const IMatchService* match = MatchService(context().registryOrNull());
+    return match != nullptr && match->awaitsBattleStart();
+}
+
 void LoginProxy::ReturnToLogin() {
     KESTROW_PATCHABLE(LoginProxy, ReturnToLogin);
     m_reconnectCount = 0;
+    m_windowOpen = false;
     m_loginSessionId.clear();
     // The next account's envelopes must not carry this player's uid.
     if (auto* network = GetNetworkManager()) {

@@ -72,6 +72,9 @@ public:
     KESTROW_BASE_CALL(Proxy, OnInit)
     void OnDestroy() override;
     KESTROW_BASE_CALL(Proxy, OnDestroy)
+    // Ends an open reconnect window once its time is up, whatever attempt or request is still out.
+    void Update() override;
+    KESTROW_BASE_CALL(framework::ProxyBase, Update)
 
     const std::vector<message::GateWayServer>& serverList() const {
         KESTROW_PATCHABLE(LoginProxy, serverList);
@@ -114,6 +117,11 @@ public:
         return m_failedGatewayAttempts;
     }
     bool isBattling() const;
+    // A reconnect window is open: the gateway was lost and the session is not back yet.
+    bool reconnectWindowOpen() const {
+        KESTROW_PATCHABLE(LoginProxy, reconnectWindowOpen);
+        return m_windowOpen;
+    }
 
     void OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP);
     void Connect(bool sameIP);
@@ -156,11 +164,18 @@ private:
     bool ConnectFrom(std::size_t index);
     // The answer of the login's failure boxes: OK returns to login, anything else quits.
     event::MessageBox::ResultCallback ReturnOrQuit();
+    // The match loading waits for a battle start only the hall can send.
+    bool MatchAwaitsHall() const;
+    // Every reply wait on the gateway ends unanswered: the link they wait on is given up.
+    void AbortGatewayWaits();
 
     GameStatesHandle m_states;
     std::vector<message::GateWayServer> m_serverList;
     std::string m_loginSessionId;
     float m_reconnectTime = 0;
+    // From the first loss until the session is back or given up; one window however many
+    // attempts and resumption requests it takes.
+    bool m_windowOpen = false;
     std::int32_t m_currentServerIndex = 0;
     std::int32_t m_reconnectCount = 0;
     std::int32_t m_failedGatewayAttempts = 0;

@@ -144,9 +144,13 @@ void UIWaitForResponse::Update() {
 }
 
 void UIWaitForResponse::ShowTimeoutBox() const {
-    event::MessageBox::Show(framework::ContextOf(*this), "MSGBOX_TITLE_OPERATION_FAILURE",
-                            "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", event::EMessageBoxStyle::OKClose, nullptr,
-                            true);
+    // It says the operation failed: a run nobody attends ends with it.
+    auto& box = event::MessageBox::Get("MSGBOX_TITLE_OPERATION_FAILURE", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT",
+                                       std::nullopt, true)
+                    .EndsRun();
+    if (auto* registry = framework::ContextOf(*this).registryOrNull()) {
+        registry->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
 }
 
 void UIWaitForResponse::Close() {

@@ -77,8 +77,22 @@ void GamePlayLoginProxy::Update() {
     if (m_clockRunning) {
         net::GameTimer::Of(context().registry()).Update(GetNetworkManager());
     }
+    // Each window ends on its own clock: an attempt that raises nothing, or a room that takes
+    // every datagram and never answers, does not hold the battle loading open.
+    const float now = GameTime();
+    const bool joinOver = m_joinTime >= 0 && now - m_joinTime > kReconnectWindow;
+    const bool windowOver = m_connectTime >= 0 && now - m_connectTime > kReconnectWindow;
+    if (joinOver || windowOver) {
+        if (IsInBattle()) {
+            GiveUp(joinOver && !windowOver ? "the room did not answer the join within 30 s; giving up"
+                                           : "no reconnect within 30 s; giving up");
+        } else {
+            CloseReconnectWindow();
+        }
+        return;
+    }
     // A failure that came too soon after the last attempt is tried again once the pause is over.
-    if (m_attemptPending && m_connectTime >= 0 && GameTime() - m_lastAttemptTime >= kReconnectInterval) {
+    if (m_attemptPending && m_connectTime >= 0 && now - m_lastAttemptTime >= kReconnectInterval) {
         m_attemptPending = false;
         ReConnectGamePlay(false, false);
     }
@@ -118,9 +132,11 @@ void GamePlayLoginProxy::ConnectGamePlay(const message::BattleServerInfo& info, 
     m_exitRequested = false;
     m_reconnectAsked = false;
     m_clockRunning = false;
+    m_linkGivenUp = false;
     m_playerID = 0;
     m_battleServerInfo = info;
     m_isReconnectFromHall = isReconnectFromHall;
+    m_joinTime = GameTime();
     const protocol::hall::BattleEndpoint endpoint = protocol::hall::SelectBattleEndpoint(info);
     if (endpoint.host.empty() || endpoint.port < 1) {
         LogSession(fmt::format("room {} names no usable endpoint", info.roomid()));
@@ -214,6 +230,7 @@ void GamePlayLoginProxy::OnPlayerJoined(const message::SCP_PlayerJoinRoom& msg) 
     }
     m_joinSent = false;
     m_connectTime = -1;
+    m_joinTime = -1;
     m_isConnectedOnce = true;
     const bool listed = ListsOwnPlayer(msg);
     if (!msg.result() || !listed) {
@@ -285,6 +302,10 @@ void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
 
 void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool forceFail) {
     KESTROW_PATCHABLE(GamePlayLoginProxy, ReConnectGamePlay, isUDPConnectionError, forceFail);
+    // A room given up or refusing is not tried again: its failure box leads out of the battle.
+    if (m_linkGivenUp) {
+        return;
+    }
     // Out of the battle there is no room to go back to: the window closes unheard.
     if (!forceFail && !IsInBattle()) {
         CloseReconnectWindow();
@@ -294,27 +315,7 @@ void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool force
     const float now = GameTime();
     if (m_connectTime >= 0 || forceFail) {
         if (forceFail || now - m_connectTime > kReconnectWindow) {
-            m_connectTime = -1;
-            m_attemptPending = false;
-            HideReconnect();
-            m_reconnectAsked = false;
-            ++m_reconnectRequest;
-            LogSession(forceFail ? "the battle link failed for good" : "no reconnect within 30 s; giving up");
-            SendSessionBox(context(),
-                           MessageBox::Get("MSGBOX_TITLE_CONNECT_FAILED", "MSGBOX_RECONNECT_FAILED",
-                                           std::nullopt, true, app::event::EMessageBoxType::Normal,
-                                           EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter,
-                                           MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
-                                               [](GamePlayLoginProxy& self, MessageBoxResult) {
-                                                   auto states = self.m_states.lock();
-                                                   self.m_isReconnectFromHallFailed =
-                                                       states != nullptr &&
-                                                       states->isInBattleOrLoadingBattle() &&
-                                                       !states->isInBattle();
-                                                   self.m_isEnteredGame = false;
-                                                   self.LeaveBattle(true);
-                                               })))
-                               .EndsRun());
+            GiveUp(forceFail ? "the battle link failed for good" : "no reconnect within 30 s; giving up");
             return;
         }
         if (now - m_connectTime > 0) {
@@ -346,10 +347,38 @@ void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool force
         } else if (auto* network = GetNetworkManager()) {
             network->ReConnect(EConnection::Gameplay);
         }
-    } else {
-        // A link that never reached the room comes back over TCP.
-        ConnectTo(protocol::hall::TcpBattleEndpoint(*m_battleServerInfo));
+        return;
     }
+    // A link that never reached the room comes back over TCP, when the room offers it; else over
+    // the transport it offered.
+    const protocol::hall::BattleEndpoint tcp = protocol::hall::TcpBattleEndpoint(*m_battleServerInfo);
+    ConnectTo(!tcp.host.empty() && tcp.port >= 1 ? tcp
+                                                 : protocol::hall::SelectBattleEndpoint(*m_battleServerInfo));
+}
+
+void GamePlayLoginProxy::GiveUp(std::string_view why) {
+    m_connectTime = -1;
+    m_joinTime = -1;
+    m_attemptPending = false;
+    HideReconnect();
+    m_reconnectAsked = false;
+    ++m_reconnectRequest;
+    m_linkGivenUp = true;
+    LogSession(std::string(why));
+    SendSessionBox(context(), MessageBox::Get("MSGBOX_TITLE_CONNECT_FAILED", "MSGBOX_RECONNECT_FAILED",
+                                              std::nullopt, true, app::event::EMessageBoxType::Normal,
+                                              EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter,
+                                              MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
+                                                  [](GamePlayLoginProxy& self, MessageBoxResult) {
+                                                      auto states = self.m_states.lock();
+                                                      self.m_isReconnectFromHallFailed =
+                                                          states != nullptr &&
+                                                          states->isInBattleOrLoadingBattle() &&
+                                                          !states->isInBattle();
+                                                      self.m_isEnteredGame = false;
+                                                      self.LeaveBattle(true);
+                                                  })))
+                                  .EndsRun());
 }
 
 void GamePlayLoginProxy::OnReConnected() {
@@ -426,6 +455,8 @@ void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, b
         }
     }
     m_clockRunning = false;
+    m_joinTime = -1;
+    m_linkGivenUp = true;
     LogSession(fmt::format("{}: {}", title, text));
     SendSessionBox(
         context(),
@@ -446,6 +477,7 @@ void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, b
 
 void GamePlayLoginProxy::CloseReconnectWindow() {
     m_connectTime = -1;
+    m_joinTime = -1;
     m_attemptPending = false;
     m_isReconnect = false;
     m_reconnectAsked = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "GameServerInfos.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
@@ -98,6 +99,16 @@ public:
         KESTROW_PATCHABLE(GamePlayLoginProxy, connectTime);
         return m_connectTime;
     }
+    // Since the session began until the room answers its join, in game seconds; -1 after.
+    float joinTime() const {
+        KESTROW_PATCHABLE(GamePlayLoginProxy, joinTime);
+        return m_joinTime;
+    }
+    // The session's link to the room was given up or refused: no return follows.
+    bool linkGivenUp() const {
+        KESTROW_PATCHABLE(GamePlayLoginProxy, linkGivenUp);
+        return m_linkGivenUp;
+    }
     // The transport and address of the last connect.
     const protocol::hall::BattleEndpoint& endpoint() const {
         KESTROW_PATCHABLE(GamePlayLoginProxy, endpoint);
@@ -129,6 +140,8 @@ private:
     void LeaveBattle(bool returnToLogin);
     // No attempt, pending attempt or reconnect request of the window is left.
     void CloseReconnectWindow();
+    // The room is out of reach for good: the failure box, then out of the battle to the login.
+    void GiveUp(std::string_view why);
     void OnReconnectReplyTimeout();
 
     app::GameStatesHandle m_states;
@@ -149,6 +162,8 @@ private:
     bool m_reconnectAsked = false;
     std::int32_t m_playerID = 0;
     float m_connectTime = -1;
+    float m_joinTime = -1;
+    bool m_linkGivenUp = false;
     // The attempts of the open window: when the last went out, how many did, and one waiting for
     // the pause between two to pass.
     float m_lastAttemptTime = -kReconnectInterval;

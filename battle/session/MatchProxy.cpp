@@ -35,6 +35,8 @@ namespace names = app::event::names;
 
 constexpr std::string_view kMatchNoServerText = "MSGBOX_TITLE_CONNECT_SERVER_OVERTIME";
 constexpr std::string_view kMatchRefusedText = "MSGBOX_MSG_CONNECT_BATTLE_FAILED";
+constexpr std::string_view kNoAnswerTitle = "MSGBOX_TITLE_OPERATION_FAILURE";
+constexpr std::string_view kNoAnswerText = "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT";
 
 void SendMatchEvent(const framework::Context& context, std::string_view name) {
     if (auto* registry = context.registryOrNull()) {
@@ -232,6 +234,10 @@ void MatchProxy::BeginMatch(std::int32_t competitionID, std::int32_t modeID, std
             competitionID, modeID);
         return;
     }
+    m_awaitingStart = true;
+    m_joinGivenUp = false;
+    // The answer to a cancel of an earlier match must not take this one back to the hall.
+    m_cancelAsked = false;
     if (auto states = m_states.lock()) {
         states->ChangeGameState(app::GameStateId::GameplayLoading, false, true);
     }
@@ -269,16 +275,33 @@ void MatchProxy::SendJoinBattle(std::int32_t competitionID, std::int32_t modeID,
         servers, defaultIndex, slots);
     // The push itself is handled by its standing handler; the wait only shows the indicator and
     // its time-out.
-    SendNetworkMessage(
-        Request<message::CGBattleStartPush>{.serverType = EConnection::Gateway,
-                                            .requestProto = ids::PlayerJoinBattle,
-                                            .msg = request,
-                                            .responseProto = ids::CGBattleStartPush,
-                                            .handler = [](std::shared_ptr<message::CGBattleStartPush>) {},
-                                            .showTimeout = true,
-                                            .timeout = kJoinReplyTimeout,
-                                            .timeOutHandler = nullptr,
-                                            .refusalHandler = nullptr});
+    SendNetworkMessage(Request<message::CGBattleStartPush>{
+        .serverType = EConnection::Gateway,
+        .requestProto = ids::PlayerJoinBattle,
+        .msg = request,
+        .responseProto = ids::CGBattleStartPush,
+        .handler = [](std::shared_ptr<message::CGBattleStartPush>) {},
+        .showTimeout = true,
+        .timeout = kJoinReplyTimeout,
+        .timeOutHandler = WhileAlive<MatchProxy>([](MatchProxy& self) { self.OnJoinTimeout(); }),
+        .refusalHandler = nullptr});
+}
+
+void MatchProxy::OnJoinTimeout() {
+    if (!m_awaitingStart) {
+        return;
+    }
+    engine::LogError("Match: the match request went unanswered; the match is given up");
+    m_awaitingStart = false;
+    m_joinGivenUp = true;
+    SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
+    // The gateway is told, so that a match it makes late goes to nobody's battle; no answer is
+    // awaited.
+    message::PlayerCancelBattleMatchRequest request;
+    request.set_playeruid(data::OwnUID());
+    m_cancelAsked =
+        SendNetworkMessage(EConnection::Gateway, ids::PlayerCancelBattleMatchRequest, request) >= 0;
+    ReturnToHallWithBox(kNoAnswerTitle, kNoAnswerText);
 }
 
 void MatchProxy::CancelMatch() {
@@ -312,6 +335,7 @@ void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply&
         return;
     }
     m_cancelAsked = false;
+    m_awaitingStart = false;
     SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
     if (auto states = m_states.lock()) {
         states->ReturnToHallFromBattle(false);
@@ -320,12 +344,13 @@ void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply&
 
 namespace {
 
-// The refused battle start's failure box, once the client is in the hall (or at once without states).
-framework::Routine ShowRefusalInHall(framework::Context context, app::GameStatesHandle states) {
+// A match's failure box, once the client is in the hall (or at once without states).
+framework::Routine ShowFailureInHall(framework::Context context, app::GameStatesHandle states,
+                                     std::string_view title, std::string_view text) {
     for (auto live = states.lock(); live != nullptr && !live->isInHall(); live = states.lock()) {
         co_yield nullptr;
     }
-    auto& box = app::event::MessageBox::Get("", kMatchRefusedText).EndsRun();
+    auto& box = app::event::MessageBox::Get(title, text).EndsRun();
     if (auto* registry = context.registryOrNull()) {
         registry->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
     }
@@ -335,6 +360,12 @@ framework::Routine ShowRefusalInHall(framework::Context context, app::GameStates
 
 void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
     KESTROW_PATCHABLE(MatchProxy, OnMatchSuccessReply, msg);
+    if (m_joinGivenUp) {
+        // The player was told the match failed and is back in the hall.
+        engine::LogWarning("Match: a battle start came after the match was given up; ignored");
+        return;
+    }
+    m_awaitingStart = false;
     m_cancelAsked = false;
     const auto endpoint = msg.has_battleserverinfo()
                               ? protocol::hall::SelectBattleEndpoint(msg.battleserverinfo())
@@ -350,15 +381,7 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
                                      msg.battleserverinfo().mapid(),
                                      static_cast<std::int32_t>(msg.battleserverinfo().roomtype())));
         SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
-        auto states = m_states.lock();
-        if (states != nullptr) {
-            states->ReturnToHallFromBattle(false);
-        }
-        // The way back clears every box, so the refusal is shown once the hall is there.
-        if (auto* registry = context().registryOrNull()) {
-            registry->StartTask(this, framework::Task::Abortable(
-                                          framework::MakeRoutine(ShowRefusalInHall(context(), m_states))));
-        }
+        ReturnToHallWithBox("", kMatchRefusedText);
         return;
     }
     m_matchData.SetData(msg);
@@ -398,6 +421,7 @@ void MatchProxy::UpdateData(const message::BattleStartInfoPush* info) {
         return;
     }
     m_matchData.SetData(*info);
+    m_awaitingStart = false;
     m_isReconnect = true;
     SetMode(m_matchData.competionID(), m_matchData.modeID(), m_matchData.mapID());
     SendMatchEvent(context(), names::HallPlayer::INFO_UPDATE);
@@ -479,7 +503,19 @@ data::BattleSelection& MatchProxy::Selection() {
         typeid(data::BattleSelection), std::make_shared<data::BattleSelection>()));
 }
 
+void MatchProxy::ReturnToHallWithBox(std::string_view title, std::string_view text) {
+    if (auto states = m_states.lock()) {
+        states->ReturnToHallFromBattle(false);
+    }
+    // The way back clears every box, so the failure is shown once the hall is there.
+    if (auto* registry = context().registryOrNull()) {
+        registry->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(
+                                      ShowFailureInHall(context(), m_states, title, text))));
+    }
+}
+
 void MatchProxy::ShowNoServerBox() {
+    m_awaitingStart = false;
     auto& box = app::event::MessageBox::Get("", kMatchNoServerText);
     box.endsRun = true;
     if (auto* registry = context().registryOrNull()) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Battle.pb.h"
@@ -130,6 +131,12 @@ public:
         return m_waitForPingCount;
     }
     std::int32_t matchModeID() const override;
+    // From BeginMatch until the battle start came, the match was refused or cancelled, or it was
+    // given up.
+    bool awaitsBattleStart() const override {
+        KESTROW_PATCHABLE(MatchProxy, awaitsBattleStart);
+        return m_awaitingStart;
+    }
 
 private:
     struct TaskState;
@@ -141,6 +148,12 @@ private:
     // The battle choice of this client, made on first use. Throws while unregistered.
     data::BattleSelection& Selection();
     void ShowNoServerBox();
+    // The match request went unanswered: the match is given up and the player goes back to the
+    // hall, where the failure box shows.
+    void OnJoinTimeout();
+    // Back to the hall from the match loading; `title` and `text` (of static storage) then show
+    // as the failure box.
+    void ReturnToHallWithBox(std::string_view title, std::string_view text);
     void SendJoinBattle(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
     bool CurrentStateIs(app::GameStateId id) const;
 
@@ -155,6 +168,9 @@ private:
     std::uint32_t m_taskGeneration = 0;
     // A cancel was asked while matching and its reply is awaited.
     bool m_cancelAsked = false;
+    bool m_awaitingStart = false;
+    // The match request timed out: a battle start that still comes for it is not followed.
+    bool m_joinGivenUp = false;
     float m_waitForPingCount = 0;
 };
 

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/base/ServerAddresses.h"
@@ -51,7 +54,8 @@ using framework::Body;
 // A client on a manual clock; its report lines and the message boxes it shows are kept.
 class StartupTest : public ::testing::Test {
 protected:
-    void Build(std::filesystem::path content = KESTROW_SAMPLE_CONTENT_DIR, StartupSettings settings = {}) {
+    void Build(std::filesystem::path content = KESTROW_SAMPLE_CONTENT_DIR, StartupSettings settings = {},
+               engine::FileWriter writeFile = nullptr) {
         client.reset();
         lines.clear();
         boxes.clear();
@@ -59,6 +63,7 @@ protected:
         config.clock = clock;
         config.contentFolder = std::move(content);
         config.persistentFolder = folder.path() / "persistent";
+        config.writeFile = std::move(writeFile);
         settings.report = [this](std::string_view line) { lines.emplace_back(line); };
         client = std::make_unique<Client>(std::move(config), std::move(settings));
         framework::EventManager::instance()->Register(
@@ -358,6 +363,63 @@ TEST_F(StartupTest, AMissingUIScaffoldEndsTheRunWithItsReason) {
     ASSERT_TRUE(client->startup().failure.has_value());
     EXPECT_EQ(*client->startup().failure,
               "start-up step 'scene manager' failed: the UI scaffold Loading/Prefab/UIScaffold is missing");
+}
+
+// A data folder with no room left: the identity a guest logs in with cannot be kept for the next
+// start, so the start stops with the failed step's box (unattended: the run's end) before any login;
+// once there is room again, the step's retry stores it and the start goes on.
+class NoRoomLeftTest : public StartupTest {
+protected:
+    void Build(bool interactive) {
+        StartupSettings settings;
+        settings.interactive = interactive;
+        StartupTest::Build(
+            KESTROW_SAMPLE_CONTENT_DIR, std::move(settings),
+            [this](const std::filesystem::path& file, std::string_view data, std::string* error) {
+                if (full) {
+                    *error = "cannot write " + file.string() + ": " + std::strerror(ENOSPC);
+                    return false;
+                }
+                stored = std::string(data);
+                return true;
+            });
+    }
+    // Frames until the failed step's box shows, at most 20 s of the client's time.
+    bool UntilBox() {
+        for (int i = 0; i < 600 && boxes.empty(); ++i) {
+            Frames(1);
+        }
+        return !boxes.empty();
+    }
+
+    bool full = true;
+    std::string stored;
+};
+
+TEST_F(NoRoomLeftTest, UnattendedTheStartEndsWithTheBoxBeforeAnyLogin) {
+    Build(false);
+    ASSERT_TRUE(UntilBox()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(boxes[0].title, "MSGBOX_TITLE_STARTUP_FAILED");
+    EXPECT_TRUE(boxes[0].endsRun);
+    EXPECT_TRUE(engine::Application::isQuitRequested());
+    ASSERT_TRUE(client->startup().failure.has_value());
+    const std::string file = (folder.path() / "persistent" / "device-id").string();
+    EXPECT_EQ(*client->startup().failure,
+              "start-up step 'device identity' failed: cannot store the device identifier: cannot write " +
+                  file + ": No space left on device");
+    Frames(30);
+    EXPECT_EQ(LineOf("-> LoginState"), lines.size()) << "no login follows the box";
+}
+
+TEST_F(NoRoomLeftTest, ARetryWithRoomAgainStoresTheIdentifierAndGoesOn) {
+    Build(true);
+    ASSERT_TRUE(UntilBox()) << ::testing::PrintToString(lines);
+    full = false;
+    boxes.back().callback(event::MessageBoxResult(boxes.back().id, event::EMessageBoxResult::OK));
+    ASSERT_TRUE(UntilLogin()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(stored, client->engine().device().deviceUniqueIdentifier + "\n");
+    EXPECT_FALSE(client->engine().deviceIdentifierError().has_value());
+    EXPECT_FALSE(client->startup().failure.has_value());
 }
 
 // The runner on a table of its own: a step that waits longer than its time-out.

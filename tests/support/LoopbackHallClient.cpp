@@ -141,6 +141,8 @@ void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     app::StartupSettings settings;
     settings.accountServer.emplace(m_server->Address(), static_cast<std::uint16_t>(m_server->Port()));
     settings.keyboardHarness = m_options.keyboardHarness;
+    settings.unattended = m_options.unattended;
+    settings.playQuick = m_options.playQuick;
     settings.report = [this](std::string_view line) {
         m_reports.emplace_back(line);
         if (m_options.report) {

@@ -77,6 +77,10 @@ public:
         // WholeClient, developer builds: the keyboard test harness is placed; a test presses its
         // keys through the engine's input.
         bool keyboardHarness = false;
+        // WholeClient: nobody at the screen (boxes closed or ending the run), and the quick battle
+        // driven with that many battle frames, as the run command's `--play quick` has them.
+        bool unattended = false;
+        std::optional<int> playQuick{};
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {

@@ -193,6 +193,27 @@ TEST_F(LoginFlowTest, ASessionIsResumedAfterAShortLossOrRefused) {
     }
 }
 
+// The window runs from the loss, whatever comes within it: a resumption sent late in it and never
+// answered does not stretch it by its own time-out, and the given-up wait shows nothing more.
+TEST_F(LoginFlowTest, AResumptionNobodyAnswersEndsWithTheWindowOnItsOwnClock) {
+    LogIn(5);
+    Gateway().unreachable = {"10.0.0.1:7001"};
+    Gateway().Lose(net::EConnectionError::ReceiveFailed);
+    Step(6);
+    EXPECT_TRUE(Login().reconnectWindowOpen());
+    Gateway().unreachable.clear();
+    Step(1);
+    ASSERT_TRUE(Gateway().Last(ids::CSP_ReconnectGateWay).has_value()) << "the resumption went out late";
+    Step(LoginProxy::hallReconnectTimeout - 7 - 0.5);
+    EXPECT_FALSE(BoxTitled("MSGBOX_TITLE_RECONNECT_FAILED"));
+    Step(1);
+    EXPECT_TRUE(BoxTitled("MSGBOX_TITLE_RECONNECT_FAILED")) << "the window's end, not the request's";
+    EXPECT_FALSE(Login().reconnectWindowOpen());
+    const std::size_t shown = boxes.size();
+    Step(LoginProxy::kLoginTimeout);
+    EXPECT_EQ(boxes.size(), shown) << "the abandoned resumption has no time-out of its own left";
+}
+
 // Where the profession-choice state stands: only the return it is asked for is recorded.
 struct ChoosingStandIn final : AbstractState {
     void Enter(std::span<const std::any>) override {}

@@ -61,6 +61,7 @@ struct FakeMatch final : IMatchService {
     int cancels = 0;
     std::int32_t matchModeID() const override { return 0; }
     void CancelMatch() override { ++cancels; }
+    bool awaitsBattleStart() const override { return true; }
 };
 
 struct FakeParty final : IPartyStanding {

@@ -3,8 +3,9 @@
 # data folder against servers of its own: once the client is in the battle and its move frames
 # reach the room, the battle server goes (SIGKILL, its port closed). Each refused datagram is one
 # connection line, never an exception report; the reconnect window's own end shows the failure
-# box, which ends the run with exit 1 and the box's text; no "too many errors" box; no reconnect
-# attempt or request once the battle state is left.
+# box, which ends the run with exit 1 and the box's text, and the battle driver says the link was
+# given up, not that it is back; no "too many errors" box; no reconnect attempt or request once the
+# battle state is left.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -77,6 +78,14 @@ for run in battle quick; do
   [ "$refused" -ge 1 ] || fail $run "no refused datagram line"
   if grep 'connection: KCP datagram' "$out" | grep -qv 'KCP connection: '; then
     fail $run "a refused datagram was reported as an exception"
+  fi
+  # The driver's lines after the last loss: the link given up, never back in the room.
+  if [ $run = battle ]; then
+    last=$(awk '/battle: link to the room lost, reconnecting$/ { tail = "" } { tail = tail $0 "\n" } END { printf "%s", tail }' "$out")
+    echo "$last" | grep -q 'battle: link to the room given up$' || fail $run "no line for the link given up"
+    if echo "$last" | grep -q 'battle: back in the room$'; then
+      fail $run "the run said it was back in the room after the link was given up"
+    fi
   fi
   # Nothing of the window once the battle state is left.
   after=$(sed -n '/state GameplayState -> /,$p' "$out" | grep -c 'reconnect attempt\|reconnect request\|Battle session: no reconnect')

@@ -298,6 +298,35 @@ TEST_F(GamePlayLoginTest, BeforeTheRoomWasEverJoinedAReconnectGoesOverTcp) {
     EXPECT_EQ(connects.back().port, 7100);
 }
 
+// A room that offers only KCP is tried again over KCP, not over a TCP port it does not have; and
+// when nothing more is raised, the join's window still ends on its own clock with the failure box.
+TEST_F(GamePlayLoginTest, ARoomOfferingOnlyKcpIsTriedAgainOverItAndTheJoinsWindowEndsOnItsOwn) {
+    message::BattleServerInfo room = Room(true, false);
+    room.clear_tcpip();
+    room.clear_tcpport();
+    session->ConnectGamePlay(room, false);
+    session->OnConnected();
+    EXPECT_FLOAT_EQ(session->joinTime(), 100.0f);
+    gameTime = 110.0f;
+    Lose();
+    ASSERT_EQ(connects.size(), 2u);
+    EXPECT_EQ(connects.back().transport, BattleTransport::Kcp);
+    EXPECT_EQ(connects.back().port, 7200);
+    gameTime = 100.0f + GamePlayLoginProxy::kReconnectWindow;
+    session->Update();
+    EXPECT_TRUE(boxes.empty()) << "the window is not over yet";
+    gameTime += 0.5f;
+    session->Update();
+    ASSERT_EQ(boxes, std::vector<std::string>{"MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED"});
+    EXPECT_TRUE(session->linkGivenUp());
+    EXPECT_FLOAT_EQ(session->joinTime(), -1.0f);
+    session->Update();
+    Lose();
+    EXPECT_EQ(boxes.size(), 1u) << "given up once";
+    EXPECT_EQ(connects.size(), 2u) << "a room given up is not tried again";
+    EXPECT_FLOAT_EQ(session->connectTime(), -1.0f);
+}
+
 TEST_F(GamePlayLoginTest, AReconnectInBattleAsksTheRoomAndTakesOnlyItsOwnAnswer) {
     net.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
     states->loading = false;

@@ -51,6 +51,7 @@ struct LoadingBattle final : app::IGameStates {
 struct GalleryMatch final : app::IMatchService {
     std::int32_t matchModeID() const override { return 1; }
     void CancelMatch() override {}
+    bool awaitsBattleStart() const override { return true; }
 };
 
 struct GalleryChoice final : app::IBattleChoice {

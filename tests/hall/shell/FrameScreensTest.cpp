@@ -45,6 +45,7 @@ struct FakeMatch final : app::IMatchService {
     std::int32_t mode = 0;
     std::int32_t matchModeID() const override { return mode; }
     void CancelMatch() override {}
+    bool awaitsBattleStart() const override { return true; }
 };
 
 class GameplayTipsTest : public ::testing::Test {
