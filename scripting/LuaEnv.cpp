@@ -497,6 +497,11 @@ private:
     std::int64_t m_start = 0;
 };
 
+int LuaEnv::ProtectedCall(int argumentCount, int resultCount, int handler) {
+    BudgetScope budget(*this, m_callBudget);
+    return lua_pcall(m_state, argumentCount, resultCount, handler);
+}
+
 void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget) {
     if (m_state == nullptr) {
         throw ScriptError("the Lua runtime is closed");
@@ -540,13 +545,8 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
     if (lua_setupvalue(L, -2, 1) == nullptr) {
         lua_pop(L, 1);
     }
-    int status = LUA_OK;
-    {
-        // The chunk's first run is a host-to-script call like any later one.
-        BudgetScope budget(*this, m_callBudget);
-        status = lua_pcall(L, 0, 0, guard.top() + 1);
-    }
-    if (status != LUA_OK) {
+    // The chunk's first run is a host-to-script call like any later one.
+    if (ProtectedCall(0, 0, guard.top() + 1) != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(L, -1)));
     }
     lua_pushvalue(L, guard.top() + 2);
@@ -682,13 +682,7 @@ PatchCall::~PatchCall() {
 }
 
 bool PatchCall::Run(int argumentCount, int resultCount) {
-    LuaEnv& env = m_binding.env();
-    int status = LUA_OK;
-    {
-        BudgetScope budget(env, env.callBudget());
-        status = lua_pcall(m_state, argumentCount, resultCount, m_base + 1);
-    }
-    if (status == LUA_OK) {
+    if (m_binding.env().ProtectedCall(argumentCount, resultCount, m_base + 1) == LUA_OK) {
         return true;
     }
     const PatchSlot& slot = m_binding.slot();
@@ -771,7 +765,8 @@ void PushProtectedField(lua_State* L, int table, std::string_view name) {
     lua_pushcfunction(L, &GetField);
     lua_pushvalue(L, table);
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
+    // A metatable's __index is script code like any other call.
+    if (LuaEnv::From(L).ProtectedCall(2, 1, 0) != LUA_OK) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }
@@ -992,13 +987,7 @@ ScriptCall::~ScriptCall() {
 }
 
 void ScriptCall::Run(int argumentCount, int resultCount) {
-    LuaEnv& env = LuaEnv::From(m_state);
-    int status = LUA_OK;
-    {
-        BudgetScope budget(env, env.callBudget());
-        status = lua_pcall(m_state, argumentCount, resultCount, m_base + 1);
-    }
-    if (status != LUA_OK) {
+    if (LuaEnv::From(m_state).ProtectedCall(argumentCount, resultCount, m_base + 1) != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(m_state, -1)));
     }
 }

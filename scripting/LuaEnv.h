@@ -366,6 +366,9 @@ public:
     // True for the error of a call the budget stopped.
     static bool IsBudgetStop(std::string_view error) { return error.find(kBudgetExceeded) != error.npos; }
     std::int64_t callBudget() const { return m_callBudget; }
+    // lua_pcall of the function and arguments on top of the main state, under the call budget:
+    // every host-to-script call goes through it (a nested one gets what its outer run has left).
+    int ProtectedCall(int argumentCount, int resultCount, int handler);
     // Work done inside a C function (a pattern match), counted as that many instructions against
     // the budget of the run under way; false once it is spent (the caller raises the stop).
     bool ChargeBudget(std::int64_t instructions);

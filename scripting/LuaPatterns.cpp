@@ -425,7 +425,8 @@ int PushCaptures(MatchState* ms, const char* s, const char* e) {
     return count;
 }
 
-void PrepareState(MatchState* ms, lua_State* L, const char* s, std::size_t ls, const char* p, std::size_t lp) {
+void PrepareState(MatchState* ms, lua_State* L, const char* s, std::size_t ls, const char* p,
+                  std::size_t lp) {
     ms->L = L;
     ms->srcInit = s;
     ms->srcEnd = s + ls;

@@ -287,6 +287,25 @@ TEST_F(LuaScriptProxyTest, RunawayScriptsAreStoppedWhereverTheyRun) {
         {"a C loop over an empty text", [&] { return inTable("x = #string.rep('', 1 << 60)"); }, "finished"},
         {"a C loop over a huge range", [&] { return inTable("table.move({}, 1, 1 << 60, 2)"); },
          "instruction budget exceeded"},
+        {"a callback handed to the host that loops",
+         [&] {
+             errors.clear();
+             proxy->Env()->RunChunk("LuaHelper.GetByteAsset('Any/Path', function() while true do end end)",
+                                    "x");
+             ScriptLoadResult nothing;
+             assets->Complete(&nothing, assets->pending.size() - 1);
+             return errors.empty() ? std::string("no error") : errors.back();
+         },
+         "instruction budget exceeded"},
+        {"a globals metatable whose __index loops, read by the host",
+         [&] {
+             proxy->Env()->RunChunk("setmetatable(_G, {__index = function() while true do end end})", "x");
+             ScriptTable table = proxy->CreateTable("Reader", "");
+             const bool found = table.HasFunction("OnInit");
+             proxy->Env()->RunChunk("setmetatable(_G, nil)", "x");
+             return std::string(found ? "found" : "finished");
+         },
+         "finished"},
         {"a finalizer that loops, collected now",
          [&] {
              return inTable("setmetatable({}, {__gc = function() while true do end end}) collectgarbage()");
