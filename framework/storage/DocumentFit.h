@@ -63,7 +63,9 @@ struct IsOptional<std::optional<U>> : std::true_type {};
 
 template <class T>
 concept Described = requires(const nlohmann::json& document) {
-    { KestrowDocumentFits(document, static_cast<const T*>(nullptr)) } -> std::same_as<std::optional<std::string>>;
+    {
+        KestrowDocumentFits(document, static_cast<const T*>(nullptr))
+        } -> std::same_as<std::optional<std::string>>;
 };
 
 // Why the value does not fit T, or nothing when it does.
@@ -74,7 +76,8 @@ std::optional<std::string> Fits(const nlohmann::json& value) {
     } else if constexpr (std::is_enum_v<T>) {
         return Fits<std::underlying_type_t<T>>(value);
     } else if constexpr (std::is_arithmetic_v<T>) {
-        return NumberAs<T>(value) ? std::nullopt : std::optional<std::string>("not a number of its type's range");
+        return NumberAs<T>(value) ? std::nullopt
+                                  : std::optional<std::string>("not a number of its type's range");
     } else if constexpr (std::is_same_v<T, std::string>) {
         return value.is_string() ? std::nullopt : std::optional<std::string>("not a string");
     } else if constexpr (IsOptional<T>::value) {
@@ -111,17 +114,17 @@ std::optional<std::string> Fits(const nlohmann::json& value) {
 }  // namespace document_detail
 }  // namespace kestrow::framework::IO
 
-#define KESTROW_DOCUMENT_MEMBER_FITS(member)                                                          \
-    if (const auto it = document.find(#member); it != document.end()) {                              \
-        if (auto why = ::kestrow::framework::IO::document_detail::Fits<decltype(DocumentType::member)>( \
-                *it)) {                                                                               \
-            return std::string(#member ": ") + *why;                                                  \
-        }                                                                                             \
+#define KESTROW_DOCUMENT_MEMBER_FITS(member)                                                            \
+    if (const auto it = document.find(#member); it != document.end()) {                                 \
+        if (auto why =                                                                                  \
+                ::kestrow::framework::IO::document_detail::Fits<decltype(DocumentType::member)>(*it)) { \
+            return std::string(#member ": ") + *why;                                                    \
+        }                                                                                               \
     }
 
-#define KESTROW_DOCUMENT_FITS_BODY(Type, ...)                                                \
-    using DocumentType = Type;                                                               \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KESTROW_DOCUMENT_MEMBER_FITS, __VA_ARGS__))     \
+#define KESTROW_DOCUMENT_FITS_BODY(Type, ...)                                            \
+    using DocumentType = Type;                                                           \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(KESTROW_DOCUMENT_MEMBER_FITS, __VA_ARGS__)) \
     return std::nullopt;
 
 // A type read and written as a local document: nlohmann's conversions of the members, and the check
@@ -134,9 +137,9 @@ std::optional<std::string> Fits(const nlohmann::json& value) {
 
 // The same beside the type (in its namespace), members missing from a document keeping their
 // defaults.
-#define KESTROW_LOCAL_DOCUMENT_WITH_DEFAULT(Type, ...)                                                          \
-    NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)                                          \
+#define KESTROW_LOCAL_DOCUMENT_WITH_DEFAULT(Type, ...)                                                     \
+    NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)                                     \
     [[maybe_unused]] inline std::optional<std::string> KestrowDocumentFits(const nlohmann::json& document, \
                                                                            const Type*) {                  \
-        KESTROW_DOCUMENT_FITS_BODY(Type, __VA_ARGS__)                                                           \
+        KESTROW_DOCUMENT_FITS_BODY(Type, __VA_ARGS__)                                                      \
     }

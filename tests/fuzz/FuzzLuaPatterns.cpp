@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* text = reinterpret_cast<const char*>(data + 3);
     const std::string pattern(text, patternLength);
     const std::string replacement(text + patternLength, replacementLength);
-    const std::string subject(text + patternLength + replacementLength, rest - patternLength - replacementLength);
+    const std::string subject(text + patternLength + replacementLength,
+                              rest - patternLength - replacementLength);
 
     lua_State* L = s_env->state();
     SetGlobals(L, choice, start, pattern, replacement, subject);
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string stock = Result(s_stock);
     if (ours != stock) {
-        std::fprintf(stderr, "pattern functions differ: ours '%s', Lua's '%s'\n", ours.c_str(), stock.c_str());
+        std::fprintf(stderr, "pattern functions differ: ours '%s', Lua's '%s'\n", ours.c_str(),
+                     stock.c_str());
         std::abort();
     }
     lua_gc(L, LUA_GCCOLLECT);
