@@ -4,13 +4,14 @@
 
 #include <atomic>
 #include <cctype>
-#include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/AtomicFile.h"
 #include "engine/Camera.h"
+#include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -135,8 +136,10 @@ Engine* Engine::TryCurrent() {
 std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistentFolder) {
     const auto file = persistentFolder.empty() ? std::filesystem::path() : persistentFolder / kDeviceIdFile;
     std::error_code ec;
-    if (!file.empty() && std::filesystem::exists(file, ec)) {
-        std::ifstream in(file);
+    if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        std::string error;
+        const auto text = ReadFileText(file, &error);
+        std::istringstream in(text.value_or(std::string()));
         std::string id;
         if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
             return id;
@@ -146,6 +149,13 @@ std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistent
             fmt::format("Engine: the device identifier in {} is unreadable or not an identifier; "
                         "a new identifier replaces it",
                         file.string()));
+        // A folder or a FIFO in its place would refuse the new one: it goes aside first.
+        if (!text) {
+            if (const auto aside = KeepAside(file, &error)) {
+                LogWarning(
+                    fmt::format("Engine: {} ({}) is kept as {}", file.string(), error, aside->string()));
+            }
+        }
     }
     if (file.empty()) {
         LogWarning("Engine: no persistent data folder; the device identifier lasts for this run only");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,10 +20,19 @@ FolderLock::Outcome FolderLock::Hold(const std::filesystem::path& folder, std::s
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Without blocking: a FIFO in its place must not hold the start-up.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         if (error != nullptr) {
             *error = "cannot open " + file.string() + ": " + std::strerror(errno);
+        }
+        return Outcome::Failed;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (error != nullptr) {
+            *error = "cannot open " + file.string() + ": not a regular file";
         }
         return Outcome::Failed;
     }

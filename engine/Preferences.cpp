@@ -88,9 +88,10 @@ void Preferences::Load() {
     if (!std::filesystem::exists(m_file, ec)) {
         return;
     }
-    const auto text = ReadFileText(m_file);
+    std::string error;
+    const auto text = ReadFileText(m_file, &error);
     if (!text) {
-        LogError(fmt::format("Preferences: cannot read {}; starting with no preferences", m_file.string()));
+        LogError(fmt::format("Preferences: {}; starting with no preferences", error));
         m_keepAside = true;
         return;
     }
@@ -128,32 +129,20 @@ void Preferences::Load() {
     }
 }
 
-std::filesystem::path Preferences::AsideFile() const {
-    std::filesystem::path aside = m_file;
-    aside += ".unreadable";
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-        aside = m_file;
-        aside += fmt::format(".unreadable.{}", n);
-    }
-    return aside;
-}
-
 bool Preferences::KeepAside() {
     if (!m_keepAside) {
         return true;
     }
-    const auto aside = AsideFile();
+    std::string error;
+    const auto aside = engine::KeepAside(m_file, &error);
     std::error_code ec;
-    std::filesystem::rename(m_file, aside, ec);
-    if (ec && std::filesystem::exists(m_file)) {
-        LogError(fmt::format("Preferences: cannot keep {} aside as {} ({}); not saving over it",
-                             m_file.string(), aside.string(), ec.message()));
+    if (!aside && std::filesystem::exists(std::filesystem::symlink_status(m_file, ec))) {
+        LogError(fmt::format("Preferences: {}; not saving over it", error));
         return false;
     }
-    if (!ec) {
+    if (aside) {
         LogWarning(
-            fmt::format("Preferences: the unreadable {} is kept as {}", m_file.string(), aside.string()));
+            fmt::format("Preferences: the unreadable {} is kept as {}", m_file.string(), aside->string()));
     }
     m_keepAside = false;
     return true;

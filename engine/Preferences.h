@@ -41,7 +41,6 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     void Put(std::string_view key, Value value);
-    std::filesystem::path AsideFile() const;
     // Renames a file that did not load whole; false when it could not be moved.
     bool KeepAside();
 

@@ -9,6 +9,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "scripting/LuaPatterns.h"
 #include "scripting/LuaSupport.h"
 #include "scripting/ScriptObject.h"
 
@@ -79,6 +80,38 @@ int Require(lua_State* L) {
     lua_pushvalue(L, -1);
     lua_setfield(L, 2, name);
     return 1;
+}
+
+// setmetatable (upvalue: the library's) that refuses finalizers: Lua runs __gc with hooks off,
+// so no budget could stop one that loops, at a collection or when the state closes.
+int SetMetatable(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL) {
+            return luaL_error(L, "setmetatable: scripts may not set finalizers (__gc)");
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// The metatables of the built-in modules' values are locked (getmetatable gives a text,
+// setmetatable refuses), so no script can add a finalizer to them either.
+void LockMetatable(lua_State* L, const char* name) {
+    if (luaL_getmetatable(L, name) == LUA_TTABLE) {
+        lua_pushliteral(L, "locked");
+        lua_setfield(L, -2, "__metatable");
+    }
+    lua_pop(L, 1);
+}
+
+int OpenLockedLpeg(lua_State* L) {
+    const int results = luaopen_lpeg(L);
+    LockMetatable(L, "lpeg-pattern");
+    return results;
 }
 
 int PatchInstallBody(lua_State* L) {
@@ -284,6 +317,8 @@ void LuaEnv::OpenSandbox() {
         lua_pop(L, 1);
     }
 
+    OpenBudgetedLibraryFunctions(L);
+
     lua_pushglobaltable(L);
     for (const char* removed : {"dofile", "loadfile"}) {
         lua_pushnil(L);
@@ -296,6 +331,9 @@ void LuaEnv::OpenSandbox() {
     lua_setfield(L, -2, "print");
     lua_pushcfunction(L, &Require);
     lua_setfield(L, -2, "require");
+    lua_getfield(L, -1, "setmetatable");
+    lua_pushcclosure(L, &SetMetatable, 1);
+    lua_setfield(L, -2, "setmetatable");
 
     // os: rebuilt in place (the global and the loaded copy are the same table).
     lua_getfield(L, -1, LUA_OSLIBNAME);
@@ -369,7 +407,7 @@ void LuaEnv::RegisterModule(std::string name, ModuleOpener opener) {
 
 void LuaEnv::RegisterBuiltinModules() {
     RegisterModule("rapidjson", &OpenJsonModule);
-    RegisterModule("lpeg", &luaopen_lpeg);
+    RegisterModule("lpeg", &OpenLockedLpeg);
     RegisterModule("pb", &OpenPbModule);
 }
 
@@ -401,6 +439,14 @@ void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
         luaL_error(L, "%s", kBudgetExceeded.data());
     }
+}
+
+bool LuaEnv::ChargeBudget(std::int64_t instructions) {
+    if (!m_budgetOn) {
+        return true;
+    }
+    m_budgetLeft -= instructions;
+    return m_budgetLeft >= 0;
 }
 
 int LuaEnv::CreateCoroutine(lua_State* L) {
@@ -451,6 +497,11 @@ private:
     std::int64_t m_start = 0;
 };
 
+int LuaEnv::ProtectedCall(int argumentCount, int resultCount, int handler) {
+    BudgetScope budget(*this, m_callBudget);
+    return lua_pcall(m_state, argumentCount, resultCount, handler);
+}
+
 void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget) {
     if (m_state == nullptr) {
         throw ScriptError("the Lua runtime is closed");
@@ -494,7 +545,8 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
     if (lua_setupvalue(L, -2, 1) == nullptr) {
         lua_pop(L, 1);
     }
-    if (lua_pcall(L, 0, 0, guard.top() + 1) != LUA_OK) {
+    // The chunk's first run is a host-to-script call like any later one.
+    if (ProtectedCall(0, 0, guard.top() + 1) != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(L, -1)));
     }
     lua_pushvalue(L, guard.top() + 2);
@@ -630,7 +682,7 @@ PatchCall::~PatchCall() {
 }
 
 bool PatchCall::Run(int argumentCount, int resultCount) {
-    if (lua_pcall(m_state, argumentCount, resultCount, m_base + 1) == LUA_OK) {
+    if (m_binding.env().ProtectedCall(argumentCount, resultCount, m_base + 1) == LUA_OK) {
         return true;
     }
     const PatchSlot& slot = m_binding.slot();
@@ -713,7 +765,8 @@ void PushProtectedField(lua_State* L, int table, std::string_view name) {
     lua_pushcfunction(L, &GetField);
     lua_pushvalue(L, table);
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
+    // A metatable's __index is script code like any other call.
+    if (LuaEnv::From(L).ProtectedCall(2, 1, 0) != LUA_OK) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }
@@ -934,13 +987,7 @@ ScriptCall::~ScriptCall() {
 }
 
 void ScriptCall::Run(int argumentCount, int resultCount) {
-    LuaEnv& env = LuaEnv::From(m_state);
-    int status = LUA_OK;
-    {
-        BudgetScope budget(env, env.callBudget());
-        status = lua_pcall(m_state, argumentCount, resultCount, m_base + 1);
-    }
-    if (status != LUA_OK) {
+    if (LuaEnv::From(m_state).ProtectedCall(argumentCount, resultCount, m_base + 1) != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(m_state, -1)));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The client's Lua 5.4 runtime, sandboxed: scripts come from downloadable content, so the state
 // has no io, no debug library, no os.execute/remove/rename/exit/getenv, no dofile/loadfile, no
-// native module loading, and load() takes text chunks only. `require` finds only the built-in
-// modules registered on the runtime. Main thread only.
+// native module loading, no finalizers (__gc), and load() takes text chunks only. `require` finds only the
+// built-in modules registered on the runtime. Main thread only.
 
 #include <lua.hpp>
 
@@ -343,8 +343,9 @@ public:
 
     // Runs text (never a binary chunk) in the global environment under the chunk name. With a
     // budget > 0 the run fails once it has executed about that many VM instructions, counted in
-    // the main thread and in every coroutine it resumes, whenever that coroutine was made. Time
-    // spent inside one C function (a string.find on a pathological pattern) is not counted.
+    // the main thread and in every coroutine it resumes, whenever that coroutine was made. The
+    // string library's pattern functions count their matcher's steps as instructions too;
+    // finalizers are refused (Lua runs them with the hook off).
     // Errors throw ScriptError with the runtime's message.
     void RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget = 0);
     // A script table made from text: fresh table, "__index" to the globals, the script run in it.
@@ -365,6 +366,12 @@ public:
     // True for the error of a call the budget stopped.
     static bool IsBudgetStop(std::string_view error) { return error.find(kBudgetExceeded) != error.npos; }
     std::int64_t callBudget() const { return m_callBudget; }
+    // lua_pcall of the function and arguments on top of the main state, under the call budget:
+    // every host-to-script call goes through it (a nested one gets what its outer run has left).
+    int ProtectedCall(int argumentCount, int resultCount, int handler);
+    // Work done inside a C function (a pattern match), counted as that many instructions against
+    // the budget of the run under way; false once it is spent (the caller raises the stop).
+    bool ChargeBudget(std::int64_t instructions);
     // Bytes the state holds now.
     std::size_t memoryInUse() const { return m_memoryInUse; }
 

@@ -545,9 +545,10 @@ int main(int argc, char** argv) {
                              persistentFolder.c_str());
                 return 1;
             case engine::FolderLock::Outcome::Failed:
-                // A folder that cannot be locked cannot be written either: each write says so.
-                std::fprintf(stderr, "kestrow: %s\n", error.c_str());
-                break;
+                // Unguarded, a second client could run on the folder beside this one.
+                std::fprintf(stderr, "kestrow: data folder %s cannot be locked: %s\n",
+                             persistentFolder.c_str(), error.c_str());
+                return 1;
         }
     }
     config.persistentFolder = persistentFolder;

@@ -50,6 +50,7 @@ std::filesystem::path ResourcesController::downloadedListPath() const {
 
 void ResourcesController::InitManifest(std::function<void()> loadedAction) {
     m_manifest.reset();
+    m_packagedManifest.reset();
     m_assetBundleManifestNames.clear();
     m_initError.reset();
     m_isInited = false;
@@ -69,15 +70,30 @@ void ResourcesController::InitManifest(std::function<void()> loadedAction) {
 void ResourcesController::ContinueInit() {
     // The downloaded list: unreadable or absent means nothing counts as downloaded.
     m_downloadedManifest = {};
-    if (auto bytes = engine::ReadFileBytes(downloadedListPath())) {
+    const auto listFile = downloadedListPath();
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(listFile, ec))) {
         std::string error;
-        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        if (auto list = AssetBundleFileList::FromJson(text, &error)) {
-            m_downloadedManifest = std::move(*list);
+        if (auto bytes = engine::ReadFileBytes(listFile, &error)) {
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            if (auto list = AssetBundleFileList::FromJson(text, &error)) {
+                m_downloadedManifest = std::move(*list);
+            } else {
+                engine::LogWarning(
+                    fmt::format("Bundles: the downloaded list {} is unreadable ({}); starting empty",
+                                listFile.string(), error));
+            }
         } else {
             engine::LogWarning(
                 fmt::format("Bundles: the downloaded list {} is unreadable ({}); starting empty",
-                            downloadedListPath().string(), error));
+                            listFile.string(), error));
+            // A folder or a FIFO in its place would refuse every later write of the list.
+            if (const auto aside = engine::KeepAside(listFile, &error)) {
+                engine::LogWarning(
+                    fmt::format("Bundles: {} is kept as {}", listFile.string(), aside->string()));
+            } else {
+                engine::LogError(fmt::format("Bundles: {}", error));
+            }
         }
     }
     m_streamingManifest.reset();
@@ -123,7 +139,34 @@ void ResourcesController::LoadLocalManifest() {
         m_initStep = InitStep::Done;
         return;
     }
+    if (m_isPersistentUpdated) {
+        UseDownloadedBuild();
+    }
     FinishInit(true);
+}
+
+void ResourcesController::UseDownloadedBuild() {
+    // The downloaded list only says the stored copies are current; what they must be comes from
+    // a signed manifest of that later build, stored beside them.
+    const auto file = GetPersistPath(manifestFileName());
+    std::string error;
+    std::optional<engine::BundleManifest> stored;
+    if (auto bytes = engine::ReadFileBytes(file, &error)) {
+        stored = engine::BundleManifest::Read(*bytes, m_config.trustedKey, &error);
+    }
+    if (stored && stored->buildTime() <= m_manifest->buildTime()) {
+        error = "not later than the packaged build";
+        stored.reset();
+    }
+    if (!stored) {
+        engine::LogError(fmt::format(
+            "Bundles: the downloaded build has no signed manifest of its own ({}); stored copies must match "
+            "the packaged manifest",
+            error));
+        return;
+    }
+    m_packagedManifest = std::move(m_manifest);
+    AdoptManifest(std::move(*stored), file.string());
 }
 
 bool ResourcesController::AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from,
@@ -132,17 +175,22 @@ bool ResourcesController::AcceptManifest(std::span<const std::uint8_t> bytes, st
     if (!manifest) {
         return false;
     }
+    AdoptManifest(std::move(*manifest), from);
+    return true;
+}
+
+void ResourcesController::AdoptManifest(engine::BundleManifest manifest, std::string_view from) {
     engine::LogInfo(fmt::format("Bundles: manifest signature verified ({}, {} bundles)", from,
-                                manifest->entries().size()));
-    for (const auto& name : manifest->FindCycles()) {
+                                manifest.entries().size()));
+    for (const auto& name : manifest.FindCycles()) {
         engine::LogWarning(
             fmt::format("Bundles: bundle {} depends on itself through its dependencies", name));
     }
     m_manifest = std::move(manifest);
+    m_assetBundleManifestNames.clear();
     for (const auto& entry : m_manifest->entries()) {
         m_assetBundleManifestNames.insert(entry.name);
     }
-    return true;
 }
 
 void ResourcesController::FinishInit(bool bundleMode) {
@@ -256,6 +304,11 @@ void ResourcesController::SaveBuildTime() {
     if (m_hasAbServer && m_manifest) {
         m_downloadedManifest.buildTime = m_remoteAssetBundleTime;
         SaveHashFile();
+        // The signed manifest of the downloaded build goes beside its copies: a later run checks
+        // them against it, never against the list.
+        if (!m_manifestBytes.empty()) {
+            SaveAssetBundle(manifestFileName(), m_manifestBytes, false);
+        }
     }
 }
 
@@ -271,7 +324,13 @@ std::optional<std::string> ResourcesController::VerifyDownload(std::string_view 
         }
         return std::nullopt;
     }
-    const auto* entry = m_manifest ? m_manifest->Find(fileName) : nullptr;
+    return MatchManifest(m_manifest ? &*m_manifest : nullptr, fileName, bytes);
+}
+
+std::optional<std::string> ResourcesController::MatchManifest(const engine::BundleManifest* manifest,
+                                                              std::string_view fileName,
+                                                              std::span<const std::uint8_t> bytes) {
+    const auto* entry = manifest ? manifest->Find(fileName) : nullptr;
     if (entry == nullptr) {
         return "not in the manifest";
     }
@@ -376,6 +435,7 @@ void ResourcesController::UpdateLoader() {
                 auto request = std::exchange(m_initRequest, nullptr);
                 std::string error = request->error();
                 if (!request->isError() && AcceptManifest(request->bytes(), request->url(), error)) {
+                    m_manifestBytes.assign(request->bytes().begin(), request->bytes().end());
                     FinishInit(true);
                 } else {
                     engine::LogWarning(fmt::format(
@@ -465,38 +525,35 @@ bool ResourcesController::StartUrl(const std::string& url) {
 
 std::shared_ptr<engine::AssetBundle> ResourcesController::OpenLocal(const std::string& url,
                                                                     const BundleLocation& location) {
-    auto bytes = engine::ReadFileBytes(location.path);
-    if (!bytes) {
-        engine::LogError(fmt::format("Bundles: cannot read {} ({})", url, location.path));
-        return nullptr;
-    }
+    std::string error;
+    auto bytes = engine::ReadFileBytes(location.path, &error);
+    const engine::BundleManifest* packagedManifest = m_packagedManifest ? &*m_packagedManifest : manifest();
     if (location.source == BundleSource::Persistent) {
-        // A stored copy is checked against what was verified when it was stored.
-        Hash128 expected = m_downloadedManifest.GetFileHash(url);
-        if (expected.IsZero() && m_manifest) {
-            expected = m_manifest->GetAssetBundleHash(url);
+        // A stored copy is used only as a signed manifest lists it (the downloaded build's, or the
+        // packaged one's); whatever stands in the data folder beside it decides nothing.
+        std::optional<std::string> refused = bytes ? MatchManifest(manifest(), url, *bytes) : error;
+        if (refused && bytes && m_packagedManifest && !MatchManifest(&*m_packagedManifest, url, *bytes)) {
+            refused.reset();
         }
-        if (!expected.IsZero() && engine::Hash128::Of(*bytes) != expected) {
-            // The packaged copy serves in its place when it is the same content.
-            auto packaged = engine::ReadFileBytes(m_config.readOnlyFolder / url);
-            if (!packaged || engine::Hash128::Of(*packaged) != expected) {
-                engine::LogError(fmt::format("Bundles: the stored copy of {} is damaged", url));
-                return nullptr;
-            }
+        if (refused) {
             engine::LogError(
-                fmt::format("Bundles: the stored copy of {} is damaged; the packaged copy is used", url));
-            bytes = std::move(packaged);
+                fmt::format("Bundles: the stored copy {} is refused ({}); the packaged copy is used",
+                            location.path, *refused));
+            const auto packaged = (m_config.readOnlyFolder / url).string();
+            return OpenLocal(url, {BundleSource::ReadOnly, packaged});
         }
-    } else if (const auto* entry = m_manifest ? m_manifest->Find(url) : nullptr;
+    } else if (!bytes) {
+        engine::LogError(fmt::format("Bundles: cannot read {} ({})", url, error));
+        return nullptr;
+    } else if (const auto* entry = packagedManifest ? packagedManifest->Find(url) : nullptr;
                location.source == BundleSource::ReadOnly && entry != nullptr) {
         // The packaged copy must be what the signed manifest lists, like any download.
-        if (auto error = VerifyDownload(url, *bytes)) {
-            engine::LogError(
-                fmt::format("Bundles: the packaged copy of {} does not match the manifest: {}", url, *error));
+        if (auto mismatch = MatchManifest(packagedManifest, url, *bytes)) {
+            engine::LogError(fmt::format("Bundles: the packaged copy of {} does not match the manifest: {}",
+                                         url, *mismatch));
             return nullptr;
         }
     }
-    std::string error;
     auto bundle = engine::AssetBundle::LoadFromMemory(std::move(*bytes), &error);
     if (!bundle) {
         engine::LogError(fmt::format("Bundles: {} cannot be opened: {}", url, error));

@@ -7,7 +7,9 @@
 // Trust: the packaged copies are trusted as installed. The manifest is used only when its
 // Ed25519 signature checks against the key the client is built with; every download is checked
 // against the manifest (length and BLAKE2b-128 hash) before it is used or stored, and a stored
-// copy is checked again when it is opened. Bundle names are relative names of a fixed character
+// copy is checked against a signed manifest again when it is opened (the downloaded list, plain
+// JSON in the data folder, only says which copy is current); one that does not match is refused
+// and the packaged copy used. Bundle names are relative names of a fixed character
 // set (engine::IsSafeBundleName): nothing is ever written outside the persistent bundle folder.
 //
 // Main thread only. `UpdateLoader` is the per-frame worker (the loader component calls it).
@@ -139,6 +141,12 @@ private:
     void ContinueInit();
     void LoadLocalManifest();
     bool AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from, std::string& error);
+    void AdoptManifest(engine::BundleManifest manifest, std::string_view from);
+    void UseDownloadedBuild();
+    // Why the bytes are not the bundle the manifest lists, or nothing when they are.
+    static std::optional<std::string> MatchManifest(const engine::BundleManifest* manifest,
+                                                    std::string_view fileName,
+                                                    std::span<const std::uint8_t> bytes);
     void FinishInit(bool bundleMode);
     void AddUrl(int key, const std::string& url);
     void WalkDependencies(const std::string& fileName, int key, std::vector<std::string>& path,
@@ -156,6 +164,9 @@ private:
     const engine::ContentFolder& m_builtIn;
 
     std::optional<engine::BundleManifest> m_manifest;
+    // The packaged manifest while a downloaded build's signed manifest is in force.
+    std::optional<engine::BundleManifest> m_packagedManifest;
+    std::vector<std::uint8_t> m_manifestBytes;  // the server's signed manifest, kept to store
     std::optional<AssetBundleFileList> m_streamingManifest;
     std::unordered_set<std::string> m_assetBundleManifestNames;
     AssetBundleFileList m_downloadedManifest;

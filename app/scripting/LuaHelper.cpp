@@ -234,7 +234,7 @@ void LaterCallback::Call(const std::function<int(lua_State*)>& push) {
         luaL_unref(S, LUA_REGISTRYINDEX, ref);
     }
     const int count = push(S);
-    if (lua_pcall(S, count, 0, top + 1) != LUA_OK) {
+    if (alive->ProtectedCall(count, 0, top + 1) != LUA_OK) {
         alive->Log(true, m_what + " failed: " + std::string(lua::ToView(S, -1)));
     }
     lua_settop(S, top);

@@ -3,14 +3,13 @@
 // Members of the local JSON files read one at a time: an absent member keeps the value it has, a
 // member of another type (or out of its type's range) keeps it too and marks the file damaged.
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "framework/storage/DocumentFit.h"
 
 namespace kestrow::data {
 
@@ -26,27 +25,10 @@ void ReadMember(const nlohmann::json& object, std::string_view name, T& out, boo
             out = value.get<bool>();
             return;
         }
-    } else if constexpr (std::is_integral_v<T>) {
-        if (value.is_number_unsigned()) {
-            const auto number = value.get<std::uint64_t>();
-            if (number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                out = static_cast<T>(number);
-                return;
-            }
-        } else if (value.is_number_integer()) {
-            const auto number = value.get<std::int64_t>();
-            if (number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max()) {
-                out = static_cast<T>(number);
-                return;
-            }
-        }
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (value.is_number()) {
-            const double number = value.get<double>();
-            if (std::isfinite(number) && std::abs(number) <= std::numeric_limits<T>::max()) {
-                out = static_cast<T>(number);
-                return;
-            }
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (const auto number = framework::IO::NumberAs<T>(value)) {
+            out = *number;
+            return;
         }
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (value.is_string()) {

@@ -9,6 +9,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/FrameworkLog.h"
 #include "framework/base/RegistryBase.h"
+#include "framework/storage/DocumentFit.h"
 #include "framework/storage/ILocalDataSerializer.h"
 
 namespace kestrow::framework::IO {
@@ -18,7 +19,8 @@ namespace kestrow::framework::IO {
 // goes with the registry). Without a back end, Gets give their defaults, writes are dropped, and
 // an error is logged. Main thread only.
 //
-// Documents of a type T use nlohmann's to_json/from_json of T.
+// Documents of a type T use nlohmann's to_json/from_json of T, declared with
+// KESTROW_LOCAL_DOCUMENT so that a document is checked to fit T before it is converted.
 class LocalDataUtil {
 public:
     static ILocalDataSerializer* handler() {
@@ -176,8 +178,13 @@ private:
         return installed;
     }
 
+    // Checked first: nlohmann's conversion of a number out of its member's range is undefined.
     template <class T>
     static std::optional<T> Convert(const nlohmann::json& document, std::string_view what) {
+        if (auto why = document_detail::Fits<T>(document)) {
+            LogFrameworkError("local document \"" + std::string(what) + "\" does not fit its type: " + *why);
+            return std::nullopt;
+        }
         try {
             return document.get<T>();
         } catch (const nlohmann::json::exception& e) {

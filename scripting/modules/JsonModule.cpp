@@ -236,10 +236,13 @@ int MarkArray(lua_State* L) {
 }  // namespace
 
 int OpenJsonModule(lua_State* L) {
-    luaL_newmetatable(L, kJsonObjectMeta);
-    lua_pop(L, 1);
-    luaL_newmetatable(L, kArrayMeta);
-    lua_pop(L, 1);
+    // Locked: a script that could reach them could add a finalizer to every decoded table.
+    for (const char* meta : {kJsonObjectMeta, kArrayMeta}) {
+        luaL_newmetatable(L, meta);
+        lua_pushliteral(L, "locked");
+        lua_setfield(L, -2, "__metatable");
+        lua_pop(L, 1);
+    }
     const luaL_Reg functions[] = {{"decode", &lua::Guarded<JsonDecode>},
                                   {"encode", &lua::Guarded<JsonEncode>},
                                   {"object", &lua::Guarded<MarkObject>},

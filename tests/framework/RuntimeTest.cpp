@@ -359,7 +359,7 @@ struct Badges {
     std::vector<int> ids;
     std::string owner;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Badges, ids, owner)
+KESTROW_LOCAL_DOCUMENT_WITH_DEFAULT(Badges, ids, owner)
 
 class LocalDataTest : public ::testing::Test {
 protected:
@@ -458,6 +458,23 @@ TEST_F(LocalDataTest, CorruptOrMistypedDocumentGivesNothingAndAnError) {
     EXPECT_FALSE(LocalDataUtil::FromJson<Badges>("not json").has_value());
     EXPECT_FALSE(LocalDataUtil::FromJson<Badges>(R"({"ids": "text"})").has_value());
     EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+// A number is checked for its kind and its member's range before it is converted: a cast of one
+// out of range is undefined.
+TEST_F(LocalDataTest, NumbersThatDoNotFitTheirMembersAreRefused) {
+    using IO::LocalDataUtil;
+    const char* refused[] = {R"({"ids": [1.67e114]})", R"({"ids": [2147483648]})",
+                             R"({"ids": [-2147483649]})", R"({"ids": [1.5]})", R"({"ids": [1], "owner": 3})"};
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        LogCapture capture;
+        EXPECT_FALSE(LocalDataUtil::FromJson<Badges>(text).has_value());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find("does not fit its type"), std::string::npos) << capture.lines()[0];
+    }
+    EXPECT_EQ(LocalDataUtil::FromJson<Badges>(R"({"ids": [2147483647, -2147483648]})")->ids,
+              (std::vector<int>{2147483647, -2147483648}));
 }
 
 TEST_F(LocalDataTest, DocumentNamesCannotLeaveTheDataFolder) {

@@ -25,7 +25,7 @@ struct Record {
     std::string name;
     std::vector<float> values;
     std::map<std::string, std::int64_t> counters;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, version, name, values, counters)
+    KESTROW_LOCAL_DOCUMENT(Record, version, name, values, counters)
 };
 
 }  // namespace kestrow::fuzz::local_document

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,8 +234,10 @@ TEST_F(AssetStorageTest, DamagedStoredCopyIsNotOpened) {
     rig.controller().unloadResource("ui/shop.bytes", true, true, false);
     BundleSet::WriteText(rig.persistentDir() / "ui" / "shop.bytes", "damaged on the disk");
     LogCapture logs;
-    EXPECT_EQ(Load("ui/shop.bytes"), nullptr);
-    EXPECT_EQ(logs.CountContaining("stored copy of ui/shop.bytes is damaged"), 1u);
+    EXPECT_EQ(Load("ui/shop.bytes"), nullptr);  // the packaged shop is not the server's either
+    EXPECT_EQ(logs.CountContaining("the stored copy " + (rig.persistentDir() / "ui" / "shop.bytes").string() +
+                                   " is refused (19 bytes where the manifest says"),
+              1u);
 }
 
 // A damaged stored copy gives way to the packaged copy when that is the same content.
@@ -248,8 +251,58 @@ TEST_F(AssetStorageTest, ADamagedStoredCopyFallsBackToThePackagedCopyWithTheSame
     BundleSet::WriteText(rig.persistentDir() / "shared" / "fonts.bytes", "damaged on the disk");
     LogCapture logs;
     EXPECT_EQ(TextOf(Load("shared/fonts.bytes"), "Font"), "font");
-    EXPECT_EQ(logs.CountContaining("stored copy of shared/fonts.bytes is damaged; the packaged copy is used"),
-              1u);
+    EXPECT_EQ(
+        logs.CountContaining("the stored copy " + (rig.persistentDir() / "shared" / "fonts.bytes").string() +
+                             " is refused (19 bytes where the manifest says"),
+        1u);
+}
+
+// The downloaded list, plain JSON in the data folder, only says which copy is current: a stored
+// copy is used as a signed manifest lists it. A build later than the packaged one is used with its
+// own signed manifest beside it; with a planted list and no such manifest, the stored copies must
+// be the packaged manifest's, and a hand-made one is refused on a line naming it.
+TEST_F(AssetStorageTest, AStoredCopyIsUsedOnlyAsASignedManifestListsIt) {
+    LayOut();
+    remote.WriteTo(rig.persistentDir());
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         FileListJson(kServerTime, {{"ui/hall.bytes", remote.HashOf("ui/hall.bytes")}}));
+    const auto storedManifest = rig.persistentDir() / "Linux.bytes";
+    BundleSet::Write(storedManifest, remote.Manifest(kServerTime).Write(rig.keys.secretKey));
+    StartStorage(false);
+    EXPECT_EQ(TextOf(Load("ui/hall.bytes"), "Hall"), "server hall");
+    EXPECT_EQ(TextOf(Load("ui/shop.bytes"), "Shop"), "server shop");
+
+    const std::string refusedHall =
+        "the stored copy " + (rig.persistentDir() / "ui" / "hall.bytes").string() + " is refused (";
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        const char* why;
+    } planted[] = {
+        {"a manifest signed by another key",
+         [&] {
+             BundleSet::Write(
+                 storedManifest,
+                 remote.Manifest(kServerTime).Write(engine::SigningKeyPair::Generate().secretKey));
+         },
+         "(manifest signature does not verify)"},
+        {"a signed manifest of the packaged build's time",
+         [&] { BundleSet::Write(storedManifest, remote.Manifest(0).Write(rig.keys.secretKey)); },
+         "(not later than the packaged build)"},
+        {"no manifest", [&] { std::filesystem::remove(storedManifest); }, "(cannot open"},
+    };
+    for (const auto& c : planted) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        LogCapture logs;
+        StartStorage(false);
+        EXPECT_EQ(TextOf(Load("ui/hall.bytes"), "Hall"), "packaged hall");
+        EXPECT_EQ(logs.CountContaining(
+                      std::string("the downloaded build has no signed manifest of its own ") + c.why),
+                  1u);
+        EXPECT_EQ(logs.CountContaining(refusedHall), 1u);
+        EXPECT_EQ(logs.CountContaining("the packaged copy is used"), 1u);
+    }
 }
 
 // A packaged bundle is opened only when its length and hash are the signed manifest's.

@@ -18,7 +18,7 @@ struct Layout {
     float x = 0.0f;
     bool operator==(const Layout&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Layout, version, x)
+KESTROW_LOCAL_DOCUMENT_WITH_DEFAULT(Layout, version, x)
 
 class FileHelperTest : public ::testing::Test {
 protected:

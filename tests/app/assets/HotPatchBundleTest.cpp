@@ -1,6 +1,6 @@
 // The hot-patch set read from an asset bundle runs only once the loader's checks passed: the
-// packaged, signed set runs in its order; a stored copy that no longer matches its recorded hash
-// gives way to the packaged copy of that hash, or with none is refused and reported, and nothing
+// packaged, signed set runs in its order; a stored copy that is not what the signed manifest lists
+// gives way to the packaged copy, or, when that is not either, is refused and reported, and nothing
 // of it runs.
 
 #include <gtest/gtest.h>
@@ -73,7 +73,9 @@ TEST_F(HotPatchBundleTest, ATamperedStoredSetIsRefusedAndReported) {
     ::kestrow::testing::LogCapture logs;
     Run();
     EXPECT_EQ(Order(), "nil");
-    EXPECT_TRUE(logs.Contains("stored copy of hotfix.bytes is damaged"));
+    EXPECT_TRUE(logs.Contains("the stored copy " + (rig.persistentDir() / "hotfix.bytes").string() +
+                              " is refused (33 bytes where the manifest says"));
+    EXPECT_TRUE(logs.Contains("the packaged copy of hotfix.bytes does not match the manifest"));
     EXPECT_TRUE(
         logs.Contains("hot-patch set refused: the bundle of LuaScript/Preload/Hotfix/Hotfix did not pass "
                       "the asset loader's checks; nothing of it was run"));
@@ -87,7 +89,9 @@ TEST_F(HotPatchBundleTest, ADamagedStoredSetFallsBackToThePackagedSet) {
     ::kestrow::testing::LogCapture logs;
     Run();
     EXPECT_EQ(Order(), "abc");
-    EXPECT_TRUE(logs.Contains("stored copy of hotfix.bytes is damaged; the packaged copy is used"));
+    EXPECT_TRUE(logs.Contains("the stored copy " + (rig.persistentDir() / "hotfix.bytes").string() +
+                              " is refused (33 bytes where the manifest says"));
+    EXPECT_TRUE(logs.Contains("; the packaged copy is used"));
 }
 
 }  // namespace

@@ -184,5 +184,100 @@ TEST_F(LuaSandboxTest, PrintGoesToTheLog) {
     EXPECT_EQ(infos[0], "a\t1\tnil");
 }
 
+// The pattern functions count their work against the budget; they must still answer as Lua's own
+// string library does, which a plain state of the same Lua still has.
+TEST_F(LuaSandboxTest, PatternFunctionsAnswerAsLuasOwn) {
+    const char* kJoin =
+        "local function join(...) local t = {} for i = 1, select('#', ...) do t[#t + 1] = "
+        "tostring((select(i, ...))) end return table.concat(t, ',') end "
+        "local function each(s, p, init) local t = {} for a, b in string.gmatch(s, p, init) do "
+        "t[#t + 1] = tostring(a) .. ':' .. tostring(b) end return table.concat(t, '|') end "
+        "local ok, r = pcall(function() return join(%s) end) "
+        "__result = ok and r or ('error: ' .. tostring(r))";
+    const auto evaluate = [&](lua_State* L, const std::string& expression) {
+        char text[2048];
+        std::snprintf(text, sizeof text, kJoin, expression.c_str());
+        if (luaL_loadstring(L, text) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            std::string error(lua::ToView(L, -1));
+            lua_pop(L, 1);
+            return "load: " + error;
+        }
+        lua_getglobal(L, "__result");
+        std::string value(lua::ToView(L, -1));
+        lua_pop(L, 1);
+        return value;
+    };
+    lua_State* stock = luaL_newstate();
+    luaL_openlibs(stock);
+    const char* expressions[] = {
+        // find: plain, specials, start positions, anchors
+        "('hello world'):find('o w')",
+        "('a.b.c'):find('.', 1, true)",
+        "('a.b.c'):find('.', 3)",
+        "('abc'):find('b', -1)",
+        "('abc'):find('b', -10)",
+        "('abc'):find('', 10)",
+        "('abc'):find('', 4)",
+        "('aXb'):find('^a')",
+        "('aXb'):find('^X')",
+        "('a\\0b'):find('\\0')",
+        "('a\\0b'):find('%z')",
+        // classes, sets, quantifiers
+        "('  key = value  '):match('^%s*(%w+)%s*=%s*(%w+)%s*$')",
+        "('x = 12.5e3;'):match('[%d%.e]+')",
+        "('abc-def'):match('[^%-]+$')",
+        "('[tag]'):match('[]]')",
+        "('a]b'):match('[%]]')",
+        "('Hello'):match('%u%l+')",
+        "('<a><b>'):match('<(.-)>')",
+        "('<a><b>'):match('<(.*)>')",
+        "('color colour'):gsub('colou?r', 'c')",
+        "('f(a(b)c)d'):match('%b()')",
+        "('THE (quick) fox'):find('%f[%a]%a+%f[%A]', 5)",
+        "('hello'):match('()ll()')",
+        "('abcabc'):match('(abc)%1')",
+        "('x'):match('(x')",
+        "('x'):match('x)')",
+        "('x'):match('%')",
+        "('x'):match('[x')",
+        "('x'):match('%1')",
+        "('x'):match('%f')",
+        "('x'):match('%b')",
+        // gsub: strings with captures, functions, tables, counts, anchors
+        "('hello world'):gsub('o', '0')",
+        "('hello world'):gsub('(%w+)', '<%1>')",
+        "('abc'):gsub('', '-')",
+        "('abc'):gsub('%w', '%0%0')",
+        "('abc'):gsub('b', '%%')",
+        "('abc'):gsub('b', '%2')",
+        "('abc'):gsub('b', '%x')",
+        "('a b c'):gsub('%w', {a = 'A', b = false})",
+        "('a b c'):gsub('%w', function(c) if c ~= 'b' then return c:upper() end end)",
+        "('a b c'):gsub('%w', function() return {} end)",
+        "('aaa'):gsub('a', 'b', 2)",
+        "('aaa'):gsub('^a', 'b')",
+        "('hello'):gsub('()l', '%1')",
+        "('abc'):gsub('b', 5)",
+        // gmatch: captures, positions, empty matches, a start
+        "each('k=v, x=y', '(%w+)=(%w+)')",
+        "each('abc', '()(.)')",
+        "each('abc', '')",
+        "each('one two three', '%a+', 5)",
+        "each('a,,b', '([^,]*)')",
+        // rep and move as before
+        "('ab'):rep(3, ',')",
+        "('ab'):rep(0)",
+        "(''):rep(5)",
+        "table.concat(table.move({1, 2, 3}, 1, 3, 2), ',')",
+        "table.concat(table.move({1, 2, 3}, 2, 1, 1), ',')",
+    };
+    for (const char* expression : expressions) {
+        SCOPED_TRACE(expression);
+        const std::string expected = evaluate(stock, expression);
+        EXPECT_EQ(evaluate(env->state(), expression), expected);
+    }
+    lua_close(stock);
+}
+
 }  // namespace
 }  // namespace kestrow::app::testing

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -239,6 +240,98 @@ TEST_F(LuaScriptProxyTest, ARunawayCallIntoAScriptIsStopped) {
     } catch (const ScriptError& e) {
         EXPECT_TRUE(LuaEnv::IsBudgetStop(e.what())) << e.what();
     }
+}
+
+// Runaway scripts on the proxy's own budgets, wherever the host enters the runtime: each is stopped
+// with the budget's error (its instruction count standing for the time), or, for a finalizer,
+// refused before it can exist, since Lua runs finalizers with the budget's hook off.
+TEST_F(LuaScriptProxyTest, RunawayScriptsAreStoppedWhereverTheyRun) {
+    const auto inTable = [&](const char* body) {
+        try {
+            ScriptTable table = proxy->CreateTable("Runaway", body);
+            return std::string("finished");
+        } catch (const ScriptError& e) {
+            return std::string(e.what());
+        }
+    };
+    const auto patchBody = [&](const char* body) {
+        errors.clear();
+        proxy->Env()->RunChunk(
+            std::string("HotPatch.Install('LuaScriptProxy', 'IsReady', function(self) ") + body + " end)",
+            "x");
+        const bool ready = proxy->IsReady();  // the host body answers once the patch is stopped
+        proxy->Env()->RunChunk("HotPatch.Remove('LuaScriptProxy', 'IsReady')", "x");
+        return (ready ? "host body, " : "patched, ") + (errors.empty() ? std::string() : errors.back());
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string()> run;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"a patch body that loops", [&] { return patchBody("while true do end"); },
+         "instruction budget exceeded"},
+        {"a patch body that swallows the stop",
+         [&] { return patchBody("while true do pcall(function() while true do end end) end"); },
+         "instruction budget exceeded"},
+        {"a table chunk that loops", [&] { return inTable("while true do end"); },
+         "instruction budget exceeded"},
+        {"a backtracking find in a table chunk",
+         [&] { return inTable("string.find(string.rep('a', 60), string.rep('a*', 20) .. 'b')"); },
+         "instruction budget exceeded"},
+        {"backtracking gsub in a loop that swallows the stop",
+         [&] {
+             return inTable("for i = 1, 1e9 do pcall(string.gsub, string.rep('a', 5000), '.-.-.-b', '') end");
+         },
+         "instruction budget exceeded"},
+        {"a C loop over an empty text", [&] { return inTable("x = #string.rep('', 1 << 60)"); }, "finished"},
+        {"a C loop over a huge range", [&] { return inTable("table.move({}, 1, 1 << 60, 2)"); },
+         "instruction budget exceeded"},
+        {"a callback handed to the host that loops",
+         [&] {
+             errors.clear();
+             proxy->Env()->RunChunk("LuaHelper.GetByteAsset('Any/Path', function() while true do end end)",
+                                    "x");
+             ScriptLoadResult nothing;
+             assets->Complete(&nothing, assets->pending.size() - 1);
+             return errors.empty() ? std::string("no error") : errors.back();
+         },
+         "instruction budget exceeded"},
+        {"a globals metatable whose __index loops, read by the host",
+         [&] {
+             proxy->Env()->RunChunk("setmetatable(_G, {__index = function() while true do end end})", "x");
+             ScriptTable table = proxy->CreateTable("Reader", "");
+             const bool found = table.HasFunction("OnInit");
+             proxy->Env()->RunChunk("setmetatable(_G, nil)", "x");
+             return std::string(found ? "found" : "finished");
+         },
+         "finished"},
+        {"a finalizer that loops, collected now",
+         [&] {
+             return inTable("setmetatable({}, {__gc = function() while true do end end}) collectgarbage()");
+         },
+         "scripts may not set finalizers"},
+        {"a finalizer added to a built-in module's values",
+         [&] {
+             return inTable("getmetatable(require('lpeg').P(1)).__gc = function() while true do end end");
+         },
+         "attempt to index a string value"},
+        {"a finalizer added to the JSON module's tables",
+         [&] { return inTable("getmetatable(require('rapidjson').array()).__gc = function() end"); },
+         "attempt to index a string value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string got = c.run();
+        EXPECT_NE(got.find(c.want), std::string::npos) << got;
+    }
+    // A finalizer left for the state's close: refused the same way, so closing the runtime at the
+    // exit cannot hang.
+    EXPECT_NE(inTable("keep = setmetatable({}, {__gc = function() while true do end end})")
+                  .find("scripts may not set finalizers"),
+              std::string::npos);
+    proxy->OnDestroy();
+    EXPECT_EQ(proxy->Env(), nullptr);
 }
 
 TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
