@@ -43,6 +43,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
 #include "framework/log/LogComponent.h"
@@ -1591,26 +1592,59 @@ TEST_F(HallTourTest, AWorldLinesMenuAsksItsSenderAsAFriendOrBlocksThem) {
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
-// The reward look-up's rank list pages by its groups: the sample's fit one page, so a drag along it
-// springs back to where it rested and the pager stays on the first page.
-TEST_F(HallTourTest, TheRewardRanksListDraggedSpringsBackToItsFirstPage) {
+// The reward look-up's rank list pages by its groups, five to a page: the page buttons turn it with
+// an eased scroll, each only where a page lies that way, and a drag that ends far enough along
+// turns it too.
+TEST_F(HallTourTest, TheRewardRanksPagerTurnsByItsButtonsAndByADrag) {
     ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
     const auto* ranks = At<ui::PageScroll2>("LookupRewardView/Groups");
     const auto* content = At<engine::ui::RectTransform>("LookupRewardView/Groups/Content");
     ASSERT_TRUE(ranks != nullptr && content != nullptr);
-    const engine::Vector2 rest = [&] {
+    const auto position = [&] {
         const app::Client::CurrentScope current(loopback.client());
-        return content->anchoredPosition();
-    }();
-    ASSERT_TRUE(loopback.Drag("LookupRewardView/Groups", {0.0f, 400.0f}));
-    EXPECT_TRUE(loopback.Until([&] {
+        return content->anchoredPosition().y;
+    };
+    const auto page = [&] {
         const app::Client::CurrentScope current(loopback.client());
-        return !ranks->scrolling() && (content->anchoredPosition() - rest).magnitude() < 0.5f;
-    })) << "the list stays where the finger left it";
+        return ranks->currentPage();
+    };
+    const auto settled = [&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return !ranks->scrolling();
+    };
     {
         const app::Client::CurrentScope current(loopback.client());
-        EXPECT_EQ(ranks->currentPage(), 0);
+        ASSERT_EQ(ranks->pageCount(), 2) << "the sample's eight groups";
     }
+    const float first = position();
+    EXPECT_EQ(page(), 0);
+    const auto interactable = [&](std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* button = Find(path);
+        const auto* control = button != nullptr ? button->GetComponent<engine::ui::Selectable>() : nullptr;
+        return control != nullptr && control->IsInteractable();
+    };
+    EXPECT_FALSE(interactable("LookupRewardView/BtnPrePage")) << "no page before the first";
+    EXPECT_TRUE(interactable("LookupRewardView/BtnNextPage"));
+
+    ASSERT_EQ(Press("LookupRewardView/BtnNextPage"), "");
+    EXPECT_EQ(page(), 1);
+    ASSERT_TRUE(loopback.Until(settled));
+    const float second = position();
+    EXPECT_GT(second, first + 100.0f) << "the list scrolled to its second page";
+    loopback.Picture("tour-lookup-reward-page-2");
+    EXPECT_FALSE(interactable("LookupRewardView/BtnNextPage")) << "no page after the last";
+    EXPECT_TRUE(interactable("LookupRewardView/BtnPrePage"));
+
+    ASSERT_EQ(Press("LookupRewardView/BtnPrePage"), "");
+    EXPECT_EQ(page(), 0);
+    ASSERT_TRUE(loopback.Until(settled));
+    EXPECT_NEAR(position(), first, 0.5f);
+
+    // A drag up the list that ends past the sensitivity turns to the next page.
+    ASSERT_TRUE(loopback.Drag("LookupRewardView/Groups", {0.0f, 400.0f}));
+    ASSERT_TRUE(loopback.Until([&] { return settled() && page() == 1; })) << "the drag turned no page";
+    EXPECT_NEAR(position(), second, 0.5f);
     EXPECT_EQ(Showing("LookupRewardView/Groups/Content"), "");
     EXPECT_TRUE(BackHome());
 }
