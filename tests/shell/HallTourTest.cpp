@@ -139,8 +139,9 @@ const TourStop kTour[] = {
     {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "LevelPanel/NextLevel/Name", {kBack}},
     {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
     // The track opens at the player's rank, so the level below it is in sight: its mission's
-    // bundle comes in the reward dialog's large layout, in front of the track.
-    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive"}, "RewardDialog",
+    // bundle comes in the reward dialog's large layout, in front of the track (that level opens no
+    // function, so its missions are the list without unlocks).
+    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NoFunctionMissions/BtnReceive"}, "RewardDialog",
                           "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NavigationView/BtnBack"},
     // A milestone of hero exp lets the player pick the hero.
     {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
