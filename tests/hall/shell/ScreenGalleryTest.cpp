@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -296,6 +297,9 @@ struct GalleryLanguage {
     const char* systemLanguage;
     const char* suffix;
 };
+void PrintTo(const GalleryLanguage& language, std::ostream* out) {
+    *out << language.systemLanguage;
+}
 
 class ScreenGalleryTest : public ::testing::TestWithParam<GalleryLanguage> {
 protected:
