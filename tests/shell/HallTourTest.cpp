@@ -28,6 +28,7 @@
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
+#include "data/account/MainPlayerLevelData.h"
 #include "data/base/AccountFaces.h"
 #include "data/goods/AccessoryData.h"
 #include "diagnostics/Logger.h"
@@ -1591,6 +1592,19 @@ TEST_F(HallTourTest, AWorldLinesMenuAsksItsSenderAsAFriendOrBlocksThem) {
     })) << "the sender is not blocked";
     EXPECT_FALSE(Present("PopupMenu"));
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
+}
+
+// Home marks an entry whose function is still locked: the sample player, a level below the event's,
+// finds the event entry dimmed, marked and not pressable.
+TEST_F(HallTourTest, HomesEventEntryShowsLockedBelowItsLevel) {
+    EXPECT_TRUE(Present("HomeView/BtnActivity/Lock"));
+    const app::Client::CurrentScope current(loopback.client());
+    const engine::GameObject* entry = Find("HomeView/BtnActivity");
+    ASSERT_NE(entry, nullptr);
+    const auto* control = entry->GetComponent<engine::ui::Selectable>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->IsInteractable());
+    EXPECT_TRUE(data::LockFunctionData::isActivityLocked());
 }
 
 // The reward look-up's rank list pages by its groups, five to a page: the page buttons turn it with
