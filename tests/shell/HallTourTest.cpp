@@ -228,7 +228,8 @@ protected:
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
                         .serve = std::move(serve),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
-                        .desktopDevice = true});
+                        .desktopDevice = true,
+                        .systemLanguage = systemLanguage});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
@@ -239,6 +240,11 @@ protected:
         ASSERT_EQ(engine::Screen::width(), engine::ScreenInfo{}.width);
         ASSERT_EQ(engine::Screen::height(), engine::ScreenInfo{}.height);
     }
+
+    // The device's system language, which picks the client's (English when empty), and the suffix
+    // of the tour's pictures in it.
+    std::string systemLanguage;
+    std::string pictureSuffix;
 
     std::string Top() {
         auto* stack = loopback.registry().GetProxy<framework::StackProxy>();
@@ -385,7 +391,7 @@ protected:
                 EXPECT_TRUE(IsCovered(stop.beneath))
                     << stop.beneath << " took a press beneath " << stop.screen;
             }
-            loopback.Picture(std::string("tour-") + stop.stop);
+            loopback.Picture(std::string("tour-") + stop.stop + pictureSuffix);
             for (const char* press : stop.leave) {
                 EXPECT_EQ(Press(press), "");
             }
@@ -554,6 +560,25 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
         Visit(stop);
         ASSERT_TRUE(BackHome()) << "stuck on " << Top();
         EXPECT_TRUE(loopback.Shown("Navigation"));
+    }
+}
+
+// The same tour in French: every stop opens, shows its data and closes by the same presses, its
+// pictures "tour-<stop>-FR".
+class HallTourInFrenchTest : public HallPressesTest {
+protected:
+    void SetUp() override {
+        systemLanguage = "French";
+        pictureSuffix = "-FR";
+        Enter("spare-guns");
+    }
+};
+
+TEST_F(HallTourInFrenchTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
+    for (const TourStop& stop : kTour) {
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
     }
 }
 
