@@ -44,14 +44,12 @@ std::optional<TimedKey> ParseTimedKey(std::string_view text) {
     if (!key || *key == engine::KeyCode::None) {
         return std::nullopt;
     }
-    return TimedKey{*key, timed->seconds};
+    return TimedKey{*key, timed->seconds, timed->from};
 }
 
 void RunKeys::SetKeys(std::vector<TimedKey> keys) {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const TimedKey& a, const TimedKey& b) { return a.seconds < b.seconds; });
     m_keys = std::move(keys);
-    m_next = 0;
+    m_pressed.assign(m_keys.size(), false);
 }
 
 void RunKeys::Update() {
@@ -61,11 +59,16 @@ void RunKeys::Update() {
     }
     m_down.clear();
     const double now = engine::Time::realtimeSinceStartupAsDouble();
-    while (m_next < m_keys.size() && m_keys[m_next].seconds <= now) {
-        const engine::KeyCode key = m_keys[m_next++].key;
-        input.PressKey(key);
-        m_down.push_back(key);
-        engine::LogInfo(fmt::format("run: key {} at {:.1f} s", engine::KeyCodeName(key), now));
+    m_anchors.Step(now);
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        const auto due = m_anchors.DueAt(m_keys[i].from, m_keys[i].seconds);
+        if (m_pressed[i] || !due || now < *due) {
+            continue;
+        }
+        m_pressed[i] = true;
+        input.PressKey(m_keys[i].key);
+        m_down.push_back(m_keys[i].key);
+        engine::LogInfo(fmt::format("run: key {} at {:.1f} s", engine::KeyCodeName(m_keys[i].key), now));
     }
 }
 

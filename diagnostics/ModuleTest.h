@@ -13,31 +13,31 @@
 #include <vector>
 
 #include "app/base/GameStates.h"
+#include "app/modules/RunPresses.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::app {
 
-// The run driver's timed key: "NAME@SECONDS" with a key code's name.
-struct TimedKey {
-    engine::KeyCode key = engine::KeyCode::None;
-    double seconds = 0.0;
-};
-// Nothing for a bad time or a name that is no key code.
+// The run driver's timed key: "NAME@TIME" with a key code's name and a press's time ("S",
+// "battle+S", "home+S"). Nothing for a bad time or a name that is no key code.
 std::optional<TimedKey> ParseTimedKey(std::string_view text);
 
 // Presses each key at its run time and lets it go the next frame.
 class RunKeys final : public engine::Component {
 public:
     void SetKeys(std::vector<TimedKey> keys);
+    // What "battle+S" and "home+S" times count from.
+    RunAnchors& anchors() { return m_anchors; }
 
 protected:
     void Update() override;
 
 private:
-    std::vector<TimedKey> m_keys;  // in time order
-    std::size_t m_next = 0;
+    std::vector<TimedKey> m_keys;
+    std::vector<bool> m_pressed;
+    RunAnchors m_anchors;
     std::vector<engine::KeyCode> m_down;
 };
 

@@ -307,11 +307,13 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     }
 #if KESTROW_DEVELOPER_TOOLS
     if (m_startup->settings.keyboardHarness || !m_startup->settings.keys.empty()) {
-        std::vector<TimedKey> keys;
-        for (const auto& [key, seconds] : m_startup->settings.keys) {
-            keys.push_back(TimedKey{key, seconds});
-        }
-        entry.AddComponent<RunKeys>().SetKeys(std::move(keys));
+        auto& keys = entry.AddComponent<RunKeys>();
+        keys.SetKeys(m_startup->settings.keys);
+        keys.anchors().SetInBattle([states = entry.GetComponent<GameManager>()->states()] {
+            const auto live = states.lock();
+            return live != nullptr && live->isInBattle();
+        });
+        keys.anchors().SetAtHome([context = m_registry->context()] { return HomeShowsAlone(context); });
         entry.AddComponent<ModuleTest>().SetContext(m_registry->context(),
                                                     entry.GetComponent<GameManager>()->states());
     }

@@ -21,6 +21,7 @@
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "ui/Fade.h"
+#include "ui/widgets/JumpingNumber.h"
 
 namespace kestrow::app {
 namespace {
@@ -62,6 +63,16 @@ bool PictureTextsFilled(const engine::GameObject& root) {
 bool PictureFading() {
     for (const ui::Fade* fade : engine::Object::FindObjectsOfType<ui::Fade>()) {
         if (fade->gameObject().activeInHierarchy() && fade->isFading()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A shown number is still counting to its value: its picture would catch a figure on the way.
+bool PictureCounting() {
+    for (const ui::JumpingNumber* number : engine::Object::FindObjectsOfType<ui::JumpingNumber>()) {
+        if (number->gameObject().activeInHierarchy() && number->jumping) {
             return true;
         }
     }
@@ -188,7 +199,8 @@ void RunPictures::Update() {
     for (auto it = m_wanted.begin(); it != m_wanted.end();) {
         Wanted& wanted = *it;
         wanted.drawnFrames = InFront(wanted.what) ? wanted.drawnFrames + 1 : 0;
-        if (wanted.drawnFrames > kDrawnFrames && (!PictureFading() || wanted.drawnFrames > kFadeFrames)) {
+        if (wanted.drawnFrames > kDrawnFrames && (!PictureFading() || wanted.drawnFrames > kFadeFrames) &&
+            (!PictureCounting() || wanted.drawnFrames > kCountFrames)) {
             Write(wanted.what);
             it = m_wanted.erase(it);
             continue;

@@ -30,6 +30,9 @@ public:
     // Frames a drawn screen waits for the fades in front (a screen's, the top bar's) to end; one
     // that fades for longer is pictured as it is then.
     static constexpr int kFadeFrames = 30;
+    // Frames a drawn screen waits for its counting numbers (a reward's amounts) to reach their
+    // values.
+    static constexpr int kCountFrames = 120;
 
     ~RunPictures() override;
 

@@ -103,7 +103,7 @@ struct StartupSettings {
     bool playSkills = false;
     // Timed keys for the keyboard test harness (developer builds place it only when some are
     // given, or when asked for): each key code is pressed at its run time.
-    std::vector<std::pair<engine::KeyCode, double>> keys;
+    std::vector<TimedKey> keys;
     bool keyboardHarness = false;
 };
 

@@ -121,9 +121,14 @@ TaskPtr OwnAccount(StartupRun&) {
     return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
+// The match reads the battle session's flags, made a step before it.
 TaskPtr Matchmaking(StartupRun&) {
     GameManager* manager = GameManager::instance();
-    return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+    auto match =
+        std::make_shared<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+    match->SetBattleLoginFlags(TheRegistry().GetProxyHandle<battle::GamePlayLoginProxy>());
+    TheRegistry().RegisterProxy<battle::MatchProxy>(std::move(match));
+    return nullptr;
 }
 
 // The testers' overlay beside the loading screen, fed from this client's registry; a content
@@ -388,12 +393,7 @@ TaskPtr ActionLogStep(StartupRun& run) {
 }
 
 TaskPtr BattleLogin(StartupRun& run) {
-    auto session = std::make_shared<battle::GamePlayLoginProxy>(run.game().states());
-    if (auto* match = TheRegistry().GetProxy<battle::MatchProxy>()) {
-        match->SetBattleLoginFlags(session);
-    }
-    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(std::move(session));
-    return nullptr;
+    return Register<battle::GamePlayLoginProxy>(run.game().states());
 }
 
 // The hall's battle results, for the whole run: they change the own account through its proxy.
@@ -777,9 +777,6 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
     {Phase::Prepare, "login proxy", 0, &Login},
-    {Phase::Prepare, "own-account proxy", 0, &OwnAccount},
-    {Phase::Prepare, "season proxy", 0, [](StartupRun&) { return Register<hall::SeasonProxy>(); }},
-    {Phase::Prepare, "metal-quota proxy", 0, [](StartupRun&) { return Register<hall::ChallengeProxy>(); }},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.
@@ -803,22 +800,24 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
     {Phase::Resources, "remote images", 0,
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
+    // Made after the hot patches, so a patch of their constructors applies.
+    {Phase::Resources, "battle session proxy", 0, &BattleLogin},
+    {Phase::Resources, "battle result proxy", 0, &BattleResult},
+    {Phase::Resources, "season proxy", 0, [](StartupRun&) { return Register<hall::SeasonProxy>(); }},
+    {Phase::Resources, "metal-quota proxy", 0, [](StartupRun&) { return Register<hall::ChallengeProxy>(); }},
+    {Phase::Resources, "own-account proxy", 0, &OwnAccount},
+    {Phase::Resources, "match proxy", 0, &Matchmaking},
 #if KESTROW_DEVELOPER_TOOLS
     {Phase::Resources, "cheat command proxy", 0,
      [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
-    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy; the
-    // logic modules.
-    {Phase::Resources, "match proxy", 0, &Matchmaking},
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "red-dot module", 0, &LogicModule<Modules::Reddot>},
+    {Phase::Resources, "state log module", 0, &LogicModule<Modules::GameStateLog>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "event action module", 0, &LogicModule<Modules::EventAction>},
     {Phase::Resources, "tutorial request module", 0, &LogicModule<Modules::EventForProxy>},
-    {Phase::Resources, "battle session proxy", 0, &BattleLogin},
-    {Phase::Resources, "battle result proxy", 0, &BattleResult},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
-    {Phase::Resources, "state log module", 0, &LogicModule<Modules::GameStateLog>},
 #if KESTROW_DEVELOPER_TOOLS
     {Phase::Resources, "robot debug module", 0, &LogicModule<Modules::RobotDebug>},
 #endif

@@ -23,6 +23,7 @@
 #include "app/assets/ResourcesController.h"
 #include "config/table/TableManager.h"
 #include "diagnostics/ModuleTest.h"
+#include "diagnostics/VersionInfo.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
 #include "engine/Clock.h"
@@ -62,7 +63,8 @@ struct Options {
     std::filesystem::path snapshots;
     bool playFight = false;
     bool playSkills = false;
-    std::vector<std::pair<engine::KeyCode, double>> keys;
+    std::optional<bool> versionOverlay;
+    std::vector<app::TimedKey> keys;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -284,15 +286,24 @@ constexpr Option kOptions[] = {
 #if KESTROW_DEVELOPER_TOOLS
     {"--key", "", "NAME@SECONDS",
      "at that run time press the key of that key code name (Alpha3, K...) for the keyboard test harness; "
-     "repeatable",
+     "SECONDS as --press counts them (battle+S, home+S); repeatable",
      [](Options& o, std::string_view v) {
          const auto key = app::ParseTimedKey(v);
          if (key) {
-             o.keys.emplace_back(key->key, key->seconds);
+             o.keys.push_back(*key);
          }
          return key.has_value();
      }},
 #endif
+    {"--version-overlay", "", "on|off",
+     "store the switch that shows the testers' version overlay (the local configuration must allow it)",
+     [](Options& o, std::string_view v) {
+         if (v == "on" || v == "off") {
+             o.versionOverlay = v == "on";
+             return true;
+         }
+         return false;
+     }},
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
          const auto n = ParseNumber<std::int64_t>(v);
@@ -625,6 +636,11 @@ int main(int argc, char** argv) {
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
     engine::Engine& engine = client.engine();
     engine.SetTargetFrameRate(options->fps);
+    if (options->versionOverlay) {
+        engine.preferences().SetInt(diagnostics::VersionInfo::kStoredSwitch,
+                                    *options->versionOverlay ? 1 : 0);
+        engine.preferences().Save();
+    }
     auto& root = engine::GameObject::Create("Kestrow");
     root.AddComponent<QuitOnSignal>();
 

@@ -20,7 +20,7 @@ Four kinds of names are followed to where they must exist:
     UI sounds.
 Beyond names, the content must fit the code that reads it: every component type of a template is
 one the code registers; every node a gun's clip animates is in the gun's battle model; every dan
-a hero's skill group waits for is a season dan.
+a hero's skill group waits for is a season dan; a level's unlocks open at that level.
 Each missing name is one line saying what is missing, where it must be and who names it.
 """
 import argparse
@@ -446,6 +446,23 @@ def dan_problems(content):
     return problems
 
 
+def unlock_level_problems(content):
+    """A level row lists the functions that open at its level, as the function table has them."""
+    functions = rows_by_id(content, "TableFunctionUnlock")
+    problems = []
+    for row in rows_by_id(content, "TablePlayerLevel").values():
+        for fid in row.get("functionUnlock") or []:
+            function = functions.get(fid)
+            if function is None:
+                problems.append(f"function {fid}: no row in tables/TableFunctionUnlock.json "
+                                f"(named by tables/TablePlayerLevel.json row {row.get('id')} functionUnlock)")
+            elif function.get("conditionType") == 1 and function.get("conditionValue") != row.get("level"):
+                problems.append(f"function {fid}: opens at level {function.get('conditionValue')}, not at "
+                                f"level {row.get('level')} (tables/TablePlayerLevel.json row {row.get('id')} "
+                                f"functionUnlock)")
+    return problems
+
+
 def check(content):
     needs = Needs()
     template_names(content, needs)
@@ -490,6 +507,7 @@ def check(content):
             problems.append(f"component type {kind}: registered by no code (named by {where})")
     problems += gun_clip_problems(content)
     problems += dan_problems(content)
+    problems += unlock_level_problems(content)
     for path, where in sorted(needs.template.items()):
         if not template_exists(content, path):
             problems.append(f"template {path}: no {path}.json in the content (named by {where})")

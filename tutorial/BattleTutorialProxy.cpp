@@ -824,10 +824,9 @@ void BattleTutorialProxy::OnGameStateChange(const framework::Body& previous) {
     if (m_tutorialObjNode) {
         m_tutorialObjNode->tutorialHandler().GameStateChanged();
     }
+    // The step list is a script's: nothing here reads its file.
     if (state != app::GameStateId::Gameplay) {
         ClearStepTutorial();
-    } else if (m_canEnterTutorialTip == CanEnterTutorialTip::CanEnter) {
-        LoadStepTutorial();
     }
 }
 
@@ -922,24 +921,6 @@ void BattleTutorialProxy::SendKeyStepsTo_Server(const std::vector<std::int32_t>&
 ITutorialOperationHost* BattleTutorialProxy::operationHost() {
     KESTROW_PATCHABLE(BattleTutorialProxy, operationHost);
     return this;
-}
-
-void BattleTutorialProxy::LoadStepTutorial() {
-    if (!m_setup.loader || m_setup.closeTutorialTip || m_tutorial) {
-        return;
-    }
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    m_setup.loader->LoadText(std::string(steps::TutorialObject::PATH),
-                             [weak](std::optional<std::string> text) {
-                                 auto alive = weak.lock();
-                                 if (!alive || !text) {
-                                     return;  // no step list in this content: nothing runs
-                                 }
-                                 auto& driver = static_cast<BattleTutorialProxy&>(*alive);
-                                 if (driver.CurrentState() == app::GameStateId::Gameplay) {
-                                     driver.SetStepTutorial(*text);
-                                 }
-                             });
 }
 
 void BattleTutorialProxy::RunStepTutorial() {

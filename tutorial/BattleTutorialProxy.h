@@ -133,8 +133,7 @@ public:
     void UseTipGraph(std::unique_ptr<TutorialObjectNode> graph);
 
     // --- the step-based tutorial ---
-    // The running step list, or null: read from its file on entering a teaching battle, or set by
-    // a script; dropped when the battle is left.
+    // The running step list, or null: set by a script; dropped when the battle is left.
     steps::TutorialObject* tutorial() const;
     // Reads a step list (its text form) and runs it from the next update; false, keeping the
     // running one, for a list that does not read (logged with the reader's error).
@@ -203,7 +202,6 @@ private:
     bool m_getKeyStepReply = false;
     bool m_teachBattleEndSent = false;
     mutable int m_maxCanvasSortingOrder = -2147483648;
-    void LoadStepTutorial();
     void RunStepTutorial();
     std::unique_ptr<steps::TutorialObject> m_tutorial;
     // The step tutorial runs the driver's update after each step; it is not run again inside it,

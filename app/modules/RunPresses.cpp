@@ -381,14 +381,27 @@ void RunPresses::Report(const std::string& line) const {
     }
 }
 
-std::optional<double> RunPresses::DueAt(const TimedPress& press) const {
-    const std::optional<double> from = press.from == TimedPress::From::Start    ? std::optional<double>(0.0)
-                                       : press.from == TimedPress::From::Battle ? m_battleStart
-                                                                                : m_homeStart;
-    if (!from) {
+void RunAnchors::Step(double now) {
+    if (!m_battleStart && m_inBattle && m_inBattle()) {
+        m_battleStart = now;
+    }
+    if (!m_homeStart && m_atHome && m_atHome()) {
+        m_homeStart = now;
+    }
+}
+
+std::optional<double> RunAnchors::DueAt(TimedPress::From from, double seconds) const {
+    const std::optional<double> start = from == TimedPress::From::Start    ? std::optional<double>(0.0)
+                                        : from == TimedPress::From::Battle ? m_battleStart
+                                                                           : m_homeStart;
+    if (!start) {
         return std::nullopt;
     }
-    return *from + press.seconds;
+    return *start + seconds;
+}
+
+std::optional<double> RunPresses::DueAt(const TimedPress& press) const {
+    return m_anchors.DueAt(press.from, press.seconds);
 }
 
 std::optional<PressCheck> RunPresses::Target(const TimedPress& press, const PressCheck& check, double now) {
@@ -468,12 +481,7 @@ bool RunPresses::StepTyping(double now) {
 
 void RunPresses::Update() {
     const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (!m_battleStart && m_inBattle && m_inBattle()) {
-        m_battleStart = now;
-    }
-    if (!m_homeStart && m_atHome && m_atHome()) {
-        m_homeStart = now;
-    }
+    m_anchors.Step(now);
     if (m_refused) {
         return;
     }

@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 namespace kestrow::app {
@@ -29,6 +31,31 @@ struct TimedPress {
     From from = From::Start;
     // Typed into the pressed text field once it is focused; nothing when empty.
     std::string typed{};
+};
+
+// The keyboard test harness's timed key (developer builds): a key code at a run time that counts
+// as a press's does.
+struct TimedKey {
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = 0.0;
+    TimedPress::From from = TimedPress::From::Start;
+};
+
+// When the run first met what its times count from: the battle state, home showing alone.
+class RunAnchors {
+public:
+    void SetInBattle(std::function<bool()> inBattle) { m_inBattle = std::move(inBattle); }
+    void SetAtHome(std::function<bool()> atHome) { m_atHome = std::move(atHome); }
+    // Notes the anchors met by `now`; called once a frame before the due times are read.
+    void Step(double now);
+    // The run time a thing timed `seconds` after `from` is due at; none while its anchor is unmet.
+    std::optional<double> DueAt(TimedPress::From from, double seconds) const;
+
+private:
+    std::function<bool()> m_inBattle;
+    std::optional<double> m_battleStart;
+    std::function<bool()> m_atHome;
+    std::optional<double> m_homeStart;
 };
 
 struct TimedDrag {
@@ -73,9 +100,9 @@ public:
     void SetPresses(std::vector<TimedPress> presses);
     void SetDrags(std::vector<TimedDrag> drags);
     // Whether the run is in the battle state now; "battle+S" times wait for it.
-    void SetInBattle(std::function<bool()> inBattle) { m_inBattle = std::move(inBattle); }
+    void SetInBattle(std::function<bool()> inBattle) { m_anchors.SetInBattle(std::move(inBattle)); }
     // Whether home shows alone now; "home+S" times wait for it.
-    void SetAtHome(std::function<bool()> atHome) { m_atHome = std::move(atHome); }
+    void SetAtHome(std::function<bool()> atHome) { m_anchors.SetAtHome(std::move(atHome)); }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // Called once with "cannot press PATH: REASON" when a press is refused; the run then quits.
     void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
@@ -116,10 +143,7 @@ private:
     std::vector<TimedDrag> m_drags;
     std::vector<bool> m_dragStarted;
     std::vector<ActiveDrag> m_active;
-    std::function<bool()> m_inBattle;
-    std::optional<double> m_battleStart;
-    std::function<bool()> m_atHome;
-    std::optional<double> m_homeStart;
+    RunAnchors m_anchors;
     bool m_touching = false;
     engine::Vector2 m_at;
     struct PendingTyping {

@@ -25,6 +25,14 @@ const std::string& ProfessionNewView::professionType() const {
     return m_professionType;
 }
 
+std::optional<app::PathValue> ProfessionNewView::TryGetFieldPathValue(std::string_view path) const {
+    KESTROW_PATCHABLE(ProfessionNewView, TryGetFieldPathValue, path);
+    if (path == "professionType") {
+        return app::PathValue{app::PathValue::Kind::String, m_professionType};
+    }
+    return std::nullopt;
+}
+
 const data::ProfessionData* ProfessionNewView::prof() const {
     KESTROW_PATCHABLE(ProfessionNewView, prof);
     const data::IProfessionStore* store = data::ProfessionStore();

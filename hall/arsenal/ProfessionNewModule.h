@@ -4,9 +4,12 @@
 // closes it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/modules/View.h"
+#include "app/text/LT.h"
 #include "engine/Handle.h"
 #include "engine/NotCopied.h"
 #include "framework/base/Body.h"
@@ -38,6 +41,9 @@ public:
     const std::string& professionType() const;
     // The profession store's profession of profID, or null.
     const data::ProfessionData* prof() const;
+    // Its keyed texts name the profession as "{professionType}".
+    std::optional<app::PathValue> TryGetFieldPathValue(std::string_view path) const override;
+    KESTROW_BASE_CALL(app::View, TryGetFieldPathValue)
 
 protected:
     void OnRefresh() override;

@@ -242,6 +242,10 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("danName", &SeasonRewardsView::danName);
     types.Add<MilitaryLevelupView>("MilitaryLevelupView")
         .Field("levelName", &MilitaryLevelupView::levelName)
+        .Field("stars", &MilitaryLevelupView::stars)
+        .Field("levelImage", &MilitaryLevelupView::levelImage)
+        .Field("curLevelName", &MilitaryLevelupView::curLevelName)
+        .Field("unlockDes", &MilitaryLevelupView::unlockDes)
         .Field("lastLevelName", &MilitaryLevelupView::lastLevelName);
     types.Add<PlayerMilitaryRankView>("PlayerMilitaryRankView")
         .Field("panel", &PlayerMilitaryRankView::panel)

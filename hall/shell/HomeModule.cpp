@@ -101,6 +101,9 @@ void HomeView::OnRefresh() {
     SetShown(missionObj, !data::LockFunctionData::isMissionLocked());
     SetShown(loginBonusObj, !data::LockFunctionData::isLoginBonusLocked());
     SetShown(rankObj, !data::LockFunctionData::isRankLocked());
+    if (LockButtonView* lock = activityLock.Get()) {
+        lock->SetLockButton(data::LockFunctionData::isActivityLocked());
+    }
 
     const data::ISignInBonuses* bonuses = data::SignInBonuses();
     const data::SevenDaysBonusData* sevenDays = bonuses != nullptr ? &bonuses->sevenDaysBonus() : nullptr;

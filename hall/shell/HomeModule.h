@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
+#include "hall/shell/FunctionUnlockModule.h"
 #include "hall/shell/OpenModuleChecker.h"
 #include "hall/shell/TutorialMissionItem.h"
 #include "scripting/PatchSlot.h"
@@ -35,6 +36,8 @@ public:
     engine::Handle<engine::GameObject> loginBonusObj;
     engine::Handle<engine::GameObject> sevenDaysBonusObj;
     engine::Handle<engine::GameObject> sevenDaysBonusEffectObj;
+    // The event entry shows as locked until its function opens.
+    engine::Handle<LockButtonView> activityLock;
     engine::Handle<engine::GameObject> professionTagUp;
     engine::Handle<engine::GameObject> storageTagUp;
     engine::Handle<engine::ui::Text> chatTips;

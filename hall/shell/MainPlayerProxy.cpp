@@ -69,10 +69,11 @@ void MainPlayerProxy::OnInit() {
                 }
             }));
     }
-    BuildLevelList();
-    BuildLockFunctions();
+    // The levels read the account's standing through its face: published first.
     auto self = std::static_pointer_cast<MainPlayerProxy>(shared_from_this());
     data::SetOwnAccount(std::static_pointer_cast<const data::IOwnAccount>(self));
+    BuildLevelList();
+    BuildLockFunctions();
     SetLevelUpNotice(std::static_pointer_cast<const ILevelUpNotice>(self));
     app::SetPurse(std::static_pointer_cast<const app::IPurse>(self));
     data::SetMatchPlayerState(std::static_pointer_cast<data::IMatchPlayerState>(self));

@@ -92,6 +92,7 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("loginBonusObj", &HomeView::loginBonusObj)
         .Field("sevenDaysBonusObj", &HomeView::sevenDaysBonusObj)
         .Field("sevenDaysBonusEffectObj", &HomeView::sevenDaysBonusEffectObj)
+        .Field("activityLock", &HomeView::activityLock)
         .Field("professionTagUp", &HomeView::professionTagUp)
         .Field("storageTagUp", &HomeView::storageTagUp)
         .Field("chatTips", &HomeView::chatTips)

@@ -19,9 +19,12 @@ TEST(KeyboardHarnessKeys, KeysAreNamedByTheirCodes) {
         const char* text;
         std::optional<engine::KeyCode> key;
         double seconds;
+        TimedPress::From from = TimedPress::From::Start;
     };
     const Case cases[] = {
         {"Alpha3@12", engine::KeyCode::Alpha3, 12.0},
+        {"F1@home+2", engine::KeyCode::F1, 2.0, TimedPress::From::Home},
+        {"K@battle+0.5", engine::KeyCode::K, 0.5, TimedPress::From::Battle},
         {"K@0.5", engine::KeyCode::K, 0.5},
         {"Escape@0", engine::KeyCode::Escape, 0.0},
         {"alpha3@1", std::nullopt, 0},  // names are exact
@@ -35,6 +38,7 @@ TEST(KeyboardHarnessKeys, KeysAreNamedByTheirCodes) {
         if (key) {
             EXPECT_EQ(key->key, *c.key) << c.text;
             EXPECT_EQ(key->seconds, c.seconds) << c.text;
+            EXPECT_EQ(key->from, c.from) << c.text;
         }
     }
 }
@@ -80,6 +84,35 @@ TEST_F(KeyboardHarnessTest, TheExceptionTestLeavesTheFrameBeforeTheEventTest) {
     harness->eventName.clear();
     Press({engine::KeyCode::Alpha4});
     EXPECT_EQ(events, 1) << "no event name, no event";
+}
+
+// A key timed from home counts its seconds from home first showing, however long the way there.
+TEST_F(KeyboardHarnessTest, AKeyTimedFromHomeWaitsForHome) {
+    std::vector<std::string> pressed;
+    const auto listener = client.engine().logListeners()->AddLogListener(
+        [&pressed](engine::LogSeverity, std::string_view line, std::string_view) {
+            if (line.starts_with("run: key ")) {
+                pressed.emplace_back(line);
+            }
+        });
+    auto& keys = engine::GameObject::Create("Keys").AddComponent<RunKeys>();
+    keys.SetKeys({TimedKey{engine::KeyCode::F2, 0.5, TimedPress::From::Home},
+                  TimedKey{engine::KeyCode::F3, 0.0, TimedPress::From::Start}});
+    bool home = false;
+    keys.anchors().SetAtHome([&home] { return home; });
+    for (int i = 0; i < 10; ++i) {
+        Step(0.1);
+    }
+    ASSERT_EQ(pressed.size(), 1u) << "only the key timed from the start";
+    EXPECT_TRUE(pressed[0].starts_with("run: key F3")) << pressed[0];
+    home = true;
+    Step(0.1);
+    Step(0.3);
+    EXPECT_EQ(pressed.size(), 1u) << "half a second after home, not after the start";
+    Step(0.3);
+    ASSERT_EQ(pressed.size(), 2u);
+    EXPECT_TRUE(pressed[1].starts_with("run: key F2")) << pressed[1];
+    client.engine().logListeners()->RemoveLogListener(listener);
 }
 
 TEST_F(KeyboardHarnessTest, TheBattleResultTestsAreRefusedWhileABattleRuns) {

@@ -28,6 +28,7 @@
 #include "battle/hud/CustomUIData.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
+#include "data/account/MainPlayerLevelData.h"
 #include "data/base/AccountFaces.h"
 #include "data/goods/AccessoryData.h"
 #include "diagnostics/Logger.h"
@@ -43,6 +44,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
 #include "framework/log/LogComponent.h"
@@ -138,8 +140,9 @@ const TourStop kTour[] = {
     {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "LevelPanel/NextLevel/Name", {kBack}},
     {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
     // The track opens at the player's rank, so the level below it is in sight: its mission's
-    // bundle comes in the reward dialog's large layout, in front of the track.
-    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NormalMissions/BtnReceive"}, "RewardDialog",
+    // bundle comes in the reward dialog's large layout, in front of the track (that level opens no
+    // function, so its missions are the list without unlocks).
+    {"rank-level-reward", {"NavigationView/BtnMilitaryRank", "Levels/Rank#19", "NoFunctionMissions/BtnReceive"}, "RewardDialog",
                           "RewardDialogView/List/Content", {"RewardDialogView/OK", kBack}, "NavigationView/BtnBack"},
     // A milestone of hero exp lets the player pick the hero.
     {"rank-bonus-choice", {"NavigationView/SeasonRankBonus", "Milestone/BtnGet"}, "SeasonRankBonus", "ResourceSelector/Choices",
@@ -225,7 +228,8 @@ protected:
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
                         .serve = std::move(serve),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
-                        .desktopDevice = true});
+                        .desktopDevice = true,
+                        .systemLanguage = systemLanguage});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
@@ -236,6 +240,11 @@ protected:
         ASSERT_EQ(engine::Screen::width(), engine::ScreenInfo{}.width);
         ASSERT_EQ(engine::Screen::height(), engine::ScreenInfo{}.height);
     }
+
+    // The device's system language, which picks the client's (English when empty), and the suffix
+    // of the tour's pictures in it.
+    std::string systemLanguage;
+    std::string pictureSuffix;
 
     std::string Top() {
         auto* stack = loopback.registry().GetProxy<framework::StackProxy>();
@@ -384,7 +393,7 @@ protected:
                 EXPECT_TRUE(IsCovered(stop.beneath))
                     << stop.beneath << " took a press beneath " << stop.screen;
             }
-            loopback.Picture(std::string("tour-") + stop.stop);
+            loopback.Picture(std::string("tour-") + stop.stop + pictureSuffix);
             for (const char* press : stop.leave) {
                 EXPECT_EQ(Press(press), "");
             }
@@ -553,6 +562,25 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
         Visit(stop);
         ASSERT_TRUE(BackHome()) << "stuck on " << Top();
         EXPECT_TRUE(loopback.Shown("Navigation"));
+    }
+}
+
+// The same tour in French: every stop opens, shows its data and closes by the same presses, its
+// pictures "tour-<stop>-FR".
+class HallTourInFrenchTest : public HallPressesTest {
+protected:
+    void SetUp() override {
+        systemLanguage = "French";
+        pictureSuffix = "-FR";
+        Enter("spare-guns");
+    }
+};
+
+TEST_F(HallTourInFrenchTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
+    for (const TourStop& stop : kTour) {
+        SCOPED_TRACE(stop.stop);
+        Visit(stop);
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
     }
 }
 
@@ -1593,26 +1621,72 @@ TEST_F(HallTourTest, AWorldLinesMenuAsksItsSenderAsAFriendOrBlocksThem) {
     EXPECT_EQ(Press("ChatView/BtnClose"), "");
 }
 
-// The reward look-up's rank list pages by its groups: the sample's fit one page, so a drag along it
-// springs back to where it rested and the pager stays on the first page.
-TEST_F(HallTourTest, TheRewardRanksListDraggedSpringsBackToItsFirstPage) {
+// Home marks an entry whose function is still locked: the sample player, a level below the event's,
+// finds the event entry dimmed, marked and not pressable.
+TEST_F(HallTourTest, HomesEventEntryShowsLockedBelowItsLevel) {
+    EXPECT_TRUE(Present("HomeView/BtnActivity/Lock"));
+    const app::Client::CurrentScope current(loopback.client());
+    const engine::GameObject* entry = Find("HomeView/BtnActivity");
+    ASSERT_NE(entry, nullptr);
+    const auto* control = entry->GetComponent<engine::ui::Selectable>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_FALSE(control->IsInteractable());
+    EXPECT_TRUE(data::LockFunctionData::isActivityLocked());
+}
+
+// The reward look-up's rank list pages by its groups, five to a page: the page buttons turn it with
+// an eased scroll, each only where a page lies that way, and a drag that ends far enough along
+// turns it too.
+TEST_F(HallTourTest, TheRewardRanksPagerTurnsByItsButtonsAndByADrag) {
     ASSERT_EQ(Press("HomeView/BtnLookupReward"), "");
     const auto* ranks = At<ui::PageScroll2>("LookupRewardView/Groups");
     const auto* content = At<engine::ui::RectTransform>("LookupRewardView/Groups/Content");
     ASSERT_TRUE(ranks != nullptr && content != nullptr);
-    const engine::Vector2 rest = [&] {
+    const auto position = [&] {
         const app::Client::CurrentScope current(loopback.client());
-        return content->anchoredPosition();
-    }();
-    ASSERT_TRUE(loopback.Drag("LookupRewardView/Groups", {0.0f, 400.0f}));
-    EXPECT_TRUE(loopback.Until([&] {
+        return content->anchoredPosition().y;
+    };
+    const auto page = [&] {
         const app::Client::CurrentScope current(loopback.client());
-        return !ranks->scrolling() && (content->anchoredPosition() - rest).magnitude() < 0.5f;
-    })) << "the list stays where the finger left it";
+        return ranks->currentPage();
+    };
+    const auto settled = [&] {
+        const app::Client::CurrentScope current(loopback.client());
+        return !ranks->scrolling();
+    };
     {
         const app::Client::CurrentScope current(loopback.client());
-        EXPECT_EQ(ranks->currentPage(), 0);
+        ASSERT_EQ(ranks->pageCount(), 2) << "the sample's eight groups";
     }
+    const float first = position();
+    EXPECT_EQ(page(), 0);
+    const auto interactable = [&](std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* button = Find(path);
+        const auto* control = button != nullptr ? button->GetComponent<engine::ui::Selectable>() : nullptr;
+        return control != nullptr && control->IsInteractable();
+    };
+    EXPECT_FALSE(interactable("LookupRewardView/BtnPrePage")) << "no page before the first";
+    EXPECT_TRUE(interactable("LookupRewardView/BtnNextPage"));
+
+    ASSERT_EQ(Press("LookupRewardView/BtnNextPage"), "");
+    EXPECT_EQ(page(), 1);
+    ASSERT_TRUE(loopback.Until(settled));
+    const float second = position();
+    EXPECT_GT(second, first + 100.0f) << "the list scrolled to its second page";
+    loopback.Picture("tour-lookup-reward-page-2");
+    EXPECT_FALSE(interactable("LookupRewardView/BtnNextPage")) << "no page after the last";
+    EXPECT_TRUE(interactable("LookupRewardView/BtnPrePage"));
+
+    ASSERT_EQ(Press("LookupRewardView/BtnPrePage"), "");
+    EXPECT_EQ(page(), 0);
+    ASSERT_TRUE(loopback.Until(settled));
+    EXPECT_NEAR(position(), first, 0.5f);
+
+    // A drag up the list that ends past the sensitivity turns to the next page.
+    ASSERT_TRUE(loopback.Drag("LookupRewardView/Groups", {0.0f, 400.0f}));
+    ASSERT_TRUE(loopback.Until([&] { return settled() && page() == 1; })) << "the drag turned no page";
+    EXPECT_NEAR(position(), second, 0.5f);
     EXPECT_EQ(Showing("LookupRewardView/Groups/Content"), "");
     EXPECT_TRUE(BackHome());
 }

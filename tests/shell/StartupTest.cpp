@@ -22,6 +22,7 @@
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
+#include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIHelperState.h"
 #include "app/ui/UIScreenSpace.h"
@@ -217,6 +218,9 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'start-up chain' done",
         "step 'message box module' done",
         "step 'script runtime' done",
+        "step 'season proxy' done",
+        "step 'metal-quota proxy' done",
+        "step 'own-account proxy' done",
         "step 'account module' done",
         "step 'red-dot module' done",
         "step 'hall login module' done",
@@ -233,6 +237,27 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         EXPECT_LT(LineOf(order[i - 1]), LineOf(order[i])) << order[i - 1] << " before " << order[i];
     }
     EXPECT_LT(LineOf(order.back()), lines.size());
+}
+
+// The hall's proxies made at start-up come after the hot-patch set, so a patch of their
+// constructors runs when they are made (the own account's takes the states, which no script holds).
+TEST_F(StartupTest, AHotPatchOfAStartUpProxysConstructorApplies) {
+    const auto content = folder.path() / "content";
+    std::filesystem::copy(KESTROW_SAMPLE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "LuaScript/Preload/Hotfix/Hotfix.lua", std::ios::app)
+        << "\nmade = ''\n"
+           "for _, name in ipairs({'SeasonProxy', 'ChallengeProxy'}) do\n"
+           "  HotPatch.Install(name, 'ctor', function() made = made .. name .. ';' end)\n"
+           "end\n";
+    Build(content);
+    ASSERT_TRUE(UntilLogin()) << ::testing::PrintToString(lines);
+    auto* scripts = client->registry().GetProxy<LuaScriptProxy>();
+    ASSERT_NE(scripts, nullptr);
+    lua_State* L = scripts->Env()->state();
+    lua_getglobal(L, "made");
+    const char* made = lua_tostring(L, -1);
+    EXPECT_STREQ(made, "SeasonProxy;ChallengeProxy;");
+    lua_pop(L, 1);
 }
 
 // The testers' overlay reads both of its switches at its first frame, which comes once the local

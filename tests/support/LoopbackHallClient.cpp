@@ -93,6 +93,9 @@ app::Client& LoopbackHallClient::Start(Options options) {
         config.device.systemMemorySize = kDesktopMemoryMb;
     }
     config.device.deviceUniqueIdentifier = m_options.device;
+    if (!m_options.systemLanguage.empty()) {
+        config.device.systemLanguage = m_options.systemLanguage;
+    }
     if (m_options.screen) {
         config.screen = *m_options.screen;
     }

@@ -72,6 +72,9 @@ public:
         // the UI renders at the client's default screen size, as a player's pictures show it (else
         // the engine's bare record, a weak device whose quality lowers the resolution).
         bool desktopDevice = false;
+        // The device's system language, which picks the client's language (the engine's default,
+        // English, when empty).
+        std::string systemLanguage{};
         // The screen the client starts on (the engine's default, 1920 x 1080, when not given).
         std::optional<engine::ScreenInfo> screen{};
         // WholeClient, developer builds: the keyboard test harness is placed; a test presses its

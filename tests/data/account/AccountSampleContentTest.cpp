@@ -28,7 +28,9 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
     EXPECT_TRUE(current->chests()[0]->canReceive());
     EXPECT_FALSE(current->chests()[1]->canReceive());
     EXPECT_EQ(current->unlockCollection().goods().size(), 1u);
-    EXPECT_EQ(current->functinUnlockList()[0].functionUnlock()->id, 13);
+    EXPECT_TRUE(current->functinUnlockList().empty()) << "the missions open a level later";
+    ASSERT_EQ(fakes.account->Level(3)->functinUnlockList().size(), 1u);
+    EXPECT_EQ(fakes.account->Level(3)->functinUnlockList()[0].functionUnlock()->id, 13);
     // Its mission, unknown to the daily mission proxy, reads its row and the level it asks for.
     ASSERT_EQ(current->levelMissions().size(), 1u);
     const DailyMissionData& mission = current->levelMissions()[0].missionData();

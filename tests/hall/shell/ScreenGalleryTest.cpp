@@ -1,7 +1,8 @@
 // Every hall screen of the build as a player sees it: the whole client on the sample content logs
 // in at the loopback hall server, and each module of the catalogue's hall order is opened by its id
-// over home, drawn from the client's own template with the snapshot's data and closed again. With
-// KESTROW_SNAPSHOT_DIR set each is written there as "<module id>.png", for people to look at.
+// over home, drawn from the client's own template with the snapshot's data and closed again, once
+// in each sample language. With KESTROW_SNAPSHOT_DIR set each is written there as "<module id>.png"
+// ("<module id>-FR.png" in French), for people to look at.
 //
 // Each picture is checked for what a player would notice at once: a drawn text that is a raw text
 // key or holds an unfilled placeholder, a text that does not fit its box, two texts drawn over
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -290,13 +292,23 @@ bool HasUnfilledCaption(const engine::GameObject& screen) {
     return false;
 }
 
-class ScreenGalleryTest : public ::testing::Test {
+// A sample language: the device's system language that picks it, and the suffix of its pictures.
+struct GalleryLanguage {
+    const char* systemLanguage;
+    const char* suffix;
+};
+void PrintTo(const GalleryLanguage& language, std::ostream* out) {
+    *out << language.systemLanguage;
+}
+
+class ScreenGalleryTest : public ::testing::TestWithParam<GalleryLanguage> {
 protected:
     void SetUp() override {
         loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                         .snapshot = GallerySnapshot(),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
-                        .desktopDevice = true});
+                        .desktopDevice = true,
+                        .systemLanguage = GetParam().systemLanguage});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
         loopback.Frames(5);
         // The pictures show the UI at the client's default screen size, as a player sees it.
@@ -407,13 +419,14 @@ protected:
         for (const std::string& fault : LayoutFaults(view)) {
             ADD_FAILURE() << fault;
         }
-        loopback.Picture(name);
+        loopback.Picture(name + GetParam().suffix);
     }
 
     kestrow::testing::LoopbackHallClient loopback;
 };
 
-TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndShowsNoFault) {
+// Every screen in every sample language: a caption that fits in one language may not in another.
+TEST_P(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndShowsNoFault) {
     const auto& order = facade().GetProxy<app::ModuleInfoProxy>()->createOrderInfo();
     ASSERT_TRUE(order.has_value());
     const auto* scenes = facade().GetManager<app::GameSceneManager>();
@@ -481,6 +494,12 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
     }
     EXPECT_GT(pictured, 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(SampleLanguages, ScreenGalleryTest,
+                         ::testing::Values(GalleryLanguage{"English", ""}, GalleryLanguage{"French", "-FR"}),
+                         [](const ::testing::TestParamInfo<GalleryLanguage>& info) {
+                             return std::string(info.param.systemLanguage);
+                         });
 
 }  // namespace
 }  // namespace kestrow::hall

@@ -1,5 +1,7 @@
 // The loopback hall server's event-mode activity: the fixture's part of the snapshot, the answer
 // to the state request and the order server's address.
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 
 #include "Activity.pb.h"
@@ -11,6 +13,8 @@ namespace kestrow::testing {
 namespace {
 
 constexpr std::int64_t kADay = 86'400'000;
+constexpr std::int32_t kActivityOpen = 1;
+constexpr std::int32_t kActivityClosed = 2;
 
 }  // namespace
 
@@ -26,9 +30,26 @@ void HallTestServer::FillActivityFixture(message::SyncInfoReply& snapshot) {
 
 void HallTestServer::ServeActivityRequests(const message::SyncInfoReply& snapshot) {
     Handle(protocol::ids::GetDeathEliminationWarInfoRequest,
-           [reply = snapshot.deatheliminationwarinfo()](const Received&) {
+           [served = snapshot.deatheliminationwarinfo(),
+            start = std::chrono::steady_clock::now()](const Received&) {
+               const std::int64_t elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - start)
+                                                .count();
+               message::GetDeathEliminationWarInfoReply reply = served;
+               const auto left = [elapsed](std::int64_t remain) {
+                   return std::max<std::int64_t>(0, remain - elapsed);
+               };
+               if (reply.activitystate() == kActivityOpen && elapsed >= reply.activitybreakremaintime()) {
+                   reply.set_activitystate(kActivityClosed);
+               }
+               reply.set_activitybreakremaintime(left(reply.activitybreakremaintime()));
+               reply.set_activityendremaintime(left(reply.activityendremaintime()));
                return std::vector{Answer::Of(protocol::ids::GetDeathEliminationWarInfoReply, reply)};
            });
+}
+
+void HallTestServer::EndActivitySoon(message::SyncInfoReply& snapshot) {
+    snapshot.mutable_deatheliminationwarinfo()->set_activitybreakremaintime(kActivityEndsSoon);
 }
 
 void HallTestServer::SetOrderServerUrl(std::string url) {

@@ -18,8 +18,9 @@
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
-// "pending-match", whose player has a battle to rejoin, or "season-end", whose player's season
-// ended while it was away and whose season-end reward takes it a level up; another name exits 2),
+// "pending-match", whose player has a battle to rejoin, "season-end", whose player's season
+// ended while it was away and whose season-end reward takes it a level up, or "event-ending",
+// whose event-mode activity closes 15 s after the server starts; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);

@@ -286,6 +286,11 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         snapshot.clear_professioninfo();
         return snapshot;
     }
+    if (name == "event-ending") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        EndActivitySoon(snapshot);
+        return snapshot;
+    }
     if (name == "first-steps") {
         return FirstStepsSnapshot();
     }

@@ -111,7 +111,7 @@ public:
     // shop whose own refresh is due; "spare-guns": the fixture with the guns of SpareGunsFixture;
     // "new-account": the fixture without a profession in the build and none unlocked;
     // "first-steps": FirstStepsSnapshot; "season-end": SeasonEndSnapshot, served with
-    // EndSeasonAtLogin); none for another name.
+    // EndSeasonAtLogin; "event-ending": the fixture with EndActivitySoon); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // A named snapshot with parts left out, as a server may send it: "NAME:without=PART,PART"
     // leaves them out of every snapshot, "NAME:later-without=PART,PART" out of each player's
@@ -225,8 +225,12 @@ public:
     // The shop the "shop-due" snapshot adds: one whose own refresh is due at once.
     static constexpr std::int32_t kDueShop = 2;
     // The event-mode activity (part of ServeGateway): a state request is answered with the served
-    // snapshot's activity, its countdowns as they were at the start.
+    // snapshot's activity as it stands by the server's clock: its countdowns run from the serving,
+    // and an open phase whose break has passed is closed.
     void ServeActivityRequests(const message::SyncInfoReply& snapshot);
+    // "event-ending": the fixture's activity breaks this many milliseconds after it is served.
+    static constexpr std::int64_t kActivityEndsSoon = 15'000;
+    static void EndActivitySoon(message::SyncInfoReply& snapshot);
     // The fixture's activity: open (activity 1, one of its entries used, 4 tickets), its break in
     // two days and its end in three.
     static void FillActivityFixture(message::SyncInfoReply& snapshot);

@@ -10,11 +10,15 @@ namespace kestrow::testing {
 
 namespace {
 
+// Every member holds a gun of the sample table: the squad screen draws it.
+constexpr std::int32_t kMemberGun = 101;
+
 message::TeamPlayerInfo Member(std::int64_t uid, const char* name, bool organiser) {
     message::TeamPlayerInfo info;
     info.set_playerid(uid);
     info.set_name(name);
     info.set_professionid(1);
+    info.set_gunid(kMemberGun);
     info.set_isorganiser(organiser);
     info.set_isonline(true);
     info.set_isjoin(true);

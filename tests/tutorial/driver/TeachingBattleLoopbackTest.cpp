@@ -155,17 +155,13 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     EXPECT_GE(count("teach: pressing FireButton through the mask"), 1);
     EXPECT_TRUE(loopback.Shown("BattleTutorial"));
     EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
-    // The turn and the shot are each asked for by a tip, in that order; the player, placed in the zone,
-    // is told to hold it by the graph and by the step list, neither asking it to follow an arrow.
-    ASSERT_TRUE(
-        loopback.Until([&] { return std::count(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") >= 2; }));
-    const auto drag = std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_DRAG_TIP");
-    const auto fire = std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_FIRE_TIP");
-    EXPECT_LT(drag, fire);
-    EXPECT_NE(fire, tips.end());
-    EXPECT_EQ(std::count(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") + 2,
-              static_cast<std::ptrdiff_t>(tips.size()))
-        << ::testing::PrintToString(tips);
+    // The graph alone gives the tips, one per step in its order: the turn, the shot, then the zone
+    // to hold; no other list puts a tip of its own between them.
+    ASSERT_TRUE(loopback.Until(
+        [&] { return std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") != tips.end(); }));
+    EXPECT_EQ(tips, (std::vector<std::string>{"TUTORIAL_TEACH_DRAG_TIP", "TUTORIAL_TEACH_FIRE_TIP",
+                                              "TUTORIAL_TEACH_ZONE_TIP"}));
+    EXPECT_EQ(driver->tutorial(), nullptr) << "no step list runs beside the graph";
     // The zone's progress bar cuts a picture, so it shows how far the taking has come.
     ASSERT_NE(view->zoneTime.Get(), nullptr);
     ASSERT_NE(view->zoneTime->overrideSprite(), nullptr);

@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/RewardDialogModule.h"
@@ -94,14 +95,22 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
     loopback.Frames(10);
     loopback.Picture("TutorialRewardRow");
     {
-        // The overlay's hand lies on the row it points at, and passes the press on.
+        // The overlay's hand points from beside the button, leaving its label to be read.
         const app::Client::CurrentScope current(client);
         const engine::GameObject* hand = app::FindPressTarget("HallTutorialView/Gesture");
         const engine::GameObject* row = app::FindPressTarget("BtnTutorialMissionReward");
         ASSERT_NE(hand, nullptr);
         ASSERT_NE(row, nullptr);
-        EXPECT_NEAR(hand->transform().position().x, row->transform().position().x, 0.01f);
-        EXPECT_NEAR(hand->transform().position().y, row->transform().position().y, 0.01f);
+        const auto* handRect = hand->GetComponent<engine::ui::RectTransform>();
+        const auto* rowRect = row->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(handRect, nullptr);
+        ASSERT_NE(rowRect, nullptr);
+        const auto handCorners = handRect->GetWorldCorners();  // lower left first, upper right third
+        const auto rowCorners = rowRect->GetWorldCorners();
+        EXPECT_GT(handCorners[0].x, rowCorners[2].x) << "the hand lies right of the button";
+        EXPECT_LT(handCorners[0].x - rowCorners[2].x, rowCorners[2].x - rowCorners[0].x) << "and close to it";
+        EXPECT_LT(handCorners[0].y, rowCorners[2].y);
+        EXPECT_GT(handCorners[2].y, rowCorners[0].y) << "at the button's height";
     }
     const std::int64_t fundAtHome = Fund();
     ASSERT_TRUE(loopback.Press("BtnTutorialMissionReward"));
