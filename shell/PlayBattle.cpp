@@ -456,6 +456,7 @@ void PlayBattle::PlayFrame() {
     self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
     self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.
+    self.arms.Listen(context);
     self.arms.Frame(
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },

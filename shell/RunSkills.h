@@ -71,6 +71,8 @@ private:
                       const Report& report);
     void TakeOnce(std::string_view what, bool& taken);
     void ReportMarkers(const engine::GameObject& driver, const Report& report);
+    // The objects of the others as the player sees them come, and its own placed instrument.
+    void ReportObjects(battle::BattleSceneProxy& world, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -78,6 +80,13 @@ private:
     bool m_previewTold = false;
     bool m_lineTold = false;
     bool m_traceTold = false;
+    bool m_cautionTold = false;
+    bool m_itemTold = false;
+    bool m_othersRocketTold = false;
+    bool m_thrownTold = false;
+    bool m_mineArmedTold = false;
+    bool m_mineTrippedTold = false;
+    bool m_instrumentTold = false;
     Picture m_picture;
     bool m_previewPictured = false;
     bool m_linePictured = false;

@@ -256,9 +256,11 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             }
             return bodies;
         };
-        hooks.hurt = [&room](std::int32_t victim, std::int32_t damage, float now, RoomPacketSink& out) {
-            if (Fighter* hurt = room.Find(victim)) {
-                room.Hurt(room.fighters.front(), *hurt, damage, now, out);
+        hooks.hurt = [&room](std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
+                             RoomPacketSink& out) {
+            Fighter* shooter = room.Find(owner);
+            if (Fighter* hurt = room.Find(victim); hurt != nullptr && shooter != nullptr) {
+                room.Hurt(*shooter, *hurt, damage, now, out);
             }
         };
         hooks.notice = [&room](const std::string& line) {
@@ -447,6 +449,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (--bot.ammo <= 0) {
             bot.ammo = bot.gun->magazine;
             bot.nextShot = std::max(bot.nextShot, now + bot.gun->reloadSeconds);
+        }
+        if (bot.gun->id == RoomArms::kLauncher) {
+            // A rocket at the target's middle; the blast hurts whom it reaches.
+            arms.LaunchFor(bot.seat.playerId, Raised(bot.at, kBodyHeight + 0.5f),
+                           Raised(target.at, kBodyHeight), now, out);
+            return;
         }
         const float share = std::clamp(distance / bot.gun->range, 0.0f, 1.0f);
         const bool hit = Chance() < kHitNear + (kHitFar - kHitNear) * share;
@@ -843,6 +851,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                      ScriptPoint(hit.worldpos()), own.gun->damage);
         }
         if (shotVerdict != RoomVerdict::Accepted) {
+            if (options.notice) {
+                // Why, as the room sees its shooter: the gun it holds, and whether it lives.
+                options.notice(fmt::format("refused shot of gun {}: {} (the room has gun {}{})",
+                                           fireIn.gunid(), RoomVerdictName(shotVerdict), own.gun->id,
+                                           Alive(own) ? "" : ", shooter dead"));
+            }
             return;
         }
         out.Send(script_ids::SCP_FireSync, playback);
