@@ -27,6 +27,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -127,6 +128,20 @@ void RunSkillButtons::ReportMarkers(const engine::GameObject& driver, const Repo
         TakeOnce("battle-summoned-marker", m_markerPictured);
         return true;
     });
+}
+
+// The room's answer to a use: the slot's last use as the room stamps it.
+void RunSkillButtons::ReportAnswer(battle::BattleSceneProxy& world, const Report& report) {
+    if (m_answerSlot < 0) {
+        return;
+    }
+    const battle::PlayerEntity* own = world.mainPlayer();
+    const auto* data = own != nullptr ? dynamic_cast<const data::PlayerData*>(own->data.get()) : nullptr;
+    const data::battle::SlotData* slot = data != nullptr ? data->GetSlotInfo(m_answerSlot) : nullptr;
+    if (slot != nullptr && slot->lastUsedTime() != m_answerLast) {
+        report(fmt::format("battle: skill {} answered by the room", m_answerName));
+        m_answerSlot = -1;
+    }
 }
 
 void RunSkillButtons::ReportObjects(battle::BattleSceneProxy& world, const Report& report) {
@@ -268,6 +283,7 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     ReportStates(driver, world, report);
     ReportMarkers(driver, report);
     ReportObjects(world, report);
+    ReportAnswer(world, report);
     // A look waits for the thumb to leave the fire button, and in a fight for an enemy under the
     // crosshair: the first frame between two bursts may bring an aimed skill.
     if (++m_frames < kLookFrames || fight.fireDown || (fight.midFight && !fight.onEnemy)) {
@@ -324,6 +340,9 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
     }
     m_press = engine::Handle<RunPresses>(&press);
+    m_answerSlot = button.slotData()->slotId();
+    m_answerLast = button.slotData()->lastUsedTime();
+    m_answerName = SkillName(*button.slotData());
     report(aimedAt[chosen].empty()
                ? fmt::format("battle: skill {}", SkillName(*button.slotData()))
                : fmt::format("battle: skill {} {}", SkillName(*button.slotData()), aimedAt[chosen]));

@@ -249,12 +249,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     // The room's weapons see its players and hurt through its own hurt, as a shot does.
     static RoomArms ArmsOf(Impl& room) {
         RoomArms::Hooks hooks;
-        hooks.bodies = [&room] {
-            std::vector<RoomArms::Body> bodies;
+        hooks.bodies = [&room](std::vector<RoomArms::Body>& bodies) {
             for (const Fighter& fighter : room.fighters) {
                 bodies.push_back({fighter.seat.playerId, fighter.seat.team, fighter.at, room.Alive(fighter)});
             }
-            return bodies;
         };
         hooks.hurt = [&room](std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
                              RoomPacketSink& out) {
@@ -263,11 +261,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                 room.Hurt(*shooter, *hurt, damage, now, out);
             }
         };
-        hooks.notice = [&room](const std::string& line) {
-            if (room.options.notice) {
-                room.options.notice(line);
-            }
-        };
+        // No notice without a listener: its lines are not even made.
+        if (room.options.notice) {
+            hooks.notice = [&room](const std::string& line) { room.options.notice(line); };
+        }
         return RoomArms(kOwnPlayerId, room.map.cover, std::move(hooks));
     }
 

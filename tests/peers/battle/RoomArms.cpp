@@ -50,7 +50,35 @@ void ArmsVector(message::Vector3Msg& v, const RoomPoint& p) {
 }  // namespace
 
 RoomArms::RoomArms(std::int32_t ownId, std::vector<RoomBox> cover, Hooks hooks)
-    : m_own(ownId), m_cover(std::move(cover)), m_hooks(std::move(hooks)) {}
+    : m_own(ownId), m_cover(std::move(cover)), m_hooks(std::move(hooks)) {
+    constexpr std::size_t kMostRockets = 32;
+    constexpr std::size_t kMostBodies = 32;
+    m_flying.reserve(kMostRockets);
+    m_bodies.reserve(kMostBodies);
+    m_hurt.reserve(kMostBodies);
+    m_spareDamages.reserve(kMostBodies);
+    // Every damage entry a blast may need, made once with its parts.
+    SizeDamages(static_cast<int>(kMostBodies));
+    for (auto& entry : *m_blast.mutable_damageinfolist()) {
+        entry.mutable_damageinfo();
+    }
+    SizeDamages(0);
+}
+
+void RoomArms::SizeDamages(int count) {
+    auto& list = *m_blast.mutable_damageinfolist();
+    while (list.size() > count) {
+        m_spareDamages.emplace_back(list.ReleaseLast());
+    }
+    while (list.size() < count) {
+        if (m_spareDamages.empty()) {
+            list.Add();
+            continue;
+        }
+        list.AddAllocated(m_spareDamages.back().release());
+        m_spareDamages.pop_back();
+    }
+}
 
 std::int32_t RoomArms::OthersGun(int index, std::int32_t usual) {
     return index == 3 ? kSniper : index == 5 ? kLauncher : usual;
@@ -86,7 +114,11 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
     if (m_flying.empty()) {
         return;
     }
-    const std::vector<Body> bodies = m_hooks.bodies ? m_hooks.bodies() : std::vector<Body>{};
+    m_bodies.clear();
+    if (m_hooks.bodies) {
+        m_hooks.bodies(m_bodies);
+    }
+    const std::vector<Body>& bodies = m_bodies;
     for (auto it = m_flying.begin(); it != m_flying.end();) {
         Rocket& rocket = *it;
         const float dt = std::max(0.0f, now - rocket.last);
@@ -223,7 +255,7 @@ void RoomArms::LaunchFor(std::int32_t owner, const RoomPoint& muzzle, const Room
                                                           (target.z - muzzle.z) * kSpeed / length}
                                               : RoomPoint{0, 0, kSpeed};
     ++m_othersRockets;
-    message::SCP_RpgFire played;
+    message::SCP_RpgFire& played = m_played;
     played.set_servertime(now);
     played.set_weaponid(kLauncher);
     auto& motion = *played.mutable_motioninfo();
@@ -242,15 +274,20 @@ void RoomArms::LaunchFor(std::int32_t owner, const RoomPoint& muzzle, const Room
 
 void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
     ++m_blasts;
-    message::SCP_SummonedExplode blast;
+    message::SCP_SummonedExplode& blast = m_blast;
     blast.set_servertime(now);
     blast.set_triggerplayeruid(rocket.owner);
     blast.set_motionuid(rocket.uid);
     blast.set_motiontableid(kRocketKind);
     blast.set_type(message::CustomEnum::dead_trigger);
     ArmsVector(*blast.mutable_position(), rocket.at);
-    std::vector<std::int32_t> hurt;
-    const std::vector<Body> bodies = m_hooks.bodies ? m_hooks.bodies() : std::vector<Body>{};
+    std::vector<std::int32_t>& hurt = m_hurt;
+    hurt.clear();
+    m_bodies.clear();
+    if (m_hooks.bodies) {
+        m_hooks.bodies(m_bodies);
+    }
+    const std::vector<Body>& bodies = m_bodies;
     const auto self = std::find_if(bodies.begin(), bodies.end(),
                                    [&rocket](const Body& b) { return b.playerId == rocket.owner; });
     const std::int32_t ownTeam = self != bodies.end() ? self->team : 0;
@@ -260,11 +297,14 @@ void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
         if (!body.alive || body.team == ownTeam || RoomDistance(rocket.at, middle) > kBlastMetres) {
             continue;
         }
-        auto& entry = *blast.add_damageinfolist();
-        entry.set_type(message::CustomEnum::player);
-        entry.set_objectuid(body.playerId);
-        entry.mutable_damageinfo()->set_damagehp(kBlastDamage);
         hurt.push_back(body.playerId);
+    }
+    SizeDamages(static_cast<int>(hurt.size()));
+    for (std::size_t i = 0; i < hurt.size(); ++i) {
+        auto& entry = *blast.mutable_damageinfolist(static_cast<int>(i));
+        entry.set_type(message::CustomEnum::player);
+        entry.set_objectuid(hurt[i]);
+        entry.mutable_damageinfo()->set_damagehp(kBlastDamage);
     }
     out.Send(arms_ids::SCP_SummonedExplode, blast);
     if (m_hooks.notice) {
@@ -272,7 +312,7 @@ void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
     }
     // An enemy's blast staggers the own player it reaches (the concussion's buff).
     if (rocket.owner != m_own && std::find(hurt.begin(), hurt.end(), m_own) != hurt.end()) {
-        message::SCP_SkillSynchronization stagger;
+        message::SCP_SkillSynchronization& stagger = m_stagger;
         stagger.set_buffid(kStaggerBuff);
         stagger.set_servertime(now);
         stagger.set_targetplayerid(m_own);

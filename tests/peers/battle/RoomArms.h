@@ -11,11 +11,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
+#include "SCP_SummonedExplode.pb.h"
+#include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/RoomChecks.h"
 
 namespace kestrow::testing {
@@ -49,8 +54,8 @@ public:
         bool alive = false;
     };
     struct Hooks {
-        // Everybody in the room, the own player included.
-        std::function<std::vector<Body>()> bodies;
+        // Everybody in the room, the own player included, written over `into`.
+        std::function<void(std::vector<Body>& into)> bodies;
         // `owner`'s blast hurts `victim`.
         std::function<void(std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
                            RoomPacketSink& out)>
@@ -113,6 +118,15 @@ private:
     std::vector<std::int32_t> m_granted;
     std::optional<float> m_rearmAt;
     std::vector<Rocket> m_flying;
+    // Reused while rockets fly, so a steady room allocates nothing.
+    std::vector<Body> m_bodies;
+    std::vector<std::int32_t> m_hurt;
+    message::SCP_RpgFire m_played;
+    message::SCP_SummonedExplode m_blast;
+    // The blast's damage entries not in its list now, kept whole for the next blast.
+    std::vector<std::unique_ptr<message::ExplodeDamageInfo>> m_spareDamages;
+    void SizeDamages(int count);
+    message::SCP_SkillSynchronization m_stagger;
     int m_reloads = 0;
     int m_rockets = 0;
     int m_othersRockets = 0;

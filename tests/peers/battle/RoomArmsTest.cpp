@@ -57,7 +57,7 @@ struct RoomArmsFixture {
 
     RoomArms Make(std::vector<RoomBox> cover = {}) {
         RoomArms::Hooks hooks;
-        hooks.bodies = [this] { return bodies; };
+        hooks.bodies = [this](std::vector<RoomArms::Body>& into) { into = bodies; };
         hooks.hurt = [this](std::int32_t, std::int32_t victim, std::int32_t damage, float, RoomPacketSink&) {
             hurt.emplace_back(victim, damage);
         };
