@@ -238,6 +238,25 @@ TEST(RoomChecks, AMoveFasterThanTheGunLetsIsRefusedAndLeavesThePlayerWhereItWas)
     EXPECT_EQ(checks.CheckMove(1, {5, 0, 5.2f}, 3.1f), RoomVerdict::Accepted);
 }
 
+// Placed anew (a revival), a player's frames sent before its client learnt of the place come from
+// where it was: dropped, not refused, until one comes from where the room put it.
+TEST(RoomChecks, MovesFromBeforeARevivalAreDroppedNotRefused) {
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 5.0f}, 0.1f), RoomVerdict::TooFast)
+        << "the first place is no revival";
+    checks.SetDead(1, true);
+    checks.Place(1, {20, 0, 20}, 5.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.2f}, 5.03f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.3f}, 5.06f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.movesRefused(), 1);
+    EXPECT_FLOAT_EQ(checks.PositionOf(1)->x, 20.0f);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.1f}, 5.1f), RoomVerdict::Accepted);
+    // Heard from its place, it is held to its speed again.
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.4f}, 5.2f), RoomVerdict::TooFast);
+    EXPECT_EQ(checks.movesRefused(), 2);
+}
+
 // --- the room ---
 
 // Packets as the room sent them, by id.

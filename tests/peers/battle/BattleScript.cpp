@@ -779,6 +779,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
         if (verdict == RoomVerdict::Accepted) {
             own.at = to;
+        } else if (verdict == RoomVerdict::BeforePlacing) {
+            if (options.notice) {
+                options.notice("dropped a move sent before the room placed the own player");
+            }
         } else {
             Refused("move", verdict);
         }
