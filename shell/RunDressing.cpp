@@ -59,14 +59,21 @@ void RunDressing::WatchEffects(const Report& report) {
             break;
         }
     }
-    if (!m_tweenTold) {
+    if (!m_tweenTold || !m_tweenIntervalTold) {
         for (const auto* trigger : Object::FindObjectsOfType<presentation::TweenTrigger>()) {
             const auto* tween = trigger->gameObject().GetComponent<engine::tween::TweenAnimation>();
-            if (tween != nullptr && tween->restarts() >= 2) {
+            if (tween == nullptr || tween->restarts() < 2) {
+                continue;
+            }
+            if (!m_tweenTold && !trigger->eventName.empty()) {
                 m_tweenTold = true;
                 report(fmt::format("battle: {} tween restarted {} times by its trigger on \"{}\"",
                                    trigger->gameObject().name(), tween->restarts(), trigger->eventName));
-                break;
+            } else if (!m_tweenIntervalTold && trigger->intervalTrigger > 0) {
+                m_tweenIntervalTold = true;
+                report(fmt::format("battle: {} tween restarted {} times by its trigger every {:.1f} s{}",
+                                   trigger->gameObject().name(), tween->restarts(), trigger->intervalTrigger,
+                                   trigger->isIntervalSync ? " of the battle clock" : ""));
             }
         }
     }

@@ -38,6 +38,7 @@ private:
     int m_effectFrames = 0;
     bool m_qualityTold = false;
     bool m_tweenTold = false;
+    bool m_tweenIntervalTold = false;
     bool m_animatorTold = false;
     bool m_keepTold = false;
     bool m_scrollTold = false;

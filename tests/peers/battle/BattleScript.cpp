@@ -642,6 +642,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                          ? fighter.seat.spawn
                          : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
         fighter.yaw = fighter.seat.yaw;
+        // Another hero comes back with its own kit, which holds none of the handed guns: the gun
+        // its change names in hand, as its client takes it, until the room hands them again.
+        if (const RoomGun* kit = !fighter.bot && nextHero ? FindRoomGun(nextHero->useweaponid()) : nullptr) {
+            fighter.gun = kit;
+            fighter.ammo = kit->magazine;
+        }
         checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
         life.Revived(fighter.seat.playerId, now);
         revive.set_playerid(fighter.seat.playerId);
