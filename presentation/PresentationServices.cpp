@@ -23,6 +23,7 @@
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/camera/KeepCameraDistance.h"
 #include "presentation/effects/EffectTrigger.h"
+#include "presentation/effects/ParticleComponent.h"
 #include "presentation/effects/ParticleSpritePool.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -62,6 +63,49 @@ struct FieldCodec<std::optional<presentation::LightConfig>> {
         if (!j.is_null()) {
             FieldCodec<presentation::LightConfig>::Read(j, v.emplace(), c);
         }
+    }
+};
+
+// The renderers one quality level keeps, as an array of references; null for a level that
+// changes nothing.
+template <>
+struct FieldCodec<presentation::ParticleQuality> {
+    using List = std::vector<Handle<rendering::Renderer>>;
+    static Json Write(const presentation::ParticleQuality& v, WriteContext& w) {
+        return v.renderers ? FieldCodec<List>::Write(*v.renderers, w) : Json(nullptr);
+    }
+    static void Read(const Json& j, presentation::ParticleQuality& v, ReadContext& c) {
+        v.renderers.reset();
+        if (!j.is_null()) {
+            FieldCodec<List>::Read(j, v.renderers.emplace(), c);
+        }
+    }
+};
+
+// A direction a material takes, from one node towards another: {"propertyName", "start", "end"}.
+template <>
+struct FieldCodec<presentation::MatPropertySetter::DirProperty>
+    : RecordCodec<presentation::MatPropertySetter::DirProperty> {
+    static const RecordFields<presentation::MatPropertySetter::DirProperty>& Fields() {
+        using P = presentation::MatPropertySetter::DirProperty;
+        static const auto fields = RecordFields<P>("a direction property")
+                                       .Field("propertyName", &P::propertyName)
+                                       .Field("start", &P::start)
+                                       .Field("end", &P::end);
+        return fields;
+    }
+};
+
+// A node's position a material takes: {"propertyName", "pos"}.
+template <>
+struct FieldCodec<presentation::MatPropertySetter::PosProperty>
+    : RecordCodec<presentation::MatPropertySetter::PosProperty> {
+    static const RecordFields<presentation::MatPropertySetter::PosProperty>& Fields() {
+        using P = presentation::MatPropertySetter::PosProperty;
+        static const auto fields = RecordFields<P>("a position property")
+                                       .Field("propertyName", &P::propertyName)
+                                       .Field("pos", &P::pos);
+        return fields;
     }
 };
 
@@ -169,7 +213,24 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("SourceRenderer", &Stone::SourceRenderer)
         .Field("SourceAnimation", &Stone::SourceAnimation)
         .Field("EffectLength", &Stone::EffectLength);
-    types.Add<MatPropertySetter>("MatPropertySetter").Field("mat", &MatPropertySetter::mat);
+    types.Add<MatPropertySetter>("MatPropertySetter")
+        .Field("mat", &MatPropertySetter::mat)
+        .Field("dirProperties", &MatPropertySetter::dirProperties)
+        .Field("posProperties", &MatPropertySetter::posProperties);
+    types.Add<MatScaleOffset>("MatScaleOffset")
+        .Field("renderer", &MatScaleOffset::renderer)
+        .Field("particle", &MatScaleOffset::particle)
+        .Field("updateEveryFrame", &MatScaleOffset::updateEveryFrame)
+        .Field("updateSpriteBound", &MatScaleOffset::updateSpriteBound)
+        .Field("scaleOffset", &MatScaleOffset::scaleOffset)
+        .Field("scaleOffsetName", &MatScaleOffset::scaleOffsetName);
+    types.Add<AnimationScrollTexture>("AnimationScrollTexture")
+        .Field("Speed", &AnimationScrollTexture::Speed)
+        .Field("r", &AnimationScrollTexture::r);
+    types.Add<ParticleQualityComponent>("ParticleQualityComponent")
+        .Field("highQuality", &ParticleQualityComponent::highQuality)
+        .Field("middleQuality", &ParticleQualityComponent::middleQuality)
+        .Field("lowQuality", &ParticleQualityComponent::lowQuality);
     types.Add<CustomSceneLighting>("CustomSceneLighting")
         .Field("m_allMaterials", &CustomSceneLighting::m_allMaterials)
         .Field("m_sceneMainLight", &CustomSceneLighting::m_sceneMainLight);

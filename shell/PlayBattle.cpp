@@ -114,6 +114,7 @@ struct PlayBattle::Impl {
     // The way the player looks around while it sees nobody: +1 or -1.
     float scan = 1.0f;
     bool dead = false;
+    bool livedOnce = false;
     int deadFrames = 0;
     int reviveWait = 0;
     bool revivePressed = false;
@@ -263,10 +264,12 @@ void PlayBattle::PlayFrame() {
 
     // The death screen: wait on it, then its revive button.
     const bool dead = PlayBattleModuleOpen(context, "Dead") || (ownData != nullptr && !ownData->isAlive());
+    // A player the room has not yet given a life waits on the same screen, but has not died.
+    self.livedOnce = self.livedOnce || (ownData != nullptr && ownData->isAlive());
     if (dead != self.dead) {
         self.dead = dead;
         if (dead) {
-            Report("battle: death");
+            Report(self.livedOnce ? "battle: death" : "battle: no life yet, waiting for the room's revival");
             self.skills.OnDeath();
             self.deadFrames = 0;
             self.revivePressed = false;
@@ -456,6 +459,7 @@ void PlayBattle::PlayFrame() {
     self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
     self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.
+    self.arms.Listen(context);
     self.arms.Frame(
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },

@@ -9,6 +9,7 @@
 #include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
+#include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -16,6 +17,7 @@
 #include "data/account/MainPlayerData.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
@@ -99,6 +101,24 @@ void PlayQuick::UseSkills() {
             input->Push(battle::InputState(step.input, step.slot));
         } else {
             input->Push(battle::InputState(step.input));
+        }
+    }
+}
+
+// The others' riot shields as the player sees them: raised, and put down.
+void PlayQuick::WatchShields() {
+    const auto* world = m_context.proxy<battle::BattleSceneProxy>();
+    for (const auto* shield : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
+        const auto* record = shield->itemData();
+        if (record == nullptr || world == nullptr || record->ownerPlayerID == world->MainPlayerID()) {
+            continue;
+        }
+        const std::int32_t uid = record->id;
+        if (m_shieldsUp.insert(uid).second) {
+            Report(fmt::format("skills: player {} raised a riot shield", record->ownerPlayerID));
+        }
+        if (shield->isDropped() && m_shieldsDown.insert(uid).second) {
+            Report(fmt::format("skills: player {} put its riot shield down", record->ownerPlayerID));
         }
     }
 }
@@ -222,6 +242,7 @@ void PlayQuick::Update() {
                     world != nullptr && world->mainPlayer() != nullptr) {
                     ++m_frames;
                     UseSkills();
+                    WatchShields();
                 }
                 break;
             }

@@ -5,12 +5,14 @@
 // boxes. `--play fight` aims at the nearest enemy and fires while the crosshair rests on it instead of
 // leaving, and ends the run once the battle's end has brought the client back to the hall; `--play skills`
 // does the same with the sight and the skill buttons: the sight raised and lowered, the battle cry used, the
-// refused slot pressed, the riot shield held and put down.
+// refused slot pressed, the riot shield held and put down, and it tells the remote player's riot
+// shield as it is raised and put down.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,7 @@ private:
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
+    void WatchShields();
     // The result screens after the battle's end, and the account around the battle.
     ResultScreenPresser& Results();
     // Each player model's head box, followed in its player's own frame.
@@ -74,6 +77,8 @@ private:
         int hitBoxes = 0;
     };
     std::map<int, HeadTrack> m_heads;
+    std::set<std::int32_t> m_shieldsUp;
+    std::set<std::int32_t> m_shieldsDown;
 
     Phase m_phase = Phase::Hall;
     int m_battleFrames = kDefaultBattleFrames;

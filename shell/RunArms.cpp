@@ -4,14 +4,17 @@
 
 #include <algorithm>
 
+#include "app/events/EventNames.h"
 #include "app/modules/RunPresses.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/PlayerEvents.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "framework/events/EventManager.h"
 
 namespace kestrow::app {
 
@@ -44,6 +47,31 @@ bool RunArms::Low(const data::battle::GunData& gun) {
 
 bool RunArms::launching() const {
     return m_launchHeld > 0 && m_launchHeld < kLaunchHoldFrames;
+}
+
+RunArms::~RunArms() {
+    if (framework::EventManager* bus = m_listening ? m_client.events() : nullptr) {
+        bus->RemoveSendHook(framework::EventManager::SentObserver::Bind<&RunArms::OnSent>(this));
+    }
+}
+
+void RunArms::Listen(const framework::Context& client) {
+    if (m_listening) {
+        return;
+    }
+    if (framework::EventManager* bus = client.events()) {
+        m_client = client;
+        m_listening = true;
+        bus->AddSendHook(framework::EventManager::SentObserver::Bind<&RunArms::OnSent>(this));
+    }
+}
+
+// The room's answer to a launch: the rocket event of the own player.
+void RunArms::OnSent(const framework::DispatchableKeyView& key) {
+    if (key.key == battle::kPlayerEventKind && key.subKey == m_ownId &&
+        key.eventName == app::event::names::Battle::PlayerInternal::RPG_FIRESYNC.name) {
+        ++m_answered;
+    }
 }
 
 void RunArms::Reset() {
@@ -221,9 +249,15 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
     const bool launched =
         gun != nullptr && gun->isRpg() && gun->weaponID() == m_lastRoundsGun && rounds < m_lastRounds;
     if (launched) {
-        report(fmt::format("play: rocket away from gun {}", gun->weaponID()));
+        m_unanswered.push_back(gun->weaponID());
         Tried(gun->weaponID());
     }
+    m_ownId = own.id;
+    for (; m_answered > 0 && !m_unanswered.empty(); --m_answered) {
+        report(fmt::format("play: rocket away from gun {}", m_unanswered.front()));
+        m_unanswered.erase(m_unanswered.begin());
+    }
+    m_answered = 0;
     if (!m_rocketTaken && launched) {
         m_rocketTaken = true;
         m_rocketPicture = kRocketPictureFrames;

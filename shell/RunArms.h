@@ -5,7 +5,8 @@
 // room hands over (one at a time, each kept until tried: its reload, its bolt or a rocket) and, a
 // while later, back to the first gun, and the fire button held longer with a sniper (its scope
 // comes up while the button is held, and the lock on an enemy needs time) or a launcher (it fires
-// on the release, so its press outlasts a crosshair slipping off the enemy).
+// on the release, so its press outlasts a crosshair slipping off the enemy). A rocket is told once
+// the room has answered its launch, not when the magazine went down.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "framework/events/DispatchableKey.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -37,6 +40,11 @@ class RunPresses;
 
 class RunArms {
 public:
+    RunArms() = default;
+    RunArms(const RunArms&) = delete;
+    RunArms& operator=(const RunArms&) = delete;
+    ~RunArms();
+
     static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
     static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
     static constexpr std::string_view kTouchPad = "TouchPadView/DragArea";
@@ -71,6 +79,8 @@ public:
     bool reloading() const { return m_reloading; }
     // A death drops what the buttons were about to do.
     void Reset();
+    // Hears the room's answers on the client's bus (once; again after another client).
+    void Listen(const framework::Context& client);
 
 private:
     bool Press(engine::GameObject& driver, std::string_view path);
@@ -104,6 +114,13 @@ private:
     int m_rocketPicture = 0;
     std::int32_t m_lastRounds = -1;
     std::int32_t m_lastRoundsGun = 0;
+    // Launches the room has not answered yet, and the answers heard for the own player.
+    std::vector<std::int32_t> m_unanswered;
+    int m_answered = 0;
+    std::int32_t m_ownId = 0;
+    framework::Context m_client;
+    bool m_listening = false;
+    void OnSent(const framework::DispatchableKeyView& key);
     engine::Handle<RunPresses> m_press;
     engine::Handle<RunPresses> m_drag;
     bool m_dragged = false;

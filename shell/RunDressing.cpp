@@ -5,17 +5,25 @@
 #include <string>
 
 #include "app/ui/SpriteProxy.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Lighting.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "framework/registry/Context.h"
+#include "presentation/camera/KeepCameraDistance.h"
+#include "presentation/effects/EffectTrigger.h"
+#include "presentation/effects/ParticleComponent.h"
 #include "presentation/effects/ParticleSpritePool.h"
 #include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
+#include "presentation/scene/ShaderTool.h"
 
 namespace kestrow::app {
 
@@ -33,8 +41,140 @@ std::string ShownSheetSprite(const presentation::ParticleSpritePool& pool) {
 
 }  // namespace
 
+void RunDressing::WatchEffects(const Report& report) {
+    using engine::Object;
+    if (!m_qualityTold) {
+        for (const auto* quality : Object::FindObjectsOfType<presentation::ParticleQualityComponent>()) {
+            const auto& all = quality->renderers();
+            if (!quality->renderersCollected() || all.empty()) {
+                continue;
+            }
+            std::size_t shown = 0;
+            for (const auto& renderer : all) {
+                shown += renderer.Get() != nullptr && renderer->gameObject().activeSelf() ? 1 : 0;
+            }
+            m_qualityTold = true;
+            report(fmt::format("battle: effect {} keeps {} of its {} renderers at the graphics quality",
+                               quality->gameObject().name(), shown, all.size()));
+            break;
+        }
+    }
+    if (!m_tweenTold || !m_tweenIntervalTold) {
+        for (const auto* trigger : Object::FindObjectsOfType<presentation::TweenTrigger>()) {
+            const auto* tween = trigger->gameObject().GetComponent<engine::tween::TweenAnimation>();
+            if (tween == nullptr || tween->restarts() < 2) {
+                continue;
+            }
+            if (!m_tweenTold && !trigger->eventName.empty()) {
+                m_tweenTold = true;
+                report(fmt::format("battle: {} tween restarted {} times by its trigger on \"{}\"",
+                                   trigger->gameObject().name(), tween->restarts(), trigger->eventName));
+            } else if (!m_tweenIntervalTold && trigger->intervalTrigger > 0) {
+                m_tweenIntervalTold = true;
+                report(fmt::format("battle: {} tween restarted {} times by its trigger every {:.1f} s{}",
+                                   trigger->gameObject().name(), tween->restarts(), trigger->intervalTrigger,
+                                   trigger->isIntervalSync ? " of the battle clock" : ""));
+            }
+        }
+    }
+    if (!m_animatorTold) {
+        for (const auto* trigger : Object::FindObjectsOfType<presentation::AnimatorTrigger>()) {
+            const auto* animator = trigger->gameObject().GetComponent<engine::animation::Animator>();
+            if (animator == nullptr || !animator->isInitialized()) {
+                continue;
+            }
+            const float at = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+            const auto last = m_animatorTimes.find(animator);
+            if (last != m_animatorTimes.end() && at < last->second) {
+                auto& restarts = m_animatorRestarts[animator];
+                restarts.push_back(engine::Time::time());
+                if (restarts.size() >= 3) {
+                    m_animatorTold = true;
+                    report(fmt::format("battle: {} animator restarted by its trigger every {:.1f} s",
+                                       trigger->gameObject().name(), restarts[2] - restarts[1]));
+                    break;
+                }
+            }
+            m_animatorTimes[animator] = at;
+        }
+    }
+    if (!m_keepTold) {
+        const engine::Camera* camera = engine::Camera::main();
+        for (const auto* keep : Object::FindObjectsOfType<presentation::KeepCameraDistance>()) {
+            const float scale = keep->transform().localScale().x;
+            if (camera == nullptr || !keep->gameObject().activeInHierarchy() || scale == 1.0f) {
+                continue;
+            }
+            m_keepTold = true;
+            report(fmt::format(
+                "battle: {} keeps its size on screen: scale {:.2f} at {:.1f} m", keep->gameObject().name(),
+                scale,
+                engine::Vector3::Distance(camera->transform().position(), keep->transform().position())));
+            break;
+        }
+    }
+    if (!m_scrollTold) {
+        for (const auto* scroll : Object::FindObjectsOfType<presentation::AnimationScrollTexture>()) {
+            const engine::rendering::Renderer* target = scroll->r.Get();
+            if (target == nullptr || !scroll->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            engine::rendering::MaterialPropertyBlock block;
+            target->GetPropertyBlock(block);
+            const float offset = block.GetVector(presentation::ShaderTool::MainTexST).w;
+            if (offset != 0.0f) {
+                m_scrollTold = true;
+                report(fmt::format("battle: {} scrolls its texture, offset {:.2f}",
+                                   scroll->gameObject().name(), offset));
+                break;
+            }
+        }
+    }
+    if (!m_fitTold) {
+        for (const auto* fit : Object::FindObjectsOfType<presentation::MatScaleOffset>()) {
+            const engine::rendering::Renderer* target = fit->renderer.Get();
+            if (target == nullptr) {
+                continue;
+            }
+            engine::rendering::MaterialPropertyBlock block;
+            target->GetPropertyBlock(block);
+            const engine::Vector4 so = block.GetVector(fit->scaleOffsetName);
+            if (so.x != fit->scaleOffset.x || so.y != fit->scaleOffset.y) {
+                m_fitTold = true;
+                report(fmt::format(
+                    "battle: {} texture fitted to its sheet's sprite: scale {:.2f} {:.2f}, offset "
+                    "{:.2f} {:.2f}",
+                    fit->gameObject().name(), so.x, so.y, so.z, so.w));
+                break;
+            }
+        }
+    }
+    if (!m_matTold) {
+        for (const auto* setter : Object::FindObjectsOfType<presentation::MatPropertySetter>()) {
+            if (!setter->mat || setter->dirProperties.empty() || setter->posProperties.empty()) {
+                continue;
+            }
+            const auto& dir = setter->dirProperties.front();
+            const auto& pos = setter->posProperties.front();
+            const engine::Vector4 d = setter->mat->GetVector(dir.propertyName);
+            const engine::Vector4 p = setter->mat->GetVector(pos.propertyName);
+            if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f) {
+                continue;
+            }
+            m_matTold = true;
+            report(fmt::format(
+                "battle: {} material {} takes {} ({:.2f}, {:.2f}, {:.2f}) and {} ({:.1f}, {:.1f}, "
+                "{:.1f})",
+                setter->gameObject().name(), setter->mat->name, dir.propertyName, d.x, d.y, d.z,
+                pos.propertyName, p.x, p.y, p.z));
+            break;
+        }
+    }
+}
+
 void RunDressing::Watch(const framework::Context& client, const engine::GameObject& driver,
                         const Report& report) {
+    WatchEffects(report);
     if (!m_sheet) {
         const auto* sprites = client.get<SpriteProxy>();
         for (const auto* pool : engine::Object::FindObjectsOfType<presentation::ParticleSpritePool>()) {

@@ -170,6 +170,13 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const Report& report) 
         report("battle: action SpeedVault");
     }
     m_inVault = vaulting;
+    // A roll on the move and a stagger after a heavy blow, as the player's action shows them.
+    const battle::EActionState action = state->actionStateType();
+    if (action != m_told &&
+        (action == battle::EActionState::Roll || action == battle::EActionState::Stagger)) {
+        report(action == battle::EActionState::Roll ? "battle: action Roll" : "battle: action Stagger");
+    }
+    m_told = action;
     // A fall under way holds the free fall's own state, so no other can start.
     const bool falling = !state->canFreeFall();
     if (falling && !m_falling) {
@@ -259,6 +266,19 @@ bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry
     }
     if (std::fabs(off) < kWalkCone) {
         Hold(driver);
+        // Once a run, a roll along the walk: the crouch button with the stick held, while the hands
+        // are free (a reload, a skill or a jump under way rolls nothing).
+        const battle::EActionState action = state->actionStateType();
+        if (!m_rolled && point.leg == Leg::Walk && ++m_walkFrames >= kRollAfterFrames && state->canRoll() &&
+            (action == battle::EActionState::Idle || action == battle::EActionState::Rush) &&
+            CheckPressTarget(kSquatButton).refusal.empty()) {
+            m_rolled = true;
+            auto& roll = driver.AddComponent<RunPresses>();
+            roll.SetLetGo(true);
+            roll.SetReport(report);
+            roll.SetPresses(
+                {TimedPress{std::string(kSquatButton), engine::Time::realtimeSinceStartupAsDouble()}});
+        }
     } else {
         Lift();
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/player/PlayerActionBehaviour.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
@@ -35,6 +36,9 @@ class RunMoves {
 public:
     static constexpr std::string_view kJoystick = "JoystickView/Joystick";
     static constexpr std::string_view kJumpButton = "GamePlayButtonView/JumpButton";
+    // The crouch button pressed on the move is a roll: once a run, this many frames into a walk.
+    static constexpr std::string_view kSquatButton = "GamePlayButtonView/SquatButton";
+    static constexpr int kRollAfterFrames = 30;
     // The markers of the ledge's way in the map: the foot of its stairs and the point before its
     // drop where the jump is pressed.
     static constexpr std::string_view kStairsFoot = "LedgeStairsFoot";
@@ -87,6 +91,10 @@ private:
     bool m_fell = false;
     bool m_falling = false;
     bool m_inVault = false;
+    // The roll pressed, and the states it and a stagger show as.
+    bool m_rolled = false;
+    int m_walkFrames = 0;
+    battle::EActionState m_told = battle::EActionState::Idle;
     engine::Handle<RunPresses> m_stick;
     engine::Handle<RunPresses> m_jump;
 };

@@ -11,9 +11,15 @@
 #include "app/text/LT.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionPlacement.h"
+#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/PlayerSightMachine.h"
+#include "battle/actions/PlayerViewBase.h"
+#include "battle/actions/WeaponDisplayBase.h"
 #include "battle/combat/AssistShadows.h"
 #include "battle/combat/GrenadeTrackLine.h"
+#include "battle/combat/InstructmentBehaviour.h"
+#include "battle/combat/MineBehaviour.h"
+#include "battle/combat/RPGBehaviour.h"
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/player/LocalPlayer.h"
@@ -21,6 +27,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"
+#include "data/battle/PlayerData.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -123,6 +130,81 @@ void RunSkillButtons::ReportMarkers(const engine::GameObject& driver, const Repo
     });
 }
 
+// The room's answer to a use: the slot's last use as the room stamps it.
+void RunSkillButtons::ReportAnswer(battle::BattleSceneProxy& world, const Report& report) {
+    if (m_answerSlot < 0) {
+        return;
+    }
+    const battle::PlayerEntity* own = world.mainPlayer();
+    const auto* data = own != nullptr ? dynamic_cast<const data::PlayerData*>(own->data.get()) : nullptr;
+    const data::battle::SlotData* slot = data != nullptr ? data->GetSlotInfo(m_answerSlot) : nullptr;
+    if (slot != nullptr && slot->lastUsedTime() != m_answerLast) {
+        report(fmt::format("battle: skill {} answered by the room", m_answerName));
+        m_answerSlot = -1;
+    }
+}
+
+void RunSkillButtons::ReportObjects(battle::BattleSceneProxy& world, const Report& report) {
+    using data::battle::ESummonedState;
+    const int own = world.MainPlayerID();
+    const auto owner = [](const battle::SummonedBehaviourBase& object) {
+        const auto* record = object.itemData();
+        return record != nullptr ? record->ownerPlayerID : 0;
+    };
+    if (!m_othersRocketTold) {
+        for (const auto* rocket : engine::Object::FindObjectsOfType<battle::RPGBehaviour>()) {
+            if (dynamic_cast<const battle::FlyKnifeBehaviour*>(rocket) == nullptr && owner(*rocket) != own &&
+                owner(*rocket) != 0) {
+                m_othersRocketTold = true;
+                report(fmt::format("battle: rocket of player {} flies from its launcher", owner(*rocket)));
+                break;
+            }
+        }
+    }
+    if (!m_thrownTold) {
+        for (const auto* sea : engine::Object::FindObjectsOfType<battle::FireSeaBehaviour>()) {
+            const auto* record = sea->itemData();
+            if (record != nullptr && owner(*sea) != own && owner(*sea) != 0 &&
+                record->summonedState == ESummonedState::working) {
+                m_thrownTold = true;
+                report(fmt::format("battle: fire sea of player {} burns", owner(*sea)));
+                break;
+            }
+        }
+    }
+    if (!m_mineArmedTold || !m_mineTrippedTold) {
+        for (const auto* mine : engine::Object::FindObjectsOfType<battle::MineBehaviour>()) {
+            const auto* record = mine->itemData();
+            if (record == nullptr || owner(*mine) == own) {
+                continue;
+            }
+            if (!m_mineArmedTold && record->summonedState == ESummonedState::working &&
+                mine->warningParticle() != nullptr) {
+                m_mineArmedTold = true;
+                report(fmt::format("battle: mine of player {} armed, its warning shows", owner(*mine)));
+            }
+            if (!m_mineTrippedTold && record->summonedState == ESummonedState::trigger &&
+                mine->popUpFinished()) {
+                m_mineTrippedTold = true;
+                report(fmt::format(
+                    "battle: mine of player {} popped up, beeping with the nearest enemy {:.1f} m away",
+                    owner(*mine), mine->nearestEnemyDist()));
+            }
+        }
+    }
+    if (!m_instrumentTold) {
+        for (const auto* instrument : engine::Object::FindObjectsOfType<battle::InstructmentBehaviour>()) {
+            const auto* record = instrument->itemData();
+            if (record != nullptr && owner(*instrument) == own &&
+                record->summonedState == ESummonedState::working) {
+                m_instrumentTold = true;
+                report("battle: own instrument placed and working");
+                break;
+            }
+        }
+    }
+}
+
 void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::BattleSceneProxy& world,
                                    const Report& report) {
     battle::PlayerActionMachine* machine = LocalMachine(world);
@@ -148,6 +230,22 @@ void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::Bat
     if (state != EActionState::HoldSkill) {
         return;
     }
+    // A held item's own model in the hand, the gun put away.
+    if (!m_itemTold) {
+        const data::battle::SlotData* slot = machine->currentUsingSlot();
+        const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
+        const auto* display =
+            local != nullptr ? dynamic_cast<const battle::PlayerDisplayObject*>(local->playerDisplayObject())
+                             : nullptr;
+        const battle::PlayerViewBase* view = display != nullptr ? display->PlayerView() : nullptr;
+        const battle::WeaponDisplayBase* item =
+            view != nullptr && slot != nullptr ? view->GetWeaponDisplay(slot->modelSlot()) : nullptr;
+        if (item != nullptr && item->IsItem() && item->isUse() &&
+            view->currentShowSlot() == slot->modelSlot()) {
+            m_itemTold = true;
+            report(fmt::format("battle: item model of {} in hand", SkillName(*slot)));
+        }
+    }
     const battle::PlayerActionPlacement& placement = machine->placement();
     if (!m_previewTold && placement.guide() != nullptr && placement.ghost() != nullptr) {
         m_previewTold = true;
@@ -166,12 +264,26 @@ void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::Bat
             return true;
         });
     }
+    // The enemies standing where the throw would land, marked while the line shows.
+    if (!m_cautionTold) {
+        m_lines.Any(driver, [&](const battle::GrenadeTrackLine& line) {
+            if (!line.isStart() || line.lastCautionIds().empty()) {
+                return false;
+            }
+            m_cautionTold = true;
+            report(fmt::format("battle: caution mark on player {} inside the warning sphere",
+                               line.lastCautionIds().front()));
+            return true;
+        });
+    }
 }
 
 void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(driver, world, report);
     ReportMarkers(driver, report);
+    ReportObjects(world, report);
+    ReportAnswer(world, report);
     // A look waits for the thumb to leave the fire button, and in a fight for an enemy under the
     // crosshair: the first frame between two bursts may bring an aimed skill.
     if (++m_frames < kLookFrames || fight.fireDown || (fight.midFight && !fight.onEnemy)) {
@@ -228,6 +340,9 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
     }
     m_press = engine::Handle<RunPresses>(&press);
+    m_answerSlot = button.slotData()->slotId();
+    m_answerLast = button.slotData()->lastUsedTime();
+    m_answerName = SkillName(*button.slotData());
     report(aimedAt[chosen].empty()
                ? fmt::format("battle: skill {}", SkillName(*button.slotData()))
                : fmt::format("battle: skill {} {}", SkillName(*button.slotData()), aimedAt[chosen]));

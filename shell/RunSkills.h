@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -71,6 +72,9 @@ private:
                       const Report& report);
     void TakeOnce(std::string_view what, bool& taken);
     void ReportMarkers(const engine::GameObject& driver, const Report& report);
+    // The objects of the others as the player sees them come, and its own placed instrument.
+    void ReportObjects(battle::BattleSceneProxy& world, const Report& report);
+    void ReportAnswer(battle::BattleSceneProxy& world, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -78,6 +82,17 @@ private:
     bool m_previewTold = false;
     bool m_lineTold = false;
     bool m_traceTold = false;
+    bool m_cautionTold = false;
+    bool m_itemTold = false;
+    // The slot last pressed, until the room's answer stamps its last use.
+    std::int32_t m_answerSlot = -1;
+    float m_answerLast = 0;
+    std::string m_answerName;
+    bool m_othersRocketTold = false;
+    bool m_thrownTold = false;
+    bool m_mineArmedTold = false;
+    bool m_mineTrippedTold = false;
+    bool m_instrumentTold = false;
     Picture m_picture;
     bool m_previewPictured = false;
     bool m_linePictured = false;

@@ -21,6 +21,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
+#include "engine/tween/TweenAnimation.h"
 
 namespace kestrow::engine::templates {
 
@@ -253,6 +254,9 @@ void RegisterEngineTypes(TemplateTypes& types) {
                     }
                 }
             });
+
+    // A tween of the template, restarted by its owner (an effect trigger, a screen).
+    types.Add<tween::TweenAnimation>("TweenAnimation");
 
     using animation::Animator;
     types.Add<Animator>("Animator")

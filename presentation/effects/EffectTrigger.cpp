@@ -61,8 +61,24 @@ void EffectTrigger::RegisterEvent() {
     }
     UnRegisterEvent();
     if (framework::EventManager* events = framework::ContextOf(*this).events()) {
-        events->Register(framework::DispatchableKey(eventName), m_onTrigger);
-        events->Register(framework::DispatchableKey(eventName), m_onTriggerObj);
+        // Only the handlers the event's row lets hear it: a plain event is heard without a body, an
+        // object's with one. A name the table does not admit either way is left to the bus to name.
+        const framework::EventTable* table = events->table();
+        const framework::EventKindRow* row = table != nullptr ? table->Find(eventName) : nullptr;
+        const auto admits = [&](const framework::EventForm& form) {
+            return table == nullptr || framework::CheckEventForm(eventName, row, form).empty();
+        };
+        m_registeredPlain = admits(framework::HandlerForm<framework::NoBody>());
+        m_registeredBody = admits(framework::HandlerForm<framework::Body>());
+        if (!m_registeredPlain && !m_registeredBody) {
+            m_registeredPlain = true;
+        }
+        if (m_registeredPlain) {
+            events->Register(framework::DispatchableKey(eventName), m_onTrigger);
+        }
+        if (m_registeredBody) {
+            events->Register(framework::DispatchableKey(eventName), m_onTriggerObj);
+        }
         m_lastRegiserEventName = eventName;
     }
 }
@@ -72,9 +88,15 @@ void EffectTrigger::UnRegisterEvent() {
         return;
     }
     if (framework::EventManager* events = framework::ContextOf(*this).events()) {
-        events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTrigger);
-        events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTriggerObj);
+        if (m_registeredPlain) {
+            events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTrigger);
+        }
+        if (m_registeredBody) {
+            events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTriggerObj);
+        }
     }
+    m_registeredPlain = false;
+    m_registeredBody = false;
     m_lastRegiserEventName.clear();
 }
 

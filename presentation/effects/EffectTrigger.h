@@ -93,6 +93,9 @@ private:
 
     EffectTriggerArgument m_argument;
     std::string m_lastRegiserEventName;
+    // The handlers registered under that name: the forms its row admits.
+    bool m_registeredPlain = false;
+    bool m_registeredBody = false;
     bool m_isEventDelayTrigger = false;
     std::vector<Deferred> m_deferred;
     Interval m_interval;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "engine/rendering/RenderState.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/Template.h"
+#include "engine/tween/TweenAnimation.h"
+#include "framework/events/EventManager.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/quality/QualitySwitchers.h"
@@ -265,6 +268,57 @@ TEST_F(SceneTest, TheYardsDressingFollowsTheLevelFromItsTemplate) {
     EXPECT_TRUE(trail->line()->gameObject().activeInHierarchy());
     EXPECT_NE(&trail->line()->gameObject(), child("BarrelFire/Embers/EmberLine"));
     EXPECT_GE(trail->line()->positions().size(), 2u);
+}
+
+// Effect components as their templates set them: the sample explosion keeps its parts by the level
+// and restarts its shockwave on showing and on each blast event; the yard's gate material takes its
+// fields' direction and its centre from their nodes.
+TEST_F(SceneTest, EffectComponentsWorkFromTheirSampleTemplates) {
+    engine::templates::TemplateTypes& types = engine::Engine::Current().templateTypes();
+    RegisterPresentationTemplateTypes(types);
+    const auto read = [&types](const std::string& path) -> GameObject& {
+        std::ifstream file(std::string(KESTROW_SAMPLE_CONTENT_DIR) + "/" + path + ".json");
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return engine::templates::ReadTemplate(text, path, types);
+    };
+    GameObject& explosion = read("Effect/Fx_Explosion");
+    struct Case {
+        presentation::Quality level;
+        std::vector<std::string_view> shown;
+    };
+    for (const Case& k : {Case{presentation::Quality::High, {"Flash", "Smoke", "Debris"}},
+                          Case{presentation::Quality::Middle, {"Flash", "Smoke"}},
+                          Case{presentation::Quality::Low, {"Flash"}}}) {
+        Quality().SetQuality(k.level, false, false);
+        GameObject& fx = engine::Object::Instantiate(explosion);
+        fx.SetActive(true);
+        for (std::string_view part : {"Flash", "Smoke", "Debris"}) {
+            const bool shown = std::find(k.shown.begin(), k.shown.end(), part) != k.shown.end();
+            EXPECT_EQ(fx.transform().Find(std::string(part))->gameObject().activeSelf(), shown)
+                << part << " at level " << static_cast<int>(k.level);
+        }
+        const auto* shock = fx.transform().Find("Shockwave")->GetComponent<engine::tween::TweenAnimation>();
+        ASSERT_NE(shock, nullptr);
+        EXPECT_EQ(shock->restarts(), 1) << "on showing";
+        framework::EventManager::instance()->Send("summonedExplode", framework::Body(std::string("blast")));
+        EXPECT_EQ(shock->restarts(), 2) << "on the blast event";
+        engine::Object::DestroyImmediate(&fx);
+    }
+
+    Quality().SetQuality(presentation::Quality::High, false, false);
+    GameObject& dressing = engine::Object::Instantiate(read("Scenes/Map_Yard/Dressing"));
+    dressing.SetActive(true);
+    harness.Step();
+    const auto* setter = dressing.transform().Find("Gate")->GetComponent<MatPropertySetter>();
+    ASSERT_NE(setter, nullptr);
+    ASSERT_NE(setter->mat, nullptr);
+    const Vector4 dir = setter->mat->GetVector("_FieldDir");
+    const Vector4 centre = setter->mat->GetVector("_FieldCenter");
+    EXPECT_FLOAT_EQ(dir.x, 1.0f);
+    EXPECT_FLOAT_EQ(dir.y, 0.0f);
+    EXPECT_FLOAT_EQ(dir.w, 0.0f);
+    EXPECT_FLOAT_EQ(centre.x, 8.0f);
+    EXPECT_FLOAT_EQ(centre.z, -6.0f);
 }
 
 // The yard's statue and gate are turned by their own clips' events, not by game code.

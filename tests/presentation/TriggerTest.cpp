@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "framework/events/EventManager.h"
@@ -101,6 +103,39 @@ TEST_F(TriggerTest, AnEntityFilterAnswersOnlyItsOwnEntity) {
     EXPECT_EQ(seven.argument().entityID, "");  // the last event had no body
     EXPECT_EQ(eight.firedAt.size(), 0u);
     EXPECT_EQ(any.firedAt.size(), 2u);
+}
+
+// Against the event table a trigger registers only the handlers its event's row admits: a plain
+// event and an object's event each fire it, and the bus refuses no registration of it.
+TEST_F(TriggerTest, ATriggerTakesOnlyTheHandlersItsEventsRowAdmits) {
+    static const framework::EventKindRow rows[] = {
+        framework::KindRow<framework::NoBody>("Fx.Plain", ""),
+        framework::KindRow<framework::Body>("Fx.Object", "an object"),
+        framework::KindRow<framework::OrNoBody<framework::Body>>("Fx.Either", "an object, or none"),
+    };
+    framework::EventManager* bus = framework::EventManager::instance();
+    bus->UseTable(std::make_shared<const framework::EventTable>(rows));
+    const std::size_t refusedBefore = bus->refusals();
+    std::vector<CountingTrigger*> triggers;
+    for (const char* name : {"Fx.Plain", "Fx.Object", "Fx.Either"}) {
+        triggers.push_back(&Make([name](CountingTrigger& t) { t.eventName = name; }));
+        triggers.back()->gameObject().SetActive(true);
+    }
+    EXPECT_EQ(bus->refusals(), refusedBefore);
+    bus->Send("Fx.Plain");
+    bus->Send("Fx.Object", framework::Body(std::string("7")));
+    bus->Send("Fx.Either");
+    bus->Send("Fx.Either", framework::Body(std::string("7")));
+    EXPECT_EQ(triggers[0]->firedAt.size(), 1u);
+    EXPECT_EQ(triggers[1]->firedAt.size(), 1u);
+    EXPECT_EQ(triggers[1]->argument().entityID, "7");
+    EXPECT_EQ(triggers[2]->firedAt.size(), 2u);
+    // Gone again without a refusal or a body mismatch.
+    for (CountingTrigger* trigger : triggers) {
+        engine::Object::DestroyImmediate(&trigger->gameObject());
+    }
+    EXPECT_EQ(bus->refusals(), refusedBefore);
+    bus->UseTable(nullptr);
 }
 
 TEST_F(TriggerTest, NoWaitsFireInsideTheActivation) {

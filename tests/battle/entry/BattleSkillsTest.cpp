@@ -15,12 +15,14 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "battle/actions/SkillLockAssist.h"
+#include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Object.h"
 #include "framework/registry/GameFacade.h"
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -151,11 +153,21 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     bool lookGoneAfter = false;
     std::optional<float> remoteLockSeconds;
     bool locksGoneAfter = false;
+    // The remote player's riot shield, raised by its slot use and put down by the cancel's answer.
+    bool remoteShieldUp = false;
+    bool remoteShieldDown = false;
     int frame = 0;
     ASSERT_TRUE(Within(90, [&] {
         ++frame;
         if (In<GameplayState>()) {
             Press(frame);
+            for (const auto* shield : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
+                const auto* record = shield->itemData();
+                if (record != nullptr && record->ownerPlayerID == SkillsServer::kRemotePlayerId) {
+                    remoteShieldUp = true;
+                    remoteShieldDown = remoteShieldDown || shield->isDropped();
+                }
+            }
             if (const auto* own = Own()) {
                 sighted = sighted || own->aimMode == data::EAimMode::SightMode;
                 visor = visor || own->usingTacticalVisor;
@@ -197,6 +209,8 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     ASSERT_TRUE(remoteLockSeconds.has_value()) << "the remote player in sight is locked";
     EXPECT_FLOAT_EQ(*remoteLockSeconds, 3.0f);
     EXPECT_TRUE(locksGoneAfter);
+    EXPECT_TRUE(remoteShieldUp) << "the remote player's slot use makes its shield";
+    EXPECT_TRUE(remoteShieldDown) << "the answer to its cancel puts it down before the room ends";
     // The battle cry, the refused slot and the riot shield.
     EXPECT_GE(battle.SlotUses(), 3) << battle.Tally();
     EXPECT_GE(battle.Count(ids::CSP_SkillLock), 1) << "the visor's lock";

@@ -95,7 +95,8 @@ for run in seed1 seed2 minimal; do
   # the statue and the gate their clips' events turn.
   for line in 'battle: particle sheet BarrelFire shows fx_flame from the atlas ([1-9][0-9]* held, poolable, .*)$' \
     'battle: caustics Caustics cycle to Caustics_0[23]$' 'battle: trail Embers drawn with [0-9]* points$' \
-    'battle: Statue turned to stone and back by its clip$' 'battle: Gate dissolved out and in by its clip, 2 fields$'; do
+    'battle: Statue turned to stone and back by its clip$' 'battle: Gate dissolved out and in by its clip, 2 fields$' \
+    'battle: BarrelFire texture fitted to its sheet.s sprite: ' 'battle: Gate material GateField takes _FieldDir (1.00, 0.00, 0.00)'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
   grep 'battle: \|run: cpu' "$out" | sed 's/^kestrow: //'
@@ -121,6 +122,12 @@ for run in seed1 seed2; do
       *" ${id}x"*) ;;
       *) fail $run "the room sent no $id: $sent" ;;
     esac
+  done
+  # One of the others fires its launcher, whose rockets fly from it; the grenade is held by its own
+  # model; the explosion's parts are the quality's and its shockwave restarts on each blast.
+  for line in 'battle: rocket of player [0-9]* flies from its launcher$' 'battle: item model of .* in hand$' \
+    'battle: effect Fx_Explosion(Clone) keeps [1-3] of its 3 renderers' 'battle: Shockwave tween restarted [0-9]* times'; do
+    grep -q "$line" "$work/$run/out" || fail $run "no line '$line'"
   done
   # The room drops the link once: the client reconnects (42, answered by 43 with the room as it
   # stands) and plays on with the room's players and objects.

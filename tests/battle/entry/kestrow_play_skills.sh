@@ -40,8 +40,11 @@ case " $order " in
   *" MainUIState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
   *) echo "$out"; echo "states in order: $order"; exit 1 ;;
 esac
+# The remote player's riot shield: made by its slot use, put down by the answer to its cancel
+# before the room ends.
 for line in 'Battle: sight mode SightMode' 'Battle: buff [0-9]* added on player [0-9]*' \
-  'Battle: buff [0-9]* removed from player [0-9]*'; do
+  'Battle: buff [0-9]* removed from player [0-9]*' 'skills: player [0-9]* raised a riot shield$' \
+  'skills: player [0-9]* put its riot shield down$'; do
   echo "$out" | grep -q "$line" || { echo "$out"; echo "nothing logged like: $line"; exit 1; }
 done
 echo "$out" | grep -Eq 'Battle: result 2, winning camp [0-9]+ \((win|lose|draw)\)' ||

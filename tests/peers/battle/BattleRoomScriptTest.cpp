@@ -27,6 +27,7 @@
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
@@ -238,6 +239,25 @@ TEST(RoomChecks, AMoveFasterThanTheGunLetsIsRefusedAndLeavesThePlayerWhereItWas)
     EXPECT_EQ(checks.CheckMove(1, {5, 0, 5.2f}, 3.1f), RoomVerdict::Accepted);
 }
 
+// Placed anew (a revival), a player's frames sent before its client learnt of the place come from
+// where it was: dropped, not refused, until one comes from where the room put it.
+TEST(RoomChecks, MovesFromBeforeARevivalAreDroppedNotRefused) {
+    RoomChecks checks;
+    checks.Place(1, {0, 0, 0}, 0.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 5.0f}, 0.1f), RoomVerdict::TooFast)
+        << "the first place is no revival";
+    checks.SetDead(1, true);
+    checks.Place(1, {20, 0, 20}, 5.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.2f}, 5.03f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.3f}, 5.06f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.movesRefused(), 1);
+    EXPECT_FLOAT_EQ(checks.PositionOf(1)->x, 20.0f);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.1f}, 5.1f), RoomVerdict::Accepted);
+    // Heard from its place, it is held to its speed again.
+    EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.4f}, 5.2f), RoomVerdict::TooFast);
+    EXPECT_EQ(checks.movesRefused(), 2);
+}
+
 // --- the room ---
 
 // Packets as the room sent them, by id.
@@ -385,6 +405,32 @@ TEST(BattleRoomScript, AWeaponSwitchToACarriedGunIsAnsweredAndItsShotsNameIt) {
     room.OnClient(room_ids::CSP_FireSync, OwnShot(2.0f, {0, 0, 0}, 2, {0, 0, 10}, kRoomPistol), 2.0f, out);
     EXPECT_EQ(room.hitsRefused(), 1);
     EXPECT_EQ(room.hitsAccepted(), 1);
+}
+
+// Back as another hero, the own player holds the gun of its new kit, not the handed one it died
+// with: the room takes that gun's shots, and refuses the old one's.
+TEST(BattleRoomScript, AHeroChangeBringsTheOwnPlayerBackWithItsKitsGun) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 120, true));
+    RoomRecorder out;
+    room.Start(0.0f);
+    room.HandOwnGun(kRoomSniper);
+    float t = 0;
+    for (; room.LifeOf(1) > 0 && t < 90.0f; t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    ASSERT_EQ(room.LifeOf(1), 0) << "the other never killed the own player";
+    message::ChangeProfessionInfo hero;
+    hero.set_useweaponid(kRoomRifle);
+    ASSERT_TRUE(room.ReviveOwnAs(hero, t, out));
+    const RoomPoint own = *room.PositionOf(1);
+    const int refusedBefore = room.checks().shotsRefused();
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(t + 0.5f, own, 2, *room.PositionOf(2), kRoomRifle),
+                  t + 0.5f, out);
+    EXPECT_EQ(room.checks().shotsRefused(), refusedBefore) << "the kit's rifle";
+    room.OnClient(room_ids::CSP_FireSync, OwnShot(t + 2.0f, own, 2, *room.PositionOf(2), kRoomSniper),
+                  t + 2.0f, out);
+    EXPECT_EQ(room.checks().shotsRefused(), refusedBefore + 1) << "the sniper went with the old hero";
 }
 
 TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {

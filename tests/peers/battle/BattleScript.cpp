@@ -249,23 +249,22 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     // The room's weapons see its players and hurt through its own hurt, as a shot does.
     static RoomArms ArmsOf(Impl& room) {
         RoomArms::Hooks hooks;
-        hooks.bodies = [&room] {
-            std::vector<RoomArms::Body> bodies;
+        hooks.bodies = [&room](std::vector<RoomArms::Body>& bodies) {
             for (const Fighter& fighter : room.fighters) {
                 bodies.push_back({fighter.seat.playerId, fighter.seat.team, fighter.at, room.Alive(fighter)});
             }
-            return bodies;
         };
-        hooks.hurt = [&room](std::int32_t victim, std::int32_t damage, float now, RoomPacketSink& out) {
-            if (Fighter* hurt = room.Find(victim)) {
-                room.Hurt(room.fighters.front(), *hurt, damage, now, out);
+        hooks.hurt = [&room](std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
+                             RoomPacketSink& out) {
+            Fighter* shooter = room.Find(owner);
+            if (Fighter* hurt = room.Find(victim); hurt != nullptr && shooter != nullptr) {
+                room.Hurt(*shooter, *hurt, damage, now, out);
             }
         };
-        hooks.notice = [&room](const std::string& line) {
-            if (room.options.notice) {
-                room.options.notice(line);
-            }
-        };
+        // No notice without a listener: its lines are not even made.
+        if (room.options.notice) {
+            hooks.notice = [&room](const std::string& line) { room.options.notice(line); };
+        }
         return RoomArms(kOwnPlayerId, room.map.cover, std::move(hooks));
     }
 
@@ -447,6 +446,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (--bot.ammo <= 0) {
             bot.ammo = bot.gun->magazine;
             bot.nextShot = std::max(bot.nextShot, now + bot.gun->reloadSeconds);
+        }
+        if (bot.gun->id == RoomArms::kLauncher) {
+            // A rocket at the target's middle; the blast hurts whom it reaches.
+            arms.LaunchFor(bot.seat.playerId, Raised(bot.at, kBodyHeight + 0.5f),
+                           Raised(target.at, kBodyHeight), now, out);
+            return;
         }
         const float share = std::clamp(distance / bot.gun->range, 0.0f, 1.0f);
         const bool hit = Chance() < kHitNear + (kHitFar - kHitNear) * share;
@@ -637,6 +642,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                          ? fighter.seat.spawn
                          : spawns[std::uniform_int_distribution<std::size_t>(0, spawns.size() - 1)(random)];
         fighter.yaw = fighter.seat.yaw;
+        // Another hero comes back with its own kit, which holds none of the handed guns: the gun
+        // its change names in hand, as its client takes it, until the room hands them again.
+        if (const RoomGun* kit = !fighter.bot && nextHero ? FindRoomGun(nextHero->useweaponid()) : nullptr) {
+            fighter.gun = kit;
+            fighter.ammo = kit->magazine;
+        }
         checks.Place(fighter.seat.playerId, fighter.at, now, fighter.gun->id);
         life.Revived(fighter.seat.playerId, now);
         revive.set_playerid(fighter.seat.playerId);
@@ -774,6 +785,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
         if (verdict == RoomVerdict::Accepted) {
             own.at = to;
+        } else if (verdict == RoomVerdict::BeforePlacing) {
+            if (options.notice) {
+                options.notice("dropped a move sent before the room placed the own player");
+            }
         } else {
             Refused("move", verdict);
         }
@@ -843,6 +858,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                      ScriptPoint(hit.worldpos()), own.gun->damage);
         }
         if (shotVerdict != RoomVerdict::Accepted) {
+            if (options.notice) {
+                // Why, as the room sees its shooter: the gun it holds, and whether it lives.
+                options.notice(fmt::format("refused shot of gun {}: {} (the room has gun {}{})",
+                                           fireIn.gunid(), RoomVerdictName(shotVerdict), own.gun->id,
+                                           Alive(own) ? "" : ", shooter dead"));
+            }
             return;
         }
         out.Send(script_ids::SCP_FireSync, playback);

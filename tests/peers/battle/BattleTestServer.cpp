@@ -330,6 +330,11 @@ struct BattleTestServer::Impl {
     // The skills: what is due when on the fight's clock, and what the own player has done.
     std::vector<std::pair<float, Answer>> skillsDue;
     std::optional<float> skillsStart;
+    float skillsLastDue = 0;
+    static constexpr float kSkillsAnswerSeconds = 2.0f;
+    // The remote player's riot shield: its object and its summoned row.
+    static constexpr std::int32_t kRemoteShieldUid = 50001;
+    static constexpr std::int32_t kRiotShieldRow = 801;
     bool battleCryUsed = false;
     bool riotShieldDown = false;
     // The summoned objects: what is due when, the objects live now, and the counts.
@@ -917,6 +922,29 @@ struct BattleTestServer::Impl {
         skillsDue.emplace_back(
             off, Answer::Of(ids::SCP_BuffRemove,
                             SkillsBuffRemoval(off, kBattleCrySkill, kBattleCryBuff, remote, remote)));
+        // The remote player raises its riot shield (its slot use, as every client hears it) and
+        // puts it down a few seconds later (the answer to its cancel).
+        const float raise = at + 1.0f;
+        message::SCP_UseSlot shield;
+        shield.set_result(message::CustomEnum::sucess);
+        shield.set_servertime(raise);
+        shield.set_slotid(kRiotShieldSlot);
+        shield.set_playeruid(remote);
+        shield.set_skillid(kRiotShieldSkill);
+        shield.set_lastcasttime(raise);
+        shield.set_casttype(message::CustomEnum::skill_active);
+        *shield.mutable_motioninfo() =
+            SummonedMotion(kRemoteShieldUid, kRiotShieldRow, remote, message::CustomEnum::work, raise,
+                           FightPoint{0, 0, BattleTestServer::kFightDistance - 0.8f});
+        skillsDue.emplace_back(raise, Answer::Of(ids::SCP_UseSlot, shield));
+        const float lower = raise + 3.0f;
+        message::SCP_CancelSkill cancel;
+        cancel.set_result(message::CustomEnum::sucess);
+        cancel.set_servertime(lower);
+        cancel.set_skillid(kRiotShieldSkill);
+        cancel.set_motionuid(kRemoteShieldUid);
+        cancel.set_slotid(kRiotShieldSlot);
+        skillsDue.emplace_back(lower, Answer::Of(ids::SCP_CancelSkill, cancel));
     }
 
     // A slot use: refused for the refused slot; otherwise its result, the slot's state, and what
@@ -1034,6 +1062,7 @@ struct BattleTestServer::Impl {
     void SkillsDue(float now, std::vector<Answer>& out) {
         for (auto it = skillsDue.begin(); it != skillsDue.end();) {
             if (now >= it->first) {
+                skillsLastDue = now;
                 out.push_back(it->second);
                 it = skillsDue.erase(it);
             } else {
@@ -1053,7 +1082,9 @@ struct BattleTestServer::Impl {
         }
         const float now = FightSeconds();
         SkillsDue(now, out);
+        // The last answer sent has had time to reach its server time on the client's clock.
         const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
+                          now >= skillsLastDue + kSkillsAnswerSeconds &&
                           now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
         // A client that never gets there still sees the room end.
         if (used || now >= *skillsStart + BattleTestServer::kSkillsMaxSeconds) {

@@ -10,6 +10,7 @@
 #include "SCP_ChangeWeapon.pb.h"
 #include "SCP_PlayerAddBullet.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
 #include "SCP_SummonedExplode.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
@@ -49,10 +50,38 @@ void ArmsVector(message::Vector3Msg& v, const RoomPoint& p) {
 }  // namespace
 
 RoomArms::RoomArms(std::int32_t ownId, std::vector<RoomBox> cover, Hooks hooks)
-    : m_own(ownId), m_cover(std::move(cover)), m_hooks(std::move(hooks)) {}
+    : m_own(ownId), m_cover(std::move(cover)), m_hooks(std::move(hooks)) {
+    constexpr std::size_t kMostRockets = 32;
+    constexpr std::size_t kMostBodies = 32;
+    m_flying.reserve(kMostRockets);
+    m_bodies.reserve(kMostBodies);
+    m_hurt.reserve(kMostBodies);
+    m_spareDamages.reserve(kMostBodies);
+    // Every damage entry a blast may need, made once with its parts.
+    SizeDamages(static_cast<int>(kMostBodies));
+    for (auto& entry : *m_blast.mutable_damageinfolist()) {
+        entry.mutable_damageinfo();
+    }
+    SizeDamages(0);
+}
+
+void RoomArms::SizeDamages(int count) {
+    auto& list = *m_blast.mutable_damageinfolist();
+    while (list.size() > count) {
+        m_spareDamages.emplace_back(list.ReleaseLast());
+    }
+    while (list.size() < count) {
+        if (m_spareDamages.empty()) {
+            list.Add();
+            continue;
+        }
+        list.AddAllocated(m_spareDamages.back().release());
+        m_spareDamages.pop_back();
+    }
+}
 
 std::int32_t RoomArms::OthersGun(int index, std::int32_t usual) {
-    return index == 3 ? kSniper : usual;
+    return index == 3 ? kSniper : index == 5 ? kLauncher : usual;
 }
 
 std::int32_t RoomArms::DropOf(int count, std::int32_t supply) {
@@ -85,7 +114,11 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
     if (m_flying.empty()) {
         return;
     }
-    const std::vector<Body> bodies = m_hooks.bodies ? m_hooks.bodies() : std::vector<Body>{};
+    m_bodies.clear();
+    if (m_hooks.bodies) {
+        m_hooks.bodies(m_bodies);
+    }
+    const std::vector<Body>& bodies = m_bodies;
     for (auto it = m_flying.begin(); it != m_flying.end();) {
         Rocket& rocket = *it;
         const float dt = std::max(0.0f, now - rocket.last);
@@ -100,7 +133,7 @@ void RoomArms::Step(float now, RoomPacketSink& out) {
         RoomPoint end = to;
         for (const Body& body : bodies) {
             const RoomPoint middle{body.at.x, body.at.y + kBodyMiddle, body.at.z};
-            if (!stopped && body.alive && body.playerId != m_own &&
+            if (!stopped && body.alive && body.playerId != rocket.owner &&
                 ArmsPassesAt(rocket.at, to, middle) <= kRocketTouch) {
                 // It blows up beside the body it met, not past it.
                 stopped = true;
@@ -209,23 +242,54 @@ void RoomArms::Launch(std::span<const std::uint8_t> body, float now, RoomPacketS
     played.set_weaponid(kLauncher);
     out.Send(arms_ids::SCP_RpgFire, played);
     const auto& motion = fire.motioninfo();
-    m_flying.push_back(
-        {motion.uid(), ArmsPoint(motion.startposition()), ArmsPoint(motion.startvelocity()), now, now});
+    m_flying.push_back({m_own, motion.uid(), ArmsPoint(motion.startposition()),
+                        ArmsPoint(motion.startvelocity()), now, now});
+}
+
+void RoomArms::LaunchFor(std::int32_t owner, const RoomPoint& muzzle, const RoomPoint& target, float now,
+                         RoomPacketSink& out) {
+    constexpr float kSpeed = 30.0f;
+    const float length = RoomDistance(muzzle, target);
+    const RoomPoint velocity = length > 1e-3f ? RoomPoint{(target.x - muzzle.x) * kSpeed / length,
+                                                          (target.y - muzzle.y) * kSpeed / length,
+                                                          (target.z - muzzle.z) * kSpeed / length}
+                                              : RoomPoint{0, 0, kSpeed};
+    ++m_othersRockets;
+    message::SCP_RpgFire& played = m_played;
+    played.set_servertime(now);
+    played.set_weaponid(kLauncher);
+    auto& motion = *played.mutable_motioninfo();
+    motion.set_id(kRocketKind);
+    motion.set_uid(m_nextUid++);
+    motion.set_ownerplayeruid(owner);
+    motion.set_type(message::CustomEnum::motion_type_straightLine);
+    ArmsVector(*motion.mutable_startposition(), muzzle);
+    ArmsVector(*motion.mutable_startvelocity(), velocity);
+    out.Send(arms_ids::SCP_RpgFire, played);
+    if (m_hooks.notice) {
+        m_hooks.notice(fmt::format("rocket {} launched by player {}", motion.uid(), owner));
+    }
+    m_flying.push_back({owner, motion.uid(), muzzle, velocity, now, now});
 }
 
 void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
     ++m_blasts;
-    message::SCP_SummonedExplode blast;
+    message::SCP_SummonedExplode& blast = m_blast;
     blast.set_servertime(now);
-    blast.set_triggerplayeruid(m_own);
+    blast.set_triggerplayeruid(rocket.owner);
     blast.set_motionuid(rocket.uid);
     blast.set_motiontableid(kRocketKind);
     blast.set_type(message::CustomEnum::dead_trigger);
     ArmsVector(*blast.mutable_position(), rocket.at);
-    std::vector<std::int32_t> hurt;
-    const std::vector<Body> bodies = m_hooks.bodies ? m_hooks.bodies() : std::vector<Body>{};
-    const auto self =
-        std::find_if(bodies.begin(), bodies.end(), [this](const Body& b) { return b.playerId == m_own; });
+    std::vector<std::int32_t>& hurt = m_hurt;
+    hurt.clear();
+    m_bodies.clear();
+    if (m_hooks.bodies) {
+        m_hooks.bodies(m_bodies);
+    }
+    const std::vector<Body>& bodies = m_bodies;
+    const auto self = std::find_if(bodies.begin(), bodies.end(),
+                                   [&rocket](const Body& b) { return b.playerId == rocket.owner; });
     const std::int32_t ownTeam = self != bodies.end() ? self->team : 0;
     for (const Body& body : bodies) {
         const RoomPoint middle{body.at.x, body.at.y + kBodyMiddle, body.at.z};
@@ -233,19 +297,37 @@ void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
         if (!body.alive || body.team == ownTeam || RoomDistance(rocket.at, middle) > kBlastMetres) {
             continue;
         }
-        auto& entry = *blast.add_damageinfolist();
-        entry.set_type(message::CustomEnum::player);
-        entry.set_objectuid(body.playerId);
-        entry.mutable_damageinfo()->set_damagehp(kBlastDamage);
         hurt.push_back(body.playerId);
+    }
+    SizeDamages(static_cast<int>(hurt.size()));
+    for (std::size_t i = 0; i < hurt.size(); ++i) {
+        auto& entry = *blast.mutable_damageinfolist(static_cast<int>(i));
+        entry.set_type(message::CustomEnum::player);
+        entry.set_objectuid(hurt[i]);
+        entry.mutable_damageinfo()->set_damagehp(kBlastDamage);
     }
     out.Send(arms_ids::SCP_SummonedExplode, blast);
     if (m_hooks.notice) {
         m_hooks.notice(fmt::format("rocket {} blew up, {} hurt", rocket.uid, hurt.size()));
     }
+    // An enemy's blast staggers the own player it reaches (the concussion's buff).
+    if (rocket.owner != m_own && std::find(hurt.begin(), hurt.end(), m_own) != hurt.end()) {
+        message::SCP_SkillSynchronization& stagger = m_stagger;
+        stagger.set_buffid(kStaggerBuff);
+        stagger.set_servertime(now);
+        stagger.set_targetplayerid(m_own);
+        stagger.set_castplayerid(rocket.owner);
+        stagger.set_effectscale(1);
+        stagger.set_lasttime(kStaggerMillis);
+        stagger.set_buffcreatetime(now);
+        out.Send(arms_ids::SCP_SkillSynchronization, stagger);
+        if (m_hooks.notice) {
+            m_hooks.notice(fmt::format("rocket {} staggers the own player", rocket.uid));
+        }
+    }
     if (m_hooks.hurt) {
         for (std::int32_t victim : hurt) {
-            m_hooks.hurt(victim, kBlastDamage, now, out);
+            m_hooks.hurt(rocket.owner, victim, kBlastDamage, now, out);
         }
     }
 }

@@ -11,11 +11,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
+#include "SCP_SummonedExplode.pb.h"
+#include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/RoomChecks.h"
 
 namespace kestrow::testing {
@@ -34,6 +39,9 @@ public:
     static constexpr float kBlastMetres = 3.0f;
     static constexpr std::int32_t kBlastDamage = 60000;
     static constexpr float kRocketSeconds = 3.0f;
+    // TableSkillBuff's concussion, which staggers: an enemy's blast puts it on the own player.
+    static constexpr std::int32_t kStaggerBuff = 50101;
+    static constexpr std::int32_t kStaggerMillis = 800;
     // When the guns are handed over, seconds after the fight's start, in this order.
     static constexpr float kGrantSeconds[] = {5.0f, 11.0f, 17.0f};
     static constexpr std::int32_t kGrants[] = {kShotgun, kLauncher, kSniper};
@@ -46,10 +54,12 @@ public:
         bool alive = false;
     };
     struct Hooks {
-        // Everybody in the room, the own player included.
-        std::function<std::vector<Body>()> bodies;
-        // The own player's blast hurts `victim`.
-        std::function<void(std::int32_t victim, std::int32_t damage, float now, RoomPacketSink& out)> hurt;
+        // Everybody in the room, the own player included, written over `into`.
+        std::function<void(std::vector<Body>& into)> bodies;
+        // `owner`'s blast hurts `victim`.
+        std::function<void(std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
+                           RoomPacketSink& out)>
+            hurt;
         std::function<void(const std::string&)> notice;
     };
 
@@ -69,6 +79,10 @@ public:
     // The own player came back as another hero, whose kit has none of the handed guns: they are
     // handed again with the room's next step, while the client still loads the new hero.
     void Rearm(float now);
+    // One of the others fires its launcher from `muzzle` at `target`: the launch as every client
+    // hears it (73), and the rocket's flight and blast as the own player's.
+    void LaunchFor(std::int32_t owner, const RoomPoint& muzzle, const RoomPoint& target, float now,
+                   RoomPacketSink& out);
     // A gun the room handed the own player, which it may switch to.
     bool Granted(std::int32_t gun) const;
     // The own player took an ammunition box holding `gun`: a magazine's worth for it.
@@ -76,6 +90,7 @@ public:
 
     int reloads() const { return m_reloads; }
     int rockets() const { return m_rockets; }
+    int othersRockets() const { return m_othersRockets; }
     int blasts() const { return m_blasts; }
     int lockCrits() const { return m_lockCrits; }
     int ammoGiven() const { return m_ammoGiven; }
@@ -83,6 +98,7 @@ public:
 
 private:
     struct Rocket {
+        std::int32_t owner = 0;
         std::int32_t uid = 0;
         RoomPoint at;
         RoomPoint velocity;
@@ -102,8 +118,20 @@ private:
     std::vector<std::int32_t> m_granted;
     std::optional<float> m_rearmAt;
     std::vector<Rocket> m_flying;
+    // Reused while rockets fly, so a steady room allocates nothing.
+    std::vector<Body> m_bodies;
+    std::vector<std::int32_t> m_hurt;
+    message::SCP_RpgFire m_played;
+    message::SCP_SummonedExplode m_blast;
+    // The blast's damage entries not in its list now, kept whole for the next blast.
+    std::vector<std::unique_ptr<message::ExplodeDamageInfo>> m_spareDamages;
+    void SizeDamages(int count);
+    message::SCP_SkillSynchronization m_stagger;
     int m_reloads = 0;
     int m_rockets = 0;
+    int m_othersRockets = 0;
+    // The others' rockets' uids, apart from the own player's and the summoned objects'.
+    std::int32_t m_nextUid = 40001;
     int m_blasts = 0;
     int m_lockCrits = 0;
     int m_ammoGiven = 0;

@@ -14,6 +14,7 @@
 #include "SCP_ChangeWeapon.pb.h"
 #include "SCP_PlayerAddBullet.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
 #include "SCP_SummonedExplode.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
@@ -56,8 +57,8 @@ struct RoomArmsFixture {
 
     RoomArms Make(std::vector<RoomBox> cover = {}) {
         RoomArms::Hooks hooks;
-        hooks.bodies = [this] { return bodies; };
-        hooks.hurt = [this](std::int32_t victim, std::int32_t damage, float, RoomPacketSink&) {
+        hooks.bodies = [this](std::vector<RoomArms::Body>& into) { into = bodies; };
+        hooks.hurt = [this](std::int32_t, std::int32_t victim, std::int32_t damage, float, RoomPacketSink&) {
             hurt.emplace_back(victim, damage);
         };
         hooks.notice = [this](const std::string& line) { notices.push_back(line); };
@@ -192,6 +193,38 @@ TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
         RoomArmsRun(arms, 20.0f + c.blastBefore, 25.0f, out);
         EXPECT_EQ(out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode).size(), 1u);
     }
+}
+
+// An enemy's rocket: every client hears its launch with its owner and the launcher, and its blast
+// hurts the own player it flies at, never the owner's own side.
+TEST(RoomArms, AnEnemysRocketIsHeardAsItsOwnersAndHurtsTheOtherSide) {
+    RoomArmsFixture fixture;
+    fixture.bodies[1].at = {6, 0, 20};                     // the own mate out of the way
+    fixture.bodies.push_back({4, 2, {0.5f, 0, 1}, true});  // the enemy's mate beside the own player
+    RoomArms arms = fixture.Make();
+    RoomArmsRecord out;
+    arms.Start(0.0f);
+    arms.LaunchFor(2, {0, 1.7f, 21}, {0, 1.2f, 0}, 1.0f, out);
+    const auto played = out.All<message::SCP_RpgFire>(ids::SCP_RpgFire);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].weaponid(), RoomArms::kLauncher);
+    EXPECT_EQ(played[0].motioninfo().ownerplayeruid(), 2);
+    EXPECT_EQ(played[0].motioninfo().type(), message::CustomEnum::motion_type_straightLine);
+    EXPECT_LT(played[0].motioninfo().startvelocity().z(), 0.0f) << "toward the own player";
+    RoomArmsRun(arms, 1.0f, 3.0f, out);
+    const auto blasts = out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0].triggerplayeruid(), 2);
+    ASSERT_EQ(fixture.hurt.size(), 1u);
+    EXPECT_EQ(fixture.hurt[0].first, 1);
+    // The blast staggers the own player it reached.
+    const auto staggers = out.All<message::SCP_SkillSynchronization>(ids::SCP_SkillSynchronization);
+    ASSERT_EQ(staggers.size(), 1u);
+    EXPECT_EQ(staggers[0].buffid(), RoomArms::kStaggerBuff);
+    EXPECT_EQ(staggers[0].targetplayerid(), 1);
+    EXPECT_EQ(staggers[0].castplayerid(), 2);
+    EXPECT_EQ(arms.othersRockets(), 1);
+    EXPECT_EQ(arms.rockets(), 0) << "the own player's count stays its own";
 }
 
 TEST(RoomArms, ARocketWithoutALauncherOrAMotionIsRefused) {

@@ -90,6 +90,8 @@ std::string_view RoomVerdictName(RoomVerdict verdict) {
             return "off the hit box";
         case RoomVerdict::Covered:
             return "covered";
+        case RoomVerdict::BeforePlacing:
+            return "sent before the player was placed";
         case RoomVerdict::TooManyHits:
             return "too many hits";
         case RoomVerdict::TeamMate:
@@ -103,11 +105,15 @@ std::string_view RoomVerdictName(RoomVerdict verdict) {
 RoomChecks::RoomChecks(std::span<const RoomBox> cover) : m_cover(cover) {}
 
 void RoomChecks::Place(std::int32_t player, const RoomPoint& at, float time, std::int32_t gun) {
+    const bool again = m_players.contains(player);
     Player& placed = m_players[player];
     placed.at = at;
     placed.time = time;
     placed.gun = gun;
     placed.dead = false;
+    // A player placed anew is heard again from its first frame that can come from there; the ones
+    // its client sent before it learnt of the place come from where it was (an old body's).
+    placed.placing = again;
     placed.trailCount = 0;
     Remember(placed, at);
 }
@@ -164,9 +170,13 @@ RoomVerdict RoomChecks::CheckMove(std::int32_t player, const RoomPoint& to, floa
     const float distance = RoomDistance(mover.at, to);
     if (!std::isfinite(distance) || !std::isfinite(time) ||
         distance > speed * kMoveSpeedFactor * elapsed + kMoveSlackMetres) {
+        if (mover.placing && std::isfinite(distance) && std::isfinite(time)) {
+            return RoomVerdict::BeforePlacing;
+        }
         ++m_movesRefused;
         return RoomVerdict::TooFast;
     }
+    mover.placing = false;
     mover.at = to;
     mover.time = std::max(mover.time, time);
     Remember(mover, to);

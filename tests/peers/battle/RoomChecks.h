@@ -63,6 +63,7 @@ enum class RoomVerdict {
     TooManyHits,     // more hits than the shot's bullets
     TeamMate,        // a hit on the shooter's own team
     SelfHit,         // a hit on the shooter itself
+    BeforePlacing,   // a move sent before its client learnt where the room placed the player
 };
 
 std::string_view RoomVerdictName(RoomVerdict verdict);
@@ -151,6 +152,8 @@ private:
         // When the gun's next shot is due at its rate.
         std::optional<float> nextShot;
         bool dead = false;
+        // Placed by the room (a revival, a leap) and not yet heard from near there.
+        bool placing = false;
     };
     static void Remember(Player& player, const RoomPoint& at);
     static bool OnHitBox(const RoomPoint& body, const RoomPoint& point);

@@ -39,6 +39,12 @@ constexpr std::int32_t kGrenadeDamage = 60000;
 constexpr float kOwnItemSeconds = 8.0f;
 constexpr float kHookReach = 15.0f;
 constexpr float kHookSeconds = 1.5f;
+// An armed mine looks for the own player this often; found within its reach (TableSummoned's
+// workRadius) it pops up, beeps a while and bursts.
+constexpr float kMineWatchEvery = 0.2f;
+constexpr float kMineReach = 5.0f;
+constexpr float kMineFuse = 2.0f;
+constexpr std::int32_t kMineDamage = 30000;
 
 void SummonVector(message::Vector3Msg& v, const RoomPoint& p) {
     v.set_x(p.x);
@@ -228,6 +234,7 @@ void RoomSummons::RunWave(int wave, float now, RoomSummonsRoom& room) {
         case kMineRow:
             // Hidden until the own player's client reports it.
             info.set_isvisible(false);
+            object.damage = kMineDamage;
             break;
         case kKnifeRow: {
             // Thrown from the owner's hand straight at the own player's chest.
@@ -241,7 +248,9 @@ void RoomSummons::RunWave(int wave, float now, RoomSummonsRoom& room) {
             return;
         }
         case kFireSeaRow: {
-            // Lobbed onto the own player's feet; it burns there once it lands.
+            // Lobbed from the owner's item slot onto the own player's feet; it burns there once
+            // it lands.
+            object.thrown = true;
             const RoomPoint from = Up(*ownerAt, kEyeHeight);
             info.set_type(CustomEnum::motion_type_parabola);
             SummonVector(*info.mutable_startposition(), from);
@@ -391,14 +400,54 @@ void RoomSummons::Run(const Due& due, float now, RoomSummonsRoom& room, RoomPack
                 m_notice(fmt::format("summoned {} (uid {}) by player {}", object.info.id(), object.info.uid(),
                                      object.info.ownerplayeruid()));
             }
+            if (object.thrown) {
+                m_use.set_result(CustomEnum::sucess);
+                m_use.set_servertime(now);
+                m_use.set_slotid(kOthersItemSlot);
+                m_use.set_playeruid(object.info.ownerplayeruid());
+                m_use.set_skillid(kFireBombSkill);
+                m_use.set_lastcasttime(now);
+                m_use.set_casttype(CustomEnum::skill_normal);
+                m_use.set_itemnum(1);
+                *m_use.mutable_motioninfo() = object.info;
+                out.Send(summon_ids::SCP_UseSlot, m_use);
+                if (m_notice) {
+                    m_notice(fmt::format("player {} throws a fire bomb from its slot (uid {})",
+                                         object.info.ownerplayeruid(), object.info.uid()));
+                }
+                break;
+            }
             m_create.set_servertime(now);
             *m_create.mutable_motioninfo() = object.info;
             out.Send(summon_ids::SCP_SummonedCreate, m_create);
             break;
         case Kind::Work:
-            SendStatus(object, now, object.info.id() == kMineRow ? CustomEnum::standby : CustomEnum::work,
-                       out);
+            // A mine is armed where it lies, and watches for the own player from then on.
+            SendStatus(object, now, CustomEnum::work, out);
+            if (object.info.id() == kMineRow) {
+                Later(now + kMineWatchEvery, Kind::Watch, due.object);
+            }
             break;
+        case Kind::Watch: {
+            const std::optional<RoomPoint> own = room.OwnAt();
+            if (!working || object.tripped) {
+                break;
+            }
+            if (!own || RoomDistance(*own, object.at) > kMineReach) {
+                Later(now + kMineWatchEvery, Kind::Watch, due.object);
+                break;
+            }
+            object.tripped = true;
+            if (m_notice) {
+                m_notice(fmt::format("mine (uid {}) tripped by the own player", object.info.uid()));
+            }
+            // It jumps half a metre up, and is seen by everyone from now on.
+            object.info.set_isvisible(true);
+            SummonVector(*object.info.mutable_installposition(), Up(object.at, 0.5f));
+            SendStatus(object, now, CustomEnum::trigger, out);
+            Later(now + kMineFuse, Kind::Blast, due.object);
+            break;
+        }
         case Kind::Move: {
             if (!working) {
                 break;
@@ -572,8 +621,8 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
         object.info.set_targetid(room.EnemiesNear(object.at, kHookReach, caught) > 0 ? caught[0] : 0);
         object.info.set_targettype(caught[0] != 0 ? CustomEnum::targetIsPlayer : CustomEnum::none);
     }
-    const bool mine = object.info.id() == kMineRow || object.info.id() == kChargeRow;
-    SendStatus(object, now, mine ? CustomEnum::standby : CustomEnum::work, out);
+    // A charge stands by for its detonator; anything else, a mine too, goes to work where it lies.
+    SendStatus(object, now, object.info.id() == kChargeRow ? CustomEnum::standby : CustomEnum::work, out);
     // A charge waits for its detonator a while longer.
     object.until = now + (object.info.id() == kHookRow     ? kHookSeconds
                           : object.info.id() == kChargeRow ? 2 * kOwnItemSeconds

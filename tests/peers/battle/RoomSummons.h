@@ -29,6 +29,7 @@
 #include "SCP_SummonedDead.pb.h"
 #include "SCP_SummonedExplode.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
+#include "SCP_UseSlot.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/RoomChecks.h"
 
@@ -69,6 +70,10 @@ public:
     static constexpr std::int32_t kKnifeRow = 1001;
     static constexpr std::int32_t kHookRow = 1201;
     static constexpr std::int32_t kFireSeaRow = 1301;
+    // The others' fire bomb: thrown from their item slot, which every client hears as the
+    // thrower's slot use (124) rather than as an object made.
+    static constexpr std::int32_t kFireBombSkill = 7315;
+    static constexpr std::int32_t kOthersItemSlot = 5;
     // The own player's summoning slots: the hook on the second skill button, and on the item
     // button the thrown and placed items in turn, each use bringing the next.
     static constexpr std::int32_t kHookSlot = 4;
@@ -77,8 +82,9 @@ public:
     // The remote charge's use brings its detonator, whose use sets the charge off.
     static constexpr std::int32_t kChargeSkill = 7310;
     static constexpr std::int32_t kDetonateSkill = 7311;
-    static constexpr std::int32_t kItemSkills[] = {7306, 7320, kChargeSkill, kDetonateSkill,
-                                                   7308, 7309, 7307};
+    static constexpr std::int32_t kInstrumentSkill = 7316;
+    static constexpr std::int32_t kItemSkills[] = {
+        7306, kInstrumentSkill, 7320, kChargeSkill, kDetonateSkill, 7308, 7309, 7307};
     static constexpr std::int32_t kItemsCarried = 9;
     static std::int32_t NextItemSkill(std::int32_t skill);
     // The slot as the room lists it: `skill` in slot `slotId` (the hook's or the item's), ready.
@@ -115,6 +121,7 @@ private:
         FlameOff,
         Burn,
         Launch,
+        Watch,
         Blast,
         End,
     };
@@ -134,6 +141,8 @@ private:
         float hitChance = 1;
         bool live = false;
         bool own = false;
+        bool thrown = false;   // made by its owner's slot use
+        bool tripped = false;  // a mine that found the own player in its reach
     };
 
     void Later(float at, Kind kind, int object);
@@ -162,6 +171,7 @@ private:
 
     // The packets, made once and rewritten for each use.
     message::SCP_SummonedCreate m_create;
+    message::SCP_UseSlot m_use;
     message::SCP_MotionStatusUpdate m_status;
     message::SCP_BatteryRobotMoveSync m_move;
     message::SCP_FireSync m_shot;

@@ -25,6 +25,7 @@
 #include "SCP_SummonedCreate.pb.h"
 #include "SCP_SummonedDead.pb.h"
 #include "SCP_SummonedExplode.pb.h"
+#include "SCP_UseSlot.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/RoomSummons.h"
@@ -129,7 +130,16 @@ TEST(RoomSummons, EachOfTheOthersObjectsIsMadeWorksAsItsKindAndEnds) {
     std::map<std::int32_t, std::int32_t> uidOf;  // row -> uid
     for (const auto& create : out.All<message::SCP_SummonedCreate>(summon_ids::SCP_SummonedCreate)) {
         EXPECT_EQ(create.motioninfo().ownerplayeruid(), 2);
+        EXPECT_NE(create.motioninfo().id(), RoomSummons::kFireSeaRow) << "thrown from a slot, not made";
         uidOf[create.motioninfo().id()] = create.motioninfo().uid();
+    }
+    // The fire bomb is its owner's slot use, as every client hears one.
+    for (const auto& use : out.All<message::SCP_UseSlot>(summon_ids::SCP_UseSlot)) {
+        EXPECT_EQ(use.result(), CustomEnum::sucess);
+        EXPECT_EQ(use.playeruid(), 2);
+        EXPECT_EQ(use.skillid(), RoomSummons::kFireBombSkill);
+        EXPECT_EQ(use.motioninfo().ownerplayeruid(), 2);
+        uidOf[use.motioninfo().id()] = use.motioninfo().uid();
     }
     std::set<std::int32_t> ended;
     for (const auto& dead : out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead)) {
@@ -215,6 +225,54 @@ TEST(RoomSummons, TheHiddenMineShowsOnceItsSightingIsReportedAndOnlyThen) {
     EXPECT_EQ(summons.sightings(), 1);
 }
 
+// The others' mine is armed once it lies, pops up when the own player comes within its reach and
+// bursts a fuse later; one the own player keeps away from never trips.
+TEST(RoomSummons, AnArmedMineTripsOnTheOwnPlayerWithinItsReachAndBursts) {
+    for (const bool near : {true, false}) {
+        SCOPED_TRACE(near ? "the own player walks up" : "the own player stays away");
+        RoomSummons summons(1, {});
+        SummonsRoom room;
+        SummonsRecorder out;
+        float t = 0;
+        summons.Start(t);
+        RunUntil(summons, room, out, t, RoomSummons::kWaveStarts[0] + 0.1f);
+        const std::int32_t mine =
+            out.All<message::SCP_SummonedCreate>(summon_ids::SCP_SummonedCreate).at(0).motioninfo().uid();
+        room.own = {0, 0, -20};  // out of its reach while it arms
+        RunUntil(summons, room, out, t, t + 1.0f);
+        std::vector<CustomEnum::MotionStateEnum> states;
+        const auto statesOf = [&] {
+            states.clear();
+            for (const auto& s :
+                 out.All<message::SCP_MotionStatusUpdate>(summon_ids::SCP_MotionStatusUpdate)) {
+                if (s.motioninfo().uid() == mine) {
+                    states.push_back(s.motioninfo().state());
+                }
+            }
+            return states;
+        };
+        EXPECT_EQ(statesOf(), std::vector<CustomEnum::MotionStateEnum>{CustomEnum::work});
+        if (near) {
+            room.own = {0, 0, 0};
+        }
+        RunUntil(summons, room, out, t, t + 1.0f);
+        bool burst = false;
+        for (const auto& blast : out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode)) {
+            burst = burst || blast.motionuid() == mine;
+        }
+        EXPECT_FALSE(burst) << "not before its fuse";
+        RunUntil(summons, room, out, t, t + 2.5f);
+        for (const auto& blast : out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode)) {
+            burst = burst || blast.motionuid() == mine;
+        }
+        EXPECT_EQ(burst, near);
+        const auto tripped =
+            near ? std::vector<CustomEnum::MotionStateEnum>{CustomEnum::work, CustomEnum::trigger}
+                 : std::vector<CustomEnum::MotionStateEnum>{CustomEnum::work};
+        EXPECT_EQ(statesOf(), tripped);
+    }
+}
+
 // The own player's item as its client reports it.
 std::vector<std::uint8_t> OwnItem(std::int32_t row, std::int32_t uid, const RoomPoint& from,
                                   const RoomPoint& velocity, bool installed = false) {
@@ -270,14 +328,14 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
     EXPECT_EQ(hooks[0].motioninfo().state(), CustomEnum::work);
     EXPECT_EQ(hooks[1].motioninfo().targetid(), 0);
 
-    // A placed mine stands by and ends when its time is up.
+    // A placed mine is armed and ends when its time is up.
     out.packets.clear();
     summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kMineRow, 10, {2, 0, 2}, {}, true), t,
                      room, out);
     RunUntil(summons, room, out, t, t + 9.0f);
     const auto states = out.All<message::SCP_MotionStatusUpdate>(summon_ids::SCP_MotionStatusUpdate);
     ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0].motioninfo().state(), CustomEnum::standby);
+    EXPECT_EQ(states[0].motioninfo().state(), CustomEnum::work);
     EXPECT_EQ(states[0].motioninfo().ownerplayeruid(), BattleScript::kOwnPlayerId);
     std::set<std::int32_t> ended;
     for (const auto& dead : out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead)) {
@@ -310,7 +368,7 @@ TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
     for (std::size_t i = 0; i < std::size(RoomSummons::kItemSkills); ++i) {
         turn.push_back(RoomSummons::NextItemSkill(turn.back()));
     }
-    EXPECT_EQ(turn, (std::vector<std::int32_t>{7306, 7320, 7310, 7311, 7308, 7309, 7307, 7306}));
+    EXPECT_EQ(turn, (std::vector<std::int32_t>{7306, 7316, 7320, 7310, 7311, 7308, 7309, 7307, 7306}));
     EXPECT_EQ(RoomSummons::NextItemSkill(RoomSummons::kChargeSkill), RoomSummons::kDetonateSkill);
     EXPECT_EQ(RoomSummons::NextItemSkill(1), RoomSummons::kItemSkills[0])
         << "an unknown skill starts the turn";
