@@ -463,7 +463,7 @@ STILL_UNSET = {
     "GunUpgradeView.tmpSlider", "GunUpgradeView.weaponModel", "HallTutorialView.circle",
     "HallTutorialView.gesturePar", "HallTutorialView.reuseObjects", "HallTutorialView.touchContinue",
     "JoystickView.buffAdd", "LookupRewardView.danRewardScrollRect", "OccupationPointView.panel3D",
-    "OpenChestView.tweenManager", "RewardDialogModule.OnClickContinue", "ShopModule.OnClickRefresh",
+    "OpenChestView.tweenManager", "RewardDialogModule.OnClickContinue",
     "SundryView.goodsItem",
 }
 UI_HANDLER = re.compile(r"RegisterUIHandler\(\s*\"(\w+)\"|\{\s*\"(On\w+)\"\s*,\s*&\w+::\w+\s*\}")
