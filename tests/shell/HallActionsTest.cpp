@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ struct HallAction {
     int answer;
     Effect effect;
 };
+
+// Failures name the row.
+void PrintTo(const HallAction& action, std::ostream* out) {
+    *out << action.name;
+}
 
 class HallActionsTest : public ::testing::TestWithParam<HallAction> {
 public:
