@@ -74,7 +74,9 @@ public:
     std::size_t Guns() {
         return Read([this] { return Proxy<hall::GunProxy>()->guns().size(); });
     }
-    const data::ProfessionData* Profession(std::int32_t id) { return Proxy<hall::ProfessionProxy>()->GetData(id); }
+    const data::ProfessionData* Profession(std::int32_t id) {
+        return Proxy<hall::ProfessionProxy>()->GetData(id);
+    }
     std::string Top() {
         auto* stack = Proxy<framework::StackProxy>();
         return stack != nullptr ? stack->GetTopModule() : std::string();
@@ -109,7 +111,8 @@ long long GunLevels(HallActionsTest& t) {
 }
 
 long long StageUpGunsStage(HallActionsTest& t) {
-    const data::GunData* gun = t.Proxy<hall::GunProxy>()->GetData(HallTestServer::SpareGunsFixture::kStageUpGun);
+    const data::GunData* gun =
+        t.Proxy<hall::GunProxy>()->GetData(HallTestServer::SpareGunsFixture::kStageUpGun);
     return gun != nullptr ? gun->stage() : -1;
 }
 
@@ -117,6 +120,14 @@ long long PartLevels(HallActionsTest& t) {
     long long sum = 0;
     for (const data::GunPartData* part : t.Proxy<hall::GunProxy>()->GetAllParts()) {
         sum += part->level();
+    }
+    return sum;
+}
+
+long long FittedParts(HallActionsTest& t) {
+    long long sum = 0;
+    for (const auto& [uid, gun] : t.Proxy<hall::GunProxy>()->guns()) {
+        sum += static_cast<long long>(gun->partUIDs().size());
     }
     return sum;
 }
@@ -217,16 +228,20 @@ Effect MailRead(std::int64_t mail) {
 
 Effect MailGone(std::int64_t mail) {
     return [=](HallActionsTest& t) {
-        return [&t, mail] { return t.Read([&] { return t.Proxy<hall::MailProxy>()->GetMail(mail) == nullptr; }); };
+        return [&t, mail] {
+            return t.Read([&] { return t.Proxy<hall::MailProxy>()->GetMail(mail) == nullptr; });
+        };
     };
 }
 
 Effect AvatarChangedAndClosed() {
     return [](HallActionsTest& t) {
-        const std::int32_t before = t.Read([&] { return t.Proxy<hall::MainPlayerProxy>()->avatar().selectedID(); });
+        const std::int32_t before =
+            t.Read([&] { return t.Proxy<hall::MainPlayerProxy>()->avatar().selectedID(); });
         return [&t, before] {
-            return t.Read([&] { return t.Proxy<hall::MainPlayerProxy>()->avatar().selectedID() != before; }) &&
-                   !t.loopback.Shown("Avatar");
+            return t.Read([&] {
+                return t.Proxy<hall::MainPlayerProxy>()->avatar().selectedID() != before;
+            }) && !t.loopback.Shown("Avatar");
         };
     };
 }
@@ -282,6 +297,9 @@ const HallAction kActions[] = {
      ids::GunStageUpgradeRequest, ids::GunStageUpgradeReply, Moves(StageUpGunsStage, 1)},
     {"part-upgrade",    "spare-guns", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnUpgrade"},
      ids::GunPartUpgradeRequest, ids::GunPartUpgradeReply, Moves(PartLevels, 1)},
+    // Taking a part off asks first.
+    {"part-take-off",   "spare-guns", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnTakeOff", "BtnOK"},
+     ids::GunPartUninstallRequest, ids::GunPartUninstallReply, Moves(FittedParts, -1)},
     {"chip-decompose",  "spare-guns", {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem#3",
                                        "Buttons/BtnDecompose", "DecomposeMessageBox/BtnConfirm"},
      ids::AccessoryDecomposeRequest, ids::AccessoryDecomposeReply, Moves(Chips, -1)},
@@ -321,11 +339,15 @@ TEST_P(HallActionsTest, ThePressesReachTheRequestAndTheAnswerShows) {
         loopback.Frames(10);
     }
     EXPECT_TRUE(loopback.Until([&] {
-        return Counted(loopback.server().IdCounts(), true, action.request) > Counted(before, true, action.request);
-    })) << "the server took no " << action.request;
+        return Counted(loopback.server().IdCounts(), true, action.request) >
+               Counted(before, true, action.request);
+    })) << "the server took no "
+        << action.request;
     EXPECT_TRUE(loopback.Until([&] {
-        return Counted(loopback.server().IdCounts(), false, action.answer) > Counted(before, false, action.answer);
-    })) << "the server sent no " << action.answer;
+        return Counted(loopback.server().IdCounts(), false, action.answer) >
+               Counted(before, false, action.answer);
+    })) << "the server sent no "
+        << action.answer;
     EXPECT_TRUE(loopback.Until(shows)) << "the client does not show the answer";
 }
 
