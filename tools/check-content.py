@@ -20,7 +20,9 @@ Four kinds of names are followed to where they must exist:
     UI sounds.
 Beyond names, the content must fit the code that reads it: every component type of a template is
 one the code registers; every node a gun's clip animates is in the gun's battle model; every dan
-a hero's skill group waits for is a season dan; a level's unlocks open at that level.
+a hero's skill group waits for is a season dan; a level's unlocks open at that level; a screen's template (the module catalogue's) sets
+every object field its view registers and has a control for every click handler its mediator
+registers as it starts.
 Each missing name is one line saying what is missing, where it must be and who names it.
 """
 import argparse
@@ -463,6 +465,94 @@ def unlock_level_problems(content):
     return problems
 
 
+FIELD_CHAIN = re.compile(r"\bAdd<\s*([\w:]+)\s*>\(\s*\"(\w+)\"\s*\)((?:\s*\.(?:Field|Reference|template Property|Property)(?:<[^>]*>)?\(\s*\"\w+\"\s*,\s*&?[\w:]*[^;]*?\))*)", re.S)
+FIELD_NAME = re.compile(r"\.(?:Field|Reference)\(\s*\"(\w+)\"\s*,\s*&([\w:]+)::(\w+)")
+HANDLE_MEMBER = r"(?:engine::)?Handle<[^;]*?>\s+{0}\s*(?:;|\{{)"
+BUTTON_TYPES = {"GameButton", "ImageButton"}
+# Screens whose templates still lack these (view fields and click handlers), each to go from the
+# list as its screen gets it; the check refuses any other.
+STILL_UNSET = {
+    "AnnounceView.contentScrollRect", "AnnounceView.menuHolder", "BattleTutorialView.reuseObjects",
+    "ChangeNameView.bgImage", "FunctionUnlockView.image", "GunPartComposeModule.OnClickMessageAllClose",
+    "GunPartView.gunProperty", "GunStageUpModule.OnClickAdd", "GunStageUpModule.OnClickRemove",
+    "GunStageUpView.levelStar", "GunStageUpView.propertyPanel", "GunStageUpView.stageUpCostGroup",
+    "GunStageUpView.stageUpRadio", "GunStageUpView.weaponModel", "GunUpgradeView.propertyPanel",
+    "GunUpgradeView.tmpSlider", "GunUpgradeView.weaponModel", "HallTutorialView.circle",
+    "HallTutorialView.gesturePar", "HallTutorialView.reuseObjects", "HallTutorialView.touchContinue",
+    "JoystickView.buffAdd", "LookupRewardView.danRewardScrollRect", "OccupationPointView.panel3D",
+    "OpenChestView.tweenManager", "RewardDialogModule.OnClickContinue",
+    "SundryView.goodsItem",
+}
+UI_HANDLER = re.compile(r"RegisterUIHandler\(\s*\"(\w+)\"|\{\s*\"(On\w+)\"\s*,\s*&\w+::\w+\s*\}")
+
+
+def view_reference_fields():
+    """The reference fields (engine handles) each view type registers for templates, by type name."""
+    files = dict(code_files())
+    headers = {rel: COMMENT.sub("", text) for rel, text in files.items() if rel.endswith(".h")}
+    fields = {}
+    for rel, text in files.items():
+        for match in FIELD_CHAIN.finditer(COMMENT.sub("", text)):
+            type_name = match.group(2)
+            if not type_name.endswith("View"):
+                continue
+            for field, owner, member in FIELD_NAME.findall(match.group(3)):
+                cls = owner.split("::")[-1]
+                pattern = re.compile(HANDLE_MEMBER.format(re.escape(member)))
+                for header in headers.values():
+                    if re.search(r"\b(?:class|struct) " + re.escape(cls) + r"\b[^;{]*\{", header) and pattern.search(header):
+                        fields.setdefault(type_name, []).append(field)
+                        break
+    return fields
+
+
+def module_handlers():
+    """The click handlers each mediator registers as it is initialised, by its class name."""
+    handlers = {}
+    init = re.compile(r"^\S[^\n]*?\b(\w+)::OnInit\(\)[^\n]*\{\n(.*?)^\}", re.S | re.M)
+    for rel, text in code_files():
+        if rel.endswith(".cpp"):
+            for cls, body in init.findall(COMMENT.sub("", text)):
+                names = {a or b for a, b in UI_HANDLER.findall(body)}
+                if names:
+                    handlers.setdefault(cls, set()).update(n for n in names if n.startswith("OnClick"))
+    return handlers
+
+
+def screen_problems(content):
+    """A screen template that leaves a reference field of its view unset, or that has no control for
+    a click handler its mediator registers."""
+    problems = []
+    fields = view_reference_fields()
+    handlers = module_handlers()
+    catalogue = load_json(os.path.join(content, "lua", "Preload", "ModuleInfo.json"))
+    for entry in catalogue.get("moduleInfoList", []):
+        if entry.get("isLUA") or not entry.get("path"):
+            continue
+        rel = f"UI/Prefabs/{entry['path']}.json"
+        path = os.path.join(content, rel)
+        if not os.path.exists(path):
+            continue  # said by the template check
+        doc = load_json(path)
+        events = set()
+        for node in walk_template(doc["root"]):
+            for component in node.get("components", []):
+                given = component.get("fields") or {}
+                if component.get("type") == entry.get("viewType"):
+                    for field in fields.get(entry["viewType"], []):
+                        if given.get(field) is None and f"{entry['viewType']}.{field}" not in STILL_UNSET:
+                            problems.append(f"field {entry['viewType']}.{field}: unset in {rel} ({node.get('name')})")
+                if component.get("type") in BUTTON_TYPES:
+                    # A button without an event of its own is known by its object's name.
+                    events.add("OnClick" + (given.get("event") or ""))
+                    events.add("OnClick" + (node.get("name") or ""))
+        for handler in sorted(handlers.get(entry.get("moduleType"), set()) - events):
+            if f"{entry.get('moduleType')}.{handler}" in STILL_UNSET:
+                continue
+            problems.append(f"handler {entry.get('moduleType')}.{handler}: no control of {rel} calls it")
+    return problems
+
+
 def check(content):
     needs = Needs()
     template_names(content, needs)
@@ -508,6 +598,7 @@ def check(content):
     problems += gun_clip_problems(content)
     problems += dan_problems(content)
     problems += unlock_level_problems(content)
+    problems += screen_problems(content)
     for path, where in sorted(needs.template.items()):
         if not template_exists(content, path):
             problems.append(f"template {path}: no {path}.json in the content (named by {where})")

@@ -2,7 +2,8 @@
 """The content check on copies of the sample content: the content as it is passes, and each
 planted removal or misfit (a text of one language, a constant row, a sprite of the index, a screen's
 template, an effect or sound row, a model's low-quality variant, a clip's node, a component type,
-a season dan) fails naming what is missing, where and who names it."""
+a season dan, a screen's view field or a click handler's control) fails naming what is missing,
+where and who names it."""
 import json
 import os
 import shutil
@@ -51,6 +52,22 @@ def edit_json(path, change):
     change(doc)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f)
+
+
+def unset_view_field(doc, view, field):
+    for component in doc["root"]["components"]:
+        if component.get("type") == view:
+            component["fields"][field] = None
+
+
+def rename_button_events(doc, old, new):
+    def walk(node):
+        for component in node.get("components", []):
+            if component.get("type") == "GameButton" and component.get("fields", {}).get("event") == old:
+                component["fields"]["event"] = new
+        for child in node.get("children", []):
+            walk(child)
+    walk(doc["root"])
 
 
 def rename_clip_bone(doc, old, new):
@@ -129,6 +146,15 @@ PLANTED = [
      lambda c: set_cell(os.path.join(c, "tables", "TableSkill.json"), 7101, "holdAnimation", ""),
      "check-content: template Move: no Move.json in the content "
      "(named by tables/TableSkill.json row 7101 holdAnimation + \"Move\")"),
+    ("a screen's view field left unset",
+     lambda c: edit_json(os.path.join(c, "UI", "Prefabs", "Hall", "GunView.json"),
+                         lambda d: unset_view_field(d, "GunView", "decomposeMessageBox")),
+     "check-content: field GunView.decomposeMessageBox: unset in UI/Prefabs/Hall/GunView.json (GunView)"),
+    ("a click handler no control of its screen calls",
+     lambda c: edit_json(os.path.join(c, "UI", "Prefabs", "Hall", "ProfessionSkillView.json"),
+                         lambda d: rename_button_events(d, "Unlock", "Unlocked")),
+     "check-content: handler ProfessionSkillModule.OnClickUnlock: no control of "
+     "UI/Prefabs/Hall/ProfessionSkillView.json calls it"),
     ("a sprite the code makes from a row's ids",
      lambda c: remove_sprite(os.path.join(c, "Atlas", "SpritePath.json"), "profession_exp_icon_1"),
      "check-content: sprite profession_exp_icon_1: not in Atlas/SpritePath.json "

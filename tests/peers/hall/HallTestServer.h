@@ -167,11 +167,13 @@ public:
     std::int64_t GrantGun(std::int64_t player, std::int32_t gunId);
     // The "spare-guns" snapshot's guns beside the fixture's: kStageUpGun (a rifle) at the end of
     // its first stage, and two more spare rifles of that stage, each stronger than the fixture's
-    // spare sniper kSpareGun.
+    // spare sniper kSpareGun; profession 1 owns kOwnedSkill of group kOwnedSkillGroup, not chosen.
     struct SpareGunsFixture {
         static constexpr std::int64_t kStageUpGun = 11004;
         static constexpr std::int64_t kLevelTwoRifle = 11005;
         static constexpr std::int64_t kLevelOneRifle = 11006;
+        static constexpr std::int32_t kOwnedSkillGroup = 12;
+        static constexpr std::int32_t kOwnedSkill = 7102;
     };
     static void AddSpareGuns(message::SyncInfoReply& snapshot);
     // The season, mission, bonus and quota requests (part of ServeGateway), answered from the

@@ -18,6 +18,15 @@ void HallTestServer::AddSpareGuns(message::SyncInfoReply& snapshot) {
         gun->set_gunpartslotnum(3);
         gun->set_exp(uid == Spare::kStageUpGun ? 100 : 0);
     }
+    // The first hero owns its second group's skill but has not chosen it: the skill screen offers
+    // the choice.
+    for (auto& profession : *snapshot.mutable_professioninfo()) {
+        if (profession.professionid() == 1) {
+            auto* owned = profession.add_professionskillinfo();
+            owned->set_professionskillid(Spare::kOwnedSkillGroup);
+            owned->add_unlockskillidlist(Spare::kOwnedSkill);
+        }
+    }
 }
 
 }  // namespace kestrow::testing
