@@ -101,8 +101,10 @@ void LoadingView::OnFinished() {
 
 bool LoadingView::isBattleLoading() const {
     KESTROW_PATCHABLE(LoadingView, isBattleLoading);
+    // The current state itself: its in-battle flags read false while it enters, and the screen
+    // opens from that Enter (its cancel would never show).
     const IGameStates* states = FindFace<IGameStates>(context().registryOrNull());
-    return states != nullptr && states->isInBattleOrLoadingBattle() && !states->isInBattle();
+    return states != nullptr && states->currentStateId() == GameStateId::GameplayLoading;
 }
 
 std::string LoadingView::GetBgPath() const {

@@ -41,12 +41,16 @@ using engine::ui::RectTransform;
 
 struct FakeStates final : IGameStates {
     bool loadingBattle = false;
-    bool isInBattleOrLoadingBattle() const override { return loadingBattle; }
+    // The battle loading state is entering: its flags still read false, as the state machine's do.
+    bool entering = false;
+    bool isInBattleOrLoadingBattle() const override { return loadingBattle && !entering; }
     bool isInHall() const override { return !loadingBattle; }
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(GameStateId, bool, bool) override {}
-    std::optional<GameStateId> currentStateId() const override { return std::nullopt; }
+    std::optional<GameStateId> currentStateId() const override {
+        return loadingBattle ? GameStateId::GameplayLoading : GameStateId::MainUI;
+    }
     void ReturnToHallFromBattle(bool) override {}
 };
 
@@ -294,8 +298,11 @@ TEST_F(LoadingScreenTest, TheCancelButtonShowsWhileAMatchIsBeingMadeAndCancelsFo
     auto match = std::make_shared<FakeMatch>();
     SetMatchService(match);
     Hide(*module);
+    // The battle loading state opens the screen as it enters.
+    states->entering = true;
     Show(*module);
     EXPECT_TRUE(view.cancelButton->activeSelf());
+    states->entering = false;
     framework::EventManager::instance()->Send(event::names::HallPlayer::MATCH_SUCCESS);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "the match is made";
     choice->roomRule = 3;

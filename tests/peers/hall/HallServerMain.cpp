@@ -18,8 +18,10 @@
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
-// "pending-match", whose player has a battle to rejoin, or "season-end", whose player's season
-// ended while it was away and whose season-end reward takes it a level up; another name exits 2),
+// "pending-match", whose player has a battle to rejoin, "season-end", whose player's season
+// ended while it was away and whose season-end reward takes it a level up, or a scripted one of
+// HallScripts.h: "friend-visitor", "season-news", "team-visitor", "match-held", whose matches wait
+// for a cancel, or "link-drop", each told as it acts; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);
@@ -58,6 +60,7 @@
 
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/RoomLink.h"
+#include "tests/peers/hall/HallScripts.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace {
@@ -188,6 +191,9 @@ int main(int argc, char** argv) {
     if (snapshot == "season-end") {
         server.EndSeasonAtLogin();
     }
+    // The other side of the hall that the snapshot's tour meets.
+    auto script = kestrow::testing::HallScript::ForSnapshot(snapshot);
+    script.SetUp(server);
     kestrow::testing::HallTestServer::BattleRoom room;
     int control = 0;
     std::string controlHost;
@@ -265,6 +271,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         for (const int exceptions = server.ExceptionTags(); exceptionsTold < exceptions;) {
             std::printf("loopback hall server: exception tag %d\n", ++exceptionsTold);
+            std::fflush(stdout);
+        }
+        if (const auto told = script.Tick(server)) {
+            std::printf("loopback hall server: %s\n", told->c_str());
             std::fflush(stdout);
         }
         const auto firstSnapshot = server.FirstSnapshotAt();

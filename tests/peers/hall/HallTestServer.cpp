@@ -22,6 +22,7 @@
 #include "protocol/hall/SessionRequests.h"
 #include "tests/net/support/UdpEchoPeer.h"
 #include "tests/peers/SamplePlayers.h"
+#include "tests/peers/hall/HallScripts.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PngBytes.h"
 
@@ -294,6 +295,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
+    }
+    if (auto scripted = HallScript::Snapshot(name)) {
+        return scripted;
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;

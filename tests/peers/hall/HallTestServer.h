@@ -167,12 +167,14 @@ public:
     std::int64_t GrantGun(std::int64_t player, std::int32_t gunId);
     // The "spare-guns" snapshot's guns beside the fixture's: kStageUpGun (a rifle) at the end of
     // its first stage, and two more spare rifles of that stage, each stronger than the fixture's
-    // spare sniper kSpareGun.
+    // spare sniper kSpareGun; and 24 stock fragments.
     struct SpareGunsFixture {
         static constexpr std::int64_t kStageUpGun = 11004;
         static constexpr std::int64_t kLevelTwoRifle = 11005;
         static constexpr std::int64_t kLevelOneRifle = 11006;
     };
+    // The fixture's stock fragments (8; 24 in "spare-guns", one stock's 20 and some to spare).
+    static constexpr std::int32_t kStockFragment = 603;
     static void AddSpareGuns(message::SyncInfoReply& snapshot);
     // The season, mission, bonus and quota requests (part of ServeGateway), answered from the
     // snapshot's parts: a poll gets the snapshot's season, missions, lists or quota again, a
@@ -344,6 +346,11 @@ public:
     int ExceptionTags() const { return m_exceptionTags.load(); }
     // Every message in and out by id (IdTally::Format); the unhandled count as in.
     std::string IdCounts() const;
+    // How many messages of that id came in so far; the last player to log in (0 before any).
+    int ReceivedCount(int msgType) const;
+    std::int64_t LastPlayer() const;
+    // The battle servers of the login reply again, the last one now unavailable (8010).
+    void PushServerListChange();
     // The action tags by kind: the kind's enum name ("active_device"; its number when it has
     // none), and for a client-state tag also its record's category and stage
     // ("client_state:camestate:MainUIState"; just "client_state" when the record does not read as
