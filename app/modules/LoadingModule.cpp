@@ -265,6 +265,14 @@ void LoadingView::OnUpdate() {
         value = target;
     }
     SetProgress(value);
+    // The battle loading puts the versus view under this screen after the cancel: the cancel stays
+    // in front of it while it shows, so that the search can still be called off.
+    if (engine::GameObject* cancel = cancelButton.Get(); cancel != nullptr && cancel->activeSelf()) {
+        engine::Transform& button = cancel->transform();
+        if (button.parent() != nullptr && button.GetSiblingIndex() != button.parent()->childCount() - 1) {
+            button.SetAsLastSibling();
+        }
+    }
     if (!m_lastIsBattle && isBattleLoading()) {
         ReleaseSplashText();
         AutoSetBG();

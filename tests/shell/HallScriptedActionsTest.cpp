@@ -134,8 +134,8 @@ protected:
     bool Sent(int id) {
         const std::string tally = loopback.server().IdCounts();
         const auto out = tally.find("; out ");
-        return out != std::string::npos && (" " + tally.substr(out + 6) + " ").find(" " + std::to_string(id) + "x") !=
-                                               std::string::npos;
+        return out != std::string::npos &&
+               (" " + tally.substr(out + 6) + " ").find(" " + std::to_string(id) + "x") != std::string::npos;
     }
 
     HallScript script;
@@ -145,7 +145,7 @@ TEST_F(HallScriptedActionsTest, FriendsComeOnlineAskToBeFriendsAndAgreeToTheOwnR
     Enter("friend-visitor");
     // clang-format off
     Play({
-        {"a friend comes online", {"HomeView/BtnFriends"}, ids::FriendInfoRequest, ids::FriendStateUpdate,
+        {"a friend comes online", {"HomeView/BtnFriends"}, 0, ids::FriendStateUpdate,
          [](HallScriptedActionsTest& t) {
              const auto& friends = t.Proxy<hall::FriendProxy>()->friends();
              const auto found = friends.find(HallScript::kFriendOnline);
@@ -183,6 +183,12 @@ TEST_F(HallScriptedActionsTest, AnotherPlayersTeamInvitesJoinsChangesAndDismisse
          }},
         {"the third is ready", {}, 0, ids::TeamOtherReady,
          [](HallScriptedActionsTest& t) { return t.Member(HallScript::kThird)->isReady(); }},
+        {"the player is ready: the third changes hero", {"TeamView/Ready"}, ids::TeamPlayerReadyRequest,
+         ids::TeamPlayerInfoUpdate,
+         [](HallScriptedActionsTest& t) {
+             const auto* third = t.Member(HallScript::kThird);
+             return third != nullptr && third->professionID() == 2;
+         }},
         {"the third goes offline", {}, 0, ids::TeamMemberStateChangeBroadcast,
          [](HallScriptedActionsTest& t) {
              const auto* third = t.Member(HallScript::kThird);
@@ -197,13 +203,12 @@ TEST_F(HallScriptedActionsTest, AnotherPlayersTeamInvitesJoinsChangesAndDismisse
          }},
         {"an invited friend refuses", {"Row1/Add"}, ids::TeamInviteRequest, ids::TeamRefuseJoinInPushBroadcast,
          [](HallScriptedActionsTest& t) { return t.Proxy<hall::TeamProxy>()->GetPlayerAll().size() == 2; }},
-        {"ready: the old leader leaves and the team is dismissed", {"TeamView/Ready"},
-         ids::TeamPlayerReadyRequest, ids::TeamDismiss,
+        {"the old leader leaves", {}, 0, ids::TeamOtherLeave,
+         [](HallScriptedActionsTest& t) { return t.Member(HallScript::kInviter) == nullptr; }},
+        {"the team is dismissed", {}, 0, ids::TeamDismiss,
          [](HallScriptedActionsTest& t) { return !t.Proxy<hall::TeamProxy>()->isTeamBuilt(); }},
     });
     // clang-format on
-    EXPECT_TRUE(Sent(ids::TeamOtherLeave));
-    EXPECT_TRUE(Sent(ids::TeamPlayerInfoUpdate));
 }
 
 TEST_F(HallScriptedActionsTest, ARefreshBoughtOnTheMissionsIsFollowedByTheSeasonsNewsAndAPurchasesGains) {

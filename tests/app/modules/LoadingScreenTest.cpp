@@ -303,6 +303,12 @@ TEST_F(LoadingScreenTest, TheCancelButtonShowsWhileAMatchIsBeingMadeAndCancelsFo
     Show(*module);
     EXPECT_TRUE(view.cancelButton->activeSelf());
     states->entering = false;
+    // The versus view comes under the screen after the cancel: the cancel stays in front.
+    RectTransform::Create(
+        "Versus", view.cancelButton->transform().parent()->gameObject().GetComponent<RectTransform>());
+    Frames();
+    const engine::Transform& cancel = view.cancelButton->transform();
+    EXPECT_EQ(cancel.GetSiblingIndex(), cancel.parent()->childCount() - 1) << "covered by the versus view";
     framework::EventManager::instance()->Send(event::names::HallPlayer::MATCH_SUCCESS);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "the match is made";
     choice->roomRule = 3;

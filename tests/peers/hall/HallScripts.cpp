@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "Activity.pb.h"
 #include "Battle.pb.h"
 #include "Friend.pb.h"
 #include "MsgTypeEnumProto.pb.h"
@@ -44,7 +45,7 @@ message::TeamPlayerInfo Member(std::int64_t uid, const char* name, bool organise
 // player asks to be a friend, and the player the search found agrees to the player's request.
 std::vector<Step> FriendVisitor(milliseconds beat) {
     std::vector<Step> steps;
-    steps.push_back({"friend 2002 online", ids::FriendInfoRequest, beat, [](HallTestServer& server, std::int64_t) {
+    steps.push_back({"friend 2002 online", 0, 3 * beat, [](HallTestServer& server, std::int64_t) {
                          message::FriendStateUpdate push;
                          *push.mutable_friend_() = Friend(HallScript::kFriendOnline, "Cid", true);
                          server.Push(ids::FriendStateUpdate, push);
@@ -54,12 +55,12 @@ std::vector<Step> FriendVisitor(milliseconds beat) {
                          *push.mutable_friend_() = Friend(HallScript::kRequester, "Ysolde", true);
                          server.Push(ids::OtherRequestAddFriend, push);
                      }});
-    steps.push_back({"2301 agreed to be a friend", ids::AddFriendRequest, beat,
-                     [](HallTestServer& server, std::int64_t) {
-                         message::OtherAgreeAddFriend push;
-                         *push.mutable_newfriend() = Friend(HallScript::kSearched, "Gil", true);
-                         server.Push(ids::OtherAgreeAddFriend, push);
-                     }});
+    steps.push_back(
+        {"2301 agreed to be a friend", ids::AddFriendRequest, beat, [](HallTestServer& server, std::int64_t) {
+             message::OtherAgreeAddFriend push;
+             *push.mutable_newfriend() = Friend(HallScript::kSearched, "Gil", true);
+             server.Push(ids::OtherAgreeAddFriend, push);
+         }});
     return steps;
 }
 
@@ -87,36 +88,38 @@ std::vector<Step> SeasonNews(milliseconds beat) {
 }
 
 // Another player's team: the leader invites the player a while after it came in; once the player
-// joined, a third player joins, readies, changes hero, goes offline and is kicked out, and the lead
-// passes to the player; the friend the player invites refuses; once the player is ready the old
-// leader leaves and the team is dismissed.
+// joined, a third player joins and readies; once the player is ready too, the third changes hero,
+// goes offline and is kicked out, and the lead passes to the player; the friend the player then
+// invites refuses, the old leader leaves and the team is dismissed.
 std::vector<Step> TeamVisitor(milliseconds beat) {
     std::vector<Step> steps;
     steps.push_back({"team invite from 2002", 0, 3 * beat, [](HallTestServer& server, std::int64_t) {
                          message::TeamBeInvited push;
-                         *push.mutable_fromplayerinfo() = Member(HallScript::kInviter, kSampleOwnTeam[1], true);
+                         *push.mutable_fromplayerinfo() =
+                             Member(HallScript::kInviter, kSampleOwnTeam[1], true);
                          server.Push(ids::TeamBeInvited, push);
                      }});
-    steps.push_back({"2003 joined the team", ids::TeamAgreeJoinInRequest, beat,
-                     [](HallTestServer& server, std::int64_t) {
-                         message::TeamOtherAgreeJoinIn push;
-                         *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
-                         *push.mutable_organiserinfo() = Member(HallScript::kInviter, kSampleOwnTeam[1], true);
-                         server.Push(ids::TeamOtherAgreeJoinIn, push);
-                     }});
+    steps.push_back(
+        {"2003 joined the team", ids::TeamAgreeJoinInRequest, beat, [](HallTestServer& server, std::int64_t) {
+             message::TeamOtherAgreeJoinIn push;
+             *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
+             *push.mutable_organiserinfo() = Member(HallScript::kInviter, kSampleOwnTeam[1], true);
+             server.Push(ids::TeamOtherAgreeJoinIn, push);
+         }});
     steps.push_back({"2003 ready", 0, beat, [](HallTestServer& server, std::int64_t) {
                          message::TeamOtherReady push;
                          push.set_playerid(HallScript::kThird);
                          push.set_isready(true);
                          server.Push(ids::TeamOtherReady, push);
                      }});
-    steps.push_back({"2003 changed hero", 0, beat, [](HallTestServer& server, std::int64_t) {
-                         message::TeamPlayerInfoUpdate push;
-                         *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
-                         push.mutable_playerinfo()->set_professionid(2);
-                         push.mutable_playerinfo()->set_isready(true);
-                         server.Push(ids::TeamPlayerInfoUpdate, push);
-                     }});
+    steps.push_back(
+        {"2003 changed hero", ids::TeamPlayerReadyRequest, beat, [](HallTestServer& server, std::int64_t) {
+             message::TeamPlayerInfoUpdate push;
+             *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
+             push.mutable_playerinfo()->set_professionid(2);
+             push.mutable_playerinfo()->set_isready(true);
+             server.Push(ids::TeamPlayerInfoUpdate, push);
+         }});
     steps.push_back({"2003 offline", 0, beat, [](HallTestServer& server, std::int64_t) {
                          message::TeamMemberStateChangeBroadcast push;
                          push.set_playeruid(HallScript::kThird);
@@ -128,11 +131,12 @@ std::vector<Step> TeamVisitor(milliseconds beat) {
                          push.set_playerid(HallScript::kThird);
                          server.Push(ids::TeamPlayerBeKickOut, push);
                      }});
-    steps.push_back({"the lead passed to the player", 0, beat, [](HallTestServer& server, std::int64_t player) {
-                         message::TeamChangeMasterBroadcast push;
-                         push.set_newroommasterplayuid(player);
-                         server.Push(ids::TeamChangeMasterBroadcast, push);
-                     }});
+    steps.push_back(
+        {"the lead passed to the player", 0, beat, [](HallTestServer& server, std::int64_t player) {
+             message::TeamChangeMasterBroadcast push;
+             push.set_newroommasterplayuid(player);
+             server.Push(ids::TeamChangeMasterBroadcast, push);
+         }});
     steps.push_back({"the invited friend refused", ids::TeamInviteRequest, beat,
                      [](HallTestServer& server, std::int64_t) {
                          std::int64_t invited = 0;
@@ -145,8 +149,7 @@ std::vector<Step> TeamVisitor(milliseconds beat) {
                          push.set_playeruid(invited);
                          server.Push(ids::TeamRefuseJoinInPushBroadcast, push);
                      }});
-    steps.push_back({"2002 left the team", ids::TeamPlayerReadyRequest, beat,
-                     [](HallTestServer& server, std::int64_t player) {
+    steps.push_back({"2002 left the team", 0, beat, [](HallTestServer& server, std::int64_t player) {
                          message::TeamOtherLeave push;
                          push.set_playerid(HallScript::kInviter);
                          push.set_neworganiserid(player);
@@ -168,8 +171,34 @@ std::vector<Step> LinkDrop(milliseconds beat) {
 }
 
 bool Scripted(std::string_view name) {
-    return name == "friend-visitor" || name == "season-news" || name == "team-visitor" || name == "match-held" ||
-           name == "link-drop";
+    return name == "friend-visitor" || name == "season-news" || name == "team-visitor" ||
+           name == "match-held" || name == "link-drop" || name == "actions";
+}
+
+constexpr std::int64_t kADay = 86'400'000;
+
+// What the hall's own actions need of the account: a hero at its top level with exp left to
+// exchange and one whose level-up the player's rank allows, stars past the first chest, a time
+// mission a minute from its end, and an event whose phase ends in seconds.
+void AddActionNeeds(message::SyncInfoReply& snapshot) {
+    auto* player = snapshot.mutable_playerinfo();
+    player->set_player_level(5);
+    player->set_mission_star(21);
+    for (auto& profession : *snapshot.mutable_professioninfo()) {
+        if (profession.professionid() == 1) {
+            profession.set_professionlevel(4);
+            profession.set_exp_value(120);
+        } else {
+            profession.set_professionlevel(1);
+            profession.set_exp_value(100);
+        }
+    }
+    for (auto& mission : *snapshot.mutable_dailymissions()->mutable_missions()) {
+        if (mission.missionid() == HallScript::kTimeMission) {
+            mission.set_count(29);
+        }
+    }
+    snapshot.mutable_deatheliminationwarinfo()->set_activitybreakremaintime(5000);
 }
 
 }  // namespace
@@ -203,6 +232,9 @@ std::optional<message::SyncInfoReply> HallScript::Snapshot(std::string_view name
     // The sample account of the press tours.
     message::SyncInfoReply snapshot = HallTestServer::SnapshotFixture();
     HallTestServer::AddSpareGuns(snapshot);
+    if (name == "actions") {
+        AddActionNeeds(snapshot);
+    }
     return snapshot;
 }
 
@@ -229,6 +261,18 @@ HallScript HallScript::ForSnapshot(std::string_view name, std::chrono::milliseco
         };
     } else if (name == "match-held") {
         script.m_setUp = [](HallTestServer& server) { server.HoldMatches(true); };
+    } else if (name == "actions") {
+        // The event's next phase: its break, which ends in days.
+        script.m_setUp = [](HallTestServer& server) {
+            server.Handle(ids::GetDeathEliminationWarInfoRequest, [](const HallTestServer::Received&) {
+                message::GetDeathEliminationWarInfoReply reply =
+                    Snapshot("actions")->deatheliminationwarinfo();
+                reply.set_activitystate(0);
+                reply.set_activitybreakremaintime(2 * kADay);
+                reply.set_activityendremaintime(3 * kADay);
+                return std::vector{HallTestServer::Answer::Of(ids::GetDeathEliminationWarInfoReply, reply)};
+            });
+        };
     } else if (name == "link-drop") {
         script.m_steps = LinkDrop(beat);
     }
@@ -271,7 +315,8 @@ std::optional<std::string> HallScript::Tick(HallTestServer& server) {
     step.act(server, server.LastPlayer());
     ++m_next;
     m_armedAt = now;
-    m_requestsAtArming = Done() || m_steps[m_next].afterRequest == 0 ? 0 : server.ReceivedCount(m_steps[m_next].afterRequest);
+    m_requestsAtArming =
+        Done() || m_steps[m_next].afterRequest == 0 ? 0 : server.ReceivedCount(m_steps[m_next].afterRequest);
     m_requestAt.reset();
     if (!Done() && m_steps[m_next].afterRequest == 0) {
         m_requestAt = now;

@@ -1,7 +1,8 @@
 #pragma once
 // The other side of the hall in a run of the server program: what another player, the season or
-// the server does on its own, named by the snapshot it goes with ("visitor", "team-visitor",
-// "match-held", "link-drop"). Each step waits for a moment the own player meets: the previous
+// the server does on its own, named by the snapshot it goes with ("friend-visitor", "season-news",
+// "team-visitor", "match-held", "link-drop"), and the "actions" snapshot, whose account has what
+// the hall's own actions need. Each step waits for a moment the own player meets: the previous
 // step, or a request of its own (by id) made after it, then a while more; then it acts once and the
 // program tells it ("loopback hall server: <told>"), so a run shows where it stands.
 
@@ -40,6 +41,8 @@ public:
     static constexpr std::int64_t kSearched = 2301;
     static constexpr std::int64_t kInviter = 2002;
     static constexpr std::int64_t kThird = 2003;
+    // The fixture's time mission, a minute from its end in "actions".
+    static constexpr std::int32_t kTimeMission = 101;
 
     // The snapshot a scripted name serves; none for another name.
     static std::optional<message::SyncInfoReply> Snapshot(std::string_view name);
