@@ -175,16 +175,19 @@ TEST_F(HallScriptedActionsTest, AnotherPlayersTeamInvitesJoinsChangesAndDismisse
     Play({
         {"the invitation shows", {}, 0, ids::TeamBeInvited,
          [](HallScriptedActionsTest& t) { return t.loopback.Shown("TeamInvite"); }},
-        {"agreed: in the inviter's team, a third joins", {"TeamInviteView/Agree"}, ids::TeamAgreeJoinInRequest,
-         ids::TeamOtherAgreeJoinIn,
+        {"agreed: in the inviter's team", {"TeamInviteView/Agree"}, ids::TeamAgreeJoinInRequest,
+         ids::TeamAgreeJoinInReply,
          [](HallScriptedActionsTest& t) {
-             return t.loopback.Shown("Team") && t.Member(HallScript::kInviter) != nullptr &&
-                    t.Member(HallScript::kThird) != nullptr;
+             return t.loopback.Shown("Team") && t.Member(HallScript::kInviter) != nullptr;
          }},
+        {"ready: a third joins", {"TeamView/Ready"}, ids::TeamPlayerReadyRequest, ids::TeamOtherAgreeJoinIn,
+         [](HallScriptedActionsTest& t) { return t.Member(HallScript::kThird) != nullptr; }},
         {"the third is ready", {}, 0, ids::TeamOtherReady,
-         [](HallScriptedActionsTest& t) { return t.Member(HallScript::kThird)->isReady(); }},
-        {"the player is ready: the third changes hero", {"TeamView/Ready"}, ids::TeamPlayerReadyRequest,
-         ids::TeamPlayerInfoUpdate,
+         [](HallScriptedActionsTest& t) {
+             const auto* third = t.Member(HallScript::kThird);
+             return third != nullptr && third->isReady();
+         }},
+        {"the third changes hero", {}, 0, ids::TeamPlayerInfoUpdate,
          [](HallScriptedActionsTest& t) {
              const auto* third = t.Member(HallScript::kThird);
              return third != nullptr && third->professionID() == 2;

@@ -88,9 +88,9 @@ std::vector<Step> SeasonNews(milliseconds beat) {
 }
 
 // Another player's team: the leader invites the player a while after it came in; once the player
-// joined, a third player joins and readies; once the player is ready too, the third changes hero,
-// goes offline and is kicked out, and the lead passes to the player; the friend the player then
-// invites refuses, the old leader leaves and the team is dismissed.
+// joined and is ready, a third player joins, readies, changes hero, goes offline and is kicked out,
+// and the lead passes to the player; the friend the player then invites refuses, the old leader
+// leaves and the team is dismissed.
 std::vector<Step> TeamVisitor(milliseconds beat) {
     std::vector<Step> steps;
     steps.push_back({"team invite from 2002", 0, 3 * beat, [](HallTestServer& server, std::int64_t) {
@@ -100,7 +100,7 @@ std::vector<Step> TeamVisitor(milliseconds beat) {
                          server.Push(ids::TeamBeInvited, push);
                      }});
     steps.push_back(
-        {"2003 joined the team", ids::TeamAgreeJoinInRequest, beat, [](HallTestServer& server, std::int64_t) {
+        {"2003 joined the team", ids::TeamPlayerReadyRequest, beat, [](HallTestServer& server, std::int64_t) {
              message::TeamOtherAgreeJoinIn push;
              *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
              *push.mutable_organiserinfo() = Member(HallScript::kInviter, kSampleOwnTeam[1], true);
@@ -112,14 +112,13 @@ std::vector<Step> TeamVisitor(milliseconds beat) {
                          push.set_isready(true);
                          server.Push(ids::TeamOtherReady, push);
                      }});
-    steps.push_back(
-        {"2003 changed hero", ids::TeamPlayerReadyRequest, beat, [](HallTestServer& server, std::int64_t) {
-             message::TeamPlayerInfoUpdate push;
-             *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
-             push.mutable_playerinfo()->set_professionid(2);
-             push.mutable_playerinfo()->set_isready(true);
-             server.Push(ids::TeamPlayerInfoUpdate, push);
-         }});
+    steps.push_back({"2003 changed hero", 0, beat, [](HallTestServer& server, std::int64_t) {
+                         message::TeamPlayerInfoUpdate push;
+                         *push.mutable_playerinfo() = Member(HallScript::kThird, kSampleOwnTeam[2], false);
+                         push.mutable_playerinfo()->set_professionid(2);
+                         push.mutable_playerinfo()->set_isready(true);
+                         server.Push(ids::TeamPlayerInfoUpdate, push);
+                     }});
     steps.push_back({"2003 offline", 0, beat, [](HallTestServer& server, std::int64_t) {
                          message::TeamMemberStateChangeBroadcast push;
                          push.set_playeruid(HallScript::kThird);
@@ -170,9 +169,18 @@ std::vector<Step> LinkDrop(milliseconds beat) {
     return steps;
 }
 
+// The server puts the player out a while after it came in: the client closes its links, and the
+// box's OK quits it.
+std::vector<Step> KickOut(milliseconds beat) {
+    std::vector<Step> steps;
+    steps.push_back({"player kicked out", 0, 3 * beat,
+                     [](HallTestServer& server, std::int64_t player) { server.KickOut(player); }});
+    return steps;
+}
+
 bool Scripted(std::string_view name) {
     return name == "friend-visitor" || name == "season-news" || name == "team-visitor" ||
-           name == "match-held" || name == "link-drop" || name == "actions";
+           name == "match-held" || name == "link-drop" || name == "actions" || name == "kicked";
 }
 
 constexpr std::int64_t kADay = 86'400'000;
@@ -273,6 +281,8 @@ HallScript HallScript::ForSnapshot(std::string_view name, std::chrono::milliseco
                 return std::vector{HallTestServer::Answer::Of(ids::GetDeathEliminationWarInfoReply, reply)};
             });
         };
+    } else if (name == "kicked") {
+        script.m_steps = KickOut(beat);
     } else if (name == "link-drop") {
         script.m_steps = LinkDrop(beat);
     }

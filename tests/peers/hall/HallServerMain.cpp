@@ -21,7 +21,8 @@
 // "pending-match", whose player has a battle to rejoin, "season-end", whose player's season
 // ended while it was away and whose season-end reward takes it a level up, or a scripted one of
 // HallScripts.h: "friend-visitor", "season-news", "team-visitor", "match-held", whose matches wait
-// for a cancel, or "link-drop", each told as it acts; another name exits 2),
+// for a cancel, "link-drop" or "kicked", whose player is put out a while after it came in, each
+// told as it acts; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);
