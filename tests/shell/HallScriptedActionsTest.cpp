@@ -78,12 +78,8 @@ protected:
         loopback.Frames(30);  // the home's arrival settles
     }
 
-    // A frame, and the script's step when its moment has come.
-    void Step() {
-        loopback.Frame();
-        script.Tick(loopback.server());
-    }
-
+    // Frames until `done`, the script's steps coming meanwhile; one step acts per frame, so a wait
+    // for a step's push ends before the next step acts.
     bool Until(const std::function<bool()>& done) {
         return loopback.Until([&] {
             script.Tick(loopback.server());
@@ -99,18 +95,24 @@ protected:
                 const std::string_view pressed = press;
                 const auto equals = pressed.find('=');
                 const std::string path(pressed.substr(0, equals));
-                ASSERT_TRUE(Until([&] { return loopback.Press(path); })) << "could not press " << path;
+                ASSERT_TRUE(loopback.Until([&] { return loopback.Press(path); }))
+                    << "could not press " << path;
                 if (equals != std::string_view::npos) {
                     ASSERT_TRUE(Type(path, pressed.substr(equals + 1))) << path << " took no keyboard";
                 }
-                Step();
+                // What the press opens settles before the next one, as a player waits for it (the tours' 1.5
+                // s).
+                loopback.Frames(45);
             }
             if (row.request != 0) {
-                EXPECT_TRUE(Until([&] { return loopback.server().ReceivedCount(row.request) > requests; }))
-                    << "the server took no " << row.request;
+                EXPECT_TRUE(loopback.Until([&] {
+                    return loopback.server().ReceivedCount(row.request) > requests;
+                })) << "the server took no "
+                    << row.request;
             }
             EXPECT_TRUE(Until([&] { return Sent(row.answer); })) << "the server sent no " << row.answer;
-            EXPECT_TRUE(Until([&] {
+            // The next step waits until the client shows this one's effect.
+            EXPECT_TRUE(loopback.Until([&] {
                 const app::Client::CurrentScope current(loopback.client());
                 return row.shows(*this);
             })) << "the client does not show it";
@@ -119,7 +121,7 @@ protected:
 
     // Text typed into the field the path names, once it has the keyboard.
     bool Type(const std::string& path, std::string_view text) {
-        return Until([&] {
+        return loopback.Until([&] {
             const app::Client::CurrentScope current(loopback.client());
             engine::GameObject* target = app::FindPressTarget(path);
             auto* field = target != nullptr ? target->GetComponent<engine::ui::InputField>() : nullptr;
@@ -216,16 +218,19 @@ TEST_F(HallScriptedActionsTest, AnotherPlayersTeamInvitesJoinsChangesAndDismisse
 
 TEST_F(HallScriptedActionsTest, ARefreshBoughtOnTheMissionsIsFollowedByTheSeasonsNewsAndAPurchasesGains) {
     Enter("season-news");
-    const std::int64_t fund = Fund();
     // clang-format off
     Play({
-        {"refreshes bought", {"HomeView/BtnMission", "DailyMissionView/BuyRefresh", "BtnBuy"},
+        {"refreshes bought", {"HomeView/BtnMission", "DailyMissionView/BuyRefresh", "MessageBox/BtnBuy"},
          ids::DailyMissionBuyRefreshReq, ids::DailyMissionBuyRefreshRep,
          [](HallScriptedActionsTest& t) { return t.loopback.Shown("DailyMission"); }},
         {"the season is calculated", {}, 0, ids::SeasonCalculateReply,
          [](HallScriptedActionsTest& t) { return t.Proxy<hall::SeasonProxy>()->isSeasonResultCached(); }},
+    });
+    // The purse after the refreshes' price.
+    const std::int64_t fund = Fund();
+    Play({
         {"a purchase's gains reach the purse", {}, 0, ids::GainModelPush,
-         [fund](HallScriptedActionsTest& t) { return t.Fund() >= fund + 50; }},
+         [fund](HallScriptedActionsTest& t) { return t.Fund() == fund + 50; }},
     });
     // clang-format on
     EXPECT_TRUE(Sent(ids::PlayerLevelMissionPush));

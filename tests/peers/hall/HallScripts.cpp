@@ -187,7 +187,8 @@ constexpr std::int64_t kADay = 86'400'000;
 
 // What the hall's own actions need of the account: a hero at its top level with exp left to
 // exchange and one whose level-up the player's rank allows, stars past the first chest, a time
-// mission a minute from its end, and an event whose phase ends in seconds.
+// mission a minute from its end, an event whose phase ends in seconds, and fragments enough for
+// the stock the player does not own.
 void AddActionNeeds(message::SyncInfoReply& snapshot) {
     auto* player = snapshot.mutable_playerinfo();
     player->set_player_level(5);
@@ -207,6 +208,11 @@ void AddActionNeeds(message::SyncInfoReply& snapshot) {
         }
     }
     snapshot.mutable_deatheliminationwarinfo()->set_activitybreakremaintime(5000);
+    for (auto& item : *snapshot.mutable_iteminfos()) {
+        if (item.itemid() == HallTestServer::kStockFragment) {
+            item.set_itemnum(24);
+        }
+    }
 }
 
 }  // namespace
@@ -281,6 +287,14 @@ HallScript HallScript::ForSnapshot(std::string_view name, std::chrono::milliseco
                 return std::vector{HallTestServer::Answer::Of(ids::GetDeathEliminationWarInfoReply, reply)};
             });
         };
+    } else if (name == "rejoin-refused") {
+        // The battle given up (4031) is gone from the player's later snapshots.
+        script.m_setUp = [](HallTestServer& server) {
+            server.Handle(ids::PlayerExitBattle, [&server](const HallTestServer::Received&) {
+                server.LeaveOutOfLaterSnapshots({"battleStartInfoPush"});
+                return std::vector<HallTestServer::Answer>{};
+            });
+        };
     } else if (name == "kicked") {
         script.m_steps = KickOut(beat);
     } else if (name == "link-drop") {
@@ -306,8 +320,9 @@ std::optional<std::string> HallScript::Tick(HallTestServer& server) {
         if (!first) {
             return std::nullopt;
         }
-        m_armedAt = m_next == 0 ? *first : now;
-        m_requestsAtArming = step.afterRequest != 0 ? server.ReceivedCount(step.afterRequest) : 0;
+        // The first step counts the requests from the start, however late the first tick comes.
+        m_armedAt = *first;
+        m_requestsAtArming = 0;
         m_requestAt.reset();
     }
     if (!m_requestAt) {

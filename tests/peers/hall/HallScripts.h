@@ -1,9 +1,9 @@
 #pragma once
 // The other side of the hall in a run of the server program: what another player, the season or
 // the server does on its own, named by the snapshot it goes with ("friend-visitor", "season-news",
-// "team-visitor", "match-held", "link-drop", "kicked"), and the "actions" snapshot, whose account has what
-// the hall's own actions need. Each step waits for a moment the own player meets: the previous
-// step, or a request of its own (by id) made after it, then a while more; then it acts once and the
+// "team-visitor", "match-held", "link-drop", "kicked", "rejoin-refused"), and the "actions" snapshot, whose
+// account has what the hall's own actions need. Each step waits for a moment the own player meets: the
+// previous step, or a request of its own (by id) made after it, then a while more; then it acts once and the
 // program tells it ("loopback hall server: <told>"), so a run shows where it stands.
 
 #include <chrono>

@@ -18,7 +18,8 @@
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
-// "pending-match", whose player has a battle to rejoin, "season-end", whose player's season
+// "pending-match", whose player has a battle to rejoin, "rejoin-refused", the same battle in the
+// run's battle server (KESTROW_BATTLE_SERVER), which refuses the rejoin, "season-end", whose player's season
 // ended while it was away and whose season-end reward takes it a level up, or a scripted one of
 // HallScripts.h: "friend-visitor", "season-news", "team-visitor", "match-held", whose matches wait
 // for a cancel, "link-drop" or "kicked", whose player is put out a while after it came in, each
@@ -184,7 +185,14 @@ int main(int argc, char** argv) {
         std::printf("loopback hall server: %s\n", line.c_str());
         std::fflush(stdout);
     });
-    server.ServeGateway(served->snapshot);
+    kestrow::testing::HallTestServer::BattleRoom room;
+    int control = 0;
+    std::string controlHost;
+    ReadBattleServerVariable(room, control, controlHost);
+    // The battle to rejoin is in the run's battle server, which refuses it.
+    server.ServeGateway(snapshot == "rejoin-refused"
+                            ? kestrow::testing::HallTestServer::PendingMatchSnapshot(room)
+                            : served->snapshot);
     server.LeaveOutOfLaterSnapshots(served->laterLeftOut);
     if (snapshot == "in-team") {
         server.ServeTeamRequests(true);
@@ -195,10 +203,6 @@ int main(int argc, char** argv) {
     // The other side of the hall that the snapshot's tour meets.
     auto script = kestrow::testing::HallScript::ForSnapshot(snapshot);
     script.SetUp(server);
-    kestrow::testing::HallTestServer::BattleRoom room;
-    int control = 0;
-    std::string controlHost;
-    ReadBattleServerVariable(room, control, controlHost);
     server.SetBattleRoom(room);
     int resultDrops = 2;
     for (int i = 1; i < argc; ++i) {

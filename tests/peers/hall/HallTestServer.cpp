@@ -293,7 +293,7 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "season-end") {
         return SeasonEndSnapshot();
     }
-    if (name == "pending-match") {
+    if (name == "pending-match" || name == "rejoin-refused") {
         return PendingMatchSnapshot();
     }
     if (auto scripted = HallScript::Snapshot(name)) {

@@ -167,13 +167,13 @@ public:
     std::int64_t GrantGun(std::int64_t player, std::int32_t gunId);
     // The "spare-guns" snapshot's guns beside the fixture's: kStageUpGun (a rifle) at the end of
     // its first stage, and two more spare rifles of that stage, each stronger than the fixture's
-    // spare sniper kSpareGun; and 24 stock fragments.
+    // spare sniper kSpareGun.
     struct SpareGunsFixture {
         static constexpr std::int64_t kStageUpGun = 11004;
         static constexpr std::int64_t kLevelTwoRifle = 11005;
         static constexpr std::int64_t kLevelOneRifle = 11006;
     };
-    // The fixture's stock fragments (8; 24 in "spare-guns", one stock's 20 and some to spare).
+    // The fixture's stock fragments (8; 24 in "actions", one stock's 20 and some to spare).
     static constexpr std::int32_t kStockFragment = 603;
     static void AddSpareGuns(message::SyncInfoReply& snapshot);
     // The season, mission, bonus and quota requests (part of ServeGateway), answered from the
@@ -285,8 +285,10 @@ public:
     void PushBattleStart();
     // The battle start as sent (the room, the logged-in player's teams).
     message::BattleStartInfoPush BattleStart();
-    // "pending-match": the fixture with a battle still running for the player.
+    // "pending-match": the fixture with a battle still running for the player, in `room`
+    // ("rejoin-refused": the run's battle server, which refuses the rejoin).
     static message::SyncInfoReply PendingMatchSnapshot();
+    static message::SyncInfoReply PendingMatchSnapshot(const BattleRoom& room);
     // "first-steps": a new account's snapshot: no profession, no tutorial segment, novice state 0,
     // and the main-line chain 101 (rewarded) and 102 (its reward waiting).
     static message::SyncInfoReply FirstStepsSnapshot();

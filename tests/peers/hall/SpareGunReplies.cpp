@@ -1,6 +1,6 @@
 // The loopback gateway's "spare-guns" snapshot: the fixture's arsenal with a gun ready for its
 // stage-up and spare guns of its stage to spend on it, served only to the runs that ask for it so
-// the fixture's own gun counts stay as they are; its stock fragments are enough for a stock.
+// the fixture's own gun counts stay as they are.
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -17,12 +17,6 @@ void HallTestServer::AddSpareGuns(message::SyncInfoReply& snapshot) {
         gun->set_gunpromotelevel(1);
         gun->set_gunpartslotnum(3);
         gun->set_exp(uid == Spare::kStageUpGun ? 100 : 0);
-    }
-    // Enough stock fragments to compose the stock, which the player does not own yet.
-    for (auto& item : *snapshot.mutable_iteminfos()) {
-        if (item.itemid() == kStockFragment) {
-            item.set_itemnum(24);
-        }
     }
 }
 
