@@ -57,7 +57,6 @@ public:
     // snapshot went out.
     std::optional<std::string> Tick(HallTestServer& server);
     bool Done() const { return m_next >= m_steps.size(); }
-    std::size_t Steps() const { return m_steps.size(); }
 
 private:
     std::vector<Step> m_steps;
