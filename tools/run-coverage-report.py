@@ -47,6 +47,7 @@ EVENT_ITEM = r'"([^"]*)" (\d+)/(\d+)/(\d+)/(\d+)'
 EVENT_LIST = re.compile(r"(?:%s(?:, %s)*)?" % (EVENT_ITEM, EVENT_ITEM))
 # A by-design event: the name quoted as the events line quotes it, so that a trailing space shows.
 BY_DESIGN_EVENT = re.compile(r'^event "([^"]*)"\s+"(.+)"$')
+BY_DESIGN_ID = re.compile(r'^id (\w+)\s+"(.+)"$')
 
 
 def folder_of(path):
@@ -166,8 +167,9 @@ def readable(demangled):
 
 def read_by_design(path):
     """The table's entries: a path (a whole file) or a function, and why no build reaches it; and
-    its events ({name: why}), which no run sends or hears by design."""
-    entries, events = [], {}
+    its events ({name: why}), which no run sends or hears by design; and its message ids ({name: why}),
+    which no run sends or receives by design."""
+    entries, events, ids = [], {}, {}
     if path and Path(path).exists():
         for number, raw in enumerate(Path(path).read_text().splitlines(), 1):
             line = raw.strip()
@@ -180,13 +182,19 @@ def read_by_design(path):
                              % (path, number))
                 events[match.group(1)] = match.group(2)
                 continue
+            if line.startswith("id "):
+                match = BY_DESIGN_ID.match(line)
+                if not match:
+                    sys.exit('%s:%d: an id entry is `id NAME`, a tab and its reason in double quotes' % (path, number))
+                ids[match.group(1)] = match.group(2)
+                continue
             target, _, reason = line.partition("\t")
             if not reason.strip():
                 target, _, reason = line.partition("  ")
             if not reason.strip():
                 sys.exit("%s:%d: an entry is a file or a function, a tab and its reason" % (path, number))
             entries.append((target.strip(), reason.strip()))
-    return entries, events
+    return entries, events, ids
 
 
 def by_design_reason(entries, path, name):
@@ -335,7 +343,7 @@ def build_report(args):
     export = json.loads(Path(args.export).read_text())
     functions = read_functions(export, root)
     lines = read_lines(export, root)
-    design, design_events = read_by_design(args.by_design)
+    design, design_events, design_ids = read_by_design(args.by_design)
 
     names = {}
     mangled = sorted({name for per_file in functions.values() for entry in per_file.values() for name in entry[1]})
@@ -380,8 +388,12 @@ def build_report(args):
     server_sent, server_received = read_id_lines(logs)
     id_names = read_ids(args.ids)
     receives, sends = client_ids(root, id_names)
-    never_received = sorted(receives - server_received)
-    never_sent = sorted(sends - server_sent)
+    left_out = {id_names[name] for name in design_ids if name in id_names}
+    never_received = sorted(receives - server_received - left_out)
+    never_sent = sorted(sends - server_sent - left_out)
+    ids_by_design = [{"id": id_names[name], "name": name, "reason": why}
+                     for name, why in sorted(design_ids.items(), key=lambda item: id_names.get(item[0], 0))
+                     if name in id_names and id_names[name] in (receives | sends) - server_received - server_sent]
 
     runs = {}
     for line in Path(args.runs).read_text().splitlines() if args.runs else []:
@@ -396,7 +408,7 @@ def build_report(args):
         "folders": {name: {key: value[key] for key in ("functions", "executed", "lines", "lines_executed")}
                     for name, value in folders.items()},
         "files": files,
-        "ids": {"never_received": never_received, "never_sent": never_sent},
+        "ids": {"never_received": never_received, "never_sent": never_sent, "by_design": ids_by_design},
         "events": {"never_heard": never_heard, "never_reached": never_reached, "by_design": events_by_design,
                    "no_events_line": no_events_line},
         "runs": runs,
@@ -459,6 +471,11 @@ def write_markdown(report, folders, id_names, event_totals, path, run_times):
     out += ["", "## Message ids", "",
             "Received by the client in no run (it has a receiver):", "", id_list(report["ids"]["never_received"]),
             "", "Sent by the client in no run (it can send them):", "", id_list(report["ids"]["never_sent"]), ""]
+    if report["ids"]["by_design"]:
+        out += ["Left out by design (tools/run-coverage-by-design.txt):", ""]
+        out += ["- %d `%s` (by design: %s)" % (item["id"], item["name"], item["reason"])
+                for item in report["ids"]["by_design"]]
+        out.append("")
 
     # The name in quotes, as the events line gives it: a trailing space is the fault it may show.
     def event_list(names, index, what):

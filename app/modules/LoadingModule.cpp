@@ -101,8 +101,10 @@ void LoadingView::OnFinished() {
 
 bool LoadingView::isBattleLoading() const {
     KESTROW_PATCHABLE(LoadingView, isBattleLoading);
+    // The current state itself: its in-battle flags read false while it enters, and the screen
+    // opens from that Enter (its cancel would never show).
     const IGameStates* states = FindFace<IGameStates>(context().registryOrNull());
-    return states != nullptr && states->isInBattleOrLoadingBattle() && !states->isInBattle();
+    return states != nullptr && states->currentStateId() == GameStateId::GameplayLoading;
 }
 
 std::string LoadingView::GetBgPath() const {
@@ -263,6 +265,14 @@ void LoadingView::OnUpdate() {
         value = target;
     }
     SetProgress(value);
+    // The battle loading puts the versus view under this screen after the cancel: the cancel stays
+    // in front of it while it shows, so that the search can still be called off.
+    if (engine::GameObject* cancel = cancelButton.Get(); cancel != nullptr && cancel->activeSelf()) {
+        engine::Transform& button = cancel->transform();
+        if (button.parent() != nullptr && button.GetSiblingIndex() != button.parent()->childCount() - 1) {
+            button.SetAsLastSibling();
+        }
+    }
     if (!m_lastIsBattle && isBattleLoading()) {
         ReleaseSplashText();
         AutoSetBG();

@@ -29,7 +29,7 @@ template <class T> T Twice(T value) { return value + value; }
 """,
     "battle/hud/Sight.cpp": """#include "battle/hud/Sight.h"
 namespace kestrow::battle {
-// A receiver of ids::SCP_Hit and a sender of ids::CSP_Fire and ids::CSP_Reload.
+// A receiver of ids::SCP_Hit and a sender of ids::CSP_Fire, ids::CSP_Reload and ids::CSP_Cheat.
 int Sight::Aim(int x) {
     auto late = [](int y) { return y * 3; };
     return x > 100 ? late(x) : x + 1;
@@ -65,6 +65,7 @@ IDS = """enum MsgTypeEnumProto {
   SCP_Status = 0;
   CSP_Fire = 3;
   CSP_Reload = 70;
+  CSP_Cheat = 90;
   SCP_Hit = 8;
   ShopBuyRequest = 500;
   ShopBuyReply = 501;
@@ -79,6 +80,7 @@ LOGS = {
 BY_DESIGN = """# planted
 diagnostics/EditorTools.cpp\tonly editor tooling writes screenshots
 Shop::Open\tplanted: a name whose function a run reached, as an overload's may be
+id CSP_Cheat\t"Only a developer's build sends it."
 """
 
 RUNS = "quick\t0\t12\nbattle-1\t1\t80\n"
@@ -166,8 +168,11 @@ class RunCoverageReportTest(unittest.TestCase):
     def test_ids_never_received_or_sent_come_from_the_servers_lines(self):
         # The client names 3, 70 and 500 as its sends and 8 and 501 as its receives; the servers
         # took 3 and 500 and sent 501 (and 40 and 9, which the client has no receiver for).
-        self.assertEqual(self.report["ids"], {"never_received": [8], "never_sent": [70]})
+        # 90 too, which the table leaves out and names with its reason.
+        self.assertEqual(self.report["ids"], {"never_received": [8], "never_sent": [70], "by_design": [
+            {"id": 90, "name": "CSP_Cheat", "reason": "Only a developer's build sends it."}]})
         self.assertIn("- 70 `CSP_Reload`", self.markdown)
+        self.assertIn("- 90 `CSP_Cheat` (by design: Only a developer's build sends it.)", self.markdown)
 
     def test_the_runs_keep_their_exit_codes_and_a_failed_one_is_named(self):
         self.assertEqual(self.report["runs"], {"quick": 0, "battle-1": 1})
@@ -289,14 +294,16 @@ class EventsSectionTest(unittest.TestCase):
         section = self.markdown[self.markdown.index("## Events"):]
         self.assertLess(section.index("tour-stuck"), section.index("Sent in some run"))
 
-    def test_a_by_design_event_needs_its_name_and_reason_quoted(self):
-        # The reason unquoted, the name unquoted, no reason.
-        lines = ['event "playerExit"\tsent on leaving', 'event playerExit\t"sent on leaving"', 'event "playerExit"']
-        for line in lines:
+    def test_a_by_design_event_or_id_needs_its_name_and_reason_quoted(self):
+        # The reason unquoted, the name unquoted, no reason; an id's reason unquoted, no reason.
+        lines = [('event "playerExit"\tsent on leaving', "an event entry"),
+                 ('event playerExit\t"sent on leaving"', "an event entry"), ('event "playerExit"', "an event entry"),
+                 ("id CheatRequest\tdevelopers only", "an id entry"), ("id CheatRequest", "an id entry")]
+        for line, error in lines:
             with self.subTest(line=line), tempfile.TemporaryDirectory() as work:
                 code, stderr, _, _ = run_report(work, line + "\n", {"hall": EVENT_LOGS["hall"]})
                 self.assertNotEqual(code, 0)
-                self.assertIn("by-design.txt:1: an event entry", stderr)
+                self.assertIn("by-design.txt:1: " + error, stderr)
 
 
 if __name__ == "__main__":

@@ -41,12 +41,16 @@ using engine::ui::RectTransform;
 
 struct FakeStates final : IGameStates {
     bool loadingBattle = false;
-    bool isInBattleOrLoadingBattle() const override { return loadingBattle; }
+    // The battle loading state is entering: its flags still read false, as the state machine's do.
+    bool entering = false;
+    bool isInBattleOrLoadingBattle() const override { return loadingBattle && !entering; }
     bool isInHall() const override { return !loadingBattle; }
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(GameStateId, bool, bool) override {}
-    std::optional<GameStateId> currentStateId() const override { return std::nullopt; }
+    std::optional<GameStateId> currentStateId() const override {
+        return loadingBattle ? GameStateId::GameplayLoading : GameStateId::MainUI;
+    }
     void ReturnToHallFromBattle(bool) override {}
 };
 
@@ -295,8 +299,17 @@ TEST_F(LoadingScreenTest, TheCancelButtonShowsWhileAMatchIsBeingMadeAndCancelsFo
     auto match = std::make_shared<FakeMatch>();
     SetMatchService(match);
     Hide(*module);
+    // The battle loading state opens the screen as it enters.
+    states->entering = true;
     Show(*module);
     EXPECT_TRUE(view.cancelButton->activeSelf());
+    states->entering = false;
+    // The versus view comes under the screen after the cancel: the cancel stays in front.
+    RectTransform::Create(
+        "Versus", view.cancelButton->transform().parent()->gameObject().GetComponent<RectTransform>());
+    Frames();
+    const engine::Transform& cancel = view.cancelButton->transform();
+    EXPECT_EQ(cancel.GetSiblingIndex(), cancel.parent()->childCount() - 1) << "covered by the versus view";
     framework::EventManager::instance()->Send(event::names::HallPlayer::MATCH_SUCCESS);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "the match is made";
     choice->roomRule = 3;

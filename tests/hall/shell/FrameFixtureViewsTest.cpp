@@ -44,7 +44,9 @@ struct LoadingBattle final : app::IGameStates {
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(app::GameStateId, bool, bool) override {}
-    std::optional<app::GameStateId> currentStateId() const override { return std::nullopt; }
+    std::optional<app::GameStateId> currentStateId() const override {
+        return app::GameStateId::GameplayLoading;
+    }
     void ReturnToHallFromBattle(bool) override {}
 };
 

@@ -14,7 +14,8 @@
 // m". "--transcript FILE" writes one tab-separated line per packet (seconds since start, "in" or
 // "out", transport, message id); "--script fight" plays the fight, "--script skills" the skills and
 // "--script summoned" the summoned objects, "--script teach" the teaching room (see BattleTestServer.h);
-// "--refuse-revive" refuses immediate revives. "--script battle" plays the quick battle on the fight
+// "--refuse-revive" refuses immediate revives; "--refuse-joins" refuses every room join (the join
+// failure, 19, then a join reply with result false). "--script battle" plays the quick battle on the fight
 // map (BattleScript.h), "--endless" never ends its room. A fourth line, "listening control
 // 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
 // (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
         }
         if (std::string_view(argv[i]) == "--endless") {
             server.SetEndless(true);
+            continue;
+        }
+        if (std::string_view(argv[i]) == "--refuse-joins") {
+            server.RefuseJoins(1);
             continue;
         }
         if (i + 1 >= argc) {

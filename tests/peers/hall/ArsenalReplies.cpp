@@ -125,7 +125,7 @@ void HallTestServer::AddArsenalFixture(message::SyncInfoReply& snapshot) {
     *snapshot.add_guninfo() = Gun(Fixture::kSpareGun, 301, 1);
     *snapshot.add_gunpartinfo() = Part(Fixture::kFittedPart, 501);
     *snapshot.add_gunpartinfo() = Part(Fixture::kLoosePart, 502);
-    for (const auto& [id, count] : {std::pair{Fixture::kScopeFragment, 25}, std::pair{603, 8}}) {
+    for (const auto& [id, count] : {std::pair{Fixture::kScopeFragment, 25}, std::pair{kStockFragment, 8}}) {
         auto* fragment = snapshot.add_iteminfos();
         fragment->set_itemid(id);
         fragment->set_itemtype(12);
@@ -218,7 +218,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         message::GunPartComposeReply reply;
         const std::int64_t uid = state->nextUid++;
         state->parts[uid] = Part(uid, request.composetargetpartid());
-        *reply.add_costs() = Goods(message::Const::ITEM, Fixture::kScopeFragment, 20);
+        // The sample parts' fragments are numbered a hundred above them (scope 501, 601).
+        *reply.add_costs() = Goods(message::Const::ITEM, request.composetargetpartid() + 100, 20);
         *reply.add_gains() = Goods(message::Const::GUN_PART, request.composetargetpartid(), 1, uid);
         return Reply(ids::GunPartComposeReply, reply);
     });

@@ -18,9 +18,13 @@
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
-// "pending-match", whose player has a battle to rejoin, "season-end", whose player's season
-// ended while it was away and whose season-end reward takes it a level up, or "event-ending",
-// whose event-mode activity closes 15 s after the server starts; another name exits 2),
+// "pending-match", whose player has a battle to rejoin, "rejoin-refused", the same battle in the
+// run's battle server (KESTROW_BATTLE_SERVER), which refuses the rejoin, "season-end", whose player's season
+// ended while it was away and whose season-end reward takes it a level up, "event-ending",
+// whose event-mode activity closes 15 s after the server starts, or a scripted one of
+// HallScripts.h: "friend-visitor", "season-news", "team-visitor", "match-held", whose matches wait
+// for a cancel, "link-drop" or "kicked", whose player is put out a while after it came in, each
+// told as it acts; another name exits 2),
 // with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
 // "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
 // field by its schema name, "dailyMissions"; an unknown one exits 2);
@@ -59,6 +63,7 @@
 
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/RoomLink.h"
+#include "tests/peers/hall/HallScripts.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace {
@@ -181,7 +186,14 @@ int main(int argc, char** argv) {
         std::printf("loopback hall server: %s\n", line.c_str());
         std::fflush(stdout);
     });
-    server.ServeGateway(served->snapshot);
+    kestrow::testing::HallTestServer::BattleRoom room;
+    int control = 0;
+    std::string controlHost;
+    ReadBattleServerVariable(room, control, controlHost);
+    // The battle to rejoin is in the run's battle server, which refuses it.
+    server.ServeGateway(snapshot == "rejoin-refused"
+                            ? kestrow::testing::HallTestServer::PendingMatchSnapshot(room)
+                            : served->snapshot);
     server.LeaveOutOfLaterSnapshots(served->laterLeftOut);
     if (snapshot == "in-team") {
         server.ServeTeamRequests(true);
@@ -189,10 +201,9 @@ int main(int argc, char** argv) {
     if (snapshot == "season-end") {
         server.EndSeasonAtLogin();
     }
-    kestrow::testing::HallTestServer::BattleRoom room;
-    int control = 0;
-    std::string controlHost;
-    ReadBattleServerVariable(room, control, controlHost);
+    // The other side of the hall that the snapshot's tour meets.
+    auto script = kestrow::testing::HallScript::ForSnapshot(snapshot);
+    script.SetUp(server);
     server.SetBattleRoom(room);
     int resultDrops = 2;
     for (int i = 1; i < argc; ++i) {
@@ -266,6 +277,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         for (const int exceptions = server.ExceptionTags(); exceptionsTold < exceptions;) {
             std::printf("loopback hall server: exception tag %d\n", ++exceptionsTold);
+            std::fflush(stdout);
+        }
+        if (const auto told = script.Tick(server)) {
+            std::printf("loopback hall server: %s\n", told->c_str());
             std::fflush(stdout);
         }
         const auto firstSnapshot = server.FirstSnapshotAt();

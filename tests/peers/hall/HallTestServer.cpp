@@ -22,6 +22,7 @@
 #include "protocol/hall/SessionRequests.h"
 #include "tests/net/support/UdpEchoPeer.h"
 #include "tests/peers/SamplePlayers.h"
+#include "tests/peers/hall/HallScripts.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PngBytes.h"
 
@@ -297,8 +298,11 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "season-end") {
         return SeasonEndSnapshot();
     }
-    if (name == "pending-match") {
+    if (name == "pending-match" || name == "rejoin-refused") {
         return PendingMatchSnapshot();
+    }
+    if (auto scripted = HallScript::Snapshot(name)) {
+        return scripted;
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;

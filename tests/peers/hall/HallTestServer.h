@@ -175,6 +175,8 @@ public:
         static constexpr std::int32_t kOwnedSkillGroup = 12;
         static constexpr std::int32_t kOwnedSkill = 7102;
     };
+    // The fixture's stock fragments (8; 24 in "actions", one stock's 20 and some to spare).
+    static constexpr std::int32_t kStockFragment = 603;
     static void AddSpareGuns(message::SyncInfoReply& snapshot);
     // The season, mission, bonus and quota requests (part of ServeGateway), answered from the
     // snapshot's parts: a poll gets the snapshot's season, missions, lists or quota again, a
@@ -289,8 +291,10 @@ public:
     void PushBattleStart();
     // The battle start as sent (the room, the logged-in player's teams).
     message::BattleStartInfoPush BattleStart();
-    // "pending-match": the fixture with a battle still running for the player.
+    // "pending-match": the fixture with a battle still running for the player, in `room`
+    // ("rejoin-refused": the run's battle server, which refuses the rejoin).
     static message::SyncInfoReply PendingMatchSnapshot();
+    static message::SyncInfoReply PendingMatchSnapshot(const BattleRoom& room);
     // "first-steps": a new account's snapshot: no profession, no tutorial segment, novice state 0,
     // and the main-line chain 101 (rewarded) and 102 (its reward waiting).
     static message::SyncInfoReply FirstStepsSnapshot();
@@ -350,6 +354,11 @@ public:
     int ExceptionTags() const { return m_exceptionTags.load(); }
     // Every message in and out by id (IdTally::Format); the unhandled count as in.
     std::string IdCounts() const;
+    // How many messages of that id came in so far; the last player to log in (0 before any).
+    int ReceivedCount(int msgType) const;
+    std::int64_t LastPlayer() const;
+    // The battle servers of the login reply again, the last one now unavailable (8010).
+    void PushServerListChange();
     // The action tags by kind: the kind's enum name ("active_device"; its number when it has
     // none), and for a client-state tag also its record's category and stage
     // ("client_state:camestate:MainUIState"; just "client_state" when the record does not read as

@@ -124,10 +124,14 @@ void HallTestServer::PushBattleStart() {
 }
 
 message::SyncInfoReply HallTestServer::PendingMatchSnapshot() {
+    return PendingMatchSnapshot(BattleRoom{});
+}
+
+message::SyncInfoReply HallTestServer::PendingMatchSnapshot(const BattleRoom& room) {
     message::SyncInfoReply snapshot = SnapshotFixture();
     // The own uid is not known here: the own team is the second, so the player reads as not in
     // the first team and takes the second as the own side.
-    message::BattleStartInfoPush push = MakeBattleStart(BattleRoom{}, 0, message::GlobalConst::SEASON_MODE);
+    message::BattleStartInfoPush push = MakeBattleStart(room, 0, message::GlobalConst::SEASON_MODE);
     push.mutable_teams()->SwapElements(0, 1);
     *snapshot.mutable_battlestartinfopush() = push;
     return snapshot;
