@@ -122,10 +122,23 @@ protected:
         module->Open();
         Frame();
     }
+    // The control of that name anywhere in the panel (a drag-enabled one sits in a holder).
     engine::GameObject& Control(const std::string& name) const {
-        engine::Transform* found = view->transform().Find(name);
+        const engine::Transform* found = Below(view->transform(), name);
         EXPECT_NE(found, nullptr) << name;
-        return found != nullptr ? found->gameObject() : view->gameObject();
+        return found != nullptr ? const_cast<engine::GameObject&>(found->gameObject()) : view->gameObject();
+    }
+    static const engine::Transform* Below(const engine::Transform& parent, const std::string& name) {
+        for (int i = 0; i < parent.childCount(); ++i) {
+            const engine::Transform& child = parent.GetChild(i);
+            if (child.gameObject().name() == name) {
+                return &child;
+            }
+            if (const engine::Transform* deeper = Below(child, name)) {
+                return deeper;
+            }
+        }
+        return nullptr;
     }
     template <class T>
     T& Part(const std::string& name) const {
