@@ -400,6 +400,13 @@ void PlayBattle::PlayFrame() {
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{toward}));
         }
         self.walkFrames = 0;
+    } else if (self.sight.wantsStill()) {
+        // A crouch in a quiet moment: the stick at rest.
+        if (self.walk != engine::Vector2{}) {
+            self.walk = {};
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
+        }
+        self.walkFrames = 0;
     } else if (toDrop) {
         const engine::Vector2 ahead{0.0f, 1.0f};
         if (self.walk != ahead) {
@@ -418,13 +425,6 @@ void PlayBattle::PlayFrame() {
         if ((walk - self.walk).sqrMagnitude() > 0.01f) {
             self.walk = walk;
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{walk}));
-        }
-        self.walkFrames = 0;
-    } else if (self.sight.wantsStill() && target == nullptr) {
-        // A crouch in a quiet moment: the stick at rest.
-        if (self.walk != engine::Vector2{}) {
-            self.walk = {};
-            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         }
         self.walkFrames = 0;
     } else if (--self.walkFrames <= 0) {
@@ -474,11 +474,10 @@ void PlayBattle::PlayFrame() {
     }
     // The thumb's slide on the held fire button: the button follows it and the view turns.
     if (!self.fireDragSeen && self.trigger.held()) {
-        const battle::ITouchPad* pad = battle::ITouchPad::In(*registry);
+        const auto* pad = context.get<battle::ITouchPad>();
         const engine::GameObject* fire = FindPressTarget(RunTrigger::kFireButton);
         const auto* rect = fire != nullptr ? engine::ui::RectTransformOf(*fire) : nullptr;
-        if (pad != nullptr && pad->isDragging() && rect != nullptr &&
-            rect->anchoredPosition() != engine::Vector2{}) {
+        if (pad != nullptr && rect != nullptr && rect->anchoredPosition() != engine::Vector2{}) {
             self.fireDragSeen = true;
             Report("battle: the fire button follows the thumb and turns the view");
         }

@@ -27,7 +27,8 @@ constexpr float kAimChestHeight = 1.2f;
 // The widest turn a finger makes in one frame, degrees.
 constexpr float kAimMaxTurn = 12.0f;
 // The thumb on the fire button slides a little as it holds: the button turns the view with it.
-constexpr float kFireSlidePixels = 6.0f;
+// Past the event system's drag threshold.
+constexpr float kFireSlidePixels = 16.0f;
 
 }  // namespace
 

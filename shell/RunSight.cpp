@@ -42,8 +42,8 @@ bool RunSight::Tap(engine::GameObject& driver, std::string_view path) {
 }
 
 void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& state,
-                     const battle::Assist* assist, const data::battle::GunData* gun, float enemyAt, bool still,
-                     const std::function<void(std::string_view)>& report) {
+                     const battle::Assist* assist, const data::battle::GunData* gun, float enemyAt,
+                     bool still, const std::function<void(std::string_view)>& report) {
     // What the presses did, as the player's state shows it.
     const bool aim = state.isAimMode();
     if (aim != m_wasAim) {
@@ -69,7 +69,8 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
         report(autoFire ? "battle: auto fire on, the fire button hidden" : "battle: auto fire off");
         m_autoFireFrames = autoFire ? 0 : -1;
     }
-    m_quiet = enemyAt > 0.0f ? 0 : m_quiet + 1;
+    // Quiet: nobody in sight, or nobody near.
+    m_quiet = enemyAt > 0.0f && enemyAt < kFarEnemy ? 0 : m_quiet + 1;
     m_sightFrames += m_sightFrames >= 0 ? 1 : 0;
     m_crouchFrames += m_crouchFrames >= 0 ? 1 : 0;
     m_autoFireFrames += m_autoFireFrames >= 0 ? 1 : 0;
@@ -106,7 +107,7 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
     }
     if (!squat && m_quiet >= kQuietFrames && !aim) {
         Tap(driver, kSquatButton);
-    } else if (squat && (m_crouchFrames >= kCrouchFrames || enemyAt > 0.0f)) {
+    } else if (squat && (m_crouchFrames >= kCrouchFrames || (enemyAt > 0.0f && enemyAt < kFarEnemy))) {
         Tap(driver, kSquatButton);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The run drivers' sight, stance and auto fire, as a player works those HUD buttons: the aim
 // button once an enemy stands far off and a rifle is in hand, the aim-cancel button a moment later
-// (or once the enemy is gone); the squat button while standing still with nobody in sight, and
+// (or once the enemy is gone); the squat button while standing still with nobody near, and
 // again to stand up; and, once in a run, the auto-fire toggle, which hides the fire button while
 // the assist fires at what it locks, and the toggle again to hand the thumb the fire button back.
 // Each line tells what the player's state took from the press, not the press itself.
@@ -38,9 +38,11 @@ public:
     // Frames the sight stays up, the crouch lasts, and auto fire stays on.
     static constexpr int kSightFrames = 90;
     static constexpr int kCrouchFrames = 60;
-    static constexpr int kAutoFireFrames = 600;
-    // Frames without an enemy in sight before a crouch, and between two tries of a button.
-    static constexpr int kQuietFrames = 90;
+    static constexpr int kAutoFireFrames = 150;
+    // Frames without an enemy in sight or near before a crouch, and between two tries of a button.
+    static constexpr int kQuietFrames = 45;
+    // An enemy this far off leaves the moment quiet, metres.
+    static constexpr float kFarEnemy = 25.0f;
     static constexpr int kRetryFrames = 30;
 
     // One frame of a life: `enemyAt` the distance to the nearest enemy in sight (0: none),

@@ -54,7 +54,8 @@ void UIDropPerceptionItem::Init() {
     minScale = DropFiniteOr(config::UIConfigExt::dropPerceptionMinScale(), minScale);
 }
 
-void UIDropPerceptionItem::SetSpriteOnce(ui::Image* image, const char* name, bool nativeSize, const char*& last) {
+void UIDropPerceptionItem::SetSpriteOnce(ui::Image* image, const char* name, bool nativeSize,
+                                         const char*& last) {
     if (image != nullptr && (last == nullptr || std::string_view(last) != name)) {
         last = name;
         image->SetSprite(name, nativeSize);

@@ -122,9 +122,11 @@ protected:
         module->Open();
         Frame();
     }
-    // The control of that name anywhere in the panel (a drag-enabled one sits in a holder).
+    // The control at that path, or of that name anywhere in the panel (a drag-enabled one sits in
+    // a holder).
     engine::GameObject& Control(const std::string& name) const {
-        const engine::Transform* found = Below(view->transform(), name);
+        const engine::Transform* found = view->transform().Find(name);
+        found = found != nullptr ? found : Below(view->transform(), name);
         EXPECT_NE(found, nullptr) << name;
         return found != nullptr ? const_cast<engine::GameObject&>(found->gameObject()) : view->gameObject();
     }
