@@ -28,7 +28,7 @@ constexpr float kAimChestHeight = 1.2f;
 constexpr float kAimMaxTurn = 12.0f;
 // The thumb on the fire button slides a little as it holds: the button turns the view with it.
 // Past the event system's drag threshold.
-constexpr float kFireSlidePixels = 16.0f;
+constexpr float kFireSlidePixels = 40.0f;
 
 }  // namespace
 

@@ -197,6 +197,20 @@ TEST_F(ButtonPanelTest, TheFireButtonFiresTheGunOrTheHeldSkillGunsSkill) {
     EXPECT_EQ(*taken[1].Value<SlotUseInputParam>(), (SlotUseInputParam{9, kPanelGunSkill}));
 }
 
+// The fire button doubles as a camera drag: held, it follows the thumb, and it goes back to its
+// place in its holder on the release.
+TEST_F(ButtonPanelTest, TheHeldFireButtonFollowsTheThumbAndComesBack) {
+    auto* rect = engine::ui::RectTransformOf(Control("FireButton"));
+    ASSERT_NE(rect, nullptr);
+    const engine::Vector2 at = At("FireButton");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{40, 0});
+    EXPECT_GT(rect->anchoredPosition().x, 0.0f) << "the button follows the thumb";
+    Lift(1, at + engine::Vector2{40, 0});
+    EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{})) << "back in its holder";
+    EXPECT_EQ(At("FireButton"), at);
+}
+
 TEST_F(ButtonPanelTest, TheFireIconFollowsTheGunKind) {
     struct Case {
         int type;
