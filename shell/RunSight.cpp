@@ -71,6 +71,7 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
     }
     // Quiet: nobody in sight, or nobody near.
     m_quiet = enemyAt > 0.0f && enemyAt < kFarEnemy ? 0 : m_quiet + 1;
+    ++m_frames;
     m_sightFrames += m_sightFrames >= 0 ? 1 : 0;
     m_crouchFrames += m_crouchFrames >= 0 ? 1 : 0;
     m_autoFireFrames += m_autoFireFrames >= 0 ? 1 : 0;
@@ -80,7 +81,7 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
 
     // Auto fire once a run, with an enemy in sight; off again after a while.
     const bool toggleShown = assist != nullptr && assist->canAutoFire();
-    if (!m_autoFireTried && toggleShown && enemyAt > 0.0f && !aim) {
+    if (!m_autoFireTried && m_frames >= kAutoFireAfterFrames && toggleShown && enemyAt > 0.0f && !aim) {
         m_autoFireTried = Tap(driver, kAutoFireButton);
         return;
     }

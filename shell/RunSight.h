@@ -39,6 +39,8 @@ public:
     static constexpr int kSightFrames = 90;
     static constexpr int kCrouchFrames = 60;
     static constexpr int kAutoFireFrames = 150;
+    // Frames of the run's battle before auto fire is tried: the HUD's picture shows the fire button.
+    static constexpr int kAutoFireAfterFrames = 600;
     // Frames without an enemy in sight or near before a crouch, and between two tries of a button.
     static constexpr int kQuietFrames = 45;
     // An enemy this far off leaves the moment quiet, metres.
@@ -73,6 +75,8 @@ private:
     bool m_autoFireOn = false;
     // Auto fire is tried once a run.
     bool m_autoFireTried = false;
+    // Frames of the battle seen.
+    int m_frames = 0;
 };
 
 }  // namespace kestrow::app
