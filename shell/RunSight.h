@@ -42,9 +42,9 @@ public:
     // Frames of the run's battle before auto fire is tried: the HUD's picture shows the fire button.
     static constexpr int kAutoFireAfterFrames = 600;
     // Frames without an enemy in sight or near before a crouch, and between two tries of a button.
-    static constexpr int kQuietFrames = 45;
+    static constexpr int kQuietFrames = 30;
     // An enemy this far off leaves the moment quiet, metres.
-    static constexpr float kFarEnemy = 25.0f;
+    static constexpr float kFarEnemy = 18.0f;
     static constexpr int kRetryFrames = 30;
 
     // One frame of a life: `enemyAt` the distance to the nearest enemy in sight (0: none),

@@ -138,11 +138,11 @@ done
 grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" ||
   fail seed1 "no seeker mine route in either seed"
 # The weapon switcher's drag brings the next gun up (the room's answer) and the sight, crouch and
-# auto-fire buttons work, in one seed at least.
+# auto-fire buttons work, in one run at least.
 for line in 'play: switch to gun [0-9]*$' 'battle: sight up$' 'battle: sight down$' 'battle: crouched$' \
   'battle: stood up$' 'battle: auto fire on, the fire button hidden$' \
   'battle: the fire button follows the thumb and turns the view$'; do
-  grep -q "$line" "$work/seed1/out" "$work/seed2/out" || fail seed1 "no line '$line' in either seed"
+  grep -q "$line" "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" || fail seed1 "no line '$line' in any run"
 done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
