@@ -12,7 +12,9 @@
 #include "app/modules/RunPresses.h"
 #include "app/text/LT.h"
 #include "battle/actions/Aim.h"
+#include "battle/actions/Assist.h"
 #include "battle/hud/GameplayHintModule.h"
+#include "battle/player/ITouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -28,6 +30,7 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/ui/StackProxy.h"
@@ -49,6 +52,7 @@
 #include "shell/RunPictures.h"
 #include "shell/RunPresent.h"
 #include "shell/RunRoster.h"
+#include "shell/RunSight.h"
 #include "shell/RunSkills.h"
 #include "shell/RunVisor.h"
 
@@ -129,6 +133,10 @@ struct PlayBattle::Impl {
     std::string score;
     RunSkillButtons skills;
     RunArms arms;
+    // The sight, the crouch and auto fire.
+    RunSight sight;
+    // The drag-enabled fire button was seen turning the view.
+    bool fireDragSeen = false;
     bool hudPicture = false;
     RunModes modes;
     // Where the game mode sends the player, looked at each frame.
@@ -276,6 +284,7 @@ void PlayBattle::PlayFrame() {
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release();
             self.arms.Reset();
+            self.sight.Reset();
             self.moves.Reset();
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
         } else {
@@ -394,6 +403,13 @@ void PlayBattle::PlayFrame() {
             input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{toward}));
         }
         self.walkFrames = 0;
+    } else if (self.sight.wantsStill()) {
+        // A crouch in a quiet moment: the stick at rest.
+        if (self.walk != engine::Vector2{}) {
+            self.walk = {};
+            input->Push(InputState(EInputType::JoystickChanged, battle::TJoystickValue{}));
+        }
+        self.walkFrames = 0;
     } else if (toDrop) {
         const engine::Vector2 ahead{0.0f, 1.0f};
         if (self.walk != ahead) {
@@ -450,12 +466,25 @@ void PlayBattle::PlayFrame() {
         TakePicture("hud");
     }
     const bool launching = self.arms.launching() && !empty;
-    if (!launching && (blocked || (target == nullptr && !onEnemy))) {
+    // With auto fire on the assist fires and the fire button is hidden: the thumb rests.
+    if (self.sight.autoFire() || (!launching && (blocked || (target == nullptr && !onEnemy)))) {
         // Nothing to shoot at, or the thumb is wanted elsewhere: lifted at once.
         self.trigger.Release();
     }
-    self.trigger.Step(gameObject(), onEnemy || burst || launching, RunArms::PressFrames(gun, kBurstFrames),
-                      RunTrigger::kLeastHoldFrames);
+    if (!self.sight.autoFire()) {
+        self.trigger.Step(gameObject(), onEnemy || burst || launching,
+                          RunArms::PressFrames(gun, kBurstFrames), RunTrigger::kLeastHoldFrames);
+    }
+    // The thumb's slide on the held fire button: the button follows it and the view turns.
+    if (!self.fireDragSeen && self.trigger.held()) {
+        const auto* pad = context.get<battle::ITouchPad>();
+        const engine::GameObject* fire = FindPressTarget(RunTrigger::kFireButton);
+        const auto* rect = fire != nullptr ? engine::ui::RectTransformOf(*fire) : nullptr;
+        if (pad != nullptr && rect != nullptr && rect->anchoredPosition() != engine::Vector2{}) {
+            self.fireDragSeen = true;
+            Report("battle: the fire button follows the thumb and turns the view");
+        }
+    }
     self.sinceFire = self.trigger.held() ? 0 : self.sinceFire + 1;
     self.sinceSkill = self.skills.busy(*world) ? 0 : self.sinceSkill + 1;
     // The weapon buttons: reload, a handed gun, the other gun now and then.
@@ -464,6 +493,12 @@ void PlayBattle::PlayFrame() {
         gameObject(), *ownData, ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr, target != nullptr,
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
         [this](std::string_view what) { TakePicture(what); });
+    if (const battle::MainPlayerState* state = ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr;
+        state != nullptr && !self.trigger.held() && !self.arms.reloading() && !moving) {
+        self.sight.Frame(gameObject(), *state, battle::Assist::In(*registry), gun,
+                         target != nullptr ? std::max(nearest, 0.01f) : 0.0f, self.walk == engine::Vector2{},
+                         [this](std::string_view line) { Report(line); });
+    }
 
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
     // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher

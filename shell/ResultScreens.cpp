@@ -66,6 +66,15 @@ std::optional<std::string_view> ResultScreenPresser::Step(engine::GameObject& ho
                 }
                 m_pressWait = kResultReadFrames;
             }
+            // The end screen's showcase, the winners posed with their names, pictured once its close
+            // shows: the picture takes a few of the frames a player reads it before the tap.
+            if (m_pressWait == 1 && button == "BattleEndView/BtnClose" && !opened) {
+                static constexpr std::string_view kShowcase = "BattleEnd-showcase";
+                if (std::find(m_seen.begin(), m_seen.end(), kShowcase) == m_seen.end()) {
+                    m_seen.emplace_back(kShowcase);
+                    opened = kShowcase;
+                }
+            }
             if (m_pressWait == kResultReadFrames) {
                 host.AddComponent<RunPresses>().SetPresses(
                     {TimedPress{std::string(button), engine::Time::realtimeSinceStartupAsDouble()}});

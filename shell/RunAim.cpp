@@ -26,6 +26,9 @@ constexpr float kAimRadToDeg = 57.29578f;
 constexpr float kAimChestHeight = 1.2f;
 // The widest turn a finger makes in one frame, degrees.
 constexpr float kAimMaxTurn = 12.0f;
+// The thumb on the fire button slides a little as it holds: the button turns the view with it.
+// Past the event system's drag threshold.
+constexpr float kFireSlidePixels = 40.0f;
 
 }  // namespace
 
@@ -114,10 +117,12 @@ bool RunTrigger::Press(engine::GameObject& driver) {
     // A press a burst: its lines would drown the run's.
     press.SetReport([](std::string_view) {});
     press.SetFirstFinger(kFireFinger);
-    // Held until lifted: no move, a hold longer than any battle.
+    // Held until lifted, a hold longer than any battle, the thumb sliding a little each press, one
+    // way and then back.
+    m_slide = -m_slide;
     press.SetDrags(
         {TimedDrag{TimedPress{std::string(kFireButton), engine::Time::realtimeSinceStartupAsDouble()},
-                   engine::Vector2{0.0f, 0.0f}, std::numeric_limits<double>::max()}});
+                   engine::Vector2{m_slide * kFireSlidePixels, 0.0f}, std::numeric_limits<double>::max()}});
     m_press = engine::Handle<RunPresses>(&press);
     return true;
 }

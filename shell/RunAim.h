@@ -42,7 +42,8 @@ float RunOffAim(const engine::Ray& view, const engine::Vector3& feet);
 // shot). A press may be held at least `leastHold` frames even as the crosshair slips off: the
 // body's turn to the aim and the gun's raise come before its first shot, and a shorter press fires
 // none. The touches are made by a component added to `driver`; a lift and the next press are a frame
-// apart, as a thumb's are.
+// apart, as a thumb's are. The thumb slides a few pixels as it holds, which the drag-enabled button
+// hands to the touch pad as a turn of the view.
 class RunTrigger {
 public:
     static constexpr std::string_view kFireButton = "GamePlayButtonView/FireButton";
@@ -64,6 +65,8 @@ private:
     int m_heldFrames = 0;
     // Lifted for a burst's next press, which comes with the next frame.
     bool m_again = false;
+    // The side the thumb slides to on the next press.
+    float m_slide = 1.0f;
     engine::Handle<RunPresses> m_press;
 };
 

@@ -30,6 +30,10 @@ constexpr int kRocketPictureFrames = 4;
 // The thumb's short drag on the touch pad: pixels and seconds.
 constexpr float kDragPixels = 30.0f;
 constexpr double kDragSeconds = 0.3;
+// A thumb's flick across the switcher's cards, well past its switch threshold; and a tap.
+constexpr float kSwitchDragPixels = -140.0f;
+constexpr double kSwitchDragSeconds = 0.3;
+constexpr double kTapSeconds = 0.05;
 
 }  // namespace
 
@@ -83,7 +87,7 @@ void RunArms::Reset() {
     m_reloadWait = kReloadPressFrames;
 }
 
-bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
+bool RunArms::Press(engine::GameObject& driver, std::string_view path, engine::Vector2 move) {
     if (!CheckPressTarget(path).refusal.empty()) {
         return false;
     }
@@ -93,7 +97,9 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path) {
     }
     auto& press = driver.AddComponent<RunPresses>();
     press.SetLetGo(true);
-    press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    // A tap is a drag that does not move: down and up through the control's own listener.
+    press.SetDrags({TimedDrag{TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()},
+                              move, move == engine::Vector2{} ? kTapSeconds : kSwitchDragSeconds}});
     m_press = engine::Handle<RunPresses>(&press);
     return true;
 }
@@ -215,8 +221,10 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
                                action == battle::EActionState::Reload ? "reloading" : "chambering", held));
         }
     }
+    // Each drag brings the next card up; the room's answer moves the held gun (logged above), and
+    // the next drag follows until the wanted gun is in hand.
     if (m_wanted != held && !firing && !busy && !shooting && --m_switchWait <= 0 &&
-        Press(driver, kSwitchButton)) {
+        Press(driver, kSwitcher, {kSwitchDragPixels, 0.0f})) {
         m_switchWait = kSwitchPressFrames;
     }
     // The first enemy of a life: a short drag toward it, as a thumb finds it on the pad.
@@ -272,10 +280,8 @@ void RunArms::Frame(engine::GameObject& driver, const data::PlayerData& own,
     const bool used = gun != nullptr && gun->remainMagazineBullets() < gun->magazineCapacity();
     if (gun != nullptr && (Low(*gun) || (used && m_quiet >= kQuietFrames)) && !gun->isBulletEmpty() &&
         (!firing || gun->isCurrentMagazineIsEmpty()) && !onEnemy && !busy && --m_reloadWait <= 0 &&
-        Press(driver, kReloadButton)) {
+        Press(driver, kSwitcher)) {
         m_reloadWait = kReloadPressFrames;
-        report(fmt::format("play: reload gun {} at {}/{}", gun->weaponID(), gun->remainMagazineBullets(),
-                           gun->magazineCapacity()));
     }
 }
 

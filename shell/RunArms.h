@@ -1,11 +1,12 @@
 #pragma once
-// The run drivers' weapon handling, as a player works the HUD's weapon buttons: a finger's drag on
-// the touch pad once an enemy shows in a life (which arms the aim assist's lock), the reload button
-// once the magazine runs low (and nothing is in the crosshair), the weapon button toward a gun the
-// room hands over (one at a time, each kept until tried: its reload, its bolt or a rocket) and, a
-// while later, back to the first gun, and the fire button held longer with a sniper (its scope
-// comes up while the button is held, and the lock on an enemy needs time) or a launcher (it fires
-// on the release, so its press outlasts a crosshair slipping off the enemy). A rocket is told once
+// The run drivers' weapon handling, as a player works the HUD's weapon controls: a finger's drag on
+// the touch pad once an enemy shows in a life (which arms the aim assist's lock), a tap on the gun
+// switcher's cards once the magazine runs low (and nothing is in the crosshair), which reloads the
+// held gun, a drag across the cards, which brings the next gun up, toward a gun the room hands over
+// (one at a time, each kept until tried: its reload, its bolt or a rocket) and, a while later, back
+// to the first gun, and the fire button held longer with a sniper (its scope comes up while the
+// button is held, and the lock on an enemy needs time) or a launcher (it fires on the release, so
+// its press outlasts a crosshair slipping off the enemy). A rocket is told once
 // the room has answered its launch, not when the magazine went down.
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "framework/events/DispatchableKey.h"
 #include "framework/registry/Context.h"
 
@@ -45,11 +47,10 @@ public:
     RunArms& operator=(const RunArms&) = delete;
     ~RunArms();
 
-    static constexpr std::string_view kReloadButton = "GamePlayButtonView/ReloadButton";
-    static constexpr std::string_view kSwitchButton = "GamePlayButtonView/SwitchWeaponButton";
+    // The gun switcher: a tap reloads the held gun, a drag past its threshold the next gun up.
+    static constexpr std::string_view kSwitcher = "GamePlayButtonView/SwitchWeapon";
     static constexpr std::string_view kTouchPad = "TouchPadView/DragArea";
-    // Frames a handed gun is kept before the player goes back to its first gun, and between two
-    // presses of the weapon button.
+    // Frames a handed gun is kept before the player goes back to its first gun.
     static constexpr int kKeepFrames = 450;
     // Frames a handed gun is still kept once it went through a reload or its bolt, or a rocket flew.
     static constexpr int kTriedFrames = 200;
@@ -83,7 +84,8 @@ public:
     void Listen(const framework::Context& client);
 
 private:
-    bool Press(engine::GameObject& driver, std::string_view path);
+    // A tap, or with `move` a drag of that many pixels, on the control at `path`.
+    bool Press(engine::GameObject& driver, std::string_view path, engine::Vector2 move = {});
     // The handed gun `gun` is wanted until tried.
     void Try(const data::battle::GunData& gun);
     // A handed gun was tried (or given up): the next untried one, if any, is wanted next.

@@ -114,7 +114,8 @@ void StateFields(tpl::TypeBuilder<MultiStateImage>& type, const char* const (&na
 
 void RegisterImages(tpl::TemplateTypes& types) {
     KitImageFields(types.Add<Image>("GameImage"));
-    types.Add<PooledImage>("PooledImage");
+    // A template names its image's sprite by the sprite index's identifier.
+    types.Add<PooledImage>("PooledImage").Field("spriteGUID", &PooledImage::m_spriteGUID);
     using M = MultiStateImage;
     auto multi = KitImageFields(types.Add<M>("MultiStateImage"))
                      .Field("transition", &M::m_transition)

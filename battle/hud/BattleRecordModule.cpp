@@ -123,7 +123,7 @@ void BattleRecordView::OnUpdate() {
 void BattleRecordView::ShowScores() {
     KESTROW_PATCHABLE(BattleRecordView, ShowScores);
     const auto* players = context().get<data::GameDataManager>();
-    const BattleInfoProxy* info = Info();
+    BattleInfoProxy* info = Info();
     const BattleResultRankItem* templ = resultRankItemTemplate.Get();
     if (players == nullptr || info == nullptr || players->mainPlayerData() == nullptr || templ == nullptr) {
         return;
@@ -131,6 +131,12 @@ void BattleRecordView::ShowScores() {
     const data::PlayerData* own = players->mainPlayerData();
     std::size_t a = 0;
     std::size_t b = 0;
+    // The names go into the battle's own records: the end screen's showcase reads them there.
+    for (const auto& [playerId, score] : info->scores()) {
+        if (const data::PlayerData* player = players->GetPlayerData(playerId)) {
+            info->SetScoreName(playerId, player->name());
+        }
+    }
     for (const auto& [playerId, score] : info->scores()) {
         const data::PlayerData* player = players->GetPlayerData(playerId);
         if (player == nullptr) {
@@ -150,22 +156,14 @@ void BattleRecordView::ShowScores() {
         if (row == nullptr) {
             continue;
         }
-        m_scratch.uid = score.uid;
-        m_scratch.playerId = score.playerId;
-        m_scratch.kill = score.kill;
-        m_scratch.dead = score.dead;
-        m_scratch.assist = score.assist;
-        m_scratch.isMvp = score.isMvp;
-        m_scratch.avatarID = score.avatarID;
-        m_scratch.playerName = player->name();
         if (!row->gameObject().activeSelf()) {
             row->gameObject().SetActive(true);
         }
-        if (!SameRow(shown[index], m_scratch, own->id)) {
-            row->SetPlayerScore(m_scratch, isFriend, static_cast<int>(index), true, own->id);
+        if (!SameRow(shown[index], score, own->id)) {
+            row->SetPlayerScore(score, isFriend, static_cast<int>(index), true, own->id);
             shown[index].filled = true;
             shown[index].mainPlayerId = own->id;
-            shown[index].score = m_scratch;
+            shown[index].score = score;
         }
         ++index;
     }

@@ -62,8 +62,6 @@ private:
     };
     static bool SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId);
 
-    // The row's copy of a score with the player's current name, reused across redraws.
-    engine::NotCopied<PlayerScore> m_scratch;
     engine::NotCopied<std::vector<ShownRow>> m_teamAShown;
     engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
     // The scores the title shows; none while it shows no mode.

@@ -4,6 +4,7 @@
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/PerceptionView.h"
+#include "battle/hud/UIDropPerceptionItem.h"
 #include "battle/hud/UIPerceptionItemBase.h"
 #include "engine/templates/TemplateTypes.h"
 
@@ -74,6 +75,10 @@ void RegisterHudPerceptionTemplateTypes(engine::templates::TemplateTypes& types)
         .Field("signIcon", &UISeekBombPerceptionItem::signIcon);
     AddSummonedMarker<UIBatteryRobotPerceptionItem>(types, "UIBatteryRobotPerceptionItem")
         .Field("signIcon", &UIBatteryRobotPerceptionItem::signIcon);
+    types.Add<UIDropPerceptionItem>("UIDropPerceptionItem")
+        .Field("iconImage", &UIDropPerceptionItem::iconImage)
+        .Field("insideImage", &UIDropPerceptionItem::insideImage)
+        .Field("maskImage", &UIDropPerceptionItem::maskImage);
     types.Add<UIHurtPerceptionItem>("UIHurtPerceptionItem")
         .Field("circlePosTrans", &UIHurtPerceptionItem::circlePosTrans)
         .Field("circleImage", &UIHurtPerceptionItem::circleImage)

@@ -28,6 +28,9 @@ public:
         "UI/Prefabs/HUD/Items/Perceptions/UILandminePerceptionItem";
     static constexpr const char* UI_GRENADE_PERCEPTION_ITEM_PREFAB_PATH =
         "UI/Prefabs/HUD/Items/Perceptions/UIGrenadePerceptionItem";
+    // No sub-module of the module's own loads it: drop markers show only where one is added.
+    static constexpr const char* UI_DROP_PERCEPRION_ITEM_PREFAB_PATH =
+        "UI/Prefabs/HUD/Items/Perceptions/UIDropPerceptionItem";
     static constexpr const char* UI_SEEK_BOMB_PERCEPTION_ITEM_PREFAB_PATH =
         "UI/Prefabs/HUD/Items/Perceptions/UISeekBombPerceptionItem";
 

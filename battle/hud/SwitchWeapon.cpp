@@ -90,7 +90,12 @@ void WeaponButton::SetTop(bool on) {
     if (m_gunID == 0) {
         return;
     }
-    transform().SetSiblingIndex(on ? 1 : 0);
+    // In front of every other card (with two cards, the second child; the switcher holds up to five).
+    if (on) {
+        transform().SetAsLastSibling();
+    } else {
+        transform().SetAsFirstSibling();
+    }
     m_alpha = on ? 1.0f : 0.8f;
     if (ui::Image* image = gunIcon.Get()) {
         image->SetAlpha(m_alpha);

@@ -284,29 +284,4 @@ void AimCancelButton::OnDownSendInput() {
     PushHudInput(InputState(EInputType::CancelAim));
 }
 
-void ReloadButton::OnDownSendInput() {
-    PushHudInput(InputState(EInputType::Reload));
-}
-
-void SwitchWeaponButton::OnDownSendInput() {
-    const MainPlayerState* state = PlayerState();
-    const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
-    if (own == nullptr) {
-        return;
-    }
-    const auto& guns = own->carriedGunDatas();
-    const auto held = std::find_if(guns.begin(), guns.end(), [own](const auto& gun) {
-        return gun && gun->weaponID() == own->currentUseGunID;
-    });
-    const std::size_t count = guns.size();
-    const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
-    for (std::size_t i = 1; i <= count; ++i) {
-        const auto& gun = guns[(from + i) % count];
-        if (gun && gun->weaponID() != own->currentUseGunID) {
-            PushHudInput(InputState(EInputType::SwitchWeapon, std::int32_t{gun->weaponID()}));
-            return;
-        }
-    }
-}
-
 }  // namespace kestrow::battle

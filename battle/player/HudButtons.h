@@ -1,5 +1,5 @@
 #pragma once
-// The battle HUD's movement, aim and weapon buttons. Each only pushes an input record for the local
+// The battle HUD's movement and aim buttons. Each only pushes an input record for the local
 // player; the base wires the pointer events and calls the button's send hooks.
 
 #include <cstdint>
@@ -158,17 +158,6 @@ public:
 
 protected:
     void Update() override;
-    void OnDownSendInput() override;
-};
-
-class ReloadButton final : public engine::Cloneable<ReloadButton, ButtonBase> {
-protected:
-    void OnDownSendInput() override;
-};
-
-// Switches to the next carried gun after the one in hand.
-class SwitchWeaponButton final : public engine::Cloneable<SwitchWeaponButton, ButtonBase> {
-protected:
     void OnDownSendInput() override;
 };
 

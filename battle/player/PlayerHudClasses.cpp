@@ -24,8 +24,6 @@ void RegisterPlayerHudTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("rollObj", &SquatButton::rollObj);
     ButtonBaseFields(types.Add<AimButton>("AimButton"));
     ButtonBaseFields(types.Add<AimCancelButton>("AimCancelButton"));
-    ButtonBaseFields(types.Add<ReloadButton>("ReloadButton"));
-    ButtonBaseFields(types.Add<SwitchWeaponButton>("SwitchWeaponButton"));
 }
 
 }  // namespace kestrow::battle

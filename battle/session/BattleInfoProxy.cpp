@@ -226,6 +226,13 @@ void BattleInfoProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& othe
     record->playerName = other.playename();
 }
 
+void BattleInfoProxy::SetScoreName(int playerId, std::string_view name) {
+    KESTROW_PATCHABLE(BattleInfoProxy, SetScoreName, playerId, name);
+    if (PlayerScore* found = m_scores.Find(playerId); found != nullptr && found->playerName != name) {
+        found->playerName = std::string(name);
+    }
+}
+
 PlayerScore* BattleInfoProxy::ScoreRecord(int playerId) {
     if (PlayerScore* found = m_scores.Find(playerId)) {
         return found;

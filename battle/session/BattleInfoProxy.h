@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Battle.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
@@ -117,6 +118,9 @@ public:
     void OnUpdateScores(const message::SCP_BattleScorePanel& panel);
     void InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd& end);
     void SetScore(const message::PlayerScorePanel& s);
+    // The name the board and the end screen show for a player's score record; none for a player
+    // without a record.
+    void SetScoreName(int playerId, std::string_view name);
     // The battle clock the HUD reads; 0 without one.
     float ServerTime() const;
 

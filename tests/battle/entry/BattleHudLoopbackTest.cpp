@@ -25,6 +25,7 @@
 #include "app/text/LT.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/hud/CustomUIData.h"
+#include "battle/hud/CustomUIReader.h"
 #include "battle/hud/DeviceStatus.h"
 #include "battle/hud/GamePlayButtonModule.h"
 #include "battle/hud/SkillSlotBase.h"
@@ -550,7 +551,11 @@ TEST_F(BattleHudLoopbackTest, AButtonPlacedInTheLayoutEditorStandsThereInTheNext
     const Client::CurrentScope current(*client);
     const engine::GameObject* fire = FindPressTarget("GamePlayButtonView/FireButton");
     ASSERT_NE(fire, nullptr);
-    const auto* rect = fire->GetComponent<engine::ui::RectTransform>();
+    // The layout places what the button's reader names: the drag-enabled button's holder, in
+    // which the button comes back to its anchor after each press.
+    const auto* reader = fire->GetComponent<battle::CustomUIReader>();
+    ASSERT_NE(reader, nullptr);
+    const engine::ui::RectTransform* rect = reader->targetRect.Get();
     ASSERT_NE(rect, nullptr);
     EXPECT_NE(layout.anchorPos, (engine::Vector2{-280, 230})) << "the drag moved nothing";
     // Only moved, the button keeps its full opacity.

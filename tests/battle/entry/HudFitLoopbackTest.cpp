@@ -1,10 +1,11 @@
 // The battle HUD as a player sees it: the whole client on the sample content enters a battle of each
 // game mode against the loopback battle server, on each screen the template layout test uses, with a
-// kill in the feed, and then holds the scoreboard. Every module the battle state opened is judged as
-// drawn: no text leaves its box or the canvas or loses lines, nothing is drawn over a text, no module
-// lies over another (so no control lies under one), and the held scoreboard is drawn over the rest
-// of the HUD. The perception's world markers are judged only among themselves. With
-// KESTROW_SNAPSHOT_DIR set, each case leaves its two pictures there.
+// kill of the own player's as the room sends it (the death, the scores, the score gain, the
+// multi-kill and the kill record), and then holds the scoreboard. Every module the battle state
+// opened is judged as drawn: no text leaves its box or the canvas or loses lines, nothing is drawn
+// over a text, no module lies over another, no control lies under another's graphic (of its own
+// module too), and the held scoreboard is drawn over the rest of the HUD. The perception's world markers are
+// judged only among themselves. With KESTROW_SNAPSHOT_DIR set, each case leaves its two pictures there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,11 @@
 #include "CustomEnum.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleScorePanel.pb.h"
+#include "SCP_MultiKill.pb.h"
+#include "SCP_PlayerAddScore.pb.h"
 #include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerScoreUpdate.pb.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +41,7 @@
 #include "framework/registry/ViewBase.h"
 #include "shell/BattleStates.h"
 #include "tests/battle/entry/ModeHudLoopbackFixture.h"
+#include "tests/peers/battle/RoomLife.h"
 
 namespace kestrow::testing {
 namespace {
@@ -313,22 +319,20 @@ protected:
         }
     }
 
-    // No control a player touches lies under another module's graphic.
+    // No control a player touches lies under a graphic drawn after it, another control's of its own
+    // module included; only its own parts (icon, label, ring) may.
     void ExpectControlsFree(const std::vector<Drawn>& drawn, const char* state) const {
         for (const Drawn& c : drawn) {
             if (c.fullScreen || !c.graphic->raycastTarget()) {
                 continue;
             }
-            auto* object = const_cast<engine::GameObject*>(&c.graphic->gameObject());
-            if (engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(object) ==
-                    nullptr &&
-                engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(object) ==
-                    nullptr &&
-                engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IDragHandler>(object) == nullptr) {
+            const engine::GameObject* control = HandlerOf(c);
+            if (control == nullptr) {
                 continue;
             }
             for (const Drawn& o : drawn) {
-                if (o.module == c.module || o.fullScreen || !o.DrawnAfter(c) || FollowsTheWorld(o)) {
+                if (&o == &c || o.fullScreen || !o.DrawnAfter(c) || FollowsTheWorld(o) ||
+                    IsSelfOrBelow(o.graphic->gameObject(), *control)) {
                     continue;
                 }
                 EXPECT_FALSE(o.box.Meets(c.box))
@@ -336,6 +340,29 @@ protected:
                     << Name(c) << " " << c.box.Describe();
             }
         }
+    }
+
+    // The object that takes a press, a click or a drag on the graphic; none when nothing does.
+    static const engine::GameObject* HandlerOf(const Drawn& d) {
+        auto* object = const_cast<engine::GameObject*>(&d.graphic->gameObject());
+        for (engine::GameObject* handler :
+             {engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(object),
+              engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(object),
+              engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IDragHandler>(object)}) {
+            if (handler != nullptr) {
+                return handler;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool IsSelfOrBelow(const engine::GameObject& object, const engine::GameObject& top) {
+        for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+            if (&t->gameObject() == &top) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -364,6 +391,26 @@ TEST_P(HudFitLoopbackTest, EveryModuleFitsAndNothingLiesOverItsTextsOrControls) 
         row->set_deadcount(deaths);
     }
     battle.Push(ids::SCP_BattleScorePanel, panel);
+    // What follows the room's every kill of the own player's: the score gain, the multi-kill and
+    // the kill's score items (the centre list's second line), and the kill record.
+    message::SCP_PlayerAddScore gain;
+    gain.set_fireplayerid(BattleTestServer::kOwnPlayerId);
+    gain.set_addscoretype(message::ADD_SCORE_KILL);
+    gain.set_addscore(100);
+    battle.Push(ids::SCP_PlayerAddScore, gain);
+    message::SCP_MultiKill multi;
+    multi.set_multnum(1);
+    battle.Push(ids::SCP_MultiKill, multi);
+    message::SCP_PlayerScoreUpdate items;
+    auto* item = items.add_battlescore();
+    item->set_scorekey(RoomLife::kKillScoreKey);
+    item->set_scorevalue(100);
+    battle.Push(ids::SCP_PlayerScoreUpdate, items);
+    message::SCP_PlayerKillInfo record;
+    record.set_fireplayerid(BattleTestServer::kOwnPlayerId);
+    record.set_killedplayerid(2);
+    record.set_weapontype(1);
+    battle.Push(ids::SCP_PlayerKillInfo, record);
     ASSERT_TRUE(Until([&] { return BattleInfo()->scores().Count() >= 3; }));
     loopback.Frames(10);
 

@@ -144,12 +144,19 @@ done
 # as the button's turn comes).
 grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" ||
   fail seed1 "no seeker mine route in either seed"
+# The weapon switcher's drag brings the next gun up (the room's answer) and the sight, crouch and
+# auto-fire buttons work, in one run at least.
+for line in 'play: switch to gun [0-9]*$' 'battle: sight up$' 'battle: sight down$' 'battle: crouched$' \
+  'battle: stood up$' 'battle: auto fire on, the fire button hidden$' \
+  'battle: the fire button follows the thumb and turns the view$'; do
+  grep -q "$line" "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" || fail seed1 "no line '$line' in any run"
+done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"
 grep -o 'battle: .*' "$work/seed2/out" >"$work/seed2.battle"
 cmp -s "$work/seed1.battle" "$work/seed2.battle" && fail seed2 "its battle: lines are those of seed 1"
 
-for picture in hud BattleEnd BattleResultRank BattleResultReward; do
+for picture in hud BattleEnd BattleEnd-showcase BattleResultRank BattleResultReward; do
   ls "$work/pictures/"*"-$picture.png" >/dev/null 2>&1 || fail seed1 "no picture of $picture in $(ls "$work/pictures" 2>&1 | paste -sd' ' -)"
 done
 ls "$work/pictures"

@@ -122,10 +122,25 @@ protected:
         module->Open();
         Frame();
     }
+    // The control at that path, or of that name anywhere in the panel (a drag-enabled one sits in
+    // a holder).
     engine::GameObject& Control(const std::string& name) const {
-        engine::Transform* found = view->transform().Find(name);
+        const engine::Transform* found = view->transform().Find(name);
+        found = found != nullptr ? found : Below(view->transform(), name);
         EXPECT_NE(found, nullptr) << name;
-        return found != nullptr ? found->gameObject() : view->gameObject();
+        return found != nullptr ? const_cast<engine::GameObject&>(found->gameObject()) : view->gameObject();
+    }
+    static const engine::Transform* Below(const engine::Transform& parent, const std::string& name) {
+        for (int i = 0; i < parent.childCount(); ++i) {
+            const engine::Transform& child = parent.GetChild(i);
+            if (child.gameObject().name() == name) {
+                return &child;
+            }
+            if (const engine::Transform* deeper = Below(child, name)) {
+                return deeper;
+            }
+        }
+        return nullptr;
     }
     template <class T>
     T& Part(const std::string& name) const {
@@ -180,6 +195,20 @@ TEST_F(ButtonPanelTest, TheFireButtonFiresTheGunOrTheHeldSkillGunsSkill) {
     EXPECT_EQ(taken[0].inputType, EInputType::SkillButtonPress);
     EXPECT_EQ(taken[1].inputType, EInputType::SkillButtonRelease);
     EXPECT_EQ(*taken[1].Value<SlotUseInputParam>(), (SlotUseInputParam{9, kPanelGunSkill}));
+}
+
+// The fire button doubles as a camera drag: held, it follows the thumb, and it goes back to its
+// place in its holder on the release.
+TEST_F(ButtonPanelTest, TheHeldFireButtonFollowsTheThumbAndComesBack) {
+    auto* rect = engine::ui::RectTransformOf(Control("FireButton"));
+    ASSERT_NE(rect, nullptr);
+    const engine::Vector2 at = At("FireButton");
+    Touch(1, at);
+    Drag(1, at + engine::Vector2{40, 0});
+    EXPECT_GT(rect->anchoredPosition().x, 0.0f) << "the button follows the thumb";
+    Lift(1, at + engine::Vector2{40, 0});
+    EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{})) << "back in its holder";
+    EXPECT_EQ(At("FireButton"), at);
 }
 
 TEST_F(ButtonPanelTest, TheFireIconFollowsTheGunKind) {

@@ -14,11 +14,15 @@
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/PerceptionModule.h"
 #include "battle/hud/PerceptionView.h"
+#include "battle/hud/UIDropPerceptionItem.h"
 #include "battle/player/THitInfo.h"
+#include "battle/session/SuppliesItem.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleProfessionData.h"
 #include "data/battle/SummonedData.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
@@ -306,6 +310,62 @@ TEST_F(PerceptionTest, HideFadesFromTheMarkersAlphaAndShowBringsItBack) {
     marker.Show();
     EXPECT_FLOAT_EQ(marker.alpha(), 1.0f) << "shown again while fading: full alpha at once";
     EXPECT_FALSE(marker.canvasGroup()->blocksRaycasts) << "markers let touches through";
+}
+
+// --- the drop marker ---
+
+// A super supply shows while it waits to come back and no wall hides it, a resource drop always;
+// any other drop, or none, hides the marker.
+TEST_F(PerceptionTest, TheDropMarkerShowsSuperSuppliesWaitingAndResourcesAndHidesTheRest) {
+    // Walls tested at once: nothing stands between the camera and the drop.
+    data::testing::DataFixture::Load<config::TableConst>(data::testing::columns::kTableConst, R"(
+        [6044, "perceptionBlockCheckInterval", "float", "0"],
+        [6063, "isDropPerceptionUseBlockCheck", "bool", "true"])");
+    struct Case {
+        const char* what;
+        std::int32_t type;
+        ESuppliesState state;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a super supply waiting", config::TableBattleDrop::kSuper, ESuppliesState::notActive, true},
+        {"a super supply lying there", config::TableBattleDrop::kSuper, ESuppliesState::active, false},
+        {"a resource", config::TableBattleDrop::kResource, ESuppliesState::active, true},
+        {"an ordinary supply", 1, ESuppliesState::notActive, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject& object = Node("Drop");
+        auto& marker = object.AddComponent<UIDropPerceptionItem>();
+        engine::GameObject& icon = Node("Icon", &RectOf(object));
+        marker.iconImage = &icon.AddComponent<ui::Image>();
+        object.SetActive(true);
+        icon.SetActive(true);
+        engine::GameObject& lying = Node("Supply");
+        auto& supply = lying.AddComponent<SuppliesItem>();
+        supply.data =
+            std::make_shared<SuppliesData>(7001, 3, engine::Vector3{0, 0, 6}, engine::Vector3{0, 0, 1},
+                                           DropWayEnum::drop_normal, c.state, 0.0f);
+        config::TableBattleDrop row;
+        row.id = 3;
+        row.name = "Crate";
+        row.type = c.type;
+        supply.itemTable = std::make_shared<const config::TableBattleDrop>(row);
+
+        marker.UpdateActive(nullptr);
+        EXPECT_EQ(marker.belongID(), -1) << "no drop is ignored";
+        marker.UpdateActive(&supply);
+        EXPECT_EQ(marker.belongID(), 7001);
+        EXPECT_EQ(object.name(), "Crate") << "named after its table row";
+        marker.Show();
+        marker.OnLateUpdate();
+        EXPECT_EQ(marker.isShowing(), c.shown);
+
+        engine::Object::Destroy(&lying);
+        engine::Engine::Current().Frame();
+        marker.OnLateUpdate();
+        EXPECT_FALSE(marker.isShowing()) << "the drop gone, the marker hides at once";
+    }
 }
 
 // --- the module ---

@@ -88,6 +88,17 @@ TEST_F(ScoreboardTest, RowsFollowTheRunningScoresOpenOrNot) {
     EXPECT_EQ(boardView->team2Score->text(), "0");
 }
 
+// The own player's record comes from no join packet: the board's copy of the names is what the
+// end screen's showcase shows over each winner.
+TEST_F(ScoreboardTest, TheBoardNamesTheBattlesOwnScoreRecords) {
+    Scores({1, 2, 3});
+    for (const int id : {1, 2, 3}) {
+        const PlayerScore* record = info->scores().Find(id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->playerName, "P" + std::to_string(id)) << "player " << id;
+    }
+}
+
 TEST_F(ScoreboardTest, TheTitleFollowsTheModeScoresThatChangeWithoutAScorePanel) {
     button->OnDownShowBattleInfo();
     ASSERT_TRUE(boardView->team1Score && boardView->team2Score);
