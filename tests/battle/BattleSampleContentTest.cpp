@@ -24,6 +24,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/ui/UiTemplateTypes.h"
+#include "presentation/PresentationServices.h"
 #include "tests/support/RegistryScope.h"
 #include "ui/UiKitTemplateTypes.h"
 
@@ -62,6 +63,8 @@ TEST(BattleSampleContent, DropsAttachTableAndTemplatesRead) {
     EXPECT_EQ(attach->Get("HandGunAttach").T, "HandGunAttach");
     EXPECT_EQ(attach->Get("RifleAttach").S, engine::Vector3::one());
 
+    // The zone's edge pulses by an effect trigger, a presentation component.
+    presentation::RegisterPresentationTemplateTypes(engine.templateTypes());
     const auto zone = engine::ContentAssets::ReadBytes("Effect/Fx_Zone");
     ASSERT_TRUE(zone);
     auto& effect = engine::templates::ReadTemplateAsset(

@@ -634,7 +634,7 @@ TEST_F(HallTourTest, TheHudLayoutEditorStoresADraggedButtonAndDocksItsPanelWhere
     EXPECT_EQ(At("CustomUIView/Tools"), panel);
     EXPECT_EQ(At("Tools/Grip").y, panel.y);
     // Dropped on the bottom dock, where no button lies over it, the panel moves down there.
-    const engine::Vector2 dock = At("CustomUIView/BottomDock") + engine::Vector2{150, 0};
+    const engine::Vector2 dock = At("CustomUIView/BottomDock") + engine::Vector2{400, 0};
     ASSERT_TRUE(loopback.Drag("Tools/Grip", dock - At("Tools/Grip")));
     EXPECT_EQ(At("CustomUIView/Tools"), At("CustomUIView/BottomDock"));
     EXPECT_EQ(At("Tools/Grip").y, At("CustomUIView/BottomDock").y);
