@@ -116,6 +116,8 @@ struct PlayBattle::Impl {
     bool dead = false;
     int deadFrames = 0;
     int reviveWait = 0;
+    // Frames since this death's replay showed.
+    int replayFrames = 0;
     bool revivePressed = false;
     // The revive button's press while it waits for its frame: a revival that comes first (a
     // slow client's death outlasts the server's revive time) drops it, as the button goes.
@@ -269,6 +271,7 @@ void PlayBattle::PlayFrame() {
             Report("battle: death");
             self.skills.OnDeath();
             self.deadFrames = 0;
+            self.replayFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release();
@@ -286,13 +289,17 @@ void PlayBattle::PlayFrame() {
         }
     }
     if (dead) {
+        self.marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
         if (self.life.Dead(++self.deadFrames, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;
         }
-        if (self.deadFrames >= self.reviveWait && !self.revivePressed &&
-            FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
+        // It watches its death's replay a moment before it revives; without one it waits as long.
+        constexpr int kNoReplayFrames = 150;
+        const bool watched = self.marks.replaySeen() ? ++self.replayFrames >= self.reviveWait
+                                                     : self.deadFrames >= kNoReplayFrames;
+        if (watched && !self.revivePressed && FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
             // The battle may end before the press is due, and the button goes with the screen.

@@ -20,6 +20,7 @@
 #include "framework/registry/Context.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
+#include "shell/RunMarks.h"
 
 namespace kestrow::app {
 
@@ -77,6 +78,7 @@ private:
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
     std::unique_ptr<ResultScreenPresser> m_results;
+    RunMarks m_marks;
 };
 
 }  // namespace kestrow::app

@@ -96,6 +96,11 @@ void GamePlayProxy::OnRoomOver(const message::SCP_RoomOver& msg) {
     if (auto* registry = context().registryOrNull()) {
         registry->SendEventT<int>(kShowBattleEndTips, static_cast<int>(msg.winteamid()));
     }
+    // The end shows over the battle while its link is still up: the players rest, and the local
+    // player's last move frame reaches the room before the result closes the link.
+    if (auto* world = context().proxy<BattleSceneProxy>()) {
+        world->PlayerDisplayInBattleEndView();
+    }
 }
 
 void GamePlayProxy::OnBattleResult(const message::SCP_BattleResult& msg) {

@@ -35,10 +35,12 @@
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Camera.h"
@@ -51,6 +53,7 @@
 #include "net/clock/GameTimer.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/router/NetMsgRouter.h"
+#include "presentation/audio/AudioManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -301,6 +304,78 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
         << counts;
     EXPECT_NE(received.find(" " + std::to_string(ids::SCP_BattleResult) + "x1 "), std::string::npos)
         << counts;
+}
+
+// The own death as the player sees and hears it: three seconds over the own body, then the
+// recorded seconds replay with the replay copy standing in for the local player and the camera
+// looking at it; the revive ends the replay and tells "deadReplayEnd". The shots and both deaths
+// were heard, each death in its hero's voice.
+TEST_F(BattleFightTest, TheOwnDeathReplaysWithTheCopyInViewAndEveryDeathIsHeard) {
+    battle.SetScript(FightServer::Script::Fight);
+    StartInHall();
+    int replayEnds = 0;
+    const framework::Callback<> onReplayEnd([&replayEnds] { ++replayEnds; });
+    framework::EventManager::instance()->Register(battle::ReplayManager::kReplayEndEvent, onReplayEnd);
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    bool died = false;
+    bool revived = false;
+    bool copyInView = false;
+    int endsBeforeRevive = 0;
+    double deathAt = 0;
+    double copyShownAt = 0;
+    ASSERT_TRUE(Within(
+        150,
+        [&] {
+            if (!In<GameplayState>()) {
+                PassEndScreen();
+                return In<MainUIState>();
+            }
+            const auto* own = Own();
+            if (own == nullptr) {
+                return false;
+            }
+            if (!died && !own->isAlive()) {
+                died = true;
+                deathAt = loopback.clock()->Now();
+            }
+            if (died && !revived && own->isAlive()) {
+                revived = true;
+                endsBeforeRevive = replayEnds;
+            }
+            Fire();
+            const auto* world = World();
+            const auto* copy =
+                world != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(world->GetPlayer(0)) : nullptr;
+            if (died && !revived && copy != nullptr && copy->IsActive()) {
+                const Client::CurrentScope current(*client);
+                const engine::Camera* camera = engine::Camera::main();
+                if (camera != nullptr) {
+                    const engine::Vector3 toCopy = copy->GetHeadPosition() - camera->transform().position();
+                    if (engine::Vector3::Angle(camera->transform().forward(), toCopy) < 2.0f && !copyInView) {
+                        copyInView = true;
+                        copyShownAt = loopback.clock()->Now();
+                    }
+                }
+            }
+            return revived && replayEnds > 0;
+        }))
+        << battle.Tally() << "; died " << died << ", revived " << revived;
+    framework::EventManager::instance()->UnRegister(battle::ReplayManager::kReplayEndEvent, onReplayEnd);
+    EXPECT_TRUE(copyInView) << "the camera looked at the replay copy";
+    EXPECT_GE(copyShownAt - deathAt, battle::PlayerCameraFollowCtrl::c_lookSelfDeathTime - 0.05)
+        << "after the look at the own body";
+    EXPECT_EQ(endsBeforeRevive, 0) << "the replay ran until the revive";
+    const battle::PlayerEntity* copy = World() != nullptr ? World()->GetPlayer(0) : nullptr;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsActive()) << "the revived player stands for itself again";
+    const auto* audio = facade().context().get<presentation::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    const auto& heard = audio->playedById();
+    const auto times = [&heard](int id) { return heard.contains(id) ? heard.at(id) : 0; };
+    EXPECT_GT(times(101), 0) << "the rifles' shots";
+    EXPECT_GT(times(131), 0) << "the own hero's death";
+    EXPECT_GT(times(141), 0) << "the remote hero's death";
 }
 
 // Still loading when the result comes: straight back to the hall, no end screen.

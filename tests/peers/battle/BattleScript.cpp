@@ -133,6 +133,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     std::vector<Seat> seats;
     std::vector<Fighter> fighters;
     bool started = false;
+    int movesAfterEnd = 0;
     float startTime = 0;
     float lastStep = 0;
     float nextMoves = 0;
@@ -687,6 +688,29 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         roster.Left(gone.seat.playerId, gone.seat.name, now, out);
     }
 
+    // Now and then a living bot hops in place and, at other times, reloads: its frames carry the
+    // client's jump and reload action bits while it does.
+    static std::int32_t BotActions(const Fighter& bot, bool alive, float now) {
+        constexpr std::int32_t kJumpBit = 1 << 0;
+        constexpr std::int32_t kReloadBit = 1 << 1;
+        constexpr float kHopEvery = 9.0f;
+        constexpr float kHopSeconds = 0.5f;
+        constexpr float kReloadEvery = 13.0f;
+        constexpr float kReloadSeconds = 2.0f;
+        if (!alive) {
+            return 0;
+        }
+        const float phase = now + 1.7f * static_cast<float>(bot.seat.playerId);
+        std::int32_t mark = 0;
+        if (std::fmod(phase, kHopEvery) < kHopSeconds) {
+            mark |= kJumpBit;
+        }
+        if (std::fmod(phase + 4.0f, kReloadEvery) < kReloadSeconds) {
+            mark |= kReloadBit;
+        }
+        return mark;
+    }
+
     void SendMoves(float now, RoomPacketSink& out) {
         auto& entries = *moves.mutable_moveinfolist();
         for (int i = 0; i < entries.size(); ++i) {
@@ -696,6 +720,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             entry.set_clientservertime(now);
             ScriptVector(*entry.mutable_position(), bot.at);
             entry.set_rotation(bot.yaw);
+            entry.set_actmark(BotActions(bot, Alive(bot), now));
         }
         if (!entries.empty()) {
             out.Send(script_ids::SCP_MoveSync, moves);
@@ -934,6 +959,9 @@ bool BattleScript::started() const {
 
 bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out) {
     if (!m_impl->started || m_impl->end) {
+        if (m_impl->end && msgType == script_ids::CSP_MoveSync) {
+            ++m_impl->movesAfterEnd;
+        }
         return msgType == script_ids::CSP_MoveSync || msgType == script_ids::CSP_FireSync ||
                msgType == script_ids::CSP_ChangeWeapon || msgType == script_ids::CSP_ReloadWeapon ||
                msgType == script_ids::CSP_RpgFire;
@@ -1076,6 +1104,10 @@ int BattleScript::hitsAccepted() const {
 
 int BattleScript::hitsRefused() const {
     return m_impl->checks.hitsRefused();
+}
+
+int BattleScript::movesAfterEnd() const {
+    return m_impl->movesAfterEnd;
 }
 
 const RoomHunt& BattleScript::hunt() const {

@@ -73,7 +73,8 @@ struct BattleRoomRule {
     std::int32_t teamSize = 0;
     std::int32_t scoreToWin = 0;  // kills of one team; 0: only the time ends the room
     float seconds = 0;
-    float reviveSeconds = 3;
+    // Longer than the client's three-second look at its own death, so its death replay shows.
+    float reviveSeconds = 6;
 };
 const BattleRoomRule& QuickBattleRule();
 
@@ -168,6 +169,8 @@ public:
     int shots() const;
     int hitsAccepted() const;
     int hitsRefused() const;
+    // The own player's move frames that came after the room's end (its last one of the battle).
+    int movesAfterEnd() const;
     const RoomChecks& checks() const;
     // The own player's knife, cut and back strike as the room served them.
     const RoomHunt& hunt() const;
