@@ -291,15 +291,18 @@ void PlayBattle::PlayFrame() {
     if (dead) {
         self.marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
-        if (self.life.Dead(++self.deadFrames, m_random, gameObject(),
+        // It watches its death's replay before it changes hero or revives; without a replay it
+        // waits as long.
+        constexpr int kNoReplayFrames = 150;
+        ++self.deadFrames;
+        const int watched =
+            self.marks.replaySeen() ? ++self.replayFrames : std::max(0, self.deadFrames - kNoReplayFrames);
+        if (self.life.Dead(watched, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;
         }
-        // It watches its death's replay a moment before it revives; without one it waits as long.
-        constexpr int kNoReplayFrames = 150;
-        const bool watched = self.marks.replaySeen() ? ++self.replayFrames >= self.reviveWait
-                                                     : self.deadFrames >= kNoReplayFrames;
-        if (watched && !self.revivePressed && FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
+        if (watched >= self.reviveWait && !self.revivePressed &&
+            FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();
             // The battle may end before the press is due, and the button goes with the screen.

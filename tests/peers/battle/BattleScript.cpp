@@ -43,8 +43,10 @@ namespace {
 namespace script_ids = ::kestrow::protocol::ids;
 
 // The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 15 kills or
-// 60 seconds).
-constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 3.0f};
+// 60 seconds), the dead back after 6 s.
+constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 6.0f};
+// How long the result follows the room's end.
+constexpr float kResultAfterEnd = 1.0f;
 
 // The others' habits: how long they take to aim at a new target, how many shots a burst has and
 // the pause after it, how often they look for a new way, and how well they hit (near and at the
@@ -134,6 +136,9 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     std::vector<Fighter> fighters;
     bool started = false;
     int movesAfterEnd = 0;
+    // The result waits a moment after the room's end, as the end shows over the battle.
+    std::optional<float> resultAt;
+    message::SCP_BattleResult result;
     float startTime = 0;
     float lastStep = 0;
     float nextMoves = 0;
@@ -760,7 +765,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         roomOver.set_servertime(now);
         roomOver.set_winteamid(winTeam);
         out.Send(script_ids::SCP_RoomOver, roomOver);
-        message::SCP_BattleResult result;
+        result.Clear();
         result.set_resulttype(2);
         result.set_winteam(winTeam);
         result.set_duration(end->seconds);
@@ -782,7 +787,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                 row->set_deadcount(fighter.deaths);
             }
         }
-        out.Send(script_ids::SCP_BattleResult, result);
+        resultAt = now + kResultAfterEnd;
     }
 
     // --- the own player's reports ---
@@ -1009,6 +1014,10 @@ bool BattleScript::ReviveOwnAs(const message::ChangeProfessionInfo& hero, float 
 
 void BattleScript::Step(float now, RoomPacketSink& out) {
     Impl& impl = *m_impl;
+    if (impl.end && impl.resultAt && now >= *impl.resultAt) {
+        impl.resultAt.reset();
+        out.Send(script_ids::SCP_BattleResult, impl.result);
+    }
     if (!impl.started || impl.end) {
         return;
     }
@@ -1071,7 +1080,7 @@ void BattleScript::ListObjects(message::SCP_PlayerJoinLoadEnd& info) const {
 }
 
 bool BattleScript::over() const {
-    return m_impl->end.has_value();
+    return m_impl->end.has_value() && !m_impl->resultAt;
 }
 
 const std::optional<RoomEnd>& BattleScript::end() const {

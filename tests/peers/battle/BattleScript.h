@@ -73,8 +73,7 @@ struct BattleRoomRule {
     std::int32_t teamSize = 0;
     std::int32_t scoreToWin = 0;  // kills of one team; 0: only the time ends the room
     float seconds = 0;
-    // Longer than the client's three-second look at its own death, so its death replay shows.
-    float reviveSeconds = 6;
+    float reviveSeconds = 3;
 };
 const BattleRoomRule& QuickBattleRule();
 
