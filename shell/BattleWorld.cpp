@@ -345,10 +345,11 @@ public:
             replay->EndSummonedItemReplay();
         }
     }
-    void PlayReplay() override {
+    bool PlayReplay() override {
         auto replay = m_replay.lock();
-        if (replay == nullptr) {
-            return;
+        // Only a death's record plays: without one (a player that joined dead) there is none.
+        if (replay == nullptr || !replay->IsStopRecord()) {
+            return false;
         }
         // The others' live moves would run ahead of the replayed ones.
         battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
@@ -361,6 +362,7 @@ public:
             }
         }
         replay->Play();
+        return true;
     }
     void ShowAliveForReplay(std::optional<std::int32_t> killerID) override {
         battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;

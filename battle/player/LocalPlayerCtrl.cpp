@@ -49,7 +49,7 @@ public:
     NetPlayerCtrl* ReplayCopy() const override { return nullptr; }
     void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
     void EndSummonedReplay() override {}
-    void PlayReplay() override {}
+    bool PlayReplay() override { return false; }
     void ShowAliveForReplay(std::optional<std::int32_t>) override {}
     void StopReplay() override {}
 };
@@ -583,7 +583,10 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     if (display != nullptr) {
         display->StopAllBuffEffect();
     }
-    m_replay->StartSummonedReplay(summonedID, firePos);
+    // A death holds the record from now on; a player that joined dead has no death to replay.
+    if (own != nullptr && own->isAlive()) {
+        m_replay->StartSummonedReplay(summonedID, firePos);
+    }
     if (m_actionBehaviour) {
         m_actionBehaviour->ChangeToRiotIdle();
         m_actionBehaviour->HideAssistShadow();
@@ -597,10 +600,9 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
 
 void LocalPlayerCtrl::BeginDeathReplay(std::optional<std::int32_t> killerID) {
     // Once the result is in, the link is closed and nothing would end a replay started now.
-    if (services().battle.BattleEnded()) {
+    if (services().battle.BattleEnded() || !m_replay->PlayReplay()) {
         return;
     }
-    m_replay->PlayReplay();
     if (IPlayerDisplayObject* display = playerDisplayObject()) {
         display->ShowRenderers(false);
     }

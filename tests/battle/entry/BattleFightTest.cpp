@@ -2,8 +2,8 @@
 // script: the local player fires through its machines from the test's input, hits the remote
 // player, is hit back, dies, revives, and the server's result brings it back to the hall through
 // the end screen with no exit request; and the battle's result where it is out of place: while
-// loading (back to the hall, no end screen) and of another type (nothing); and a shake of the
-// local player's display on the battle camera.
+// loading (back to the hall, no end screen) and of another type (nothing); a shake of the local
+// player's display on the battle camera; and the own death's replay with the replay copy in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -646,10 +646,11 @@ std::vector<engine::Vector3> RestBones(const battle::PlayerCtrlBase& player) {
     return bones;
 }
 
-// Both players fall as ragdolls when they die and stand up whole when they revive: the hit boxes
-// take shots again, the head is back at a living height and the ragdoll's bones are where the
-// model has them, so the revived player's shots still leave from its head.
-TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARagdoll) {
+// Both players die in their kill way's clip, never falling as ragdolls (content switches those),
+// and stand up whole when they revive: the hit boxes take shots again, the head is back at a living
+// height and the ragdoll's bones are where the model has them, so the revived player's shots still
+// leave from its head.
+TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterItsDeathClip) {
     battle.SetScript(FightServer::Script::Fight);
     StartInHall();
     EnterBattle();
@@ -698,7 +699,7 @@ TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARa
     for (const Track& track : tracks) {
         SCOPED_TRACE(track.id);
         ASSERT_TRUE(track.livingHead.has_value());
-        EXPECT_TRUE(track.fellAsRagdoll);
+        EXPECT_FALSE(track.fellAsRagdoll) << "the kill way's death clip plays; no code switches the ragdoll";
         ASSERT_TRUE(track.revived.has_value()) << "revived for " << track.framesRevived << " frames";
         EXPECT_TRUE(track.revived->hitBoxesOn);
         EXPECT_FALSE(track.revived->ragdollFalls);

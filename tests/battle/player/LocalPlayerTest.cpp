@@ -93,7 +93,10 @@ public:
     NetPlayerCtrl* ReplayCopy() const override { return copy != nullptr ? *copy : nullptr; }
     void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
     void EndSummonedReplay() override {}
-    void PlayReplay() override { ++replaysPlayed; }
+    bool PlayReplay() override {
+        ++replaysPlayed;
+        return true;
+    }
     void ShowAliveForReplay(std::optional<std::int32_t> killerID) override { shownAlive.push_back(killerID); }
     void StopReplay() override { ++replaysStopped; }
 
