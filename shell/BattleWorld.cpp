@@ -332,9 +332,11 @@ public:
         battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
         return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
     }
-    // The killing object is traced, and a mine made again for the replayed seconds.
+    // The death keeps everything recorded from now on; the killing object is traced, and a mine
+    // made again for the replayed seconds.
     void StartSummonedReplay(std::int32_t summonedID, const engine::Vector3& firePosition) override {
         if (auto replay = m_replay.lock()) {
+            replay->StopRecordDiscard();
             replay->BeginSummonedItemReplay(summonedID, firePosition);
         }
     }
@@ -343,7 +345,45 @@ public:
             replay->EndSummonedItemReplay();
         }
     }
-    void StopReplay() override {}
+    bool PlayReplay() override {
+        auto replay = m_replay.lock();
+        // Only a death's record plays: without one (a player that joined dead) there is none.
+        if (replay == nullptr || !replay->IsStopRecord()) {
+            return false;
+        }
+        // The others' live moves would run ahead of the replayed ones.
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
+        if (world != nullptr && !replay->IsPlay()) {
+            for (const auto& handle : world->playerSubManager().items()) {
+                auto* other = dynamic_cast<battle::NetPlayerCtrl*>(handle.Get());
+                if (other != nullptr && other->netPlayerMove() != nullptr) {
+                    other->netPlayerMove()->ClearFrame();
+                }
+            }
+        }
+        replay->Play();
+        return true;
+    }
+    void ShowAliveForReplay(std::optional<std::int32_t> killerID) override {
+        battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
+        if (world != nullptr && killerID) {
+            if (auto* killer = dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(*killerID));
+                killer != nullptr && killer->playerDisplayObject() != nullptr) {
+                killer->ShowAliveForReplay();
+                killer->ResetReplayBegin();
+            }
+        }
+        if (auto replay = m_replay.lock()) {
+            replay->ProcessDeadState();
+        }
+    }
+    // Only a replay that started is stopped: a live recording's catch-up would hand packets
+    // already handled to their handlers again.
+    void StopReplay() override {
+        if (auto replay = m_replay.lock(); replay != nullptr && replay->IsStart()) {
+            replay->Stop();
+        }
+    }
 
 private:
     std::function<battle::BattleSceneProxy*()> m_world;

@@ -121,6 +121,8 @@ struct PlayBattle::Impl {
     bool livedOnce = false;
     int deadFrames = 0;
     int reviveWait = 0;
+    // Frames since this death's replay showed.
+    int replayFrames = 0;
     bool revivePressed = false;
     // The revive button's press while it waits for its frame: a revival that comes first (a
     // slow client's death outlasts the server's revive time) drops it, as the button goes.
@@ -280,6 +282,7 @@ void PlayBattle::PlayFrame() {
             Report(self.livedOnce ? "battle: death" : "battle: no life yet, waiting for the room's revival");
             self.skills.OnDeath();
             self.deadFrames = 0;
+            self.replayFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release();
@@ -298,12 +301,19 @@ void PlayBattle::PlayFrame() {
         }
     }
     if (dead) {
+        self.marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
-        if (self.life.Dead(++self.deadFrames, m_random, gameObject(),
+        // It watches its death's replay before it changes hero or revives; without a replay it
+        // waits as long.
+        constexpr int kNoReplayFrames = 150;
+        ++self.deadFrames;
+        const int watched =
+            self.marks.replaySeen() ? ++self.replayFrames : std::max(0, self.deadFrames - kNoReplayFrames);
+        if (self.life.Dead(watched, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;
         }
-        if (self.deadFrames >= self.reviveWait && !self.revivePressed &&
+        if (watched >= self.reviveWait && !self.revivePressed &&
             FindPressTarget("DeadUIStateView/RebornButton") != nullptr) {
             self.revivePressed = true;
             auto& press = gameObject().AddComponent<RunPresses>();

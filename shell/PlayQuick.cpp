@@ -233,6 +233,9 @@ void PlayQuick::Update() {
             if (m_fight) {
                 ++m_frames;
                 Fire();
+                if (const auto* world = m_context.proxy<battle::BattleSceneProxy>()) {
+                    m_marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
+                }
                 break;
             }
             if (m_skills) {

@@ -22,6 +22,7 @@
 #include "framework/registry/Context.h"
 #include "shell/ResultScreens.h"
 #include "shell/RunAim.h"
+#include "shell/RunMarks.h"
 
 namespace kestrow::app {
 
@@ -92,6 +93,7 @@ private:
     double m_buttonMissingSince = -1;
     framework::Context m_context;
     std::unique_ptr<ResultScreenPresser> m_results;
+    RunMarks m_marks;
 };
 
 }  // namespace kestrow::app

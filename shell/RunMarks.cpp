@@ -2,7 +2,11 @@
 
 #include "battle/hud/LockPanel.h"
 #include "battle/hud/PerceptionItems.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "engine/Camera.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 
 namespace kestrow::app {
 
@@ -35,6 +39,26 @@ void RunMarks::Sounds(int played, const std::function<void(std::string_view)>& r
     if (!m_soundHeard && played > 0) {
         m_soundHeard = true;
         report("battle: the own player's sounds play");
+    }
+}
+
+void RunMarks::DeathReplay(const battle::BattleSceneProxy& world,
+                           const std::function<void(std::string_view)>& report) {
+    // The copy is the player with id 0; it stands only while a replay shows it.
+    const auto* copy = dynamic_cast<const battle::PlayerCtrlBase*>(world.GetPlayer(0));
+    if (copy == nullptr || !copy->IsActive()) {
+        m_replaySeen = false;
+        return;
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    if (m_replaySeen || camera == nullptr) {
+        return;
+    }
+    constexpr float kOnTheCopy = 2.0f;  // degrees between the view and the copy's head
+    const engine::Vector3 toCopy = copy->GetHeadPosition() - camera->transform().position();
+    if (engine::Vector3::Angle(camera->transform().forward(), toCopy) < kOnTheCopy) {
+        m_replaySeen = true;
+        report("battle: death replay, the camera on the replay copy");
     }
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The battle HUD's markers as the headless player meets them: the lock panel over the enemy the
 // aim assist locked and the hurt marker pointing at an attacker, each pictured the first time it
-// shows and told once in the run's log; and the first of the own player's sounds.
+// shows and told once in the run's log; the first of the own player's sounds; and each death's
+// replay once the camera looks at the replay copy.
 
 #include <functional>
 #include <string_view>
+
+namespace kestrow::battle {
+class BattleSceneProxy;
+}
 
 namespace kestrow::app {
 
@@ -17,7 +22,15 @@ public:
     // The own player's sounds, `played` so far: told once, when the first one plays.
     void Sounds(int played, const std::function<void(std::string_view)>& report);
 
+    // While the own player is dead: told once per death, when the replay copy stands in the world
+    // and the battle camera looks at its head.
+    void DeathReplay(const battle::BattleSceneProxy& world,
+                     const std::function<void(std::string_view)>& report);
+    // This death's replay has shown.
+    bool replaySeen() const { return m_replaySeen; }
+
 private:
+    bool m_replaySeen = false;
     bool m_soundHeard = false;
     bool m_lockSeen = false;
     bool m_hurtSeen = false;

@@ -38,6 +38,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/audio/AudioManager.h"
 #include "shell/Client.h"
 #include "shell/PlayBattle.h"
 #include "shell/PlayQuick.h"
@@ -123,6 +124,20 @@ void PrintEventTally(const framework::EventManager& bus) {
         separator = ", ";
     }
     std::printf("%s\n", line.c_str());
+}
+
+// What the run's sound manager played, by sound id in id order, each with its count: the sounds a
+// run reached show here and nowhere else.
+std::string SoundTally(const presentation::AudioManager* audio) {
+    std::string line = "kestrow: sounds played";
+    const char* separator = " ";
+    if (audio != nullptr) {
+        for (const auto& [id, count] : audio->playedById()) {
+            line += fmt::format("{}{} x{}", separator, id, count);
+            separator = ", ";
+        }
+    }
+    return line;
 }
 
 // The exit code once everything was printed: a report that never reached stdout (a full disk, a
@@ -649,6 +664,8 @@ int main(int argc, char** argv) {
     const std::int64_t frames = engine::RunFrameLoop(
         engine, options->limits, frameClock ? engine::FrameSleeper(*frameClock) : engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
+    // Taken before the shutdown, which lets the sound manager go.
+    const std::string sounds = SoundTally(client.registry().context().get<presentation::AudioManager>());
     if (!options->uiSnapshot.empty()) {
         std::string error;
         if (!engine::ui::WriteUiSnapshot(options->uiSnapshot, &error)) {
@@ -661,6 +678,7 @@ int main(int argc, char** argv) {
     if (const auto* bus = client.registry().GetManager<framework::EventManager>()) {
         PrintEventTally(*bus);
     }
+    std::printf("%s\n", sounds.c_str());
     if (const auto& failure = client.startup().failure) {
         std::fprintf(stderr, "kestrow: %s\n", failure->c_str());
         exitCode = 1;

@@ -455,6 +455,28 @@ def skill_clip_path(name):
     return "Animation/Player/Skill/Skill_%s" % name
 
 
+# The sound events of the heroes' clips (the model's sound receiver takes them by name), as
+# fractions of the clip: a foot down on each half of a run, the magazine out and in on a reload, the
+# bolt or pump on a chambering.
+CLIP_EVENTS = {
+    "run": [(0.25, "OnLeftStep"), (0.75, "OnRightStep")],
+    "AimReload": [(0.3, "OnReloadMagazineOut"), (0.7, "OnReloadMagazineIn")],
+    "AimReloadRun": [(0.3, "OnReloadMagazineOut"), (0.7, "OnReloadMagazineIn")],
+    "ReloadBegin": [(0.5, "OnReloadMagazineOut")],
+    "ReloadNormal": [(0.5, "OnReloadMagazineIn")],
+    "Chambering": [(0.5, "OnReloadChambering")],
+}
+
+
+def with_events(c, *keys):
+    for key in keys:
+        if key in CLIP_EVENTS:
+            c["events"] = [{"time": round(c["length"] * at, 4), "functionName": name, "floatParameter": 0}
+                           for at, name in CLIP_EVENTS[key]]
+            break
+    return c
+
+
 def player_clip_path(set_name, slot):
     return "Animation/Player/%s/%s_%s" % (set_name, set_name, slot)
 
@@ -649,7 +671,7 @@ def outputs():
     files["Animator/MalePlayerAniRunTimeCtrl.json"] = controller()
     for set_name, slots in PLAYER_SETS.items():
         for slot, (kind, length) in slots.items():
-            c = hero_clip("%s_%s" % (set_name, slot), kind, length)
+            c = with_events(hero_clip("%s_%s" % (set_name, slot), kind, length), slot, kind)
             files[player_clip_path(set_name, slot) + ".json"] = clip_asset(c)
     for name, (kind, length) in SKILL_CLIPS.items():
         files[skill_clip_path(name) + ".json"] = clip_asset(hero_clip("Skill_%s" % name, kind, length))

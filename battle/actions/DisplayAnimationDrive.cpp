@@ -8,7 +8,6 @@
 #include "battle/actions/DisplayRig.h"
 #include "battle/actions/PlayerModelController.h"
 #include "battle/actions/PlayerViewBase.h"
-#include "battle/actions/RagdollBehaviour.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
@@ -372,6 +371,13 @@ void DisplayAnimationDrive::PlayAnim_Bool(int paramHash, bool value) {
     }
 }
 
+void DisplayAnimationDrive::TriggerStaggerAgain() {
+    if (m_basis.view) {
+        PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+        animation.PlayAnim_Trigger(animation.StaggerAgainHash());
+    }
+}
+
 void DisplayAnimationDrive::StopAnimation() {
     if (m_basis.view) {
         m_basis.view->StopAnimation();
@@ -436,22 +442,8 @@ void DisplayAnimationDrive::PlayDie(bool bDie, const Vector3& fireDir, int killT
         m_basis.player->SetRotation(Quaternion::LookRotation(d, Vector3::up()));
     }
     m_rig.ShowShadow(!bDie);
-    RagdollBehaviour* ragdoll = ModelRagdoll();
-    // Back to life: the bones stand, the hit boxes and the animator are on again before the view
-    // resets its pose, which it does only with the animator running.
-    if (!bDie && ragdoll != nullptr) {
-        ragdoll->SetRagdollActive(false, 0);
-        ragdoll->RestorePose();
-    }
+    // The kill way's own death clip plays; the ragdoll on the model is content's to switch.
     PlayDie(bDie, choice.killWay, choice.ratio);
-    if (bDie && ragdoll != nullptr) {
-        ragdoll->SetRagdollActive(true, choice.ratio);
-    }
-}
-
-RagdollBehaviour* DisplayAnimationDrive::ModelRagdoll() const {
-    engine::GameObject* model = m_basis.view ? m_basis.view->modelController().playerModel() : nullptr;
-    return model != nullptr ? model->GetComponent<RagdollBehaviour>() : nullptr;
 }
 
 void DisplayAnimationDrive::PlayDie(bool bDie, data::KillType killWay, float repulseRatio) {

@@ -13,7 +13,6 @@ namespace kestrow::battle {
 
 class DisplayModelSlots;
 class DisplayRig;
-class RagdollBehaviour;
 
 enum class EPlayerNormalIdleType : int { Normal = 0, ReadyForBattle = 1 };
 
@@ -87,6 +86,8 @@ public:
     void PlayHunt();
     void PlayHook(bool play);
     void PlayAnim_Bool(int paramHash, bool value);
+    // The stagger animation again while it already plays.
+    void TriggerStaggerAgain();
     void StopAnimation();
     void PlayAnimation();
     void PlayHurt(const engine::Vector3& hitDirection);
@@ -104,7 +105,6 @@ public:
     void BattleEndAni();
 
 private:
-    RagdollBehaviour* ModelRagdoll() const;
     float GetMainPlayerAimDirectionForAnimation() const;
     void UpdateAimPose();
     void UpdateAnimatorMove();

@@ -99,6 +99,11 @@ public:
     engine::Vector3 PelvisPosition() const override { return m_rig->GetPelvisPosition(); }
     engine::Vector3 Position() const override { return m_basis.Position(); }
     engine::Transform* LockTransform() const override { return m_rig->GetLockTransform(); }
+    // The shield is held in the left hand, the hook's rope leaves the right, a caught player hangs
+    // by the chest.
+    engine::Transform* RiotShieldHandNode() const override { return m_rig->GetLeftHandTransform(); }
+    engine::Transform* HookRopeHandNode() const override { return m_rig->GetRightHandTransform(); }
+    std::optional<engine::Vector3> HookedChestPosition() const override { return m_rig->GetChestPosition(); }
 
     void SetPlayerState(const PlayerStateForAnimation& playerState) override {
         m_drive->SetPlayerState(playerState);
@@ -143,6 +148,18 @@ public:
     void PlayAssault(bool play) override { m_drive->PlayAssault(play); }
     void PlayHunt() override { m_drive->PlayHunt(); }
     void PlayHook(bool play) override { m_drive->PlayHook(play); }
+    void TriggerStaggerAgain() override { m_drive->TriggerStaggerAgain(); }
+    // The body's sounds are the player's own sound player's (its role row).
+    void PlayJumpSound() override;
+    void PlayLandSound() override;
+    void PlayMeleeSound() override;
+    void PlayDeathSound() override;
+    // The remote control and the riot shield show on their summoned objects: the body plays no
+    // clip of its own for them.
+    void ShowCdSkillRemoteControl() override {}
+    void PlayPressRemoteControl(float /*time*/) override {}
+    void HideRiotShield(int /*skillID*/) override {}
+    void PreloadRiotShield(ISummonedBehaviour& /*riot*/) override {}
     void PlayHurt(const engine::Vector3& hitDirection) override { m_drive->PlayHurt(hitDirection); }
     void PlayDie(bool bDie, const engine::Vector3& fireDir, int killType, float repulseRatio) override {
         m_drive->PlayDie(bDie, fireDir, killType, repulseRatio);

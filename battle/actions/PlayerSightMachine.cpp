@@ -176,8 +176,12 @@ public:
         return entity != nullptr &&
                entity->transform().Find(PlayerCameraFollowCtrl::kDeathFollowName) != nullptr;
     }
-    // The death replay runs from the battle session's own recording.
-    void BeginDeathReplay(std::optional<int> /*killerID*/) override {}
+    // The local player plays the recorded seconds with its copy standing in for it.
+    void BeginDeathReplay(std::optional<int> killerID) override {
+        if (ILocalPlayer* p = m_owner.player()) {
+            p->BeginDeathReplay(killerID);
+        }
+    }
     std::optional<engine::Vector3> SummonedPosition(int uuid) const override {
         const BattleSceneProxy* world = m_owner.m_client.proxy<BattleSceneProxy>();
         const BattleEntity* entity = world != nullptr ? world->GetEntity(uuid) : nullptr;

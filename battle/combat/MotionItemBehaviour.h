@@ -90,7 +90,7 @@ public:
     virtual void ExistShow() {}
     virtual void ExplosionMainPlayer() { Hide(); }
     // Releases the work effect and leaves the world, which destroys the object.
-    virtual void HandleDelete();
+    void HandleDelete() override;
     virtual void ChangeLayer();
     void ChangeStateEffect(data::battle::ESummonedState state, data::battle::ESummoned itemType,
                            const engine::Vector3& position, const engine::Quaternion& rotation);

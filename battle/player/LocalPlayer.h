@@ -4,6 +4,9 @@
 // and sight machines). `LocalPlayerCtrl` implements it; nothing above battle/player
 // names the controller, so a world may hold two local players.
 
+#include <cstdint>
+#include <optional>
+
 #include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/MainPlayerParts.h"
 #include "data/battle/PlayerData.h"
@@ -63,6 +66,9 @@ public:
 
     // The action machine's stagger state switches the animation's stagger flag.
     virtual void SetAnimationStagger(bool on) = 0;
+    // The camera's look at the own death is over: the replay of the last seconds plays, the own
+    // body hidden and its replay copy standing in for it.
+    virtual void BeginDeathReplay(std::optional<std::int32_t> killerID) = 0;
 };
 
 // The local player behind a world's entity; none for every other player.

@@ -49,6 +49,8 @@ public:
     NetPlayerCtrl* ReplayCopy() const override { return nullptr; }
     void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
     void EndSummonedReplay() override {}
+    bool PlayReplay() override { return false; }
+    void ShowAliveForReplay(std::optional<std::int32_t>) override {}
     void StopReplay() override {}
 };
 
@@ -581,7 +583,10 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     if (display != nullptr) {
         display->StopAllBuffEffect();
     }
-    m_replay->StartSummonedReplay(summonedID, firePos);
+    // A death holds the record from now on; a player that joined dead has no death to replay.
+    if (own != nullptr && own->isAlive()) {
+        m_replay->StartSummonedReplay(summonedID, firePos);
+    }
     if (m_actionBehaviour) {
         m_actionBehaviour->ChangeToRiotIdle();
         m_actionBehaviour->HideAssistShadow();
@@ -591,6 +596,28 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     }
     PlayerCtrlBase::BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID,
                            useItemID);
+}
+
+void LocalPlayerCtrl::BeginDeathReplay(std::optional<std::int32_t> killerID) {
+    // Once the result is in, the link is closed and nothing would end a replay started now.
+    if (services().battle.BattleEnded() || !m_replay->PlayReplay()) {
+        return;
+    }
+    if (IPlayerDisplayObject* display = playerDisplayObject()) {
+        display->ShowRenderers(false);
+    }
+    // The copy stands where the record has the local player, with the gun in hand.
+    if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
+        copy->SetIsActive(true);
+        copy->ShowAliveForReplay();
+        copy->ResetReplayBegin();
+        if (const WeaponBehaviour* weapon = currentWeapon()) {
+            copy->playerDisplayObject()->TakeOutWeapon(weapon->slotIndex);
+        }
+    }
+    const auto* own = playerData();
+    const bool killedBySelf = own != nullptr && killerID && *killerID == own->id;
+    m_replay->ShowAliveForReplay(killedBySelf ? std::nullopt : killerID);
 }
 
 void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {

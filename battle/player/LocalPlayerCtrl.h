@@ -128,6 +128,7 @@ public:
     // The animation's stagger flag (the action machine's stagger state switches it).
     bool animationStagger() const override { return m_stateForAnimation.stagger; }
     void SetAnimationStagger(bool on) override { m_stateForAnimation.stagger = on; }
+    void BeginDeathReplay(std::optional<std::int32_t> killerID) override;
 
     // --- the face's reads of the entity ---
     PlayerCtrlBase& entity() override;

@@ -91,6 +91,12 @@ public:
     // Discards the recording and replays the killing summoned object.
     virtual void StartSummonedReplay(std::int32_t summonedID, const engine::Vector3& firePosition) = 0;
     virtual void EndSummonedReplay() = 0;
+    // The look at the own death is over: the others' queued moves go (when no replay plays yet)
+    // and the recorded seconds start to play; false when no death's record is held.
+    virtual bool PlayReplay() = 0;
+    // The killer (not the local player itself) and the players dead in the record stand again for
+    // the replayed seconds.
+    virtual void ShowAliveForReplay(std::optional<std::int32_t> killerID) = 0;
     virtual void StopReplay() = 0;
 };
 

@@ -836,6 +836,19 @@ void NetPlayerCtrl::ResetReplayBegin() {
     m_isRoll = false;
 }
 
+void NetPlayerCtrl::ShowAliveForReplay() {
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->PlayDie(false, engine::Vector3::zero(), static_cast<int>(KillType::Body),
+                                       0.5f);
+    }
+    if (auto* own = playerData()) {
+        own->SetIsAlive(true);
+    }
+    if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
+        capsule->SetEnabled(true);
+    }
+}
+
 void NetPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
     if (m_playerDisplayObject) {
         m_playerDisplayObject->PreloadRiotShield(riot);

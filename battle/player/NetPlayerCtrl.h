@@ -57,6 +57,8 @@ public:
     void ShowSniperWarningLine(const ::message::SCP_FireSync& msg);
     void OnDisplayInBattleEndView() override;
     void ResetReplayBegin() override;
+    // Dead in the replayed seconds: the death pose ends and the body blocks again.
+    void ShowAliveForReplay() override;
     void PreloadRiotShield(ISummonedBehaviour& riot) override;
     void Destroy() override;
     // Not run by the frames: the melee packet's own.

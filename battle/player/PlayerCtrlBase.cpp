@@ -553,7 +553,7 @@ void PlayerCtrlBase::BeDead(const PlayerDeath& death) {
 void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Vector3&,
                             const PlayerCtrlBase* firePlayer, const engine::Vector3&, float, int summonedID,
                             int useItemID) {
-    m_audioBehaviour->PlayDead();
+    // The death sound is the display's, played by the local and remote forms with their death.
     m_hits->Die(killType, killWay, firePlayer != nullptr && firePlayer->data ? firePlayer->data->id : -1,
                 summonedID, useItemID);
 }

@@ -570,6 +570,28 @@ void BattleSceneProxy::FreezeAllMotion(bool isFreezed) {
     }
 }
 
+void BattleSceneProxy::PlayerDisplayInBattleEndView() {
+    KESTROW_PATCHABLE(BattleSceneProxy, PlayerDisplayInBattleEndView);
+    // Taken first: a deleted shield leaves the list being walked.
+    std::vector<engine::Handle<SummonedEntity>> shields;
+    for (const auto& item : m_summonSubManager->items()) {
+        if (const SummonedEntity* summoned = item.Get();
+            summoned != nullptr && summoned->ItemType() == data::battle::ESummoned::RiotShield) {
+            shields.push_back(item);
+        }
+    }
+    for (const auto& shield : shields) {
+        if (SummonedEntity* summoned = shield.Get()) {
+            summoned->HandleDelete();
+        }
+    }
+    for (const auto& item : m_playerSubManager->items()) {
+        if (auto* player = item.Get()) {
+            player->DisplayInBattleEndView();
+        }
+    }
+}
+
 // --- walks ---
 
 void BattleSceneProxy::UpdateEntities() {

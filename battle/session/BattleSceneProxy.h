@@ -166,6 +166,8 @@ public:
     PlayerList& GetEmptyPlayerList();
     float GetDistanceWithMainPlayer(const engine::Vector3& pos) const;
     void FreezeAllMotion(bool isFreezed);
+    // The end of the battle shows: riot shields go, then every player rests for the end view.
+    void PlayerDisplayInBattleEndView();
     std::size_t loadingPlayerCount() const {
         KESTROW_PATCHABLE(BattleSceneProxy, loadingPlayerCount);
         return m_loadingPlayerList.size();

@@ -12,6 +12,7 @@
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "data/base/AccountFaces.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -296,6 +297,9 @@ void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
         if (PlayerEntity* copy = world->GetPlayer(0)) {
             copy->SetIsActive(false);
         }
+    }
+    if (auto* battle = GetProxy<GamePlayProxy>()) {
+        battle->StopDeathReplay();
     }
     ReConnectGamePlay(false, e.forceFail);
 }

@@ -96,6 +96,11 @@ void GamePlayProxy::OnRoomOver(const message::SCP_RoomOver& msg) {
     if (auto* registry = context().registryOrNull()) {
         registry->SendEventT<int>(kShowBattleEndTips, static_cast<int>(msg.winteamid()));
     }
+    // The end shows over the battle while its link is still up: the players rest, and the local
+    // player's last move frame reaches the room before the result closes the link.
+    if (auto* world = context().proxy<BattleSceneProxy>()) {
+        world->PlayerDisplayInBattleEndView();
+    }
 }
 
 void GamePlayProxy::OnBattleResult(const message::SCP_BattleResult& msg) {
@@ -134,15 +139,20 @@ void GamePlayProxy::OnBattleResult(const message::SCP_BattleResult& msg) {
             engine::LogWarning("Battle: no end screen in this build; the battle ends without one");
         }
     }
-    // Only a replay that runs is stopped: a live one's buffer holds packets already handled,
-    // which its catch-up would hand to their handlers a second time.
-    if (auto replay = m_services.replay.lock(); replay != nullptr && replay->IsStart()) {
-        replay->Stop();
-    }
+    StopDeathReplay();
     // Last: leaving the loading takes this desk down with the battle.
     if (loading) {
         engine::LogInfo("Battle: result 2 while loading; back to the hall");
         states->ReturnToHallFromBattle(false);
+    }
+}
+
+void GamePlayProxy::StopDeathReplay() {
+    KESTROW_PATCHABLE(GamePlayProxy, StopDeathReplay);
+    // Only a replay that started is stopped: a live one's buffer holds packets already handled,
+    // which its catch-up would hand to their handlers a second time.
+    if (auto replay = m_services.replay.lock(); replay != nullptr && replay->IsStart()) {
+        replay->Stop();
     }
 }
 

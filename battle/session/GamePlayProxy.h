@@ -74,6 +74,9 @@ public:
     // battle the players freeze, the battle is marked ended and the end screen opens; the death
     // replay stops. A second result in the same battle does nothing.
     void OnBattleResult(const message::SCP_BattleResult& msg);
+    // The battle link timed out: a death replay that started ends, so the reconnect's answer is
+    // handled, not held back.
+    void StopDeathReplay();
     bool resultTaken() const {
         KESTROW_PATCHABLE(GamePlayProxy, resultTaken);
         return m_resultTaken;

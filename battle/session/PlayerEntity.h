@@ -83,6 +83,8 @@ public:
     virtual float CenterOffset() const { return 0; }
     // The summoned row's item type; None while the object has no row.
     virtual data::battle::ESummoned ItemType() const { return data::battle::ESummoned::None; }
+    // Leaves the battle through the kind's own end (its effects, its place in the world).
+    virtual void HandleDelete() = 0;
     // A repeated creation of the object hands it the newer record.
     virtual void ReplaceRecord(std::shared_ptr<data::battle::SummonedDataBase> record) {
         data = std::move(record);

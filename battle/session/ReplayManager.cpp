@@ -301,6 +301,9 @@ void ReplayManager::Stop() {
             registry->SendEvent(kReplayEndEvent);
         }
     }
+    // A record that never played holds only packets already handled live: it is let go, not run
+    // a second time.
+    const bool played = m_isPlay;
     m_isPlay = false;
     m_stopDiscard = false;
     m_needHandleAllMsg = true;
@@ -309,7 +312,7 @@ void ReplayManager::Stop() {
     std::vector<ReplayNetMessage> held;
     held.swap(m_replayBuffer);
     try {
-        if (!m_router.expired()) {
+        if (played && !m_router.expired()) {
             for (auto& record : held) {
                 if (SkippedAtCatchUp(record.netMsg.msgType)) {
                     continue;

@@ -223,8 +223,12 @@ bool RoomFrameMgr::AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int 
                     proto, nullptr, 0, std::max(frame.serverTime, creation->second), creation->first, false);
                 return true;
             }
-            Log::LogException(
-                nullptr, "move frame of summoned object {0}, which the battle does not hold; dropped", uID);
+            // The death replay runs recorded frames again, of objects long gone among them.
+            if (!m_sources.battle.ReplayStarted()) {
+                Log::LogException(
+                    nullptr, "move frame of summoned object {0}, which the battle does not hold; dropped",
+                    uID);
+            }
             return false;
         }
         RoomItemSyncFrameManager::Sources sources;

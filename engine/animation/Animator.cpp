@@ -14,6 +14,7 @@
 #include "engine/NameHash.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/animation/AnimationEvents.h"
 #include "engine/rendering/RenderState.h"
 
 namespace kestrow::engine::animation {
@@ -550,13 +551,24 @@ void Animator::Update(float deltaTime) {
     }
     TakeTransitions();
     const float dt = deltaTime * m_speed;
+    // The events the layers' clips pass in this step, with how far into the step each is.
+    std::vector<std::pair<float, AnimationEvent>> due;
     for (int l = 0; l < layerCount(); ++l) {
         Layer& layer = m_layers[static_cast<std::size_t>(l)];
         const AnimatorState* state = StateOf(l);
         if (state == nullptr) {
             continue;
         }
+        const float from = layer.time;
         layer.time += dt * state->speed;
+        if (const auto clip = m_controller->ResolveClip(state->clip); clip && layer.time > from) {
+            for (const AnimationEvent& event : clip->events) {
+                const float at = PassesEvent(event.time, from, layer.time, clip->length, clip->loop);
+                if (at >= 0.0f) {
+                    due.emplace_back(at - from, event);
+                }
+            }
+        }
         if (layer.fadeLength > 0.0f) {
             const auto& from = m_controller->layers[static_cast<std::size_t>(l)]
                                    .states[static_cast<std::size_t>(layer.fromState)];
@@ -569,6 +581,23 @@ void Animator::Update(float deltaTime) {
         }
     }
     Sample(!culled);
+    SendEvents(due);
+}
+
+void Animator::SendEvents(std::vector<std::pair<float, AnimationEvent>>& due) {
+    if (due.empty()) {
+        return;
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A receiver may play, stop or destroy: the list is taken after the step, not during it. An
+    // event no component takes is the model's to ignore (a hall model has no sound player).
+    const std::vector<IAnimationEventReceiver*> receivers =
+        gameObject().GetComponents<IAnimationEventReceiver>();
+    for (const auto& passed : due) {
+        for (IAnimationEventReceiver* receiver : receivers) {
+            receiver->OnAnimationEvent(passed.second);
+        }
+    }
 }
 
 void Animator::TakeTransitions() {

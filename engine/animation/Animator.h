@@ -72,7 +72,7 @@ struct AnimationClip {
     bool loop = false;
     std::vector<BoneCurve> bones{};
     std::vector<FloatCurve> floats{};
-    // In time order; the legacy clip player sends them to its object's receivers.
+    // In time order; the clip players (legacy and animator) send them to their object's receivers.
     std::vector<AnimationEvent> events{};
 
     // The value of the float curve called `name` at `time`, or nullopt.
@@ -346,6 +346,8 @@ private:
     static std::size_t StateCount(const RuntimeAnimatorController& controller);
     int BoneIndex(std::string_view path);
     void TakeTransitions();
+    // Hands the clip events passed in a step to the receivers on this object, in passing order.
+    void SendEvents(std::vector<std::pair<float, AnimationEvent>>& due);
     void EnterState(int layer, int state, float fadeLength);
     void RunIKPass(int layer);
     void SolveChain(const AnimatorIKChain& chain);

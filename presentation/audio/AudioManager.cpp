@@ -312,6 +312,7 @@ void AudioManager::StartSource(std::uint32_t indexID, const AudioClipPtr& clip) 
     source.volume *= m_sfxAudioVolume;
     source.mute = m_sfxMuted;
     source.Play();
+    ++m_playedById[info->audioID];
     if (info->hasEmitter) {
         source.SetTime(ClampedPlayPosition(info->playBackTime, clip));  // playing starts from 0
     }
@@ -474,6 +475,7 @@ void AudioManager::PlayUIAudio(int id) {
         AudioSource& source = SourceOn(*listener);
         m_clipSource = source;
         source.PlayOneShot(clip, row->volume * m_sfxAudioVolume);
+        ++m_playedById[id];
     };
     if (AudioClipPtr clip = GetAudioClip(id)) {
         play(clip);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ public:
     engine::audio::AudioSource* clipSource() const { return m_clipSource.Get(); }
     const std::vector<AudioInfo>& playingAudios() const { return m_playingAudios; }
     const std::vector<AudioInfo>& fadeOutPlayingAudios() const { return m_fadeOutPlayingAudios; }
+    // How often each sound id started on a source or on the listener, for the run's sound line.
+    const std::map<int, int>& playedById() const { return m_playedById; }
 
     // Keeps the context of the registry that holds it, whose quality sets the hearing distance.
     void OnAdded(framework::RegistryBase& registry);
@@ -127,6 +130,7 @@ private:
     std::vector<AudioInfo> m_playingAudios;
     std::vector<AudioInfo> m_fadeOutPlayingAudios;
     std::unordered_map<int, AudioClipPtr> m_audioDict;
+    std::map<int, int> m_playedById;
     std::unordered_set<int> m_reported;  // ids whose fault was logged once already
     float m_stopCheckIntervalTimer = 0.0f;
     std::uint32_t m_indexID = 0;

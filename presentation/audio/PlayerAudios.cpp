@@ -1,5 +1,8 @@
 #include "presentation/audio/PlayerAudios.h"
 
+#include <string_view>
+#include <utility>
+
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -173,6 +176,25 @@ void PlayerAudiosMessage::OnReloadChambering() {
     if (playReload) {
         SendEvent(PlayerAudioEvents::CHAMBERING);
     }
+}
+
+bool PlayerAudiosMessage::OnAnimationEvent(const engine::animation::AnimationEvent& event) {
+    // The methods a clip may name, by their names.
+    static constexpr std::pair<std::string_view, void (PlayerAudiosMessage::*)()> kMethods[] = {
+        {"OnLeftStep", &PlayerAudiosMessage::OnLeftStep},
+        {"OnRightStep", &PlayerAudiosMessage::OnRightStep},
+        {"OnReloadMagazineOut", &PlayerAudiosMessage::OnReloadMagazineOut},
+        {"OnReloadMagazineIn", &PlayerAudiosMessage::OnReloadMagazineIn},
+        {"OnReloadChambering", &PlayerAudiosMessage::OnReloadChambering},
+        {"ThrowGrenade", &PlayerAudiosMessage::ThrowGrenade},
+    };
+    for (const auto& [name, method] : kMethods) {
+        if (event.functionName == name) {
+            (this->*method)();
+            return true;
+        }
+    }
+    return false;
 }
 
 void PlayerAudiosMessage::SendEvent(std::string_view evt) const {

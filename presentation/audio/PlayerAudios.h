@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "engine/animation/AnimationEvents.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 #include "presentation/PresentationTables.h"
@@ -89,8 +90,9 @@ private:
 };
 
 // On every hero model: forwards the animation's foot and reload events to the player's channel,
-// when the quality level lets this player make them.
-class PlayerAudiosMessage final : public engine::Cloneable<PlayerAudiosMessage> {
+// when the quality level lets this player make them. The model's clips call its methods by name.
+class PlayerAudiosMessage final : public engine::Cloneable<PlayerAudiosMessage>,
+                                  public engine::animation::IAnimationEventReceiver {
 public:
     int clientID = 0;
     bool playFootstep = false;
@@ -104,6 +106,7 @@ public:
     void OnReloadChambering();
     void ThrowGrenade() {}
     void SendEvent(std::string_view evt) const;
+    bool OnAnimationEvent(const engine::animation::AnimationEvent& event) override;
 };
 
 // Keeps the listener on the main player while a battle runs.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationEvents.h"
+#include "engine/animation/Animator.h"
 #include "engine/templates/Template.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
@@ -108,6 +110,41 @@ TEST_F(AnimationEventsTest, AReceiverMayStopThePlayerAndAnUnheardEventIsToldOnce
     animation.Update(0.1f);
     EXPECT_EQ(log.CountContaining("no component takes the event \"Start\""), 1u);
     animation.Update(0.0f);
+    EXPECT_TRUE(Heard().empty()) << "a step that does not move passes nothing";
+}
+
+// The animator's states send their clips' events to the model's receivers as well: a looping
+// state's on every pass, a state a trigger enters from its clip's start.
+TEST_F(AnimationEventsTest, AnAnimatorsStatesSendTheirClipsEvents) {
+    if (engine::Camera* camera = engine::Camera::main()) {
+        engine::Object::DestroyImmediate(&camera->gameObject());  // nothing culls the model
+    }
+    GameObject& templ = tpl::ReadTemplate(R"({"template": 1, "root": {"name": "Hero",
+      "components": [{"type": "Animator", "fields": {"controller": {
+        "name": "Ctrl", "parameters": [{"name": "fire", "type": "Trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "Run", "clip": "Run"},
+                                               {"name": "Fire", "clip": "Fire", "next": "Run"}],
+                    "transitions": [{"to": "Fire", "parameter": "fire", "duration": 0}]}],
+        "clips": [
+          {"name": "Run", "length": 1, "loop": true,
+           "events": [{"time": 0.25, "functionName": "Left"}, {"time": 0.75, "functionName": "Right"}]},
+          {"name": "Fire", "length": 0.5, "events": [{"time": 0.25, "functionName": "Shot"}]}]}}}]}})",
+                                          "Prefabs/Hero", harness.engine().templateTypes());
+    GameObject& model = engine::Object::Instantiate(templ);
+    engine::Object::DestroyImmediate(&templ);
+    auto& animator = *model.GetComponent<anim::Animator>();
+    listener = &model.AddComponent<Listener>();
+    listener->takes = {"Left", "Right", "Shot"};
+    animator.Update(0.3f);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Left"});
+    animator.Update(0.5f);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Right"});
+    animator.Update(0.5f);  // round to the start and past the left foot again
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Left"});
+    animator.SetTrigger("fire");
+    animator.Update(0.3f);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Shot"});
+    animator.Update(0.0f);
     EXPECT_TRUE(Heard().empty()) << "a step that does not move passes nothing";
 }
 

@@ -380,6 +380,41 @@ TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
     EXPECT_EQ(audio.playingAudios().size(), 2u);
 }
 
+// The body's sounds are its hero's: the display's jump, landing, melee and death each play its
+// role row's sound through the player's own sound player.
+TEST(PlayerDisplayTest, TheBodysSoundsAreItsHerosRoleRow) {
+    namespace cols = ::kestrow::data::testing::columns;
+    DisplayFixture rig;
+    data::testing::DataFixture::Load<presentation::TableAudio>(
+        R"(["id:int", "name:string", "path:string", "volume:float", "pitch:float", "type:int",
+            "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
+            "forButton:bool"])",
+        R"([31, "jump", "Audio/31", 1, 1, 0, 3, 50, 0, 3, 1, false],
+           [32, "land", "Audio/32", 1, 1, 0, 3, 50, 0, 3, 1, false],
+           [33, "melee", "Audio/33", 1, 1, 0, 3, 50, 0, 3, 1, false],
+           [34, "death", "Audio/34", 1, 1, 0, 3, 50, 0, 3, 1, false])");
+    data::testing::DataFixture::Load<presentation::TableRoleAudio>(
+        R"(["id:int", "zhushi:string", "dead:int", "jumpBegin:int", "jumpLand:int", "hurtFire:int",
+            "stepLeftStone:int", "stepRightStone:int", "stepLeftWood:int", "stepRightWood:int",
+            "stepLeftMetal:int", "stepRightMetal:int", "stepLeftGlass:int", "stepRightGlass:int",
+            "changeGun:int", "melee:int"])",
+        R"({"id": 7, "dead": 34, "jumpBegin": 31, "jumpLand": 32, "melee": 33})");
+    data::testing::DataFixture::Load<config::TableProfessionModel>(
+        cols::kTableProfessionModel, R"({"id": 1, "professionID": 0, "skinID": 1, "audioPath": 7})");
+    auto& audio = presentation::AudioManager::CreateInstance();
+    audio.SetClipLoader([](const std::string& path, std::function<void(presentation::AudioClipPtr)> done) {
+        auto clip = std::make_shared<engine::audio::AudioClip>();
+        clip->name = path;
+        done(clip);
+    });
+    PlayerDisplayObject& display = rig.Make(9);
+    display.PlayJumpSound();
+    display.PlayLandSound();
+    display.PlayMeleeSound();
+    display.PlayDeathSound();
+    EXPECT_EQ(audio.playedById(), (std::map<int, int>{{31, 1}, {32, 1}, {33, 1}, {34, 1}}));
+}
+
 // A remote player's skinning follows its distance from the camera, looked at every fifth frame:
 // two bones within 8 m, one beyond them or at the lowest quality.
 TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {

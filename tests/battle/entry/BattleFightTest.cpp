@@ -2,8 +2,8 @@
 // script: the local player fires through its machines from the test's input, hits the remote
 // player, is hit back, dies, revives, and the server's result brings it back to the hall through
 // the end screen with no exit request; and the battle's result where it is out of place: while
-// loading (back to the hall, no end screen) and of another type (nothing); and a shake of the
-// local player's display on the battle camera.
+// loading (back to the hall, no end screen) and of another type (nothing); a shake of the local
+// player's display on the battle camera; and the own death's replay with the replay copy in view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +35,12 @@
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Camera.h"
@@ -51,6 +53,7 @@
 #include "net/clock/GameTimer.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/router/NetMsgRouter.h"
+#include "presentation/audio/AudioManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -301,6 +304,78 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
         << counts;
     EXPECT_NE(received.find(" " + std::to_string(ids::SCP_BattleResult) + "x1 "), std::string::npos)
         << counts;
+}
+
+// The own death as the player sees and hears it: three seconds over the own body, then the
+// recorded seconds replay with the replay copy standing in for the local player and the camera
+// looking at it; the revive ends the replay and tells "deadReplayEnd". The shots and both deaths
+// were heard, each death in its hero's voice.
+TEST_F(BattleFightTest, TheOwnDeathReplaysWithTheCopyInViewAndEveryDeathIsHeard) {
+    battle.SetScript(FightServer::Script::Fight);
+    StartInHall();
+    int replayEnds = 0;
+    const framework::Callback<> onReplayEnd([&replayEnds] { ++replayEnds; });
+    framework::EventManager::instance()->Register(battle::ReplayManager::kReplayEndEvent, onReplayEnd);
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    bool died = false;
+    bool revived = false;
+    bool copyInView = false;
+    int endsBeforeRevive = 0;
+    double deathAt = 0;
+    double copyShownAt = 0;
+    ASSERT_TRUE(Within(
+        150,
+        [&] {
+            if (!In<GameplayState>()) {
+                PassEndScreen();
+                return In<MainUIState>();
+            }
+            const auto* own = Own();
+            if (own == nullptr) {
+                return false;
+            }
+            if (!died && !own->isAlive()) {
+                died = true;
+                deathAt = loopback.clock()->Now();
+            }
+            if (died && !revived && own->isAlive()) {
+                revived = true;
+                endsBeforeRevive = replayEnds;
+            }
+            Fire();
+            const auto* world = World();
+            const auto* copy =
+                world != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(world->GetPlayer(0)) : nullptr;
+            if (died && !revived && copy != nullptr && copy->IsActive()) {
+                const Client::CurrentScope current(*client);
+                const engine::Camera* camera = engine::Camera::main();
+                if (camera != nullptr) {
+                    const engine::Vector3 toCopy = copy->GetHeadPosition() - camera->transform().position();
+                    if (engine::Vector3::Angle(camera->transform().forward(), toCopy) < 2.0f && !copyInView) {
+                        copyInView = true;
+                        copyShownAt = loopback.clock()->Now();
+                    }
+                }
+            }
+            return revived && replayEnds > 0;
+        }))
+        << battle.Tally() << "; died " << died << ", revived " << revived;
+    framework::EventManager::instance()->UnRegister(battle::ReplayManager::kReplayEndEvent, onReplayEnd);
+    EXPECT_TRUE(copyInView) << "the camera looked at the replay copy";
+    EXPECT_GE(copyShownAt - deathAt, battle::PlayerCameraFollowCtrl::c_lookSelfDeathTime - 0.05)
+        << "after the look at the own body";
+    EXPECT_EQ(endsBeforeRevive, 0) << "the replay ran until the revive";
+    const battle::PlayerEntity* copy = World() != nullptr ? World()->GetPlayer(0) : nullptr;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsActive()) << "the revived player stands for itself again";
+    const auto* audio = facade().context().get<presentation::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    const auto& heard = audio->playedById();
+    const auto times = [&heard](int id) { return heard.contains(id) ? heard.at(id) : 0; };
+    EXPECT_GT(times(101), 0) << "the rifles' shots";
+    EXPECT_GT(times(131), 0) << "the own hero's death";
+    EXPECT_GT(times(141), 0) << "the remote hero's death";
 }
 
 // Still loading when the result comes: straight back to the hall, no end screen.
@@ -571,10 +646,11 @@ std::vector<engine::Vector3> RestBones(const battle::PlayerCtrlBase& player) {
     return bones;
 }
 
-// Both players fall as ragdolls when they die and stand up whole when they revive: the hit boxes
-// take shots again, the head is back at a living height and the ragdoll's bones are where the
-// model has them, so the revived player's shots still leave from its head.
-TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARagdoll) {
+// Both players die in their kill way's clip, never falling as ragdolls (content switches those),
+// and stand up whole when they revive: the hit boxes take shots again, the head is back at a living
+// height and the ragdoll's bones are where the model has them, so the revived player's shots still
+// leave from its head.
+TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterItsDeathClip) {
     battle.SetScript(FightServer::Script::Fight);
     StartInHall();
     EnterBattle();
@@ -623,7 +699,7 @@ TEST_F(BattleFightTest, ARevivedPlayerStandsWhereALivingOneDoesAfterFallingAsARa
     for (const Track& track : tracks) {
         SCOPED_TRACE(track.id);
         ASSERT_TRUE(track.livingHead.has_value());
-        EXPECT_TRUE(track.fellAsRagdoll);
+        EXPECT_FALSE(track.fellAsRagdoll) << "the kill way's death clip plays; no code switches the ragdoll";
         ASSERT_TRUE(track.revived.has_value()) << "revived for " << track.framesRevived << " frames";
         EXPECT_TRUE(track.revived->hitBoxesOn);
         EXPECT_FALSE(track.revived->ragdollFalls);

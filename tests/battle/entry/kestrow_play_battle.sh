@@ -76,6 +76,21 @@ for run in seed1 seed2 minimal; do
     'run: cpu [0-9.]* s over [0-9.]* s wall, peak [0-9]* MB$'; do
     grep -q "$line" "$out" || fail $run "no line '$line'"
   done
+  # The battle as it sounded (the sample content's sound ids): shots, reloads, hits, jumps, landings
+  # and deaths; and the seeds' own deaths replayed.
+  case $run in
+    seed*)
+      sounds=" $(sed -n 's/^kestrow: sounds played \(.*\)$/\1/p' "$out" | tr -d ','), "
+      for group in '101 102 103 104 105' '111 112 113' '121 122' '132 142' '133 143' '131 141'; do
+        heard=no
+        for id in $group; do
+          case "$sounds" in *" $id x"*) heard=yes ;; esac
+        done
+        [ $heard = yes ] || fail $run "no sound of $group in the sound line:$sounds"
+      done
+      grep -q '^kestrow: battle: death replay, the camera on the replay copy$' "$out" || fail $run "no death replay"
+      ;;
+  esac
   screens=$(sed -n 's/.*result screen \([A-Za-z]*\) at frame [0-9]*.*/\1/p' "$out" | paste -sd' ' -)
   [ "$screens" = "BattleEnd BattleResultRank BattleResultReward" ] || fail $run "result screens in order: $screens"
   case "$(cat "$work/$run/tally")" in

@@ -93,7 +93,12 @@ public:
     NetPlayerCtrl* ReplayCopy() const override { return copy != nullptr ? *copy : nullptr; }
     void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
     void EndSummonedReplay() override {}
-    void StopReplay() override {}
+    bool PlayReplay() override {
+        ++replaysPlayed;
+        return true;
+    }
+    void ShowAliveForReplay(std::optional<std::int32_t> killerID) override { shownAlive.push_back(killerID); }
+    void StopReplay() override { ++replaysStopped; }
 
     std::function<void(std::vector<WeaponDropSpot>&)> weaponDrops;
     std::optional<LocalCameraView> camera;
@@ -101,6 +106,9 @@ public:
     std::function<std::optional<float>(const std::string&, float)> buffResult;
     std::function<void(bool)> outlineRenderer;
     NetPlayerCtrl* const* copy = nullptr;
+    int replaysPlayed = 0;
+    int replaysStopped = 0;
+    std::vector<std::optional<std::int32_t>> shownAlive;
 };
 
 std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection::Sent>& sent) {

@@ -599,7 +599,10 @@ TEST_F(PlayerEntityTest, HurtAndDeathSoundsComeFromTheHeroModelsRoleRow) {
     EXPECT_EQ(played(), (std::vector<int>{2}));
     f.fixture.engine().StepSeconds(1.1);
     hit();
+    // The death sound is the display's to ask of the player's sound player.
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(), nullptr, Vector3(), 0, 0, 0);
+    EXPECT_EQ(f.display(5).deathSounds, 1);
+    player.audios().PlayDead();
     EXPECT_EQ(played(), (std::vector<int>{2, 2, 3}));
     EXPECT_EQ(player.audios().played(), 3);
 

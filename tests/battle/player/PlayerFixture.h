@@ -92,6 +92,7 @@ public:
     void PlayFire(float) override { calls.emplace_back("fire"); }
     void PlayCancelSkill() override { calls.emplace_back("cancelSkill"); }
     void TriggerStaggerAgain() override { calls.emplace_back("staggerAgain"); }
+    void PlayDeathSound() override { ++deathSounds; }
     void ShowItem(int modelSlot) override { calls.push_back("item " + std::to_string(modelSlot)); }
     void ShowWeaponRender(int slot, bool show) override {
         if (!show) {
@@ -127,7 +128,8 @@ public:
     bool readyForBattle = false;
     bool visor = false;
     bool squatting = false;
-    int updates = 0;  // per-frame updates
+    int updates = 0;      // per-frame updates
+    int deathSounds = 0;  // the death sounds asked of the display
     engine::Vector3 velocity;
     engine::Vector3 head;
     std::optional<PivotalPoints> points;

@@ -190,11 +190,14 @@ TEST(BattleOutcomeTest, EachPacketReadsTheWinningCampForTheOwnCamp) {
     EXPECT_EQ(result.SerializeAsString(), std::string("\x08\x02\x18\x01", 4));
 }
 
-// The room's end tells the hints the winning camp and logs the outcome; after the result, or a
-// second time, it is out of turn: a line and nothing else.
+// The room's end tells the hints the winning camp, rests every player for the end and logs the
+// outcome; after the result, or a second time, it is out of turn: a line and nothing else.
 TEST_F(BattleEndTest, TheRoomsEndRaisesTheEndTipsOnceBeforeTheResult) {
     RoomOver(2);
     EXPECT_EQ(tips, (std::vector<int>{2}));
+    // Every player rests for the end while the link is up: the local one sends its last frame.
+    EXPECT_EQ(local->endViews, 1);
+    EXPECT_EQ(remote->endViews, 1);
     EXPECT_EQ(capture.CountContaining("Battle: room over, winning camp 2 (lose)"), 1u);
     EXPECT_TRUE(LinkUp()) << "the room's end does not end the battle";
     EXPECT_FALSE(Ended());
@@ -204,6 +207,7 @@ TEST_F(BattleEndTest, TheRoomsEndRaisesTheEndTipsOnceBeforeTheResult) {
     late.set_winteamid(1);
     Desk().OnRoomOver(late);
     EXPECT_EQ(tips, (std::vector<int>{2}));
+    EXPECT_EQ(local->endViews, 1) << "once";
     EXPECT_EQ(capture.CountContaining("out of turn"), 2u);
 }
 

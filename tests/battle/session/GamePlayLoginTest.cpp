@@ -22,6 +22,7 @@
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "battle/session/ReplayManager.h"
 #include "framework/events/EventManager.h"
 #include "shell/BattleWorld.h"
 #include "tests/battle/NetFixture.h"
@@ -415,6 +416,23 @@ TEST_F(GamePlayLoginTest, AnswersOutOfTurnAreRefusedWithoutEnteringOrJoining) {
     EXPECT_TRUE(session->isEnteredGame());
     EXPECT_EQ(session->playerID(), 3);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A battle link that timed out ends a death replay that plays, so the reconnect's answer is
+// handled rather than held back with the replayed seconds.
+TEST_F(GamePlayLoginTest, ALostLinkEndsAPlayingDeathReplay) {
+    auto replay = std::make_shared<ReplayManager>(ReplayManager::Sources{});
+    net.facade->RegisterProxy(std::make_shared<GamePlayProxy>(GamePlayServices{.replay = replay}));
+    states->loading = false;
+    states->battle = true;
+    Connect();
+    Join();
+    replay->StopRecordDiscard();
+    replay->Play();
+    ASSERT_TRUE(replay->IsPlay());
+    Lose();
+    EXPECT_FALSE(replay->IsPlay());
+    EXPECT_FALSE(replay->IsStart());
 }
 
 TEST_F(GamePlayLoginTest, OnlyTheAnswerToTheOwnLeaveInThisRoomEndsTheBattle) {

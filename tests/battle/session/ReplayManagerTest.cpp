@@ -146,6 +146,26 @@ TEST_F(ReplayManagerTest, TheCatchUpHandlesWhatIsLeftOnce) {
     EXPECT_FALSE(replay().IsStart());
 }
 
+// A death's record that never played (a revive or the result before the look at the death was
+// over) holds only packets handled live already: stopping it lets them go unhandled, the queue's
+// frames still run, and the replay ends as ever.
+TEST_F(ReplayManagerTest, AStopBeforeThePlayLetsTheRecordGoWithoutHandlingItAgain) {
+    Join(3, ECamp::TeamA, true);
+    replay().StopRecordDiscard();
+    At(10.0f);
+    Drop(7);
+    Frame();
+    session.queue()->AddPendingFrame([this](const auto&) { handled.push_back("queued"); },
+                                     ids::SCP_ItemDropDelete, std::make_shared<message::SCP_ItemDropDelete>(),
+                                     0, 500.0f, 3, false);
+    ASSERT_EQ(replay().bufferedCount(), 1u);
+    handled.clear();
+    replay().Stop();
+    EXPECT_EQ(handled, (std::vector<std::string>{"queued"})) << "drop 7 was handled once, live";
+    EXPECT_EQ(replay().bufferedCount(), 0u);
+    EXPECT_FALSE(replay().IsStart());
+}
+
 // At its start the replay re-handles one weapon change per player: the one in force at the
 // replay clock, or, when the next change drops weapon W, the change that added W.
 TEST_F(ReplayManagerTest, TheReplayStartsWithTheWeaponInForceAtItsClock) {

@@ -329,6 +329,7 @@ BattleScript::Options DuelOptions(int scoreToWin, float seconds, bool endless = 
     BattleScript::Options options;
     options.rule.scoreToWin = scoreToWin;
     options.rule.seconds = seconds;
+    options.rule.reviveSeconds = 3;  // a duel's dead are back sooner than the quick battle's
     options.players = 2;
     options.endless = endless;
     return options;
@@ -455,8 +456,14 @@ TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
 
     time = KillTheOther(room, out, time + 3.2f);
     room.Step(time, out);
-    ASSERT_TRUE(room.over());
     EXPECT_EQ(out.Count(room_ids::SCP_RoomOver), 1);
+    // The result follows a second later; the own player's last move frame in between is counted.
+    EXPECT_FALSE(room.over());
+    EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 0);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 0}), time + 0.5f, out);
+    EXPECT_EQ(room.movesAfterEnd(), 1);
+    room.Step(time + 1.1f, out);
+    ASSERT_TRUE(room.over());
     const auto results = out.All<message::SCP_BattleResult>(room_ids::SCP_BattleResult);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].resulttype(), 2);
@@ -571,6 +578,7 @@ TEST(BattleRoomScript, AModesRoomEndsAtTheModesLimitWithTheModesWinner) {
     EXPECT_EQ(out.Count(room_ids::SCP_RoomStatusUpdate), 0) << "the mode's statuses carry the scores";
     modeOver = true;
     room.Step(time + 0.1f, out);
+    room.Step(time + 1.2f, out);
     ASSERT_TRUE(room.over());
     const auto results = out.All<message::SCP_BattleResult>(room_ids::SCP_BattleResult);
     ASSERT_EQ(results.size(), 1u);

@@ -43,8 +43,10 @@ namespace {
 namespace script_ids = ::kestrow::protocol::ids;
 
 // The quick battle on the fight map: TableRoomRule's row 9 (kill mode, three a side, 15 kills or
-// 60 seconds).
-constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 3.0f};
+// 60 seconds), the dead back after 6 s.
+constexpr BattleRoomRule kQuickBattleRule{9, 3, 2, 3, 15, 60.0f, 6.0f};
+// How long the result follows the room's end.
+constexpr float kResultAfterEnd = 1.0f;
 
 // The others' habits: how long they take to aim at a new target, how many shots a burst has and
 // the pause after it, how often they look for a new way, and how well they hit (near and at the
@@ -133,6 +135,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     std::vector<Seat> seats;
     std::vector<Fighter> fighters;
     bool started = false;
+    int movesAfterEnd = 0;
+    // The result waits a moment after the room's end, as the end shows over the battle.
+    std::optional<float> resultAt;
+    message::SCP_BattleResult result;
     float startTime = 0;
     float lastStep = 0;
     float nextMoves = 0;
@@ -698,6 +704,29 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         roster.Left(gone.seat.playerId, gone.seat.name, now, out);
     }
 
+    // Now and then a living bot hops in place and, at other times, reloads: its frames carry the
+    // client's jump and reload action bits while it does.
+    static std::int32_t BotActions(const Fighter& bot, bool alive, float now) {
+        constexpr std::int32_t kJumpBit = 1 << 0;
+        constexpr std::int32_t kReloadBit = 1 << 1;
+        constexpr float kHopEvery = 9.0f;
+        constexpr float kHopSeconds = 0.5f;
+        constexpr float kReloadEvery = 13.0f;
+        constexpr float kReloadSeconds = 2.0f;
+        if (!alive) {
+            return 0;
+        }
+        const float phase = now + 1.7f * static_cast<float>(bot.seat.playerId);
+        std::int32_t mark = 0;
+        if (std::fmod(phase, kHopEvery) < kHopSeconds) {
+            mark |= kJumpBit;
+        }
+        if (std::fmod(phase + 4.0f, kReloadEvery) < kReloadSeconds) {
+            mark |= kReloadBit;
+        }
+        return mark;
+    }
+
     void SendMoves(float now, RoomPacketSink& out) {
         auto& entries = *moves.mutable_moveinfolist();
         for (int i = 0; i < entries.size(); ++i) {
@@ -707,6 +736,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             entry.set_clientservertime(now);
             ScriptVector(*entry.mutable_position(), bot.at);
             entry.set_rotation(bot.yaw);
+            entry.set_actmark(BotActions(bot, Alive(bot), now));
         }
         if (!entries.empty()) {
             out.Send(script_ids::SCP_MoveSync, moves);
@@ -746,7 +776,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         roomOver.set_servertime(now);
         roomOver.set_winteamid(winTeam);
         out.Send(script_ids::SCP_RoomOver, roomOver);
-        message::SCP_BattleResult result;
+        result.Clear();
         result.set_resulttype(2);
         result.set_winteam(winTeam);
         result.set_duration(end->seconds);
@@ -768,7 +798,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                 row->set_deadcount(fighter.deaths);
             }
         }
-        out.Send(script_ids::SCP_BattleResult, result);
+        resultAt = now + kResultAfterEnd;
     }
 
     // --- the own player's reports ---
@@ -955,6 +985,9 @@ bool BattleScript::started() const {
 
 bool BattleScript::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomPacketSink& out) {
     if (!m_impl->started || m_impl->end) {
+        if (m_impl->end && msgType == script_ids::CSP_MoveSync) {
+            ++m_impl->movesAfterEnd;
+        }
         return msgType == script_ids::CSP_MoveSync || msgType == script_ids::CSP_FireSync ||
                msgType == script_ids::CSP_ChangeWeapon || msgType == script_ids::CSP_ReloadWeapon ||
                msgType == script_ids::CSP_RpgFire;
@@ -1002,6 +1035,10 @@ bool BattleScript::ReviveOwnAs(const message::ChangeProfessionInfo& hero, float 
 
 void BattleScript::Step(float now, RoomPacketSink& out) {
     Impl& impl = *m_impl;
+    if (impl.end && impl.resultAt && now >= *impl.resultAt) {
+        impl.resultAt.reset();
+        out.Send(script_ids::SCP_BattleResult, impl.result);
+    }
     if (!impl.started || impl.end) {
         return;
     }
@@ -1064,7 +1101,7 @@ void BattleScript::ListObjects(message::SCP_PlayerJoinLoadEnd& info) const {
 }
 
 bool BattleScript::over() const {
-    return m_impl->end.has_value();
+    return m_impl->end.has_value() && !m_impl->resultAt;
 }
 
 const std::optional<RoomEnd>& BattleScript::end() const {
@@ -1097,6 +1134,10 @@ int BattleScript::hitsAccepted() const {
 
 int BattleScript::hitsRefused() const {
     return m_impl->checks.hitsRefused();
+}
+
+int BattleScript::movesAfterEnd() const {
+    return m_impl->movesAfterEnd;
 }
 
 const RoomHunt& BattleScript::hunt() const {

@@ -168,6 +168,8 @@ public:
     int shots() const;
     int hitsAccepted() const;
     int hitsRefused() const;
+    // The own player's move frames that came after the room's end (its last one of the battle).
+    int movesAfterEnd() const;
     const RoomChecks& checks() const;
     // The own player's knife, cut and back strike as the room served them.
     const RoomHunt& hunt() const;

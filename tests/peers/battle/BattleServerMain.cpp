@@ -19,7 +19,8 @@
 // map (BattleScript.h), "--endless" never ends its room. A fourth line, "listening control
 // 127.0.0.1:<port>", names the link the hall server reads the room and its real end from
 // (RoomLink.h); the tally then ends with "<f> shots, <a> hits accepted, <r> hits refused, <m> moves
-// refused, <s> shots refused, <n> not from the head, fired <low>-<high> m over the feet and up to <a> m
+// refused, <s> shots refused, <n> not from the head, <e> moves after the end (move frames the own
+// player sent once the room had ended), fired <low>-<high> m over the feet and up to <a> m
 // aside", and a last line of its packets by message id, "ids in <id>x<count> ...; out ..."; that
 // line is printed at each room's end too ("at the room's end, ids in ..."). "--room-minimal" has
 // the battle script's room send the least a client must cope with (BattleTestServer::SetMinimalRoom).

@@ -2313,8 +2313,8 @@ std::string MuzzleTally(const BattleScript* room) {
         return {};
     }
     const RoomChecks& checks = room->checks();
-    std::string line = fmt::format(", {} shots refused, {} not from the head", checks.shotsRefused(),
-                                   checks.muzzlesRefused());
+    std::string line = fmt::format(", {} shots refused, {} not from the head, {} moves after the end",
+                                   checks.shotsRefused(), checks.muzzlesRefused(), room->movesAfterEnd());
     if (const auto muzzles = checks.muzzles()) {
         line += fmt::format(", fired {:.2f}-{:.2f} m over the feet and up to {:.2f} m aside", muzzles->low,
                             muzzles->high, muzzles->aside);

@@ -18,7 +18,7 @@
 // The fight script (`SetScript(Script::Fight)`) arms both players with the rifle and stands the
 // remote player 10 m before the own spawn, facing it: each shot report (3) is played back (8),
 // each hit on a living player lowers its life (108), and a living remote player fires back at once;
-// a player at 0 dies (71, with 705, 510, 36 for the own kills and 54) and revives 3 s later (15).
+// a player at 0 dies (71, with 705, 510, 36 for the own kills and 54) and revives 6 s later (15).
 // Once each has died and come back the room ends (128) and the result follows (28, type 2, the
 // own camp winning).
 //
@@ -123,7 +123,8 @@ public:
     static constexpr std::int32_t kFightLife = 100000;
     static constexpr std::int32_t kOwnHitDamage = 34000;
     static constexpr std::int32_t kRemoteHitDamage = 25000;
-    static constexpr float kReviveSeconds = 3.0f;
+    // Longer than the client's three-second look at its own death, so its death replay shows.
+    static constexpr float kReviveSeconds = 6.0f;
     // The skills: the own player's slots, the refused one, the buffs the server hands out, and how
     // long the room runs at least once the skills were used.
     static constexpr std::int32_t kSkillsSidearm = 201;
@@ -253,7 +254,8 @@ public:
     // exit requests, <u> slot uses, <l> lock reports, <c> skill cancels, <s> summoned created, <e>
     // ended, <v> summoned sightings, <d> deaths, <r> revive requests, <p> hero changes, <s> revive
     // stops, moved <d> m, <k> mode states, <f> shots, <a> hits accepted, <r> hits refused, <m> moves
-    // refused", and under the battle script ", <s> shots refused, <n> not from the head" with, once a
+    // refused", and under the battle script ", <s> shots refused, <n> not from the head, <e> moves after
+    // the end" with, once a
     // shot came, ", fired <low>-<high> m over the feet and up to <a> m aside".
     std::string Tally() const;
     // Every packet in and out by message id (IdTally::Format).
