@@ -9,10 +9,14 @@ function(kestrow_code_layout target)
     return()
   endif()
   set(order ${CMAKE_BINARY_DIR}/kestrow-code-order.txt)
-  execute_process(COMMAND gzip -dc ${KESTROW_CODE_ORDER} OUTPUT_FILE ${order} RESULT_VARIABLE unpacked)
+  # The link depends on the unpacked list: it is replaced only when it changed, so that a configure
+  # run again (tools/run.sh after the test command) does not relink the client.
+  execute_process(COMMAND gzip -dc ${KESTROW_CODE_ORDER} OUTPUT_FILE ${order}.new RESULT_VARIABLE unpacked)
   if(NOT unpacked EQUAL 0)
     message(FATAL_ERROR "cannot unpack ${KESTROW_CODE_ORDER}")
   endif()
+  file(COPY_FILE ${order}.new ${order} ONLY_IF_DIFFERENT)
+  file(REMOVE ${order}.new)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTROW_CODE_ORDER})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
   target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--symbol-ordering-file=${order}

@@ -385,13 +385,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   endforeach()
 endfunction()
 
-# kestrow_add_benchmark(NAME SOURCES ... [DEPS ...] [STATE])
+# kestrow_add_benchmark(NAME SOURCES ... [DEPS ...] [STATE] [STEADY BENCHMARK...])
 #   A Google Benchmark executable; the target `benchmarks` builds them all. STATE: its benchmarks
 #   first bring something to the state they measure (a client in the hall, a connection), and a
 #   state not reached is a failure: the test NAME_reaches_its_state runs each of them briefly and
-#   fails on any that could not (tools/bench-state.sh; the release tree's tests run it).
+#   fails on any that could not (tools/bench-state.sh; the release tree's tests run it). STEADY:
+#   those of its benchmarks that measure a steady path, whose allocation counters must read 0: the
+#   test NAME_steady_allocates_nothing runs them briefly (tools/bench-steady.py) and only reports
+#   those in KESTROW_BENCH_ALLOCATING (bench/CMakeLists.txt).
 function(kestrow_add_benchmark name)
-  cmake_parse_arguments(ARG "STATE" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATE" "" "SOURCES;DEPS;STEADY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   add_dependencies(benchmarks ${name})
@@ -399,6 +402,14 @@ function(kestrow_add_benchmark name)
     add_test(NAME ${name}_reaches_its_state
       COMMAND sh ${PROJECT_SOURCE_DIR}/tools/bench-state.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name}_reaches_its_state PROPERTIES LABELS benchmark)
+  endif()
+  if(ARG_STEADY)
+    list(JOIN ARG_STEADY "," steady)
+    list(JOIN KESTROW_BENCH_ALLOCATING "," allocating)
+    add_test(NAME ${name}_steady_allocates_nothing
+      COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/bench-steady.py $<TARGET_FILE:${name}>
+              --steady ${steady} --allocating=${allocating})
+    set_tests_properties(${name}_steady_allocates_nothing PROPERTIES LABELS benchmark)
   endif()
 endfunction()
 

@@ -57,7 +57,8 @@ bool PrintscreenHelper::Printscreen(const std::filesystem::path& path, int width
 }
 
 std::string VictoryShowTool::VectorText(const engine::Vector3& v) {
-    return "(" + VictoryShowNumber(v.x) + ", " + VictoryShowNumber(v.y) + ", " + VictoryShowNumber(v.z) + ")";
+    return fmt::format("({}, {}, {})", VictoryShowNumber(v.x), VictoryShowNumber(v.y),
+                       VictoryShowNumber(v.z));
 }
 
 std::vector<std::string> VictoryShowTool::DataOutPut() const {
@@ -72,7 +73,10 @@ std::vector<std::string> VictoryShowTool::DataOutPut() const {
         bool first = true;
         for (const auto& player : dsPlayers) {
             if (const engine::GameObject* object = player.Get()) {
-                text += (first ? "" : ",") + VectorText(read(object->transform()));
+                if (!first) {
+                    text += ',';
+                }
+                text += VectorText(read(object->transform()));
                 first = false;
             }
         }

@@ -14,6 +14,7 @@
 #include "engine/ui/DebugGui.h"
 #endif
 #include "framework/registry/Context.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::app {
 

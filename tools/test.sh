@@ -8,8 +8,9 @@
 # then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
 # and the release build without developer tools (the client, the loopback servers and the
 # benchmarks, g++) start beside them; the release build finishes last and checks that its client
-# holds no developer tool. A failing phase does not stop the run: the phases that do not need it
-# still run, and the run fails at the end naming every phase that failed. The sanitizer phases
+# holds no developer tool and that the steady paths its benchmarks name allocate nothing. A failing
+# phase does not stop the run: the phases that do not need it still run, and the run fails at the
+# end naming every phase that failed. The sanitizer phases
 # run each test executable whole in one process, the longest as shards (the `*-suites` test
 # presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
 # time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
@@ -77,6 +78,7 @@ checks() {
   tools/model-content.py --check
   tests/tools/test_model_content.py
   tests/tools/test_check_alone.py
+  tests/tools/test_bench_steady.py
   tests/tools/test_run_coverage_report.py
   tools/format.sh --check
 }
@@ -177,11 +179,12 @@ trap stop_beside EXIT
 # and the client it made is checked for developer tools: its usage names no --key, and its binary
 # holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt); the
 # benchmarks that bring a client or a connection to a state run briefly, and one that does not
-# reach its state fails (tools/bench-state.sh).
+# reach its state fails (tools/bench-state.sh); so do the steady paths the benchmarks name, and one
+# that allocates fails (tools/bench-steady.py). Side by side: only their counters are read.
 release() {
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
-  ctest --preset release --no-tests=error
+  ctest --preset release --no-tests=error -j "$jobs"
 }
 
 phase "dependencies" tools/install-deps.sh

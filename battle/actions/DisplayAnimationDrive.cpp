@@ -11,6 +11,7 @@
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
+#include "framework/registry/GameFacade.h"
 #include "presentation/audio/AudioManager.h"
 
 namespace kestrow::battle {

@@ -1,6 +1,7 @@
 #include "battle/combat/SC_FireSummoned.h"
 
 #include "app/events/Payloads.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 

@@ -17,6 +17,7 @@
 #include "data/battle/SummonedData.h"
 #include "engine/Camera.h"
 #include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "net/clock/GameTimer.h"
 

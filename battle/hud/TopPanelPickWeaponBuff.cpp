@@ -4,10 +4,12 @@
 
 #include "battle/player/HudButtons.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "config/constants/CommonConfig.h"
 #include "data/battle/PlayerData.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/Context.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 

@@ -6,6 +6,7 @@
 #include "config/constants/UIConfigExt.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 

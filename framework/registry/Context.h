@@ -21,7 +21,9 @@ class TaskManager;
 // and view it registers, before their OnInit; an object that is not registered holds an empty
 // one. It never goes to a process-wide slot, so two clients in one process stay apart.
 //
-// The typed members are defined at the end of framework/registry/GameFacade.h.
+// The typed members are defined at the end of framework/registry/GameFacade.h; declared inline, so
+// that a file using one without that header fails to compile ("not defined") rather than to link
+// once it is built alone.
 class Context {
 public:
     Context() noexcept = default;
@@ -36,28 +38,28 @@ public:
     }
 
     // Throws InvalidOperationError "The object is not registered" when empty.
-    GameFacade& registry() const;
+    inline GameFacade& registry() const;
     // The registry, or nullptr when empty.
     GameFacade* registryOrNull() const noexcept { return valid() ? m_registry : nullptr; }
 
     // Each nullptr when empty or once the registry has dropped it.
-    EventManager* events() const;
-    TaskManager* tasks() const;
-    engine::Engine* engine() const;
+    inline EventManager* events() const;
+    inline TaskManager* tasks() const;
+    inline engine::Engine* engine() const;
 
     // The proxy registered under T, the manager T (Manager<T>), the service T (Singleton<T>) or
     // the live component T (SingletonBehaviour<T>), whichever T is; nullptr when there is none.
     template <class T>
-    T* get() const;
+    inline T* get() const;
     template <class T>
-    T* proxy() const;
+    inline T* proxy() const;
     // For holders that keep it: reads empty once the registry has dropped it.
     template <class T>
-    std::weak_ptr<T> proxyHandle() const;
+    inline std::weak_ptr<T> proxyHandle() const;
     template <class T>
-    std::weak_ptr<T> managerHandle() const;
+    inline std::weak_ptr<T> managerHandle() const;
     template <class T>
-    std::shared_ptr<T> sharedManager() const;
+    inline std::shared_ptr<T> sharedManager() const;
 
 private:
     GameFacade* m_registry = nullptr;

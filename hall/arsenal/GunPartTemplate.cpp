@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "data/arsenal/ArsenalServices.h"
 #include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
@@ -34,7 +36,7 @@ void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected
         image->SetSprite(part->icon(), true);
     }
     engine::ui::SetText(level, arsenal::LevelText(part->level()));
-    engine::ui::SetText(count, "x" + std::to_string(part->amount()));
+    engine::ui::SetText(count, fmt::format("x{}", part->amount()));
 }
 
 void GunPartTemplate::SetFragmentData(const data::GunPartFragmentData* fragment, bool isSelected,
@@ -59,7 +61,7 @@ void GunPartTemplate::SetFragmentData(const data::GunPartFragmentData* fragment,
         image->SetSprite(fragment->isComposed() && row ? row->icon : fragment->icon(), true);
     }
     engine::ui::SetText(level, arsenal::LevelText(fragment->level()));
-    engine::ui::SetText(count, "x" + std::to_string(fragment->UnequipedComposedPartCount()));
+    engine::ui::SetText(count, fmt::format("x{}", fragment->UnequipedComposedPartCount()));
 }
 
 void GunPartTemplate::OnClick() {

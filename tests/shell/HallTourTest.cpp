@@ -39,6 +39,7 @@
 #include "engine/Transform.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
@@ -287,6 +288,12 @@ protected:
             if (!Present(path)) {
                 loopback.Within(5.0, [&] { return Present(path); });
             }
+            // A control still moving in (a box growing from nothing as it opens, as an answer just
+            // come opens it) is pressed once it stands: a touch aimed at it on the way lands beside
+            // it by the frame the touch is taken. Its tweens run on the client's clock.
+            if (Moving(path) && !loopback.Within(2.0, [&] { return !Moving(path); })) {
+                return std::string(path) + " kept moving";
+            }
             const app::Client::CurrentScope current(loopback.client());
             engine::GameObject* target = Find(path);
             if (target == nullptr) {
@@ -344,6 +351,19 @@ protected:
         return {};
     }
 
+    // A tween moves, scales or turns what the path names or a parent of it.
+    bool Moving(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        const engine::GameObject* object = Find(path);
+        for (const engine::Transform* t = object != nullptr ? &object->transform() : nullptr; t != nullptr;
+             t = t->parent()) {
+            if (engine::tween::IsTweening(*t)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The path names an active object that shows something: a text filled with more than a raw
     // key, or a list with a row.
     std::string Showing(std::string_view path) {
@@ -383,10 +403,8 @@ protected:
     // The presses of the stop, what it opens and shows, and the presses that leave it.
     void Visit(const TourStop& stop) {
         if (Reach(stop)) {
-            // What the server sends back for the last press shows a few frames later.
-            for (int i = 0; i < 150 && !Showing(stop.shows).empty(); ++i) {
-                loopback.Frame();
-            }
+            // What the server sends back for the last press shows once its answer is in.
+            loopback.Within(5.0, [&] { return Showing(stop.shows).empty(); });
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
             if (stop.beneath != nullptr) {

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Runs the steady paths a benchmark executable names, briefly, and fails when one allocates.
+
+A steady path is a benchmark measuring what the client repeats once warm (a frame, a decode, a
+refresh); its own counters say how many heap allocations an iteration made (every counter whose
+name starts with "allocs"), and each must read 0. The benchmarks listed as still allocating
+(`--allocating`, the build's KESTROW_BENCH_ALLOCATING) are reported and do not fail yet; one that
+reads 0 is reported too, to be taken off that list. A name that matches no benchmark fails, so the
+declaration does not outlive the benchmark.
+
+Usage: bench-steady.py EXECUTABLE --steady NAME[,NAME...] [--allocating NAME[,NAME...]]
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def names(text):
+    return [name for name in text.split(",") if name]
+
+
+def check(results, steady, allocating):
+    """The failures and the notes for the steady benchmarks in `results` (Google Benchmark's JSON)."""
+    failures = []
+    notes = []
+    for name in steady:
+        # "BM_Frame" or one of its argument runs, "BM_Frame/16".
+        runs = [
+            run for run in results.get("benchmarks", [])
+            if run.get("run_type", "iteration") == "iteration" and run["name"].split("/")[0] == name
+        ]
+        if not runs:
+            failures.append(f"{name}: no such benchmark ran")
+            continue
+        counted = False
+        for run in runs:
+            if run.get("error_occurred"):
+                failures.append(f"{run['name']}: {run.get('error_message', 'an error occurred')}")
+                continue
+            counters = {key: value for key, value in run.items() if key.startswith("allocs")}
+            counted = counted or bool(counters)
+            allocating_now = {key: value for key, value in counters.items() if value > 0}
+            if not allocating_now:
+                if name in allocating:
+                    notes.append(f"{run['name']}: allocates nothing now; take it off KESTROW_BENCH_ALLOCATING")
+                continue
+            seen = ", ".join(f"{value:g} {key}" for key, value in sorted(allocating_now.items()))
+            if name in allocating:
+                notes.append(f"{run['name']}: {seen} (still allocating, listed in KESTROW_BENCH_ALLOCATING)")
+            else:
+                failures.append(f"{run['name']}: {seen} on a steady path")
+        if runs and not counted:
+            failures.append(f"{name}: reports no allocation counter")
+    return failures, notes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("executable")
+    parser.add_argument("--steady", type=names, required=True)
+    parser.add_argument("--allocating", type=names, default=[])
+    args = parser.parse_args()
+
+    pattern = "^(" + "|".join(re.escape(name) for name in args.steady) + ")(/|$)"
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "results.json")
+        run = subprocess.run(
+            [args.executable, "--benchmark_min_time=0.01", f"--benchmark_filter={pattern}",
+             f"--benchmark_out={out}", "--benchmark_out_format=json"],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
+        print(run.stdout, end="")
+        bench = os.path.basename(args.executable)
+        if run.returncode != 0:
+            print(f"{bench} ended with {run.returncode}")
+            return 1
+        with open(out, encoding="utf-8") as results:
+            failures, notes = check(json.load(results), args.steady, args.allocating)
+    for note in notes:
+        print(f"{bench}: {note}")
+    for failure in failures:
+        print(f"{bench}: {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
