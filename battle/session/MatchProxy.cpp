@@ -325,6 +325,12 @@ void MatchProxy::OnMatchReply(const message::CGBattleStartPush& msg) {
 
 void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply& msg) {
     KESTROW_PATCHABLE(MatchProxy, OnCancelMatchReply, msg);
+    if (m_joinGivenUp) {
+        // The given-up match's cancel is answered: a battle start after it is a new match's.
+        m_joinGivenUp = false;
+        m_cancelAsked = false;
+        return;
+    }
     // Only the reply of a cancel we asked, and only before the match was made: a late or repeated
     // reply must not take the player out of a battle.
     const data::IMatchPlayerState* state = app::FindFace<data::IMatchPlayerState>();
@@ -416,6 +422,8 @@ void MatchProxy::SendLoginBattleEvent() {
 
 void MatchProxy::UpdateData(const message::BattleStartInfoPush* info) {
     KESTROW_PATCHABLE(MatchProxy, UpdateData, info);
+    // The hall's snapshot says what is pending now; a match given up before it is over.
+    m_joinGivenUp = false;
     m_matchData.ClearBattleServerInfo();
     if (info == nullptr) {
         return;

@@ -24,6 +24,16 @@ def remove_table_row(path, key):
         json.dump(table, f, ensure_ascii=False)
 
 
+def drop_row_field(path, key, field):
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    for row in table["rows"]:
+        if isinstance(row, dict) and row.get("id") == key:
+            row.pop(field, None)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(table, f, ensure_ascii=False)
+
+
 def remove_sprite(path, name):
     with open(path, encoding="utf-8") as f:
         index = json.load(f)
@@ -121,7 +131,9 @@ PLANTED = [
      "check-content: sound 14003: no row in tables/TableAudio.json "
      "(named by battle/hud/GameplayHintModule.cpp (kMultiKillAudioBase to kMultiKillAudioMax))"),
     ("a sound the code names",
-     lambda c: remove_table_row(os.path.join(c, "tables", "TableAudio.json"), 9),
+     # the skill whose cast sound it is names it too; the code's name is the one left
+     lambda c: (remove_table_row(os.path.join(c, "tables", "TableAudio.json"), 9),
+                drop_row_field(os.path.join(c, "tables", "TableSkill.json"), 7315, "sound")),
      "check-content: sound 9: no row in tables/TableAudio.json "
      "(named by battle/actions/DisplayAnimationDrive.h (kSkillCastSound))"),
     ("a hero model's low-quality variant",
