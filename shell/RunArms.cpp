@@ -91,16 +91,10 @@ bool RunArms::Press(engine::GameObject& driver, std::string_view path, engine::V
     if (!CheckPressTarget(path).refusal.empty()) {
         return false;
     }
-    if (RunPresses* last = m_press.Get()) {
-        last->SetEnabled(false);
-        engine::Object::Destroy(last);
-    }
-    auto& press = driver.AddComponent<RunPresses>();
-    press.SetLetGo(true);
+    auto& press = ReplaceDriverPress(driver, m_press);
     // A tap is a drag that does not move: down and up through the control's own listener.
     press.SetDrags({TimedDrag{TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()},
                               move, move == engine::Vector2{} ? kTapSeconds : kSwitchDragSeconds}});
-    m_press = engine::Handle<RunPresses>(&press);
     return true;
 }
 

@@ -29,14 +29,8 @@ bool RunSight::Tap(engine::GameObject& driver, std::string_view path) {
     if (!CheckPressTarget(path).refusal.empty()) {
         return false;
     }
-    if (RunPresses* last = m_press.Get()) {
-        last->SetEnabled(false);
-        engine::Object::Destroy(last);
-    }
-    auto& press = driver.AddComponent<RunPresses>();
-    press.SetLetGo(true);
+    auto& press = ReplaceDriverPress(driver, m_press);
     press.SetPresses({TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
-    m_press = engine::Handle<RunPresses>(&press);
     m_wait = kRetryFrames;
     return true;
 }

@@ -533,4 +533,15 @@ void RunPresses::Update() {
     }
 }
 
+RunPresses& ReplaceDriverPress(engine::GameObject& driver, engine::Handle<RunPresses>& held) {
+    if (RunPresses* last = held.Get()) {
+        last->SetEnabled(false);
+        engine::Object::Destroy(last);
+    }
+    auto& press = driver.AddComponent<RunPresses>();
+    press.SetLetGo(true);
+    held = engine::Handle<RunPresses>(&press);
+    return press;
+}
+
 }  // namespace kestrow::app

@@ -160,4 +160,8 @@ private:
     int m_firstFinger = 1;
 };
 
+// A driver's one press at a time: the press still going (held in `held`) is dropped and a fresh
+// one, letting go of its fingers when done, put on `driver` and held there.
+RunPresses& ReplaceDriverPress(engine::GameObject& driver, engine::Handle<RunPresses>& held);
+
 }  // namespace kestrow::app

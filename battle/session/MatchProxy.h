@@ -137,6 +137,12 @@ public:
         KESTROW_PATCHABLE(MatchProxy, awaitsBattleStart);
         return m_awaitingStart;
     }
+    // An unanswered match request was given up and the cancel sent is not answered yet: a battle
+    // start now is that match's, made too late, and is ignored.
+    bool matchGivenUp() const {
+        KESTROW_PATCHABLE(MatchProxy, matchGivenUp);
+        return m_joinGivenUp;
+    }
 
 private:
     struct TaskState;

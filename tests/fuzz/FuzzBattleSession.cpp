@@ -186,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t arg = record.arg;
         const bool wasInBattle = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE;
         const int returnsBefore = road.states->returns;
+        const bool givenUp = road.Match().matchGivenUp();
         const auto& packets = FuzzRoadPackets();
         if (kind < packets.size()) {
             kestrow::net::NetworkMessage msg;
@@ -197,8 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto& push = *msg.As<message::BattleStartInfoPush>();
                 const bool kept = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE &&
                                   road.Match().matchData().hasServerInfo();
-                if (kept != FuzzRoadConnectable(push) ||
-                    (!kept && road.states->returns != returnsBefore + 1)) {
+                if (givenUp) {
+                    // The late start of a match the player was told had failed leads nowhere.
+                    if (road.states->returns != returnsBefore) {
+                        std::abort();
+                    }
+                } else if (kept != FuzzRoadConnectable(push) ||
+                           (!kept && road.states->returns != returnsBefore + 1)) {
                     std::abort();
                 }
             } else if (msg.msgType == ids::PlayerCancelBattleMatchReply && wasInBattle &&

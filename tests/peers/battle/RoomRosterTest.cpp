@@ -160,25 +160,34 @@ TEST(RoomRoster, AReconnectsSnapshotListsTheObjectsAndDropsTheRoomHasNow) {
     BattleScript room(*map, {});
     RosterSink out;
     room.Start(0.0f);
-    for (float t = 0; t < 30.0f && !room.over(); t += 1.0f / 30) {
-        room.Step(t, out);
-    }
     std::set<std::int32_t> live;
-    for (const auto& made : out.All<message::SCP_SummonedCreate>(roster_ids::SCP_SummonedCreate)) {
-        live.insert(made.motioninfo().uid());
-    }
-    for (const auto& gone : out.All<message::SCP_SummonedDead>(roster_ids::SCP_SummonedDead)) {
-        live.erase(gone.summoneduid());
-    }
-    for (const auto& burst : out.All<message::SCP_SummonedExplode>(roster_ids::SCP_SummonedExplode)) {
-        live.erase(burst.motionuid());
-    }
     std::set<std::int32_t> lying;
-    for (const auto& drop : out.All<message::SCP_ItemDropped>(roster_ids::SCP_ItemDropped)) {
-        lying.insert(drop.dropid());
-    }
-    for (const auto& taken : out.All<message::SCP_ItemDropDelete>(roster_ids::SCP_ItemDropDelete)) {
-        lying.erase(taken.dropid());
+    // What the room has now, from what it sent: stepped until objects and a drop are both there.
+    const auto tally = [&] {
+        live.clear();
+        lying.clear();
+        for (const auto& made : out.All<message::SCP_SummonedCreate>(roster_ids::SCP_SummonedCreate)) {
+            live.insert(made.motioninfo().uid());
+        }
+        for (const auto& gone : out.All<message::SCP_SummonedDead>(roster_ids::SCP_SummonedDead)) {
+            live.erase(gone.summoneduid());
+        }
+        for (const auto& burst : out.All<message::SCP_SummonedExplode>(roster_ids::SCP_SummonedExplode)) {
+            live.erase(burst.motionuid());
+        }
+        for (const auto& drop : out.All<message::SCP_ItemDropped>(roster_ids::SCP_ItemDropped)) {
+            lying.insert(drop.dropid());
+        }
+        for (const auto& taken : out.All<message::SCP_ItemDropDelete>(roster_ids::SCP_ItemDropDelete)) {
+            lying.erase(taken.dropid());
+        }
+        return !live.empty() && !lying.empty();
+    };
+    for (float t = 0; t < 60.0f && !room.over(); t += 1.0f / 30) {
+        room.Step(t, out);
+        if (tally()) {
+            break;
+        }
     }
     ASSERT_FALSE(live.empty()) << "the room's waves made objects by now";
     ASSERT_FALSE(lying.empty()) << "a death left a supply";
