@@ -157,6 +157,13 @@ void PlayerData::DelGunData(int gunID) {
                            [gunID](const auto& g) { return g && g->weaponID() == gunID; });
     if (it != m_gunDatas.end()) {
         m_gunDatas.erase(it);
+        // The weapon models hold the carried guns' data: they look theirs up again before it is
+        // read once more.
+        if (m_isMain) {
+            if (auto* facade = context().registryOrNull()) {
+                facade->SendEvent(kResetGunDataEvent);
+            }
+        }
     }
     if (lastUsedGunID == gunID) {
         lastUsedGunID = currentUseGunID;

@@ -84,7 +84,7 @@ public:
     static constexpr std::int32_t kDetonateSkill = 7311;
     static constexpr std::int32_t kInstrumentSkill = 7316;
     static constexpr std::int32_t kItemSkills[] = {
-        7306, kInstrumentSkill, 7320, kChargeSkill, kDetonateSkill, 7308, 7309, 7307};
+        7306, 7320, kInstrumentSkill, kChargeSkill, kDetonateSkill, 7308, 7309, 7307};
     static constexpr std::int32_t kItemsCarried = 9;
     static std::int32_t NextItemSkill(std::int32_t skill);
     // The slot as the room lists it: `skill` in slot `slotId` (the hook's or the item's), ready.

@@ -368,7 +368,7 @@ TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
     for (std::size_t i = 0; i < std::size(RoomSummons::kItemSkills); ++i) {
         turn.push_back(RoomSummons::NextItemSkill(turn.back()));
     }
-    EXPECT_EQ(turn, (std::vector<std::int32_t>{7306, 7316, 7320, 7310, 7311, 7308, 7309, 7307, 7306}));
+    EXPECT_EQ(turn, (std::vector<std::int32_t>{7306, 7320, 7316, 7310, 7311, 7308, 7309, 7307, 7306}));
     EXPECT_EQ(RoomSummons::NextItemSkill(RoomSummons::kChargeSkill), RoomSummons::kDetonateSkill);
     EXPECT_EQ(RoomSummons::NextItemSkill(1), RoomSummons::kItemSkills[0])
         << "an unknown skill starts the turn";
