@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::app {
 

@@ -18,6 +18,7 @@
 #include "framework/base/Callback.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/events/IEventObserver.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
