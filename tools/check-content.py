@@ -468,6 +468,8 @@ def unlock_level_problems(content):
 FIELD_CHAIN = re.compile(r"\bAdd<\s*([\w:]+)\s*>\(\s*\"(\w+)\"\s*\)((?:\s*\.(?:Field|Reference|template Property|Property)(?:<[^>]*>)?\(\s*\"\w+\"\s*,\s*&?[\w:]*[^;]*?\))*)", re.S)
 FIELD_NAME = re.compile(r"\.(?:Field|Reference)\(\s*\"(\w+)\"\s*,\s*&([\w:]+)::(\w+)")
 HANDLE_MEMBER = r"(?:engine::)?Handle<[^;]*?>\s+{0}\s*(?:;|\{{)"
+# A look-ahead, so that "template <class T> class X {" yields X as well as T.
+CLASS_HEAD = re.compile(r"(?=\b(?:class|struct) (\w+)\b[^;{]*\{)")
 BUTTON_TYPES = {"GameButton", "ImageButton"}
 # Screens whose templates still lack these (view fields and click handlers), each to go from the
 # list as its screen gets it; the check refuses any other.
@@ -489,7 +491,13 @@ UI_HANDLER = re.compile(r"RegisterUIHandler\(\s*\"(\w+)\"|\{\s*\"(On\w+)\"\s*,\s
 def view_reference_fields():
     """The reference fields (engine handles) each view type registers for templates, by type name."""
     files = dict(code_files())
-    headers = {rel: COMMENT.sub("", text) for rel, text in files.items() if rel.endswith(".h")}
+    # The headers that define each class, found once: searching every header per field took seconds.
+    defining = {}
+    for rel, text in files.items():
+        if rel.endswith(".h"):
+            header = COMMENT.sub("", text)
+            for name in set(CLASS_HEAD.findall(header)):
+                defining.setdefault(name, []).append(header)
     fields = {}
     for rel, text in files.items():
         for match in FIELD_CHAIN.finditer(COMMENT.sub("", text)):
@@ -497,12 +505,9 @@ def view_reference_fields():
             if not type_name.endswith("View"):
                 continue
             for field, owner, member in FIELD_NAME.findall(match.group(3)):
-                cls = owner.split("::")[-1]
                 pattern = re.compile(HANDLE_MEMBER.format(re.escape(member)))
-                for header in headers.values():
-                    if re.search(r"\b(?:class|struct) " + re.escape(cls) + r"\b[^;{]*\{", header) and pattern.search(header):
-                        fields.setdefault(type_name, []).append(field)
-                        break
+                if any(pattern.search(header) for header in defining.get(owner.split("::")[-1], [])):
+                    fields.setdefault(type_name, []).append(field)
     return fields
 
 
