@@ -330,6 +330,18 @@ bool HasVertexColours(const Graphic& g) {
                        [&](const UIVertex& v) { return !(v.color == own); });
 }
 
+// Twice the signed area of (a, b, point): positive when the point lies left of a towards b. The
+// same edge walked the other way gives exactly the negated value.
+float EdgeAt(Vector2 a, Vector2 b, float px, float py) {
+    return (a.x - px) * (b.y - py) - (b.x - px) * (a.y - py);
+}
+
+// Which of two triangles sharing an edge draws the pixel centres on it: the one walking it
+// downwards (or rightwards when level), so a shared edge is drawn once.
+bool OwnsEdge(Vector2 a, Vector2 b) {
+    return a.y > b.y || (a.y == b.y && b.x > a.x);
+}
+
 // The mesh's triangles, each pixel centre coloured by the vertex colours blended across its
 // triangle, times the texel under its texture coordinate when there is a picture, times `tint`.
 void DrawTriangles(Picture& picture, const Graphic& g, const Camera* camera, const Box& clip,
@@ -355,9 +367,14 @@ void DrawTriangles(Picture& picture, const Graphic& g, const Camera* camera, con
                 p[k] = screen(*v[k]);
             }
         }
-        const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
         if (!valid || std::fabs(area) < 1e-6f) {
             continue;
+        }
+        if (area < 0.0f) {  // every triangle counter-clockwise, so edge tests share one sign
+            std::swap(v[1], v[2]);
+            std::swap(p[1], p[2]);
+            area = -area;
         }
         const Box b =
             bounds.Intersect({std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
@@ -370,13 +387,16 @@ void DrawTriangles(Picture& picture, const Graphic& g, const Camera* camera, con
             for (int x = static_cast<int>(std::floor(b.x0)); x < static_cast<int>(std::ceil(b.x1)); ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float py = static_cast<float>(y) + 0.5f;
-                // Barycentric weights of the pixel centre, whichever way the triangle winds.
-                const float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) / area;
-                const float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) / area;
-                const float w2 = 1.0f - w0 - w1;
-                if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) {
+                const float e0 = EdgeAt(p[1], p[2], px, py);
+                const float e1 = EdgeAt(p[2], p[0], px, py);
+                const float e2 = EdgeAt(p[0], p[1], px, py);
+                if (e0 < 0.0f || e1 < 0.0f || e2 < 0.0f || (e0 == 0.0f && !OwnsEdge(p[1], p[2])) ||
+                    (e1 == 0.0f && !OwnsEdge(p[2], p[0])) || (e2 == 0.0f && !OwnsEdge(p[0], p[1]))) {
                     continue;
                 }
+                const float w0 = e0 / area;
+                const float w1 = e1 / area;
+                const float w2 = e2 / area;
                 Color colour = c[0] * w0 + c[1] * w1 + c[2] * w2;
                 if (pixels != nullptr && pixels->width() > 0 && pixels->height() > 0) {
                     const Vector2 uv = v[0]->uv0 * w0 + v[1]->uv0 * w1 + v[2]->uv0 * w2;

@@ -379,6 +379,9 @@ TEST_F(SnapshotTest, VertexColoursBlendAcrossTheTrianglesTheMeshKeeps) {
     EXPECT_LT(high.r, 40);
     EXPECT_NEAR(middle.r, middle.b, 4) << "halfway up, half of each";
     EXPECT_LT(middle.r, 128) << "the tint's half alpha over the backdrop";
+    const Color32 beside = d.At(961, 540);
+    EXPECT_NEAR(middle.r, beside.r, 3) << "the quad's diagonal, which both triangles share, is drawn once";
+    EXPECT_NEAR(middle.b, beside.b, 3);
     // The kept triangle runs from the lower left through the upper left to the upper right.
     EXPECT_GE(d.At(380, 620).g, 254);
     EXPECT_EQ(d.At(540, 460), Color32(40, 40, 40, 255)) << "the cut half shows the screen";
