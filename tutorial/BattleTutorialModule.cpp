@@ -22,6 +22,7 @@
 #include "framework/text/Format.h"
 #include "framework/text/FormatInPlace.h"
 #include "tutorial/BattleTutorialProxy.h"
+#include "ui/UIHelper.h"
 #include "ui/effects/EntranceEffects.h"
 
 namespace kestrow::tutorial {
@@ -225,11 +226,9 @@ void BattleTutorialView::FadeZoneGroup(bool in) {
     }
     if (in) {
         group->SetActive(true);
-    }
-    if (auto* fade = group->GetComponent<ui::UIFade>()) {
-        fade->BeginFade(kZoneFadeTime, in ? 0.0f : 1.0f, in ? 1.0f : 0.0f);
-    } else if (!in) {
-        group->SetActive(false);
+        ui::UIHelper::FadeShow(*group, kZoneFadeTime);
+    } else {
+        ui::UIHelper::FadeDisapear(*group, kZoneFadeTime);
     }
 }
 

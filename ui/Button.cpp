@@ -770,6 +770,11 @@ void BuyButton::SetContent(app::CurrencyType type) {
     CheckEnough();
 }
 
+void BuyButton::ShowPrice(app::CurrencyType type, std::int64_t price_, Action enough, Action notEnough) {
+    KESTROW_PATCHABLE(BuyButton, ShowPrice, type, price_, enough, notEnough);
+    SetContent(type, price_, std::move(enough), std::move(notEnough), nullptr, false, "", "", "");
+}
+
 void BuyButton::CheckEnough() {
     KESTROW_PATCHABLE(BuyButton, CheckEnough);
     if (engine::ui::Text* text = buyText.Get()) {

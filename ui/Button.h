@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/base/UISound.h"
+#include "app/ui/PriceButton.h"
 #include "app/ui/Purse.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -210,7 +211,7 @@ private:
     engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up;
 };
 
-class BuyButton : public engine::Cloneable<BuyButton> {
+class BuyButton : public engine::Cloneable<BuyButton>, public app::IPriceButton {
 public:
     using Action = std::function<void()>;
 
@@ -230,6 +231,8 @@ public:
                           bool showConfirmDialog, const std::string& itemName,
                           const std::string& itemIconName, const std::string& buyDescription);
     void SetContent(app::CurrencyType type);
+    // A message box's price: no confirmation, nothing for a press that cannot be made.
+    void ShowPrice(app::CurrencyType type, std::int64_t price, Action enough, Action notEnough) override;
     void CheckEnough();
     static bool IsEnough(app::CurrencyType priceType, std::int64_t price);
     // The enough callback; with a confirmation, after the player confirms in a box.

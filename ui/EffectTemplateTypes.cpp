@@ -1,3 +1,4 @@
+#include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "ui/Joystick.h"
@@ -11,6 +12,42 @@
 #include "ui/visuals/ImageFillAmountGradient.h"
 #include "ui/visuals/ShapeEffects.h"
 #include "ui/visuals/TextGlow.h"
+
+namespace kestrow::engine::templates {
+
+// A gradient's stop as {"ratio": r, "color": [r, g, b, a]}.
+template <>
+struct FieldCodec<::kestrow::ui::GradientMultiPoint::RatioColor>
+    : RecordCodec<::kestrow::ui::GradientMultiPoint::RatioColor> {
+    using Stop = ::kestrow::ui::GradientMultiPoint::RatioColor;
+    static const RecordFields<Stop>& Fields() {
+        static const auto fields =
+            RecordFields<Stop>("a gradient stop").Field("ratio", &Stop::ratio).Field("color", &Stop::color);
+        return fields;
+    }
+};
+
+// A UI material the template names: null or {"name": text}. Each read makes the object's own.
+template <>
+struct FieldCodec<engine::ui::MaterialPtr> {
+    static Json Write(const engine::ui::MaterialPtr& v, WriteContext&) {
+        return v == nullptr ? Json(nullptr) : Json{{"name", v->name}};
+    }
+    static void Read(const Json& j, engine::ui::MaterialPtr& v, ReadContext& c) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_object() || j.size() != 1 || !j.contains("name")) {
+            c.Fail("expected null or a material {\"name\": text}");
+        }
+        auto material = std::make_shared<engine::ui::Material>();
+        FieldCodec<std::string>::Read(j.at("name"), material->name, c);
+        v = std::move(material);
+    }
+};
+
+}  // namespace kestrow::engine::templates
 
 namespace kestrow::ui {
 
@@ -84,7 +121,7 @@ void RegisterEntranceAndIndicators(engine::templates::TemplateTypes& types) {
 }
 
 void RegisterMeshEffects(engine::templates::TemplateTypes& types) {
-    types.Add<UIMaterialModifier>("UIMaterialModifier");
+    types.Add<UIMaterialModifier>("UIMaterialModifier").Field("material", &UIMaterialModifier::material);
     types.Add<Gradient>("Gradient")
         .Field("color1", &Gradient::color1)
         .Field("color2", &Gradient::color2)
@@ -100,6 +137,7 @@ void RegisterMeshEffects(engine::templates::TemplateTypes& types) {
         .Field("color1", &GradientMultiPoint::color1)
         .Field("color2", &GradientMultiPoint::color2)
         .Field("gradientDirection", &GradientMultiPoint::gradientDirection)
+        .Field("ratioColors", &GradientMultiPoint::ratioColors)
         .Field("overrideTargetColor", &GradientMultiPoint::overrideTargetColor);
     types.Add<Italic>("Italic").Property("offset", &Italic::offset, &Italic::SetOffset);
     types.Add<TextGlow>("TextGlow")

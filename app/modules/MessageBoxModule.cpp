@@ -13,6 +13,7 @@
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "app/ui/GoodsList.h"
+#include "app/ui/PriceButton.h"
 #include "app/ui/Purse.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
@@ -241,6 +242,12 @@ void MessageBox::SetTextAlignment(TextAnchor alignment) {
 void MessageBox::SetBuyContent(std::int32_t priceType, std::int64_t price) {
     m_priceType = priceType;
     m_price = price;
+    // A buy button that shows its price also answers its press: OK when the player can pay.
+    if (IPriceButton* button = btnBuy ? FindPriceButton(btnBuy->gameObject()) : nullptr) {
+        button->ShowPrice(
+            static_cast<CurrencyType>(priceType), price, [this] { OnOK(); },
+            [this] { OnBuyNotEnough(m_priceType); });
+    }
 }
 
 void MessageBox::SetUp(const event::MessageBox& request, MessageBoxView& owner) {
@@ -390,7 +397,7 @@ void MessageBox::AttachListeners() {
     if (closeEventTrigger) {
         closeEventTrigger->onClick().AddListener([this] { OnClose(); });
     }
-    if (btnBuy) {
+    if (btnBuy && FindPriceButton(btnBuy->gameObject()) == nullptr) {
         btnBuy->onClick().AddListener([this] { OnBuy(); });
     }
 }

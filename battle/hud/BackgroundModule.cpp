@@ -1,7 +1,9 @@
 #include "battle/hud/BackgroundModule.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/ui/UIColors.h"
 #include "app/ui/UIShowQueue.h"
 #include "battle/player/PlayerInternal.h"
 #include "data/battle/GameDataManager.h"
@@ -10,13 +12,9 @@ namespace kestrow::battle {
 
 namespace {
 
+// A driver's alpha as the image shows it: within [0, 1], a value that is not a number as none.
 void BackgroundSetAlpha(engine::ui::RawImage* image, float alpha) {
-    if (image == nullptr) {
-        return;
-    }
-    engine::Color color = image->color();
-    color.a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
-    image->SetColor(color);
+    app::UIColors::SetImageAlpha(image, std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f);
 }
 
 }  // namespace

@@ -321,6 +321,101 @@ void DrawSpritePixels(Picture& picture, const Box& box, const Box& clip, const S
     }
 }
 
+// True when a vertex carries another colour than the graphic's own (a mesh effect painted it):
+// the picture then follows the triangles and their colours rather than the graphic's box.
+bool HasVertexColours(const Graphic& g) {
+    const Color32 own(g.color());
+    const auto& vertices = g.canvasRenderer().mesh().vertices;
+    return std::any_of(vertices.begin(), vertices.end(),
+                       [&](const UIVertex& v) { return !(v.color == own); });
+}
+
+// Twice the signed area of (a, b, point): positive when the point lies left of a towards b. The
+// same edge walked the other way gives exactly the negated value.
+float EdgeAt(Vector2 a, Vector2 b, float px, float py) {
+    return (a.x - px) * (b.y - py) - (b.x - px) * (a.y - py);
+}
+
+// Which of two triangles sharing an edge draws the pixel centres on it: the one walking it
+// downwards (or rightwards when level), so a shared edge is drawn once.
+bool OwnsEdge(Vector2 a, Vector2 b) {
+    return a.y > b.y || (a.y == b.y && b.x > a.x);
+}
+
+// The mesh's triangles, each pixel centre coloured by the vertex colours blended across its
+// triangle, times the texel under its texture coordinate when there is a picture, times `tint`.
+void DrawTriangles(Picture& picture, const Graphic& g, const Camera* camera, const Box& clip,
+                   const Texture2D* pixels, const Color& tint) {
+    const UIMesh& mesh = g.canvasRenderer().mesh();
+    const Box bounds = clip.Intersect(
+        {0.0f, 0.0f, static_cast<float>(picture.width()), static_cast<float>(picture.height())});
+    if (bounds.empty() || tint.a <= 0.0f) {
+        return;
+    }
+    const auto screen = [&](const UIVertex& v) {
+        return RectTransformUtility::WorldToScreenPoint(camera, g.transform().TransformPoint(v.position));
+    };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const UIVertex* v[3];
+        Vector2 p[3];
+        bool valid = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int index = mesh.indices[i + k];
+            valid = valid && index >= 0 && static_cast<std::size_t>(index) < mesh.vertices.size();
+            if (valid) {
+                v[k] = &mesh.vertices[static_cast<std::size_t>(index)];
+                p[k] = screen(*v[k]);
+            }
+        }
+        float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (!valid || std::fabs(area) < 1e-6f) {
+            continue;
+        }
+        if (area < 0.0f) {  // every triangle counter-clockwise, so edge tests share one sign
+            std::swap(v[1], v[2]);
+            std::swap(p[1], p[2]);
+            area = -area;
+        }
+        const Box b =
+            bounds.Intersect({std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                              std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})});
+        if (b.empty()) {
+            continue;
+        }
+        const Color c[3] = {Color(v[0]->color), Color(v[1]->color), Color(v[2]->color)};
+        for (int y = static_cast<int>(std::floor(b.y0)); y < static_cast<int>(std::ceil(b.y1)); ++y) {
+            for (int x = static_cast<int>(std::floor(b.x0)); x < static_cast<int>(std::ceil(b.x1)); ++x) {
+                const float px = static_cast<float>(x) + 0.5f;
+                const float py = static_cast<float>(y) + 0.5f;
+                const float e0 = EdgeAt(p[1], p[2], px, py);
+                const float e1 = EdgeAt(p[2], p[0], px, py);
+                const float e2 = EdgeAt(p[0], p[1], px, py);
+                if (e0 < 0.0f || e1 < 0.0f || e2 < 0.0f || (e0 == 0.0f && !OwnsEdge(p[1], p[2])) ||
+                    (e1 == 0.0f && !OwnsEdge(p[2], p[0])) || (e2 == 0.0f && !OwnsEdge(p[0], p[1]))) {
+                    continue;
+                }
+                const float w0 = e0 / area;
+                const float w1 = e1 / area;
+                const float w2 = e2 / area;
+                Color colour = c[0] * w0 + c[1] * w1 + c[2] * w2;
+                if (pixels != nullptr && pixels->width() > 0 && pixels->height() > 0) {
+                    const Vector2 uv = v[0]->uv0 * w0 + v[1]->uv0 * w1 + v[2]->uv0 * w2;
+                    const int col = std::clamp(static_cast<int>(uv.x * static_cast<float>(pixels->width())),
+                                               0, pixels->width() - 1);
+                    // Texture rows run top down; texture coordinates run up.
+                    const int row = pixels->height() - 1 -
+                                    std::clamp(static_cast<int>(uv.y * static_cast<float>(pixels->height())),
+                                               0, pixels->height() - 1);
+                    const std::uint8_t* t =
+                        &pixels->pixels()[(static_cast<std::size_t>(row) * pixels->width() + col) * 4];
+                    colour = colour * Color(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, t[3] / 255.0f);
+                }
+                picture.Blend(x, y, colour * tint);
+            }
+        }
+    }
+}
+
 void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     if (g.canvasRenderer().cull()) {
         return;
@@ -372,7 +467,14 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     const auto* image = dynamic_cast<const Image*>(&g);
     const SpritePtr sprite = image != nullptr ? image->overrideSprite() : nullptr;
     const auto* raw = dynamic_cast<const RawImage*>(&g);
-    if (sprite && sprite->texture && sprite->texture->pixels) {
+    if (HasVertexColours(g)) {
+        Color tint = g.canvasRenderer().GetColor();
+        tint.a *= CanvasGroup::GroupAlpha(g.gameObject());
+        const Texture2D* pixels = sprite && sprite->texture          ? sprite->texture->pixels.get()
+                                  : raw != nullptr && raw->texture() ? raw->texture()->pixels.get()
+                                                                     : nullptr;
+        DrawTriangles(d.picture, g, camera, clip, pixels, tint);
+    } else if (sprite && sprite->texture && sprite->texture->pixels) {
         DrawSpritePixels(d.picture, box, clip, *sprite, *sprite->texture->pixels,
                          image->type() == Image::Type::Sliced, color);
     } else if (raw != nullptr && raw->texture() && raw->texture()->pixels) {

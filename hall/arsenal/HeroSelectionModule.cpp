@@ -229,14 +229,25 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
 
 void HeroInfoPanel::ShowExp(const data::ProfessionData& data) {
     const float share = ExpShare(data.levelExp(), data.nextLevelExp());
+    const bool same = data.id() == m_shownID;
     if (ui::SliderEffect* effect = expEffect.Get()) {
-        // Another profession's bar starts where it is; a gain of the shown one runs up to it.
-        effect->Play(data.id() == m_shownID ? m_shownShare : share, share);
+        auto* number = effect->GetComponent<ui::SliderEffectExtend>();
+        if (number != nullptr && data.nextLevelExp() > 0 && data.levelExp() <= data.nextLevelExp()) {
+            // The gain in exp beside the bar; a level gained since starts the new level's bar empty.
+            const std::int64_t from = !same ? data.levelExp() : data.level() == m_shownLevel ? m_shownExp : 0;
+            number->Play(static_cast<float>(from), static_cast<float>(data.levelExp()),
+                         static_cast<float>(data.nextLevelExp()));
+        } else {
+            // Another profession's bar starts where it is; a gain of the shown one runs up to it.
+            effect->Play(same ? m_shownShare : share, share);
+        }
     } else if (ui::Image* fill = expFill.Get()) {
         fill->SetFillAmount(share);
     }
     m_shownID = data.id();
     m_shownShare = share;
+    m_shownLevel = data.level();
+    m_shownExp = data.levelExp();
 }
 
 // The radar's corners are the configured attributes; a row with fewer values than corners, or

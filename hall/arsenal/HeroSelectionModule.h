@@ -137,7 +137,8 @@ public:
     engine::Handle<engine::ui::Text> ultimateSkillLockTip;
     engine::Handle<ui::Image> ultimateSkillUnlockIcon;
     engine::Handle<engine::ui::Text> ultimateSkillUnlockTip;
-    // Optional: the exp bar's animation and the profession's radar chart.
+    // Optional: the exp bar's animation (with the gain's number when a number effect sits beside
+    // it) and the profession's radar chart.
     engine::Handle<ui::SliderEffect> expEffect;
     engine::Handle<ui::PolygonChart> radarChart;
 
@@ -156,6 +157,8 @@ private:
     // The profession and exp share the bar shows, so that a gain of the same one animates.
     engine::NotCopied<std::int32_t> m_shownID{0};
     engine::NotCopied<float> m_shownShare{0.0f};
+    engine::NotCopied<std::int32_t> m_shownLevel{0};
+    engine::NotCopied<std::int64_t> m_shownExp{0};
 };
 
 // One chip slot of the build: the chip with its suit count, or the empty slot's type mark.

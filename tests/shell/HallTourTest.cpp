@@ -1429,6 +1429,11 @@ TEST_F(HallTourTest, AHeroExpGainRunsTheBarUpAndFadesItsGainMarker) {
         return group != nullptr ? group->alpha() : -1.0f;
     };
     EXPECT_GT(gainAlpha(), 0.5f) << "the gain shows as the bar starts";
+    // Beside the bar, the exp gained as a signed number; the loss's text stays hidden.
+    const std::string gained = TextAt(std::string(kBar) + "/Change/Increase");
+    EXPECT_EQ(gained.rfind('+', 0), 0u) << gained;
+    EXPECT_GT(std::atoi(gained.c_str() + 1), 0) << gained;
+    EXPECT_FALSE(Present(std::string(kBar) + "/Change/Decrease"));
     EXPECT_TRUE(loopback.Until([&] { return gainAlpha() == 0.0f; }));
 }
 

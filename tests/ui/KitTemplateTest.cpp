@@ -18,6 +18,7 @@
 #include "ui/UIImage.h"
 #include "ui/UIScrollRect.h"
 #include "ui/UiKitTemplateTypes.h"
+#include "ui/visuals/Gradients.h"
 
 namespace kestrow::ui {
 namespace {
@@ -126,6 +127,40 @@ TEST(KitTemplates, ARowOfKitComponentsReadsItsFields) {
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(toggle->Event(), "Sound");
     EXPECT_FLOAT_EQ(toggle->duration, 0.3f);
+}
+
+constexpr std::string_view kBanner = R"({"template": 1, "root": {"name": "Banner", "components": [
+    {"type": "RectTransform"}, {"type": "Image"},
+    {"type": "GradientMultiPoint", "fields": {"ratioColors": [{"ratio": 0.25, "color": [0, 0, 1, 1]}, {}]}},
+    {"type": "UIMaterialModifier", "fields": {"material": {"name": "UI-Additive"}}}]}})";
+
+// A gradient's stops and a material switch's material as a template names them; a material
+// given in another form is refused by name.
+TEST(KitTemplates, GradientStopsAndASwitchedMaterialAreRead) {
+    testing::EngineHarness harness;
+    testing::RegistryScope registry;
+    auto& types = engine::Engine::Current().templateTypes();
+    engine::ui::RegisterUiTemplateTypes(types);
+    RegisterUiKitTemplateTypes(types);
+    engine::GameObject& banner =
+        engine::Object::Instantiate(engine::templates::ReadTemplate(kBanner, "Banner", types));
+    const auto& stops = banner.GetComponent<GradientMultiPoint>()->ratioColors;
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_FLOAT_EQ(stops[0].ratio, 0.25f);
+    EXPECT_EQ(stops[0].color, engine::Color::blue());
+    EXPECT_FLOAT_EQ(stops[1].ratio, 0.5f) << "a stop's defaults";
+    const auto* modifier = banner.GetComponent<UIMaterialModifier>();
+    ASSERT_NE(modifier->material, nullptr);
+    EXPECT_EQ(modifier->material->name, "UI-Additive");
+
+    std::string bad(kBanner);
+    bad.replace(bad.find(R"({"name": "UI-Additive"})"), 23, R"("UI-Additive")");
+    try {
+        engine::templates::ReadTemplate(bad, "Banner", types);
+        ADD_FAILURE() << "a material as a bare text was read";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("material"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

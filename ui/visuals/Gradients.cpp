@@ -357,10 +357,11 @@ void Italic::ModifyMesh(VertexHelper& vh) {
     if (height <= 0.0f) {
         return;
     }
+    const float lean = size * offset();
     UIVertex v;
     for (int i = 0; i < vh.currentVertCount(); ++i) {
         vh.PopulateUIVertex(v, i);
-        v.position.x += size * m_Offset * (v.position.y - min.y) / height;
+        v.position.x += lean * (v.position.y - min.y) / height;
         vh.SetUIVertex(v, i);
     }
 }

@@ -18,6 +18,9 @@
 #include "app/modules/TaskExtends.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/ui/Purse.h"
+#include "app/ui/UIQualityTables.h"
+#include "config/rows/GoodsRows.h"
+#include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,6 +31,7 @@
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
+#include "ui/Button.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
@@ -145,6 +149,16 @@ protected:
         return *box;
     }
     static std::string MessageOf(MessageBox& box) { return box.message->text(); }
+    // The buy button's own click, as its game button raises it.
+    void PressBuy() {
+        auto* buy = Box(0).btnBuy->GetComponent<ui::BuyButton>();
+        ASSERT_NE(buy, nullptr);
+        buy->OnClickBuy();
+    }
+    std::string PriceOf(MessageBox& box) {
+        auto* buy = box.btnBuy->GetComponent<ui::BuyButton>();
+        return buy != nullptr && buy->buyText ? buy->buyText->text() : "no price text";
+    }
 
     ::kestrow::testing::EngineHarness harness;
     testing::SampleLanguage language;
@@ -431,7 +445,7 @@ TEST_F(MessageBoxTest, AShortBuyButtonLeadsToThePageOfItsCurrency) {
             facade->context(), "", "GENRAL_OK", c.currency, 100,
             event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
         Settle();
-        Box(0).btnBuy->onClick().Invoke();
+        PressBuy();
         Settle();
         EXPECT_EQ(pages->shown, c.shown);
         const auto given = Answers();
@@ -444,6 +458,38 @@ TEST_F(MessageBoxTest, AShortBuyButtonLeadsToThePageOfItsCurrency) {
         Answers();
     }
     SetCurrencyPages({});
+}
+
+// The buy button shows the price: the currency's inline icon before the amount, or its name
+// where the currency has no icon; a player who can pay gets OK for the press.
+TEST_F(MessageBoxTest, ABuyButtonShowsItsPriceInItsCurrency) {
+    config::TableManager::LoadOneTableByContent<config::TableCurrency>(
+        *language.content.ReadBytes("xml/TableCurrency"));
+    auto wallet = std::make_shared<FullPurse>();
+    SetPurse(wallet);
+    struct Case {
+        std::int32_t currency;
+        bool icon;
+    };
+    for (const Case c : {Case{2, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.currency);
+        event::MessageBox::Show(
+            facade->context(), "", "GENRAL_OK", c.currency, 120,
+            event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
+        Settle();
+        const std::string price = PriceOf(Box(0));
+        EXPECT_EQ(price.find("<quad") != std::string::npos, c.icon) << price;
+        EXPECT_EQ(price.substr(price.size() - 3), "120") << price;
+        if (!c.icon) {
+            EXPECT_EQ(price, UIQualityTables::GetCurrencyName(c.currency) + " 120");
+            EXPECT_NE(price, " 120") << "the currency is named";
+        }
+        PressBuy();
+        Settle();
+        const auto given = Answers();
+        ASSERT_EQ(given.size(), 1u);
+        EXPECT_EQ(given[0].rfind(OK, 0), 0u) << given[0];
+    }
 }
 
 // A buy button shows only once a purse is registered.

@@ -8,6 +8,7 @@
 #include "app/events/EventNames.h"
 #include "battle/player/PlayerInternal.h"
 #include "data/battle/TeachModeData.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/battle/hud/BattleTutorialRoom.h"
@@ -131,6 +132,10 @@ TEST_F(BattleTutorialScreenTest, TheZoneGroupShowsWhileTheZoneIsBeingTaken) {
     EXPECT_EQ(teach->zoneCamp(), data::ECamp::TeamA);
     EXPECT_FALSE(view.isInConflictZone());
     EXPECT_EQ(view.zoneTime->fillAmount(), 1.0f);
+    // The whole group fades, its caption and bar with it, not only its backdrop.
+    room.Frames(2, 0.6f);
+    ASSERT_TRUE(view.zoneTime);
+    EXPECT_EQ(engine::ui::CanvasGroup::GroupAlpha(view.zoneTime->gameObject()), 0.0f);
 }
 
 // In an ordinary battle the mode data is of another kind: the teaching parts are hidden and the

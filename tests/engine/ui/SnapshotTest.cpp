@@ -323,6 +323,71 @@ TEST_F(SnapshotTest, ARawImageShowsItsWholePictureTinted) {
     EXPECT_LT(left.r, 255) << "half the tint's alpha over the backdrop";
 }
 
+// Paints the bottom vertices `bottom` and the top ones `top`, as a vertical gradient does.
+class Paint final : public BaseMeshEffect {
+public:
+    Color32 bottom, top;
+    void ModifyMesh(VertexHelper& vh) override {
+        UIVertex v;
+        float low = Mathf::Infinity;
+        for (int i = 0; i < vh.currentVertCount(); ++i) {
+            vh.PopulateUIVertex(v, i);
+            low = std::min(low, v.position.y);
+        }
+        for (int i = 0; i < vh.currentVertCount(); ++i) {
+            vh.PopulateUIVertex(v, i);
+            v.color = v.position.y == low ? bottom : top;
+            vh.SetUIVertex(v, i);
+        }
+    }
+};
+
+// Keeps only the quad's lower-left half: the picture follows the triangles, not the box.
+class HalfQuad final : public BaseMeshEffect {
+public:
+    void ModifyMesh(VertexHelper& vh) override {
+        std::vector<UIVertex> stream;
+        vh.GetUIVertexStream(stream);
+        stream.resize(3);
+        vh.Clear();
+        vh.AddUIVertexTriangleStream(stream);
+    }
+};
+
+// Vertex colours a mesh effect writes show, blended across each triangle, under the graphic's
+// tint, whether they differ or all share a colour not the graphic's own.
+TEST_F(SnapshotTest, VertexColoursBlendAcrossTheTrianglesTheMeshKeeps) {
+    Image& bar = Box("Bar", {0, 0}, {200, 200}, Color::white());
+    Paint& paint = bar.gameObject().AddComponent<Paint>();
+    paint.bottom = Color32(255, 0, 0, 255);
+    paint.top = Color32(0, 0, 255, 255);
+    Image& half = Box("Half", {-500, 0}, {200, 200}, Color::white());
+    half.gameObject().AddComponent<HalfQuad>();
+    Paint& halfPaint = half.gameObject().AddComponent<Paint>();
+    halfPaint.bottom = Color32(0, 255, 0, 255);
+    halfPaint.top = Color32(0, 254, 0, 255);
+    Paint& plain = Box("Plain", {500, 0}, {200, 200}, Color::white()).gameObject().AddComponent<Paint>();
+    plain.bottom = plain.top = Color32(0, 255, 0, 255);
+    bar.canvasRenderer().SetColor(Color(1, 1, 1, 0.5f));
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    const Color32 low = d.At(960, 445), middle = d.At(960, 540), high = d.At(960, 635);
+    EXPECT_GT(low.r, 120);
+    EXPECT_LT(low.b, 40);
+    EXPECT_GT(high.b, 120);
+    EXPECT_LT(high.r, 40);
+    EXPECT_NEAR(middle.r, middle.b, 4) << "halfway up, half of each";
+    EXPECT_LT(middle.r, 128) << "the tint's half alpha over the backdrop";
+    const Color32 beside = d.At(961, 540);
+    EXPECT_NEAR(middle.r, beside.r, 3) << "the quad's diagonal, which both triangles share, is drawn once";
+    EXPECT_NEAR(middle.b, beside.b, 3);
+    // The kept triangle runs from the lower left through the upper left to the upper right.
+    EXPECT_GE(d.At(380, 620).g, 254);
+    EXPECT_EQ(d.At(540, 460), Color32(40, 40, 40, 255)) << "the cut half shows the screen";
+    EXPECT_EQ(d.At(1460, 540), Color32(0, 255, 0, 255)) << "one colour every vertex shares shows too";
+}
+
 TEST_F(SnapshotTest, AnUnwritablePathIsReported) {
     std::string error;
     EXPECT_FALSE(WriteCanvasSnapshot(canvas, "/nonexistent-folder/x.png", &error));

@@ -16,7 +16,8 @@
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
-// is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
+// is in a team of two, "polls-due", "shop-due", "spare-guns", "short-funds", 20 funds only,
+// "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
 // "pending-match", whose player has a battle to rejoin, "rejoin-refused", the same battle in the
 // run's battle server (KESTROW_BATTLE_SERVER), which refuses the rejoin, "season-end", whose player's season

@@ -281,6 +281,11 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         AddSpareGuns(snapshot);
         return snapshot;
     }
+    if (name == "short-funds") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        snapshot.mutable_playerinfo()->set_fund(20);
+        return snapshot;
+    }
     if (name == "new-account") {
         message::SyncInfoReply snapshot = SnapshotFixture();
         snapshot.clear_battlebuildinfo();

@@ -109,6 +109,7 @@ public:
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two; "shop-due": the fixture with a
     // shop whose own refresh is due; "spare-guns": the fixture with the guns of SpareGunsFixture;
+    // "short-funds": the fixture with 20 funds, short of a funds price such as a mission refresh's;
     // "new-account": the fixture without a profession in the build and none unlocked;
     // "first-steps": FirstStepsSnapshot; "season-end": SeasonEndSnapshot, served with
     // EndSeasonAtLogin; "event-ending": the fixture with EndActivitySoon); none for another name.
