@@ -224,16 +224,18 @@ TEST_F(BattleMovesTest, AJumpOnOpenGroundStartsNoFallAndIsHeardWhereThePlayerSta
     EXPECT_LT(*landingHeardOff, 0.5f) << "the landing is heard where it lands";
 }
 
-// The others' hops in the room that fights back, as the own player hears them: a remote hero's
-// take-off and landing, which its frames' jump bit brings, are heard at that player, away from
-// the own one.
-TEST_F(BattleMovesTest, ARemotePlayersHopIsHeardAtThatPlayer) {
+// The others in the room that fights back, as the own player hears them: a remote hero's
+// take-off and landing, which its frames' jump bit brings, are heard at that player, away from the
+// own one, and its shots are heard from its own body.
+TEST_F(BattleMovesTest, TheOthersHopsAndShotsAreHeardAtThem) {
     InRoom(MovesServer::Script::Battle);
     const auto* audio = client->registry().context().get<presentation::AudioManager>();
     ASSERT_NE(audio, nullptr);
-    // The second hero's role row, which only the others wear (the own player is the first hero).
+    // The second hero's role row, which only the others wear (the own player is the first hero);
+    // the sample guns' shots.
     constexpr int kOthersJumpSound = 142;
     constexpr int kOthersLandSound = 143;
+    const auto isShot = [](int id) { return id >= 101 && id <= 105; };
     auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
     struct Heard {
         float fromOther = 0;
@@ -241,6 +243,7 @@ TEST_F(BattleMovesTest, ARemotePlayersHopIsHeardAtThatPlayer) {
     };
     std::optional<Heard> jump;
     std::optional<Heard> landing;
+    bool shotFromOther = false;
     const auto where = [&](const presentation::AudioInfo& info) {
         Heard heard{1e9f, engine::Vector3::Distance(info.position, Feet())};
         for (const auto& handle : world->GetOthers()) {
@@ -251,10 +254,21 @@ TEST_F(BattleMovesTest, ARemotePlayersHopIsHeardAtThatPlayer) {
         }
         return heard;
     };
+    const auto onOther = [&](const presentation::AudioInfo& info) {
+        const engine::Transform* emitter = info.parentTrans.Get();
+        for (const auto& handle : world->GetOthers()) {
+            const battle::PlayerEntity* other = handle.Get();
+            if (emitter != nullptr && other != nullptr && emitter->IsChildOf(other->transform())) {
+                return true;
+            }
+        }
+        return false;
+    };
     ASSERT_TRUE(Within(30,
                        [&] {
                            for (const auto& info : audio->playingAudios()) {
                                if (info.hasEmitter) {
+                                   shotFromOther = shotFromOther || (isShot(info.audioID) && onOther(info));
                                    continue;
                                }
                                if (info.audioID == kOthersJumpSound && !jump) {
@@ -264,9 +278,10 @@ TEST_F(BattleMovesTest, ARemotePlayersHopIsHeardAtThatPlayer) {
                                    landing = where(info);
                                }
                            }
-                           return jump.has_value() && landing.has_value();
+                           return jump.has_value() && landing.has_value() && shotFromOther;
                        }))
-        << "heard a take-off " << jump.has_value() << ", a landing " << landing.has_value();
+        << "heard a take-off " << jump.has_value() << ", a landing " << landing.has_value() << ", a shot "
+        << shotFromOther;
     EXPECT_LT(jump->fromOther, 1.0f) << "the take-off is heard at the hopping player";
     EXPECT_LT(landing->fromOther, 1.0f) << "the landing is heard at the hopping player";
     EXPECT_GT(jump->fromOwn, 2.0f);
