@@ -504,7 +504,9 @@ void PlayBattle::PlayFrame() {
         onEnemy, self.trigger.held(), m_random, [this](std::string_view line) { Report(line); },
         [this](std::string_view what) { TakePicture(what); });
     if (const battle::MainPlayerState* state = ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr;
-        state != nullptr && !self.trigger.held() && !self.arms.reloading() && !moving) {
+        state != nullptr && !self.trigger.held() && !self.arms.reloading() && !moving &&
+        !self.skills.busy(*world)) {
+        // A skill under way (a riot shield raises the sight itself) leaves the sight's buttons be.
         self.sight.Frame(gameObject(), *state, battle::Assist::In(*registry), gun,
                          target != nullptr ? std::max(nearest, 0.01f) : 0.0f, self.walk == engine::Vector2{},
                          [this](std::string_view line) { Report(line); });

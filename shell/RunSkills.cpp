@@ -20,6 +20,8 @@
 #include "battle/combat/InstructmentBehaviour.h"
 #include "battle/combat/MineBehaviour.h"
 #include "battle/combat/RPGBehaviour.h"
+#include "battle/combat/RiotShieldBehaviour.h"
+#include "battle/combat/SkillsSlotDataTransfer.h"
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/SkillSlotBase.h"
 #include "battle/player/LocalPlayer.h"
@@ -278,9 +280,69 @@ void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::Bat
     }
 }
 
+void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleSceneProxy& world,
+                               const Report& report) {
+    battle::PlayerActionMachine* machine = LocalMachine(world);
+    if (machine == nullptr) {
+        return;
+    }
+    // The machine's riot slot: raised (its pre-cast), held, put down.
+    const RiotStep step = machine->isRiotPreCast()                                    ? RiotStep::Raised
+                          : machine->isRiotHold()                                     ? RiotStep::Held
+                          : machine->riotActionState() == EActionState::CancelUseRiot ? RiotStep::PutDown
+                                                                                      : RiotStep::Away;
+    if (step != m_riotStep) {
+        m_riotStep = step;
+        m_riotHeldFrames = step == RiotStep::Held ? 0 : -1;
+        if (step == RiotStep::Raised) {
+            report(fmt::format("battle: riot shield raised (skill {})", machine->currentUsingSkillID()));
+            m_riotUid = 0;
+            m_riotWorkTold = false;
+        } else if (step == RiotStep::Held) {
+            report("battle: riot shield held");
+        } else if (step == RiotStep::PutDown) {
+            report("battle: riot shield put down");
+        }
+    }
+    // What the room made of the own shield: at work once it has it.
+    const bool up = step == RiotStep::Raised || step == RiotStep::Held;
+    if (up && !m_riotWorkTold) {
+        const battle::RiotShieldBehaviour* shield = nullptr;
+        for (const auto* each : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
+            const auto* record = each->itemData();
+            if (record == nullptr) {
+                continue;
+            }
+            if (m_riotUid == 0 && record->ownerPlayerID == world.MainPlayerID() && !each->isDropped()) {
+                m_riotUid = record->id;
+            }
+            if (record->id == m_riotUid) {
+                shield = each;
+            }
+        }
+        const auto* record = shield != nullptr ? shield->itemData() : nullptr;
+        if (record != nullptr && record->summonedState == data::battle::ESummonedState::working) {
+            m_riotWorkTold = true;
+            report("battle: riot shield at work, as the room has it");
+        }
+    }
+    if (m_riotHeldFrames < 0 || ++m_riotHeldFrames < kRiotHoldFrames) {
+        return;
+    }
+    // Held long enough: the cancel button, which shows while the shield is up, puts it down.
+    const RunPresses* pending = m_cancelPress.Get();
+    if ((pending == nullptr || !pending->pending()) && CheckPressTarget(kCancelButton).refusal.empty()) {
+        ReplaceDriverPress(driver, m_cancelPress)
+            .SetPresses(
+                {TimedPress{std::string(kCancelButton), engine::Time::realtimeSinceStartupAsDouble()}});
+        m_riotHeldFrames = 0;
+    }
+}
+
 void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(driver, world, report);
+    StepRiot(driver, world, report);
     ReportMarkers(driver, report);
     ReportObjects(world, report);
     ReportAnswer(world, report);
@@ -317,6 +379,13 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         if (look.aimed ? !(fight.onEnemy && look.ready) : fight.midFight) {
             continue;
         }
+        // A riot shield goes up from empty hands only (no vault, reload or shot under way).
+        if (slot->tableSkill() != nullptr &&
+            slot->tableSkill()->buttonType ==
+                static_cast<std::int32_t>(battle::SkillButtonType::DownUpRoit) &&
+            (machine == nullptr || !machine->canHoldRiot())) {
+            continue;
+        }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();
         const PressCheck check = button->isClickMode() ? CheckPressTarget(path) : CheckDragTarget(path);
         if (check.refusal.empty()) {
@@ -333,14 +402,19 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     auto& press = driver.AddComponent<RunPresses>();
     press.SetLetGo(true);
     const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (button.isClickMode()) {
+    const auto& row = button.slotData()->tableSkill();
+    const bool riot =
+        row != nullptr && row->buttonType == static_cast<std::int32_t>(battle::SkillButtonType::DownUpRoit);
+    if (button.isClickMode() || riot) {
+        // A riot shield goes up on a tap's release, while the hands are still free.
         press.SetPresses({TimedPress{path, now}});
     } else {
         // Held, aimed a little lower with the thumb, and let go.
         press.SetDrags({TimedDrag{TimedPress{path, now}, engine::Vector2{0.0f, -12.0f}, kHoldSeconds}});
     }
     m_press = engine::Handle<RunPresses>(&press);
-    m_answerSlot = button.slotData()->slotId();
+    // A held shield stamps its slot itself; the room's answer to it is the shield set to work.
+    m_answerSlot = riot ? -1 : button.slotData()->slotId();
     m_answerLast = button.slotData()->lastUsedTime();
     m_answerName = SkillName(*button.slotData());
     report(aimedAt[chosen].empty()

@@ -1,9 +1,11 @@
 #pragma once
 // The run driver's skills, as a player's thumb works the HUD's skill buttons: a ready button is
 // pressed once a look finds it ready, a tap for a click button, a held press for the others (a thrown or
-// placed item is held, aimed with a small drag and let go; a riot shield is raised and put down). What the
-// presses lead to is told as it happens: the local player's skill states, the placement preview and the
-// trajectory line while an item is held, and a death traced to the summoned object that made it.
+// placed item is held, aimed with a small drag and let go; a riot shield is raised by its button's press,
+// held a while and put down by the HUD's cancel button). What the presses lead to is told as it happens:
+// the local player's skill states and its riot shield's steps (raised, held, put down) and the room
+// setting the shield to work, the placement preview and the trajectory line while an item is held, and a
+// death traced to the summoned object that made it.
 
 #include <functional>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     // Frames between two looks at the buttons, and how long a held button is held.
     static constexpr int kLookFrames = 30;
     static constexpr double kHoldSeconds = 0.9;
+    // Frames a raised riot shield is held before the cancel button puts it down.
+    static constexpr int kRiotHoldFrames = 75;
+    static constexpr std::string_view kCancelButton = "GamePlayButtonView/CancelButton";
 
     using Report = std::function<void(std::string_view)>;
     // Asks the run for a picture of that name (`--snapshots`).
@@ -75,6 +80,9 @@ private:
     // The objects of the others as the player sees them come, and its own placed instrument.
     void ReportObjects(battle::BattleSceneProxy& world, const Report& report);
     void ReportAnswer(battle::BattleSceneProxy& world, const Report& report);
+    // The own riot shield's steps as the machine and the room take them; once held long enough the
+    // cancel button is pressed.
+    void StepRiot(engine::GameObject& driver, battle::BattleSceneProxy& world, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -98,6 +106,14 @@ private:
     bool m_linePictured = false;
     bool m_markerPictured = false;
     bool m_markerTold = false;
+    // The riot shield: the step last told, the frames it has been held, the own shield's uid and
+    // whether the room's work on it was told.
+    enum class RiotStep : std::uint8_t { Away, Raised, Held, PutDown };
+    RiotStep m_riotStep = RiotStep::Away;
+    int m_riotHeldFrames = -1;
+    std::int32_t m_riotUid = 0;
+    bool m_riotWorkTold = false;
+    engine::Handle<RunPresses> m_cancelPress;
     RunScan<battle::GrenadeTrackLine> m_lines;
     RunScan<battle::UIBatteryRobotPerceptionItem> m_markers;
 };

@@ -2,8 +2,12 @@
 // server (its plain room: nobody fires back): the headless player's trips, made with the HUD's
 // joystick and jump button, run the local player at the low wall, which its vault mark turns into
 // a speed vault over it, and off the ledge, where the controller starts the parallel free fall
-// that holds the machine until the landing; a jump on open ground starts no fall.
+// that holds the machine until the landing; a jump on open ground starts no fall. The jumps are
+// heard where they are made: the own player's and, in the room that fights back, the others'.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "battle/session/PlayerEntity.h"
 #include "engine/Object.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/audio/AudioManager.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -49,8 +54,8 @@ protected:
         battle.UseClock(loopback.clock());
     }
 
-    void InRoom() {
-        battle.SetScript(MovesServer::Script::Plain);
+    void InRoom(MovesServer::Script script = MovesServer::Script::Plain) {
+        battle.SetScript(script);
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                                   .snapshot = std::nullopt,
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
@@ -169,19 +174,118 @@ TEST_F(BattleMovesTest, TheRunAtTheWallVaultsItAndTheDropOffTheLedgeFallsUntilTh
     EXPECT_NE(Lines().find("battle: action FreeFall"), std::string::npos);
 }
 
-// A jump on open ground lands where it started from: no fall of its own.
-TEST_F(BattleMovesTest, AJumpOnOpenGroundStartsNoFall) {
+// A jump on open ground lands where it started from: no fall of its own. Its take-off and its
+// landing are heard once each, the own hero's sounds, where the player stands.
+TEST_F(BattleMovesTest, AJumpOnOpenGroundStartsNoFallAndIsHeardWhereThePlayerStands) {
     InRoom();
     ASSERT_TRUE(Within(2, [&] { return State()->isOnGround(); }));
+    const auto* audio = client->registry().context().get<presentation::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    const auto heard = [audio](int id) {
+        const auto& played = audio->playedById();
+        return played.contains(id) ? played.at(id) : 0;
+    };
+    // The sample hero's role row: take-off and landing.
+    constexpr int kJumpSound = 132;
+    constexpr int kLandSound = 133;
+    const int jumpsBefore = heard(kJumpSound);
+    const int landingsBefore = heard(kLandSound);
+    // Only sounds started after the press: the spawn's landing may still be playing.
+    std::uint32_t startedBefore = 0;
+    for (const auto& info : audio->playingAudios()) {
+        startedBefore = std::max(startedBefore, info.indexID);
+    }
+    std::optional<float> jumpHeardOff;
+    std::optional<float> landingHeardOff;
+    const auto where = [&](int id, std::optional<float>& off) {
+        for (const auto& info : audio->playingAudios()) {
+            if (info.audioID == id && info.indexID > startedBefore && !info.hasEmitter && !off) {
+                off = engine::Vector3::Distance(info.position, Feet());
+            }
+        }
+    };
     ASSERT_TRUE(loopback.Press(RunMoves::kJumpButton));
     bool left = false;
     bool fell = false;
     ASSERT_TRUE(Within(5, [&] {
         left = left || !State()->isOnGround();
         fell = fell || !State()->canFreeFall();
-        return left && State()->isOnGround();
+        where(kJumpSound, jumpHeardOff);
+        where(kLandSound, landingHeardOff);
+        // A sound counts once its clip has come and its source started.
+        return left && State()->isOnGround() && landingHeardOff.has_value() &&
+               heard(kLandSound) > landingsBefore;
     }));
     EXPECT_FALSE(fell);
+    EXPECT_EQ(heard(kJumpSound) - jumpsBefore, 1);
+    EXPECT_EQ(heard(kLandSound) - landingsBefore, 1);
+    ASSERT_TRUE(jumpHeardOff.has_value());
+    EXPECT_LT(*jumpHeardOff, 1.5f) << "the take-off is heard at the player";
+    EXPECT_LT(*landingHeardOff, 0.5f) << "the landing is heard where it lands";
+}
+
+// The others in the room that fights back, as the own player hears them: a remote hero's
+// take-off and landing, which its frames' jump bit brings, are heard at that player, away from the
+// own one, and its shots are heard from its own body.
+TEST_F(BattleMovesTest, TheOthersHopsAndShotsAreHeardAtThem) {
+    InRoom(MovesServer::Script::Battle);
+    const auto* audio = client->registry().context().get<presentation::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    // The second hero's role row, which only the others wear (the own player is the first hero);
+    // the sample guns' shots.
+    constexpr int kOthersJumpSound = 142;
+    constexpr int kOthersLandSound = 143;
+    const auto isShot = [](int id) { return id >= 101 && id <= 105; };
+    auto* world = client->registry().GetProxy<battle::BattleSceneProxy>();
+    struct Heard {
+        float fromOther = 0;
+        float fromOwn = 0;
+    };
+    std::optional<Heard> jump;
+    std::optional<Heard> landing;
+    bool shotFromOther = false;
+    const auto where = [&](const presentation::AudioInfo& info) {
+        Heard heard{1e9f, engine::Vector3::Distance(info.position, Feet())};
+        for (const auto& handle : world->GetOthers()) {
+            if (const battle::PlayerEntity* other = handle.Get()) {
+                heard.fromOther =
+                    std::min(heard.fromOther, engine::Vector3::Distance(info.position, other->GetPosition()));
+            }
+        }
+        return heard;
+    };
+    const auto onOther = [&](const presentation::AudioInfo& info) {
+        const engine::Transform* emitter = info.parentTrans.Get();
+        for (const auto& handle : world->GetOthers()) {
+            const battle::PlayerEntity* other = handle.Get();
+            if (emitter != nullptr && other != nullptr && emitter->IsChildOf(other->transform())) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Within(30,
+                       [&] {
+                           for (const auto& info : audio->playingAudios()) {
+                               if (info.hasEmitter) {
+                                   shotFromOther = shotFromOther || (isShot(info.audioID) && onOther(info));
+                                   continue;
+                               }
+                               if (info.audioID == kOthersJumpSound && !jump) {
+                                   jump = where(info);
+                               }
+                               if (info.audioID == kOthersLandSound && !landing) {
+                                   landing = where(info);
+                               }
+                           }
+                           return jump.has_value() && landing.has_value() && shotFromOther;
+                       }))
+        << "heard a take-off " << jump.has_value() << ", a landing " << landing.has_value() << ", a shot "
+        << shotFromOther;
+    EXPECT_LT(jump->fromOther, 1.0f) << "the take-off is heard at the hopping player";
+    EXPECT_LT(landing->fromOther, 1.0f) << "the landing is heard at the hopping player";
+    EXPECT_GT(jump->fromOwn, 2.0f);
+    EXPECT_GT(landing->fromOwn, 2.0f);
 }
 
 }  // namespace

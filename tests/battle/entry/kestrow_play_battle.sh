@@ -165,7 +165,9 @@ grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/se
 # thread, so which lulls a fight leaves differs from run to run until it steps with the client.
 for line in 'play: switch to gun [0-9]*$' 'battle: sight up$' 'battle: sight down$' 'battle: crouched$' \
   'battle: stood up$' 'battle: auto fire on, the fire button hidden$' \
-  'battle: the fire button follows the thumb and turns the view$'; do
+  'battle: the fire button follows the thumb and turns the view$' \
+  'battle: riot shield raised (skill 7302)$' 'battle: riot shield at work, as the room has it$' \
+  'battle: riot shield held$' 'battle: riot shield put down$'; do
   grep -q "$line" "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" ||
     echo "kestrow_play_battle: note: no line '$line' in any run"
 done

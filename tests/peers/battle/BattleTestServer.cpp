@@ -957,7 +957,7 @@ struct BattleTestServer::Impl {
         ReportedClock(use.servertime());
         const float now = FightSeconds();
         const bool refused = use.slotid() == kRefusedSlot;
-        const bool battleCry = use.slotid() == kBattleCrySlot;
+        const bool battleCry = use.slotid() == kBattleCrySlot && use.skillid() == kBattleCrySkill;
         message::SCP_UseSlot reply;
         reply.set_result(refused ? message::CustomEnum::failed : message::CustomEnum::sucess);
         reply.set_servertime(now);
@@ -978,7 +978,10 @@ struct BattleTestServer::Impl {
         message::SCP_UpdateSlotInfo slot;
         slot.set_servertime(now);
         slot.set_playerid(kOwnPlayerId);
-        SkillsSlot(*slot.mutable_slotinfo(), use.slotid(), use.skillid());
+        // The battle room's first skill button: the battle cry's use brings the riot shield, whose
+        // putting down (85) brings the cry back.
+        SkillsSlot(*slot.mutable_slotinfo(), use.slotid(),
+                   BattleScripted() && battleCry ? kRiotShieldSkill : use.skillid());
         if (BattleScripted() &&
             (use.slotid() == RoomSummons::kHookSlot || use.slotid() == RoomSummons::kItemSlot)) {
             RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(),
@@ -987,6 +990,10 @@ struct BattleTestServer::Impl {
                                      : RoomVisor::NextSecondSkill(use.skillid()));
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
+        if (BattleScripted() && battleCry) {
+            // The shield's own cool-down (its TableSkill row's), counted from the cry.
+            slot.mutable_slotinfo()->set_skillcooldowntime(kRiotShieldCoolDown);
+        }
         if (BattleScripted() && use.slotid() == RoomSummons::kHookSlot) {
             slot.mutable_slotinfo()->set_skillcooldowntime(RoomHunt::CoolDownAfter(use.skillid()));
         }
@@ -1018,7 +1025,7 @@ struct BattleTestServer::Impl {
             if (BattleScripted()) {
                 CryCharge(now, out);
             }
-        } else if (use.slotid() == kRiotShieldSlot) {
+        } else if (script == BattleTestServer::Script::Skills && use.slotid() == kRiotShieldSlot) {
             out.push_back(Answer::Of(
                 ids::SCP_ChangeWeapon,
                 SkillsWeaponChange(message::CustomEnum::weapon_change_by_riotShield, kSkillsSidearm, 0)));
@@ -1057,6 +1064,32 @@ struct BattleTestServer::Impl {
                        SkillsWeaponChange(message::CustomEnum::weapon_delete_and_change_by_riotShield,
                                           BattleTestServer::kFightGun, kSkillsSidearm)));
         riotShieldDown = true;
+    }
+
+    // The battle room's riot shield put down: the cancel answered, the cry back on its button.
+    void BattleCancel(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_CancelSkill cancel;
+        if (!cancel.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+            return;
+        }
+        ReportedClock(cancel.servertime());
+        const float now = FightSeconds();
+        message::SCP_CancelSkill reply;
+        reply.set_result(message::CustomEnum::sucess);
+        reply.set_servertime(now);
+        reply.set_skillid(cancel.skillid());
+        reply.set_motionuid(cancel.motionuid());
+        reply.set_slotid(cancel.slotid());
+        out.push_back(Answer::Of(ids::SCP_CancelSkill, reply));
+        if (cancel.skillid() != kRiotShieldSkill) {
+            return;
+        }
+        message::SCP_UpdateSlotInfo slot;
+        slot.set_servertime(now);
+        slot.set_playerid(kOwnPlayerId);
+        SkillsSlot(*slot.mutable_slotinfo(), cancel.slotid(), kBattleCrySkill);
+        slot.mutable_slotinfo()->set_skillcooldowntime(8000);
+        out.push_back(Answer::Of(ids::SCP_UpdateSlotInfo, slot));
     }
 
     void SkillsDue(float now, std::vector<Answer>& out) {
@@ -1833,6 +1866,10 @@ struct BattleTestServer::Impl {
             case ids::CSP_CancelSkill:
                 if (script == BattleTestServer::Script::Skills) {
                     SkillsCancel(in, out);
+                } else if (BattleScripted() && room) {
+                    BattleCancel(in, out);
+                    BattleAnswerSink sink(out);
+                    room->OnClient(in.msgType, in.body, FightSeconds(), sink);
                 }
                 break;
             case ids::CSP_ReviveNow:

@@ -52,8 +52,10 @@
 // are; while they pause (a dead own player sends none) the room runs on the fight's clock, which
 // is where two runs of one seed part. A join after the room's end starts a new room; a join of the
 // teaching room (kTeachRoomId) plays the teach script. The own player carries the rifle and the
-// pistol (a switch is answered, 7) and the battle cry, whose use is answered as in the skills
-// script; its second skill button holds the hook and the tactical visor in turn (RoomVisor.h).
+// pistol (a switch is answered, 7) and, on its first skill button, the battle cry, whose use is
+// answered as in the skills script and brings the riot shield to the button; the shield's putting
+// down (85, answered by 86) brings the cry back and the room takes the shield away; its second
+// skill button holds the hook and the tactical visor in turn (RoomVisor.h).
 // Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
 // drops the client's link once; a reconnect (42) is answered with the room's players, objects,
 // drops and scores.
@@ -135,6 +137,7 @@ public:
     static constexpr std::int32_t kBattleCryChargeBuff = 73012;
     static constexpr std::int32_t kRiotShieldSlot = 2;
     static constexpr std::int32_t kRiotShieldSkill = 7302;
+    static constexpr std::int32_t kRiotShieldCoolDown = 10000;
     static constexpr std::int32_t kRefusedSlot = 3;
     static constexpr std::int32_t kRefusedSkill = 7303;
     static constexpr std::int32_t kVisorSkill = 7201;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "CSP_CancelSkill.pb.h"
 #include "CSP_SummonedVisible.pb.h"
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
@@ -39,6 +40,8 @@ constexpr std::int32_t kGrenadeDamage = 60000;
 constexpr float kOwnItemSeconds = 8.0f;
 constexpr float kHookReach = 15.0f;
 constexpr float kHookSeconds = 1.5f;
+// A riot shield put down lies a moment before the room takes it away.
+constexpr float kDroppedShieldSeconds = 1.0f;
 // An armed mine looks for the own player this often; found within its reach (TableSummoned's
 // workRadius) it pops up, beeps a while and bursts.
 constexpr float kMineWatchEvery = 0.2f;
@@ -630,6 +633,23 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     Later(object.until, Kind::End, index);
 }
 
+void RoomSummons::OwnCancel(std::span<const std::uint8_t> body, float now) {
+    message::CSP_CancelSkill cancel;
+    if (!cancel.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Object& object = m_objects[i];
+        if (object.own && object.live && object.info.uid() == cancel.motionuid()) {
+            object.until = std::min(object.until, now + kDroppedShieldSeconds);
+            Later(object.until, Kind::End, static_cast<int>(i));
+            if (m_notice) {
+                m_notice(fmt::format("own item {} (uid {}) put down", object.info.id(), object.info.uid()));
+            }
+        }
+    }
+}
+
 void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const {
     for (std::size_t i = 0; i < m_count; ++i) {
         if (m_objects[i].live) {
@@ -642,6 +662,10 @@ bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, floa
                            RoomPacketSink& out) {
     if (msgType == summon_ids::CSP_UseSlot) {
         OwnUse(body, now, room, out);
+        return true;
+    }
+    if (msgType == summon_ids::CSP_CancelSkill) {
+        OwnCancel(body, now);
         return true;
     }
     if (msgType != summon_ids::CSP_SummonedVisible) {

@@ -6,7 +6,7 @@
 // player with them (a death names the object) and ends them (74, 83). A hidden mine becomes visible
 // once the client reports the sighting (99 answered by 82). The own player's thrown and placed
 // items are answered too: a grenade bursts where it lands and hurts the others near it, a mine or a
-// robot goes to work and ends when its time is up.
+// robot goes to work and ends when its time is up, a riot shield put down (85) is taken away.
 //
 // No clock of its own and no allocation once each kind has gone out: the waves run once, each on
 // the battle clock the owner hands in, over lists reserved at construction.
@@ -99,7 +99,8 @@ public:
 
     void Start(float now);
     void Step(float now, RoomSummonsRoom& room, RoomPacketSink& out);
-    // A sighting (99) and the own player's item uses (1xx with an object); false for any other.
+    // A sighting (99), the own player's item uses (1xx with an object) and its cancels (85); false
+    // for any other.
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                   RoomPacketSink& out);
 
@@ -155,6 +156,8 @@ private:
     void Shoot(Object& object, float now, RoomSummonsRoom& room, RoomPacketSink& out);
     void Burst(Object& object, const RoomPoint& where, float now, RoomSummonsRoom& room, RoomPacketSink& out);
     void OwnUse(std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room, RoomPacketSink& out);
+    // The own player's cancel of a held object (its riot shield put down): the room takes it away.
+    void OwnCancel(std::span<const std::uint8_t> body, float now);
     float Chance();
 
     std::mt19937 m_random;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CSP_CancelSkill.pb.h"
 #include "CSP_SummonedVisible.pb.h"
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
@@ -361,6 +362,26 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
     summons.OnClient(summon_ids::CSP_UseSlot, SummonBytes(detonate), t, room, out);
     EXPECT_EQ(out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode).size(), 1u)
         << "a charge goes off once";
+
+    // A riot shield goes to work when raised and, put down (85), is taken away a moment later
+    // rather than at the end of its time, once.
+    out.packets.clear();
+    constexpr std::int32_t kRiotShieldRow = 801;
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(kRiotShieldRow, 12, {0, 1, 0.5f}, {}), t, room, out);
+    const auto raised = out.All<message::SCP_MotionStatusUpdate>(summon_ids::SCP_MotionStatusUpdate);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].motioninfo().state(), CustomEnum::work);
+    RunUntil(summons, room, out, t, t + 2.0f);
+    EXPECT_TRUE(out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead).empty());
+    message::CSP_CancelSkill down;
+    down.set_motionuid(12);
+    summons.OnClient(summon_ids::CSP_CancelSkill, SummonBytes(down), t, room, out);
+    RunUntil(summons, room, out, t, t + 1.5f);
+    const auto away = out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead);
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_EQ(away[0].summoneduid(), 12);
+    RunUntil(summons, room, out, t, t + 8.0f);
+    EXPECT_EQ(out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead).size(), 1u);
 }
 
 TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
