@@ -11,6 +11,7 @@
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
+#include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
 #include "app/ui/GoodsList.h"
 #include "app/ui/Purse.h"
@@ -241,6 +242,15 @@ void MessageBox::SetTextAlignment(TextAnchor alignment) {
 void MessageBox::SetBuyContent(std::int32_t priceType, std::int64_t price) {
     m_priceType = priceType;
     m_price = price;
+    // The button shows the price, in red while the player cannot pay it.
+    auto* text = btnBuy ? btnBuy->gameObject().GetComponentInChildren<engine::ui::Text>(true) : nullptr;
+    if (text == nullptr) {
+        return;
+    }
+    text->SetText(UIQualityTables::GetPriceText(priceType, price));
+    text->SetColor(CanAfford(OwnerContext().registryOrNull(), static_cast<CurrencyType>(priceType), price)
+                       ? ColorConfig::white1()
+                       : ColorConfig::red2());
 }
 
 void MessageBox::SetUp(const event::MessageBox& request, MessageBoxView& owner) {
@@ -425,7 +435,7 @@ void MessageBox::OnClose() {
 }
 
 void MessageBox::OnBuy() {
-    if (CanAfford(static_cast<CurrencyType>(m_priceType), m_price)) {
+    if (CanAfford(OwnerContext().registryOrNull(), static_cast<CurrencyType>(m_priceType), m_price)) {
         OnOK();
     } else {
         OnBuyNotEnough(m_priceType);
