@@ -72,8 +72,9 @@ if [[ " $* " == *" --play battle "* || " $* " == *" --play battle:"* ]]; then
   battle_args=(--script battle)
 fi
 battle_args+=(${endless_args[@]+"${endless_args[@]}"})
-# The hall's `rejoin-refused` snapshot has a battle to rejoin in this server, which refuses the join.
-if [ "${hall_args[1]:-}" = rejoin-refused ]; then
+# The hall's `rejoin-refused` snapshot has a battle to rejoin in this server, which refuses the join;
+# under `join-refused` it refuses the join of every match made.
+if [ "${hall_args[1]:-}" = rejoin-refused ] || [ "${hall_args[1]:-}" = join-refused ]; then
   battle_args+=(--refuse-joins)
 fi
 "$tree"/tests/peers/battle/kestrow_battle_server ${battle_args[@]+"${battle_args[@]}"} \

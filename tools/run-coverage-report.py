@@ -4,7 +4,8 @@
 Reads the client's coverage as `llvm-cov export` writes it, the loopback servers' id lines from
 the runs' logs ("loopback ... server: ids in 5x120 ...; out 10x120"), the client's events line
 from the same logs ('kestrow: events "NAME" S/H/L/R, ...': sends, sends some handler heard,
-handler registrations, handler calls), the runs' exit codes and the table of what no build reaches
+handler registrations, handler calls), the runs' exit codes (each against the one it is to end
+with, 0 but for a tour that expects another) and the table of what no build reaches
 by design, and writes run-coverage.md and run-coverage.json: functions and lines executed per
 folder, the functions no run executed per file, the message ids the client has a receiver for but
 never received, or can send but never sent, and the events some run sent that no run's handler
@@ -395,11 +396,14 @@ def build_report(args):
                      for name, why in sorted(design_ids.items(), key=lambda item: id_names.get(item[0], 0))
                      if name in id_names and id_names[name] in (receives | sends) - server_received - server_sent]
 
-    runs = {}
+    runs, expected_exits = {}, {}
     for line in Path(args.runs).read_text().splitlines() if args.runs else []:
         parts = line.split("\t")
         if len(parts) >= 2:
             runs[parts[0]] = int(parts[1])
+        # A tour that is to end with another exit code than 0 (a kick-out, a refused join).
+        if len(parts) >= 5 and parts[4]:
+            expected_exits[parts[0]] = int(parts[4])
 
     event_totals, no_events_line = read_events(logs, runs)
     never_heard, never_reached, events_by_design = event_lists(event_totals, design_events)
@@ -413,6 +417,8 @@ def build_report(args):
                    "no_events_line": no_events_line},
         "runs": runs,
     }
+    if expected_exits:
+        report["expected_exits"] = expected_exits
     by_design = {name: {"functions": value["functions"] - value["functions_by_design"],
                         "lines": value["lines"] - value["lines_by_design"]}
                  for name, value in folders.items() if value["functions_by_design"]}
@@ -426,12 +432,19 @@ def write_markdown(report, folders, id_names, event_totals, path, run_times):
     out = ["# Run coverage", "",
            "What the client's runs (tools/run-coverage.sh) executed of its own code; tests never count.", ""]
     out += ["## Runs", "", "| run | exit code | seconds | |", "|---|---|---|---|"]
+    expected = report.get("expected_exits", {})
+
+    def shown(name, code):
+        if code != expected.get(name, 0):
+            return "**%d**" % code
+        return "%d (as expected)" % code if code else "0"
+
     for name, code in report["runs"].items():
         seconds, note = run_times.get(name, ("", ""))
-        out.append("| %s | %s | %s | %s |" % (name, code if code == 0 else "**%d**" % code, seconds, note))
-    failed = [name for name, code in report["runs"].items() if code != 0]
-    out += ["", "Failed runs: %s." % (", ".join("%s (exit %d)" % (n, report["runs"][n]) for n in failed)
-                                     if failed else "none"), ""]
+        out.append("| %s | %s | %s | %s |" % (name, shown(name, code), seconds, note))
+    failed = ["%s (exit %d%s)" % (name, code, ", %d expected" % expected[name] if name in expected else "")
+              for name, code in report["runs"].items() if code != expected.get(name, 0)]
+    out += ["", "Failed runs: %s." % (", ".join(failed) if failed else "none"), ""]
 
     total = collections.Counter()
     out += ["## Per folder", "",
@@ -516,7 +529,8 @@ def main():
     parser.add_argument("--root", default=".", help="the repository's root")
     parser.add_argument("--ids", default="protocol/ids/MsgTypeEnumProto.proto")
     parser.add_argument("--by-design", default="tools/run-coverage-by-design.txt")
-    parser.add_argument("--runs", help="one line a run: name, exit code and seconds, tab-separated")
+    parser.add_argument("--runs", help="one line a run: name, exit code and seconds, then its note and "
+                        "the exit code it is to end with where that is not 0, tab-separated")
     parser.add_argument("--out", required=True, help="the folder of run-coverage.md and .json")
     parser.add_argument("logs", nargs="*", help="the runs' logs (RUN.log), with the servers' id lines and the "
                         "client's events line")

@@ -12,7 +12,8 @@
 # servers' go to a folder of their own and their id lines to the report, as does the client's
 # events line: its Events section lists the events some run sent that no run's handler heard, and
 # those with handlers registered that no run's event reached, and names each run whose log has no
-# events line. A run that fails is named with its exit code and the report is still written:
+# events line. A run that fails (an exit code other than 0, or than the "exit N" its tour block
+# expects) is named with its exit code and the report is still written:
 # DIR/run-coverage.md and DIR/run-coverage.json (default build/coverage/report), grouped by
 # tools/run-coverage-report.py, with what no build reaches by design marked or left out from
 # tools/run-coverage-by-design.txt.
@@ -68,16 +69,21 @@ for mode in time kill conflict resource attack-defence conquer pick; do
 done
 
 # The press tour: one run a block of the presses file, each press 1.5 s after the one before it,
-# counted from home first showing alone; the run stops a while after its last press.
+# counted from home first showing alone; the run stops a while after its last press. A block's
+# "exit N" is the exit code its run is to end with (0 by default): such a run passes with N.
 presses_file=tools/run-coverage-presses.txt
 tour_name=
 tour_args=
 tour_at=0
+tour_exit=0
 tour_presses=()
+declare -A expected_exit=()
 flush_tour() {
   if [ -n "$tour_name" ]; then
     runs+=("tour-$tour_name|$tour_args --seconds $((${tour_at%.*} + 40))")
-    tour_presses+=("tour-$tour_name $(grep -oE -- '--(press|type|drag) ' <<<"$tour_args" | wc -l)")
+    # A tour may make no press (grep then fails).
+    tour_presses+=("tour-$tour_name $({ grep -oE -- '--(press|type|drag) ' <<<"$tour_args" || true; } | wc -l)")
+    expected_exit[tour-$tour_name]=$tour_exit
   fi
 }
 while IFS= read -r line || [ -n "$line" ]; do
@@ -91,6 +97,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     snapshot=${words[1]:-hall}
     tour_args="--loopback-snapshot ${snapshot%]}"
     tour_at=2
+    tour_exit=0
+  elif [ "${words[0]}" = exit ]; then
+    [[ ${words[1]:-} =~ ^[0-9]+$ ]] || { echo "run-coverage: $presses_file: \"exit N\" takes a code: $line" >&2; exit 2; }
+    tour_exit=${words[1]}
   elif [ "${words[0]}" = wait ]; then
     tour_at=$(awk -v a="$tour_at" -v b="${words[1]}" 'BEGIN { print a + b }')
   elif [ "${words[0]}" = drag ]; then
@@ -153,18 +163,22 @@ time {
   wait
 }
 
-# The runs' table in the order above: name, exit code, seconds and, for a tour run, the presses
-# it made of those its block holds.
+# The runs' table in the order above: name, exit code, seconds, for a tour run the presses it
+# made of those its block holds, and the exit code the run is to end with where that is not 0.
 : >"$work/runs.tsv"
 for entry in "${runs[@]}"; do
   name=${entry%%|*}
   row=$(cat "$work/logs/$name.rc" 2>/dev/null || printf '%s\t-1\t0' "$name")
+  note=
   for item in ${tour_presses[@]+"${tour_presses[@]}"}; do
     if [ "${item% *}" = "$name" ]; then
       made=$(grep -cE '^kestrow: run: (pressed|dragged) ' "$work/logs/$name.log" || true)
-      row+=$'\t'"$made of ${item#* } presses"
+      note="$made of ${item#* } presses"
     fi
   done
+  expected=${expected_exit[$name]:-0}
+  if [ -n "$note" ] || [ "$expected" != 0 ]; then row+=$'\t'"$note"; fi
+  if [ "$expected" != 0 ]; then row+=$'\t'"$expected"; fi
   printf '%s\n' "$row" >>"$work/runs.tsv"
 done
 
@@ -182,5 +196,5 @@ time {
     -ignore-filename-regex='^/usr/' >"$work/client.json"
   tools/run-coverage-report.py --export "$work/client.json" --runs "$work/runs.tsv" --out "$out" "$work"/logs/*.log
 }
-failed=$(awk -F'\t' '$2 != 0 { printf "%s%s (exit %s)", sep, $1, $2; sep = ", " }' "$work/runs.tsv")
+failed=$(awk -F'\t' '$2 != $5 + 0 { printf "%s%s (exit %s%s)", sep, $1, $2, $5 != "" ? ", " $5 " expected" : ""; sep = ", " }' "$work/runs.tsv")
 echo "== wrote $out/run-coverage.md and $out/run-coverage.json${failed:+; failed runs: $failed}"

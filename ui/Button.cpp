@@ -756,13 +756,7 @@ void BuyButton::SetContent(app::CurrencyType type) {
     priceType = type;
     if (engine::ui::Text* text = buyText.Get()) {
         if (price != 0) {
-            const std::string icon =
-                app::UIQualityTables::GetCurrencyTextIcon(static_cast<std::int32_t>(type));
-            text->SetText(icon.empty() ? fmt::format("{} {}",
-                                                     app::UIQualityTables::GetCurrencyName(
-                                                         static_cast<std::int32_t>(type)),
-                                                     price)
-                                       : fmt::format("{}{}", app::UITimeTexts::QuadStr(icon), price));
+            text->SetText(app::UIQualityTables::GetPriceText(static_cast<std::int32_t>(type), price));
         } else {
             text->SetText(app::LT::GetText("GENERAL_FREE"));
         }

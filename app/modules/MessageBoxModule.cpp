@@ -432,7 +432,7 @@ void MessageBox::OnClose() {
 }
 
 void MessageBox::OnBuy() {
-    if (CanAfford(static_cast<CurrencyType>(m_priceType), m_price)) {
+    if (CanAfford(OwnerContext().registryOrNull(), static_cast<CurrencyType>(m_priceType), m_price)) {
         OnOK();
     } else {
         OnBuyNotEnough(m_priceType);

@@ -47,14 +47,21 @@ inline void SetPurse(framework::RegistryBase* registry, std::weak_ptr<const IPur
     SetFace<const IPurse>(registry, std::move(purse));
 }
 
-// Whether the player can pay `price` in `type`. A real-money price is paid through the store,
-// never from the purse, so it is always enough; any other price needs a purse holding it.
-inline bool CanAfford(CurrencyType type, std::int64_t price) {
+// Whether `purse` (none: nothing is affordable) pays `price` in `type`. A real-money price is paid
+// through the store, never from the purse, so it is always enough.
+inline bool PurseCovers(const IPurse* purse, CurrencyType type, std::int64_t price) {
     if (type == CurrencyType::CNY || type == CurrencyType::USD) {
         return true;
     }
-    const IPurse* purse = Purse();
     return purse != nullptr && purse->GetCurrencyAmount(type) >= price;
+}
+// Whether the player of `registry` can pay `price` in `type`.
+inline bool CanAfford(const framework::RegistryBase* registry, CurrencyType type, std::int64_t price) {
+    return PurseCovers(Purse(registry), type, price);
+}
+// The same with the live registry's purse.
+inline bool CanAfford(CurrencyType type, std::int64_t price) {
+    return PurseCovers(Purse(), type, price);
 }
 
 }  // namespace kestrow::app

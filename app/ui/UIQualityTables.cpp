@@ -1,6 +1,7 @@
 #include "app/ui/UIQualityTables.h"
 
 #include "app/ui/UIColors.h"
+#include "app/ui/UITimeTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -110,6 +111,13 @@ std::string UIQualityTables::GetCurrencyTextIcon(std::int32_t type) {
     KESTROW_PATCHABLE_STATIC(UIQualityTables, GetCurrencyTextIcon, type);
     const auto row = TableCurrency::Get(type);
     return row ? row->textIcon : std::string();
+}
+
+std::string UIQualityTables::GetPriceText(std::int32_t type, std::int64_t price) {
+    KESTROW_PATCHABLE_STATIC(UIQualityTables, GetPriceText, type, price);
+    const std::string icon = GetCurrencyTextIcon(type);
+    return icon.empty() ? fmt::format("{} {}", GetCurrencyName(type), price)
+                        : fmt::format("{}{}", UITimeTexts::QuadStr(icon), price);
 }
 
 std::string UIQualityTables::GetSpriteName(std::string_view spriteName, std::string_view suffix,

@@ -45,6 +45,9 @@ public:
                                      std::string_view prefix);
     static std::string GetQualityName(int quality);
     static std::string GetCurrencyName(std::int32_t type);
+    // A price as a buy button writes it: the currency's inline icon and the amount (its name and
+    // the amount for a currency without an icon).
+    static std::string GetPriceText(std::int32_t type, std::int64_t price);
 };
 
 }  // namespace kestrow::app

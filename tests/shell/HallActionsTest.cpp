@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "Shop.pb.h"
+#include "app/modules/MessageBoxModule.h"
+#include "app/text/ColorConfig.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/account/AvatarData.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
@@ -24,6 +28,7 @@
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shop/ShopModule.h"
 #include "hall/social/MailProxy.h"
 #include "hall/social/TeamProxy.h"
 #include "shell/Client.h"
@@ -349,6 +354,66 @@ TEST_P(HallActionsTest, ThePressesReachTheRequestAndTheAnswerShows) {
     })) << "the server sent no "
         << action.answer;
     EXPECT_TRUE(loopback.Until(shows)) << "the client does not show the answer";
+}
+
+// The shop's paid refresh: its box's buy button shows the price, white while the player can pay
+// it and red while not; bought, the refresh of the shop on screen goes out and its cost is paid;
+// unaffordable, nothing goes out and the diamonds' page shows.
+TEST(ShopRefreshBoxTest, TheBuyButtonShowsThePriceAndBuysOnlyWhatThePlayerCanPay) {
+    constexpr std::int64_t kPrice = 30;  // the sample material shop's second refresh
+    const struct {
+        std::int64_t diamonds;
+        bool buys;
+    } cases[] = {{80, true}, {kPrice - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diamonds);
+        LoopbackHallClient loopback;
+        message::SyncInfoReply snapshot = *HallTestServer::NamedSnapshot("hall");
+        snapshot.mutable_playerinfo()->set_diamond(c.diamonds);
+        loopback.Start({.boot = LoopbackHallClient::Boot::WholeClient,
+                        .snapshot = snapshot,
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                        .desktopDevice = true});
+        ASSERT_TRUE(loopback.EnterHall([&] { return loopback.Shown("Home"); }));
+        loopback.Frames(30);
+        ASSERT_TRUE(loopback.Until([&] { return loopback.Press("HomeView/BtnShop"); }));
+        loopback.Frames(10);
+        ASSERT_TRUE(loopback.Until([&] { return loopback.Press("ShopView/RefreshHint/BtnRefresh"); }));
+        loopback.Frames(10);
+
+        const app::Client::CurrentScope current(loopback.client());
+        const app::MessageBox* box = nullptr;
+        for (const app::MessageBox* shown : engine::Object::FindObjectsOfType<app::MessageBox>()) {
+            if (shown->isShowing()) {
+                box = shown;
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->btnBuy);
+        const auto* price = box->btnBuy->gameObject().GetComponentInChildren<engine::ui::Text>();
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->text(), app::UIQualityTables::GetPriceText(2, kPrice));
+        const engine::Color shade = c.buys ? app::ColorConfig::white1() : app::ColorConfig::red2();
+        EXPECT_EQ(std::tuple(price->color().r, price->color().g, price->color().b),
+                  std::tuple(shade.r, shade.g, shade.b));
+
+        ASSERT_TRUE(loopback.Press("BtnBuy"));
+        auto* account = loopback.registry().GetProxy<hall::MainPlayerProxy>();
+        if (c.buys) {
+            ASSERT_TRUE(loopback.Until([&] { return account->data().diamond() == c.diamonds - kPrice; }));
+            const auto sent = loopback.Requests(ids::ShopRefreshRequest);
+            ASSERT_EQ(sent.size(), 1u);
+            const auto request = kestrow::testing::Parse<message::ShopRefreshRequest>(sent[0]);
+            EXPECT_TRUE(request.ispay());
+            EXPECT_EQ(request.shopid(), static_cast<std::int32_t>(data::ShopType::Material));
+        } else {
+            auto* shop = loopback.Module<hall::ShopModule>("Shop");
+            ASSERT_TRUE(
+                loopback.Until([&] { return shop->innerView()->shopType() == data::ShopType::Diamond; }));
+            EXPECT_TRUE(loopback.Requests(ids::ShopRefreshRequest).empty());
+            EXPECT_EQ(account->data().diamond(), c.diamonds);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hall, HallActionsTest, ::testing::ValuesIn(kActions),

@@ -83,7 +83,9 @@ Shop::Open\tplanted: a name whose function a run reached, as an overload's may b
 id CSP_Cheat\t"Only a developer's build sends it."
 """
 
-RUNS = "quick\t0\t12\nbattle-1\t1\t80\n"
+# A tour that is to end with exit 1 passes with it, and fails with 0.
+RUNS = ("quick\t0\t12\nbattle-1\t1\t80\ntour-kicked\t1\t30\t2 of 2 presses\t1\n"
+        "tour-refused\t0\t30\t1 of 1 presses\t1\n")
 
 
 class RunCoverageReportTest(unittest.TestCase):
@@ -175,8 +177,10 @@ class RunCoverageReportTest(unittest.TestCase):
         self.assertIn("- 90 `CSP_Cheat` (by design: Only a developer's build sends it.)", self.markdown)
 
     def test_the_runs_keep_their_exit_codes_and_a_failed_one_is_named(self):
-        self.assertEqual(self.report["runs"], {"quick": 0, "battle-1": 1})
-        self.assertIn("Failed runs: battle-1 (exit 1).", self.markdown)
+        self.assertEqual(self.report["runs"], {"quick": 0, "battle-1": 1, "tour-kicked": 1, "tour-refused": 0})
+        self.assertEqual(self.report["expected_exits"], {"tour-kicked": 1, "tour-refused": 1})
+        self.assertIn("Failed runs: battle-1 (exit 1), tour-refused (exit 0, 1 expected).", self.markdown)
+        self.assertIn("| tour-kicked | 1 (as expected) | 30 | 2 of 2 presses |", self.markdown)
 
 
 def load_report_module():

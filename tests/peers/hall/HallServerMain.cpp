@@ -20,7 +20,8 @@
 // "new-account", which has no
 // profession yet, "first-steps", a new account with no tutorial progress and the beginner missions,
 // "pending-match", whose player has a battle to rejoin, "rejoin-refused", the same battle in the
-// run's battle server (KESTROW_BATTLE_SERVER), which refuses the rejoin, "season-end", whose player's season
+// run's battle server (KESTROW_BATTLE_SERVER), which refuses the rejoin, "join-refused", the sample
+// account beside a battle server that refuses the join of each match, "season-end", whose player's season
 // ended while it was away and whose season-end reward takes it a level up, "event-ending",
 // whose event-mode activity closes 15 s after the server starts, or a scripted one of
 // HallScripts.h: "friend-visitor", "season-news", "team-visitor", "match-held", whose matches wait

@@ -262,7 +262,7 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "hall") {
         return SnapshotFixture();
     }
-    if (name == "in-team") {
+    if (name == "in-team" || name == "join-refused") {
         return SnapshotFixture();
     }
     if (name == "polls-due") {
