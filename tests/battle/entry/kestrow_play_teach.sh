@@ -49,8 +49,8 @@ esac
 # In order: the lock panel's skill tip read while its icon is held, the welcome tapped away, the view
 # turned by the touch pad to the drag guide's marker, the fire button pressed through the mask's hole,
 # the walk the move guide leads with the joystick, then the zone.
-lines='teach: the skill's tip shows while its icon is held
-teach: the skill's tip closed with the lift
+lines='tip shows while its icon is held
+tip closed with the lift
 teach: pressing ChooseCharacter/BtnSure
 Module: open BattleTutorial
 teach: tapping the full-screen tip
@@ -62,7 +62,7 @@ teach: pressing FireButton through the mask
 Module: open Joystick
 teach: the move guide leads from
 teach: joystick forward (1) along the arrow line
-teach: the move guide's circle is gone
+circle is gone; the joystick let go
 teaching battle: zone 0 taken
 tutorial: segment 0 done'
 prev=0
