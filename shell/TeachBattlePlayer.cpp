@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "battle/actions/Aim.h"
 #include "battle/player/InputManager.h"
@@ -132,9 +133,18 @@ void TeachBattlePlayer::Walk(engine::GameObject& circle) {
                         line != nullptr ? line->positionCount() : 0));
     }
     if (line != nullptr) {
-        for (const engine::Vector3& point : line->positions()) {
-            if (Flat(point - at).magnitude() > kLookAhead) {
-                goal = point;
+        // The line is drawn again only now and then: what lies before its point nearest the
+        // player is already behind.
+        const std::vector<engine::Vector3>& points = line->positions();
+        std::size_t nearest = 0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (Flat(points[i] - at).magnitude() < Flat(points[nearest] - at).magnitude()) {
+                nearest = i;
+            }
+        }
+        for (std::size_t i = nearest; i < points.size(); ++i) {
+            if (Flat(points[i] - at).magnitude() > kLookAhead) {
+                goal = points[i];
                 break;
             }
         }
