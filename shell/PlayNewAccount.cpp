@@ -260,7 +260,7 @@ void PlayNewAccount::StepTeachingBattle() {
     ++m_frames;
     if (!m_teachPlayer) {
         if (engine::GameObject* presser = m_presser.Get()) {
-            m_teachPlayer.emplace(*presser, m_report, m_onScreen);
+            m_teachPlayer.emplace(*presser, m_report, m_onScreen, m_context);
         }
     }
     if (m_teachPlayer) {

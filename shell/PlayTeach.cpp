@@ -8,12 +8,14 @@
 #include "battle/session/GamePlayProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "tutorial/BattleTutorialProxy.h"
+#include "ui/Tips.h"
 
 namespace kestrow::app {
 
@@ -31,6 +33,52 @@ void PlayTeach::Report(std::string_view line) const {
     if (m_report) {
         m_report(line);
     }
+}
+
+bool PlayTeach::HoldLockSkill() {
+    if (!m_skillHeld) {
+        if (FindPressTarget(kLockSkill) == nullptr) {
+            return false;
+        }
+        m_skillHeld = true;
+        Report(fmt::format("teach: holding {} to read its skill", kLockSkill));
+        m_hold = engine::Handle<RunPresses>(&gameObject().AddComponent<RunPresses>());
+        m_hold->SetReport(m_report);
+        m_hold->SetDrags(
+            {TimedDrag{TimedPress{std::string(kLockSkill), engine::Time::realtimeSinceStartupAsDouble()},
+                       engine::Vector2{}, kSkillHold}});
+        return true;
+    }
+    const auto* tips = m_context.get<ui::Tips>();
+    if (!m_skillTipSeen && tips != nullptr && tips->isShow()) {
+        m_skillTipSeen = true;
+        Report("teach: the skill's tip shows while its icon is held");
+        if (m_onSight) {
+            m_onSight(kSkillTipPicture);
+        }
+    }
+    RunPresses* hold = m_hold.Get();
+    if (hold != nullptr && hold->pending()) {
+        return true;
+    }
+    if (hold != nullptr) {
+        engine::Object::Destroy(hold);
+        m_hold = {};
+        m_frames = 0;
+        return true;
+    }
+    // The release reaches the icon on a later frame: the tip is looked at once the lift has settled.
+    if (!m_liftTold) {
+        if (m_frames < kSettleFrames) {
+            return true;
+        }
+        m_liftTold = true;
+        Report(tips != nullptr && tips->isShow() ? "teach: the skill's tip stays after the lift"
+                                                 : "teach: the skill's tip closed with the lift");
+        m_frames = 0;
+        return true;
+    }
+    return false;
 }
 
 bool PlayTeach::TeachBattleEndReported() const {
@@ -51,6 +99,9 @@ void PlayTeach::Update() {
             const bool character =
                 !choice && !m_characterChosen && FindPressTarget(kCharacterButton) != nullptr;
             m_frames = choice || character ? m_frames + 1 : 0;
+            if (character && m_frames >= kSettleFrames && HoldLockSkill()) {
+                break;
+            }
             if (m_frames >= kSettleFrames) {
                 const std::string_view button = choice ? kNewSoldierButton : kCharacterButton;
                 Report(fmt::format("teach: pressing {}", button));
@@ -77,7 +128,7 @@ void PlayTeach::Update() {
             }
             ++m_frames;
             if (!m_player) {
-                m_player.emplace(gameObject(), m_report, m_onSight);
+                m_player.emplace(gameObject(), m_report, m_onSight, m_context);
             }
             m_player->Step();
             const bool ended = TeachBattleEndReported();

@@ -1,16 +1,19 @@
 #pragma once
-// The `--play teach[:N]` run driver: a new account's character choice is confirmed once it shows;
+// The `--play teach[:N]` run driver: a new account's character choice is confirmed once it shows, after
+// its lock panel's active skill icon is held a moment to read the skill's tip;
 // once the novice choice shows, it presses the new soldier's button, plays the teaching battle as its
-// tutorial leads (the tip tapped, the view turned, the open control pressed) until the tutorial reports its
-// end (or N frames have passed), leaves it, and ends the run in the hall once the teaching battle's segment
-// is over there (or after a bounded wait). A failure box on the way ends the run through the unattended
-// boxes.
+// tutorial leads (the tip tapped, the view turned, the open control pressed, the walk to the zone) until
+// the tutorial reports its end (or N frames have passed), leaves it, and ends the run in the hall once the
+// teaching battle's segment is over there (or after a bounded wait). A failure box on the way ends the
+// run through the unattended boxes.
 
 #include <functional>
 #include <optional>
 #include <string_view>
 
+#include "app/modules/RunPresses.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "framework/registry/Context.h"
 #include "shell/TeachBattlePlayer.h"
 
@@ -27,6 +30,9 @@ public:
     // Frames left for the segment's report to go out once it is over.
     static constexpr int kReportFrames = 30;
     static constexpr std::string_view kCharacterButton = "ChooseCharacter/BtnSure";
+    static constexpr std::string_view kLockSkill = "ChooseCharacter/ProfessionLockPanel/ActiveSkill";
+    static constexpr double kSkillHold = 1.0;
+    static constexpr std::string_view kSkillTipPicture = "SkillTip";
     static constexpr std::string_view kNewSoldierButton = "NoviceChoice/BtnNewSoldier";
 
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
@@ -43,12 +49,19 @@ private:
     void Report(std::string_view line) const;
     bool TeachBattleEndReported() const;
     bool TeachingSegmentOver() const;
+    // Holds the lock panel's skill icon once, then lifts it; true while that is under way.
+    bool HoldLockSkill();
 
     Phase m_phase = Phase::Choice;
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
     int m_overAt = -1;
     bool m_characterChosen = false;
+    // The lock panel's skill held for its tip, and the tip seen while held.
+    bool m_skillHeld = false;
+    bool m_skillTipSeen = false;
+    bool m_liftTold = false;
+    engine::Handle<RunPresses> m_hold;
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string_view)> m_onSight;
     framework::Context m_context;

@@ -65,6 +65,8 @@ CAPTIONS = {
     "icon_skill_shield_cell": "CELL",
     "icon_super_supply_silver": "SUPPLY",
     "perception_icon_drop_resource": "RES",
+    "season_level_one_small": "I",
+    "season_level_two_small": "II",
 }
 
 # 5x7 glyphs, rows top down, '#' inks.

@@ -96,8 +96,8 @@ void ProfessionSkillGroup::SetData(const data::ProfessionSkillGroupData& data,
     std::string unlockName;
     if (data.isForSeasonDan()) {
         const auto dan = config::TableSeasonLevel::Get(data.unlockSeasonDan());
-        if (ui::Image* image = seasonDan.Get(); image != nullptr && dan) {
-            image->SetSprite(dan->icon, true);
+        if (SeasonDanIcon* icon = seasonDan.Get()) {
+            icon->SetData(data.unlockSeasonDan());
         }
         unlockName = dan ? app::LT::GetText(dan->nameID) : std::string();
     } else {

@@ -19,6 +19,7 @@
 #include "hall/arsenal/HeroSelectionModule.h"
 #include "hall/arsenal/ScreenToast.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/SeasonDanIcon.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIImage.h"
@@ -76,7 +77,7 @@ public:
     engine::Handle<ui::RadioObjects> radioTitle;
     engine::Handle<engine::ui::Text> titleNormal;
     engine::Handle<engine::ui::Text> titleLock;
-    engine::Handle<ui::Image> seasonDan;
+    engine::Handle<SeasonDanIcon> seasonDan;
     engine::Handle<ui::GridLayoutGroup> layoutGroup;
 
     void SetData(const data::ProfessionSkillGroupData& data, const data::ProfessionSkillData* selectedSkill,

@@ -90,11 +90,6 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("labelText", &DailyMissionBuy::labelText)
         .Field("needPayText", &DailyMissionBuy::needPayText)
         .Field("title", &DailyMissionBuy::title);
-    types.Add<SeasonDanIcon>("SeasonDanIcon")
-        .Field("icon", &SeasonDanIcon::icon)
-        .Field("image", &SeasonDanIcon::image)
-        .Field("num", &SeasonDanIcon::num)
-        .Field("title", &SeasonDanIcon::title);
     types.Add<SeasonRankBonusItem>("SeasonRankBonusItem")
         .Field("canReceiveRadio", &SeasonRankBonusItem::canReceiveRadio)
         .Field("receivedSign", &SeasonRankBonusItem::receivedSign)

@@ -20,7 +20,6 @@ namespace {
 namespace names = app::event::names;
 using RewardType = RankBonus::RewardType;
 
-constexpr std::array<std::string_view, 6> kDanNumberWords{"", "one", "two", "three", "four", "five"};
 constexpr std::string_view kProfessionNewModule = "ProfessionNew";
 
 SeasonProxy* ScreenSeason(const framework::Context& context) {
@@ -80,31 +79,6 @@ void SetSeasonDan(const engine::Handle<engine::ui::Text>& name, const engine::Ha
 }
 
 }  // namespace
-
-// --- the dan icon ---
-
-std::string_view SeasonDanIcon::GetNumSuffix(std::int32_t num) {
-    return num >= 0 && static_cast<std::size_t>(num) < kDanNumberWords.size()
-               ? kDanNumberWords[static_cast<std::size_t>(num)]
-               : std::string_view();
-}
-
-void SeasonDanIcon::SetData(std::int32_t seasonDan) {
-    const auto row = config::TableSeasonLevel::Get(seasonDan);
-    if (!row) {
-        return;
-    }
-    const std::string word(GetNumSuffix(row->groupLevel));
-    if (icon.Get() != nullptr) {
-        screen::Sprite(icon, row->icon);
-        screen::Sprite(num, "season_level_" + word + "_small");
-    }
-    if (image.Get() != nullptr) {
-        screen::Sprite(image, row->image);
-        screen::Sprite(num, "season_level_" + word);
-    }
-    screen::Text(title, app::LT::GetText(row->nameID));
-}
 
 // --- one milestone ---
 

@@ -1,7 +1,7 @@
 #pragma once
 // The season's screens: the cup milestones with their claims ("SeasonRankBonus") and the
 // profession chooser of an exp milestone, the navigation bar's milestone entrance, the season-end
-// rewards ("SeasonRewards") and the dan icon.
+// rewards ("SeasonRewards").
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,7 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/missions/MissionScreenParts.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/SeasonDanIcon.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIImage.h"
@@ -35,23 +36,6 @@ class ProfessionData;
 namespace kestrow::hall {
 
 using RankBonus = data::SeasonRankBonusItemData;
-
-// Draws a dan from its id: icon or image, the number sprite of its group level, its name.
-class SeasonDanIcon final : public engine::Cloneable<SeasonDanIcon> {
-public:
-    SeasonDanIcon() = default;
-    SeasonDanIcon(const SeasonDanIcon& other) = default;
-
-    engine::Handle<ui::Image> icon;
-    engine::Handle<ui::Image> image;
-    engine::Handle<ui::Image> num;
-    engine::Handle<engine::ui::Text> title;
-
-    // A dan without a row leaves the icon as it was.
-    void SetData(std::int32_t seasonDan);
-    // "" for 0, "one" to "five"; "" outside the six words.
-    static std::string_view GetNumSuffix(std::int32_t num);
-};
 
 // The dan display of a milestone: 0 no reward, 1 between dans, 2 a dan, 3 the first dan of a group.
 int MilestoneDanMode(const RankBonus& milestone);

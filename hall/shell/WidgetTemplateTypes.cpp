@@ -7,6 +7,7 @@
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/PropertyPanels.h"
 #include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/SeasonDanIcon.h"
 #include "hall/shell/ShellModuleClasses.h"
 #include "hall/shell/TipsPanels.h"
 
@@ -37,6 +38,11 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<CostItemGroup>("CostItemGroup")
         .Field("root", &CostItemGroup::root)
         .Field("itemTemplate", &CostItemGroup::itemTemplate);
+    types.Add<SeasonDanIcon>("SeasonDanIcon")
+        .Field("icon", &SeasonDanIcon::icon)
+        .Field("image", &SeasonDanIcon::image)
+        .Field("num", &SeasonDanIcon::num)
+        .Field("title", &SeasonDanIcon::title);
     types.Add<LevelStarPanel>("LevelStarPanel").Field("gridLayoutGroup", &LevelStarPanel::gridLayoutGroup);
     types.Add<ChestPreviewItem>("ChestPreviewItem")
         .Field("title", &ChestPreviewItem::title)

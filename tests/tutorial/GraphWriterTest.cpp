@@ -169,7 +169,8 @@ TEST(TutorialGraphWriter, TheSampleGraphsReadAndEveryLinkResolves) {
     ASSERT_EQ(tip.graph->allSegments.size(), 1u);
     const auto& tipStep = dynamic_cast<const StepNode&>(*tip.graph->allSegments[0]->steps.at(0));
     EXPECT_EQ(tipStep.allOps.at(1)->fromTransition.size(), 1u);
-    EXPECT_FALSE(log.Contains("tutorial graph:")) << "a link of the sample graphs does not resolve";
+    EXPECT_FALSE(log.Contains("tutorial graph:"))
+        << "a link of the sample graphs does not resolve: " << ::testing::PrintToString(log.lines);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 # The issue's run of the teaching battle unattended on a fresh data folder, against the loopback
 # hall server's new account (`--snapshot first-steps`) and the battle server's teaching room
 # (`--script teach`), as `tools/run.sh --loopback-snapshot first-steps --play teach` starts them:
-# the character choice is confirmed once it shows, however long the login took, the novice choice
+# the character choice is confirmed once it shows, however long the login took (its lock panel's
+# skill icon held first for the skill's tip), the novice choice
 # plays the teaching battle,
 # its overlay opens, its welcome is tapped away, the view is turned to the drag guide's marker, the
-# fire button is pressed through the mask, the command set is confirmed, record 7 and the end (999) reach the server, the
+# fire button is pressed through the mask, the command set is confirmed, the player walks into the
+# zone as the move guide leads, record 7 and the end (999) reach the server, the
 # zone is taken, the client leaves for the hall, where the teaching segment ends, and the run exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
@@ -44,9 +46,12 @@ case " $order " in
   *" ChooseProfessionState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
   *) echo "$out"; echo "states in order: $order"; exit 1 ;;
 esac
-# In order: the welcome tapped away, the view turned by the touch pad to the drag guide's marker, the
-# fire button pressed through the mask's hole, then the zone.
-lines='teach: pressing ChooseCharacter/BtnSure
+# In order: the lock panel's skill tip read while its icon is held, the welcome tapped away, the view
+# turned by the touch pad to the drag guide's marker, the fire button pressed through the mask's hole,
+# the walk the move guide leads with the joystick, then the zone.
+lines='tip shows while its icon is held
+tip closed with the lift
+teach: pressing ChooseCharacter/BtnSure
 Module: open BattleTutorial
 teach: tapping the full-screen tip
 Module: open TouchPad
@@ -54,6 +59,10 @@ teach: drag 1 on the touch pad by
 Module: open GamePlayButton
 tutorial mask: over FireButton
 teach: pressing FireButton through the mask
+Module: open Joystick
+teach: the move guide leads from
+teach: joystick forward (1) along the arrow line
+circle is gone; the joystick let go
 teaching battle: zone 0 taken
 tutorial: segment 0 done'
 prev=0

@@ -2,8 +2,8 @@
 // hall server and the battle server's teaching room: the first hero, the novice choice that plays
 // the teaching battle, matchmaking into the teaching room, the tutorial's overlay, its welcome over the
 // blocked controls, the drag guide and the mask over the fire button played as a player, the command set
-// confirmed, the record, the zone taken, the battle's end reported, the way back to the hall and
-// the teaching segment's end at the hall server.
+// confirmed, the walk the move guide leads into the zone, the record, the zone taken, the battle's end
+// reported, the way back to the hall and the teaching segment's end at the hall server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,8 +115,10 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     };
 
     // The player acts on what the tutorial shows, as the teach drivers do; what it saw on the way.
-    app::TeachBattlePlayer player(client.entry().gameObject(),
-                                  [this](std::string_view line) { Note(m_playerNotes, std::string(line)); });
+    app::TeachBattlePlayer player(
+        client.entry().gameObject(),
+        [this](std::string_view line) { Note(m_playerNotes, std::string(line)); }, {},
+        client.registry().context());
     bool welcomeOverBlockedControls = false;
     bool guideOverTouchPad = false;
     bool maskOverFireButton = false;
@@ -153,14 +155,23 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     EXPECT_EQ(count("teach: tapping the full-screen tip"), 1);
     EXPECT_GE(count("teach: drag "), 1);
     EXPECT_GE(count("teach: pressing FireButton through the mask"), 1);
+    // Placed a few metres off the zone, the player walks there as the move guide leads: the stick
+    // held while the arrow line and its circle show, let go once the circle goes at the zone.
+    const auto led = std::find_if(played.begin(), played.end(), [](const std::string& line) {
+        return line.starts_with("teach: the move guide leads from");
+    });
+    ASSERT_NE(led, played.end()) << ::testing::PrintToString(played);
+    EXPECT_NE(led->find(", 6.0 m from its circle at (6.0, 6.0)"), std::string::npos) << *led;
+    EXPECT_GE(count("teach: joystick forward"), 1);
+    EXPECT_EQ(count("teach: the move guide's circle is gone"), 1);
     EXPECT_TRUE(loopback.Shown("BattleTutorial"));
     EXPECT_EQ(log.CountContaining("teaching battle: zone 0 taken"), 1u);
-    // The graph alone gives the tips, one per step in its order: the turn, the shot, then the zone
-    // to hold; no other list puts a tip of its own between them.
+    // The graph alone gives the tips, one per step in its order: the turn, the shot, the walk, then
+    // the zone to hold; no other list puts a tip of its own between them.
     ASSERT_TRUE(loopback.Until(
         [&] { return std::find(tips.begin(), tips.end(), "TUTORIAL_TEACH_ZONE_TIP") != tips.end(); }));
     EXPECT_EQ(tips, (std::vector<std::string>{"TUTORIAL_TEACH_DRAG_TIP", "TUTORIAL_TEACH_FIRE_TIP",
-                                              "TUTORIAL_TEACH_ZONE_TIP"}));
+                                              "TUTORIAL_TEACH_MOVE_TIP", "TUTORIAL_TEACH_ZONE_TIP"}));
     EXPECT_EQ(driver->tutorial(), nullptr) << "no step list runs beside the graph";
     // The zone's progress bar cuts a picture, so it shows how far the taking has come.
     ASSERT_NE(view->zoneTime.Get(), nullptr);
@@ -174,7 +185,7 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
                                         "loopback battle server: teach step 7",
                                         "loopback battle server: teach step 999"}));
     // The beginner's teaching battle opens no HUD of its own: only what its tutorial opened.
-    EXPECT_FALSE(loopback.Shown("Joystick"));
+    EXPECT_TRUE(loopback.Shown("Joystick"));
     EXPECT_TRUE(loopback.Shown("TouchPad"));
     EXPECT_TRUE(loopback.Shown("GamePlayButton"));
 

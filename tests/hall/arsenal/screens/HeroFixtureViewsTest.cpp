@@ -16,6 +16,7 @@
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/shell/ShellModuleClasses.h"
 #include "presentation/PresentationServices.h"
+#include "tests/data/SeasonFixtures.h"
 #include "tests/hall/arsenal/screens/HeroScreenBuilders.h"
 #include "tests/hall/arsenal/screens/ScreensFixture.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -58,6 +59,7 @@ protected:
         // Locked profession 3 gets an active and an ultimate skill, for the lock panel's picture.
         testing::DataFixture::Load<config::TableProfessionSkill>(testing::cols::kTableProfessionSkill, R"(
             {"id": 201, "professionId": 1, "needProfessionLevel": 1, "canUnlockSkillIds": [7, 8]},
+            {"id": 202, "professionId": 1, "needProfessionLevel": 0, "needDanId": 3, "canUnlockSkillIds": [9]},
             {"id": 301, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [11]},
             {"id": 302, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [12]})");
         testing::DataFixture::Load<config::TableSkill>(testing::cols::kTableSkill, R"(
@@ -139,6 +141,28 @@ TEST_F(HeroFixtureViews, ProfessionSkill) {
     ASSERT_NE(view.selectedSkill(), nullptr);
     EXPECT_EQ(view.selectedSkill()->id(), 7) << "the first group's first skill";
     EXPECT_TRUE(view.infoPanel->gameObject().activeSelf());
+}
+
+// A group the season dan opens shows that dan's icon and the small number of its group level.
+TEST_F(HeroFixtureViews, ADanGroupShowsTheDanThatOpensIt) {
+    data::testing::LoadDans();
+    ProfessionSkillView& view = testing::ProfessionSkillScreen(canvas.rectTransform());
+    view.SetContent(1);
+    view.ResetUI();
+    Draw("ProfessionSkill");
+    const SeasonDanIcon* shown = nullptr;
+    for (const ProfessionSkillGroup* group : engine::Object::FindObjectsOfType<ProfessionSkillGroup>()) {
+        if (group->gameObject().activeInHierarchy() && group->seasonDan.Get() != nullptr) {
+            shown = group->seasonDan.Get();
+        }
+    }
+    ASSERT_NE(shown, nullptr) << "the dan group's row shows";
+    const auto sprite = [](const ui::Image* image) {
+        const ui::PooledImage* pooled = image != nullptr ? image->pooledImage() : nullptr;
+        return pooled != nullptr ? pooled->spriteName() : std::string();
+    };
+    EXPECT_EQ(sprite(shown->icon.Get()), "dan_icon_3");
+    EXPECT_EQ(sprite(shown->num.Get()), "season_level_one_small");
 }
 
 TEST_F(HeroFixtureViews, ChipsStorage) {

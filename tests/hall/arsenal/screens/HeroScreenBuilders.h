@@ -197,9 +197,17 @@ inline ProfessionSkillItem& HeroSkillCell(const std::string& name, RectTransform
     return item;
 }
 
-inline ProfessionSkillGroup& HeroSkillGroupRow(RectTransform& parent) {
+// A dan group's row also shows the dan that opens it.
+inline ProfessionSkillGroup& HeroSkillGroupRow(RectTransform& parent, bool withDan = false) {
     RectTransform& row = Panel("ProfessionSkillGroup", parent, {0, 0}, {760, 150}, {0.16f, 0.2f, 0.3f, 1.0f});
     auto& group = row.gameObject().AddComponent<ProfessionSkillGroup>();
+    if (withDan) {
+        RectTransform& dan = Rect("Dan", row, {-330, -40}, {56, 56});
+        auto& icon = dan.gameObject().AddComponent<SeasonDanIcon>();
+        icon.icon = &Icon("Icon", dan, {0, 4}, {48, 48}, {1.0f, 1.0f, 1.0f, 1.0f});
+        icon.num = &Icon("Num", dan, {0, -22}, {36, 18}, {1.0f, 1.0f, 1.0f, 1.0f});
+        group.seasonDan = &icon;
+    }
     group.titleNormal = &Label("Title", row, {-280, 40}, {200, 36}, 24);
     group.titleLock = &Label("TitleLock", row, {-280, 0}, {200, 36}, 20);
     group.radioTitle = &row.gameObject().AddComponent<ui::RadioObjects>();
@@ -222,8 +230,8 @@ inline ProfessionSkillView& ProfessionSkillScreen(RectTransform& canvas) {
     Label("Title", root, {-100, 350}, {500, 50}, 36, "GENRAL_SKILL");
     view.levelSkillGroup =
         &ScrollList("LevelGroups", root, {-40, 110}, {780, 420}, {760, 150}, 1, HeroSkillGroupRow(templates));
-    view.danSkillGroup =
-        &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1, HeroSkillGroupRow(templates));
+    view.danSkillGroup = &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1,
+                                     HeroSkillGroupRow(templates, true));
     RectTransform& info = Panel("Info", root, {540, -20}, {300, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& panel = info.gameObject().AddComponent<ProfessionSkillInfoPanel>();
     panel.skill = &HeroSkillCell("Skill", info);
