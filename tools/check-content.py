@@ -469,20 +469,6 @@ FIELD_CHAIN = re.compile(r"\bAdd<\s*([\w:]+)\s*>\(\s*\"(\w+)\"\s*\)((?:\s*\.(?:F
 FIELD_NAME = re.compile(r"\.(?:Field|Reference)\(\s*\"(\w+)\"\s*,\s*&([\w:]+)::(\w+)")
 HANDLE_MEMBER = r"(?:engine::)?Handle<[^;]*?>\s+{0}\s*(?:;|\{{)"
 BUTTON_TYPES = {"GameButton", "ImageButton"}
-# Screens whose templates still lack these (view fields and click handlers), each to go from the
-# list as its screen gets it; the check refuses any other.
-STILL_UNSET = {
-    "AnnounceView.contentScrollRect", "AnnounceView.menuHolder", "BattleTutorialView.reuseObjects",
-    "ChangeNameView.bgImage", "FunctionUnlockView.image", "GunPartComposeModule.OnClickMessageAllClose",
-    "GunPartView.gunProperty", "GunStageUpModule.OnClickAdd", "GunStageUpModule.OnClickRemove",
-    "GunStageUpView.levelStar", "GunStageUpView.propertyPanel", "GunStageUpView.stageUpCostGroup",
-    "GunStageUpView.stageUpRadio", "GunStageUpView.weaponModel", "GunUpgradeView.propertyPanel",
-    "GunUpgradeView.tmpSlider", "GunUpgradeView.weaponModel", "HallTutorialView.circle",
-    "HallTutorialView.gesturePar", "HallTutorialView.reuseObjects", "HallTutorialView.touchContinue",
-    "JoystickView.buffAdd", "LookupRewardView.danRewardScrollRect", "OccupationPointView.panel3D",
-    "OpenChestView.tweenManager", "RewardDialogModule.OnClickContinue",
-    "SundryView.goodsItem",
-}
 UI_HANDLER = re.compile(r"RegisterUIHandler\(\s*\"(\w+)\"|\{\s*\"(On\w+)\"\s*,\s*&\w+::\w+\s*\}")
 
 
@@ -540,15 +526,13 @@ def screen_problems(content):
                 given = component.get("fields") or {}
                 if component.get("type") == entry.get("viewType"):
                     for field in fields.get(entry["viewType"], []):
-                        if given.get(field) is None and f"{entry['viewType']}.{field}" not in STILL_UNSET:
+                        if given.get(field) is None:
                             problems.append(f"field {entry['viewType']}.{field}: unset in {rel} ({node.get('name')})")
-                if component.get("type") in BUTTON_TYPES:
-                    # A button without an event of its own is known by its object's name.
-                    events.add("OnClick" + (given.get("event") or ""))
-                    events.add("OnClick" + (node.get("name") or ""))
+                if component.get("type") in BUTTON_TYPES and given.get("event"):
+                    # A button calls its screen's handler by its event alone; one without an event
+                    # only tells the tutorial it was pressed.
+                    events.add("OnClick" + given["event"])
         for handler in sorted(handlers.get(entry.get("moduleType"), set()) - events):
-            if f"{entry.get('moduleType')}.{handler}" in STILL_UNSET:
-                continue
             problems.append(f"handler {entry.get('moduleType')}.{handler}: no control of {rel} calls it")
     return problems
 

@@ -462,8 +462,8 @@ TEST_P(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
             CheckPicture(id, *view, *canvas);
             ++pictured;
         }
-        // The gun screen shows its gun's 3D model in the place its template gives it.
-        if (id == "Gun") {
+        // The gun screens show their gun's 3D model in the place their template gives it.
+        if (id == "Gun" || id == "GunUpgrade" || id == "GunStageUp" || id == "GunPart") {
             const auto* model = view->GetComponentInChildren<UIWeaponTransfer>();
             const WeaponModel* weapon = model != nullptr ? model->weapon() : nullptr;
             EXPECT_TRUE(weapon != nullptr && weapon->tableGunModel() != nullptr) << "shows no gun model";
