@@ -21,8 +21,8 @@ Four kinds of names are followed to where they must exist:
 Beyond names, the content must fit the code that reads it: every component type of a template is
 one the code registers; every node a gun's clip animates is in the gun's battle model; every dan
 a hero's skill group waits for is a season dan; a level's unlocks open at that level; a screen's template (the module catalogue's) sets
-every object field its view registers and has a control for every click handler its mediator
-registers as it starts.
+every object field its view registers and has a button whose event calls every click handler its
+mediator registers as it starts.
 Each missing name is one line saying what is missing, where it must be and who names it.
 """
 import argparse
