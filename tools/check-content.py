@@ -21,8 +21,8 @@ Four kinds of names are followed to where they must exist:
 Beyond names, the content must fit the code that reads it: every component type of a template is
 one the code registers; every node a gun's clip animates is in the gun's battle model; every dan
 a hero's skill group waits for is a season dan; a level's unlocks open at that level; a screen's template (the module catalogue's) sets
-every object field its view registers and has a control for every click handler its mediator
-registers as it starts.
+every object field its view registers and has a button whose event calls every click handler its
+mediator registers as it starts.
 Each missing name is one line saying what is missing, where it must be and who names it.
 """
 import argparse
@@ -471,20 +471,6 @@ HANDLE_MEMBER = r"(?:engine::)?Handle<[^;]*?>\s+{0}\s*(?:;|\{{)"
 # A look-ahead, so that "template <class T> class X {" yields X as well as T.
 CLASS_HEAD = re.compile(r"(?=\b(?:class|struct) (\w+)\b[^;{]*\{)")
 BUTTON_TYPES = {"GameButton", "ImageButton"}
-# Screens whose templates still lack these (view fields and click handlers), each to go from the
-# list as its screen gets it; the check refuses any other.
-STILL_UNSET = {
-    "AnnounceView.contentScrollRect", "AnnounceView.menuHolder", "BattleTutorialView.reuseObjects",
-    "ChangeNameView.bgImage", "FunctionUnlockView.image", "GunPartComposeModule.OnClickMessageAllClose",
-    "GunPartView.gunProperty", "GunStageUpModule.OnClickAdd", "GunStageUpModule.OnClickRemove",
-    "GunStageUpView.levelStar", "GunStageUpView.propertyPanel", "GunStageUpView.stageUpCostGroup",
-    "GunStageUpView.stageUpRadio", "GunStageUpView.weaponModel", "GunUpgradeView.propertyPanel",
-    "GunUpgradeView.tmpSlider", "GunUpgradeView.weaponModel", "HallTutorialView.circle",
-    "HallTutorialView.gesturePar", "HallTutorialView.reuseObjects", "HallTutorialView.touchContinue",
-    "JoystickView.buffAdd", "LookupRewardView.danRewardScrollRect", "OccupationPointView.panel3D",
-    "OpenChestView.tweenManager", "RewardDialogModule.OnClickContinue",
-    "SundryView.goodsItem",
-}
 UI_HANDLER = re.compile(r"RegisterUIHandler\(\s*\"(\w+)\"|\{\s*\"(On\w+)\"\s*,\s*&\w+::\w+\s*\}")
 
 
@@ -545,15 +531,13 @@ def screen_problems(content):
                 given = component.get("fields") or {}
                 if component.get("type") == entry.get("viewType"):
                     for field in fields.get(entry["viewType"], []):
-                        if given.get(field) is None and f"{entry['viewType']}.{field}" not in STILL_UNSET:
+                        if given.get(field) is None:
                             problems.append(f"field {entry['viewType']}.{field}: unset in {rel} ({node.get('name')})")
-                if component.get("type") in BUTTON_TYPES:
-                    # A button without an event of its own is known by its object's name.
-                    events.add("OnClick" + (given.get("event") or ""))
-                    events.add("OnClick" + (node.get("name") or ""))
+                if component.get("type") in BUTTON_TYPES and given.get("event"):
+                    # A button calls its screen's handler by its event alone; one without an event
+                    # only tells the tutorial it was pressed.
+                    events.add("OnClick" + given["event"])
         for handler in sorted(handlers.get(entry.get("moduleType"), set()) - events):
-            if f"{entry.get('moduleType')}.{handler}" in STILL_UNSET:
-                continue
             problems.append(f"handler {entry.get('moduleType')}.{handler}: no control of {rel} calls it")
     return problems
 

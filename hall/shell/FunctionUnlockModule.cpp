@@ -60,7 +60,6 @@ void FunctionUnlockModule::OnInit() {
     KESTROW_PATCHABLE(FunctionUnlockModule, OnInit);
     UIMediator::OnInit();
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
-    RegisterUIHandler("OnClickApproach", [this](framework::UIArgs) { OnClickApproach(); });
 }
 
 void FunctionUnlockModule::OnOpen(const framework::Body& data) {

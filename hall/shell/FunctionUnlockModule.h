@@ -57,6 +57,7 @@ public:
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<FunctionUnlockView>, OnInit)
+    // Does nothing, and no control calls it: the approach entry's own item takes its clicks.
     void OnClickApproach();
     void OnClickClose();
 

@@ -6,9 +6,9 @@
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/ColorConfig.h"
+#include "app/ui/AtlasAsset.h"
 #include "app/ui/UIScreenSpace.h"
 #include "engine/Log.h"
-#include "engine/Texture.h"
 #include "engine/ui/GraphicAssets.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -52,20 +52,17 @@ void ChangeNameView::LoadBg() {
     loader->GetResourceByPathAsync(
         defaultBgPath, app::ResourceCallback([self, generation](const app::AsyncResourcePtr& res) {
             ChangeNameView* view = self.Get();
-            if (view == nullptr || generation != view->m_loadGeneration || !res || !res->loadedAsset ||
-                res->loadedAsset->kind() != engine::AssetKind::Sprite) {
+            if (view == nullptr || generation != view->m_loadGeneration || !res || !res->loadedAsset) {
                 return;
             }
-            engine::TexturePtr pixels = engine::Texture2D::Decode(res->loadedAsset->bytes());
+            // A loose picture arrives as bytes, a bundled one as a sprite: either is a texture when
+            // its bytes decode as one.
+            engine::ui::TexturePtr texture =
+                app::DecodeTextureAsset(*res->loadedAsset, std::string(defaultBgPath), nullptr);
             engine::ui::RawImage* image = view->bgImage.Get();
-            if (!pixels || image == nullptr) {
+            if (!texture || image == nullptr) {
                 return;
             }
-            auto texture = std::make_shared<engine::ui::Texture>();
-            texture->name = std::string(defaultBgPath);
-            texture->width = pixels->width();
-            texture->height = pixels->height();
-            texture->pixels = std::move(pixels);
             image->SetTexture(std::move(texture));
             image->SetColor({1, 1, 1, 1});
             app::UIScreenSpace::AdapteBackground(*image);

@@ -1493,7 +1493,8 @@ TEST_F(HallTourTest, AHeldGoodsCellShowsTheTipOfItsKind) {
 }
 
 // The "+" beside the part exp opens the decompose-all box with the surplus fragments and the exp
-// they give; confirmed, the server takes them and the exp comes in the reward dialog.
+// they give; cancel and close put it away; confirmed, the server takes them and the exp comes in
+// the reward dialog.
 TEST_F(HallTourTest, TheDecomposeAllBoxListsTheSurplusAndSendsIt) {
     ASSERT_EQ(Press("HomeView/BtnStorage"), "");
     ASSERT_EQ(Press("Menu/Tab2"), "");
@@ -1503,14 +1504,18 @@ TEST_F(HallTourTest, TheDecomposeAllBoxListsTheSurplusAndSendsIt) {
     EXPECT_EQ(Showing("BoxDecomposeAll/Remain"), "");
     EXPECT_EQ(Showing("BoxDecomposeAll/Gain"), "");
     EXPECT_NE(TextAt("BoxDecomposeAll/Gain"), "0");
-    ASSERT_EQ(Press("BoxDecomposeAll/BtnCancel"), "");
-    EXPECT_FALSE(Present("BoxDecomposeAll"));
-
-    ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    for (const char* dismiss : {"BoxDecomposeAll/BtnCancel", "BoxDecomposeAll/BtnClose"}) {
+        SCOPED_TRACE(dismiss);
+        ASSERT_EQ(Press(dismiss), "");
+        EXPECT_FALSE(Present("BoxDecomposeAll"));
+        ASSERT_EQ(Press("GunPartComposeView/BtnAddExp"), "");
+    }
     ASSERT_EQ(Press("BoxDecomposeAll/BtnSure"), "");
     ASSERT_TRUE(loopback.Until([this] { return loopback.Shown("RewardDialog"); }));
     EXPECT_FALSE(Present("BoxDecomposeAll"));
-    EXPECT_EQ(Press("RewardDialogView/OK"), "");
+    // A tap anywhere on the dialog goes on as its OK does.
+    EXPECT_EQ(Press("RewardDialogView/Continue"), "");
+    EXPECT_TRUE(loopback.Until([this] { return !loopback.Shown("RewardDialog"); }));
     EXPECT_TRUE(BackHome());
 }
 

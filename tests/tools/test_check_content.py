@@ -167,6 +167,12 @@ PLANTED = [
                          lambda d: rename_button_events(d, "Unlock", "Unlocked")),
      "check-content: handler ProfessionSkillModule.OnClickUnlock: no control of "
      "UI/Prefabs/Hall/ProfessionSkillView.json calls it"),
+    # A button without an event only tells the tutorial it was pressed, whatever its object's name.
+    ("a click handler only a button's name matches",
+     lambda c: edit_json(os.path.join(c, "UI", "Prefabs", "Hall", "RewardDialogView.json"),
+                         lambda d: rename_button_events(d, "OK", "")),
+     "check-content: handler RewardDialogModule.OnClickOK: no control of "
+     "UI/Prefabs/Hall/RewardDialogView.json calls it"),
     ("a sprite the code makes from a row's ids",
      lambda c: remove_sprite(os.path.join(c, "Atlas", "SpritePath.json"), "profession_exp_icon_1"),
      "check-content: sprite profession_exp_icon_1: not in Atlas/SpritePath.json "

@@ -34,6 +34,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -457,13 +458,20 @@ TEST_P(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
         // many frames that takes; one that never fills them is a fault below.
         loopback.Frames(3);
         loopback.Until([&] { return !HasUnfilledCaption(*view); });
+        // The name screen's background picture comes by an asynchronous load.
+        if (id == "ChangeName") {
+            const auto* background = view->GetComponentInChildren<engine::ui::RawImage>();
+            EXPECT_TRUE(loopback.Until([&] {
+                return background != nullptr && background->texture() != nullptr;
+            })) << "shows no background picture";
+        }
         EXPECT_TRUE(loopback.Shown(id)) << "the screen did not open";
         if (loopback.Shown(id)) {
             CheckPicture(id, *view, *canvas);
             ++pictured;
         }
-        // The gun screen shows its gun's 3D model in the place its template gives it.
-        if (id == "Gun") {
+        // The gun screens show their gun's 3D model in the place their template gives it.
+        if (id == "Gun" || id == "GunUpgrade" || id == "GunStageUp" || id == "GunPart") {
             const auto* model = view->GetComponentInChildren<UIWeaponTransfer>();
             const WeaponModel* weapon = model != nullptr ? model->weapon() : nullptr;
             EXPECT_TRUE(weapon != nullptr && weapon->tableGunModel() != nullptr) << "shows no gun model";
