@@ -55,7 +55,7 @@ TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     ASSERT_TRUE(testing::FrameUntil([&] { loader->Update(); }, [&] { return service.IsReady(); }));
     EXPECT_EQ(LT::GetText(std::string(LTKey::MATCHING_CANCEL)), "Annuler");
     EXPECT_EQ(config::FontStyleData::Get(3)->fontSize, 22);
-    EXPECT_EQ(LTKey::kCount, 3333u);
+    EXPECT_EQ(LTKey::kCount, 3334u);
     Localization::DestoryInstance();
 }
 
