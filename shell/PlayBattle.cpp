@@ -474,6 +474,7 @@ void PlayBattle::PlayFrame() {
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
         TakePicture("hud");
+        self.sight.AllowAutoFire();
     }
     const bool launching = self.arms.launching() && !empty;
     // With auto fire on the assist fires and the fire button is hidden: the thumb rests.

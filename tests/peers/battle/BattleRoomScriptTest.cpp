@@ -386,6 +386,26 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
     EXPECT_EQ(played[4].hitinfolst_size(), 1);
 }
 
+// A reconnect's snapshot puts the own player back where the room holds it: the frames its client
+// sent on its own course while the link was down are dropped, not refused, and those from the
+// snapshot's place on are taken.
+TEST(BattleRoomScript, AReconnectsSnapshotPlacesTheOwnPlayerAgain) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 0.2f}), 0.1f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.2f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 1) << "a jump of metres without a reconnect";
+    room.Rejoined(5.0f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({20, 0, 0.2f}), 5.05f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({20.2f, 0, 0.2f}), 5.1f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 1);
+    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.0f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0.1f, 0, 0.2f}), 5.2f, out);
+    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.1f);
+}
+
 TEST(BattleRoomScript, AWeaponSwitchToACarriedGunIsAnsweredAndItsShotsNameIt) {
     const RoomMap map = DuelMap();
     BattleScript room(map, DuelOptions(10, 60));
