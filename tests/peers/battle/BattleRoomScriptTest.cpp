@@ -397,13 +397,15 @@ TEST(BattleRoomScript, AReconnectsSnapshotPlacesTheOwnPlayerAgain) {
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 0.2f}), 0.1f, out);
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.2f, out);
     EXPECT_EQ(room.checks().movesRefused(), 1) << "a jump of metres without a reconnect";
-    room.Rejoined(5.0f);
-    room.OnClient(room_ids::CSP_MoveSync, OwnMove({20, 0, 0.2f}), 5.05f, out);
-    room.OnClient(room_ids::CSP_MoveSync, OwnMove({20.2f, 0, 0.2f}), 5.1f, out);
+    room.Rejoined(0.5f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.55f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.2f, 0, 0.2f}), 0.6f, out);
     EXPECT_EQ(room.checks().movesRefused(), 1);
     EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.0f);
-    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0.1f, 0, 0.2f}), 5.2f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0.1f, 0, 0.2f}), 0.7f, out);
     EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.1f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.1f, 0, 0.2f}), 0.8f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 2) << "held to its speed again once heard from its place";
 }
 
 TEST(BattleRoomScript, AWeaponSwitchToACarriedGunIsAnsweredAndItsShotsNameIt) {
