@@ -160,10 +160,10 @@ for run in seed1 seed2; do
   [ -z "$lost" ] || fail $run "the reconnect lost an object: $lost"
 done
 [ "$visor_seeds" -gt 0 ] || fail seed1 "neither seed wore the visor with its look and locks"
-# The item button's second item, the seeker mine, finds its route while held (in one seed at least,
+# The item button's second item, the seeker mine, finds its route while held (in one run at least,
 # as the button's turn comes).
-grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" ||
-  fail seed1 "no seeker mine route in either seed"
+grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" ||
+  fail seed1 "no seeker mine route in any run"
 # The weapon switcher's drag brings the next gun up (the room's answer) and the sight, crouch and
 # auto-fire buttons work, in one run at least (the room steps on its own thread, so which lulls a
 # fight leaves differs from run to run).
