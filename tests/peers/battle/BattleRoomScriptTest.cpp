@@ -256,6 +256,11 @@ TEST(RoomChecks, MovesFromBeforeARevivalAreDroppedNotRefused) {
     // Heard from its place, it is held to its speed again.
     EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.4f}, 5.2f), RoomVerdict::TooFast);
     EXPECT_EQ(checks.movesRefused(), 2);
+    // A client that never takes its place is refused once the place had time to reach it.
+    checks.Place(1, {40, 0, 40}, 10.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.2f}, 10.5f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.3f}, 10.0f + RoomChecks::kPlacingSeconds + 0.1f),
+              RoomVerdict::TooFast);
 }
 
 // --- the room ---
