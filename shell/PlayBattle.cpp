@@ -474,6 +474,7 @@ void PlayBattle::PlayFrame() {
         (!self.score.empty() || m_battleFrames >= kHudPictureLateFrames)) {
         self.hudPicture = true;
         TakePicture("hud");
+        self.sight.AllowAutoFire();
     }
     const bool launching = self.arms.launching() && !empty;
     // With auto fire on the assist fires and the fire button is hidden: the thumb rests.
@@ -516,8 +517,8 @@ void PlayBattle::PlayFrame() {
     // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
     // is raised, nor while the fire button is held, nor in the middle of a fight (a skill's press
     // and its cast keep the thumb off the fire button) unless it is aimed at the enemy under the
-    // crosshair, between two bursts.
-    if (!self.arms.reloading() && !moving && !self.arms.launching()) {
+    // crosshair, between two bursts; nor while it hands points in, its thumb on the hand-in button.
+    if (!self.arms.reloading() && !moving && !self.arms.launching() && !ownData->isSubmitingResource) {
         const bool aimedAtEnemy = aim != nullptr && aim->aimTargetIsEnemy();
         RunSkillButtons::Fight fight;
         fight.onEnemy = aimedAtEnemy;

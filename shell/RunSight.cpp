@@ -62,10 +62,10 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
         m_autoFireOn = autoFire;
         report(autoFire ? "battle: auto fire on, the fire button hidden" : "battle: auto fire off");
         m_autoFireFrames = autoFire ? 0 : -1;
+        m_autoFireTried = m_autoFireTried || autoFire;
     }
     // Quiet: nobody in sight, or nobody near.
     m_quiet = enemyAt > 0.0f && enemyAt < kFarEnemy ? 0 : m_quiet + 1;
-    ++m_frames;
     m_sightFrames += m_sightFrames >= 0 ? 1 : 0;
     m_crouchFrames += m_crouchFrames >= 0 ? 1 : 0;
     m_autoFireFrames += m_autoFireFrames >= 0 ? 1 : 0;
@@ -73,10 +73,11 @@ void RunSight::Frame(engine::GameObject& driver, const battle::MainPlayerState& 
         return;
     }
 
-    // Auto fire once a run, with an enemy in sight; off again after a while.
+    // Auto fire once a run, with an enemy in sight (pressed again until the assist takes it); off
+    // again after a while.
     const bool toggleShown = assist != nullptr && assist->canAutoFire();
-    if (!m_autoFireTried && m_frames >= kAutoFireAfterFrames && toggleShown && enemyAt > 0.0f && !aim) {
-        m_autoFireTried = Tap(driver, kAutoFireButton);
+    if (!m_autoFireTried && m_autoFireAllowed && toggleShown && enemyAt > 0.0f && !aim &&
+        Tap(driver, kAutoFireButton)) {
         return;
     }
     if (m_autoFireOn && toggleShown && m_autoFireFrames >= kAutoFireFrames) {

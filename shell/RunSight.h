@@ -39,8 +39,6 @@ public:
     static constexpr int kSightFrames = 90;
     static constexpr int kCrouchFrames = 60;
     static constexpr int kAutoFireFrames = 150;
-    // Frames of the run's battle before auto fire is tried: the HUD's picture shows the fire button.
-    static constexpr int kAutoFireAfterFrames = 600;
     // Frames without an enemy in sight or near before a crouch, and between two tries of a button.
     static constexpr int kQuietFrames = 30;
     // An enemy this far off leaves the moment quiet, metres.
@@ -59,6 +57,8 @@ public:
     bool wantsStill() const { return m_wasSquat || (m_wait <= 0 && m_quiet >= kQuietFrames && !m_wasAim); }
     // A death drops the sight and the crouch (the auto-fire option stays as set).
     void Reset();
+    // Auto fire may be tried from now: the HUD's picture, taken, shows the fire button.
+    void AllowAutoFire() { m_autoFireAllowed = true; }
 
 private:
     bool Tap(engine::GameObject& driver, std::string_view path);
@@ -73,10 +73,9 @@ private:
     bool m_wasAim = false;
     bool m_wasSquat = false;
     bool m_autoFireOn = false;
-    // Auto fire is tried once a run.
+    // Auto fire is tried until it comes on once in a run.
     bool m_autoFireTried = false;
-    // Frames of the battle seen.
-    int m_frames = 0;
+    bool m_autoFireAllowed = false;
 };
 
 }  // namespace kestrow::app

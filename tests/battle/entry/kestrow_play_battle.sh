@@ -6,9 +6,9 @@
 #     holds and casts an item of its item button, wears its visor, scores, sees the result screens
 #     through, logs the account and its figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
 #   - `--play battle:600` against an endless room stops with exit 1 and its time-out line;
-#   - seed 1 against the room that sends the least (`--room-minimal`: the own player in no snapshot,
-#     known from the join reply alone, so its model starts in the death pose until its first
-#     revival) plays its battle through as well.
+#   - seed 1 against the room that sends the least (`--room-minimal`: no player snapshot after the
+#     join reply, the own player's life and place from the load end's snapshot alone) plays its
+#     battle through as well.
 # Every shot of every run starts at the standing player's head, as the room checks it.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
@@ -98,13 +98,17 @@ for run in seed1 seed2 minimal; do
     *) fail $run "a shot did not start at the standing player's head: $(grep -m1 'not from the head (' "$work/$run/battle")" ;;
   esac
   # The seeds' rooms follow the client's clock up to the own player's first death, where their
-  # courses are their seeds'; the least room's own player starts dead and revives when its room
-  # says, a course the machine's speed sets: it must shoot, its hits are its luck.
+  # courses are their seeds'; the least room's course the machine's speed sets: it must shoot, its
+  # hits are its luck. No run starts on the death screen: the load end's snapshot gives the own
+  # player its life. The room refuses no move frame: the client's moves start where the room placed
+  # it (a join, a revival, a reconnect's snapshot) and keep to the gun's speed.
   case "$run:$(cat "$work/$run/tally")" in
-    minimal:*", 0 shots, "*) echo "kestrow_play_battle: note: the least room counted no shot" ;;
     *", 0 shots, "*) fail $run "the room counted no shot" ;;
     seed*" 0 hits accepted"*) fail $run "the room counted no accepted hit" ;;
+    *", 0 moves refused, "*) ;;
+    *) fail $run "the room refused move frames: $(grep -m3 'refused move' "$work/$run/battle" | paste -sd' ' -)" ;;
   esac
+  grep -q "battle: no life yet" "$out" && fail $run "the run started on the death screen"
   # The room refuses a hit on the shooter itself: a shot never meets its own boxes.
   grep -q 'the shooter itself' "$work/$run/battle" && fail $run "a shot hit its shooter: $(grep -m1 'the shooter itself' "$work/$run/battle")"
   # The yard's dressing moves: its fire's sheet sprite from the atlas, its caustics, its embers, and
@@ -156,20 +160,20 @@ for run in seed1 seed2; do
   [ -z "$lost" ] || fail $run "the reconnect lost an object: $lost"
 done
 [ "$visor_seeds" -gt 0 ] || fail seed1 "neither seed wore the visor with its look and locks"
-# The item button's second item, the seeker mine, finds its route while held (in one seed at least,
+# The item button's second item, the seeker mine, finds its route while held (in one run at least,
 # as the button's turn comes).
-grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" ||
-  fail seed1 "no seeker mine route in either seed"
+grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" ||
+  fail seed1 "no seeker mine route in any run"
 # The weapon switcher's drag brings the next gun up (the room's answer) and the sight, crouch and
-# auto-fire buttons work, in one run at least. Told, not yet failed: the room steps on its own
-# thread, so which lulls a fight leaves differs from run to run until it steps with the client.
+# auto-fire buttons work, in one run at least (the room steps on its own thread, so which lulls a
+# fight leaves differs from run to run).
 for line in 'play: switch to gun [0-9]*$' 'battle: sight up$' 'battle: sight down$' 'battle: crouched$' \
   'battle: stood up$' 'battle: auto fire on, the fire button hidden$' \
   'battle: the fire button follows the thumb and turns the view$' \
   'battle: riot shield raised (skill 7302)$' 'battle: riot shield at work, as the room has it$' \
   'battle: riot shield held$' 'battle: riot shield put down$'; do
   grep -q "$line" "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" ||
-    echo "kestrow_play_battle: note: no line '$line' in any run"
+    fail seed1 "no line '$line' in any run"
 done
 # The same road with another seed takes another course.
 grep -o 'battle: .*' "$work/seed1/out" >"$work/seed1.battle"

@@ -256,6 +256,11 @@ TEST(RoomChecks, MovesFromBeforeARevivalAreDroppedNotRefused) {
     // Heard from its place, it is held to its speed again.
     EXPECT_EQ(checks.CheckMove(1, {0, 0, 0.4f}, 5.2f), RoomVerdict::TooFast);
     EXPECT_EQ(checks.movesRefused(), 2);
+    // A client that never takes its place is refused once the place had time to reach it.
+    checks.Place(1, {40, 0, 40}, 10.0f, kRoomRifle);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.2f}, 10.5f), RoomVerdict::BeforePlacing);
+    EXPECT_EQ(checks.CheckMove(1, {20, 0, 20.3f}, 10.0f + RoomChecks::kPlacingSeconds + 0.1f),
+              RoomVerdict::TooFast);
 }
 
 // --- the room ---
@@ -384,6 +389,28 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
     EXPECT_EQ(played[2].hitinfolst_size(), 0);
     EXPECT_EQ(played[3].hitinfolst_size(), 0);
     EXPECT_EQ(played[4].hitinfolst_size(), 1);
+}
+
+// A reconnect's snapshot puts the own player back where the room holds it: the frames its client
+// sent on its own course while the link was down are dropped, not refused, and those from the
+// snapshot's place on are taken.
+TEST(BattleRoomScript, AReconnectsSnapshotPlacesTheOwnPlayerAgain) {
+    const RoomMap map = DuelMap();
+    BattleScript room(map, DuelOptions(10, 60));
+    RoomRecorder out;
+    room.Start(0.0f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0, 0, 0.2f}), 0.1f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.2f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 1) << "a jump of metres without a reconnect";
+    room.Rejoined(0.5f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.55f, out);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.2f, 0, 0.2f}), 0.6f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 1);
+    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.0f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({0.1f, 0, 0.2f}), 0.7f, out);
+    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.1f);
+    room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.1f, 0, 0.2f}), 0.8f, out);
+    EXPECT_EQ(room.checks().movesRefused(), 2) << "held to its speed again once heard from its place";
 }
 
 TEST(BattleRoomScript, AWeaponSwitchToACarriedGunIsAnsweredAndItsShotsNameIt) {

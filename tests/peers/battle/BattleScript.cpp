@@ -812,6 +812,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             return;
         }
         const RoomPoint to = ScriptPoint(moveIn.position());
+        const RoomPoint from = own.at;
         const RoomVerdict verdict = checks.CheckMove(kOwnPlayerId, to, now);
         if (verdict == RoomVerdict::Accepted) {
             own.at = to;
@@ -819,8 +820,11 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             if (options.notice) {
                 options.notice("dropped a move sent before the room placed the own player");
             }
-        } else {
-            Refused("move", verdict);
+        } else if (options.notice) {
+            options.notice(
+                fmt::format("refused move of frame {}: {} ({:.1f} m from {:.1f} {:.1f} {:.1f} at {:.2f} s)",
+                            moveIn.clientframeid(), RoomVerdictName(verdict), RoomDistance(from, to), from.x,
+                            from.y, from.z, now));
         }
     }
 
@@ -977,6 +981,13 @@ void BattleScript::Start(float now) {
     m_impl->summons.Start(now);
     m_impl->arms.Start(now);
     m_impl->roster.Start(now, m_impl->options.rule.seconds);
+}
+
+void BattleScript::Rejoined(float now) {
+    const auto& own = m_impl->fighters.front();
+    if (m_impl->started && m_impl->Alive(own)) {
+        m_impl->checks.Place(kOwnPlayerId, own.at, now, own.gun->id);
+    }
 }
 
 bool BattleScript::started() const {

@@ -151,6 +151,9 @@ public:
     // What a reconnect's room snapshot lists of the room beside its players: the summoned objects
     // and the drops lying now.
     void ListObjects(message::SCP_PlayerJoinLoadEnd& info) const;
+    // A reconnect's snapshot placed the own player where the room holds it: the moves its client
+    // sent before it took the snapshot come from its own course while the link was down.
+    void Rejoined(float now);
 
     bool over() const;
     // The room's end as the hall is told it; none before.

@@ -887,9 +887,11 @@ struct BattleTestServer::Impl {
             return;
         }
         info.set_battleendtime(*roomStart + (endless ? 600.0f : FightRule().seconds));
+        // The own player too, where the room holds it: the client's moves go on from there.
         for (const BattleScript::Seat& seat : room->Seats()) {
-            if (seat.playerId != kOwnPlayerId) {
-                *info.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+            auto& snapshot = *info.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+            if (seat.playerId == kOwnPlayerId) {
+                snapshot.set_lastclientframeid(lastMoveFrame);
             }
         }
         room->ListObjects(info);
@@ -1659,8 +1661,8 @@ struct BattleTestServer::Impl {
                         }
                     }
                     out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
-                    // A room that keeps to the least lists the others in the load end's snapshot
-                    // alone, and the joining player in the join reply alone.
+                    // A room that keeps to the least lists its players in the join reply and the
+                    // load end's snapshot alone.
                     for (const BattleScript::Seat& seat :
                          minimalRoom ? std::span<const BattleScript::Seat>{} : room->Seats()) {
                         auto snapshot = SeatSnapshot(seat);
@@ -1742,9 +1744,11 @@ struct BattleTestServer::Impl {
                     }
                     const BattleRoomRule rule = FightRule();
                     reply.set_battleendtime(ServerSeconds() + (endless ? 600.0f : rule.seconds));
+                    // Every player of the room, the joining one too: its life and where it stands.
                     for (const BattleScript::Seat& seat : room->Seats()) {
-                        if (seat.playerId != kOwnPlayerId) {
-                            *reply.add_playerinfolist() = SeatSnapshot(seat);
+                        auto& snapshot = *reply.add_playerinfolist() = SeatSnapshot(seat);
+                        if (seat.playerId == kOwnPlayerId) {
+                            snapshot.set_lastclientframeid(lastMoveFrame);
                         }
                     }
                     auto* state = reply.mutable_battlemodeinfo();
@@ -1896,6 +1900,9 @@ struct BattleTestServer::Impl {
                     info->set_battleendtime(ServerSeconds() + 600);
                     if (BattleScripted()) {
                         BattleSnapshot(*info);
+                        if (room && reconnect.responseCode == 1) {
+                            room->Rejoined(FightSeconds());
+                        }
                     } else {
                         ListLiveSummoned(*info);
                     }

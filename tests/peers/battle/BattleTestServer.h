@@ -192,8 +192,8 @@ public:
     void RefuseJoins(std::int32_t reason);
     // The battle script's room sends the least a client must cope with: the join reply (78) lists
     // every player with its weapons and slots, no player snapshot (12) follows it, and the load
-    // end's snapshot (80) lists the others: the joining player is in no snapshot, so the client
-    // knows it from the join reply alone until its first revival (15).
+    // end's snapshot (80), which lists every player, is the first to give the joining player its
+    // life and place.
     void SetMinimalRoom(bool minimal);
     // The join reply leaves the own player out of the room's list.
     void OmitOwnPlayer(bool omit);

@@ -114,6 +114,7 @@ void RoomChecks::Place(std::int32_t player, const RoomPoint& at, float time, std
     // A player placed anew is heard again from its first frame that can come from there; the ones
     // its client sent before it learnt of the place come from where it was (an old body's).
     placed.placing = again;
+    placed.placedAt = time;
     placed.trailCount = 0;
     Remember(placed, at);
 }
@@ -170,7 +171,8 @@ RoomVerdict RoomChecks::CheckMove(std::int32_t player, const RoomPoint& to, floa
     const float distance = RoomDistance(mover.at, to);
     if (!std::isfinite(distance) || !std::isfinite(time) ||
         distance > speed * kMoveSpeedFactor * elapsed + kMoveSlackMetres) {
-        if (mover.placing && std::isfinite(distance) && std::isfinite(time)) {
+        if (mover.placing && std::isfinite(distance) && std::isfinite(time) &&
+            time - mover.placedAt <= kPlacingSeconds) {
             return RoomVerdict::BeforePlacing;
         }
         ++m_movesRefused;

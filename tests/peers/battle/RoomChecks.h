@@ -93,6 +93,9 @@ public:
     // A client sees the others where they were a moment ago: a hit may be on the hit box at any of
     // a target's last positions (about a second of the room's steps), never before its placing.
     static constexpr std::size_t kRewindPositions = 32;
+    // Frames from before a placing are dropped this long after it: a client that never takes the
+    // place has its moves refused from then on.
+    static constexpr float kPlacingSeconds = 2.0f;
 
     explicit RoomChecks(std::span<const RoomBox> cover = {});
 
@@ -152,8 +155,10 @@ private:
         // When the gun's next shot is due at its rate.
         std::optional<float> nextShot;
         bool dead = false;
-        // Placed by the room (a revival, a leap) and not yet heard from near there.
+        // Placed by the room (a revival, a leap, a reconnect) at `placedAt` and not yet heard
+        // from near there.
         bool placing = false;
+        float placedAt = 0;
     };
     static void Remember(Player& player, const RoomPoint& at);
     static bool OnHitBox(const RoomPoint& body, const RoomPoint& point);
