@@ -121,8 +121,9 @@ struct PlayBattle::Impl {
     bool livedOnce = false;
     int deadFrames = 0;
     int reviveWait = 0;
-    // Frames since this death's replay showed.
+    // Frames since this death's replay showed, and since it came to the death again.
     int replayFrames = 0;
+    int replayDeathFrames = 0;
     bool revivePressed = false;
     // The revive button's press while it waits for its frame: a revival that comes first (a
     // slow client's death outlasts the server's revive time) drops it, as the button goes.
@@ -283,6 +284,7 @@ void PlayBattle::PlayFrame() {
             self.skills.OnDeath();
             self.deadFrames = 0;
             self.replayFrames = 0;
+            self.replayDeathFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release();
@@ -303,12 +305,17 @@ void PlayBattle::PlayFrame() {
     if (dead) {
         self.marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
-        // It watches its death's replay before it changes hero or revives; without a replay it
-        // waits as long.
+        // It watches its death's replay to the death again before it changes hero or revives; a
+        // replay that does not get there, or none, is waited for as long.
         constexpr int kNoReplayFrames = 150;
+        constexpr int kReplayFrames = 150;
         ++self.deadFrames;
-        const int watched =
-            self.marks.replaySeen() ? ++self.replayFrames : std::max(0, self.deadFrames - kNoReplayFrames);
+        if (self.marks.replaySeen()) {
+            ++self.replayFrames;
+        }
+        const int watched = self.marks.replayDeathSeen() ? ++self.replayDeathFrames
+                            : self.marks.replaySeen()    ? std::max(0, self.replayFrames - kReplayFrames)
+                                                         : std::max(0, self.deadFrames - kNoReplayFrames);
         if (self.life.Dead(watched, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;

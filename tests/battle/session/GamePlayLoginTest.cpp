@@ -422,7 +422,8 @@ TEST_F(GamePlayLoginTest, AnswersOutOfTurnAreRefusedWithoutEnteringOrJoining) {
 // handled rather than held back with the replayed seconds.
 TEST_F(GamePlayLoginTest, ALostLinkEndsAPlayingDeathReplay) {
     auto replay = std::make_shared<ReplayManager>(ReplayManager::Sources{});
-    net.facade->RegisterProxy(std::make_shared<GamePlayProxy>(GamePlayServices{.replay = replay}));
+    net.facade->RegisterProxy(
+        std::make_shared<GamePlayProxy>(GamePlayServices{.battle = {}, .gameStates = {}, .replay = replay}));
     states->loading = false;
     states->battle = true;
     Connect();
