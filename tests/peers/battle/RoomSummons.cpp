@@ -45,6 +45,10 @@ constexpr float kMineWatchEvery = 0.2f;
 constexpr float kMineReach = 5.0f;
 constexpr float kMineFuse = 2.0f;
 constexpr std::int32_t kMineDamage = 30000;
+// The own seeker mine rolls after the nearest of the others it finds, and bursts at its feet.
+constexpr float kSeekerSight = 40.0f;
+constexpr float kSeekerSpeed = 4.0f;
+constexpr float kSeekerReach = 1.5f;
 
 void SummonVector(message::Vector3Msg& v, const RoomPoint& p) {
     v.set_x(p.x);
@@ -528,6 +532,39 @@ void RoomSummons::Run(const Due& due, float now, RoomSummonsRoom& room, RoomPack
             Later(now + RoomDistance(muzzle, chest) / kRocketSpeed, Kind::Blast, rocket);
             break;
         }
+        case Kind::Seek: {
+            if (!working) {
+                break;
+            }
+            // Its frames name the player it chases; without one in sight it waits where it is.
+            std::array<std::int32_t, 1> chased{};
+            const std::optional<RoomPoint> prey = room.EnemiesNear(object.at, kSeekerSight, chased) > 0
+                                                      ? room.LivingAt(chased[0])
+                                                      : std::nullopt;
+            RoomPoint facing{0, 0, 1};
+            if (prey) {
+                if (RoomDistance(object.at, *prey) <= kSeekerReach) {
+                    Burst(object, object.at, now, room, out);
+                    break;
+                }
+                facing = Direction(object.at, {prey->x, object.at.y, prey->z});
+                const float step = std::min(kSeekerSpeed * kMoveEvery, RoomDistance(object.at, *prey));
+                object.at = {object.at.x + facing.x * step, object.at.y, object.at.z + facing.z * step};
+            }
+            m_move.set_servertime(now);
+            m_move.set_itemuid(object.info.uid());
+            SummonVector(*m_move.mutable_bodyposition(), object.at);
+            SummonVector(*m_move.mutable_bodydirection(), {facing.x, 0, facing.z});
+            SummonVector(*m_move.mutable_turretdirection(), facing);
+            SummonVector(*m_move.mutable_gundirection(), facing);
+            SummonVector(*m_move.mutable_targetposition(), prey.value_or(object.at));
+            m_move.set_summonedtype(CustomEnum::seekerBoom);
+            m_move.set_targetid(prey ? chased[0] : 0);
+            m_move.set_targettype(prey ? CustomEnum::targetIsPlayer : CustomEnum::none);
+            out.Send(summon_ids::SCP_BatteryRobotMoveSync, m_move);
+            Later(now + kMoveEvery, Kind::Seek, due.object);
+            break;
+        }
         case Kind::Blast:
             Burst(object, object.at, now, room, out);
             break;
@@ -623,11 +660,24 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     }
     // A charge stands by for its detonator; anything else, a mine too, goes to work where it lies.
     SendStatus(object, now, object.info.id() == kChargeRow ? CustomEnum::standby : CustomEnum::work, out);
+    if (object.info.id() == kSeekerRow) {
+        Later(now + kMoveEvery, Kind::Seek, index);
+    }
     // A charge waits for its detonator a while longer.
     object.until = now + (object.info.id() == kHookRow     ? kHookSeconds
                           : object.info.id() == kChargeRow ? 2 * kOwnItemSeconds
                                                            : kOwnItemSeconds);
     Later(object.until, Kind::End, index);
+}
+
+std::optional<RoomSummons::Placed> RoomSummons::OwnAtWork(std::int32_t row, float now) const {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const Object& object = m_objects[i];
+        if (object.own && object.live && object.info.id() == row && now < object.until) {
+            return Placed{object.info.uid(), object.at};
+        }
+    }
+    return std::nullopt;
 }
 
 void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const {
