@@ -121,9 +121,8 @@ struct PlayBattle::Impl {
     bool livedOnce = false;
     int deadFrames = 0;
     int reviveWait = 0;
-    // Frames since this death's replay showed, and since it came to the death again.
+    // Frames since this death's replay showed.
     int replayFrames = 0;
-    int replayDeathFrames = 0;
     bool revivePressed = false;
     // The revive button's press while it waits for its frame: a revival that comes first (a
     // slow client's death outlasts the server's revive time) drops it, as the button goes.
@@ -284,7 +283,6 @@ void PlayBattle::PlayFrame() {
             self.skills.OnDeath();
             self.deadFrames = 0;
             self.replayFrames = 0;
-            self.replayDeathFrames = 0;
             self.revivePressed = false;
             self.reviveWait = std::uniform_int_distribution<int>(20, 60)(m_random);
             self.trigger.Release();
@@ -313,9 +311,9 @@ void PlayBattle::PlayFrame() {
         if (self.marks.replaySeen()) {
             ++self.replayFrames;
         }
-        const int watched = self.marks.replayDeathSeen() ? ++self.replayDeathFrames
-                            : self.marks.replaySeen()    ? std::max(0, self.replayFrames - kReplayFrames)
-                                                         : std::max(0, self.deadFrames - kNoReplayFrames);
+        const bool replayDone = self.marks.replayDeathSeen() || self.replayFrames > kReplayFrames;
+        const int watched = self.marks.replaySeen() ? (replayDone ? self.replayFrames : 0)
+                                                    : std::max(0, self.deadFrames - kNoReplayFrames);
         if (self.life.Dead(watched, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;
