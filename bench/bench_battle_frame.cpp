@@ -195,6 +195,9 @@ public:
     void PlayDie(bool, const ke::Vector3&, int, float) override {}
     void PlayReload(float) override {}
     void PlayRush(bool) override {}
+    float GetRollSpeedFactor() const override { return 1; }
+    void PlayStagger(bool) override {}
+    bool IsStagger() const override { return false; }
     void SetIsSquat(bool) override {}
     void PlayJump(float) override {}
     void PlayLand(float) override {}

@@ -303,12 +303,17 @@ void PlayBattle::PlayFrame() {
     if (dead) {
         self.marks.DeathReplay(*world, [this](std::string_view line) { Report(line); });
         self.skills.StepDead(*world, [this](std::string_view line) { Report(line); });
-        // It watches its death's replay before it changes hero or revives; without a replay it
-        // waits as long.
+        // It watches its death's replay to the death again before it changes hero or revives; a
+        // replay that does not get there, or none, is waited for as long.
         constexpr int kNoReplayFrames = 150;
+        constexpr int kReplayFrames = 150;
         ++self.deadFrames;
-        const int watched =
-            self.marks.replaySeen() ? ++self.replayFrames : std::max(0, self.deadFrames - kNoReplayFrames);
+        if (self.marks.replaySeen()) {
+            ++self.replayFrames;
+        }
+        const bool replayDone = self.marks.replayDeathSeen() || self.replayFrames > kReplayFrames;
+        const int watched = self.marks.replaySeen() ? (replayDone ? self.replayFrames : 0)
+                                                    : std::max(0, self.deadFrames - kNoReplayFrames);
         if (self.life.Dead(watched, m_random, gameObject(),
                            [this](std::string_view line) { Report(line); })) {
             return;

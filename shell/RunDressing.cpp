@@ -77,22 +77,35 @@ void RunDressing::WatchEffects(const Report& report) {
             }
         }
     }
-    if (!m_animatorTold) {
+    if (!m_animatorTold || !m_animatorNamedTold) {
         for (const auto* trigger : Object::FindObjectsOfType<presentation::AnimatorTrigger>()) {
             const auto* animator = trigger->gameObject().GetComponent<engine::animation::Animator>();
             if (animator == nullptr || !animator->isInitialized()) {
                 continue;
             }
-            const float at = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+            const engine::animation::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+            const float at = state.normalizedTime;
             const auto last = m_animatorTimes.find(animator);
-            if (last != m_animatorTimes.end() && at < last->second) {
+            // A restarted clip goes back to its start; a named trigger enters its state through the
+            // controller, which leaves it again when its clip ends.
+            const bool named = !trigger->noneTriggerName;
+            const bool inNamed = named && state.IsName(trigger->animatorTriggerName);
+            const bool entered = named ? inNamed && (!m_animatorInNamed[animator] ||
+                                                     (last != m_animatorTimes.end() && at < last->second))
+                                       : last != m_animatorTimes.end() && at < last->second;
+            m_animatorInNamed[animator] = inNamed;
+            if (entered) {
                 auto& restarts = m_animatorRestarts[animator];
                 restarts.push_back(engine::Time::time());
-                if (restarts.size() >= 3) {
+                if (restarts.size() >= 3 && named && !m_animatorNamedTold) {
+                    m_animatorNamedTold = true;
+                    report(fmt::format("battle: {} animator's \"{}\" fired by its trigger every {:.1f} s",
+                                       trigger->gameObject().name(), trigger->animatorTriggerName,
+                                       restarts[2] - restarts[1]));
+                } else if (restarts.size() >= 3 && !named && !m_animatorTold) {
                     m_animatorTold = true;
                     report(fmt::format("battle: {} animator restarted by its trigger every {:.1f} s",
                                        trigger->gameObject().name(), restarts[2] - restarts[1]));
-                    break;
                 }
             }
             m_animatorTimes[animator] = at;

@@ -40,6 +40,7 @@ private:
     bool m_tweenTold = false;
     bool m_tweenIntervalTold = false;
     bool m_animatorTold = false;
+    bool m_animatorNamedTold = false;
     bool m_keepTold = false;
     bool m_scrollTold = false;
     bool m_fitTold = false;
@@ -47,6 +48,7 @@ private:
     // Per animator driven by a trigger: its state's time last look, and when it was restarted.
     std::map<const void*, float> m_animatorTimes;
     std::map<const void*, std::vector<float>> m_animatorRestarts;
+    std::map<const void*, bool> m_animatorInNamed;
     bool m_caustics = false;
     bool m_trail = false;
     // Each turn seen, then told once it has come back.

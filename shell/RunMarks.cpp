@@ -48,10 +48,20 @@ void RunMarks::DeathReplay(const battle::BattleSceneProxy& world,
     const auto* copy = dynamic_cast<const battle::PlayerCtrlBase*>(world.GetPlayer(0));
     if (copy == nullptr || !copy->IsActive()) {
         m_replaySeen = false;
+        m_replayDeathSeen = false;
         return;
     }
     const engine::Camera* camera = engine::Camera::main();
-    if (m_replaySeen || camera == nullptr) {
+    if (m_replaySeen) {
+        // The replayed seconds reach the death: the copy falls as the own player fell.
+        const data::PlayerDataFace* copyData = copy->playerData();
+        if (!m_replayDeathSeen && copyData != nullptr && !copyData->isAlive()) {
+            m_replayDeathSeen = true;
+            report("battle: death replay, the replay copy dies again");
+        }
+        return;
+    }
+    if (camera == nullptr) {
         return;
     }
     constexpr float kOnTheCopy = 2.0f;  // degrees between the view and the copy's head

@@ -26,11 +26,13 @@ public:
     // and the battle camera looks at its head.
     void DeathReplay(const battle::BattleSceneProxy& world,
                      const std::function<void(std::string_view)>& report);
-    // This death's replay has shown.
+    // This death's replay has shown, and has come to the death again.
     bool replaySeen() const { return m_replaySeen; }
+    bool replayDeathSeen() const { return m_replayDeathSeen; }
 
 private:
     bool m_replaySeen = false;
+    bool m_replayDeathSeen = false;
     bool m_soundHeard = false;
     bool m_lockSeen = false;
     bool m_hurtSeen = false;

@@ -160,7 +160,15 @@ void RunMoves::Lift() {
     m_stick = {};
 }
 
-void RunMoves::Tell(const battle::MainPlayerState* state, const Report& report) {
+void RunMoves::PressRoll(engine::GameObject& driver, const Report& report) {
+    m_rolled = true;
+    auto& roll = driver.AddComponent<RunPresses>();
+    roll.SetLetGo(true);
+    roll.SetReport(report);
+    roll.SetPresses({TimedPress{std::string(kSquatButton), engine::Time::realtimeSinceStartupAsDouble()}});
+}
+
+void RunMoves::Tell(const battle::MainPlayerState* state, const engine::Vector3& at, const Report& report) {
     if (state == nullptr) {
         return;
     }
@@ -175,6 +183,15 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const Report& report) 
     if (action != m_told &&
         (action == battle::EActionState::Roll || action == battle::EActionState::Stagger)) {
         report(action == battle::EActionState::Roll ? "battle: action Roll" : "battle: action Stagger");
+        m_rollFrom = at;
+        m_rollFrames = 0;
+    }
+    if (action == battle::EActionState::Roll) {
+        ++m_rollFrames;
+    } else if (m_told == battle::EActionState::Roll) {
+        // The roll's clip paces it: quick at first, slowing to a stop.
+        report(fmt::format("battle: rolled {:.1f} m in {} frames", Flat(at - m_rollFrom).magnitude(),
+                           m_rollFrames));
     }
     m_told = action;
     // A fall under way holds the free fall's own state, so no other can start.
@@ -191,7 +208,12 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const Report& report) 
 bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry, const engine::Vector3& at,
                      const engine::Ray& view, const battle::MainPlayerState* state, bool free,
                      battle::InputManager& input, std::mt19937_64& random, const Report& report) {
-    Tell(state, report);
+    Tell(state, at, report);
+    // Once a run, a roll out of a run, the crouch button pressed while the player runs.
+    if (!m_rolled && state != nullptr && state->actionStateType() == battle::EActionState::Rush &&
+        state->canRoll() && CheckPressTarget(kSquatButton).refusal.empty()) {
+        PressRoll(driver, report);
+    }
     if (m_delay < 0) {
         m_delay = kFirstTripFrames + std::uniform_int_distribution<int>(0, kTripWait)(random);
     }
@@ -272,12 +294,7 @@ bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry
         if (!m_rolled && point.leg == Leg::Walk && ++m_walkFrames >= kRollAfterFrames && state->canRoll() &&
             (action == battle::EActionState::Idle || action == battle::EActionState::Rush) &&
             CheckPressTarget(kSquatButton).refusal.empty()) {
-            m_rolled = true;
-            auto& roll = driver.AddComponent<RunPresses>();
-            roll.SetLetGo(true);
-            roll.SetReport(report);
-            roll.SetPresses(
-                {TimedPress{std::string(kSquatButton), engine::Time::realtimeSinceStartupAsDouble()}});
+            PressRoll(driver, report);
         }
     } else {
         Lift();

@@ -36,7 +36,8 @@ class RunMoves {
 public:
     static constexpr std::string_view kJoystick = "JoystickView/Joystick";
     static constexpr std::string_view kJumpButton = "GamePlayButtonView/JumpButton";
-    // The crouch button pressed on the move is a roll: once a run, this many frames into a walk.
+    // The crouch button pressed on the move is a roll: once a run, this many frames into a walk,
+    // or out of a run (the stick past its rush ring), whichever comes first.
     static constexpr std::string_view kSquatButton = "GamePlayButtonView/SquatButton";
     static constexpr int kRollAfterFrames = 30;
     // The markers of the ledge's way in the map: the foot of its stairs and the point before its
@@ -74,7 +75,8 @@ private:
     void Plan(const engine::Vector3& at, const Report& report);
     void Hold(engine::GameObject& driver);
     void Lift();
-    void Tell(const battle::MainPlayerState* state, const Report& report);
+    void Tell(const battle::MainPlayerState* state, const engine::Vector3& at, const Report& report);
+    void PressRoll(engine::GameObject& driver, const Report& report);
 
     std::vector<Point> m_way;
     std::size_t m_next = 0;
@@ -94,6 +96,9 @@ private:
     // The roll pressed, and the states it and a stagger show as.
     bool m_rolled = false;
     int m_walkFrames = 0;
+    // Where the roll under way began, and its frames.
+    engine::Vector3 m_rollFrom;
+    int m_rollFrames = 0;
     battle::EActionState m_told = battle::EActionState::Idle;
     engine::Handle<RunPresses> m_stick;
     engine::Handle<RunPresses> m_jump;

@@ -19,6 +19,7 @@
 #include "battle/combat/GrenadeTrackLine.h"
 #include "battle/combat/InstructmentBehaviour.h"
 #include "battle/combat/MineBehaviour.h"
+#include "battle/combat/PathfindingMineBehaviour.h"
 #include "battle/combat/RPGBehaviour.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/combat/SkillsSlotDataTransfer.h"
@@ -188,9 +189,39 @@ void RunSkillButtons::ReportObjects(battle::BattleSceneProxy& world, const Repor
             if (!m_mineTrippedTold && record->summonedState == ESummonedState::trigger &&
                 mine->popUpFinished()) {
                 m_mineTrippedTold = true;
+                // Inside its scan the mine's warning turns to its explosion warning.
+                const engine::GameObject* blast = mine->explosionWarningParticle();
+                const bool near = mine->nearestEnemyDist() < mine->scanRadius();
                 report(fmt::format(
-                    "battle: mine of player {} popped up, beeping with the nearest enemy {:.1f} m away",
-                    owner(*mine), mine->nearestEnemyDist()));
+                    "battle: mine of player {} popped up, beeping with the nearest enemy {:.1f} m away, {} "
+                    "its "
+                    "{:.1f} m scan{}",
+                    owner(*mine), mine->nearestEnemyDist(), near ? "inside" : "outside", mine->scanRadius(),
+                    near && blast != nullptr && blast->activeSelf() ? ", its explosion warning shows" : ""));
+            }
+        }
+    }
+    if (!m_seekerTold) {
+        // The room's frames of the own seeker mine name the player it rolls after.
+        for (const auto* seeker : engine::Object::FindObjectsOfType<battle::PathfindingMineBehaviour>()) {
+            if (owner(*seeker) == own &&
+                seeker->lastTargetType == battle::PathfindingMineBehaviour::kTargetIsPlayer) {
+                m_seekerTold = true;
+                report(fmt::format("battle: own seeker mine rolls after player {}, marked with its caution",
+                                   seeker->lastTargetID));
+                break;
+            }
+        }
+    }
+    if (m_instrumentTold && !m_instrumentHurtTold) {
+        // The others' shots at it, as the room's hits lower its life.
+        for (const auto* instrument : engine::Object::FindObjectsOfType<battle::InstructmentBehaviour>()) {
+            const auto* record = instrument->itemData();
+            if (record != nullptr && owner(*instrument) == own && record->hp() < record->maxHP()) {
+                m_instrumentHurtTold = true;
+                report(fmt::format("battle: own instrument hit by the others, its life {:.0f} of {:.0f}",
+                                   record->hp(), record->maxHP()));
+                break;
             }
         }
     }

@@ -101,6 +101,8 @@ private:
     bool m_mineArmedTold = false;
     bool m_mineTrippedTold = false;
     bool m_instrumentTold = false;
+    bool m_seekerTold = false;
+    bool m_instrumentHurtTold = false;
     Picture m_picture;
     bool m_previewPictured = false;
     bool m_linePictured = false;

@@ -372,6 +372,21 @@ void DisplayAnimationDrive::PlayAnim_Bool(int paramHash, bool value) {
     }
 }
 
+void DisplayAnimationDrive::PlayStagger(bool on) {
+    if (m_basis.view) {
+        PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+        animation.PlayAnim_Bool(animation.StaggerHash(), on);
+    }
+}
+
+bool DisplayAnimationDrive::IsStagger() const {
+    if (!m_basis.view) {
+        return false;
+    }
+    const PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+    return animation.GetAnimBool(animation.StaggerHash());
+}
+
 void DisplayAnimationDrive::TriggerStaggerAgain() {
     if (m_basis.view) {
         PlayerAnimationController& animation = m_basis.view->playerAnimationController();

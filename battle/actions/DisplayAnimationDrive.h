@@ -86,7 +86,9 @@ public:
     void PlayHunt();
     void PlayHook(bool play);
     void PlayAnim_Bool(int paramHash, bool value);
-    // The stagger animation again while it already plays.
+    // The animation's stagger flag; the stagger animation again while it already plays.
+    void PlayStagger(bool on);
+    bool IsStagger() const;
     void TriggerStaggerAgain();
     void StopAnimation();
     void PlayAnimation();

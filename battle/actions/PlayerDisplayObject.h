@@ -129,6 +129,7 @@ public:
     void PlayMelee(float t) override { m_drive->PlayMelee(t); }
     void PlayRush(bool isRush) override { m_drive->PlayRush(isRush); }
     void PlayRoll() override { m_drive->PlayRoll(); }
+    float GetRollSpeedFactor() const override { return m_drive->GetRollSpeedFactor(); }
     void PlayStepReloadBegin(float t) override { m_drive->PlayStepReloadBegin(t); }
     void PlayStepReloadNormal(float t) override { m_drive->PlayStepReloadNormal(t); }
     void PlayStepReloadEnd(float t) override { m_drive->PlayStepReloadEnd(t); }
@@ -148,6 +149,8 @@ public:
     void PlayAssault(bool play) override { m_drive->PlayAssault(play); }
     void PlayHunt() override { m_drive->PlayHunt(); }
     void PlayHook(bool play) override { m_drive->PlayHook(play); }
+    void PlayStagger(bool on) override { m_drive->PlayStagger(on); }
+    bool IsStagger() const override { return m_drive->IsStagger(); }
     void TriggerStaggerAgain() override { m_drive->TriggerStaggerAgain(); }
     // The body's sounds are the player's own sound player's (its role row).
     void PlayJumpSound() override;

@@ -549,6 +549,17 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
                           weaponKey, isDead, isSubmitingResource);
 }
 
+bool LocalPlayerCtrl::animationStagger() const {
+    const IPlayerDisplayObject* display = playerDisplayObject();
+    return display != nullptr && display->IsStagger();
+}
+
+void LocalPlayerCtrl::SetAnimationStagger(bool on) {
+    if (IPlayerDisplayObject* display = playerDisplayObject()) {
+        display->PlayStagger(on);
+    }
+}
+
 bool LocalPlayerCtrl::ReplayPlaying() const {
     return services().battle.ReplayPlaying();
 }

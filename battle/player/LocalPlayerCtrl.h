@@ -126,8 +126,8 @@ public:
         return m_triggersAlive.Expired() ? nullptr : m_triggers;
     }
     // The animation's stagger flag (the action machine's stagger state switches it).
-    bool animationStagger() const override { return m_stateForAnimation.stagger; }
-    void SetAnimationStagger(bool on) override { m_stateForAnimation.stagger = on; }
+    bool animationStagger() const override;
+    void SetAnimationStagger(bool on) override;
     void BeginDeathReplay(std::optional<std::int32_t> killerID) override;
 
     // --- the face's reads of the entity ---

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerSightBehaviour.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
@@ -41,6 +42,12 @@ bool LocalPlayerCtrl::MoveContext::isWASDMove() const {
 
 bool LocalPlayerCtrl::MoveContext::isRolling() const {
     return m_owner.m_playerState.isRolling();
+}
+
+// The roll's clip paces it: fast at its start, slowing to a stop at its end.
+float LocalPlayerCtrl::MoveContext::rollSpeedFactor() const {
+    const IPlayerDisplayObject* display = m_owner.playerDisplayObject();
+    return display != nullptr ? display->GetRollSpeedFactor() : PlayerConfig::playerRollSpeed;
 }
 
 bool LocalPlayerCtrl::MoveContext::isAssault() const {

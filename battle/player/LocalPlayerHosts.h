@@ -25,6 +25,7 @@ public:
     MoveActionKind actionKind() const override;
     bool isWASDMove() const override;
     bool isRolling() const override;
+    float rollSpeedFactor() const override;
     bool isAssault() const override;
     bool autoRush() const override;
     bool useItemMoveParam() const override;

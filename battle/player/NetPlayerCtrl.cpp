@@ -483,17 +483,17 @@ void NetPlayerCtrl::OnAssault(const PlayerMoveFrame& frame) {
 
 void NetPlayerCtrl::OnStagger(const PlayerMoveFrame& frame) {
     if (!frame.isStagger()) {
-        m_stateForAnimation.stagger = false;
+        m_playerDisplayObject->PlayStagger(false);
         return;
     }
     auto* own = playerData();
     if (own == nullptr || own->stagger_Num < 1) {
         return;
     }
-    if (m_stateForAnimation.stagger) {
+    if (m_playerDisplayObject->IsStagger()) {
         m_playerDisplayObject->TriggerStaggerAgain();
     } else {
-        m_stateForAnimation.stagger = true;
+        m_playerDisplayObject->PlayStagger(true);
     }
     own->stagger_Num = std::max(0, own->stagger_Num - 1);
 }

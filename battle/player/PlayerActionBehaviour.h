@@ -59,11 +59,11 @@ public:
     virtual void SetCanAction(bool value) = 0;
     virtual bool firing() const = 0;
     // The fire control is held on a gun that fires on release.
-    virtual bool holdFire() const { return false; }
+    virtual bool holdFire() const = 0;
     // The auto-fire option the aim assist drives.
-    virtual bool autoFire() const { return false; }
+    virtual bool autoFire() const = 0;
     // The gun in hand fires on release (a rocket launcher; a sniper with auto-enter-sight on).
-    virtual bool isCurrentWeaponPressHoldReleaseFire() const { return false; }
+    virtual bool isCurrentWeaponPressHoldReleaseFire() const = 0;
     virtual bool isUsingRiot() const = 0;
     virtual bool isUsingSkill() const = 0;
     virtual bool isRollMove() const = 0;
@@ -107,8 +107,8 @@ public:
     virtual void TryHoldFire(bool hold) = 0;
     virtual void TryCancleHoldFire() = 0;
     // Arms (or disarms) the one shot of an auto-firing sniper.
-    virtual void TryAutoSniperFire(bool /*fire*/) {}
-    virtual void SetAutoFire(bool /*autoFire*/) {}
+    virtual void TryAutoSniperFire(bool fire) = 0;
+    virtual void SetAutoFire(bool autoFire) = 0;
     virtual void TryReload() = 0;
     virtual void TryRoll() = 0;
     virtual void TryRush() = 0;
@@ -122,22 +122,16 @@ public:
 
     // --- the skill triggers the skill buttons set ---
     // An instant skill; ignored while one is already asked for.
-    virtual void TryUseSkill(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
-    virtual void TryHoldSkill(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
-    virtual void TryHoldRiot(std::int32_t /*slotID*/, std::int32_t /*skillID*/) {}
+    virtual void TryUseSkill(std::int32_t slotID, std::int32_t skillID) = 0;
+    virtual void TryHoldSkill(std::int32_t slotID, std::int32_t skillID) = 0;
+    virtual void TryHoldRiot(std::int32_t slotID, std::int32_t skillID) = 0;
     // Drops a pending hold request with its skill and slot.
-    virtual void TryCancelHoldSkillInput() {}
-    virtual void TryCastSkill() {}
-    virtual void TryPressRemote() {}
+    virtual void TryCancelHoldSkillInput() = 0;
+    virtual void TryCastSkill() = 0;
+    virtual void TryPressRemote() = 0;
     // The skill-target checks of the targeted skills; each found target becomes the skill's.
-    virtual bool CheckHuntPlayer(float /*range*/, std::int32_t& playerID) {
-        playerID = -1;
-        return false;
-    }
-    virtual bool CheckCutterPlayer(float /*range*/, std::int32_t& playerID) {
-        playerID = -1;
-        return false;
-    }
+    virtual bool CheckHuntPlayer(float range, std::int32_t& playerID) = 0;
+    virtual bool CheckCutterPlayer(float range, std::int32_t& playerID) = 0;
 
     // --- what the local player's controller drives ---
     // The machine's links; the controller that owns it owns the display and the weapon too.
@@ -154,7 +148,7 @@ public:
     virtual void TryDrawout() = 0;
     virtual void TrySpeedVault() = 0;
     // Starts the parallel free fall (the controller's call once the player drops off a height).
-    virtual void BeginFreeFall() {}
+    virtual void BeginFreeFall() = 0;
     // Leaves the hold-skill state.
     virtual void TryExistHoldSkillState() = 0;
     virtual void ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) = 0;

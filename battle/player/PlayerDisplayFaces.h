@@ -36,7 +36,6 @@ struct PlayerStateForAnimation {
     int holdShield = 0;
     int sheldAim = 0;
     bool isRotating = false;
-    bool stagger = false;
     // The aim pose a remote player shows (-1 to 1 across the screen each way).
     float aimX = 0;
     float aimY = 0;
@@ -77,12 +76,16 @@ public:
     virtual void PlayFreeFall(int kind, float time) = 0;
     virtual void PlayRush(bool on) = 0;
     virtual void PlayRoll() {}
+    // The roll's speed as its clip moves the body, a factor of the roll speed.
+    virtual float GetRollSpeedFactor() const = 0;
     virtual void PlaySpeedVault(float /*time*/, float /*offset*/) {}
     virtual void PlayAssault(bool /*on*/) {}
     virtual void PlaySaving() {}
     virtual void PlayExecute() {}
     virtual void PlayMelee(float /*time*/) {}
-    // The stagger animation again while it already plays.
+    // The animation's stagger flag; the stagger animation again while it already plays.
+    virtual void PlayStagger(bool on) = 0;
+    virtual bool IsStagger() const = 0;
     virtual void TriggerStaggerAgain() {}
     virtual void PlayJumpSound() {}
     virtual void PlayLandSound() {}

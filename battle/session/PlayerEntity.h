@@ -43,7 +43,7 @@ public:
     // The reset of the half second after the battle's end: stopped, at its place, values 0.
     virtual void ResetForBattleEnd() {}
     // The end screen shows this player: the local player rests its machines and sends one last frame.
-    virtual void DisplayInBattleEndView() {}
+    virtual void DisplayInBattleEndView() = 0;
     // A remote player's interpolated move, once per rendered frame.
     virtual void UpdateNetMove(float /*deltaTime*/) {}
     // A remote player dead in the replayed seconds is shown alive again when the replay starts.

@@ -30,6 +30,7 @@ class AimWorldTarget final : public PlayerEntity {
 public:
     bool CanHit() override { return hittable; }
     engine::Transform* lockTransform() override { return neck.Get(); }
+    void DisplayInBattleEndView() override {}
     bool hittable = true;
     engine::Handle<engine::Transform> neck;
 };
@@ -38,6 +39,7 @@ public:
 class AimWorldMainPlayer final : public PlayerEntity, public IMainPlayerCtrl, public ILocalGuns {
 public:
     data::PlayerData* mainPlayerData() const override { return dynamic_cast<data::PlayerData*>(data.get()); }
+    void DisplayInBattleEndView() override {}
     const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return weapon.get(); }
     data::battle::GunData* currentWeaponData() const override { return nullptr; }

@@ -33,6 +33,7 @@ inline constexpr engine::Vector2 kHudScreenCentre{960, 540};
 class HudMainPlayer final : public PlayerEntity, public IMainPlayerCtrl, public ILocalGuns {
 public:
     data::PlayerData* mainPlayerData() const override { return rig.player.mainPlayerData(); }
+    void DisplayInBattleEndView() override {}
     const ILocalGuns& guns() const override { return *this; }
     LocalWeapon* currentLocalWeapon() const override { return nullptr; }
     data::battle::GunData* currentWeaponData() const override { return nullptr; }

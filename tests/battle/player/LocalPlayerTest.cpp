@@ -469,6 +469,17 @@ TEST_F(LocalPlayerTest, ACastThatForbidsMovingHoldsTheWalkSpeedAtZero) {
     }
 }
 
+// The roll's clip paces its speed: the roll speed times the clip's factor, which falls to 0.
+TEST_F(LocalPlayerTest, ARollRunsAtTheRollSpeedTimesItsClipsFactor) {
+    auto& p = Make();
+    p.moveBehaviour()->SetRollDirection(engine::Vector2(0, 1));
+    action().rollMove = true;
+    for (const float factor : {1.0f, 0.4f, 0.0f}) {
+        shown->rollSpeedFactor = factor;
+        Step();
+        EXPECT_NEAR(p.moveBehaviour()->moveSpeed(), PlayerConfig::playerRollSpeed * factor, 1e-3f) << factor;
+    }
+}
 TEST_F(LocalPlayerTest, AimModeRequestsGoToTheSightMachine) {
     auto& p = Make();
     p.UIChangeAimMode(data::EAimMode::None);

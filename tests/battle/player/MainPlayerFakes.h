@@ -64,6 +64,26 @@ public:
     void TryAim(bool on) override { calls.push_back(on ? "aim" : "aimOff"); }
     void TryFire(bool on) override { calls.push_back(on ? "fire" : "fireOff"); }
     void TryHoldFire(bool on) override { calls.push_back(on ? "holdFire" : "holdFireOff"); }
+    void TryAutoSniperFire(bool) override {}
+    void SetAutoFire(bool) override {}
+    void TryUseSkill(std::int32_t, std::int32_t) override {}
+    void TryHoldSkill(std::int32_t, std::int32_t) override {}
+    void TryHoldRiot(std::int32_t, std::int32_t) override {}
+    void TryCancelHoldSkillInput() override {}
+    void TryCastSkill() override {}
+    void TryPressRemote() override {}
+    bool CheckHuntPlayer(float, std::int32_t& playerID) override {
+        playerID = -1;
+        return false;
+    }
+    bool CheckCutterPlayer(float, std::int32_t& playerID) override {
+        playerID = -1;
+        return false;
+    }
+    void BeginFreeFall() override {}
+    bool holdFire() const override { return false; }
+    bool autoFire() const override { return false; }
+    bool isCurrentWeaponPressHoldReleaseFire() const override { return false; }
     void TryCancleHoldFire() override { calls.emplace_back("cancelHoldFire"); }
     void TryReload() override { calls.emplace_back("reload"); }
     void TryRoll() override { calls.emplace_back("roll"); }

@@ -83,6 +83,7 @@ public:
     void PlayStepReloadEnd(float) override { calls.emplace_back("reloadEnd"); }
     void PlayStepReloadNormal(float) override { calls.emplace_back("reloadNormal"); }
     void PlayRoll() override { calls.emplace_back("roll"); }
+    float GetRollSpeedFactor() const override { return rollSpeedFactor; }
     void PlayPreCastSkill(int skill, float, bool) override {
         calls.push_back("preCast " + std::to_string(skill));
     }
@@ -91,6 +92,8 @@ public:
     void PlayHunt() override { calls.emplace_back("hunt"); }
     void PlayFire(float) override { calls.emplace_back("fire"); }
     void PlayCancelSkill() override { calls.emplace_back("cancelSkill"); }
+    void PlayStagger(bool on) override { stagger = on; }
+    bool IsStagger() const override { return stagger; }
     void TriggerStaggerAgain() override { calls.emplace_back("staggerAgain"); }
     void PlayDeathSound() override { ++deathSounds; }
     void ShowItem(int modelSlot) override { calls.push_back("item " + std::to_string(modelSlot)); }
@@ -128,6 +131,8 @@ public:
     bool readyForBattle = false;
     bool visor = false;
     bool squatting = false;
+    bool stagger = false;
+    float rollSpeedFactor = 1;
     int updates = 0;      // per-frame updates
     int deathSounds = 0;  // the death sounds asked of the display
     engine::Vector3 velocity;

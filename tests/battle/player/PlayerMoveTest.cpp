@@ -43,6 +43,9 @@ public:
     void PlayLand(float) override { calls.emplace_back("land"); }
     void PlayFreeFall(int kind, float) override { calls.push_back("fall " + std::to_string(kind)); }
     void PlayRush(bool) override {}
+    float GetRollSpeedFactor() const override { return 1; }
+    void PlayStagger(bool) override {}
+    bool IsStagger() const override { return false; }
 
     std::vector<std::string> calls;
 };

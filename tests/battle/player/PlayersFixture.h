@@ -30,6 +30,7 @@ namespace kestrow::battle::testing {
 class RecordingPlayer final : public PlayerEntity {
 public:
     void InitData() override { ++inits; }
+    void DisplayInBattleEndView() override {}
     void OnPlayerStateUpdate(const message::SCP_PlayerStatusUpdate& status) override {
         states.push_back(status.state());
         hadLife.push_back(status.has_changelifeinfo());

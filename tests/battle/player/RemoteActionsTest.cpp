@@ -241,13 +241,13 @@ TEST_F(RemoteActionsTest, AStaggerCountsDownItsTimesWhileTheBitStays) {
     f.values(5).stagger_Num = 2;
     auto& display = f.display(5);
     Update(player, PackMsgOffset::Stagger);
-    EXPECT_TRUE(player.stateForAnimation().stagger);
+    EXPECT_TRUE(display.stagger);
     Update(player, PackMsgOffset::Stagger);
     EXPECT_EQ(display.calls.back(), "staggerAgain");
     Update(player, PackMsgOffset::Stagger);  // none left
     EXPECT_EQ(f.values(5).stagger_Num, 0);
     Update(player, 0);
-    EXPECT_FALSE(player.stateForAnimation().stagger);
+    EXPECT_FALSE(display.stagger);
 }
 
 TEST_F(RemoteActionsTest, HitEffectsFollowTheShieldTheCampsAndTheSetting) {

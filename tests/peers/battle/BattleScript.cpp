@@ -62,6 +62,8 @@ constexpr float kStandShare = 0.4f;
 constexpr float kWalkShare = 0.7f;  // of the gun's run speed
 constexpr float kEyeHeight = 1.5f;
 constexpr float kBodyHeight = 1.2f;
+// The instrument's body above the ground, where a shot at it lands.
+constexpr float kInstrumentMiddle = 0.5f;
 // The account changes the room names: exp and fund for each kill, and for a win.
 constexpr std::int32_t kExpBase = 60;
 constexpr std::int32_t kExpPerKill = 15;
@@ -458,6 +460,22 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             arms.LaunchFor(bot.seat.playerId, Raised(bot.at, kBodyHeight + 0.5f),
                            Raised(target.at, kBodyHeight), now, out);
             return;
+        }
+        // The own player's instrument in its reach draws the burst's first shot: the room hurts it.
+        if (target.seat.playerId == kOwnPlayerId && bot.burstLeft == kBurstShots) {
+            if (const auto placed = summons.OwnAtWork(RoomSummons::kInstrumentRow, now);
+                placed && RoomDistance(bot.at, placed->at) <= bot.gun->range) {
+                PlayShot(shot, now, bot, 1);
+                WriteHit(*shot.mutable_hitinfolst(0), placed->uid, true,
+                         Raised(placed->at, kInstrumentMiddle), bot.gun->damage);
+                shot.mutable_hitinfolst(0)->set_type(message::CustomEnum::summoned);
+                out.Send(script_ids::SCP_FireSync, shot);
+                if (options.notice) {
+                    options.notice(fmt::format("player {} shot the own instrument (uid {})",
+                                               bot.seat.playerId, placed->uid));
+                }
+                return;
+            }
         }
         const float share = std::clamp(distance / bot.gun->range, 0.0f, 1.0f);
         const bool hit = Chance() < kHitNear + (kHitFar - kHitNear) * share;

@@ -48,6 +48,10 @@ constexpr float kMineWatchEvery = 0.2f;
 constexpr float kMineReach = 5.0f;
 constexpr float kMineFuse = 2.0f;
 constexpr std::int32_t kMineDamage = 30000;
+// The own seeker mine rolls after the nearest of the others it finds, and bursts at its feet.
+constexpr float kSeekerSight = 40.0f;
+constexpr float kSeekerSpeed = 4.0f;
+constexpr float kSeekerReach = 1.5f;
 
 void SummonVector(message::Vector3Msg& v, const RoomPoint& p) {
     v.set_x(p.x);
@@ -531,6 +535,39 @@ void RoomSummons::Run(const Due& due, float now, RoomSummonsRoom& room, RoomPack
             Later(now + RoomDistance(muzzle, chest) / kRocketSpeed, Kind::Blast, rocket);
             break;
         }
+        case Kind::Seek: {
+            if (!working) {
+                break;
+            }
+            // Its frames name the player it chases; without one in sight it waits where it is.
+            std::array<std::int32_t, 1> chased{};
+            const std::optional<RoomPoint> prey = room.EnemiesNear(object.at, kSeekerSight, chased) > 0
+                                                      ? room.LivingAt(chased[0])
+                                                      : std::nullopt;
+            RoomPoint facing{0, 0, 1};
+            if (prey) {
+                if (RoomDistance(object.at, *prey) <= kSeekerReach) {
+                    Burst(object, object.at, now, room, out);
+                    break;
+                }
+                facing = Direction(object.at, {prey->x, object.at.y, prey->z});
+                const float step = std::min(kSeekerSpeed * kMoveEvery, RoomDistance(object.at, *prey));
+                object.at = {object.at.x + facing.x * step, object.at.y, object.at.z + facing.z * step};
+            }
+            m_move.set_servertime(now);
+            m_move.set_itemuid(object.info.uid());
+            SummonVector(*m_move.mutable_bodyposition(), object.at);
+            SummonVector(*m_move.mutable_bodydirection(), {facing.x, 0, facing.z});
+            SummonVector(*m_move.mutable_turretdirection(), facing);
+            SummonVector(*m_move.mutable_gundirection(), facing);
+            SummonVector(*m_move.mutable_targetposition(), prey.value_or(object.at));
+            m_move.set_summonedtype(CustomEnum::seekerBoom);
+            m_move.set_targetid(prey ? chased[0] : 0);
+            m_move.set_targettype(prey ? CustomEnum::targetIsPlayer : CustomEnum::none);
+            out.Send(summon_ids::SCP_BatteryRobotMoveSync, m_move);
+            Later(now + kMoveEvery, Kind::Seek, due.object);
+            break;
+        }
         case Kind::Blast:
             Burst(object, object.at, now, room, out);
             break;
@@ -626,6 +663,9 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     }
     // A charge stands by for its detonator; anything else, a mine too, goes to work where it lies.
     SendStatus(object, now, object.info.id() == kChargeRow ? CustomEnum::standby : CustomEnum::work, out);
+    if (object.info.id() == kSeekerRow) {
+        Later(now + kMoveEvery, Kind::Seek, index);
+    }
     // A charge waits for its detonator a while longer.
     object.until = now + (object.info.id() == kHookRow     ? kHookSeconds
                           : object.info.id() == kChargeRow ? 2 * kOwnItemSeconds
@@ -648,45 +688,54 @@ void RoomSummons::OwnCancel(std::span<const std::uint8_t> body, float now) {
             }
         }
     }
-}
 
-void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const {
-    for (std::size_t i = 0; i < m_count; ++i) {
-        if (m_objects[i].live) {
-            *into.Add() = m_objects[i].info;
-        }
-    }
-}
-
-bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
-                           RoomPacketSink& out) {
-    if (msgType == summon_ids::CSP_UseSlot) {
-        OwnUse(body, now, room, out);
-        return true;
-    }
-    if (msgType == summon_ids::CSP_CancelSkill) {
-        OwnCancel(body, now);
-        return true;
-    }
-    if (msgType != summon_ids::CSP_SummonedVisible) {
-        return false;
-    }
-    message::CSP_SummonedVisible seen;
-    if (!seen.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-        return true;
-    }
-    for (std::size_t i = 0; i < m_count; ++i) {
-        Object& object = m_objects[i];
-        if (object.live && object.info.uid() == seen.motionuid() && !object.info.isvisible()) {
-            ++m_sightings;
-            if (m_notice) {
-                m_notice(fmt::format("sighted {} (uid {})", object.info.id(), object.info.uid()));
+    std::optional<RoomSummons::Placed> RoomSummons::OwnAtWork(std::int32_t row, float now) const {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const Object& object = m_objects[i];
+            if (object.own && object.live && object.info.id() == row && now < object.until) {
+                return Placed{object.info.uid(), object.at};
             }
-            object.info.set_isvisible(true);
-            SendStatus(object, now, object.info.state(), out);
+        }
+        return std::nullopt;
+    }
+
+    void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo> & into) const {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_objects[i].live) {
+                *into.Add() = m_objects[i].info;
+            }
         }
     }
-    return true;
-}
+
+    bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, float now,
+                               RoomSummonsRoom& room, RoomPacketSink& out) {
+        if (msgType == summon_ids::CSP_UseSlot) {
+            OwnUse(body, now, room, out);
+            return true;
+        }
+        if (msgType == summon_ids::CSP_CancelSkill) {
+            OwnCancel(body, now);
+            return true;
+        }
+        if (msgType != summon_ids::CSP_SummonedVisible) {
+            return false;
+        }
+        message::CSP_SummonedVisible seen;
+        if (!seen.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+            return true;
+        }
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Object& object = m_objects[i];
+            if (object.live && object.info.uid() == seen.motionuid() && !object.info.isvisible()) {
+                ++m_sightings;
+                if (m_notice) {
+                    m_notice(fmt::format("sighted {} (uid {})", object.info.id(), object.info.uid()));
+                }
+                object.info.set_isvisible(true);
+                SendStatus(object, now, object.info.state(), out);
+            }
+        }
+        return true;
+    }
 
 }  // namespace kestrow::testing

@@ -62,6 +62,7 @@ public:
     static constexpr std::int32_t kChargeRow = 202;
     static constexpr std::int32_t kRocketRow = 401;
     static constexpr std::int32_t kInstrumentRow = 501;
+    static constexpr std::int32_t kSeekerRow = 701;
     static constexpr std::int32_t kArmedRobotRow = 601;
     static constexpr std::int32_t kFlameRobotRow = 602;
     static constexpr std::int32_t kElectricRobotRow = 603;
@@ -106,6 +107,12 @@ public:
 
     // The objects live now, as a reconnect's snapshot lists them.
     void ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const;
+    // The own player's object of table row `row` at work, with where it stands; none without one.
+    struct Placed {
+        std::int32_t uid = 0;
+        RoomPoint at;
+    };
+    std::optional<Placed> OwnAtWork(std::int32_t row, float now) const;
 
     int created() const { return m_created; }
     int sightings() const { return m_sightings; }
@@ -123,6 +130,7 @@ private:
         Burn,
         Launch,
         Watch,
+        Seek,
         Blast,
         End,
     };

@@ -382,6 +382,30 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
     EXPECT_EQ(away[0].summoneduid(), 12);
     RunUntil(summons, room, out, t, t + 8.0f);
     EXPECT_EQ(out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead).size(), 1u);
+
+    // A seeker mine set down 10 m short of the others rolls after one of them, each frame naming
+    // it, and bursts at its feet.
+    out.packets.clear();
+    room.hurts.clear();
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kSeekerRow, 12, {0, 0, 0}, {}, true), t,
+                     room, out);
+    RunUntil(summons, room, out, t, t + 4.0f);
+    const auto rolls = out.All<message::SCP_BatteryRobotMoveSync>(summon_ids::SCP_BatteryRobotMoveSync);
+    ASSERT_GE(rolls.size(), 5u);
+    for (const auto& roll : rolls) {
+        EXPECT_EQ(roll.itemuid(), 12);
+        EXPECT_EQ(roll.summonedtype(), CustomEnum::seekerBoom);
+        EXPECT_EQ(roll.targettype(), CustomEnum::targetIsPlayer);
+        EXPECT_EQ(roll.targetid(), 2);
+        EXPECT_NEAR(roll.targetposition().z(), 10.0f, 1e-3f);
+    }
+    EXPECT_GT(rolls.back().bodyposition().z(), rolls.front().bodyposition().z())
+        << "it rolls toward its prey";
+    const auto seeker = out.All<message::SCP_SummonedExplode>(summon_ids::SCP_SummonedExplode);
+    ASSERT_EQ(seeker.size(), 1u);
+    EXPECT_EQ(seeker[0].motionuid(), 12);
+    EXPECT_GT(seeker[0].position().z(), 8.0f);
+    EXPECT_EQ(room.hurts.size(), 2u);
 }
 
 TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
