@@ -688,54 +688,55 @@ void RoomSummons::OwnCancel(std::span<const std::uint8_t> body, float now) {
             }
         }
     }
+}
 
-    std::optional<RoomSummons::Placed> RoomSummons::OwnAtWork(std::int32_t row, float now) const {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            const Object& object = m_objects[i];
-            if (object.own && object.live && object.info.id() == row && now < object.until) {
-                return Placed{object.info.uid(), object.at};
-            }
-        }
-        return std::nullopt;
-    }
-
-    void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo> & into) const {
-        for (std::size_t i = 0; i < m_count; ++i) {
-            if (m_objects[i].live) {
-                *into.Add() = m_objects[i].info;
-            }
+std::optional<RoomSummons::Placed> RoomSummons::OwnAtWork(std::int32_t row, float now) const {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const Object& object = m_objects[i];
+        if (object.own && object.live && object.info.id() == row && now < object.until) {
+            return Placed{object.info.uid(), object.at};
         }
     }
+    return std::nullopt;
+}
 
-    bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, float now,
-                               RoomSummonsRoom& room, RoomPacketSink& out) {
-        if (msgType == summon_ids::CSP_UseSlot) {
-            OwnUse(body, now, room, out);
-            return true;
+void RoomSummons::ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        if (m_objects[i].live) {
+            *into.Add() = m_objects[i].info;
         }
-        if (msgType == summon_ids::CSP_CancelSkill) {
-            OwnCancel(body, now);
-            return true;
-        }
-        if (msgType != summon_ids::CSP_SummonedVisible) {
-            return false;
-        }
-        message::CSP_SummonedVisible seen;
-        if (!seen.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-            return true;
-        }
-        for (std::size_t i = 0; i < m_count; ++i) {
-            Object& object = m_objects[i];
-            if (object.live && object.info.uid() == seen.motionuid() && !object.info.isvisible()) {
-                ++m_sightings;
-                if (m_notice) {
-                    m_notice(fmt::format("sighted {} (uid {})", object.info.id(), object.info.uid()));
-                }
-                object.info.set_isvisible(true);
-                SendStatus(object, now, object.info.state(), out);
-            }
-        }
+    }
+}
+
+bool RoomSummons::OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
+                           RoomPacketSink& out) {
+    if (msgType == summon_ids::CSP_UseSlot) {
+        OwnUse(body, now, room, out);
         return true;
     }
+    if (msgType == summon_ids::CSP_CancelSkill) {
+        OwnCancel(body, now);
+        return true;
+    }
+    if (msgType != summon_ids::CSP_SummonedVisible) {
+        return false;
+    }
+    message::CSP_SummonedVisible seen;
+    if (!seen.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
+        return true;
+    }
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Object& object = m_objects[i];
+        if (object.live && object.info.uid() == seen.motionuid() && !object.info.isvisible()) {
+            ++m_sightings;
+            if (m_notice) {
+                m_notice(fmt::format("sighted {} (uid {})", object.info.id(), object.info.uid()));
+            }
+            object.info.set_isvisible(true);
+            SendStatus(object, now, object.info.state(), out);
+        }
+    }
+    return true;
+}
 
 }  // namespace kestrow::testing
