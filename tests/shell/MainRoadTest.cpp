@@ -162,11 +162,12 @@ TEST_F(MainRoadTest, ANewAccountGoesFromItsFirstStartThroughAQuickBattleBackToTh
               (std::vector<std::string>{"ChooseCharacter", "NoviceChoice", "ChangeName",
                                         "BtnTutorialMissionReward", "RewardDialog", "Home"}));
     EXPECT_FALSE(loopback.Shown("RewardDialog")) << "both rewards were put away";
-    EXPECT_EQ(Copy(m_hallNotes),
-              (std::vector<std::string>{"novice choice 2", "tutorial segment 2 step 1 -> 2",
-                                        "main-line reward claimed", "tutorial step 3 reward given",
-                                        "tutorial segment 2 step 2 -> 3", "tutorial segment 2 step 3 -> 4",
-                                        "tutorial segment 2 done"}));
+    EXPECT_EQ(
+        Copy(m_hallNotes),
+        (std::vector<std::string>{
+            "novice choice 2", "main-line mission 102 finished", "tutorial segment 2 step 1 -> 2",
+            "main-line reward claimed", "tutorial step 3 reward given", "tutorial segment 2 step 2 -> 3",
+            "tutorial segment 2 step 3 -> 4", "tutorial segment 2 done", "main-line chain from 103 sent"}));
     EXPECT_EQ(loopback.Requests(ids::SevenDaysBonusListRequest).size(), 1u);
     const auto renames = loopback.Requests(ids::ChangeNameRequest);
     ASSERT_EQ(renames.size(), 1u);

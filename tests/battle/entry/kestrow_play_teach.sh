@@ -8,7 +8,8 @@
 # its overlay opens, its welcome is tapped away, the view is turned to the drag guide's marker, the
 # fire button is pressed through the mask, the command set is confirmed, the player walks into the
 # zone as the move guide leads, record 7 and the end (999) reach the server, the
-# zone is taken, the client leaves for the hall, where the teaching segment ends, and the run exits 0.
+# zone is taken, the client leaves for the hall, where the teaching segment ends (the hall server
+# pushes the beginner mission it finished), and the run exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
@@ -82,6 +83,6 @@ expected='loopback battle server: teach request 1 confirmed
 loopback battle server: teach step 7
 loopback battle server: teach step 999'
 [ "$(echo "$battle" | grep 'teach ')" = "$expected" ] || { echo "the teaching room heard: $battle"; exit 1; }
-for line in 'novice choice 1' 'tutorial segment 0 done'; do
+for line in 'novice choice 1' 'tutorial segment 0 done' 'main-line mission 102 finished'; do
   echo "$hall" | grep -q "$line" || { echo "the hall server heard: $hall"; exit 1; }
 done

@@ -3,7 +3,9 @@
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
 // until it is stopped (SIGINT or SIGTERM), printing what the player does in the tutorial ("loopback
 // hall server: novice choice 2", "... tutorial segment 2 step 1 -> 2", "... tutorial segment 2
-// done", "... main-line reward claimed"), pushes one mail red dot 8 s after the first snapshot
+// done", "... main-line reward claimed", and the main-line pushes that follow: "... main-line
+// mission 102 finished", "... main-line chain from 103 sent"), pushes one mail red dot 8 s after the first
+// snapshot
 // ("loopback hall server: mail red dot pushed"), each exception tag as it comes ("loopback hall
 // server: exception tag <n>", so a script can wait for it), and then prints its tally: "loopback hall server:
 // <n> action tags, <m> exceptions" (the exception tags among them), the tags by kind ("loopback hall

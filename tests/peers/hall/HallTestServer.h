@@ -297,13 +297,16 @@ public:
     static message::SyncInfoReply PendingMatchSnapshot();
     static message::SyncInfoReply PendingMatchSnapshot(const BattleRoom& room);
     // "first-steps": a new account's snapshot: no profession, no tutorial segment, novice state 0,
-    // and the main-line chain 101 (rewarded) and 102 (its reward waiting).
+    // and the main-line chain 101 (rewarded) and 102 (in progress until the teaching battle ends).
     static message::SyncInfoReply FirstStepsSnapshot();
     // The tutorial (part of ServeGateway), over each player's record made from the served
     // snapshot, which later snapshots show: a novice choice is kept and answered (2 also ends the
     // teaching battle, segment 0), a step report applies its changes and answers the segments as
     // they stand, the main-line chain is answered, and a claim rewards the chain's finished
-    // mission with 300 funds (none finished: refused with result 1).
+    // mission with 300 funds (none finished: refused with result 1). The teaching battle's end
+    // (segment 0 done, or the choice 2) finishes the chain's missions in progress and pushes them
+    // after its reply; the reward walk's end (segment 2 done) with the whole chain rewarded makes
+    // the next chain, 103 in progress, and sends it as a list after the reply.
     void ServeTutorialRequests(const message::SyncInfoReply& snapshot);
     struct TutorialRecord {
         std::mutex lock;
@@ -313,7 +316,8 @@ public:
     };
     std::shared_ptr<TutorialRecord> TutorialOf(std::int64_t player);
     // Where the server tells what the player did ("novice choice 2", "tutorial segment 2 step 1 ->
-    // 2", "tutorial segment 2 done", "main-line reward claimed"); nowhere by default. Set before a
+    // 2", "tutorial segment 2 done", "main-line reward claimed") and what it sent of its own
+    // ("main-line mission 102 finished", "main-line chain from 103 sent"); nowhere by default. Set before a
     // client connects: the server's thread calls it.
     void SetNotes(std::function<void(const std::string&)> note);
     // The order server's address that the server address request hands out (none by default).

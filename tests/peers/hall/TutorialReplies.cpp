@@ -1,7 +1,15 @@
 // The loopback hall server's tutorial: the progress it keeps for each player (segments, the novice
 // choice, the main-line chain), the "first-steps" snapshot of a new account, and the answers to
-// step reports, the novice choice and the main-line requests.
+// step reports, the novice choice and the main-line requests. The chain moves with the tutorial:
+// the teaching battle's end (played or skipped) finishes the mission in progress, pushed as a state
+// change, and once the reward walk is over the next chain goes out as a list of its own.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "MainLineMission.pb.h"
 #include "MsgTypeEnumProto.pb.h"
@@ -22,6 +30,10 @@ constexpr std::int32_t kFinishedStep = -1;
 constexpr std::int32_t kRewardSegment = 2;
 constexpr std::int32_t kRewardStep = 3;
 constexpr std::int32_t kRewardFunds = 100;
+constexpr std::int32_t kTeachingSegment = 0;
+// The chain a player gets once the first one is rewarded: one automatic mission, so the client's
+// reward row is the mission after it.
+constexpr std::int32_t kNextChainMission = 103;
 
 message::SegmentMsg* SegmentOf(google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments,
                                std::int32_t id) {
@@ -53,6 +65,48 @@ void Apply(google::protobuf::RepeatedPtrField<message::SegmentMsg>& segments,
     segment->add_stepid(change.newstepid());
 }
 
+bool Ends(const message::SegmentChange& change, std::int32_t segment) {
+    return change.segmentid() == segment && change.oldstepid() == kFinishedStep &&
+           change.newstepid() == kFinishedStep;
+}
+
+// The teaching battle is over: the chain's missions in progress are finished (their reward can be
+// taken); the push lists them, or nothing when none was in progress.
+std::optional<message::PushMainLineMissionInfo> FinishMissionsInProgress(
+    message::MainLineMissionInfoReply& chain) {
+    message::PushMainLineMissionInfo push;
+    for (auto& mission : *chain.mutable_mainlinemissioninfo()) {
+        if (mission.status() == Const::MissionDoIng) {
+            mission.set_status(Const::MissionDone);
+            *push.add_mainlinemissioninfo() = mission;
+        }
+    }
+    return push.mainlinemissioninfo_size() > 0 ? std::optional(push) : std::nullopt;
+}
+
+std::string FinishedNote(const message::PushMainLineMissionInfo& push) {
+    std::vector<std::int32_t> ids;
+    for (const auto& mission : push.mainlinemissioninfo()) {
+        ids.push_back(mission.id());
+    }
+    return fmt::format("main-line mission {} finished", fmt::join(ids, ", "));
+}
+
+// The reward walk is over: a chain whose every mission is rewarded gives way to the next one.
+bool BeginNextChain(message::MainLineMissionInfoReply& chain) {
+    const auto& missions = chain.mainlinemissioninfo();
+    if (missions.empty() || std::any_of(missions.begin(), missions.end(), [](const auto& mission) {
+            return mission.status() != Const::MissionRewarded;
+        })) {
+        return false;
+    }
+    chain.Clear();
+    auto* next = chain.add_mainlinemissioninfo();
+    next->set_id(kNextChainMission);
+    next->set_status(Const::MissionDoIng);
+    return true;
+}
+
 }  // namespace
 
 message::SyncInfoReply HallTestServer::FirstStepsSnapshot() {
@@ -70,7 +124,7 @@ message::SyncInfoReply HallTestServer::FirstStepsSnapshot() {
     first->set_status(Const::MissionRewarded);
     auto* reward = chain->add_mainlinemissioninfo();
     reward->set_id(102);
-    reward->set_status(Const::MissionDone);
+    reward->set_status(Const::MissionDoIng);
     return snapshot;
 }
 
@@ -100,6 +154,7 @@ void HallTestServer::ServeTutorialRequests(const message::SyncInfoReply& snapsho
         const auto request = Parse<message::CSP_NoviceState>(received);
         auto record = TutorialOf(PlayerOf(received));
         message::SCP_NoviceState reply;
+        std::optional<message::PushMainLineMissionInfo> finished;
         {
             std::lock_guard guard(record->lock);
             record->noviceState = request.novicestate();
@@ -107,26 +162,40 @@ void HallTestServer::ServeTutorialRequests(const message::SyncInfoReply& snapsho
                 // The experienced player skips the teaching battle.
                 Apply(*record->segments.mutable_segmentinfo(), [] {
                     message::SegmentChange done;
-                    done.set_segmentid(0);
+                    done.set_segmentid(kTeachingSegment);
                     done.set_oldstepid(kFinishedStep);
                     done.set_newstepid(kFinishedStep);
                     return done;
                 }());
+                finished = FinishMissionsInProgress(record->chain);
             }
             reply.set_novicestate(record->noviceState);
             *reply.mutable_segmentinfo() = record->segments.segmentinfo();
         }
         Note(fmt::format("novice choice {}", request.novicestate()));
-        return std::vector{Answer::Of(ids::SCP_NoviceState, reply)};
+        std::vector answers{Answer::Of(ids::SCP_NoviceState, reply)};
+        if (finished) {
+            answers.push_back(Answer::Of(ids::PushMainLineMissionInfo, *finished));
+            Note(FinishedNote(*finished));
+        }
+        return answers;
     });
     Handle(ids::PlayerTutorialStepUpdateRequest, [this](const Received& received) {
         const auto request = Parse<message::PlayerTutorialStepUpdateRequest>(received);
         auto record = TutorialOf(PlayerOf(received));
         message::PlayerTutorialStepUpdateReply reply;
+        std::optional<message::PushMainLineMissionInfo> finished;
+        std::optional<message::MainLineMissionInfoReply> nextChain;
         {
             std::lock_guard guard(record->lock);
             for (const auto& change : request.segmentchange()) {
                 Apply(*record->segments.mutable_segmentinfo(), change);
+                if (Ends(change, kTeachingSegment)) {
+                    finished = FinishMissionsInProgress(record->chain);
+                }
+                if (Ends(change, kRewardSegment) && BeginNextChain(record->chain)) {
+                    nextChain = record->chain;
+                }
             }
             *reply.mutable_segmentinfo() = record->segments.segmentinfo();
         }
@@ -146,7 +215,17 @@ void HallTestServer::ServeTutorialRequests(const message::SyncInfoReply& snapsho
                                  change.newstepid()));
             }
         }
-        return std::vector{Answer::Of(ids::PlayerTutorialStepUpdateReply, reply)};
+        // The reply first: the client takes the first answer carrying its request's id as the reply.
+        std::vector answers{Answer::Of(ids::PlayerTutorialStepUpdateReply, reply)};
+        if (finished) {
+            answers.push_back(Answer::Of(ids::PushMainLineMissionInfo, *finished));
+            Note(FinishedNote(*finished));
+        }
+        if (nextChain) {
+            answers.push_back(Answer::Of(ids::MainLineMissionInfoReply, *nextChain));
+            Note(fmt::format("main-line chain from {} sent", nextChain->mainlinemissioninfo(0).id()));
+        }
+        return answers;
     });
     Handle(ids::MainLineMissionInfoRequest, [this](const Received& received) {
         auto record = TutorialOf(PlayerOf(received));

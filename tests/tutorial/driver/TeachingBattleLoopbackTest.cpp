@@ -3,7 +3,8 @@
 // the teaching battle, matchmaking into the teaching room, the tutorial's overlay, its welcome over the
 // blocked controls, the drag guide and the mask over the fire button played as a player, the command set
 // confirmed, the walk the move guide leads into the zone, the record, the zone taken, the battle's end
-// reported, the way back to the hall and the teaching segment's end at the hall server.
+// reported, the way back to the hall and the teaching segment's end at the hall server, which
+// finishes the beginner mission in progress.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,11 @@
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "battle/session/GamePlayProxy.h"
+#include "data/mission/TutorialMissionData.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
+#include "hall/missions/TutorialMissionProxy.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -194,6 +197,13 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
     ASSERT_TRUE(loopback.Until([&] { return Noted(m_hallNotes, "tutorial segment 0 done"); }));
     EXPECT_TRUE(loopback.Until([&] { return driver->isOverTeachBattle(); }));
     EXPECT_EQ(Notes(m_hallNotes).front(), "novice choice 1");
+    // The battle's end finished the beginner mission in progress: its reward can be taken now.
+    EXPECT_TRUE(loopback.Until([&] {
+        const auto* mission =
+            client.registry().GetProxy<hall::TutorialMissionProxy>()->GetMissionDataWithID(102);
+        return mission != nullptr && mission->missionState == data::MissionState::Finish;
+    }));
+    EXPECT_TRUE(Noted(m_hallNotes, "main-line mission 102 finished"));
 }
 
 }  // namespace

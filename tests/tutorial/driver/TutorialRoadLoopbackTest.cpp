@@ -1,12 +1,15 @@
 // A new account's first steps in the whole client on the sample content against the loopback hall
 // server: the first hero, the novice choice that skips the teaching battle, the name, home's reward row
 // pointed at by the tutorial, the claim, the step's own reward, the tip and the seven-day bonus list it
-// asks for, and the segment's end, each step reported to the server in order and kept there; and the result
+// asks for, and the segment's end, each step reported to the server in order and kept there, with the
+// beginner missions the server moves along (the finish pushed, the next chain on home); and the result
 // screens the result view's key step waits for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Battle.pb.h"
@@ -17,13 +20,17 @@
 #include "app/ui/Toast.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
+#include "data/mission/TutorialMissionData.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/missions/TutorialMissionProxy.h"
+#include "hall/shell/HomeModule.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/TutorialMissionItem.h"
 #include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
@@ -50,6 +57,32 @@ protected:
     kestrow::testing::LogListenerCapture log;
     kestrow::testing::LoopbackHallClient loopback;
     kestrow::testing::HallTestServer& server = loopback.server();
+    // Home's beginner missions as drawn: each shown row's mission and state, the reward row last.
+    std::vector<std::pair<std::int32_t, data::MissionState>> HomeMissions() {
+        const app::Client::CurrentScope current(loopback.client());
+        std::vector<std::pair<std::int32_t, data::MissionState>> shown;
+        auto* home = loopback.Module<hall::HomeModule>("Home");
+        const hall::HomeView* view = home != nullptr ? home->innerView() : nullptr;
+        if (view == nullptr || view->taskMenu.Get() == nullptr || !view->taskMenu->activeInHierarchy()) {
+            return shown;
+        }
+        std::vector<const data::TutorialMissionData*> rows;
+        for (const hall::TutorialMissionItem* item :
+             engine::Object::FindObjectsOfType<hall::TutorialMissionItem>()) {
+            if (item != view->rewardItem.Get() && item->gameObject().activeInHierarchy() && item->data()) {
+                rows.push_back(item->data());
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->order < b->order; });
+        for (const data::TutorialMissionData* row : rows) {
+            shown.emplace_back(row->ID, row->missionState);
+        }
+        if (const hall::TutorialMissionItem* reward = view->rewardItem.Get(); reward && reward->data()) {
+            shown.emplace_back(reward->data()->ID, reward->data()->missionState);
+        }
+        return shown;
+    }
+
     std::mutex m_notesLock;
     std::vector<std::string> m_notes;
 };
@@ -112,6 +145,11 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
         EXPECT_LT(handCorners[0].y, rowCorners[2].y);
         EXPECT_GT(handCorners[2].y, rowCorners[0].y) << "at the button's height";
     }
+    // The skipped teaching battle finished the mission the snapshot had in progress: its reward row
+    // can be claimed.
+    using State = data::MissionState;
+    using Shown = std::vector<std::pair<std::int32_t, State>>;
+    EXPECT_EQ(HomeMissions(), (Shown{{101, State::Done}, {102, State::Finish}}));
     const std::int64_t fundAtHome = Fund();
     ASSERT_TRUE(loopback.Press("BtnTutorialMissionReward"));
     // The claim's reward dialog; once it is put away the step's own reward follows, as its row lists
@@ -161,11 +199,27 @@ TEST_F(TutorialRoadLoopbackTest, ANewAccountSkipsTheTeachingBattleAndIsLedToItsF
     })) << "the top tip shows as a toast";
     EXPECT_EQ(loopback.Requests(ids::SevenDaysBonusListRequest).size(), 1u);
     EXPECT_EQ(log.CountContaining("has no row"), 0u) << "every step the reward walk meets has its row";
-    EXPECT_EQ(Notes(), (std::vector<std::string>{
-                           "novice choice 2", "tutorial segment 2 step 1 -> 2", "main-line reward claimed",
-                           "tutorial step 3 reward given", "tutorial segment 2 step 2 -> 3",
-                           "tutorial segment 2 step 3 -> 4", "tutorial segment 2 done"}));
+    EXPECT_EQ(
+        Notes(),
+        (std::vector<std::string>{
+            "novice choice 2", "main-line mission 102 finished", "tutorial segment 2 step 1 -> 2",
+            "main-line reward claimed", "tutorial step 3 reward given", "tutorial segment 2 step 2 -> 3",
+            "tutorial segment 2 step 3 -> 4", "tutorial segment 2 done", "main-line chain from 103 sent"}));
     EXPECT_EQ(loopback.Requests(ids::MainLineMissionRewardRequest).size(), 1u);
+    // The rewarded chain left home; the next one, sent on its own, shows there when home is drawn
+    // again (no snapshot in between): 103 in progress, and the mission after it as the reward row.
+    EXPECT_TRUE(HomeMissions().empty());
+    const auto snapshots = loopback.Requests(ids::SyncInfoRequest).size();
+    ASSERT_TRUE(loopback.Until([&] {
+        const auto* chain = client.registry().GetProxy<hall::TutorialMissionProxy>();
+        return chain->GetMissionDataWithID(103) != nullptr;
+    }));
+    ASSERT_TRUE(loopback.Press("HomeView/BtnMission"));
+    ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("DailyMission"); }));
+    ASSERT_TRUE(loopback.Press("NavigationView/BtnBack"));
+    ASSERT_TRUE(loopback.Until([&] { return loopback.Shown("Home") && !HomeMissions().empty(); }));
+    EXPECT_EQ(HomeMissions(), (Shown{{103, State::InProgress}, {104, State::None}}));
+    EXPECT_EQ(loopback.Requests(ids::SyncInfoRequest).size(), snapshots);
     // The server keeps what it was told: the next snapshot would resume there.
     const auto record = server.TutorialOf(server.PlayerOf(loopback.Requests(ids::CSP_NoviceState).front()));
     std::lock_guard guard(record->lock);
