@@ -54,6 +54,15 @@
 namespace kestrow::app {
 namespace {
 
+// The run's failure: the first one told is the one the run ends with.
+std::function<void(std::string)> FailureOf(std::weak_ptr<StartupServices> services) {
+    return [services = std::move(services)](std::string line) {
+        if (auto live = services.lock(); live && !live->failure) {
+            live->failure = std::move(line);
+        }
+    };
+}
+
 // The entry component's state for the hall shell, and the own-account proxy's function locks
 // (none while it is not registered).
 class EntryShellFacts final : public hall::IShellAccount {
@@ -223,11 +232,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
-        presses.SetOnRefused([services](std::string line) {
-            if (auto live = services.lock(); live && !live->failure) {
-                live->failure = std::move(line);
-            }
-        });
+        presses.SetOnRefused(FailureOf(services));
         timed = engine::Handle<RunPresses>(&presses);
     }
     if (m_startup->settings.playQuick) {
@@ -242,11 +247,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
-        quick.SetFail([services](std::string line) {
-            if (auto live = services.lock(); live && !live->failure) {
-                live->failure = std::move(line);
-            }
-        });
+        quick.SetFail(FailureOf(services));
     }
     if (m_startup->settings.playBattle) {
         std::weak_ptr<StartupServices> services = m_startup;
@@ -260,11 +261,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         };
-        play.fail = [services](std::string line) {
-            if (auto live = services.lock(); live && !live->failure) {
-                live->failure = std::move(line);
-            }
-        };
+        play.fail = FailureOf(services);
         auto& battle = entry.AddComponent<PlayBattle>();
         battle.SetSettings(std::move(play));
         // A new account's road to home comes first, its answers from the battle's generator (the
@@ -284,6 +281,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                     taker->Request(screen);
                 }
             });
+        road->SetFail(FailureOf(services));
         battle.SetRoadToHome([road] {
             road->Step();
             return road->done();
@@ -304,6 +302,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
+        teach.SetFail(FailureOf(services));
     }
 #if KESTROW_DEVELOPER_TOOLS
     if (m_startup->settings.keyboardHarness || !m_startup->settings.keys.empty()) {
@@ -330,11 +329,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
-        boxes.SetOnEnd([services](std::string text) {
-            if (auto live = services.lock(); live && !live->failure) {
-                live->failure = std::move(text);
-            }
-        });
+        boxes.SetOnEnd(FailureOf(services));
     }
     engine::Object::DontDestroyOnLoad(&entry);
 }

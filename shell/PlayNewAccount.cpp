@@ -261,6 +261,14 @@ void PlayNewAccount::StepTeachingBattle() {
     if (!m_teachPlayer) {
         if (engine::GameObject* presser = m_presser.Get()) {
             m_teachPlayer.emplace(*presser, m_report, m_onScreen, m_context);
+            m_teachPlayer->SetOnRefused([this](std::string line) {
+                if (!m_failure) {
+                    m_failure = line;
+                }
+                if (m_fail) {
+                    m_fail(std::move(line));
+                }
+            });
         }
     }
     if (m_teachPlayer) {
@@ -288,6 +296,9 @@ void PlayNewAccount::Step() {
         m_failure = fmt::format("new account: no way home after {} frames, at {}", m_frameLimit,
                                 m_showing.empty() ? std::string_view("no screen of the road") : m_showing);
         Report(*m_failure);
+        if (m_fail) {
+            m_fail(*m_failure);
+        }
         return;
     }
     // A box is the unattended-box rule's; a press under way finishes first.

@@ -51,6 +51,8 @@ public:
 
     // Frames the road may take before it gives up (kRoadFrames).
     void SetFrameLimit(int frames) { m_frameLimit = frames; }
+    // Hears the road's failure: no way home, or a press the teaching battle's screen refused.
+    void SetFail(std::function<void(std::string)> fail) { m_fail = std::move(fail); }
     // One frame of the road.
     void Step();
     // Home shows alone in the hall: the run driver takes over.
@@ -94,6 +96,7 @@ private:
     int m_roadFrames = 0;
     int m_frameLimit = kRoadFrames;
     std::optional<std::string> m_failure;
+    std::function<void(std::string)> m_fail;
 };
 
 }  // namespace kestrow::app

@@ -44,6 +44,7 @@ bool PlayTeach::HoldLockSkill() {
         Report(fmt::format("teach: holding {} to read its skill", kLockSkill));
         m_hold = engine::Handle<RunPresses>(&gameObject().AddComponent<RunPresses>());
         m_hold->SetReport(m_report);
+        m_hold->SetOnRefused(m_fail);
         m_hold->SetDrags(
             {TimedDrag{TimedPress{std::string(kLockSkill), engine::Time::realtimeSinceStartupAsDouble()},
                        engine::Vector2{}, kSkillHold}});
@@ -129,6 +130,7 @@ void PlayTeach::Update() {
             ++m_frames;
             if (!m_player) {
                 m_player.emplace(gameObject(), m_report, m_onSight, m_context);
+                m_player->SetOnRefused(m_fail);
             }
             m_player->Step();
             const bool ended = TeachBattleEndReported();

@@ -40,6 +40,8 @@ public:
     void SetContext(framework::Context context) { m_context = std::move(context); }
     // Hears the name of each tutorial overlay of the battle as it shows (for its picture).
     void SetOnSight(std::function<void(std::string_view)> onSight) { m_onSight = std::move(onSight); }
+    // Hears the run's failure: a press the screen refused.
+    void SetFail(std::function<void(std::string)> fail) { m_fail = std::move(fail); }
 
 protected:
     void Update() override;
@@ -64,6 +66,7 @@ private:
     engine::Handle<RunPresses> m_hold;
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string_view)> m_onSight;
+    std::function<void(std::string)> m_fail;
     framework::Context m_context;
     // Acts on what the teaching battle's tutorial shows.
     std::optional<TeachBattlePlayer> m_player;

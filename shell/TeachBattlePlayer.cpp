@@ -75,6 +75,7 @@ RunPresses* TeachBattlePlayer::Presses() {
     if (presses == nullptr && presser != nullptr) {
         presses = &presser->AddComponent<RunPresses>();
         presses->SetReport(m_report);
+        presses->SetOnRefused(m_onRefused);
         m_presses = engine::Handle<RunPresses>(presses);
     }
     return presses;

@@ -54,6 +54,8 @@ public:
     TeachBattlePlayer(engine::GameObject& presser, std::function<void(std::string_view)> report,
                       std::function<void(std::string_view)> onSight = {}, framework::Context client = {});
 
+    // Hears a press the screen refused (a covered or missing control): the run has failed.
+    void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
     // One frame in the teaching battle.
     void Step();
     // The drag, in screen pixels, that turns the view towards a marker lying `marker` UI units from
@@ -76,6 +78,7 @@ private:
     engine::Handle<RunPresses> m_presses;
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string_view)> m_onSight;
+    std::function<void(std::string)> m_onRefused;
     Sight m_seen = Sight::None;
     int m_frames = 0;
     bool m_tipTapped = false;

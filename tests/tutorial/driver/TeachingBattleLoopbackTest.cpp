@@ -122,6 +122,9 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
         client.entry().gameObject(),
         [this](std::string_view line) { Note(m_playerNotes, std::string(line)); }, {},
         client.registry().context());
+    // A press the screen refuses fails the run: here it names the control.
+    std::vector<std::string> refused;
+    player.SetOnRefused([&refused](std::string line) { refused.push_back(std::move(line)); });
     bool welcomeOverBlockedControls = false;
     bool guideOverTouchPad = false;
     bool maskOverFireButton = false;
@@ -143,6 +146,7 @@ TEST_F(TeachingBattleLoopbackTest, ANewSoldierPlaysTheTeachingBattleAndItsSegmen
         play();
         return driver->teachBattleEndSent();
     })) << ::testing::PrintToString(Notes(m_playerNotes));
+    EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
     EXPECT_TRUE(welcomeOverBlockedControls) << "the welcome shows over the blocked controls";
     EXPECT_TRUE(guideOverTouchPad) << "the drag guide shows once the touch pad is open";
     EXPECT_TRUE(maskOverFireButton) << "the mask leaves the fire button open";
