@@ -6,8 +6,10 @@
 #include <array>
 #include <system_error>
 
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/RunPresses.h"
+#include "app/modules/UnattendedBoxes.h"
 #include "app/text/GameText.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -78,6 +80,9 @@ bool PictureCounting() {
     }
     return false;
 }
+
+// A run nobody attends presses a box only after its picture could be taken.
+static_assert(UnattendedBoxes::kSettleFrames > RunPictures::kDrawnFrames + 1);
 
 }  // namespace
 
@@ -164,6 +169,47 @@ bool RunPictures::InFront(std::string_view what) const {
                         [this](const std::string& popUp) { return PictureModuleShows(m_context, popUp); });
 }
 
+bool RunPictures::InFront(const MessageBox& box) const {
+    // A system box lies above the loading screens; any other lies beneath them.
+    const bool loading = !box.isSystem() && std::any_of(kLoadingScreens.begin(), kLoadingScreens.end(),
+                                                        [this](std::string_view screen) {
+                                                            return PictureModuleShows(m_context, screen);
+                                                        });
+    return !loading && box.isShownWhole() && PictureTextsFilled(box.gameObject());
+}
+
+void RunPictures::WatchBoxes() {
+    if (m_boxWatch.Look(*this)) {
+        for (MessageBox* box : engine::Object::FindObjectsOfType<MessageBox>()) {
+            const bool known = std::any_of(m_boxes.begin(), m_boxes.end(), [box](const BoxPicture& p) {
+                return p.box.Get() == box && p.generation == box->generation;
+            });
+            if (box->isShowing() && !known) {
+                m_boxes.push_back(BoxPicture{engine::Handle<MessageBox>(box), box->generation});
+            }
+        }
+    }
+    for (auto it = m_boxes.begin(); it != m_boxes.end();) {
+        const MessageBox* box = it->box.Get();
+        // A pooled box set up anew is another box.
+        if (box == nullptr || box->generation != it->generation || !box->isShowing()) {
+            if (!it->taken) {
+                Report(fmt::format("picture {} not taken: closed before it was drawn", kBoxPicture));
+            }
+            it = m_boxes.erase(it);
+            continue;
+        }
+        if (!it->taken) {
+            it->drawnFrames = InFront(*box) ? it->drawnFrames + 1 : 0;
+            if (it->drawnFrames > kDrawnFrames) {
+                WriteFile(kBoxPicture);
+                it->taken = true;
+            }
+        }
+        ++it;
+    }
+}
+
 void RunPictures::OnModuleOpen(const std::string& module) {
     // The hall's pop-ups; the full screens come in as tops of the stack.
     const GameManager* manager = m_context.get<GameManager>();
@@ -183,6 +229,7 @@ void RunPictures::Update() {
     if (m_folder.empty()) {
         return;
     }
+    WatchBoxes();
     auto* stack = m_context.proxy<framework::StackProxy>();
     const std::string top = stack != nullptr ? stack->GetTopModule() : std::string();
     // The screen last pictured may be pictured again once it has closed (or, for a picture that
@@ -221,16 +268,22 @@ void RunPictures::Update() {
 }
 
 void RunPictures::Write(std::string_view what) {
+    if (WriteFile(what)) {
+        m_lastWritten = std::string(what);
+    }
+}
+
+bool RunPictures::WriteFile(std::string_view what) {
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);
     const auto file = m_folder / fmt::format("{:02}-{}.png", ++m_pictures, what);
     std::string error;
     if (!engine::ui::WriteUiSnapshot(file, &error)) {
         Report(fmt::format("picture {} not written: {}", file.string(), error));
-        return;
+        return false;
     }
-    m_lastWritten = std::string(what);
     Report(fmt::format("picture {}", file.string()));
+    return true;
 }
 
 }  // namespace kestrow::app

@@ -5,7 +5,8 @@
 // in, and once nothing shown is fading in or out. A screen closed or covered before it is drawn gets no
 // picture, and the run says so. It watches by itself every new top of the navigation stack and every pop-up
 // that opens in the hall; the run drivers ask for more by name (the HUD mid-battle, the screens of a new
-// account's road).
+// account's road). Each message box is pictured once it has grown in ("MessageBox"), before a run
+// nobody attends closes it.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,17 +15,23 @@
 #include <string_view>
 #include <vector>
 
+#include "app/modules/UiChangeWatch.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::app {
+
+class MessageBox;
 
 class RunPictures final : public engine::Component {
 public:
     // Frames a screen shows in front before its picture is taken: the frame it opens in lays it
     // out only at its end.
     static constexpr int kDrawnFrames = 2;
+    // The name of a message box's picture.
+    static constexpr std::string_view kBoxPicture = "MessageBox";
     // Frames a picture waits for its screen to be drawn before it is given up.
     static constexpr int kGiveUpFrames = 600;
     // Frames a drawn screen waits for the fades in front (a screen's, the top bar's) to end; one
@@ -64,8 +71,12 @@ private:
     bool Shows(std::string_view what) const;
     // Drawn now: open and in front (for a module id), nothing loading over it.
     bool InFront(std::string_view what) const;
+    bool InFront(const MessageBox& box) const;
+    // Each box set up since the last look is followed until it is pictured or gone.
+    void WatchBoxes();
     bool IsModule(std::string_view what) const;
     void Write(std::string_view what);
+    bool WriteFile(std::string_view what);
     void OnModuleOpen(const std::string& module);
     void Unregister();
     void Report(std::string_view line) const;
@@ -81,6 +92,14 @@ private:
     std::string m_lastTop;
     std::string m_lastWritten;
     int m_pictures = 0;
+    struct BoxPicture {
+        engine::Handle<MessageBox> box;
+        std::uint32_t generation = 0;
+        int drawnFrames = 0;
+        bool taken = false;
+    };
+    std::vector<BoxPicture> m_boxes;
+    UiChangeWatch m_boxWatch;
 };
 
 }  // namespace kestrow::app

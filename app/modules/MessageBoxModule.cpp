@@ -349,6 +349,15 @@ void MessageBox::Hide() {
     }
 }
 
+bool MessageBox::isShownWhole() const {
+    if (!m_isShowing || !gameObject().activeInHierarchy()) {
+        return false;
+    }
+    const engine::ui::RectTransform* panel = boxTrans.Get();
+    return panel == nullptr || (!engine::tween::IsTweening(panel->transform()) &&
+                                panel->transform().localScale() == engine::Vector3::one());
+}
+
 void MessageBox::SortAsSystemBox() {
     auto* canvas = gameObject().GetComponent<engine::ui::Canvas>();
     if (canvas == nullptr) {

@@ -81,6 +81,8 @@ public:
     }
     bool isSystem() const { return m_isSystem; }
     bool isShowing() const { return m_isShowing; }
+    // Showing at its full size, its grow-in over: as a player reads it.
+    bool isShownWhole() const;
     // The request said no way on is left after this box (see event::MessageBox::endsRun).
     bool endsRun() const { return m_endsRun; }
     const std::string& strMessage() const { return m_strMessage; }

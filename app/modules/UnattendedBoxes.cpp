@@ -103,7 +103,7 @@ void UnattendedBoxes::Update() {
     for (const auto& handle : m_showing) {
         MessageBox* box = handle.Get();
         Showing& showing = Track(*box);
-        if (showing.pressed || ++showing.frames < kSettleFrames) {
+        if (showing.pressed || !box->isShownWhole() || ++showing.frames < kSettleFrames) {
             continue;
         }
         showing.pressed = true;

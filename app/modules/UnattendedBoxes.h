@@ -28,7 +28,8 @@ engine::Vector2 PressPoint(const engine::GameObject& target);
 
 class UnattendedBoxes final : public engine::Component {
 public:
-    // Frames a box is left to settle (its scale animation) before it is pressed.
+    // Frames a box is left once it shows whole (its scale animation over) before it is pressed: a
+    // run's picture of it comes first.
     static constexpr int kSettleFrames = 10;
 
     void SetPressPending(std::function<bool()> pending) { m_pressPending = std::move(pending); }

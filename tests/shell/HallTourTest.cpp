@@ -5,6 +5,7 @@
 // and what lies beneath takes no press until they close. With KESTROW_SNAPSHOT_DIR set each stop
 // is pictured there as "tour-<stop>.png".
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/QualityLimitSwitch.h"
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/ui/GameSceneManager.h"
@@ -45,6 +47,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
@@ -229,8 +232,11 @@ protected:
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
                         .serve = std::move(serve),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                        .report = report,
                         .desktopDevice = true,
-                        .systemLanguage = systemLanguage});
+                        .systemLanguage = systemLanguage,
+                        .unattended = unattended,
+                        .snapshots = snapshots});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
@@ -246,6 +252,10 @@ protected:
     // of the tour's pictures in it.
     std::string systemLanguage;
     std::string pictureSuffix;
+    // The whole client's run settings: nobody at the screen, the run's pictures, its report lines.
+    bool unattended = false;
+    std::filesystem::path snapshots;
+    std::function<void(std::string_view)> report;
 
     std::string Top() {
         auto* stack = loopback.registry().GetProxy<framework::StackProxy>();
@@ -1794,6 +1804,161 @@ TEST_F(HallTourTest, ADailyMissionsRefreshIsConfirmedAndAStarChestHeldShowsItsTi
     loopback.Frames(10);
     EXPECT_FALSE(tips->isShow());
     EXPECT_TRUE(BackHome());
+}
+
+// A picture file's pixels, read back; `At` takes screen pixels, y up.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    explicit Picture(const std::filesystem::path& file) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+            return;
+        }
+        image.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+            rgba.clear();
+            return;
+        }
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+    }
+    std::array<std::uint8_t, 4> At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+// A rect's screen box (x0, y0, x1, y1; y up), as the picture draws it.
+std::array<int, 4> ScreenBoxOf(const engine::ui::RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    const auto low = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
+    const auto high = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
+    return {static_cast<int>(std::lround(low.x)), static_cast<int>(std::lround(low.y)),
+            static_cast<int>(std::lround(high.x)), static_cast<int>(std::lround(high.y))};
+}
+
+// Where a rect lies at its own full scale (a box's panel once grown in), in screen pixels.
+std::array<int, 4> FullSizeBoxOf(const engine::ui::RectTransform& rect) {
+    const engine::Transform& t = rect.transform();
+    const engine::Rect r = rect.rect();
+    const engine::Vector3 at = t.localPosition();
+    const auto screen = [&](engine::Vector2 corner) {
+        const engine::Vector3 local(at.x + corner.x, at.y + corner.y, at.z);
+        return engine::ui::RectTransformUtility::WorldToScreenPoint(
+            nullptr, t.parent() != nullptr ? t.parent()->TransformPoint(local) : local);
+    };
+    const engine::Vector2 low = screen(r.min());
+    const engine::Vector2 high = screen(r.max());
+    return {static_cast<int>(std::lround(low.x)), static_cast<int>(std::lround(low.y)),
+            static_cast<int>(std::lround(high.x)), static_cast<int>(std::lround(high.y))};
+}
+
+// The run's pictures (`--snapshots`) of a client nobody attends.
+class HallRunPicturesTest : public HallPressesTest {
+protected:
+    // What a box's picture caught: the box's text and where its panel and message lay.
+    struct BoxPicture {
+        std::filesystem::path file;
+        std::string text;
+        std::array<int, 4> panel{};  // at its full size
+        std::array<int, 4> message{};
+    };
+
+    void SetUp() override {
+        unattended = true;
+        snapshots = folder.path();
+        report = [boxes = boxes](std::string_view line) {
+            if (!line.starts_with("picture /") || !line.ends_with("-MessageBox.png")) {
+                return;
+            }
+            for (const app::MessageBox* box : engine::Object::FindObjectsOfType<app::MessageBox>()) {
+                if (box->isShowing() && box->boxTrans && box->message) {
+                    boxes->push_back({std::string(line.substr(8)), app::UnattendedBoxes::Describe(*box),
+                                      FullSizeBoxOf(*box->boxTrans),
+                                      ScreenBoxOf(box->message->rectTransform())});
+                }
+            }
+        };
+        Enter("spare-guns");
+    }
+
+    kestrow::testing::TempFolder folder{"kestrow-run-pictures"};
+    std::shared_ptr<std::vector<BoxPicture>> boxes = std::make_shared<std::vector<BoxPicture>>();
+};
+
+// Each box is pictured grown in, its text on its panel, before the run closes it: the mission
+// refresh's purchase and the options' account binding.
+TEST_F(HallRunPicturesTest, EachBoxIsPicturedWholeWithItsTextBeforeTheRunClosesIt) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;
+        const char* text;  // "<title>: <text>" of the box
+        std::vector<const char*> back;
+    };
+    const Case cases[] = {
+        {"mission refresh",
+         {"HomeView/BtnMission", "DailyMissionView/BuyRefresh"},
+         "Buy refreshes: Buy 3 refreshes?",
+         {"NavigationView/BtnBack"}},
+        {"account binding",
+         {"HomeView/BtnSetUp", "OptionView/Account/Bind/SocialButton"},
+         "Message: Signed in with the games service.",
+         {"OptionView/BtnClose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        for (const char* press : c.presses) {
+            ASSERT_EQ(Press(press), "");
+        }
+        ASSERT_TRUE(loopback.Until([&] { return !boxes->empty(); })) << "no picture of the box";
+        const BoxPicture shot = boxes->front();
+        EXPECT_EQ(shot.text, c.text);
+        ASSERT_TRUE(loopback.Until([&] {
+            const app::Client::CurrentScope current(loopback.client());
+            const auto all = engine::Object::FindObjectsOfType<app::MessageBox>();
+            // Gone once it has shrunk away.
+            return std::none_of(all.begin(), all.end(),
+                                [](const app::MessageBox* b) { return b->gameObject().activeInHierarchy(); });
+        })) << "the run leaves the box open";
+
+        const Picture picture(shot.file);
+        ASSERT_EQ(picture.width, engine::ScreenInfo{}.width) << shot.file;
+        ASSERT_EQ(picture.height, engine::ScreenInfo{}.height);
+        // The panel grown in: just inside each corner of its full size its own colour, just outside
+        // another.
+        const auto [x0, y0, x1, y1] = shot.panel;
+        ASSERT_TRUE(x0 > 2 && y0 > 2 && x1 < picture.width - 2 && y1 < picture.height - 2 && x1 - x0 > 100);
+        const auto panel = picture.At(x0 + 2, y0 + 2);
+        for (const auto& [inX, inY, outX, outY] :
+             std::vector<std::array<int, 4>>{{x0 + 2, y0 + 2, x0 - 2, y0 - 2},
+                                             {x1 - 3, y0 + 2, x1 + 2, y0 - 2},
+                                             {x0 + 2, y1 - 3, x0 - 2, y1 + 2},
+                                             {x1 - 3, y1 - 3, x1 + 2, y1 + 2}}) {
+            EXPECT_EQ(picture.At(inX, inY), panel) << "inside the panel at " << inX << "," << inY;
+            EXPECT_NE(picture.At(outX, outY), panel) << "outside the panel at " << outX << "," << outY;
+        }
+        // The message's ink on the panel.
+        const auto [m0, n0, m1, n1] = shot.message;
+        int ink = 0;
+        int ground = 0;
+        for (int y = std::max(n0, y0); y < std::min(n1, y1); ++y) {
+            for (int x = std::max(m0, x0); x < std::min(m1, x1); ++x) {
+                (picture.At(x, y) == panel ? ground : ink) += 1;
+            }
+        }
+        EXPECT_GT(ink, 0) << "the message shows no text";
+        EXPECT_GT(ground, ink) << "the message does not lie on the panel";
+        for (const char* press : c.back) {
+            ASSERT_EQ(Press(press), "");
+        }
+        ASSERT_TRUE(loopback.Until([this] { return Top() == "Home" && loopback.Shown("Home"); }));
+    }
 }
 }  // namespace
 }  // namespace kestrow::shell

@@ -146,6 +146,7 @@ void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     settings.keyboardHarness = m_options.keyboardHarness;
     settings.unattended = m_options.unattended;
     settings.playQuick = m_options.playQuick;
+    settings.snapshots = m_options.snapshots;
     settings.report = [this](std::string_view line) {
         m_reports.emplace_back(line);
         if (m_options.report) {

@@ -84,6 +84,8 @@ public:
         // driven with that many battle frames, as the run command's `--play quick` has them.
         bool unattended = false;
         std::optional<int> playQuick{};
+        // WholeClient: the run's pictures into that folder, as `--snapshots` takes them.
+        std::filesystem::path snapshots{};
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
