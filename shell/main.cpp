@@ -680,6 +680,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", sounds.c_str());
     if (const auto& failure = client.startup().failure) {
+        // The tally lines first and whole: a log holding both streams reads them unbroken.
+        std::fflush(stdout);
         std::fprintf(stderr, "kestrow: %s\n", failure->c_str());
         exitCode = 1;
     }
