@@ -208,10 +208,6 @@ void SwitchWeapon::OnListenerDrag(ui::UUIEventListener& source) {
     OnTouchDrag(ui::UIHelper::GetListenerVirtualDelta(source));
 }
 
-const MainPlayerState* SwitchWeapon::PlayerState() const {
-    return FindMainPlayerState(m_world);
-}
-
 bool SwitchWeapon::IsFrozen() const {
     return IsMainPlayerFrozen(m_context);
 }

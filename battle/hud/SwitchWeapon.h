@@ -115,7 +115,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    const MainPlayerState* PlayerState() const;
     bool IsFrozen() const;
     std::int32_t HeldGunID() const;
     void MarkTop();
