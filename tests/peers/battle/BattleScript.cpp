@@ -461,8 +461,21 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                            Raised(target.at, kBodyHeight), now, out);
             return;
         }
-        // The own player's instrument in its reach draws the burst's first shot: the room hurts it.
+        // A riot shield the own player holds up takes the burst's first shot in its place; else the
+        // own player's instrument in its reach draws it: the room hurts either.
         if (target.seat.playerId == kOwnPlayerId && bot.burstLeft == kBurstShots) {
+            if (const auto shield = summons.OwnAtWork(RoomSummons::kRiotShieldRow, now)) {
+                PlayShot(shot, now, bot, 1);
+                WriteHit(*shot.mutable_hitinfolst(0), shield->uid, true, Raised(target.at, kBodyHeight),
+                         bot.gun->damage);
+                shot.mutable_hitinfolst(0)->set_type(message::CustomEnum::summoned);
+                out.Send(script_ids::SCP_FireSync, shot);
+                if (options.notice) {
+                    options.notice(fmt::format("player {} shot the own riot shield (uid {})",
+                                               bot.seat.playerId, shield->uid));
+                }
+                return;
+            }
             if (const auto placed = summons.OwnAtWork(RoomSummons::kInstrumentRow, now);
                 placed && RoomDistance(bot.at, placed->at) <= bot.gun->range) {
                 PlayShot(shot, now, bot, 1);

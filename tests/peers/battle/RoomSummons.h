@@ -63,6 +63,7 @@ public:
     static constexpr std::int32_t kRocketRow = 401;
     static constexpr std::int32_t kInstrumentRow = 501;
     static constexpr std::int32_t kSeekerRow = 701;
+    static constexpr std::int32_t kRiotShieldRow = 801;
     static constexpr std::int32_t kArmedRobotRow = 601;
     static constexpr std::int32_t kFlameRobotRow = 602;
     static constexpr std::int32_t kElectricRobotRow = 603;
