@@ -49,6 +49,8 @@ EVENT_LIST = re.compile(r"(?:%s(?:, %s)*)?" % (EVENT_ITEM, EVENT_ITEM))
 # A by-design event: the name quoted as the events line quotes it, so that a trailing space shows.
 BY_DESIGN_EVENT = re.compile(r'^event "([^"]*)"\s+"(.+)"$')
 BY_DESIGN_ID = re.compile(r'^id (\w+)\s+"(.+)"$')
+# A file's or a function's reason quotes the design's own words.
+BY_DESIGN_QUOTE = re.compile(r'"[^"]+"')
 
 
 def folder_of(path):
@@ -194,6 +196,9 @@ def read_by_design(path):
                 target, _, reason = line.partition("  ")
             if not reason.strip():
                 sys.exit("%s:%d: an entry is a file or a function, a tab and its reason" % (path, number))
+            if not BY_DESIGN_QUOTE.search(reason):
+                sys.exit("%s:%d: an entry's reason quotes, in double quotes, the design's words that nothing "
+                         "reaches it" % (path, number))
             entries.append((target.strip(), reason.strip()))
     return entries, events, ids
 

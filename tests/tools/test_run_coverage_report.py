@@ -78,8 +78,8 @@ LOGS = {
 }
 
 BY_DESIGN = """# planted
-diagnostics/EditorTools.cpp\tonly editor tooling writes screenshots
-Shop::Open\tplanted: a name whose function a run reached, as an overload's may be
+diagnostics/EditorTools.cpp\tthe editor's: "only editor tooling writes screenshots"
+Shop::Open\tplanted: "a name whose function a run reached", as an overload's may be
 id CSP_Cheat\t"Only a developer's build sends it."
 """
 
@@ -160,9 +160,9 @@ class RunCoverageReportTest(unittest.TestCase):
         editor = self.report["files"]["diagnostics/EditorTools.cpp"]
         self.assertEqual(editor["unreached"], [])
         self.assertEqual(editor["by_design"], [{"function": "WriteScreenshot",
-                                                "reason": "only editor tooling writes screenshots"}])
+                                                "reason": 'the editor\'s: "only editor tooling writes screenshots"'}])
         self.assertEqual(self.report["without_by_design"]["diagnostics"]["functions"], 0)
-        self.assertIn("`WriteScreenshot` (by design: only editor tooling writes screenshots)", self.markdown)
+        self.assertIn('`WriteScreenshot` (by design: the editor\'s: "only editor tooling writes screenshots")', self.markdown)
         # A function the table names that ran stays in the figures without the table.
         self.assertNotIn("by_design", self.report["files"]["hall/shop/Shop.cpp"])
         self.assertNotIn("hall/shop", self.report["without_by_design"])
@@ -223,7 +223,7 @@ EVENT_LOGS = {
 }
 
 EVENT_BY_DESIGN = """# planted
-Sight::Zoom\tno run zooms
+Sight::Zoom\t"no run zooms"
 event "Event.BattleTutorial.SetArrow"\t"Listened for only: nothing builds its "ArrowParameter"."
 event "Event.System.Pause"\t"Sent for scripts, which no run loads."
 """
@@ -298,11 +298,14 @@ class EventsSectionTest(unittest.TestCase):
         section = self.markdown[self.markdown.index("## Events"):]
         self.assertLess(section.index("tour-stuck"), section.index("Sent in some run"))
 
-    def test_a_by_design_event_or_id_needs_its_name_and_reason_quoted(self):
-        # The reason unquoted, the name unquoted, no reason; an id's reason unquoted, no reason.
+    def test_a_by_design_entry_needs_its_name_and_reason_quoted(self):
+        # The reason unquoted, the name unquoted, no reason; an id's reason unquoted, no reason; a
+        # function's or a file's reason in our own words only, or with an empty quote.
         lines = [('event "playerExit"\tsent on leaving', "an event entry"),
                  ('event playerExit\t"sent on leaving"', "an event entry"), ('event "playerExit"', "an event entry"),
-                 ("id CheatRequest\tdevelopers only", "an id entry"), ("id CheatRequest", "an id entry")]
+                 ("id CheatRequest\tdevelopers only", "an id entry"), ("id CheatRequest", "an id entry"),
+                 ("Sight::Zoom\tno run zooms", "an entry's reason quotes"),
+                 ('battle/hud/Sight.cpp\tno run zooms ""', "an entry's reason quotes")]
         for line, error in lines:
             with self.subTest(line=line), tempfile.TemporaryDirectory() as work:
                 code, stderr, _, _ = run_report(work, line + "\n", {"hall": EVENT_LOGS["hall"]})
