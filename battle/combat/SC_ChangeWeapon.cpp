@@ -24,41 +24,45 @@ bool Carries(const PlayerCtrlBase& player, std::int32_t gunID) {
     return own != nullptr && own->GetWeaponData(gunID) != nullptr;
 }
 
-// A gun the change names that the player does not carry: the step that needs it is skipped.
-bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* role) {
+// A gun the change names that the player does not carry: the step that needs it is skipped. The
+// replay copy's steps say nothing: the local player's own already said it.
+bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* role, bool report) {
     if (Carries(player, gunID)) {
         return true;
+    }
+    if (!report) {
+        return false;
     }
     Log::LogException(nullptr, "SCP_ChangeWeapon: player {0} carries no gun {1} to {2}; skipped",
                       player.data ? player.data->id : -1, gunID, role);
     return false;
 }
 
-void ChangeTo(PlayerCtrlBase& player, std::int32_t useKey) {
-    if (CarriesOrLog(player, useKey, "take")) {
+void ChangeTo(PlayerCtrlBase& player, std::int32_t useKey, bool report) {
+    if (CarriesOrLog(player, useKey, "take", report)) {
         player.ChangeGun(useKey);
     }
 }
 
-void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t useKey) {
-    if (!CarriesOrLog(player, otherKey, "delete")) {
-        ChangeTo(player, useKey);
+void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t useKey, bool report) {
+    if (!CarriesOrLog(player, otherKey, "delete", report)) {
+        ChangeTo(player, useKey, report);
         return;
     }
     if (!Carries(player, useKey) && useKey != otherKey) {
-        CarriesOrLog(player, useKey, "take");
+        CarriesOrLog(player, useKey, "take", report);
         player.Arms().DelGun(otherKey);
         return;
     }
     player.DelGun(otherKey, useKey);
 }
 
-void ThenChange(PlayerCtrlBase& player, int useKey, int /*otherKey*/) {
-    ChangeTo(player, useKey);
+void ThenChange(PlayerCtrlBase& player, int useKey, int /*otherKey*/, bool report) {
+    ChangeTo(player, useKey, report);
 }
 
-void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey) {
-    DeleteAndChange(player, otherKey, useKey);
+void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey, bool report) {
+    DeleteAndChange(player, otherKey, useKey, report);
 }
 
 }  // namespace
@@ -85,18 +89,26 @@ PlayerCtrlBase* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain)
     return player;
 }
 
+PlayerCtrlBase* SC_ChangeWeapon::ReplayCopy() const {
+    auto* world = m_client.proxy<BattleSceneProxy>();
+    return world != nullptr
+               ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))
+               : nullptr;
+}
+
 bool SC_ChangeWeapon::PickWeaponMode() const {
     const auto* selection = m_client.get<data::BattleSelection>();
     return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
 }
 
-void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey) {
+void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey,
+                                         bool report) {
     auto* local = isMain ? AsLocalPlayer(&player) : nullptr;
     if (local == nullptr) {
-        ChangeTo(player, useKey);
+        ChangeTo(player, useKey, report);
         return;
     }
-    if (!CarriesOrLog(player, useKey, "take")) {
+    if (!CarriesOrLog(player, useKey, "take", report)) {
         return;
     }
     if (IDisplayWeapons* display = local->playerDisplayObject()) {
@@ -106,9 +118,12 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     local->guns().nextWeaponKey = useKey;
 }
 
-void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
-                             void (*then)(PlayerCtrlBase&, int, int)) {
+void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool report, bool remembersPick,
+                             void (*then)(PlayerCtrlBase&, int, int, bool)) {
     if (!msg->has_newweaponinfo()) {
+        if (!report) {
+            return;
+        }
         Log::LogException(nullptr, "SCP_ChangeWeapon: player {0}: change {1} adds no gun; dropped",
                           msg->playerid(), static_cast<int>(msg->changetype()));
         return;
@@ -124,9 +139,9 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembers
     if (then != nullptr) {
         // Held by handle: a model that arrives after the player went does nothing.
         handler = [holder = engine::Handle<PlayerCtrlBase>(&player), then, useKey = msg->useweaponkey(),
-                   otherKey = msg->otherweaponkey()] {
+                   otherKey = msg->otherweaponkey(), report] {
             if (PlayerCtrlBase* live = holder.Get()) {
-                then(*live, useKey, otherKey);
+                then(*live, useKey, otherKey, report);
             }
         };
     }
@@ -144,37 +159,51 @@ void SC_ChangeWeapon::ProcessMsg() {
                           msg->playerid());
         return;
     }
+    Apply(*player, isMain, true);
+    // The replay copy carries the local player's own gun list, so it holds what the local player
+    // holds when the replay shows it; during a replay the change went to the copy alone.
+    if (isMain) {
+        if (auto* copy = ReplayCopy()) {
+            Apply(*copy, false, false);
+        }
+    }
+}
+
+void SC_ChangeWeapon::Apply(PlayerCtrlBase& player, bool isMain, bool report) {
     const std::int32_t useKey = msg->useweaponkey();
     const std::int32_t otherKey = msg->otherweaponkey();
     switch (msg->changetype()) {
         case message::CustomEnum::weapon_change:
-            ChangeTo(*player, useKey);
+            ChangeTo(player, useKey, report);
             return;
         case message::CustomEnum::weapon_add:
-            AddGun(*player, isMain, false, nullptr);
+            AddGun(player, isMain, report, false, nullptr);
             return;
         case message::CustomEnum::weapon_add_and_change:
-            AddGun(*player, isMain, true, &ThenChange);
+            AddGun(player, isMain, report, true, &ThenChange);
             return;
         case message::CustomEnum::weapon_delete:
-            if (CarriesOrLog(*player, otherKey, "delete")) {
-                player->Arms().DelGun(otherKey);
+            if (CarriesOrLog(player, otherKey, "delete", report)) {
+                player.Arms().DelGun(otherKey);
             }
             return;
         case message::CustomEnum::weapon_delete_and_change:
-            DeleteAndChange(*player, otherKey, useKey);
+            DeleteAndChange(player, otherKey, useKey, report);
             return;
         case message::CustomEnum::weapon_change_by_riotShield:
-            ChangeByRiotShield(*player, isMain, useKey);
+            ChangeByRiotShield(player, isMain, useKey, report);
             return;
         case message::CustomEnum::weapon_delete_and_change_by_riotShield:
-            DeleteAndChange(*player, otherKey, useKey);
-            ChangeByRiotShield(*player, isMain, useKey);
+            DeleteAndChange(player, otherKey, useKey, report);
+            ChangeByRiotShield(player, isMain, useKey, report);
             return;
         case message::CustomEnum::weapon_delete_and_add_and_change:
-            AddGun(*player, isMain, true, &ThenDeleteAndChange);
+            AddGun(player, isMain, report, true, &ThenDeleteAndChange);
             return;
         default:
+            if (!report) {
+                return;
+            }
             Log::LogException(nullptr, "SCP_ChangeWeapon: player {0}: change type {1} is unknown; dropped",
                               msg->playerid(), static_cast<int>(msg->changetype()));
             return;

@@ -26,12 +26,15 @@ public:
 
 private:
     PlayerCtrlBase* FindPlayer(std::int32_t playerId, bool& isMain) const;
+    PlayerCtrlBase* ReplayCopy() const;
+    // `report`: whether a change the player cannot take leaves a line.
+    void Apply(PlayerCtrlBase& player, bool isMain, bool report);
     bool PickWeaponMode() const;
     // Adds the message's gun; `then` runs once its model is built, only while the player lives
     // and still carries it.
-    void AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
-                void (*then)(PlayerCtrlBase&, int, int));
-    static void ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey);
+    void AddGun(PlayerCtrlBase& player, bool isMain, bool report, bool remembersPick,
+                void (*then)(PlayerCtrlBase&, int, int, bool));
+    static void ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey, bool report);
 
     framework::Context m_client;
     std::weak_ptr<ReplayManager> m_replay;

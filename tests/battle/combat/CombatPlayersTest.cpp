@@ -185,6 +185,30 @@ TEST_F(CombatPlayersTest, DuringTheReplayTheLocalPlayersChangeGoesToItsCopy) {
     EXPECT_EQ(f.values(1).currentUseGunID, 101);
 }
 
+TEST_F(CombatPlayersTest, TheCopyCarriesAndHoldsWhatTheLocalPlayerWasHandedBeforeTheReplay) {
+    Player(1, true);
+    Player(0);
+    Apply(Change(1, message::CustomEnum::weapon_add_and_change, 205, 0, 205));
+    Apply(Change(1, message::CustomEnum::weapon_delete, 205, 102));
+    f.resources->AnswerAll();
+    EXPECT_EQ(Carried(0), Carried(1));
+    EXPECT_EQ(Carried(0), (std::vector<int>{101, 205}));
+    EXPECT_EQ(f.values(0).currentUseGunID, 205);
+
+    // The replay's change back to the handed gun finds it on the copy, quietly.
+    const std::size_t before = f.fixture.log().lines.size();
+    replay->Play();
+    Apply(Change(1, message::CustomEnum::weapon_change, 101));
+    Apply(Change(1, message::CustomEnum::weapon_change, 205));
+    EXPECT_EQ(f.values(0).currentUseGunID, 205);
+    EXPECT_EQ(f.fixture.log().lines.size(), before);
+
+    // A change the local player cannot take is said once, not again for its copy.
+    replay->Stop();
+    Apply(Change(1, message::CustomEnum::weapon_change, 999));
+    EXPECT_EQ(f.fixture.log().lines.size(), before + 1);
+}
+
 TEST_F(CombatPlayersTest, ChangesForNobodyOrForGunsNobodyCarriesLeaveALineAndNothingElse) {
     Player(5);
     const std::size_t before = f.fixture.log().lines.size();
