@@ -21,7 +21,8 @@ class MainPlayerProxy;
 
 namespace kestrow::app {
 
-// Checks a typed command and sends it through the own account, which applies the reply.
+// Checks a typed command against CheatConfig's words and sends it through the own account, which
+// hands the reply to the lists' owners.
 class CheatProxy : public Proxy {
 public:
     static constexpr std::string_view kIllegalToast = "TOAST_ILLEGAL_CHEAT_CODE";

@@ -1,4 +1,6 @@
 #pragma once
+// The hall's game states: its loading (the hall's screens made, then the start-up table's hall
+// rows) and the hall itself, with the clean-up steps run when the hall or a battle is left.
 
 #include <cstdint>
 

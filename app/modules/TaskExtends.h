@@ -88,6 +88,8 @@ private:
     std::string m_failure;
 };
 
+// Picks the gateway's reply waits out of the running tasks, so a lost or dropped gateway ends
+// them at once rather than at their time-outs.
 struct KWTask {
     // True for a task waiting for a reply on the gateway connection.
     static bool AbortGateWay_WaitForNetworkResponseTask(const framework::IAbortableTask& task);

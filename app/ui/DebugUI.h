@@ -145,7 +145,8 @@ private:
     int m_clickToken = -1;
 };
 
-// The tree panel: top-level lines under `contentTrans`; folds towards its fold button.
+// The tree panel of object dumps, each line a field ObjectHelper registers: top-level lines under
+// `contentTrans`; folds towards its fold button.
 class DebugUITreeView : public engine::Cloneable<DebugUITreeView>, public IDebugUITreeNode {
 public:
     static constexpr float toFoldDuration = 0.15f;

@@ -1,4 +1,7 @@
 #pragma once
+// A tutorial graph as it runs: independent segments of steps and their transitions, which tell
+// the driver through ITutorialGraphHost. A link, key-step jump or server entry that names a step
+// or segment the graph lacks is skipped with a log line, so one bad name costs only itself.
 
 #include <cstdint>
 #include <memory>
