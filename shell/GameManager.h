@@ -23,8 +23,9 @@
 namespace kestrow::app {
 
 // The entry component: the one place where the engine's frame, physics and late callbacks enter
-// the client. It creates the registry, runs the frame loop, drives the state machine, turns the
-// back key into an exit question and keeps the frame-rate statistics.
+// the client. It takes the registry its root made (making one only when none was), runs the
+// frame's steps as one table, drives the state machine, turns the back key into an exit question
+// and keeps the frame-rate statistics.
 class GameManager : public framework::SingletonBehaviour<GameManager>, public IGameStates {
 public:
     float dt = 0;  // this frame's duration, read by cooldowns (GameManager::instance()->dt)
