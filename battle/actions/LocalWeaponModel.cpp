@@ -75,7 +75,7 @@ float LocalWeaponModel::frameBeginRealTimeSinceStartup() const {
 
 // --- lifecycle ---
 
-void LocalWeaponModel::Init(int id, IDisplayWeapons* playerDisplayObject) {
+void LocalWeaponModel::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
     WeaponBehaviour::Init(id, playerDisplayObject);
     ResetWeaponData();
     fireCDPercent = 1;
@@ -226,7 +226,7 @@ void LocalWeaponModel::FireOneShot(float audioPlayBackTime) {
             }
         }
         if (m_playerDisplayObject != nullptr) {
-            m_playerDisplayObject->PlayFire(-1);
+            m_playerDisplayObject->effects().PlayFire(-1);
         }
         m_lastFireTime = engine::Time::time();
         curAccuracy = ClampToBounds(curAccuracy + curRecoilForce, curAccuracyMin, curAccuracyMax);

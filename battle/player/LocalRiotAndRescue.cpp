@@ -15,13 +15,6 @@ LocalRiotAndRescue::LocalRiotAndRescue(ILocalRiotHost& host, ILocalPlayerReplay&
                                        std::shared_ptr<const IPlayerTables> tables)
     : m_host(host), m_replay(replay), m_tables(std::move(tables)) {}
 
-void LocalRiotAndRescue::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (NetPlayerCtrl* copy = m_replay.ReplayCopy();
-        copy != nullptr && copy->playerDisplayObject() != nullptr) {
-        copy->playerDisplayObject()->PreloadRiotShield(riot);
-    }
-}
-
 void LocalRiotAndRescue::ChangeToHoldRiot(int currentHoldRiotUID) {
     auto* action = m_host.actionMachine();
     const auto* own = m_host.ownData();

@@ -31,8 +31,6 @@ public:
     LocalRiotAndRescue(ILocalRiotHost& host, ILocalPlayerReplay& replay,
                        std::shared_ptr<const IPlayerTables> tables);
 
-    // The replay copy shows the shield the server put in the player's hands.
-    void PreloadRiotShield(ISummonedBehaviour& riot);
     // Holds the shield of the slot whose skill summons one.
     void ChangeToHoldRiot(int currentHoldRiotUID);
     void ChangeToRiotIdle();
