@@ -81,8 +81,7 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_partsHost(std::make_unique<PartsHost>(*this)),
       m_guns(std::make_unique<LocalPlayerGuns>(*m_partsHost, this->services().tables, m_events)),
       m_weaponsPart(std::make_shared<LocalPlayerWeapons>(*m_partsHost, this->services(), *m_world)),
-      m_riotAndRescue(
-          std::make_unique<LocalRiotAndRescue>(*m_partsHost, *m_replay, this->services().tables)) {}
+      m_riotAndRescue(std::make_unique<LocalRiotAndRescue>(*m_partsHost, this->services().tables)) {}
 
 void LocalPlayerCtrl::ReleaseResetGunData() {
     if (!m_resetGunDataRegistered) {
