@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/base/BattleEntryFaces.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerDisplayFaces.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
