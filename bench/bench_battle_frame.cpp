@@ -182,59 +182,151 @@ void BuildBenchMap() {
     AddBenchBox(ke::Vector3(10, 0.4f, 10), ke::Vector3(1, 0.8f, 2));
 }
 
-// A display that draws nothing and counts the shots it is told to play.
-class BenchDisplay final : public kb::IPlayerDisplayObject {
+// A display that draws nothing and counts the shots it is told to play: each part answers with
+// nothing and keeps nothing, so the frames measured are the client's own.
+class BenchDrive final : public kb::IDisplayDrive {
 public:
-    explicit BenchDisplay(std::int64_t& fires) : m_fires(fires) {}
-    void PlayFire(float) override { ++m_fires; }
     void SetIsReadyForBattle(bool) override {}
     void SetVelocity(const ke::Vector3&) override {}
+    void SetMoveDirection(const ke::Vector3&, const ke::Vector2&) override {}
+    void SetPlayerState(const kb::PlayerStateForAnimation&) override {}
+    void SetViewRotate(float) override {}
+    void SetAimDirection(float) override {}
+    float aimDirectionForAnimation() const override { return 0; }
+    void SetIsSquat(bool) override {}
+    void SetIsRoll(bool) override {}
+    void SetNeedHandleIK(bool) override {}
+    void ResetMove() override {}
+    void SetAnimationAimMode(bool) override {}
+    void SetAniPlaySpeed(float) override {}
+    void BattleEndAni() override {}
+    void PlayJump(float) override {}
+    void PlayLand(float) override {}
+    void PlayFreeFall(int, float) override {}
+    void PlayRush(bool) override {}
+    void PlayRoll() override {}
+    float GetRollSpeedFactor() const override { return 1; }
+    void PlaySpeedVault(float, float) override {}
+    void PlayAssault(bool) override {}
+    void PlaySaving() override {}
+    void PlayExecute() override {}
+    void PlayMelee(float) override {}
+    void PlayStagger(bool) override {}
+    bool IsStagger() const override { return false; }
+    void TriggerStaggerAgain() override {}
+    void PlayJumpSound() override {}
+    void PlayLandSound() override {}
+    void PlayMeleeSound() override {}
     void PlayHurt(const ke::Vector3&) override {}
     void PlayNeardeathNullForce() override {}
     void PlayNeardeathStandUp() override {}
     void PlayDie(bool, const ke::Vector3&, int, float) override {}
+    float flySpeed() const override { return 0; }
+    void PlayDeathSound() override {}
     void PlayReload(float) override {}
-    void PlayRush(bool) override {}
-    float GetRollSpeedFactor() const override { return 1; }
-    void PlayStagger(bool) override {}
-    bool IsStagger() const override { return false; }
-    void SetIsSquat(bool) override {}
-    void PlayJump(float) override {}
-    void PlayLand(float) override {}
-    void PlayFreeFall(int, float) override {}
+    void PlayStepReloadBegin(float) override {}
+    void PlayStepReloadNormal(float) override {}
+    void PlayStepReloadEnd(float) override {}
+    void PlayChambering(float) override {}
+    void PlayWeaponTakeOut(int, float) override {}
+    void LoadSkilAnimation(int) override {}
+    void PlayPreCastSkill(int, float, bool) override {}
+    void PlayHoldSkill(int) override {}
+    void PlayCastSkill(int, bool, float) override {}
+    void PlayCancelSkill() override {}
+    void PlayHook(bool) override {}
+    void PlayHunt() override {}
+};
+
+class BenchSlots final : public kb::IDisplaySlots {
+public:
+    void SetHeroModel(const kb::PlayerResources&, bool) override {}
+    ke::GameObject* HeroModel() const override { return nullptr; }
+    void ShowRenderers(bool) override {}
+    void SetWeapon(ke::GameObject&, int, int, int, bool) override {}
+    void TakeOutWeapon(int) override {}
+    void TakeBackWeapon(int) override {}
+    void ShowItem(int) override {}
+    bool ItemInHand(int) const override { return false; }
+    void ShowWeaponRender(int, bool) override {}
+    void DestroyWeapon(int) override {}
+    void DestroyAllWeapons() override {}
+    void SetAllowPlayerChangeWeapon(bool) override {}
+    void ChangeAnimation(int, int, bool, bool) override {}
+    std::optional<ke::Vector3> FirePointPosition() const override { return std::nullopt; }
+};
+
+class BenchLooks final : public kb::IDisplayLooks {
+public:
+    void CacheAllMaterials() override {}
+    void AddCacheWeaponMaterials(int) override {}
+    void BecomeOriginal() override {}
+    void BecomeInvisible() override {}
+    void BecomeVisible() override {}
+    void BecomeRebel() override {}
+    void ShowIllusion(bool) override {}
+    void HideIllusion() override {}
+    void ShowGrenadeCautionEffect(bool) override {}
+};
+
+class BenchEffects final : public kb::IDisplayEffects {
+public:
+    explicit BenchEffects(std::int64_t& fires) : m_fires(fires) {}
     void PlayShieldBroken() override {}
     void PlayShieldInstall() override {}
     void PlayShieldFull() override {}
     void PlayBuffEffect(int, float) override {}
     void StopBuffEffect(int) override {}
     void StopAllBuffEffect() override {}
-    void BecomeOriginal() override {}
-    void BecomeInvisible() override {}
-    void BecomeVisible() override {}
-    void BecomeRebel() override {}
     void ShowTacticalVisorEffect(bool) override {}
-    void ShowGrenadeCautionEffect(bool) override {}
-    void ShowIllusion(bool) override {}
-    void HideIllusion() override {}
-    void CacheAllMaterials() override {}
-    void SetHeroModel(const kb::PlayerResources&, bool) override {}
-    void DestroyAllWeapons() override {}
-    void SetWeapon(ke::GameObject&, int, int, int, bool) override {}
-    void TakeOutWeapon(int) override {}
-    void TakeBackWeapon(int) override {}
-    void ShowWeaponRender(int, bool) override {}
-    void DestroyWeapon(int) override {}
-    void ChangeAnimation(int, int, bool, bool) override {}
+    void PlayFire(float) override { ++m_fires; }
     void PlayFireAudio(float) override {}
-    void PlayWeaponTakeOut(int, float) override {}
-    void SetAllowPlayerChangeWeapon(bool) override {}
+
+private:
+    std::int64_t& m_fires;
+};
+
+class BenchRig final : public kb::IDisplayRig {
+public:
     std::optional<kb::PivotalPoints> PivotalWorldPoints() const override { return std::nullopt; }
     ke::Vector3 HeadPosition() const override { return {}; }
     ke::Vector3 PelvisPosition() const override { return {}; }
     ke::Vector3 Position() const override { return {}; }
+    ke::Transform* LockTransform() const override { return nullptr; }
+    ke::Transform* LeftHandNode() const override { return nullptr; }
+    ke::Transform* RightHandNode() const override { return nullptr; }
+    std::optional<ke::Vector3> ChestPosition() const override { return std::nullopt; }
+    ke::Vector3 headPos(const ke::Transform&) override { return {}; }
+    ke::Vector3 centerHeadPos(const ke::Transform&) override { return {}; }
+    ke::Quaternion GetCameraAnim(ke::Vector3&) const override { return ke::Quaternion::identity(); }
+    void PlayCameraShake(int, float) override {}
+    kb::HitBoxReading HitBoxes() const override { return {}; }
+    void ShowShadow(bool) override {}
+    void SetCastShadow(bool) override {}
+    void ResetShadowTransform(const ke::Vector3&, const ke::Quaternion&) override {}
+};
+
+class BenchDisplay final : public kb::IPlayerDisplayObject {
+public:
+    explicit BenchDisplay(std::int64_t& fires) : m_effects(fires) {}
+    kb::IDisplayDrive& drive() override { return m_drive; }
+    const kb::IDisplayDrive& drive() const override { return m_drive; }
+    kb::IDisplaySlots& slots() override { return m_slots; }
+    const kb::IDisplaySlots& slots() const override { return m_slots; }
+    kb::IDisplayLooks& looks() override { return m_looks; }
+    const kb::IDisplayLooks& looks() const override { return m_looks; }
+    kb::IDisplayEffects& effects() override { return m_effects; }
+    const kb::IDisplayEffects& effects() const override { return m_effects; }
+    kb::IDisplayRig& rig() override { return m_rig; }
+    const kb::IDisplayRig& rig() const override { return m_rig; }
+    kb::PlayerViewType viewType() const override { return kb::PlayerViewType::PVT_3P; }
 
 private:
-    std::int64_t& m_fires;
+    BenchDrive m_drive;
+    BenchSlots m_slots;
+    BenchLooks m_looks;
+    BenchEffects m_effects;
+    BenchRig m_rig;
 };
 
 // The sample content's templates by logical path, read from the built content folder.

@@ -8,8 +8,8 @@
 
 #include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
-#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/combat/RiotShieldBehaviour.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -130,19 +130,16 @@ void PlayQuick::TallyDisplays() {
     }
     for (const auto& handle : world->playerSubManager().items()) {
         const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(handle.Get());
-        const auto* display =
-            player != nullptr
-                ? dynamic_cast<const battle::PlayerDisplayObject*>(player->playerDisplayObject())
-                : nullptr;
-        const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
-        const engine::Transform* root = display != nullptr ? display->Rig().GetPlayerTransform() : nullptr;
-        if (boxes == nullptr || root == nullptr || !(*boxes)[2] || player->data == nullptr) {
+        const battle::IPlayerDisplayObject* display =
+            player != nullptr ? player->playerDisplayObject() : nullptr;
+        const battle::HitBoxReading boxes =
+            display != nullptr ? display->rig().HitBoxes() : battle::HitBoxReading{};
+        if (!boxes.headBottom || player->data == nullptr) {
             continue;
         }
         HeadTrack& track = m_heads[player->data->id];
-        track.hitBoxes = static_cast<int>(
-            std::count_if(boxes->begin(), boxes->end(), [](const auto& box) { return box.has_value(); }));
-        const engine::Vector3 head = root->InverseTransformPoint((*boxes)[2]->GetBottomPos());
+        track.hitBoxes = boxes.count;
+        const engine::Vector3 head = player->transform().InverseTransformPoint(*boxes.headBottom);
         if (track.started) {
             track.travel += engine::Vector3::Distance(head, track.last);
         }

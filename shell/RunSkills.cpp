@@ -11,10 +11,7 @@
 #include "app/text/LT.h"
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionPlacement.h"
-#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/actions/PlayerSightMachine.h"
-#include "battle/actions/PlayerViewBase.h"
-#include "battle/actions/WeaponDisplayBase.h"
 #include "battle/combat/AssistShadows.h"
 #include "battle/combat/GrenadeTrackLine.h"
 #include "battle/combat/InstructmentBehaviour.h"
@@ -25,6 +22,7 @@
 #include "battle/combat/SkillsSlotDataTransfer.h"
 #include "battle/hud/PerceptionItems.h"
 #include "battle/hud/SkillSlotBase.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -267,14 +265,9 @@ void RunSkillButtons::ReportStates(const engine::GameObject& driver, battle::Bat
     if (!m_itemTold) {
         const data::battle::SlotData* slot = machine->currentUsingSlot();
         const battle::ILocalPlayer* local = battle::AsLocalPlayer(world.mainPlayer());
-        const auto* display =
-            local != nullptr ? dynamic_cast<const battle::PlayerDisplayObject*>(local->playerDisplayObject())
-                             : nullptr;
-        const battle::PlayerViewBase* view = display != nullptr ? display->PlayerView() : nullptr;
-        const battle::WeaponDisplayBase* item =
-            view != nullptr && slot != nullptr ? view->GetWeaponDisplay(slot->modelSlot()) : nullptr;
-        if (item != nullptr && item->IsItem() && item->isUse() &&
-            view->currentShowSlot() == slot->modelSlot()) {
+        const battle::IPlayerDisplayObject* display =
+            local != nullptr ? local->playerDisplayObject() : nullptr;
+        if (display != nullptr && slot != nullptr && display->slots().ItemInHand(slot->modelSlot())) {
             m_itemTold = true;
             report(fmt::format("battle: item model of {} in hand", SkillName(*slot)));
         }

@@ -8,11 +8,13 @@
 #include "battle/actions/DisplayRig.h"
 #include "battle/actions/PlayerModelController.h"
 #include "battle/actions/PlayerViewBase.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
 #include "framework/registry/GameFacade.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/audio/PlayerAudios.h"
 
 namespace kestrow::battle {
 
@@ -532,6 +534,34 @@ void DisplayAnimationDrive::BattleEndAni() {
     if (m_basis.view) {
         m_basis.view->playerAnimationController().BattleEndAni();
     }
+}
+
+void DisplayAnimationDrive::PlayJumpSound() {
+    if (m_basis.playerCtrl != nullptr) {
+        m_basis.playerCtrl->audios().PlayJumpBegin();
+    }
+}
+
+void DisplayAnimationDrive::PlayLandSound() {
+    if (m_basis.playerCtrl != nullptr) {
+        m_basis.playerCtrl->audios().PlayJumpLanded();
+    }
+}
+
+void DisplayAnimationDrive::PlayMeleeSound() {
+    if (m_basis.playerCtrl != nullptr) {
+        m_basis.playerCtrl->audios().PlayMelee();
+    }
+}
+
+void DisplayAnimationDrive::PlayDeathSound() {
+    if (m_basis.playerCtrl != nullptr) {
+        m_basis.playerCtrl->audios().PlayDead();
+    }
+}
+
+float DisplayAnimationDrive::flySpeed() const {
+    return m_basis.viewType == PlayerViewType::PVT_3P && m_basis.view ? m_basis.view->flySpeed() : 0.0f;
 }
 
 }  // namespace kestrow::battle

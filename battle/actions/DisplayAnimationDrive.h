@@ -16,7 +16,7 @@ class DisplayRig;
 
 enum class EPlayerNormalIdleType : int { Normal = 0, ReadyForBattle = 1 };
 
-class DisplayAnimationDrive {
+class DisplayAnimationDrive final : public IDisplayDrive {
 public:
     static constexpr float maxValueOfRunAniInController = 2.0f;
     static constexpr float moveDirPrecision = 0.05f;
@@ -34,18 +34,18 @@ public:
     DisplayAnimationDrive(DisplayBasis& basis, DisplayRig& rig, DisplayModelSlots& slots);
 
     // ---- inputs ----
-    void SetPlayerState(const PlayerStateForAnimation& playerState);
-    void SetVelocity(const engine::Vector3& velocity) { m_moveVelocity = velocity; }
+    void SetPlayerState(const PlayerStateForAnimation& playerState) override;
+    void SetVelocity(const engine::Vector3& velocity) override { m_moveVelocity = velocity; }
     void SetJoystickValue(const engine::Vector2& joystickValue) { m_joystickValue = joystickValue; }
-    void SetMoveDirection(const engine::Vector3& velocity, const engine::Vector2& joystick);
-    void SetViewRotate(float angle) { m_viewRotate = angle; }
-    void SetAimDirection(float angle) { m_aimDirectionForAinmation = angle; }
+    void SetMoveDirection(const engine::Vector3& velocity, const engine::Vector2& joystick) override;
+    void SetViewRotate(float angle) override { m_viewRotate = angle; }
+    void SetAimDirection(float angle) override { m_aimDirectionForAinmation = angle; }
     void SetAimTargetPose(float aimPoseX, float aimPoseY);
-    void SetIsSquat(bool isSquat);
-    void SetIsRoll(bool isRoll);
-    void SetIsReadyForBattle(bool isReadyForBattle);
-    void SetNeedHandleIK(bool needHandle);
-    float aimDirectionForAnimation() const { return m_aimDirectionForAinmation; }
+    void SetIsSquat(bool isSquat) override;
+    void SetIsRoll(bool isRoll) override;
+    void SetIsReadyForBattle(bool isReadyForBattle) override;
+    void SetNeedHandleIK(bool needHandle) override;
+    float aimDirectionForAnimation() const override { return m_aimDirectionForAinmation; }
     // The movement blend last sent to the view.
     engine::Vector2 targetMoveDir() const { return {targetMoveDirX, targetMoveDirZ}; }
     engine::Vector2 aimPose() const { return {m_aimPoseX, m_aimPoseY}; }
@@ -59,52 +59,61 @@ public:
     void Update();
 
     // ---- actions ----
-    void PlayReload(float t);
-    void PlayJump(float t);
-    void PlayFreeFall(int fallState, float t);
-    void PlayLand(float t);
-    void PlaySpeedVault(float t, float type);
-    void PlayMelee(float t);
-    void PlayRush(bool isRush);
-    void PlayRoll();
+    void PlayReload(float t) override;
+    void PlayJump(float t) override;
+    void PlayFreeFall(int fallState, float t) override;
+    void PlayLand(float t) override;
+    void PlaySpeedVault(float t, float type) override;
+    void PlayMelee(float t) override;
+    void PlayRush(bool isRush) override;
+    void PlayRoll() override;
     void PlayRoll(const engine::Vector3& dir);
-    float GetRollSpeedFactor() const;
+    float GetRollSpeedFactor() const override;
     void PlayChangeGun(float t);
-    void PlayStepReloadBegin(float t);
-    void PlayStepReloadNormal(float t);
-    void PlayStepReloadEnd(float t);
-    void PlayChambering(float t);
-    void PlayWeaponTakeOut(int weaponType, float t);
-    void PlayPreCastSkill(int skillID, float t, bool playAnimation);
-    void LoadSkilAnimation(int skillID);
-    void PlayHoldSkill(int skillID);
-    void PlayCastSkill(int skillID, bool needUpdateAnimation, float t);
-    void PlayCancelSkill();
-    void PlaySaving();
-    void PlayExecute();
-    void PlayAssault(bool play);
-    void PlayHunt();
-    void PlayHook(bool play);
+    void PlayStepReloadBegin(float t) override;
+    void PlayStepReloadNormal(float t) override;
+    void PlayStepReloadEnd(float t) override;
+    void PlayChambering(float t) override;
+    void PlayWeaponTakeOut(int weaponType, float t) override;
+    void PlayPreCastSkill(int skillID, float t, bool playAnimation) override;
+    void LoadSkilAnimation(int skillID) override;
+    void PlayHoldSkill(int skillID) override;
+    void PlayCastSkill(int skillID, bool needUpdateAnimation, float t) override;
+    void PlayCancelSkill() override;
+    void PlaySaving() override;
+    void PlayExecute() override;
+    void PlayAssault(bool play) override;
+    void PlayHunt() override;
+    void PlayHook(bool play) override;
     void PlayAnim_Bool(int paramHash, bool value);
     // The animation's stagger flag; the stagger animation again while it already plays.
-    void PlayStagger(bool on);
-    bool IsStagger() const;
-    void TriggerStaggerAgain();
+    void PlayStagger(bool on) override;
+    bool IsStagger() const override;
+    void TriggerStaggerAgain() override;
     void StopAnimation();
     void PlayAnimation();
-    void PlayHurt(const engine::Vector3& hitDirection);
+    void PlayHurt(const engine::Vector3& hitDirection) override;
     // The hurt side of a hit: 3 from the right, 2 from the left, else 0.
     int HurtDirection(const engine::Vector3& hitDirection) const;
-    void PlayDie(bool bDie, const engine::Vector3& fireDir, int killType, float repulseRatio);
+    void PlayDie(bool bDie, const engine::Vector3& fireDir, int killType, float repulseRatio) override;
     void PlayDie(bool bDie, data::KillType killWay, float repulseRatio);
     static DeathChoice ChooseDeath(int killType, float repulseRatio);
-    void PlayNeardeathNullForce();
-    void PlayNeardeathStandUp();
+    void PlayNeardeathNullForce() override;
+    void PlayNeardeathStandUp() override;
     void Reset();
-    void ResetMove();
-    void SetAnimationAimMode(bool aim);
-    void SetAniPlaySpeed(float speed);
-    void BattleEndAni();
+    void ResetMove() override;
+    void SetAnimationAimMode(bool aim) override;
+    void SetAniPlaySpeed(float speed) override;
+    void BattleEndAni() override;
+
+    // ---- sounds and the thrown body ----
+    // The body's sounds are the player's own sound player's (its role row).
+    void PlayJumpSound() override;
+    void PlayLandSound() override;
+    void PlayMeleeSound() override;
+    void PlayDeathSound() override;
+    // A dead body flies only in the third person.
+    float flySpeed() const override;
 
 private:
     float GetMainPlayerAimDirectionForAnimation() const;

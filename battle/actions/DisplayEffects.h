@@ -25,7 +25,7 @@ namespace kestrow::battle {
 class DisplayModelSlots;
 class DisplayRig;
 
-class DisplayEffects {
+class DisplayEffects final : public IDisplayEffects {
 public:
     static constexpr int kTacticalVisorEffect = 54;
     static constexpr int kGasMuzzleEffect = 90;
@@ -50,25 +50,25 @@ public:
     DisplayEffects(DisplayBasis& basis, const DisplayModelSlots& slots, DisplayRig& rig);
 
     // ---- buff effects ----
-    void PlayBuffEffect(int parID, float playTime);
-    void StopBuffEffect(int parID);
-    void StopAllBuffEffect();
-    void ShowTacticalVisorEffect(bool showEffect);
+    void PlayBuffEffect(int parID, float playTime) override;
+    void StopBuffEffect(int parID) override;
+    void StopAllBuffEffect() override;
+    void ShowTacticalVisorEffect(bool showEffect) override;
     void UpdateBuffEffect();
     const EffectBuff* buffEffect(int parID) const;
 
     // ---- the shield bubble ----
     void InitFixedEffect();
     void UpdateFixedEffect();
-    void PlayShieldInstall();
-    void PlayShieldBroken();
-    void PlayShieldFull();
+    void PlayShieldInstall() override;
+    void PlayShieldBroken() override;
+    void PlayShieldFull() override;
     void EnableShieldAnimator(bool enable);
     engine::GameObject* shieldBubble() const { return m_sheildParticles.Get(); }
 
     // ---- shots ----
-    void PlayFire(float t);
-    void PlayFireAudio(float audioPlayBackTime);
+    void PlayFire(float t) override;
+    void PlayFireAudio(float audioPlayBackTime) override;
     // A new physics step may sound the fire again.
     void AllowFireAudio() { m_hasFireAudioPlayedInThisFrame = false; }
     void PlaySpecialEffect(WeaponSpecialEffect effect);

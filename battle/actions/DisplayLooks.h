@@ -25,7 +25,7 @@ class WeaponDisplayBase;
 
 enum class InvisibleFadeType : int { None = 0, FadeIn = 1, FadeOut = 2 };
 
-class DisplayLooks {
+class DisplayLooks final : public IDisplayLooks {
 public:
     static constexpr float m_toInvisibleTime = 1.5f;
     static constexpr float m_toVisibleTime = 1.5f;
@@ -42,20 +42,20 @@ public:
     // The cloak fades the rig's blob shadow with the body.
     DisplayLooks(DisplayBasis& basis, const DisplayRig& rig);
 
-    void CacheAllMaterials();
+    void CacheAllMaterials() override;
     void AddCacheWeaponMaterials(WeaponDisplayBase& weaponDisplay);
-    void AddCacheWeaponMaterials(int slot);
+    void AddCacheWeaponMaterials(int slot) override;
     void RemoveCacheWeaponMaterials(WeaponDisplayBase& weaponDisplay);
-    void BecomeRebel();
-    void BecomeInvisible();
-    void BecomeVisible();
-    void BecomeOriginal();
+    void BecomeRebel() override;
+    void BecomeInvisible() override;
+    void BecomeVisible() override;
+    void BecomeOriginal() override;
     void CheckRendererMaterial(const std::shared_ptr<engine::rendering::Material>& usingMaterial);
     void SetVisibleFactor(float factor);
     void UpdateInvisibleFade();
-    void ShowGrenadeCautionEffect(bool isShow);
-    void ShowIllusion(bool isSquat);
-    void HideIllusion();
+    void ShowGrenadeCautionEffect(bool isShow) override;
+    void ShowIllusion(bool isSquat) override;
+    void HideIllusion() override;
     void Destroy();
     InvisibleFadeType visibleFadeType() const { return m_visibleFadeType; }
     float fadeInvisibleFactor() const { return m_fadeInvisibleFactor; }

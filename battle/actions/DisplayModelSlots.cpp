@@ -244,7 +244,16 @@ void DisplayModelSlots::ShowAll(bool show) {
     }
 }
 
-void DisplayModelSlots::ShowRenderer(bool show) {
+GameObject* DisplayModelSlots::HeroModel() const {
+    return m_basis.view ? m_basis.view->modelController().playerModel() : nullptr;
+}
+
+bool DisplayModelSlots::ItemInHand(int modelSlot) const {
+    const WeaponDisplayBase* item = m_basis.view ? m_basis.view->GetWeaponDisplay(modelSlot) : nullptr;
+    return item != nullptr && item->IsItem() && item->isUse() && m_basis.view->currentShowSlot() == modelSlot;
+}
+
+void DisplayModelSlots::ShowRenderers(bool show) {
     if (m_basis.view) {
         m_basis.view->ShowRenderer(show);
     }

@@ -16,7 +16,7 @@ namespace kestrow::battle {
 class DisplayLooks;
 class WeaponDisplayBase;
 
-class DisplayModelSlots {
+class DisplayModelSlots final : public IDisplaySlots {
 public:
     static constexpr const char* kAnimatorControllerPath = "Animator/MalePlayerAniRunTimeCtrl";
 
@@ -24,36 +24,38 @@ public:
     DisplayModelSlots(DisplayBasis& basis, IPlayerViewOwner& owner, DisplayLooks& looks);
 
     // ---- the model ----
-    void SetHeroModel(const PlayerResources& allRes, bool isFemale);
+    void SetHeroModel(const PlayerResources& allRes, bool isFemale) override;
     // Why the model was not set up at creation; empty when it was.
     const std::string& modelProblem() const { return m_modelProblem; }
     void ShowAll(bool show);
-    void ShowRenderer(bool show);
+    void ShowRenderers(bool show) override;
+    engine::GameObject* HeroModel() const override;
     void SetBlendWeightsQuality(int quality);
     // Every few frames a remote player's skinning follows its distance to the camera.
     void UpdateSkinningQuality();
 
     // ---- weapon slots ----
-    void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int modelID, bool isItem);
-    void TakeOutWeapon(int slot);
-    void TakeBackWeapon(int slot);
-    void ShowItem(int modelSlot);
+    void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int modelID, bool isItem) override;
+    void TakeOutWeapon(int slot) override;
+    void TakeBackWeapon(int slot) override;
+    void ShowItem(int modelSlot) override;
+    bool ItemInHand(int modelSlot) const override;
     void SetCurrentEquipWeapon(int idx);
     // The slot in hand becomes the last one too (a reset of the player).
     void KeepEquipAsLast() { m_lastEquipWeapon = m_currentEquipWeapon; }
-    void DestroyWeapon(int slot);
-    void DestroyAllWeapons();
-    void ShowWeaponRender(int slot, bool show);
+    void DestroyWeapon(int slot) override;
+    void DestroyAllWeapons() override;
+    void ShowWeaponRender(int slot, bool show) override;
     void ShowSecondWeapon(bool show);
     WeaponDisplayBase* currentWeapon() const;
     int currentEquipWeaponSlot() const { return m_currentEquipWeapon; }
     int lastEquipWeaponSlot() const { return m_lastEquipWeapon; }
     bool AllowPlayerChangeWeapon() const { return m_allowPlayerChangeWeapon; }
-    void SetAllowPlayerChangeWeapon(bool allow) { m_allowPlayerChangeWeapon = allow; }
+    void SetAllowPlayerChangeWeapon(bool allow) override { m_allowPlayerChangeWeapon = allow; }
     engine::Transform* GetFireTransform() const;
     engine::Transform* GetShellPointTransform() const;
-    std::optional<engine::Vector3> FirePointPosition() const;
-    void ChangeAnimation(int gunID, int switchGunTime, bool playAnimation, bool applyAnimation);
+    std::optional<engine::Vector3> FirePointPosition() const override;
+    void ChangeAnimation(int gunID, int switchGunTime, bool playAnimation, bool applyAnimation) override;
     static int WeaponTypeOfGun(int gunID);
 
 private:

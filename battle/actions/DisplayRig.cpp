@@ -194,28 +194,28 @@ Transform* DisplayRig::GetHeadTransform() const {
     return m_basis.view ? m_basis.view->GetPlayerHeadTransform() : nullptr;
 }
 
-Transform* DisplayRig::GetLockTransform() const {
+Transform* DisplayRig::LockTransform() const {
     return m_basis.view ? m_basis.view->GetLockTransform() : nullptr;
 }
 
-Transform* DisplayRig::GetRightHandTransform() const {
+Transform* DisplayRig::RightHandNode() const {
     return m_basis.view ? m_basis.view->playerRightHand() : nullptr;
 }
 
-Transform* DisplayRig::GetLeftHandTransform() const {
+Transform* DisplayRig::LeftHandNode() const {
     return m_basis.view ? m_basis.view->playerLeftHand() : nullptr;
 }
 
-Vector3 DisplayRig::GetChestPosition() const {
+std::optional<Vector3> DisplayRig::ChestPosition() const {
     const Transform* chest = m_basis.view ? m_basis.view->GetPlayerChestTransform() : nullptr;
     return chest != nullptr ? chest->position() : m_basis.Position();
 }
 
-Vector3 DisplayRig::GetPelvisPosition() const {
+Vector3 DisplayRig::PelvisPosition() const {
     return m_basis.view ? m_basis.view->GetPelvisPosition() : m_basis.Position();
 }
 
-Vector3 DisplayRig::GetHeadPosition() const {
+Vector3 DisplayRig::HeadPosition() const {
     if (const auto* boxes = playerHitBoxTransforms()) {
         if (const auto& head = (*boxes)[2]) {
             return head->GetCenterPos();
@@ -228,6 +228,21 @@ const PlayerModelController::HitBoxes* DisplayRig::playerHitBoxTransforms() cons
     return m_basis.view && m_basis.view->modelController().playerModel() != nullptr
                ? &m_basis.view->playerHitBoxTransforms()
                : nullptr;
+}
+
+HitBoxReading DisplayRig::HitBoxes() const {
+    HitBoxReading reading;
+    const auto* boxes = playerHitBoxTransforms();
+    if (boxes == nullptr) {
+        return reading;
+    }
+    reading.count = static_cast<int>(
+        std::count_if(boxes->begin(), boxes->end(), [](const auto& box) { return box.has_value(); }));
+    if (const auto& head = (*boxes)[2]) {
+        reading.headCenter = head->GetCenterPos();
+        reading.headBottom = head->GetBottomPos();
+    }
+    return reading;
 }
 
 const PlayerModelController::AimLockBones* DisplayRig::playerAimLockBones() const {

@@ -36,7 +36,7 @@ enum class CameraShake : int {
     SniperShootShake = 8,
 };
 
-class DisplayRig {
+class DisplayRig final : public IDisplayRig {
 public:
     static constexpr const char* kShadowPath = "Prefabs/Effect/PlayerShadow";
     static constexpr const char* kFireLightPath = "Prefabs/Effect/FireLight/FireLight";
@@ -55,10 +55,10 @@ public:
     void Destroy();
 
     // ---- the shadow ----
-    void ShowShadow(bool show);
-    void ResetShadowTransform(const engine::Vector3& pos, const engine::Quaternion& rot);
+    void ShowShadow(bool show) override;
+    void ResetShadowTransform(const engine::Vector3& pos, const engine::Quaternion& rot) override;
     // Without a blob shadow the model casts its own.
-    void SetCastShadow(bool cast);
+    void SetCastShadow(bool cast) override;
     void UpdateShadowFollow();
     // The shadow stays on the ground it left until the landing.
     void OnJump();
@@ -71,34 +71,36 @@ public:
     // ---- body points ----
     engine::Transform* GetPlayerTransform() const { return m_basis.player.Get(); }
     engine::Transform* GetHeadTransform() const;
-    engine::Transform* GetLockTransform() const;
-    engine::Transform* GetRightHandTransform() const;
-    engine::Transform* GetLeftHandTransform() const;
-    engine::Vector3 GetChestPosition() const;
-    engine::Vector3 GetPelvisPosition() const;
-    engine::Vector3 GetHeadPosition() const;
+    engine::Transform* LockTransform() const override;
+    engine::Transform* RightHandNode() const override;
+    engine::Transform* LeftHandNode() const override;
+    std::optional<engine::Vector3> ChestPosition() const override;
+    engine::Vector3 PelvisPosition() const override;
+    engine::Vector3 HeadPosition() const override;
+    engine::Vector3 Position() const override { return m_basis.Position(); }
     const PlayerModelController::HitBoxes* playerHitBoxTransforms() const;
+    HitBoxReading HitBoxes() const override;
     const PlayerModelController::AimLockBones* playerAimLockBones() const;
-    std::optional<PivotalPoints> PivotalWorldPoints() const;
+    std::optional<PivotalPoints> PivotalWorldPoints() const override;
     void GetCameraPosAndDir(engine::Vector3& pos, engine::Vector3& dir, engine::Vector3& up) const;
 
     // ---- camera anchors: each eases towards the crouch, one step a frame ----
     void SetSquat(bool squat) { m_isSquat = squat; }
     bool squatting() const { return m_isSquat; }
-    engine::Vector3 headPos(const engine::Transform& camTrans);
-    engine::Vector3 centerHeadPos(const engine::Transform& camTrans);
+    engine::Vector3 headPos(const engine::Transform& camTrans) override;
+    engine::Vector3 centerHeadPos(const engine::Transform& camTrans) override;
     engine::Vector3 shoulderPos(const engine::Transform& camTrans);
     engine::Vector3 GetCenterHeadPosInFallAnimation(const engine::Transform& camTrans) const;
 
     // ---- camera clips ----
     void PlayCameraAnimation(const std::string& name, float fadeInTime, int layer, float weight,
                              int wrapMode);
-    void PlayCameraShake(int cShake, float shakeRatio);
+    void PlayCameraShake(int cShake, float shakeRatio) override;
     // The name of a shake's clip; empty for a number that names none.
     static const char* CameraShakeClip(int cShake);
     // The camera bone's turn and offset from its rest pose; identity (offset untouched) without
     // the rig.
-    engine::Quaternion GetCameraAnim(engine::Vector3& offset) const;
+    engine::Quaternion GetCameraAnim(engine::Vector3& offset) const override;
 
 private:
     void OnShadow(engine::Handle<engine::GameObject> templ);

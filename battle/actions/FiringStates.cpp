@@ -297,7 +297,7 @@ void PlayerActionFireState::Fire() {
     }
     IPlayerDisplayObject* display = actor().displayObject();
     const std::optional<engine::Vector3> muzzle =
-        display != nullptr ? display->FirePointPosition() : std::nullopt;
+        display != nullptr ? display->slots().FirePointPosition() : std::nullopt;
     if (!muzzle) {
         return;
     }
@@ -367,7 +367,7 @@ void PlayerActionChamBeringState::Enter() {
     const std::int32_t type = action_gun::WeaponType(gun);
     if (action_gun::IsSpiner(gun) || type == action_gun::kShotgun) {
         if (IPlayerDisplayObject* display = actor().displayObject()) {
-            display->PlayChambering(action_gun::FireCdTime(gun));
+            display->drive().PlayChambering(action_gun::FireCdTime(gun));
         }
     }
 }

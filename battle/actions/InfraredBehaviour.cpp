@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/actions/Aim.h"
-#include "battle/actions/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -67,10 +67,8 @@ void InfraredBehaviour::Init() {
     const ILocalPlayer* local = LocalPlayerOf(client);
     m_hasPlayer = local != nullptr;
     if (local != nullptr) {
-        const auto* display = dynamic_cast<const PlayerDisplayObject*>(local->playerDisplayObject());
-        const PlayerViewBase* view = display != nullptr ? display->PlayerView() : nullptr;
-        if (const engine::GameObject* model =
-                view != nullptr ? view->modelController().playerModel() : nullptr) {
+        const IPlayerDisplayObject* display = local->playerDisplayObject();
+        if (const engine::GameObject* model = display != nullptr ? display->slots().HeroModel() : nullptr) {
             m_animator1P = model->GetComponentInChildren<engine::animation::Animator>(true);
         }
     }

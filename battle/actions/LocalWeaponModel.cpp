@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/base/BattleEntryFaces.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerDisplayFaces.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Time.h"
@@ -75,7 +75,7 @@ float LocalWeaponModel::frameBeginRealTimeSinceStartup() const {
 
 // --- lifecycle ---
 
-void LocalWeaponModel::Init(int id, IDisplayWeapons* playerDisplayObject) {
+void LocalWeaponModel::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
     WeaponBehaviour::Init(id, playerDisplayObject);
     ResetWeaponData();
     fireCDPercent = 1;
@@ -226,7 +226,7 @@ void LocalWeaponModel::FireOneShot(float audioPlayBackTime) {
             }
         }
         if (m_playerDisplayObject != nullptr) {
-            m_playerDisplayObject->PlayFire(-1);
+            m_playerDisplayObject->effects().PlayFire(-1);
         }
         m_lastFireTime = engine::Time::time();
         curAccuracy = ClampToBounds(curAccuracy + curRecoilForce, curAccuracyMin, curAccuracyMax);

@@ -41,7 +41,7 @@ public:
     explicit LocalWeaponModel(LocalWeaponServices services);
 
     // --- the weapon's operations ---
-    void Init(int gunID, IDisplayWeapons* playerDisplayObject) override;
+    void Init(int gunID, IPlayerDisplayObject* playerDisplayObject) override;
     // Counts the shot; fires it when it may leave; plays the fire sound either way.
     void FireOneShot(float audioPlayBackTime) override;
     void Reset() override;

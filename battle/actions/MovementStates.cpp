@@ -60,7 +60,7 @@ void PlayerActionFreeFall::BeginFreeFall() {
     ResetBeginTime();
     fallState = EFallState::Fall;
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayFreeFall(static_cast<int>(EFallState::Fall), -1);
+        display->drive().PlayFreeFall(static_cast<int>(EFallState::Fall), -1);
     }
     entry().ActionStateControllerSleep();
 }
@@ -71,7 +71,7 @@ void PlayerActionFreeFall::Process() {
         if (player != nullptr && player->playerState().isOnGround()) {
             fallState = EFallState::Land;
             if (IPlayerDisplayObject* display = actor().displayObject()) {
-                display->PlayLand(-1);
+                display->drive().PlayLand(-1);
             }
         }
     } else if (fallState == EFallState::Land && IsProcessFinished()) {
@@ -138,7 +138,7 @@ void PlayerActionSpeedVault::Process() {
                              : height < PlayerConfig::blockHeightNormal ? 1
                                                                         : 2;
             if (IPlayerDisplayObject* display = actor().displayObject()) {
-                display->PlaySpeedVault(-1, static_cast<float>(type));
+                display->drive().PlaySpeedVault(-1, static_cast<float>(type));
             }
             speedVaultState = ESpeedVaultState::TakeOff;
             m_takeOffDuration -= dt;
@@ -171,7 +171,7 @@ void PlayerActionSpeedVault::Process() {
 
 void PlayerActionRoll::Enter() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayRoll();
+        display->drive().PlayRoll();
     }
     if (LocalPlayerMoves* moves = MovesOf(actor()); moves != nullptr && actor().mainPlayer()->isSquat()) {
         moves->SetStandMove();
@@ -186,7 +186,7 @@ void PlayerActionRoll::Process() {
 
 void PlayerActionRoll::Exist() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayRush(false);
+        display->drive().PlayRush(false);
     }
     SendMoveEvent(actor(), MessageDefine::existRushState);
     PlayerActionTimeStateBase::Exist();
@@ -197,7 +197,7 @@ void PlayerActionRoll::Exist() {
 void PlayerActionRushState::Enter() {
     SendMoveEvent(actor(), MessageDefine::enterRushState);
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayRush(true);
+        display->drive().PlayRush(true);
     }
 }
 
@@ -213,7 +213,7 @@ void PlayerActionRushState::Process() {
 
 void PlayerActionRushState::Exist() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayRush(false);
+        display->drive().PlayRush(false);
     }
     SendMoveEvent(actor(), MessageDefine::existRushState);
 }
@@ -222,7 +222,7 @@ void PlayerActionRushState::Exist() {
 
 void PlayerActionAssault::Enter() {
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayAssault(true);
+        display->drive().PlayAssault(true);
     }
 }
 
@@ -235,7 +235,7 @@ void PlayerActionAssault::Process() {
 void PlayerActionAssault::Exist() {
     triggers().assault = false;
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayAssault(false);
+        display->drive().PlayAssault(false);
     }
 }
 
@@ -245,7 +245,7 @@ void PlayerActionStagger::Enter() {
     ILocalPlayer* player = actor().mainPlayer();
     if (player != nullptr && player->animationStagger()) {
         if (IPlayerDisplayObject* display = actor().displayObject()) {
-            display->TriggerStaggerAgain();
+            display->drive().TriggerStaggerAgain();
         }
     } else if (player != nullptr) {
         player->SetAnimationStagger(true);
@@ -276,8 +276,8 @@ void PlayerActionPlaySaving::Enter() {
         senders->SendSavePlayer(triggers().targetSavePlayerID);
     }
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlaySaving();
-        display->ResetMove();
+        display->drive().PlaySaving();
+        display->drive().ResetMove();
     }
 }
 
@@ -294,8 +294,8 @@ void PlayerActionExecute::Enter() {
     triggers().execute = false;
     triggerEvent = false;
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayExecute();
-        display->ResetMove();
+        display->drive().PlayExecute();
+        display->drive().ResetMove();
     }
 }
 

@@ -41,9 +41,9 @@ void ShowSkillItem(const IActionPlayer& actor, const IActionSkills& skills) {
         return;
     }
     if (const data::battle::GunData* gun = actor.currentWeaponData()) {
-        display->ShowWeaponRender(gun->weaponSlot, false);
+        display->slots().ShowWeaponRender(gun->weaponSlot, false);
     }
-    display->ShowItem(slot->modelSlot());
+    display->slots().ShowItem(slot->modelSlot());
 }
 
 // The skill's item back in the hand while its hook flies: true while the slot's object is a hook.
@@ -54,7 +54,7 @@ bool HookInFlight(const IActionPlayer& actor, const IActionSkills& skills,
         return false;
     }
     if (IPlayerDisplayObject* display = actor.displayObject()) {
-        display->TakeBackWeapon(slot->modelSlot());
+        display->slots().TakeBackWeapon(slot->modelSlot());
     }
     return *bound == data::battle::ESummoned::Hook;
 }
@@ -75,7 +75,7 @@ void HoldSkillPhases::Begin(IActionPlayer& actor, IActionSkills& skills, const c
     m_subState = EHoldSkillSubState::preCast;
     m_isSubStateEnter = true;
     if (IPlayerDisplayObject* display = actor.displayObject()) {
-        display->PlayPreCastSkill(skill.id, m_preCastKeepTime, true);
+        display->drive().PlayPreCastSkill(skill.id, m_preCastKeepTime, true);
     }
     skills.SendSkillEvent(MessageDefine::holdSkill);
     skills.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, skill.id);
@@ -98,7 +98,7 @@ bool HoldSkillPhases::Step(IActionPlayer& actor, IActionSkills& skills, const co
     if (m_isSubStateEnter) {
         m_isSubStateEnter = false;
         if (IPlayerDisplayObject* display = actor.displayObject()) {
-            display->PlayHoldSkill(skill.id);
+            display->drive().PlayHoldSkill(skill.id);
         }
         return false;
     }
@@ -206,7 +206,7 @@ void PlayerActionHoldSkillState::Exist() {
         actor().AskAimMode(data::EAimMode::NormalMode);
     }
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayCancelSkill();
+        display->drive().PlayCancelSkill();
     }
     skills().ClearCurrentUsingSlotID();
     placement().Hide();
@@ -223,11 +223,11 @@ void PlayerActionCastSkillState::Enter() {
     }
     IPlayerDisplayObject* display = actor().displayObject();
     if (display != nullptr && tableSkill->precondition == kHookPrecondition) {
-        display->PlayHook(true);
+        display->drive().PlayHook(true);
     }
     skills().PlaySkillLooks(*tableSkill);
     if (display != nullptr) {
-        display->PlayCastSkill(tableSkill->id, true, keepTime());
+        display->drive().PlayCastSkill(tableSkill->id, true, keepTime());
     }
     skills().ThrowAfter(tableSkill->castAnimationTimeEvent * kSkillMillisecond);
     ILocalPlayer* player = actor().mainPlayer();
@@ -281,7 +281,7 @@ void PlayerActionCastSkillState::Exist() {
     placement().Clear();
     if (IPlayerDisplayObject* display = actor().displayObject();
         display != nullptr && tableSkill != nullptr && tableSkill->precondition == kHookPrecondition) {
-        display->PlayHook(false);
+        display->drive().PlayHook(false);
     }
     PlayerActionTimeStateBase::Exist();
 }
@@ -319,14 +319,14 @@ void PlayerActionChargeSkillState::Enter() {
     if (row->precondition == kBackHuntPrecondition) {
         UpdateMainPlayerPosition();
         if (display != nullptr) {
-            display->PlayHunt();
+            display->drive().PlayHunt();
         }
     } else if (row->precondition == kHookPrecondition) {
         if (display != nullptr) {
-            display->PlayHook(true);
+            display->drive().PlayHook(true);
         }
     } else if (display != nullptr) {
-        display->PlayCastSkill(row->id, true, keepTime());
+        display->drive().PlayCastSkill(row->id, true, keepTime());
     }
     precondition = row->precondition;
     if (row->summonedId < 1) {
@@ -389,19 +389,15 @@ void PlayerActionChargeSkillState::Exist() {
     skills().ClearCurrentUsingSlotID();
     if (IPlayerDisplayObject* display = actor().displayObject();
         display != nullptr && precondition == kHookPrecondition) {
-        display->PlayHook(false);
+        display->drive().PlayHook(false);
     }
     PlayerActionTimeStateBase::Exist();
 }
 
 // --- the detonator ---
 
+// The remote control shows on its summoned object: the body plays no clip of its own for it.
 void PlayerActionDetonateC4State::Enter() {
-    if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->ShowCdSkillRemoteControl();
-        const auto row = SkillRowInUse(skills());
-        display->PlayPressRemoteControl(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
-    }
     skills().SendSkillEvent(MessageDefine::OnLandMineThrowOut);
 }
 
@@ -480,7 +476,7 @@ void PlayerActionHoldRiot::Exist() {
         actor().AskAimMode(data::EAimMode::NormalMode);
     }
     if (IPlayerDisplayObject* display = actor().displayObject()) {
-        display->PlayCancelSkill();
+        display->drive().PlayCancelSkill();
     }
     placement().Clear();
     if (m_nextState != EActionState::CancelUseRiot) {
@@ -499,9 +495,9 @@ void PlayerActionCancleUseRiot::Enter() {
     SetKeepTime(row != nullptr ? row->castAnimationTime * kSkillMillisecond : 0.0f);
     if (IPlayerDisplayObject* display = actor().displayObject()) {
         if (const data::battle::GunData* gun = actor().currentWeaponData()) {
-            display->ChangeAnimation(gun->weaponID(), 0, false, true);
+            display->slots().ChangeAnimation(gun->weaponID(), 0, false, true);
         }
-        display->PlayCastSkill(skills().currentUsingSkillID(), true, keepTime());
+        display->drive().PlayCastSkill(skills().currentUsingSkillID(), true, keepTime());
     }
     if (ISummonedWorld* world = skills().summonedWorld()) {
         const std::int32_t uid = skills().currentUsedSummonedUID();

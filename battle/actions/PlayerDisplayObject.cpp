@@ -8,7 +8,6 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
-#include "presentation/audio/PlayerAudios.h"
 #include "presentation/quality/QualityManager.h"
 
 namespace kestrow::battle {
@@ -59,34 +58,6 @@ void PlayerDisplayObject::SetViewType(PlayerViewType viewType) {
 
 bool PlayerDisplayObject::startFly() const {
     return m_basis.viewType == PlayerViewType::PVT_3P && m_basis.view && m_basis.view->startFly();
-}
-
-float PlayerDisplayObject::flySpeed() const {
-    return m_basis.viewType == PlayerViewType::PVT_3P && m_basis.view ? m_basis.view->flySpeed() : 0.0f;
-}
-
-void PlayerDisplayObject::PlayJumpSound() {
-    if (m_basis.playerCtrl != nullptr) {
-        m_basis.playerCtrl->audios().PlayJumpBegin();
-    }
-}
-
-void PlayerDisplayObject::PlayLandSound() {
-    if (m_basis.playerCtrl != nullptr) {
-        m_basis.playerCtrl->audios().PlayJumpLanded();
-    }
-}
-
-void PlayerDisplayObject::PlayMeleeSound() {
-    if (m_basis.playerCtrl != nullptr) {
-        m_basis.playerCtrl->audios().PlayMelee();
-    }
-}
-
-void PlayerDisplayObject::PlayDeathSound() {
-    if (m_basis.playerCtrl != nullptr) {
-        m_basis.playerCtrl->audios().PlayDead();
-    }
 }
 
 void PlayerDisplayObject::Destroy() {

@@ -9,7 +9,6 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/DisplayRig.h"
 #include "battle/actions/LocalWeaponModel.h"
-#include "battle/actions/PlayerDisplayObject.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerMoves.h"
@@ -62,11 +61,11 @@ public:
     }
     // The rig's anchors, eased with the crouch; a player without a display keeps its head for both.
     engine::Vector3 HeadPosition(const engine::Transform& camera) const override {
-        DisplayRig* rig = Rig();
+        IDisplayRig* rig = Rig();
         return rig != nullptr ? rig->headPos(camera) : Head();
     }
     engine::Vector3 CenterHeadPosition(const engine::Transform& camera) const override {
-        DisplayRig* rig = Rig();
+        IDisplayRig* rig = Rig();
         return rig != nullptr ? rig->centerHeadPos(camera) : Head();
     }
     engine::Vector3 moveVelocity() const override {
@@ -105,13 +104,13 @@ public:
     }
     void ShowModel(bool show) override {
         if (ILocalPlayer* p = m_owner.player(); p != nullptr && p->playerDisplayObject() != nullptr) {
-            p->playerDisplayObject()->ShowRenderers(show);
+            p->playerDisplayObject()->slots().ShowRenderers(show);
         }
     }
     // The camera clips (rest pose and shakes) play on the rig's camera bone.
     void CameraShake(engine::Quaternion& rotation, engine::Vector3& offset) const override {
         offset = engine::Vector3::zero();
-        const DisplayRig* rig = Rig();
+        const IDisplayRig* rig = Rig();
         rotation = rig != nullptr ? rig->GetCameraAnim(offset) : engine::Quaternion::identity();
     }
     // The camera turns towards the lock while a gun is in hand and the assist is needed.
@@ -124,10 +123,10 @@ public:
     }
 
 private:
-    DisplayRig* Rig() const {
+    IDisplayRig* Rig() const {
         const auto* p = m_owner.player();
-        auto* display = p != nullptr ? dynamic_cast<PlayerDisplayObject*>(p->playerDisplayObject()) : nullptr;
-        return display != nullptr ? &display->Rig() : nullptr;
+        IPlayerDisplayObject* display = p != nullptr ? p->playerDisplayObject() : nullptr;
+        return display != nullptr ? &display->rig() : nullptr;
     }
     engine::Vector3 Head() const {
         const ILocalPlayer* p = m_owner.player();

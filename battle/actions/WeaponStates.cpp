@@ -110,7 +110,7 @@ void PlayerActionDrawoutState::Exist() {
     if (player != nullptr) {
         if (player->guns().lastFireOrCancelSkill) {
             if (IPlayerDisplayObject* display = actor().displayObject()) {
-                display->SetAllowPlayerChangeWeapon(false);
+                display->slots().SetAllowPlayerChangeWeapon(false);
             }
             if (const WeaponBehaviour* held = player->currentWeapon()) {
                 ChangeWeapon(held->gunID);
@@ -138,7 +138,7 @@ void PlayerActionReloadState::Enter() {
     isStepReload = action_gun::LoadBulletNumOnce(gun) >= 0;
     if (!isStepReload && !action_gun::IsRpg(gun)) {
         if (IPlayerDisplayObject* display = actor().displayObject()) {
-            display->PlayReload(action_gun::RechargeCd(gun));
+            display->drive().PlayReload(action_gun::RechargeCd(gun));
         }
     }
     if (LocalWeaponModel* weapon = actor().currentWeapon()) {
@@ -227,7 +227,7 @@ EActionState PlayerActionReloadState::DoReload() {
             if (m_isNewSubStateEnter) {
                 m_isNewSubStateEnter = false;
                 if (display != nullptr) {
-                    display->PlayStepReloadBegin(kStepReloadBeginTime);
+                    display->drive().PlayStepReloadBegin(kStepReloadBeginTime);
                 }
             }
             if (IsProcessFinished()) {
@@ -240,7 +240,7 @@ EActionState PlayerActionReloadState::DoReload() {
             if (m_isNewSubStateEnter) {
                 m_isNewSubStateEnter = false;
                 if (display != nullptr) {
-                    display->PlayStepReloadNormal(step);
+                    display->drive().PlayStepReloadNormal(step);
                 }
             }
             if (IsProcessFinished()) {
@@ -273,7 +273,7 @@ void PlayerActionReloadState::DoReloadEnd(Finish finish) {
     if (m_isNewSubStateEnter) {
         m_isNewSubStateEnter = false;
         if (IPlayerDisplayObject* display = actor().displayObject()) {
-            display->PlayStepReloadEnd(kStepReloadEndTime);
+            display->drive().PlayStepReloadEnd(kStepReloadEndTime);
         }
     }
     if (!IsProcessFinished()) {

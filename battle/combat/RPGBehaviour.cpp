@@ -31,9 +31,9 @@ void RPGBehaviour::Throw() {
     if (!isMainPlayer || !summoned) {
         return;
     }
-    const IDisplayPoints* display = owner->playerDisplayObject();
+    const IPlayerDisplayObject* display = owner->playerDisplayObject();
     const std::optional<engine::Vector3> muzzle =
-        display != nullptr ? display->FirePointPosition() : std::nullopt;
+        display != nullptr ? display->slots().FirePointPosition() : std::nullopt;
     if (!muzzle) {
         return;
     }

@@ -111,8 +111,8 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     if (!CarriesOrLog(player, useKey, "take", report)) {
         return;
     }
-    if (IDisplayWeapons* display = local->playerDisplayObject()) {
-        display->SetAllowPlayerChangeWeapon(false);
+    if (IPlayerDisplayObject* display = local->playerDisplayObject()) {
+        display->slots().SetAllowPlayerChangeWeapon(false);
     }
     local->guns().ChangeGunModelAndData(useKey);
     local->guns().nextWeaponKey = useKey;

@@ -118,10 +118,10 @@ void SC_MotionExplode::DoSummonedExplode(const message::SCP_SummonedExplode& msg
                 camera != nullptr ? camera->transform().forward() : main->transform().forward();
             if (distance < presentation::CameraConfigExt::explodeShakeDistanceFar() && distance > 0.0f &&
                 engine::Vector3::Dot(forward, v / distance) > 0.5f) {
-                if (IDisplayCamera* display = main->playerDisplayObject()) {
+                if (IPlayerDisplayObject* display = main->playerDisplayObject()) {
                     // The ratio keeps a far distance equal to the near one from dividing by 0.
-                    display->PlayCameraShake(kExplodeShake,
-                                             presentation::CameraConfigExt::ExplodeShakeRatio(distance));
+                    display->rig().PlayCameraShake(
+                        kExplodeShake, presentation::CameraConfigExt::ExplodeShakeRatio(distance));
                 }
             }
         }
@@ -172,8 +172,8 @@ void SC_MotionExplode::DoExplodeDemage(
             continue;
         }
         if (m_world.IsMainPlayer(entry.objectuid())) {
-            if (IDisplayCamera* display = player->playerDisplayObject()) {
-                display->PlayCameraShake(kExplodeShake, 1.0f);
+            if (IPlayerDisplayObject* display = player->playerDisplayObject()) {
+                display->rig().PlayCameraShake(kExplodeShake, 1.0f);
             }
         }
         // Above the player's head: nothing draws at this point; the hurt markers aim at the source.

@@ -1,6 +1,6 @@
 #include "battle/combat/ScenePlacement.h"
 
-#include "battle/actions/PlayerDisplayObject.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
@@ -142,8 +142,8 @@ std::shared_ptr<IAssistShadowMaker> MakeSceneAssistShadows(const ScenePlacementL
         placement.squat = player->isSquat();
         placement.dead = player->data && !player->data->isAlive();
         placement.headPosition = player->GetHeadPosition();
-        const auto* display = dynamic_cast<const PlayerDisplayObject*>(player->playerDisplayObject());
-        const engine::Transform* hand = display != nullptr ? display->Rig().GetRightHandTransform() : nullptr;
+        const IPlayerDisplayObject* display = player->playerDisplayObject();
+        const engine::Transform* hand = display != nullptr ? display->rig().RightHandNode() : nullptr;
         placement.rightHandPosition = hand != nullptr ? hand->position() : placement.headPosition;
         return placement;
     };

@@ -141,21 +141,21 @@ bool SummonedBehaviourBase::OwnedByMainPlayer() const {
 }
 
 engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
-    const IDisplayPoints* display = owner.playerDisplayObject();
-    engine::Transform* node = display != nullptr ? display->RiotShieldHandNode() : nullptr;
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->rig().LeftHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
 engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
-    const IDisplayPoints* display = owner.playerDisplayObject();
-    engine::Transform* node = display != nullptr ? display->HookRopeHandNode() : nullptr;
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
+    engine::Transform* node = display != nullptr ? display->rig().RightHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
 engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
-    const IDisplayPoints* display = owner.playerDisplayObject();
+    const IPlayerDisplayObject* display = owner.playerDisplayObject();
     const std::optional<engine::Vector3> chest =
-        display != nullptr ? display->HookedChestPosition() : std::nullopt;
+        display != nullptr ? display->rig().ChestPosition() : std::nullopt;
     return chest ? *chest : owner.transform().position();
 }
 

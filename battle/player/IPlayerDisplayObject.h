@@ -1,7 +1,7 @@
 #pragma once
 // The player's visible model with its weapons, animation and effects, as the player entity owns
-// and drives it: every face of PlayerDisplayFaces.h, plus the view type and the frame hooks the
-// entity calls. Callers that use one concern take its face, not this.
+// and drives it: it hands out its five parts' faces (PlayerDisplayFaces.h) and takes the view
+// type and the frame hooks the entity calls. Callers that use one concern take its part's face.
 
 #include "battle/player/PlayerDisplayFaces.h"
 
@@ -11,21 +11,23 @@ namespace kestrow::battle {
 
 enum class PlayerViewType : int { PVT_1P = 0, PVT_3P = 1 };
 
-class IPlayerDisplayObject : public IDisplayMotion,
-                             public IDisplayMoves,
-                             public IDisplayHurt,
-                             public IDisplayReloads,
-                             public IDisplayWeapons,
-                             public IDisplaySkills,
-                             public IDisplayLooks,
-                             public IDisplayEffects,
-                             public IDisplayPoints,
-                             public IDisplayCamera {
+class IPlayerDisplayObject {
 public:
-    ~IPlayerDisplayObject() override = default;
+    virtual ~IPlayerDisplayObject() = default;
 
-    virtual PlayerViewType viewType() const { return PlayerViewType::PVT_3P; }
-    virtual void SetViewType(PlayerViewType) {}
+    // ---- the parts ----
+    virtual IDisplayDrive& drive() = 0;
+    virtual const IDisplayDrive& drive() const = 0;
+    virtual IDisplaySlots& slots() = 0;
+    virtual const IDisplaySlots& slots() const = 0;
+    virtual IDisplayLooks& looks() = 0;
+    virtual const IDisplayLooks& looks() const = 0;
+    virtual IDisplayEffects& effects() = 0;
+    virtual const IDisplayEffects& effects() const = 0;
+    virtual IDisplayRig& rig() = 0;
+    virtual const IDisplayRig& rig() const = 0;
+
+    virtual PlayerViewType viewType() const = 0;
 
     // --- frame hooks ---
     virtual void FixedUpdate() {}

@@ -28,7 +28,7 @@ void LocalHitEffects::Show(bool isHitShield, const engine::Vector3& fireDir, con
     if (!services.enableShield) {
         Play(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
         if (display != nullptr) {
-            display->PlayHurt(fireDir);
+            display->drive().PlayHurt(fireDir);
         }
     } else if (isHitShield) {
         engine::Transform& body = m_owner.transform();
@@ -37,11 +37,11 @@ void LocalHitEffects::Show(bool isHitShield, const engine::Vector3& fireDir, con
     } else {
         Play(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
         if (display != nullptr && !walking) {
-            display->PlayHurt(fireDir);
+            display->drive().PlayHurt(fireDir);
         }
     }
     if (display != nullptr) {
-        display->PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
+        display->rig().PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
     }
 }
 

@@ -81,8 +81,7 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_partsHost(std::make_unique<PartsHost>(*this)),
       m_guns(std::make_unique<LocalPlayerGuns>(*m_partsHost, this->services().tables, m_events)),
       m_weaponsPart(std::make_shared<LocalPlayerWeapons>(*m_partsHost, this->services(), *m_world)),
-      m_riotAndRescue(
-          std::make_unique<LocalRiotAndRescue>(*m_partsHost, *m_replay, this->services().tables)) {}
+      m_riotAndRescue(std::make_unique<LocalRiotAndRescue>(*m_partsHost, this->services().tables)) {}
 
 void LocalPlayerCtrl::ReleaseResetGunData() {
     if (!m_resetGunDataRegistered) {
@@ -177,8 +176,8 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     TakeClient();
     m_moveContext = std::make_unique<MoveContext>(*this);
     auto move = std::make_shared<PlayerMoveBehaviour>();
-    if (m_physicPlayer &&
-        move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext, m_events)) {
+    if (m_physicPlayer && move->Init(transform(), shared, display != nullptr ? &display->drive() : nullptr,
+                                     *m_physicPlayer, *m_moveContext, m_events)) {
         m_moveBehaviour = move;
         AddComponent(move);
         m_vaultRunner = std::make_shared<VaultRunner>(*m_moveBehaviour);
@@ -350,7 +349,7 @@ void LocalPlayerCtrl::SendMoveFrame() {
         sample = LocalMoveSample{physic->transform().position(),
                                  m_moveBehaviour->CurFrameMoveOffet(),
                                  physic->transform().rotation(),
-                                 display != nullptr ? display->aimDirectionForAnimation() : 0,
+                                 display != nullptr ? display->drive().aimDirectionForAnimation() : 0,
                                  GetMsgActionMark(),
                                  m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
                                  m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
@@ -375,7 +374,7 @@ void LocalPlayerCtrl::SendStopMoveFrame() {
         sample->position = physic->transform().position();
         sample->offset = engine::Vector3::zero();
         sample->rotation = physic->transform().rotation();
-        sample->aimDirection = display != nullptr ? display->aimDirectionForAnimation() : 0;
+        sample->aimDirection = display != nullptr ? display->drive().aimDirectionForAnimation() : 0;
     }
     m_moveReports->SendStop(sample);
 }
@@ -431,9 +430,9 @@ void LocalPlayerCtrl::SetStateForAnimator(const engine::Vector3& velocity) {
     const engine::Vector2 joystick = m_moveBehaviour->uiJoystickValue();
     if (display != nullptr) {
         if (own != nullptr && (own->isHooked || own->isStun)) {
-            display->SetMoveDirection(engine::Vector3::zero(), engine::Vector2::zero());
+            display->drive().SetMoveDirection(engine::Vector3::zero(), engine::Vector2::zero());
         } else {
-            display->SetMoveDirection(velocity, joystick);
+            display->drive().SetMoveDirection(velocity, joystick);
         }
     }
     engine::Vector2 target = joystick;
@@ -463,9 +462,9 @@ void LocalPlayerCtrl::SetStateForAnimator(const engine::Vector3& velocity) {
     record.nextMoveDirectionType = static_cast<int>(m_playerState.nextMoveDirectionType());
     record.isRotating = isRotating();
     if (display != nullptr) {
-        display->SetPlayerState(record);
-        display->SetIsSquat(m_moveBehaviour->isSquat());
-        display->SetIsRoll(m_playerState.isRolling());
+        display->drive().SetPlayerState(record);
+        display->drive().SetIsSquat(m_moveBehaviour->isSquat());
+        display->drive().SetIsRoll(m_playerState.isRolling());
     }
 }
 
@@ -481,7 +480,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     m_guns->nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
     IPlayerDisplayObject* display = playerDisplayObject();
     if (display != nullptr) {
-        display->ShowRenderers(true);
+        display->slots().ShowRenderers(true);
     }
     if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
         if (auto* copyData = copy->playerData()) {
@@ -492,9 +491,9 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     }
     if (display != nullptr) {
         if (!isDead) {
-            display->PlayDie(false, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
+            display->drive().PlayDie(false, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
         } else if (own->isAlive()) {
-            display->PlayDie(true, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
+            display->drive().PlayDie(true, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
         }
     }
     auto* physic = m_physicPlayer.Get();
@@ -525,7 +524,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         m_moveBehaviour->Reset();
     }
     if (display != nullptr) {
-        display->ResetShadow(transform().position(), transform().rotation());
+        display->rig().ResetShadowTransform(transform().position(), transform().rotation());
     }
     if (m_moveBehaviour && physic != nullptr) {
         // The whole history: the model must not glide in from the place of death.
@@ -541,7 +540,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         m_actionBehaviour->Reset();
     }
     if (display != nullptr) {
-        display->SetAllowPlayerChangeWeapon(false);
+        display->slots().SetAllowPlayerChangeWeapon(false);
     }
     m_guns->ChangeGunModelAndData(weaponKey);
     m_weaponsPart->SetUpdateEnergyFlag(true);
@@ -551,12 +550,12 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
 
 bool LocalPlayerCtrl::animationStagger() const {
     const IPlayerDisplayObject* display = playerDisplayObject();
-    return display != nullptr && display->IsStagger();
+    return display != nullptr && display->drive().IsStagger();
 }
 
 void LocalPlayerCtrl::SetAnimationStagger(bool on) {
     if (IPlayerDisplayObject* display = playerDisplayObject()) {
-        display->PlayStagger(on);
+        display->drive().PlayStagger(on);
     }
 }
 
@@ -583,8 +582,9 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     const auto* own = playerData();
     const float maxHp = own != nullptr ? own->maxHP() : 0.0f;
     if (display != nullptr) {
-        display->PlayDie(true, fireDir, static_cast<int>(killType), maxHp > 0 ? repulseRatio / maxHp : 0.0f);
-        display->PlayDeathSound();
+        display->drive().PlayDie(true, fireDir, static_cast<int>(killType),
+                                 maxHp > 0 ? repulseRatio / maxHp : 0.0f);
+        display->drive().PlayDeathSound();
     }
     if (m_sightBehaviour) {
         m_sightBehaviour->TraceFirePlayer(firePlayer != nullptr && firePlayer->data
@@ -592,7 +592,7 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
                                               : std::nullopt);
     }
     if (display != nullptr) {
-        display->StopAllBuffEffect();
+        display->effects().StopAllBuffEffect();
     }
     // A death holds the record from now on; a player that joined dead has no death to replay.
     if (own != nullptr && own->isAlive()) {
@@ -603,7 +603,8 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
         m_actionBehaviour->HideAssistShadow();
     }
     if (m_moveBehaviour) {
-        m_moveBehaviour->SetDeadMoveDirection(-fireDir, display != nullptr ? display->flySpeed() : 0.0f);
+        m_moveBehaviour->SetDeadMoveDirection(-fireDir,
+                                              display != nullptr ? display->drive().flySpeed() : 0.0f);
     }
     PlayerCtrlBase::BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID,
                            useItemID);
@@ -615,7 +616,7 @@ void LocalPlayerCtrl::BeginDeathReplay(std::optional<std::int32_t> killerID) {
         return;
     }
     if (IPlayerDisplayObject* display = playerDisplayObject()) {
-        display->ShowRenderers(false);
+        display->slots().ShowRenderers(false);
     }
     // The copy stands where the record has the local player, with the gun in hand.
     if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
@@ -623,7 +624,7 @@ void LocalPlayerCtrl::BeginDeathReplay(std::optional<std::int32_t> killerID) {
         copy->ShowAliveForReplay();
         copy->ResetReplayBegin();
         if (const WeaponBehaviour* weapon = currentWeapon()) {
-            copy->playerDisplayObject()->TakeOutWeapon(weapon->slotIndex);
+            copy->playerDisplayObject()->slots().TakeOutWeapon(weapon->slotIndex);
         }
     }
     const auto* own = playerData();
@@ -757,10 +758,6 @@ void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serv
 
 void LocalPlayerCtrl::ClearSummonedAssistShadow() {
     m_weaponsPart->ClearSummonedAssistShadow();
-}
-
-void LocalPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
-    m_riotAndRescue->PreloadRiotShield(riot);
 }
 
 void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {

@@ -88,7 +88,6 @@ public:
     void UpdateGunInfo(const TGunInfo& gunInfo) override;
     void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
     void ClearSummonedAssistShadow() override;
-    void PreloadRiotShield(ISummonedBehaviour& riot) override;
     void ChangeToHoldRiot(int currentHoldRiotUID) override;
     void ChangeToRiotIdle() override;
     void TryPlaySaving(std::int32_t playerID) override;
@@ -111,7 +110,10 @@ public:
 
     // --- queries ---
     data::PlayerData* mainPlayerData() const override;
-    IPlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
+    IDisplayMotion* mainPlayerDisplay() const override {
+        IPlayerDisplayObject* display = playerDisplayObject();
+        return display != nullptr ? &display->drive() : nullptr;
+    }
     const MainPlayerState* mainPlayerState() const override { return &m_playerState; }
     PlayerActionBehaviour* actionBehaviour() const override { return m_actionBehaviour.get(); }
     PlayerSightBehaviour* sightBehaviour() const override { return m_sightBehaviour.get(); }

@@ -52,7 +52,7 @@ void LocalPlayerGuns::ChangeGunModelAndData(int weaponKey) {
     if (WeaponBehaviour* weapon = m_host.heldWeapon()) {
         weapon->TakeOut();
         if (auto* display = m_host.display()) {
-            display->ChangeAnimation(weapon->gunID, 0, true, true);
+            display->slots().ChangeAnimation(weapon->gunID, 0, true, true);
         }
     }
     if (auto events = m_events.lock()) {

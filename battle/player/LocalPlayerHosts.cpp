@@ -47,7 +47,7 @@ bool LocalPlayerCtrl::MoveContext::isRolling() const {
 // The roll's clip paces it: fast at its start, slowing to a stop at its end.
 float LocalPlayerCtrl::MoveContext::rollSpeedFactor() const {
     const IPlayerDisplayObject* display = m_owner.playerDisplayObject();
-    return display != nullptr ? display->GetRollSpeedFactor() : PlayerConfig::playerRollSpeed;
+    return display != nullptr ? display->drive().GetRollSpeedFactor() : PlayerConfig::playerRollSpeed;
 }
 
 bool LocalPlayerCtrl::MoveContext::isAssault() const {

@@ -14,7 +14,7 @@ void LocalPlayerMoves::UIJump() {
     }
     m_move.Jump();
     if (m_display != nullptr) {
-        m_display->PlayJump(-1);
+        m_display->drive().PlayJump(-1);
     }
 }
 

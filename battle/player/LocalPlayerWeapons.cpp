@@ -320,7 +320,7 @@ void LocalPlayerWeapons::PlayHurtCameraShake(int hurtCameraShake, const engine::
     } else if (d < -0.1f) {
         shake = LocalCameraShake::LeftShake;
     }
-    display->PlayCameraShake(static_cast<int>(shake), shakeRatio);
+    display->rig().PlayCameraShake(static_cast<int>(shake), shakeRatio);
 }
 
 }  // namespace kestrow::battle

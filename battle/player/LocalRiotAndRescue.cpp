@@ -5,22 +5,13 @@
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayerServices.h"
 #include "battle/player/LocalPlayerWeapons.h"
-#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "data/battle/PlayerData.h"
 
 namespace kestrow::battle {
 
-LocalRiotAndRescue::LocalRiotAndRescue(ILocalRiotHost& host, ILocalPlayerReplay& replay,
-                                       std::shared_ptr<const IPlayerTables> tables)
-    : m_host(host), m_replay(replay), m_tables(std::move(tables)) {}
-
-void LocalRiotAndRescue::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (NetPlayerCtrl* copy = m_replay.ReplayCopy();
-        copy != nullptr && copy->playerDisplayObject() != nullptr) {
-        copy->playerDisplayObject()->PreloadRiotShield(riot);
-    }
-}
+LocalRiotAndRescue::LocalRiotAndRescue(ILocalRiotHost& host, std::shared_ptr<const IPlayerTables> tables)
+    : m_host(host), m_tables(std::move(tables)) {}
 
 void LocalRiotAndRescue::ChangeToHoldRiot(int currentHoldRiotUID) {
     auto* action = m_host.actionMachine();

@@ -11,9 +11,7 @@ class PlayerData;
 
 namespace kestrow::battle {
 
-class ILocalPlayerReplay;
 class IPlayerTables;
-class ISummonedBehaviour;
 class PlayerActionBehaviour;
 
 // What the riot and rescue part reads of the player it serves.
@@ -27,12 +25,9 @@ public:
 
 class LocalRiotAndRescue final {
 public:
-    // `host` and `replay` outlive the part (the controller owns it and holds them).
-    LocalRiotAndRescue(ILocalRiotHost& host, ILocalPlayerReplay& replay,
-                       std::shared_ptr<const IPlayerTables> tables);
+    // `host` outlives the part (the controller owns it and holds the host).
+    LocalRiotAndRescue(ILocalRiotHost& host, std::shared_ptr<const IPlayerTables> tables);
 
-    // The replay copy shows the shield the server put in the player's hands.
-    void PreloadRiotShield(ISummonedBehaviour& riot);
     // Holds the shield of the slot whose skill summons one.
     void ChangeToHoldRiot(int currentHoldRiotUID);
     void ChangeToRiotIdle();
@@ -42,7 +37,6 @@ public:
 
 private:
     ILocalRiotHost& m_host;
-    ILocalPlayerReplay& m_replay;
     std::shared_ptr<const IPlayerTables> m_tables;
 };
 

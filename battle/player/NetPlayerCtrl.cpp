@@ -64,7 +64,7 @@ void NetPlayerCtrl::OnUpdate() {
     }
     if (m_playerDisplayObject && services().world) {
         if (auto main = services().world->MainPlayerPosition()) {
-            m_playerDisplayObject->SetCastShadows(transform().position().y - main->y <= kShadowHeight);
+            m_playerDisplayObject->rig().SetCastShadow(transform().position().y - main->y <= kShadowHeight);
         }
     }
 }
@@ -137,7 +137,7 @@ void NetPlayerCtrl::ApplyActions(const PlayerMoveFrame& frame) {
         m_stateForAnimation.aimMode = data::EAimMode::SightMode;
         m_lastFireTime = engine::Time::time();
     }
-    m_playerDisplayObject->SetNeedHandleIK(!m_lastFrameUsingSkill);
+    m_playerDisplayObject->drive().SetNeedHandleIK(!m_lastFrameUsingSkill);
 }
 
 void NetPlayerCtrl::UpdateDisplay(const PlayerMoveFrame& frame) {
@@ -146,7 +146,7 @@ void NetPlayerCtrl::UpdateDisplay(const PlayerMoveFrame& frame) {
     m_stateForAnimation.holdShield = frame.IsHoldRiot() ? 1 : 0;
     m_stateForAnimation.sheldAim = 0;
     m_stateForAnimation.isRotating = isRotating();
-    m_playerDisplayObject->SetPlayerState(m_stateForAnimation);
+    m_playerDisplayObject->drive().SetPlayerState(m_stateForAnimation);
     m_playerDisplayObject->Update();
 }
 
@@ -161,7 +161,7 @@ void NetPlayerCtrl::RestoreHeldGun() {
 void NetPlayerCtrl::ShowSlotItem() {
     const auto* own = playerData();
     if (const auto* slot = own != nullptr ? own->GetSlotInfo(m_currentUsingSlot) : nullptr) {
-        m_playerDisplayObject->ShowItem(slot->modelSlot());
+        m_playerDisplayObject->slots().ShowItem(slot->modelSlot());
     }
 }
 
@@ -191,11 +191,12 @@ bool NetPlayerCtrl::IsFriendOfMainPlayer() const {
 
 void NetPlayerCtrl::PlayCast(const SkillLook& skill) {
     if (skill.precondition == "Hunt") {
-        m_playerDisplayObject->PlayHunt();
+        m_playerDisplayObject->drive().PlayHunt();
     } else if (skill.precondition == "hook") {
-        m_playerDisplayObject->PlayHook(true);
+        m_playerDisplayObject->drive().PlayHook(true);
     } else {
-        m_playerDisplayObject->PlayCastSkill(skill.id, skill.buttonType == 1, skill.castAnimationTime);
+        m_playerDisplayObject->drive().PlayCastSkill(skill.id, skill.buttonType == 1,
+                                                     skill.castAnimationTime);
     }
 }
 
@@ -212,7 +213,7 @@ void NetPlayerCtrl::OnIdle(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnReload(const PlayerMoveFrame& frame) {
     const bool on = frame.IsReload();
     if (on && !m_reload) {
-        m_playerDisplayObject->PlayReload(-1);
+        m_playerDisplayObject->drive().PlayReload(-1);
     }
     m_reload = on;
 }
@@ -220,7 +221,7 @@ void NetPlayerCtrl::OnReload(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnReloadBegin(const PlayerMoveFrame& frame) {
     const bool on = frame.IsReloadBegin();
     if (on && !m_reloadBegin) {
-        m_playerDisplayObject->PlayStepReloadBegin(-1);
+        m_playerDisplayObject->drive().PlayStepReloadBegin(-1);
     }
     m_reloadBegin = on;
 }
@@ -233,7 +234,7 @@ void NetPlayerCtrl::OnReloadNormal(const PlayerMoveFrame& frame) {
         return;
     }
     if (!m_reloadNormal) {
-        m_playerDisplayObject->PlayStepReloadNormal(-1);
+        m_playerDisplayObject->drive().PlayStepReloadNormal(-1);
         m_reloadNormal = true;
     }
     // A step held longer than one reload plays again on the next update.
@@ -246,7 +247,7 @@ void NetPlayerCtrl::OnReloadNormal(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnReloadEnd(const PlayerMoveFrame& frame) {
     const bool on = frame.IsReloadEnd();
     if (on && !m_reloadEnd) {
-        m_playerDisplayObject->PlayStepReloadEnd(-1);
+        m_playerDisplayObject->drive().PlayStepReloadEnd(-1);
     }
     m_reloadEnd = on;
 }
@@ -254,21 +255,21 @@ void NetPlayerCtrl::OnReloadEnd(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnRush(const PlayerMoveFrame& frame) {
     const bool on = frame.IsRush();
     if (on != m_isRush) {
-        m_playerDisplayObject->PlayRush(on);
+        m_playerDisplayObject->drive().PlayRush(on);
     }
     m_isRush = on;
 }
 
 void NetPlayerCtrl::OnSquat(const PlayerMoveFrame& frame) {
     m_isSquat = frame.IsSquat();
-    m_playerDisplayObject->SetIsSquat(m_isSquat);
+    m_playerDisplayObject->drive().SetIsSquat(m_isSquat);
 }
 
 void NetPlayerCtrl::OnRoll(const PlayerMoveFrame& frame) {
     const bool on = frame.IsRoll();
-    m_playerDisplayObject->SetIsRoll(on);
+    m_playerDisplayObject->drive().SetIsRoll(on);
     if (on && !m_isRoll) {
-        m_playerDisplayObject->PlayRoll();
+        m_playerDisplayObject->drive().PlayRoll();
     }
     m_isRoll = on;
 }
@@ -276,7 +277,7 @@ void NetPlayerCtrl::OnRoll(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnSpeedVault(const PlayerMoveFrame& frame) {
     const bool on = frame.IsSpeedVault();
     if (on && !m_speedVault) {
-        m_playerDisplayObject->PlaySpeedVault(-1, 0);
+        m_playerDisplayObject->drive().PlaySpeedVault(-1, 0);
     }
     m_speedVault = on;
 }
@@ -286,16 +287,16 @@ void NetPlayerCtrl::OnJump(const PlayerMoveFrame& frame) {
     const bool falling = frame.IsFreeFall();
     const bool falling2 = frame.IsFreeFall2();
     if (jump && !m_jump) {
-        m_playerDisplayObject->PlayJump(-1);
-        m_playerDisplayObject->PlayJumpSound();
+        m_playerDisplayObject->drive().PlayJump(-1);
+        m_playerDisplayObject->drive().PlayJumpSound();
     } else if ((m_falling && !falling) || (m_jump && !jump)) {
-        m_playerDisplayObject->PlayLand(-1);
-        m_playerDisplayObject->PlayLandSound();
+        m_playerDisplayObject->drive().PlayLand(-1);
+        m_playerDisplayObject->drive().PlayLandSound();
     } else if (falling) {
         if (falling2 && !m_falling2) {
-            m_playerDisplayObject->PlayFreeFall(2, -1);
+            m_playerDisplayObject->drive().PlayFreeFall(2, -1);
         } else if (!falling2 && !m_falling) {
-            m_playerDisplayObject->PlayFreeFall(1, -1);
+            m_playerDisplayObject->drive().PlayFreeFall(1, -1);
         }
     }
     m_jump = jump;
@@ -323,8 +324,8 @@ void NetPlayerCtrl::OnPreCastSkill(const PlayerMoveFrame& frame) {
     if (skill && skill->hasItem) {
         ShowSlotItem();
     }
-    m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1,
-                                            true);
+    m_playerDisplayObject->drive().PlayPreCastSkill(m_currentUsingSkill,
+                                                    skill ? skill->preCastAnimationTime : -1, true);
 }
 
 void NetPlayerCtrl::OnHoldSkill(const PlayerMoveFrame& frame) {
@@ -342,12 +343,12 @@ void NetPlayerCtrl::OnHoldSkill(const PlayerMoveFrame& frame) {
     if (const auto skill = CurrentSkill(); !skill || skill->modelPath != "null") {
         ShowSlotItem();
     }
-    m_playerDisplayObject->PlayHoldSkill(m_currentUsingSkill);
+    m_playerDisplayObject->drive().PlayHoldSkill(m_currentUsingSkill);
 }
 
 void NetPlayerCtrl::OnCastSkill(const PlayerMoveFrame& frame) {
     if (!frame.IsCastSkill()) {
-        m_playerDisplayObject->PlayHook(false);
+        m_playerDisplayObject->drive().PlayHook(false);
         if (m_castSkill) {
             RestoreHeldGun();
         }
@@ -369,15 +370,9 @@ void NetPlayerCtrl::OnCastSkill(const PlayerMoveFrame& frame) {
 }
 
 void NetPlayerCtrl::OnPressRemoteControl(const PlayerMoveFrame& frame) {
+    // The remote control shows on its summoned object: the body plays no clip of its own for it.
     const bool on = frame.IsPressC4Control();
-    if (on && !m_pressC4Control) {
-        m_playerDisplayObject->ShowCdSkillRemoteControl();
-        const auto skill = CurrentSkill();
-        const auto summoned =
-            skill && services().tables ? services().tables->Summoned(skill->summonedId) : std::nullopt;
-        m_playerDisplayObject->PlayPressRemoteControl(
-            summoned ? static_cast<float>(summoned->animationTimeEvent2) / 1000.0f : -1);
-    } else if (!on && m_pressC4Control) {
+    if (!on && m_pressC4Control) {
         RestoreHeldGun();
     }
     m_pressC4Control = on;
@@ -387,8 +382,8 @@ void NetPlayerCtrl::OnPreCastRiot(const PlayerMoveFrame& frame) {
     const bool on = frame.IsPreCastRiot();
     if (on && !m_preCastRiot) {
         const auto skill = CurrentSkill();
-        m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1,
-                                                true);
+        m_playerDisplayObject->drive().PlayPreCastSkill(m_currentUsingSkill,
+                                                        skill ? skill->preCastAnimationTime : -1, true);
     }
     m_preCastRiot = on;
 }
@@ -396,7 +391,7 @@ void NetPlayerCtrl::OnPreCastRiot(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnHoldRiot(const PlayerMoveFrame& frame) {
     const bool on = frame.IsHoldRiot();
     if (on && !m_holdRiot) {
-        m_playerDisplayObject->PlayHoldSkill(m_currentUsingSkill);
+        m_playerDisplayObject->drive().PlayHoldSkill(m_currentUsingSkill);
     }
     m_holdRiot = on;
 }
@@ -405,8 +400,8 @@ void NetPlayerCtrl::OnDropRiot(const PlayerMoveFrame& frame) {
     const bool on = frame.IsDropRiot();
     if (on && !m_dropRiot) {
         const auto skill = CurrentSkill();
-        m_playerDisplayObject->PlayCastSkill(m_currentUsingSkill, false,
-                                             skill ? skill->castAnimationTime : -1);
+        m_playerDisplayObject->drive().PlayCastSkill(m_currentUsingSkill, false,
+                                                     skill ? skill->castAnimationTime : -1);
     }
     m_dropRiot = on;
 }
@@ -451,14 +446,14 @@ void NetPlayerCtrl::OnAimMode(const PlayerMoveFrame& frame) {
     } else {
         own->aimMode = frame.IsZoomIn() ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
     }
-    m_playerDisplayObject->SetAimDirection(own->isRobot() ? m_aimDirectionForAnimationForRobot
-                                                          : frame.aimDirectionForAnimation);
+    m_playerDisplayObject->drive().SetAimDirection(own->isRobot() ? m_aimDirectionForAnimationForRobot
+                                                                  : frame.aimDirectionForAnimation);
 }
 
 void NetPlayerCtrl::OnSaving(const PlayerMoveFrame& frame) {
     const bool on = frame.IsPlaySaving();
     if (on && !m_isPlaySaving) {
-        m_playerDisplayObject->PlaySaving();
+        m_playerDisplayObject->drive().PlaySaving();
     }
     m_isPlaySaving = on;
 }
@@ -466,7 +461,7 @@ void NetPlayerCtrl::OnSaving(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnExecute(const PlayerMoveFrame& frame) {
     const bool on = frame.IsExecute();
     if (on && !m_isPlayExecute) {
-        m_playerDisplayObject->PlayExecute();
+        m_playerDisplayObject->drive().PlayExecute();
     }
     m_isPlayExecute = on;
 }
@@ -474,34 +469,34 @@ void NetPlayerCtrl::OnExecute(const PlayerMoveFrame& frame) {
 void NetPlayerCtrl::OnAssault(const PlayerMoveFrame& frame) {
     const bool on = frame.isAssault();
     if (!on) {
-        m_playerDisplayObject->PlayAssault(false);
+        m_playerDisplayObject->drive().PlayAssault(false);
     } else if (!m_isAssault) {
-        m_playerDisplayObject->PlayAssault(true);
+        m_playerDisplayObject->drive().PlayAssault(true);
     }
     m_isAssault = on;
 }
 
 void NetPlayerCtrl::OnStagger(const PlayerMoveFrame& frame) {
     if (!frame.isStagger()) {
-        m_playerDisplayObject->PlayStagger(false);
+        m_playerDisplayObject->drive().PlayStagger(false);
         return;
     }
     auto* own = playerData();
     if (own == nullptr || own->stagger_Num < 1) {
         return;
     }
-    if (m_playerDisplayObject->IsStagger()) {
-        m_playerDisplayObject->TriggerStaggerAgain();
+    if (m_playerDisplayObject->drive().IsStagger()) {
+        m_playerDisplayObject->drive().TriggerStaggerAgain();
     } else {
-        m_playerDisplayObject->PlayStagger(true);
+        m_playerDisplayObject->drive().PlayStagger(true);
     }
     own->stagger_Num = std::max(0, own->stagger_Num - 1);
 }
 
 void NetPlayerCtrl::OnMelee(bool melee) {
     if (m_playerDisplayObject && melee && !m_melee) {
-        m_playerDisplayObject->PlayMelee(-1);
-        m_playerDisplayObject->PlayMeleeSound();
+        m_playerDisplayObject->drive().PlayMelee(-1);
+        m_playerDisplayObject->drive().PlayMeleeSound();
     }
     m_melee = melee;
 }
@@ -554,7 +549,7 @@ void NetPlayerCtrl::UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& nex
     m_displayVelocity =
         next.isHooked() || (own != nullptr && own->isStun) ? engine::Vector3::zero() : velocity;
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->SetVelocity(m_displayVelocity);
+        m_playerDisplayObject->drive().SetVelocity(m_displayVelocity);
     }
     const bool applyPosition = next.IsSpeedVault() || (delta.magnitude() > 0.00001f && !IsDead());
     const engine::Quaternion rotation =
@@ -569,7 +564,7 @@ void NetPlayerCtrl::UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& nex
 void NetPlayerCtrl::ChangeGun(int weaponKey) {
     PlayerCtrlBase::ChangeGun(weaponKey);
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayCancelSkill();
+        m_playerDisplayObject->drive().PlayCancelSkill();
     }
     auto* own = playerData();
     if (own != nullptr) {
@@ -579,7 +574,7 @@ void NetPlayerCtrl::ChangeGun(int weaponKey) {
         weapon->TakeOut();
     }
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->ChangeAnimation(weaponKey, -1, true, true);
+        m_playerDisplayObject->slots().ChangeAnimation(weaponKey, -1, true, true);
     }
     const auto* gun = own != nullptr ? own->GetWeaponData(own->currentUseGunID) : nullptr;
     WeaponBehaviour* weapon = currentWeapon();
@@ -631,10 +626,10 @@ void NetPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vec
     if (m_playerDisplayObject) {
         const auto* own = playerData();
         const float maxHp = own != nullptr && own->maxHP() > 0 ? own->maxHP() : 1.0f;
-        m_playerDisplayObject->PlayDie(true, fireDir, static_cast<int>(killType), repulseRatio / maxHp);
-        m_playerDisplayObject->StopAllBuffEffect();
-        m_playerDisplayObject->HideRiotShield(m_currentUsingSkill);
-        m_playerDisplayObject->PlayDeathSound();
+        m_playerDisplayObject->drive().PlayDie(true, fireDir, static_cast<int>(killType),
+                                               repulseRatio / maxHp);
+        m_playerDisplayObject->effects().StopAllBuffEffect();
+        m_playerDisplayObject->drive().PlayDeathSound();
     }
     // Shots pass through the body.
     if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
@@ -654,9 +649,6 @@ void NetPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     if (m_netPlayerMove) {
         m_netPlayerMove->ClearFrame();
     }
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->HideRiotShield(0);
-    }
     // The death turned it off; a living player blocks again.
     if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
         capsule->SetEnabled(true);
@@ -669,8 +661,8 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
                           float currentHp, float maxHp, float currentShield, float maxShield,
                           float currentArmor, int weaponKey, bool isDead, bool isSubmitingResource) {
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayDie(isDead, engine::Vector3::zero(), static_cast<int>(KillType::Body),
-                                       0.5f);
+        m_playerDisplayObject->drive().PlayDie(isDead, engine::Vector3::zero(),
+                                               static_cast<int>(KillType::Body), 0.5f);
     }
     m_castSkill = false;
     m_preCastSkill = false;
@@ -705,10 +697,10 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
     }
     m_stateForAnimation.aimMode = data::EAimMode::SightMode;
     m_lastFireTime = engine::Time::time();
-    m_playerDisplayObject->PlayFire(-1);
+    m_playerDisplayObject->effects().PlayFire(-1);
 
     const engine::Vector3 start =
-        m_playerDisplayObject->FirePointPosition().value_or(app::Utility::ToVec3(msg.firepos()));
+        m_playerDisplayObject->slots().FirePointPosition().value_or(app::Utility::ToVec3(msg.firepos()));
     const bool friendly = IsFriendOfMainPlayer();
     const int decal = services().tables ? services().tables->ShellDecalParticle(own->currentUseGunID) : 0;
     const bool hasGun = own->GetWeaponData(own->currentUseGunID) != nullptr;
@@ -770,7 +762,8 @@ std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& h
 }
 
 void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
-    const auto firePoint = m_playerDisplayObject ? m_playerDisplayObject->FirePointPosition() : std::nullopt;
+    const auto firePoint =
+        m_playerDisplayObject ? m_playerDisplayObject->slots().FirePointPosition() : std::nullopt;
     if (!firePoint || !services().effects) {
         return;
     }
@@ -809,7 +802,7 @@ void NetPlayerCtrl::FireRpgSync(const ::message::SCP_RpgFire& msg) {
         app::Utility::ToVec3(motion.startposition()), app::Utility::ToVec3(motion.startvelocity()),
         static_cast<data::battle::EMotionType>(motion.type()));
     weapon->FireOneShot(0);
-    m_playerDisplayObject->PlayFire(-1);
+    m_playerDisplayObject->effects().PlayFire(-1);
     PlayerCtrlBase::FireRpgSync(msg);
 }
 
@@ -823,7 +816,7 @@ void NetPlayerCtrl::OnDisplayInBattleEndView() {
     m_preCastRiot = false;
     m_holdRiot = false;
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayRush(false);
+        m_playerDisplayObject->drive().PlayRush(false);
     }
     m_isRush = false;
 }
@@ -838,20 +831,14 @@ void NetPlayerCtrl::ResetReplayBegin() {
 
 void NetPlayerCtrl::ShowAliveForReplay() {
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->PlayDie(false, engine::Vector3::zero(), static_cast<int>(KillType::Body),
-                                       0.5f);
+        m_playerDisplayObject->drive().PlayDie(false, engine::Vector3::zero(),
+                                               static_cast<int>(KillType::Body), 0.5f);
     }
     if (auto* own = playerData()) {
         own->SetIsAlive(true);
     }
     if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
         capsule->SetEnabled(true);
-    }
-}
-
-void NetPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (m_playerDisplayObject) {
-        m_playerDisplayObject->PreloadRiotShield(riot);
     }
 }
 

@@ -59,7 +59,6 @@ public:
     void ResetReplayBegin() override;
     // Dead in the replayed seconds: the death pose ends and the body blocks again.
     void ShowAliveForReplay() override;
-    void PreloadRiotShield(ISummonedBehaviour& riot) override;
     void Destroy() override;
     // Not run by the frames: the melee packet's own.
     void OnMelee(bool melee);

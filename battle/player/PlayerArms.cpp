@@ -50,7 +50,7 @@ void PlayerArms::InstantiateAllWeapon(int showIndex, const PlayerResources& allR
         const int gunID = guns[i]->weaponID();
         // One gun that cannot be built is left out; the player is still made with the others.
         if (InstantiateGun(gunID, guns[i]->tableGunModelID, slot, slot, allRes) && m_body.display()) {
-            m_body.display()->ChangeAnimation(gunID, -1, false, false);
+            m_body.display()->slots().ChangeAnimation(gunID, -1, false, false);
         }
     }
     for (const auto& slot : own->slotsData()) {
@@ -60,10 +60,10 @@ void PlayerArms::InstantiateAllWeapon(int showIndex, const PlayerResources& allR
     }
     IPlayerDisplayObject* display = m_body.display();
     if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && display != nullptr) {
-        display->TakeOutWeapon(showIndex);
-        display->SetAllowPlayerChangeWeapon(false);
+        display->slots().TakeOutWeapon(showIndex);
+        display->slots().SetAllowPlayerChangeWeapon(false);
         if (const auto& shown = guns[static_cast<std::size_t>(showIndex)]) {
-            display->ChangeAnimation(shown->weaponID(), -1, true, true);
+            display->slots().ChangeAnimation(shown->weaponID(), -1, true, true);
         }
     }
 }
@@ -120,7 +120,7 @@ bool PlayerArms::InstantiateGun(int weaponID, int weaponModelID, int weaponSlot,
     holder.transform().SetLocalPosition(engine::Vector3::zero());
     holder.transform().SetLocalRotation(engine::Quaternion::identity());
     holder.transform().SetLocalScale(engine::Vector3::one());
-    display->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
+    display->slots().SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
     PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
     return true;
 }
@@ -187,7 +187,7 @@ void PlayerArms::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGun
                 return;
             }
             if (IPlayerDisplayObject* display = m_body.display()) {
-                display->AddCacheWeaponMaterials(gun->weaponSlot);
+                display->looks().AddCacheWeaponMaterials(gun->weaponSlot);
             }
             if (handler) {
                 handler();
@@ -196,7 +196,7 @@ void PlayerArms::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGun
                     weapon->TakeOut();
                 }
                 if (m_body.isMain() && m_body.display() != nullptr) {
-                    m_body.display()->ChangeAnimation(gunID, 0, true, true);
+                    m_body.display()->slots().ChangeAnimation(gunID, 0, true, true);
                 }
             }
             m_looks.HighlightReinitMaterials();
@@ -299,8 +299,9 @@ void PlayerArms::BuildSkillItem(const data::battle::SlotData& slot, const Player
     }
     engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
     engine::GameObject::Create("Weapon", &instance.transform());
-    display->SetWeapon(instance, slot.modelSlot(), slot.currentSkillID(), slot.currentSkillID(), true);
-    display->TakeBackWeapon(slot.modelSlot());
+    display->slots().SetWeapon(instance, slot.modelSlot(), slot.currentSkillID(), slot.currentSkillID(),
+                               true);
+    display->slots().TakeBackWeapon(slot.modelSlot());
 }
 
 void PlayerArms::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
@@ -360,7 +361,7 @@ void PlayerArms::InstantiateSkillAnim(const Slots& slots) {
         const auto type = slot ? slot->info().type() : message::CustomEnum::slot_type_skill;
         if (slot && (type == message::CustomEnum::slot_type_skill ||
                      type == message::CustomEnum::slot_type_skill_2)) {
-            display->LoadSkilAnimation(slot->currentSkillID());
+            display->drive().LoadSkilAnimation(slot->currentSkillID());
         }
     }
 }

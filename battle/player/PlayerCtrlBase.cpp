@@ -142,12 +142,12 @@ PlayerViewType PlayerCtrlBase::viewType() const {
 
 engine::Vector3 PlayerCtrlBase::GetPosition() const {
     // Without a model the player stands where its entity is, not at the world's origin.
-    return m_playerDisplayObject ? m_playerDisplayObject->Position() : transform().position();
+    return m_playerDisplayObject ? m_playerDisplayObject->rig().Position() : transform().position();
 }
 
 engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {
     if (m_playerDisplayObject) {
-        return m_playerDisplayObject->HeadPosition();
+        return m_playerDisplayObject->rig().HeadPosition();
     }
     // Without a model the eyes stand at the body's head height, so shots and sight tests start
     // from the player rather than from the world's origin.
@@ -155,11 +155,11 @@ engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {
 }
 
 engine::Transform* PlayerCtrlBase::lockTransform() {
-    return m_playerDisplayObject ? m_playerDisplayObject->LockTransform() : nullptr;
+    return m_playerDisplayObject ? m_playerDisplayObject->rig().LockTransform() : nullptr;
 }
 
 engine::Vector3 PlayerCtrlBase::GetPelvisPosition() const {
-    return m_playerDisplayObject ? m_playerDisplayObject->PelvisPosition() : engine::Vector3::zero();
+    return m_playerDisplayObject ? m_playerDisplayObject->rig().PelvisPosition() : engine::Vector3::zero();
 }
 
 // --- creation ---
@@ -271,7 +271,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
         callBack(clientID);
     }
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->CacheAllMaterials();
+        m_playerDisplayObject->looks().CacheAllMaterials();
     }
     if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->SendEvent(kPlayerInstantiateEvent, framework::Body(clientID));
@@ -352,21 +352,18 @@ void PlayerCtrlBase::RegisterHandlers() {
         }
         return std::nullopt;
     };
-    const auto look = [this, ownIdOf](void (IPlayerDisplayObject::*change)()) {
+    const auto look = [this, ownIdOf](void (IDisplayLooks::*change)()) {
         return BodyCallback([this, ownIdOf, change](const framework::Body& body) {
             if (ownIdOf(body) == (data ? data->id : 0) && m_playerDisplayObject) {
-                (m_playerDisplayObject.get()->*change)();
+                (m_playerDisplayObject->looks().*change)();
             }
         });
     };
     RegisterCommonEventT<framework::Body>(MessageDefine::becomeInvisible,
-                                          look(&IPlayerDisplayObject::BecomeInvisible));
-    RegisterCommonEventT<framework::Body>(MessageDefine::becomeVisible,
-                                          look(&IPlayerDisplayObject::BecomeVisible));
-    RegisterCommonEventT<framework::Body>(MessageDefine::becomeRebel,
-                                          look(&IPlayerDisplayObject::BecomeRebel));
-    RegisterCommonEventT<framework::Body>(MessageDefine::cancleRebel,
-                                          look(&IPlayerDisplayObject::BecomeOriginal));
+                                          look(&IDisplayLooks::BecomeInvisible));
+    RegisterCommonEventT<framework::Body>(MessageDefine::becomeVisible, look(&IDisplayLooks::BecomeVisible));
+    RegisterCommonEventT<framework::Body>(MessageDefine::becomeRebel, look(&IDisplayLooks::BecomeRebel));
+    RegisterCommonEventT<framework::Body>(MessageDefine::cancleRebel, look(&IDisplayLooks::BecomeOriginal));
 
     const data::PlayerDataFace* main = MainPlayerData();
     const bool enemyOfMain =
@@ -454,7 +451,7 @@ void PlayerCtrlBase::UpdateRedyForBattle() {
         m_lastEnterRedyForBattle = m_isRedayForBattle ? now : 0.0f;
     }
     m_isRedayForBattle = now - m_lastEnterRedyForBattle <= PlayerConfig::redyForBattleKeepTime;
-    m_playerDisplayObject->SetIsReadyForBattle(m_isRedayForBattle);
+    m_playerDisplayObject->drive().SetIsReadyForBattle(m_isRedayForBattle);
 }
 
 void PlayerCtrlBase::OnFixedUpdate() {
@@ -567,17 +564,17 @@ void PlayerCtrlBase::IsBattleEnd() {
     // The factory always hands a draw in; without one every player plays at the middle speed.
     const float speed =
         m_services->randomRange ? m_services->randomRange(kSlowest, kFastest) : (kSlowest + kFastest) / 2;
-    m_playerDisplayObject->ResetMove();
-    m_playerDisplayObject->SetAnimationAimMode(false);
-    m_playerDisplayObject->SetAniPlaySpeed(speed);
-    m_playerDisplayObject->BattleEndAni();
-    m_playerDisplayObject->ShowShadow(false);
+    m_playerDisplayObject->drive().ResetMove();
+    m_playerDisplayObject->drive().SetAnimationAimMode(false);
+    m_playerDisplayObject->drive().SetAniPlaySpeed(speed);
+    m_playerDisplayObject->drive().BattleEndAni();
+    m_playerDisplayObject->rig().ShowShadow(false);
 }
 
 void PlayerCtrlBase::DisplayInBattleEndView() {
     OnDisplayInBattleEndView();
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->BecomeOriginal();
+        m_playerDisplayObject->looks().BecomeOriginal();
     }
 }
 
@@ -659,8 +656,8 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
                 return;
             }
             if (m_playerDisplayObject) {
-                m_playerDisplayObject->SetHeroModel(resources, values->isUsingFemaleModel());
-                m_playerDisplayObject->DestroyAllWeapons();
+                m_playerDisplayObject->slots().SetHeroModel(resources, values->isUsingFemaleModel());
+                m_playerDisplayObject->slots().DestroyAllWeapons();
             }
             m_arms->InstantiateAllWeapon(values->currentWeaponIndex(), resources);
             m_arms->ReleaseAdds(true);
@@ -668,7 +665,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
             // The revival puts the original materials back: those of the new model's renderers,
             // never of the old one's, which are gone.
             if (m_playerDisplayObject) {
-                m_playerDisplayObject->CacheAllMaterials();
+                m_playerDisplayObject->looks().CacheAllMaterials();
             }
             DoPlayerRevive(*revive);
         });
@@ -702,7 +699,7 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
     own->SetIsAlive(true);
     SendPlayerEvent(PlayerInternal::Create(PlayerInternal::REVIVE, own->id));
     if (m_playerDisplayObject) {
-        m_playerDisplayObject->BecomeOriginal();
+        m_playerDisplayObject->looks().BecomeOriginal();
     }
 }
 
@@ -712,7 +709,7 @@ std::optional<PivotalPoints> PlayerCtrlBase::GetPivotalBones() const {
     if (!m_playerDisplayObject || !m_services->camera) {
         return std::nullopt;
     }
-    auto points = m_playerDisplayObject->PivotalWorldPoints();
+    auto points = m_playerDisplayObject->rig().PivotalWorldPoints();
     if (!points) {
         return std::nullopt;
     }

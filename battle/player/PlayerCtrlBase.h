@@ -254,9 +254,8 @@ public:
     // --- summoned objects ---
     // The making of this player's summoned objects and rockets.
     PlayerSummonedItems& summonedItems() const { return *m_summonedItems; }
-    // Hooks the making runs: the riot shield a held skill brings, and the local player's
-    // placement preview, which goes once its object is made.
-    virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
+    // The hook the making runs: the local player's placement preview, which goes once its
+    // object is made.
     virtual void ClearSummonedAssistShadow() {}
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     bool riotShieldDroped = true;

@@ -84,7 +84,7 @@ void PlayerHits::OnHit(const app::event::Battle::HitInfo& evt) {
     }
     m_steps.PlayHurtCameraShake(1, fireDir, HurtShakeStrength(damageSum, own->maxHP()));
     if (IPlayerDisplayObject* display = m_body.display()) {
-        display->PlayHurt(fireDir);
+        display->drive().PlayHurt(fireDir);
     }
 }
 
@@ -105,7 +105,7 @@ void PlayerHits::Die(KillType killType, KillWay killWay, int firePlayerID, int s
     }
     m_steps.MoveToDeadLayer();
     if (IPlayerDisplayObject* display = m_body.display()) {
-        display->ShowGrenadeCautionEffect(false);
+        display->looks().ShowGrenadeCautionEffect(false);
     }
     if (own != nullptr) {
         own->ResetStaggerState();
@@ -139,7 +139,7 @@ void PlayerHits::ClearBuffParticles() {
         buffs->Clear();
     }
     if (IPlayerDisplayObject* display = m_body.display()) {
-        display->StopAllBuffEffect();
+        display->effects().StopAllBuffEffect();
     }
 }
 

@@ -54,12 +54,12 @@ void PlayerLife::ShieldChange(float currentShield) {
         return;
     }
     if (old > 0 && currentShield <= 0) {
-        display->PlayShieldBroken();
+        display->effects().PlayShieldBroken();
     } else if (old <= 0 && currentShield > 0) {
-        display->PlayShieldInstall();
+        display->effects().PlayShieldInstall();
     }
     if (!EquasFloat(old, own->maxShield()) && EquasFloat(currentShield, own->maxShield())) {
-        display->PlayShieldFull();
+        display->effects().PlayShieldFull();
     }
 }
 
@@ -75,7 +75,7 @@ void PlayerLife::ApplyStatus(const PlayerInternal& status) {
         IPlayerDisplayObject* display = m_body.display();
         if (own->pickWeaponShowKillHint() && display != nullptr && m_tables) {
             const int effect = m_tables->PickWeaponBuffParticleID();
-            display->PlayBuffEffect(effect, m_tables->EffectKeepTime(effect));
+            display->effects().PlayBuffEffect(effect, m_tables->EffectKeepTime(effect));
         }
         if (!m_body.isMain()) {
             m_looks.AddHighlight(own->IsPickWeaponBuffOverThreshold());
@@ -126,12 +126,12 @@ void PlayerLife::ApplyState(EPlayerState newState) {
         case EPlayerState::normal:
         case EPlayerState::invincible:
             if (own->playerState != EPlayerState::reviveProtect) {
-                display->PlayNeardeathNullForce();
+                display->drive().PlayNeardeathNullForce();
             }
             break;
         case EPlayerState::reviveProtect:
             if (own->playerState != EPlayerState::normal) {
-                display->PlayNeardeathStandUp();
+                display->drive().PlayNeardeathStandUp();
             }
             break;
         case EPlayerState::dead:
@@ -142,7 +142,7 @@ void PlayerLife::ApplyState(EPlayerState newState) {
 
 void PlayerLife::OnBornProtectStop() {
     if (IPlayerDisplayObject* display = m_body.display()) {
-        display->StopBuffEffect(kRespawnEffectID);
+        display->effects().StopBuffEffect(kRespawnEffectID);
     }
     if (auto* own = m_body.ownData()) {
         own->playerState = EPlayerState::normal;
@@ -157,7 +157,7 @@ void PlayerLife::PlayRespawnParticles() {
     }
     if (IPlayerDisplayObject* display = m_body.display()) {
         const float keep = m_tables ? m_tables->EffectKeepTime(kRespawnEffectID) : 0.0f;
-        display->PlayBuffEffect(kRespawnEffectID, keep);
+        display->effects().PlayBuffEffect(kRespawnEffectID, keep);
     }
 }
 

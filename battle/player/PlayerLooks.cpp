@@ -70,44 +70,44 @@ void PlayerLooks::CheckTurnOffTacticalVisor() {
 }
 
 void PlayerLooks::ShowTacticalVisorEffect() {
-    IDisplayEffects* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (!m_owner.IsMainPlayer() && display != nullptr) {
-        display->ShowTacticalVisorEffect(true);
+        display->effects().ShowTacticalVisorEffect(true);
     }
 }
 
 void PlayerLooks::ShowNormalEffect() {
-    IDisplayEffects* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (!m_owner.IsMainPlayer() && display != nullptr) {
-        display->ShowTacticalVisorEffect(false);
+        display->effects().ShowTacticalVisorEffect(false);
     }
 }
 
 void PlayerLooks::ShowIllusion(int id) {
-    IDisplayLooks* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (m_owner.data && id == m_owner.data->id && display != nullptr) {
-        display->ShowIllusion(m_owner.isSquat());
+        display->looks().ShowIllusion(m_owner.isSquat());
     }
 }
 
 void PlayerLooks::HideIllusion(int id) {
-    IDisplayLooks* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (m_owner.data && id == m_owner.data->id && display != nullptr) {
-        display->HideIllusion();
+        display->looks().HideIllusion();
     }
 }
 
 void PlayerLooks::PlayBuffEffect(int parID, float playTime) {
-    IDisplayEffects* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
-        display->PlayBuffEffect(parID, playTime);
+        display->effects().PlayBuffEffect(parID, playTime);
     }
 }
 
 void PlayerLooks::StopBuffEffect(int partID) {
-    IDisplayEffects* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
-        display->StopBuffEffect(partID);
+        display->effects().StopBuffEffect(partID);
     }
 }
 
@@ -150,9 +150,9 @@ void PlayerLooks::HideLocationLockEffect(int playerID) {
 }
 
 void PlayerLooks::ShowGrenadeCautionEffect(bool isShow) {
-    IDisplayLooks* display = m_owner.playerDisplayObject();
+    IPlayerDisplayObject* display = m_owner.playerDisplayObject();
     if (display != nullptr) {
-        display->ShowGrenadeCautionEffect(isShow);
+        display->looks().ShowGrenadeCautionEffect(isShow);
     }
 }
 

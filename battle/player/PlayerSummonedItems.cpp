@@ -128,9 +128,6 @@ void PlayerSummonedItems::InitSummonItem(const std::string& motionPath, const Su
     if (main) {
         behaviour->SetSlotID(slotID);
     }
-    if (row.itemType == ESummoned::RiotShield) {
-        m_owner.PreloadRiotShield(*behaviour);
-    }
     behaviour->Init(motionPath, record);
     if (main && !isReconnected && (skillID > 0 || row.itemType == ESummoned::RPG)) {
         behaviour->Throw();

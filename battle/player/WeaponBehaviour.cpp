@@ -1,41 +1,41 @@
 #include "battle/player/WeaponBehaviour.h"
 
-#include "battle/player/PlayerDisplayFaces.h"
+#include "battle/player/IPlayerDisplayObject.h"
 
 namespace kestrow::battle {
 
-void WeaponBehaviour::Init(int id, IDisplayWeapons* playerDisplayObject) {
+void WeaponBehaviour::Init(int id, IPlayerDisplayObject* playerDisplayObject) {
     gunID = id;
     m_playerDisplayObject = playerDisplayObject;
 }
 
 void WeaponBehaviour::FireOneShot(float audioPlayBackTime) {
     if (m_playerDisplayObject != nullptr) {
-        m_playerDisplayObject->PlayFireAudio(audioPlayBackTime);
+        m_playerDisplayObject->effects().PlayFireAudio(audioPlayBackTime);
     }
 }
 
 void WeaponBehaviour::TakeOut(float time) {
     if (m_playerDisplayObject != nullptr) {
-        m_playerDisplayObject->PlayWeaponTakeOut(gunID, time);
+        m_playerDisplayObject->drive().PlayWeaponTakeOut(gunID, time);
     }
 }
 
 void WeaponBehaviour::TakeOut() {
     if (m_playerDisplayObject != nullptr) {
-        m_playerDisplayObject->TakeOutWeapon(slotIndex);
+        m_playerDisplayObject->slots().TakeOutWeapon(slotIndex);
     }
 }
 
 void WeaponBehaviour::ShowWeaponRender(bool show) {
     if (m_playerDisplayObject != nullptr) {
-        m_playerDisplayObject->ShowWeaponRender(slotIndex, show);
+        m_playerDisplayObject->slots().ShowWeaponRender(slotIndex, show);
     }
 }
 
 void WeaponBehaviour::Destroy() {
     if (m_playerDisplayObject != nullptr) {
-        m_playerDisplayObject->DestroyWeapon(slotIndex);
+        m_playerDisplayObject->slots().DestroyWeapon(slotIndex);
     }
 }
 

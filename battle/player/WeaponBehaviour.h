@@ -4,14 +4,14 @@
 
 namespace kestrow::battle {
 
-class IDisplayWeapons;
+class IPlayerDisplayObject;
 
 class WeaponBehaviour {
 public:
     virtual ~WeaponBehaviour() = default;
 
     // The display object outlives the weapon: both belong to the same player entity.
-    virtual void Init(int gunID, IDisplayWeapons* playerDisplayObject);
+    virtual void Init(int gunID, IPlayerDisplayObject* playerDisplayObject);
     virtual void FireOneShot(float audioPlayBackTime);
     // The take-out animation of the gun over `time` seconds.
     virtual void TakeOut(float time);
@@ -27,7 +27,7 @@ public:
     int slotIndex = 0;
 
 protected:
-    IDisplayWeapons* m_playerDisplayObject = nullptr;
+    IPlayerDisplayObject* m_playerDisplayObject = nullptr;
 };
 
 class NetWeapon final : public WeaponBehaviour {

@@ -167,7 +167,7 @@ struct DisplayFixture {
 
 // The entity's own head box, beside the model.
 const engine::physics::BoxCollider& StandInHeadBox(const PlayerDisplayObject& display) {
-    const engine::Transform* root = display.Rig().GetPlayerTransform();
+    const engine::Transform* root = display.rig().GetPlayerTransform();
     for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
         const GameObject& child = root->GetChild(i).gameObject();
         if (const auto* box = child.GetComponent<engine::physics::BoxCollider>();
@@ -186,27 +186,35 @@ TEST(PlayerDisplayTest, CreationPutsTheModelUnderTheRootWithItsHitBoxes) {
     ASSERT_NE(display.PlayerView(), nullptr);
     const GameObject* model = display.PlayerView()->modelController().playerModel();
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->transform().parent(), display.Rig().GetPlayerTransform());
+    EXPECT_EQ(model->transform().parent(), display.rig().GetPlayerTransform());
     EXPECT_EQ(model->transform().localPosition(), Vector3::zero());
-    EXPECT_TRUE(display.Slots().modelProblem().empty());
-    const auto* boxes = display.Rig().playerHitBoxTransforms();
+    EXPECT_TRUE(display.slots().modelProblem().empty());
+    const auto* boxes = display.rig().playerHitBoxTransforms();
     ASSERT_NE(boxes, nullptr);
     EXPECT_EQ(std::count_if(boxes->begin(), boxes->end(), [](const auto& b) { return b.has_value(); }), 8);
-    EXPECT_NEAR(display.Rig().GetHeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
+    EXPECT_NEAR(display.rig().HeadPosition().y, (*boxes)[2]->GetCenterPos().y, 1e-5f);
+    // Callers read the boxes and the model through the parts' faces.
+    const IPlayerDisplayObject& faces = display;
+    const HitBoxReading reading = faces.rig().HitBoxes();
+    EXPECT_EQ(reading.count, 8);
+    ASSERT_TRUE(reading.headCenter && reading.headBottom);
+    EXPECT_EQ(*reading.headCenter, (*boxes)[2]->GetCenterPos());
+    EXPECT_EQ(*reading.headBottom, (*boxes)[2]->GetBottomPos());
+    EXPECT_EQ(faces.slots().HeroModel(), model);
     // The model's boxes answer shots; the entity's stand-in no longer does.
     EXPECT_FALSE(StandInHeadBox(display).enabled());
     // The assist locks onto the model's neck, through the entity as it asks.
     const engine::Transform* neck =
         model->transform().Find("Bip003/Bip003 Pelvis/Bip003 Spine/Bip003 Spine1/Bip003 Neck");
     ASSERT_NE(neck, nullptr);
-    EXPECT_EQ(display.LockTransform(), neck);
+    EXPECT_EQ(display.rig().LockTransform(), neck);
     EXPECT_EQ(rig.players.entities.at(3)->lockTransform(), neck);
     // The shadow arrived and follows the root 5 cm up; a remote player has no rig or light.
-    ASSERT_NE(display.Rig().shadow(), nullptr);
-    EXPECT_TRUE(display.Rig().shadow()->activeSelf());
-    EXPECT_EQ(display.Rig().shadow()->name(), "3");
-    EXPECT_EQ(display.Rig().cameraAnimation(), nullptr);
-    EXPECT_EQ(display.Rig().fireLight(), nullptr);
+    ASSERT_NE(display.rig().shadow(), nullptr);
+    EXPECT_TRUE(display.rig().shadow()->activeSelf());
+    EXPECT_EQ(display.rig().shadow()->name(), "3");
+    EXPECT_EQ(display.rig().cameraAnimation(), nullptr);
+    EXPECT_EQ(display.rig().fireLight(), nullptr);
 }
 
 // A hero change to a model that is refused leaves no model: the entity's stand-in boxes take the
@@ -219,17 +227,17 @@ TEST(PlayerDisplayTest, ARefusedHeroChangeGivesTheShotsBackToTheStandInBoxes) {
     broken.transform().SetParent(&rig.shelf.transform(), false);
     PlayerResources change = rig.players.resources->assets;
     change["hero/0"].prefab = engine::Handle<GameObject>(&broken);
-    display.SetHeroModel(change, false);
-    EXPECT_FALSE(display.Slots().modelProblem().empty());
+    display.slots().SetHeroModel(change, false);
+    EXPECT_FALSE(display.slots().modelProblem().empty());
     EXPECT_TRUE(StandInHeadBox(display).enabled());
-    EXPECT_EQ(display.LockTransform(), nullptr);
+    EXPECT_EQ(display.rig().LockTransform(), nullptr);
 }
 
 TEST(PlayerDisplayTest, PlayerZeroKeepsItsShadowHidden) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(0);
-    ASSERT_NE(display.Rig().shadow(), nullptr);
-    EXPECT_FALSE(display.Rig().shadow()->activeSelf());
+    ASSERT_NE(display.rig().shadow(), nullptr);
+    EXPECT_FALSE(display.rig().shadow()->activeSelf());
 }
 
 // A player whose hero or controller cannot be had keeps its display without a view: it is logged
@@ -256,26 +264,31 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         }
         PlayerDisplayObject& display = rig.Make(4);
         EXPECT_EQ(display.PlayerView(), nullptr);
-        EXPECT_EQ(display.Slots().modelProblem(), c.line);
+        EXPECT_EQ(display.slots().modelProblem(), c.line);
         EXPECT_EQ(rig.players.fixture.log().CountContaining(c.line), 1u);
         // A hero change with the same resources does not log again.
-        display.SetHeroModel(PlayerResources{}, false);
+        display.slots().SetHeroModel(PlayerResources{}, false);
         EXPECT_EQ(rig.players.fixture.log().CountContaining("getting"),
                   c.line.find("getting") != std::string::npos ? 1u : 0u);
-        display.TakeOutWeapon(2);
-        display.PlayDie(true, Vector3(1, 0, 0), 1, 0.5f);
-        display.PlayHurt(Vector3(1, 0, 0));
-        display.SetPlayerState(PlayerStateForAnimation{});
+        display.slots().TakeOutWeapon(2);
+        display.drive().PlayDie(true, Vector3(1, 0, 0), 1, 0.5f);
+        display.drive().PlayHurt(Vector3(1, 0, 0));
+        display.drive().SetPlayerState(PlayerStateForAnimation{});
         display.Update();
         display.LateUpdate();
-        display.CacheAllMaterials();
-        display.BecomeRebel();
-        EXPECT_EQ(display.Rig().playerHitBoxTransforms(), nullptr);
-        EXPECT_FALSE(display.PivotalWorldPoints().has_value());
+        display.looks().CacheAllMaterials();
+        display.looks().BecomeRebel();
+        EXPECT_EQ(display.rig().playerHitBoxTransforms(), nullptr);
+        const IPlayerDisplayObject& faces = display;
+        EXPECT_EQ(faces.rig().HitBoxes().count, 0);
+        EXPECT_FALSE(faces.rig().HitBoxes().headCenter.has_value());
+        EXPECT_EQ(faces.slots().HeroModel(), nullptr);
+        EXPECT_FALSE(faces.slots().ItemInHand(2));
+        EXPECT_FALSE(display.rig().PivotalWorldPoints().has_value());
         // Without a model shots still find the entity's stand-in boxes; there is nothing to lock.
         EXPECT_TRUE(StandInHeadBox(display).enabled());
-        EXPECT_EQ(display.LockTransform(), nullptr);
-        EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 2);
+        EXPECT_EQ(display.rig().LockTransform(), nullptr);
+        EXPECT_EQ(display.slots().currentEquipWeaponSlot(), 2);
         // The player stays in the battle.
         EXPECT_TRUE(rig.players.entities.at(4));
     }
@@ -287,28 +300,31 @@ TEST(PlayerDisplayTest, TakingOutAndShowingItemsKeepTheSlotsAndTheChangeFlag) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(5);
     for (int slot : {0, 5}) {
-        display.SetWeapon(BuildViewRigGun(), slot, 201, 0, slot == 5);
+        display.slots().SetWeapon(BuildViewRigGun(), slot, 201, 0, slot == 5);
     }
-    display.TakeOutWeapon(0);
-    display.TakeOutWeapon(5);
-    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 5);
-    EXPECT_EQ(display.Slots().lastEquipWeaponSlot(), 0);
+    display.slots().TakeOutWeapon(0);
+    display.slots().TakeOutWeapon(5);
+    EXPECT_EQ(display.slots().currentEquipWeaponSlot(), 5);
+    EXPECT_EQ(display.slots().lastEquipWeaponSlot(), 0);
     EXPECT_EQ(display.PlayerView()->currentShowSlot(), 5);
+    EXPECT_TRUE(display.slots().ItemInHand(5));
+    EXPECT_FALSE(display.slots().ItemInHand(0));  // a gun, not an item
     // The item already out: nothing changes, not even the flag.
-    display.ShowItem(5);
-    EXPECT_TRUE(display.Slots().AllowPlayerChangeWeapon());
-    EXPECT_EQ(display.Slots().lastEquipWeaponSlot(), 0);
-    display.ShowItem(0);
-    EXPECT_FALSE(display.Slots().AllowPlayerChangeWeapon());
-    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 0);
+    display.slots().ShowItem(5);
+    EXPECT_TRUE(display.slots().AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.slots().lastEquipWeaponSlot(), 0);
+    display.slots().ShowItem(0);
+    EXPECT_FALSE(display.slots().AllowPlayerChangeWeapon());
+    EXPECT_EQ(display.slots().currentEquipWeaponSlot(), 0);
     // A slot outside 0-11 takes every weapon back and shows none.
-    display.TakeOutWeapon(12);
-    EXPECT_EQ(display.Slots().currentEquipWeaponSlot(), 12);
+    display.slots().TakeOutWeapon(12);
+    EXPECT_EQ(display.slots().currentEquipWeaponSlot(), 12);
+    EXPECT_FALSE(display.slots().ItemInHand(5));
     // The gun hangs on the body, the item is put away.
     const auto* gun = display.PlayerView()->GetWeaponDisplay(0);
     EXPECT_EQ(gun->boneGunHolder()->transform().parent()->gameObject().name(), "WeaponAttach");
     EXPECT_FALSE(display.PlayerView()->GetWeaponDisplay(5)->isUse());
-    EXPECT_EQ(display.Slots().currentWeapon(), nullptr);
+    EXPECT_EQ(display.slots().currentWeapon(), nullptr);
 }
 
 // ---- the left hand and the fire sound ----
@@ -319,14 +335,14 @@ TEST(PlayerDisplayTest, TheIKPassPinsALivingPlayersLeftHandToTheGripAndLeavesADe
     using engine::animation::AvatarIKGoal;
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(8);
-    display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
-    display.TakeOutWeapon(0);
+    display.slots().SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
+    display.slots().TakeOutWeapon(0);
     engine::animation::Animator* animator = display.PlayerView()->playerAnimationController().animator();
     ASSERT_NE(animator, nullptr);
     const engine::Transform* grip =
         WeaponDisplayBase::FindNode(display.PlayerView()->GetWeaponDisplay(0)->weaponRoot(), "leftHandGrab");
     ASSERT_NE(grip, nullptr);
-    engine::Transform& root = *display.Rig().GetPlayerTransform();
+    engine::Transform& root = *display.rig().GetPlayerTransform();
 
     rig.Step();
     EXPECT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 1.0f);
@@ -366,17 +382,17 @@ TEST(PlayerDisplayTest, OneFireSoundPerPhysicsStep) {
         done(clip);
     });
     PlayerDisplayObject& display = rig.Make(9);
-    display.SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
-    display.TakeOutWeapon(0);
-    ASSERT_NE(display.Slots().currentWeapon()->weaponAudios(), nullptr);
+    display.slots().SetWeapon(BuildViewRigGun(), 0, 201, 0, false);
+    display.slots().TakeOutWeapon(0);
+    ASSERT_NE(display.slots().currentWeapon()->weaponAudios(), nullptr);
 
     for (int shot = 0; shot < 3; ++shot) {
-        display.PlayFireAudio(0);
+        display.effects().PlayFireAudio(0);
     }
     EXPECT_EQ(audio.playingAudios().size(), 1u);
     display.FixedUpdate();
-    display.PlayFireAudio(0.1f);
-    display.PlayFireAudio(0.1f);
+    display.effects().PlayFireAudio(0.1f);
+    display.effects().PlayFireAudio(0.1f);
     EXPECT_EQ(audio.playingAudios().size(), 2u);
 }
 
@@ -408,10 +424,10 @@ TEST(PlayerDisplayTest, TheBodysSoundsAreItsHerosRoleRow) {
         done(clip);
     });
     PlayerDisplayObject& display = rig.Make(9);
-    display.PlayJumpSound();
-    display.PlayLandSound();
-    display.PlayMeleeSound();
-    display.PlayDeathSound();
+    display.drive().PlayJumpSound();
+    display.drive().PlayLandSound();
+    display.drive().PlayMeleeSound();
+    display.drive().PlayDeathSound();
     EXPECT_EQ(audio.playedById(), (std::map<int, int>{{31, 1}, {32, 1}, {33, 1}, {34, 1}}));
 }
 
@@ -450,7 +466,7 @@ TEST(PlayerDisplayTest, ARemotePlayersSkinningFollowsItsDistanceFromTheCamera) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         quality.SetQuality(c.level, false, false);
-        camera.transform().SetPosition(display.Rig().GetPlayerTransform()->position() +
+        camera.transform().SetPosition(display.rig().GetPlayerTransform()->position() +
                                        Vector3(0, 0, c.distance));
         for (int frame = 0; frame < 5; ++frame) {
             rig.Step();
@@ -470,38 +486,38 @@ TEST(PlayerDisplayTest, TheHeadAnchorSinksWhileSquattingAtTheCrouchRateDownToIts
     const float top = presentation::CameraConfigRuntime::kPlayerRootToHeadOffset.y;
     // From the start height (1.63) the anchor first climbs to its top.
     rig.Step(1.0);
-    display.Rig().headPos(camera.transform());
-    display.SetIsSquat(true);
+    display.rig().headPos(camera.transform());
+    display.drive().SetIsSquat(true);
     rig.Step(0.25);
-    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);  // 0.8 m/s
+    EXPECT_NEAR(display.rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);  // 0.8 m/s
     rig.Step(1.0);
-    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.4f, 1e-4f);
-    display.SetIsSquat(false);
+    EXPECT_NEAR(display.rig().headPos(camera.transform()).y, top - 0.4f, 1e-4f);
+    display.drive().SetIsSquat(false);
     rig.Step(0.25);
-    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);
+    EXPECT_NEAR(display.rig().headPos(camera.transform()).y, top - 0.2f, 1e-4f);
     // The camera reads the anchor more than once a frame: it still sinks one step a frame.
-    display.SetIsSquat(true);
+    display.drive().SetIsSquat(true);
     rig.Step(0.125);
-    display.Rig().headPos(camera.transform());
-    EXPECT_NEAR(display.Rig().headPos(camera.transform()).y, top - 0.3f, 1e-4f);
+    display.rig().headPos(camera.transform());
+    EXPECT_NEAR(display.rig().headPos(camera.transform()).y, top - 0.3f, 1e-4f);
 }
 
 TEST(PlayerDisplayTest, ShakesPlayTheirClipOnTheLocalRigOnly) {
     DisplayFixture rig;
     PlayerDisplayObject& local = rig.Make(1, true);
     PlayerDisplayObject& remote = rig.Make(2);
-    ASSERT_NE(local.Rig().cameraAnimation(), nullptr);
-    EXPECT_EQ(remote.Rig().cameraAnimation(), nullptr);
-    auto* animation = local.Rig().cameraAnimation()->GetComponent<engine::animation::Animation>();
+    ASSERT_NE(local.rig().cameraAnimation(), nullptr);
+    EXPECT_EQ(remote.rig().cameraAnimation(), nullptr);
+    auto* animation = local.rig().cameraAnimation()->GetComponent<engine::animation::Animation>();
     EXPECT_TRUE(animation->IsPlaying("InitPose"));
-    local.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
+    local.rig().PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
     EXPECT_TRUE(animation->IsPlaying("HurtFrontShake"));
     EXPECT_EQ((*animation)["HurtFrontShake"]->layer, 1);
     EXPECT_TRUE(animation->IsPlaying("InitPose"));  // the rest pose stays under the shake
-    remote.PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
+    remote.rig().PlayCameraShake(static_cast<int>(CameraShake::CenterShake), 0.7f);
     EXPECT_STREQ(battle::DisplayRig::CameraShakeClip(9), "");
     Vector3 offset(9, 9, 9);
-    EXPECT_EQ(remote.Rig().GetCameraAnim(offset), engine::Quaternion::identity());
+    EXPECT_EQ(remote.rig().GetCameraAnim(offset), engine::Quaternion::identity());
     EXPECT_EQ(offset, Vector3(9, 9, 9));
 }
 
@@ -527,28 +543,28 @@ TEST(PlayerDisplayTest, TheMovementBlendScalesByAimModeClampsAndKeepsBackwardDia
         PlayerDisplayObject& display = rig.Make(7);
         PlayerStateForAnimation state;
         state.aimMode = c.aim ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
-        display.SetPlayerState(state);
-        display.SetVelocity(c.velocity);
+        display.drive().SetPlayerState(state);
+        display.drive().SetVelocity(c.velocity);
         display.Update();
         display.Update();  // the aim flag reaches the animation in the first frame
-        EXPECT_NEAR(display.Drive().targetMoveDir().x, c.blend.x, 1e-4f);
-        EXPECT_NEAR(display.Drive().targetMoveDir().y, c.blend.y, 1e-4f);
+        EXPECT_NEAR(display.drive().targetMoveDir().x, c.blend.x, 1e-4f);
+        EXPECT_NEAR(display.drive().targetMoveDir().y, c.blend.y, 1e-4f);
     }
 }
 
 TEST(PlayerDisplayTest, SmallSideChangesAreHeldAndAZeroIsSentAtOnce) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(8);
-    display.SetPlayerState(PlayerStateForAnimation{});
-    display.SetVelocity({2, 0, 0});  // side 1 outside aim
+    display.drive().SetPlayerState(PlayerStateForAnimation{});
+    display.drive().SetVelocity({2, 0, 0});  // side 1 outside aim
     display.Update();
-    EXPECT_NEAR(display.Drive().targetMoveDir().x, 1.0f, 1e-5f);
-    display.SetVelocity({2.08f, 0, 0});  // side 1.04
+    EXPECT_NEAR(display.drive().targetMoveDir().x, 1.0f, 1e-5f);
+    display.drive().SetVelocity({2.08f, 0, 0});  // side 1.04
     display.Update();
-    EXPECT_NEAR(display.Drive().targetMoveDir().x, 1.0f, 1e-5f);
-    display.SetVelocity({0, 0, 0});
+    EXPECT_NEAR(display.drive().targetMoveDir().x, 1.0f, 1e-5f);
+    display.drive().SetVelocity({0, 0, 0});
     display.Update();
-    EXPECT_EQ(display.Drive().targetMoveDir().x, 0.0f);
+    EXPECT_EQ(display.drive().targetMoveDir().x, 0.0f);
 }
 
 TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
@@ -558,11 +574,11 @@ TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
     PlayerStateForAnimation state;
     state.aimX = 0.5f;
     state.moveSpeed = 3;
-    display.SetPlayerState(state);
+    display.drive().SetPlayerState(state);
     rig.players.values(9).SetIsAlive(true);
     display.Update();
-    EXPECT_EQ(display.Drive().aimPose().x, 0.0f);
-    EXPECT_EQ(display.Drive().smoothSpeed(), 0.0f);
+    EXPECT_EQ(display.drive().aimPose().x, 0.0f);
+    EXPECT_EQ(display.drive().smoothSpeed(), 0.0f);
 }
 
 TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
@@ -597,14 +613,14 @@ TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
 TEST(PlayerDisplayTest, ADeathTurnsTheBodyToTheFireAndABrokenDirectionLeavesItFinite) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(10);
-    display.PlayDie(true, Vector3(1, 0.5f, 0), 1, 0.5f);
-    EXPECT_NEAR(display.Rig().GetPlayerTransform()->forward().x, 1.0f, 1e-4f);
-    EXPECT_FALSE(display.Rig().shadow()->activeSelf());
+    display.drive().PlayDie(true, Vector3(1, 0.5f, 0), 1, 0.5f);
+    EXPECT_NEAR(display.rig().GetPlayerTransform()->forward().x, 1.0f, 1e-4f);
+    EXPECT_FALSE(display.rig().shadow()->activeSelf());
     EXPECT_TRUE(display.startFly());
-    EXPECT_FLOAT_EQ(display.flySpeed(), PlayerViewBase::PUNCH_SPEED_MIN);
+    EXPECT_FLOAT_EQ(display.drive().flySpeed(), PlayerViewBase::PUNCH_SPEED_MIN);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    display.PlayDie(true, Vector3(nan, 0, nan), 2, 0.5f);
-    const Vector3 forward = display.Rig().GetPlayerTransform()->forward();
+    display.drive().PlayDie(true, Vector3(nan, 0, nan), 2, 0.5f);
+    const Vector3 forward = display.rig().GetPlayerTransform()->forward();
     EXPECT_TRUE(std::isfinite(forward.x) && std::isfinite(forward.z));
 }
 
@@ -620,7 +636,7 @@ TEST(PlayerDisplayTest, HurtSidesAndAHitWithoutDirection) {
         {{0, 0, 0}, 0}, {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(display.Drive().HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
+        EXPECT_EQ(display.drive().HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
     }
 }
 
@@ -632,16 +648,16 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
     auto invisible = std::make_shared<engine::rendering::Material>(nullptr);
     cloak.AddComponent<engine::rendering::MeshRenderer>().SetSharedMaterials({invisible});
     PlayerDisplayObject& display = rig.Make(1, true);
-    const auto& cached = display.Looks().cachedRendererMaterials();
+    const auto& cached = display.looks().cachedRendererMaterials();
     ASSERT_EQ(cached.size(), 1u);  // the body; the hit boxes have no renderer
     engine::rendering::Renderer* body = cached.begin()->first;
-    display.BecomeRebel();
+    display.looks().BecomeRebel();
     ASSERT_EQ(body->sharedMaterials().size(), 3u);
     EXPECT_EQ(body->sharedMaterials().back(), rig.rebelMaterial);
-    display.BecomeOriginal();
+    display.looks().BecomeOriginal();
     EXPECT_EQ(body->sharedMaterials().size(), 2u);
 
-    display.BecomeInvisible();
+    display.looks().BecomeInvisible();
     ASSERT_EQ(body->sharedMaterials().size(), 1u);
     EXPECT_EQ(body->sharedMaterials().front(), invisible);
     engine::rendering::MaterialPropertyBlock block;
@@ -651,9 +667,9 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
         rig.Step();
         display.Update();
     }
-    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::None);
-    EXPECT_FLOAT_EQ(display.Looks().fadeInvisibleFactor(), 1.0f);
-    display.BecomeVisible();
+    EXPECT_EQ(display.looks().visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_FLOAT_EQ(display.looks().fadeInvisibleFactor(), 1.0f);
+    display.looks().BecomeVisible();
     const auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             rig.Step(0.025);
@@ -661,13 +677,13 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
         }
     };
     run(30);  // 0.75 s
-    auto* shadow = display.Rig().shadow()->GetComponent<engine::rendering::Renderer>();
+    auto* shadow = display.rig().shadow()->GetComponent<engine::rendering::Renderer>();
     shadow->GetPropertyBlock(block);
     EXPECT_NEAR(block.GetFloat("_MultiplyAlpha"), 0.5f, 1e-4f);
     run(29);
-    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::FadeOut);  // 1.475 s
+    EXPECT_EQ(display.looks().visibleFadeType(), InvisibleFadeType::FadeOut);  // 1.475 s
     run(2);
-    EXPECT_EQ(display.Looks().visibleFadeType(), InvisibleFadeType::None);
+    EXPECT_EQ(display.looks().visibleFadeType(), InvisibleFadeType::None);
     EXPECT_EQ(body->sharedMaterials().size(), 2u);  // the own materials back
 }
 
@@ -676,24 +692,24 @@ TEST(PlayerDisplayTest, RebelAddsAPassAndTheCloakReplacesTheMaterialsUntilTheFad
 TEST(PlayerDisplayTest, ARendererDestroyedWhileCachedIsForgottenByEveryLook) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(14);
-    ASSERT_EQ(display.Looks().cachedRendererMaterials().size(), 1u);
-    engine::rendering::Renderer* body = display.Looks().cachedRendererMaterials().begin()->first;
+    ASSERT_EQ(display.looks().cachedRendererMaterials().size(), 1u);
+    engine::rendering::Renderer* body = display.looks().cachedRendererMaterials().begin()->first;
     engine::Object::DestroyImmediate(body);
-    display.BecomeRebel();
-    display.BecomeOriginal();
-    display.ShowGrenadeCautionEffect(true);
-    EXPECT_TRUE(display.Looks().cachedRendererMaterials().empty());
+    display.looks().BecomeRebel();
+    display.looks().BecomeOriginal();
+    display.looks().ShowGrenadeCautionEffect(true);
+    EXPECT_TRUE(display.looks().cachedRendererMaterials().empty());
 }
 
 TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(12);
-    engine::rendering::Renderer* body = display.Looks().cachedRendererMaterials().begin()->first;
+    engine::rendering::Renderer* body = display.looks().cachedRendererMaterials().begin()->first;
     engine::rendering::MaterialPropertyBlock block;
-    display.ShowGrenadeCautionEffect(true);
+    display.looks().ShowGrenadeCautionEffect(true);
     body->GetPropertyBlock(block);
     EXPECT_EQ(block.GetColor("_Color"), engine::Color(1, 0, 0, 1));
-    display.ShowGrenadeCautionEffect(false);
+    display.looks().ShowGrenadeCautionEffect(false);
     body->GetPropertyBlock(block);
     EXPECT_EQ(block.GetColor("_Color"), engine::Color(0.2f, 0.4f, 0.6f, 1));
 }
@@ -701,31 +717,31 @@ TEST(PlayerDisplayTest, TheGrenadeWarningTintsRedAndRestoresTheOwnColour) {
 TEST(PlayerDisplayTest, BuffEffectsLastTheirTimeOneSecondWhenGivenNoneAndAreReused) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(13);
-    display.PlayBuffEffect(70, 0);
-    const auto* buff = display.Effects().buffEffect(70);
+    display.effects().PlayBuffEffect(70, 0);
+    const auto* buff = display.effects().buffEffect(70);
     ASSERT_NE(buff, nullptr);
     EXPECT_FLOAT_EQ(buff->playTime, 1.0f);
     EXPECT_TRUE(buff->enable);
     // Placed at the root's offset.
     EXPECT_NEAR(buff->particles->transform().position().y, 1.0f, 1e-5f);
     GameObject* first = buff->particles.Get();
-    display.PlayBuffEffect(70, 3);
-    EXPECT_EQ(display.Effects().buffEffect(70)->particles.Get(), first);
-    EXPECT_FLOAT_EQ(display.Effects().buffEffect(70)->playTime, 3.0f);
+    display.effects().PlayBuffEffect(70, 3);
+    EXPECT_EQ(display.effects().buffEffect(70)->particles.Get(), first);
+    EXPECT_FLOAT_EQ(display.effects().buffEffect(70)->playTime, 3.0f);
     for (int i = 0; i < 151; ++i) {
         rig.Step();
         display.Update();
     }
-    EXPECT_FALSE(display.Effects().buffEffect(70)->enable);
+    EXPECT_FALSE(display.effects().buffEffect(70)->enable);
     // An instance that went with its scene is asked for once more, and only once.
     engine::Object::DestroyImmediate(first);
-    display.PlayBuffEffect(70, 2);
-    ASSERT_NE(display.Effects().buffEffect(70), nullptr);
-    EXPECT_NE(display.Effects().buffEffect(70)->particles.Get(), nullptr);
-    EXPECT_TRUE(display.Effects().buffEffect(70)->enable);
+    display.effects().PlayBuffEffect(70, 2);
+    ASSERT_NE(display.effects().buffEffect(70), nullptr);
+    EXPECT_NE(display.effects().buffEffect(70)->particles.Get(), nullptr);
+    EXPECT_TRUE(display.effects().buffEffect(70)->enable);
     // An effect without a row makes nothing.
-    display.PlayBuffEffect(71, 2);
-    EXPECT_EQ(display.Effects().buffEffect(71), nullptr);
+    display.effects().PlayBuffEffect(71, 2);
+    EXPECT_EQ(display.effects().buffEffect(71), nullptr);
 }
 
 TEST(PlayerDisplayTest, TheTacticalVisorMarkLastsUntilHidden) {
@@ -737,29 +753,29 @@ TEST(PlayerDisplayTest, TheTacticalVisorMarkLastsUntilHidden) {
         R"([54, "visor", "Fx/visor", [0, 0, 0], -1, "null", "", 1, 1, 0, 1, 1])");
     rig.particles.PreLoadParticles();
     PlayerDisplayObject& display = rig.Make(14);
-    display.ShowTacticalVisorEffect(true);
+    display.effects().ShowTacticalVisorEffect(true);
     rig.Step(1000.0);
     display.Update();
-    ASSERT_NE(display.Effects().buffEffect(54), nullptr);
-    EXPECT_TRUE(display.Effects().buffEffect(54)->enable);
-    display.ShowTacticalVisorEffect(false);
-    EXPECT_FALSE(display.Effects().buffEffect(54)->enable);
+    ASSERT_NE(display.effects().buffEffect(54), nullptr);
+    EXPECT_TRUE(display.effects().buffEffect(54)->enable);
+    display.effects().ShowTacticalVisorEffect(false);
+    EXPECT_FALSE(display.effects().buffEffect(54)->enable);
 }
 
 TEST(PlayerDisplayTest, TheShieldBubbleFadesWithTheShieldFraction) {
     DisplayFixture rig;
     PlayerDisplayObject& display = rig.Make(15);
-    ASSERT_NE(display.Effects().shieldBubble(), nullptr);
-    EXPECT_FALSE(display.Effects().shieldBubble()->activeSelf());  // no shield yet
+    ASSERT_NE(display.effects().shieldBubble(), nullptr);
+    EXPECT_FALSE(display.effects().shieldBubble()->activeSelf());  // no shield yet
     rig.players.values(15).SetMaxShield(120);
     rig.players.values(15).SetCurrentShield(30);
     display.Update();
-    EXPECT_TRUE(display.Effects().shieldBubble()->activeSelf());
-    auto* system = display.Effects().shieldBubble()->GetComponent<engine::effects::ParticleSystem>();
+    EXPECT_TRUE(display.effects().shieldBubble()->activeSelf());
+    auto* system = display.effects().shieldBubble()->GetComponent<engine::effects::ParticleSystem>();
     EXPECT_FLOAT_EQ(system->main.startColor.a, 0.25f);
     rig.players.values(15).SetCurrentShield(0);
-    display.PlayShieldBroken();
-    EXPECT_FALSE(display.Effects().shieldBubble()->activeSelf());
+    display.effects().PlayShieldBroken();
+    EXPECT_FALSE(display.effects().shieldBubble()->activeSelf());
 }
 
 // ---- the ragdoll ----

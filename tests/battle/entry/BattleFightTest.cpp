@@ -411,12 +411,12 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
         display = remote != nullptr
                       ? dynamic_cast<const battle::PlayerDisplayObject*>(remote->playerDisplayObject())
                       : nullptr;
-        const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
+        const auto* boxes = display != nullptr ? display->rig().playerHitBoxTransforms() : nullptr;
         if (boxes == nullptr || !(*boxes)[2]) {
             return false;
         }
         const engine::Vector3 head =
-            display->Rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
+            display->rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos());
         firstHead = firstHead.value_or(head);
         moved = engine::Vector3::Distance(head, *firstHead);
         return moved > 0.01f;
@@ -425,7 +425,7 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     const engine::Transform* model = display->PlayerView()->modelController().playerTransfrom();
     ASSERT_NE(model, nullptr);
 
-    const engine::Vector3 target = (*display->Rig().playerHitBoxTransforms())[2]->GetCenterPos();
+    const engine::Vector3 target = (*display->rig().playerHitBoxTransforms())[2]->GetCenterPos();
     const engine::Vector3 from = target - engine::Vector3(0, 0, 3);  // from the local player's side
     engine::physics::RaycastHit hit;
     ASSERT_TRUE(
@@ -438,10 +438,10 @@ TEST_F(BattleFightTest, AShotThroughTheRemoteModelsMovedHeadBoxIsAHeadHit) {
     EXPECT_EQ(info.hitPart, data::EHitPart::Head);
     EXPECT_EQ(info.hitObjectId, FightServer::kRemotePlayerId);
     EXPECT_EQ(info.objectType, data::HitTypeEnum::player);
-    EXPECT_EQ(info.hitObject.Get(), &display->Rig().GetPlayerTransform()->gameObject());
+    EXPECT_EQ(info.hitObject.Get(), &display->rig().GetPlayerTransform()->gameObject());
 
-    for (int i = 0; i < display->Rig().GetPlayerTransform()->childCount(); ++i) {
-        const engine::GameObject& child = display->Rig().GetPlayerTransform()->GetChild(i).gameObject();
+    for (int i = 0; i < display->rig().GetPlayerTransform()->childCount(); ++i) {
+        const engine::GameObject& child = display->rig().GetPlayerTransform()->GetChild(i).gameObject();
         if (const auto* standIn = child.GetComponent<engine::physics::BoxCollider>()) {
             EXPECT_FALSE(standIn->enabled()) << "stand-in " << child.name();
         }
@@ -461,7 +461,7 @@ TEST_F(BattleFightTest, AShakeOfTheLocalPlayersDisplayMovesTheBattleCamera) {
             dynamic_cast<const battle::PlayerCtrlBase*>(World() != nullptr ? World()->mainPlayer() : nullptr);
         display =
             own != nullptr ? dynamic_cast<battle::PlayerDisplayObject*>(own->playerDisplayObject()) : nullptr;
-        return display != nullptr && display->Rig().cameraAnimation() != nullptr;
+        return display != nullptr && display->rig().cameraAnimation() != nullptr;
     }));
     const Client::CurrentScope current(*client);
     const engine::Camera* camera = engine::Camera::main();
@@ -484,7 +484,7 @@ TEST_F(BattleFightTest, AShakeOfTheLocalPlayersDisplayMovesTheBattleCamera) {
     EXPECT_LT(turn(restRotation), 0.01f) << "no shake, no turn";
     EXPECT_LT(engine::Vector3::Distance(camera->transform().position(), restPosition), 2e-3f);
 
-    display->PlayCameraShake(static_cast<int>(battle::CameraShake::CenterShake), 1.0f);
+    display->rig().PlayCameraShake(static_cast<int>(battle::CameraShake::CenterShake), 1.0f);
     float mostTurn = 0;
     float mostShift = 0;
     for (int i = 0; i < 15; ++i) {  // the clip's half second
@@ -608,7 +608,7 @@ struct BodyLook {
 std::optional<BodyLook> LookAt(const battle::PlayerCtrlBase& player,
                                const std::vector<engine::Vector3>& restBones) {
     const auto* display = dynamic_cast<const battle::PlayerDisplayObject*>(player.playerDisplayObject());
-    const auto* boxes = display != nullptr ? display->Rig().playerHitBoxTransforms() : nullptr;
+    const auto* boxes = display != nullptr ? display->rig().playerHitBoxTransforms() : nullptr;
     engine::GameObject* model = display != nullptr && display->PlayerView()
                                     ? display->PlayerView()->modelController().playerModel()
                                     : nullptr;
@@ -618,7 +618,7 @@ std::optional<BodyLook> LookAt(const battle::PlayerCtrlBase& player,
     }
     BodyLook look;
     look.headHeight =
-        display->Rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos()).y;
+        display->rig().GetPlayerTransform()->InverseTransformPoint((*boxes)[2]->GetCenterPos()).y;
     look.hitBoxesOn = std::all_of(ragdoll->hitBoxes().begin(), ragdoll->hitBoxes().end(),
                                   [](const auto& box) { return box && box->enabled(); });
     look.ragdollFalls = std::any_of(ragdoll->rigidbodies().begin(), ragdoll->rigidbodies().end(),

@@ -46,6 +46,16 @@ public:
     float GetRollSpeedFactor() const override { return 1; }
     void PlayStagger(bool) override {}
     bool IsStagger() const override { return false; }
+    void PlayRoll() override {}
+    void PlaySpeedVault(float, float) override {}
+    void PlayAssault(bool) override {}
+    void PlaySaving() override {}
+    void PlayExecute() override {}
+    void PlayMelee(float) override {}
+    void TriggerStaggerAgain() override {}
+    void PlayJumpSound() override {}
+    void PlayLandSound() override {}
+    void PlayMeleeSound() override {}
 
     std::vector<std::string> calls;
 };
