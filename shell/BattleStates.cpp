@@ -226,7 +226,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     links.senders = playerProxy;
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
-    auto world = MakeBattleWorld(BattleLoader(), std::move(links));
+    auto world = MakeBattleWorld(facade->context(), BattleLoader(), std::move(links));
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
