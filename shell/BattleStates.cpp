@@ -261,7 +261,6 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     if (auto* players = data::GameDataManager::instance()) {
         info.modeContext.players = players->shared_from_this();
     }
-    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     info.modeContext.playerRadius = config::CommonConfig::playerRadius();
     info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {
         const auto* world = BattleContext().proxy<battle::BattleSceneProxy>();
