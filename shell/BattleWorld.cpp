@@ -588,7 +588,7 @@ public:
     explicit WorldPingPlayers(framework::Context client) : m_client(std::move(client)) {}
 
     std::optional<std::int64_t> LocalPlayerId() const override {
-        const auto* players = data::GameDataManager::instance();
+        const auto* players = m_client.get<data::GameDataManager>();
         if (players == nullptr || !players->mainPlayer()) {
             return std::nullopt;
         }
@@ -846,7 +846,7 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
                                                                  const LocalPlayerLinks& links,
                                                                  GameStatesHandle states) {
     battle::BattlePlayerProxy::Services players;
-    if (auto* registry = data::GameDataManager::instance()) {
+    if (auto* registry = client.get<data::GameDataManager>()) {
         players.players = registry->shared_from_this();
     }
     players.replay = links.replay;
@@ -855,8 +855,8 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = std::move(states);
     // Fire reports say whether the local player aimed down the sight.
-    players.mainPlayerAimMode = [] {
-        const auto* data = data::GameDataManager::instance();
+    players.mainPlayerAimMode = [client] {
+        const auto* data = client.get<data::GameDataManager>();
         const auto* own = data != nullptr ? data->mainPlayer().get() : nullptr;
         return own != nullptr && own->aimMode == data::EAimMode::SightMode;
     };
@@ -933,7 +933,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
                                                            std::function<battle::BattleSceneProxy*()> world) {
     auto players = std::make_shared<battle::PlayerServices>();
     players->battle = links.battle;
-    if (auto* registry = data::GameDataManager::instance()) {
+    if (auto* registry = client.get<data::GameDataManager>()) {
         players->playerData = registry->shared_from_this();
     }
     players->tables =
