@@ -51,8 +51,9 @@ std::function<void(std::string_view)> PictureOf(engine::Handle<RunPictures> pict
     };
 }
 
-void AttachPlayBattle(engine::GameObject& entry, const framework::Context& context, const StartupSettings& settings,
-                      const Services& services, engine::Handle<RunPictures> pictures) {
+void AttachPlayBattle(engine::GameObject& entry, const framework::Context& context,
+                      const StartupSettings& settings, const Services& services,
+                      engine::Handle<RunPictures> pictures) {
     PlayBattleSettings play;
     play.frames = *settings.playBattle;
     play.seed = settings.playSeed;
