@@ -12,7 +12,7 @@
 #include "framework/registry/GameFacade.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
-#include "shell/PlayNewAccount.h"
+#include "shell/run/PlayNewAccount.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"

@@ -226,7 +226,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     links.senders = playerProxy;
     // Robots, drones and seeker mines turn and aim by their own frame managers.
     run.session->queue()->SetItemFrameManagerMaker(&battle::MakeItemFrameManager);
-    auto world = MakeBattleWorld(BattleLoader(), std::move(links));
+    auto world = MakeBattleWorld(facade->context(), BattleLoader(), std::move(links));
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -261,7 +261,6 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     if (auto* players = data::GameDataManager::instance()) {
         info.modeContext.players = players->shared_from_this();
     }
-    info.modeContext.frameDelta = [] { return engine::Time::deltaTime(); };
     info.modeContext.playerRadius = config::CommonConfig::playerRadius();
     info.modeContext.mainPlayerPosition = []() -> std::optional<engine::Vector3> {
         const auto* world = BattleContext().proxy<battle::BattleSceneProxy>();

@@ -588,7 +588,7 @@ public:
     explicit WorldPingPlayers(framework::Context client) : m_client(std::move(client)) {}
 
     std::optional<std::int64_t> LocalPlayerId() const override {
-        const auto* players = data::GameDataManager::instance();
+        const auto* players = m_client.get<data::GameDataManager>();
         if (players == nullptr || !players->mainPlayer()) {
             return std::nullopt;
         }
@@ -846,7 +846,7 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
                                                                  const LocalPlayerLinks& links,
                                                                  GameStatesHandle states) {
     battle::BattlePlayerProxy::Services players;
-    if (auto* registry = data::GameDataManager::instance()) {
+    if (auto* registry = client.get<data::GameDataManager>()) {
         players.players = registry->shared_from_this();
     }
     players.replay = links.replay;
@@ -855,8 +855,8 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = std::move(states);
     // Fire reports say whether the local player aimed down the sight.
-    players.mainPlayerAimMode = [] {
-        const auto* data = data::GameDataManager::instance();
+    players.mainPlayerAimMode = [client] {
+        const auto* data = client.get<data::GameDataManager>();
         const auto* own = data != nullptr ? data->mainPlayer().get() : nullptr;
         return own != nullptr && own->aimMode == data::EAimMode::SightMode;
     };
@@ -933,7 +933,7 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
                                                            std::function<battle::BattleSceneProxy*()> world) {
     auto players = std::make_shared<battle::PlayerServices>();
     players->battle = links.battle;
-    if (auto* registry = data::GameDataManager::instance()) {
+    if (auto* registry = client.get<data::GameDataManager>()) {
         players->playerData = registry->shared_from_this();
     }
     players->tables =
@@ -969,14 +969,11 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
     return players;
 }
 
-std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(const framework::Context& client,
+                                                          std::weak_ptr<ResourceManager> loader,
                                                           LocalPlayerLinks links) {
     auto assets = MakeBattleAssets(std::move(loader));
-    framework::Context client;
-    if (auto* facade = framework::GameFacade::instance()) {
-        client = facade->context();
-    }
-    auto* registry = data::GameDataManager::instance();
+    auto* registry = client.get<data::GameDataManager>();
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
@@ -1008,8 +1005,6 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
         services.playerData = registry->shared_from_this();
     }
     services.assets = assets;
-    services.deltaTime = [] { return engine::Time::deltaTime(); };
-    services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
     services.battle = links.battle;
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
@@ -1021,7 +1016,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     };
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = client.registryOrNull()) {
         MakeBattleAim(
             *facade, battle::MakeSceneGrenadeTrackLines({.world = [worldSlot]() -> battle::BattleSceneProxy* {
                                                              return worldSlot->lock().get();

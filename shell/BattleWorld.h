@@ -146,8 +146,9 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
 // weakly.
 std::shared_ptr<IBattlePingPlayers> MakeBattlePingPlayers(const framework::Context& client);
 
-// The world registry with the player factory: the local player is a LocalPlayerCtrl.
-std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+// The world registry with the player factory, in `client`: the local player is a LocalPlayerCtrl.
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(const framework::Context& client,
+                                                          std::weak_ptr<ResourceManager> loader,
                                                           LocalPlayerLinks links);
 
 // The battle's aim assist, skill target locks and shot resolution: services of the registry for one

@@ -1,5 +1,9 @@
 #include "shell/Client.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "app/account/SocialButtons.h"
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
@@ -7,8 +11,6 @@
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
-#include "app/modules/RunPresses.h"
-#include "app/modules/UnattendedBoxes.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
 #include "battle/actions/ActionTemplateTypes.h"
@@ -22,7 +24,6 @@
 #include "diagnostics/DeveloperToolClasses.h"
 #include "diagnostics/GameStateLogModule.h"
 #include "diagnostics/Logger.h"
-#include "diagnostics/ModuleTest.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -43,25 +44,12 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
 #include "shell/GameManager.h"
-#include "shell/PlayBattle.h"
-#include "shell/PlayNewAccount.h"
-#include "shell/PlayQuick.h"
-#include "shell/PlayTeach.h"
-#include "shell/RunPictures.h"
+#include "shell/run/RunDrivers.h"
 #include "tutorial/BattleTutorialModule.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
-
-// The run's failure: the first one told is the one the run ends with.
-std::function<void(std::string)> FailureOf(std::weak_ptr<StartupServices> services) {
-    return [services = std::move(services)](std::string line) {
-        if (auto live = services.lock(); live && !live->failure) {
-            live->failure = std::move(line);
-        }
-    };
-}
 
 // The entry component's state for the hall shell, and the own-account proxy's function locks
 // (none while it is not registered).
@@ -91,6 +79,77 @@ private:
 
     framework::GameFacade& m_registry;
 };
+
+using TypesStep = void (*)(engine::templates::TemplateTypes&);
+using ClassesStep = void (*)(ModuleClassTable&);
+
+// The module classes the entry's own modules need: the navigation stack and the logins' modules.
+void AddEntryModuleClasses(ModuleClassTable& classes) {
+    classes.AddLogic<framework::StackController>("StackController");
+    classes.AddLogic<HallLoginModule>("HallLoginModule");
+    classes.AddLogic<GameStateLogModule>("GameStateLogModule");
+    classes.AddLogic<battle::GamePlayLoginModule>("GamePlayLoginModule");
+}
+
+// One row per area: what its templates may hold, then which module classes the catalogue may name
+// of it. The rows run in layer order, each its types before its classes.
+struct AreaRow {
+    std::string_view area;
+    std::array<TypesStep, 5> types{};
+    std::array<ClassesStep, 2> classes{};
+};
+
+constexpr AreaRow kAreas[] = {
+    {"app",
+     {&engine::ui::RegisterUiTemplateTypes, &RegisterModuleTemplateTypes, &RegisterUiRootTemplateTypes,
+      &ui::RegisterUiKitTemplateTypes, &RegisterLuaModuleTemplateTypes},
+     {&AddModuleClasses, &AddEntryModuleClasses}},
+    {"app/account",
+     {&RegisterAccountTemplateTypes, &presentation::RegisterPresentationTemplateTypes},
+     {&AddAccountModuleClasses}},
+    {"hall/shell", {&hall::RegisterShellTemplateTypes}, {&hall::AddShellModuleClasses}},
+    {"hall/arsenal", {&hall::RegisterArsenalTemplateTypes}, {&hall::AddArsenalModuleClasses}},
+    {"hall/shop", {&hall::RegisterShopTemplateTypes}, {&hall::AddShopModuleClasses}},
+    {"hall/missions", {&hall::RegisterMissionTemplateTypes}, {&hall::AddMissionModuleClasses}},
+    {"hall/social", {&hall::RegisterSocialTemplateTypes}, {&hall::AddSocialModuleClasses}},
+    {"battle/player",
+     {&battle::RegisterPlayerHudTemplateTypes, &battle::RegisterBattleTemplateTypes,
+      &battle::RegisterActionTemplateTypes},
+     {&battle::AddPlayerHudModuleClasses}},
+    {"battle/hud", {&battle::RegisterBattleHudTemplateTypes}, {&battle::AddBattleHudModuleClasses}},
+    {"battle/session",
+     {&battle::RegisterMatchTemplateTypes, &battle::RegisterSceneMarkerTemplateTypes},
+     {&battle::AddMatchModuleClasses}},
+    {"tutorial", {&tutorial::RegisterTutorialTemplateTypes}, {&tutorial::AddTutorialModuleClasses}},
+    {"diagnostics",
+     {&diagnostics::RegisterDeveloperToolTemplateTypes},
+     {&diagnostics::AddDeveloperToolModuleClasses}},
+};
+
+void RegisterAreas(engine::templates::TemplateTypes& types, ModuleClassTable& classes) {
+    for (const AreaRow& row : kAreas) {
+        for (TypesStep step : row.types) {
+            if (step != nullptr) {
+                step(types);
+            }
+        }
+        for (ClassesStep step : row.classes) {
+            if (step != nullptr) {
+                step(classes);
+            }
+        }
+    }
+}
+
+// Every module that opens or closes says so in the debug log.
+void LogModules(framework::EventManager& bus) {
+    bus.RegisterT<std::string>(framework::ModuleEvent::Open,
+                               framework::Callback<const std::string&>(
+                                   [](const std::string& id) { engine::LogInfo("Module: open " + id); }));
+    bus.RegisterT<std::string>(framework::ModuleEvent::Close,
+                               framework::Callback<const std::string&>(
+                                   [](const std::string& id) { engine::LogInfo("Module: close " + id); }));
+}
 
 }  // namespace
 
@@ -128,16 +187,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     if (const std::filesystem::path folder(m_engine->application().persistentDataPath); !folder.empty()) {
         FileHelper(PersistentBundleFolder(folder)).InstallLocalData();
     }
-    // Every module that opens or closes says so in the debug log.
     if (auto* bus = m_registry->GetManager<framework::EventManager>()) {
-        bus->RegisterT<std::string>(framework::ModuleEvent::Open,
-                                    framework::Callback<const std::string&>([](const std::string& id) {
-                                        engine::LogInfo("Module: open " + id);
-                                    }));
-        bus->RegisterT<std::string>(framework::ModuleEvent::Close,
-                                    framework::Callback<const std::string&>([](const std::string& id) {
-                                        engine::LogInfo("Module: close " + id);
-                                    }));
+        LogModules(*bus);
     }
     m_shellFacts = std::make_shared<EntryShellFacts>(*m_registry);
     hall::SetShellAccount(m_shellFacts);
@@ -149,43 +200,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // The loader serves the content folder from the start (the loading screen) and turns to the
     // bundles once the start-up chain has initialised it.
     m_startup->settings = std::move(settings);
-    // What templates may hold and which module classes the catalogue may name.
-    engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
-    RegisterModuleTemplateTypes(m_engine->templateTypes());
-    RegisterUiRootTemplateTypes(m_engine->templateTypes());
-    ui::RegisterUiKitTemplateTypes(m_engine->templateTypes());
-    RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
-    AddModuleClasses(m_startup->moduleClasses);
-    m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
-    m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
-    m_startup->moduleClasses.AddLogic<GameStateLogModule>("GameStateLogModule");
-    m_startup->moduleClasses.AddLogic<battle::GamePlayLoginModule>("GamePlayLoginModule");
-    RegisterAccountTemplateTypes(m_engine->templateTypes());
-    presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
-    AddAccountModuleClasses(m_startup->moduleClasses);
-    hall::RegisterShellTemplateTypes(m_engine->templateTypes());
-    hall::AddShellModuleClasses(m_startup->moduleClasses);
-    hall::AddMissionModuleClasses(m_startup->moduleClasses);
-    hall::RegisterArsenalTemplateTypes(m_engine->templateTypes());
-    hall::AddArsenalModuleClasses(m_startup->moduleClasses);
-    hall::RegisterShopTemplateTypes(m_engine->templateTypes());
-    hall::AddShopModuleClasses(m_startup->moduleClasses);
-    hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
-    hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
-    hall::AddSocialModuleClasses(m_startup->moduleClasses);
-    battle::RegisterPlayerHudTemplateTypes(m_engine->templateTypes());
-    battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
-    battle::RegisterActionTemplateTypes(m_engine->templateTypes());
-    battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
-    battle::RegisterBattleHudTemplateTypes(m_engine->templateTypes());
-    battle::AddBattleHudModuleClasses(m_startup->moduleClasses);
-    battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
-    battle::RegisterSceneMarkerTemplateTypes(m_engine->templateTypes());
-    battle::AddMatchModuleClasses(m_startup->moduleClasses);
-    tutorial::RegisterTutorialTemplateTypes(m_engine->templateTypes());
-    tutorial::AddTutorialModuleClasses(m_startup->moduleClasses);
-    diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());
-    diagnostics::AddDeveloperToolModuleClasses(m_startup->moduleClasses);
+    RegisterAreas(m_engine->templateTypes(), m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
@@ -197,140 +212,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     auto& entry = engine::GameObject::Create("GameManager");
     entry.AddComponent<Logger>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
-    engine::Handle<AutoLogin> press;
-    if (m_startup->settings.autoLogin) {
-        auto& login = entry.AddComponent<AutoLogin>();
-        login.SetKind(*m_startup->settings.autoLogin);
-        press = engine::Handle<AutoLogin>(&login);
-    }
-    engine::Handle<RunPictures> pictures;
-    if (!m_startup->settings.snapshots.empty()) {
-        auto& taker = entry.AddComponent<RunPictures>();
-        taker.SetFolder(m_startup->settings.snapshots);
-        taker.SetContext(m_registry->context());
-        std::weak_ptr<StartupServices> services = m_startup;
-        taker.SetReport([services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        });
-        pictures = engine::Handle<RunPictures>(&taker);
-    }
-    engine::Handle<RunPresses> timed;
-    if (!m_startup->settings.presses.empty() || !m_startup->settings.drags.empty()) {
-        auto& presses = entry.AddComponent<RunPresses>();
-        presses.SetPresses(m_startup->settings.presses);
-        presses.SetDrags(m_startup->settings.drags);
-        presses.SetInBattle([states = entry.GetComponent<GameManager>()->states()] {
-            const auto live = states.lock();
-            return live != nullptr && live->isInBattle();
-        });
-        presses.SetAtHome([context = m_registry->context()] { return HomeShowsAlone(context); });
-        std::weak_ptr<StartupServices> services = m_startup;
-        presses.SetReport([services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        });
-        presses.SetOnRefused(FailureOf(services));
-        timed = engine::Handle<RunPresses>(&presses);
-    }
-    if (m_startup->settings.playQuick) {
-        auto& quick = entry.AddComponent<PlayQuick>();
-        quick.SetBattleFrames(*m_startup->settings.playQuick);
-        quick.SetFight(m_startup->settings.playFight);
-        quick.SetSkills(m_startup->settings.playSkills);
-        quick.SetContext(m_registry->context());
-        std::weak_ptr<StartupServices> services = m_startup;
-        quick.SetReport([services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        });
-        quick.SetFail(FailureOf(services));
-    }
-    if (m_startup->settings.playBattle) {
-        std::weak_ptr<StartupServices> services = m_startup;
-        PlayBattleSettings play;
-        play.frames = *m_startup->settings.playBattle;
-        play.seed = m_startup->settings.playSeed;
-        play.pictures = pictures;
-        play.context = m_registry->context();
-        play.report = [services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        };
-        play.fail = FailureOf(services);
-        auto& battle = entry.AddComponent<PlayBattle>();
-        battle.SetSettings(std::move(play));
-        // A new account's road to home comes first, its answers from the battle's generator (the
-        // teaching battle first, or straight home); an account past it is home at once.
-        PlayNewAccount::Choices choices;
-        choices.character = battle.Choose(2);
-        choices.teachingBattle = battle.Choose(2) == 1;
-        auto road = std::make_shared<PlayNewAccount>(
-            m_registry->context(), entry, std::move(choices),
-            [services](std::string_view line) {
-                if (auto live = services.lock()) {
-                    live->Report(line);
-                }
-            },
-            [pictures](std::string_view screen) {
-                if (RunPictures* taker = pictures.Get()) {
-                    taker->Request(screen);
-                }
-            });
-        road->SetFail(FailureOf(services));
-        battle.SetRoadToHome([road] {
-            road->Step();
-            return road->done();
-        });
-    }
-    if (m_startup->settings.playTeach) {
-        auto& teach = entry.AddComponent<PlayTeach>();
-        teach.SetBattleFrames(*m_startup->settings.playTeach);
-        teach.SetContext(m_registry->context());
-        teach.SetOnSight([pictures](std::string_view overlay) {
-            if (RunPictures* taker = pictures.Get()) {
-                taker->Request(overlay);
-            }
-        });
-        std::weak_ptr<StartupServices> services = m_startup;
-        teach.SetReport([services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        });
-        teach.SetFail(FailureOf(services));
-    }
-#if KESTROW_DEVELOPER_TOOLS
-    if (m_startup->settings.keyboardHarness || !m_startup->settings.keys.empty()) {
-        auto& keys = entry.AddComponent<RunKeys>();
-        keys.SetKeys(m_startup->settings.keys);
-        keys.anchors().SetInBattle([states = entry.GetComponent<GameManager>()->states()] {
-            const auto live = states.lock();
-            return live != nullptr && live->isInBattle();
-        });
-        keys.anchors().SetAtHome([context = m_registry->context()] { return HomeShowsAlone(context); });
-        entry.AddComponent<ModuleTest>().SetContext(m_registry->context(),
-                                                    entry.GetComponent<GameManager>()->states());
-    }
-#endif
-    if (m_startup->settings.unattended) {
-        auto& boxes = entry.AddComponent<UnattendedBoxes>();
-        boxes.SetPressPending([press, timed] {
-            return (press.Get() != nullptr && press.Get()->pressingBoxes()) ||
-                   (timed.Get() != nullptr && timed.Get()->pending());
-        });
-        std::weak_ptr<StartupServices> services = m_startup;
-        boxes.SetReport([services](std::string_view line) {
-            if (auto live = services.lock()) {
-                live->Report(line);
-            }
-        });
-        boxes.SetOnEnd(FailureOf(services));
-    }
+    AttachRunDrivers(entry, m_registry->context(), m_startup);
     engine::Object::DontDestroyOnLoad(&entry);
 }
 

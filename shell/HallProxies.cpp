@@ -88,12 +88,6 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
     if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
         account->ConnectHub(hub);
     }
-    if (auto* guns = registry.GetProxy<hall::GunProxy>()) {
-        guns->ConnectHub(hub);
-    }
-    if (auto* professions = registry.GetProxy<hall::ProfessionProxy>()) {
-        professions->ConnectHub(hub);
-    }
     hall::ConnectMissionsHub(registry, hub);
     // Every part of the snapshot to its owner.
     ConnectSnapshotOwners(registry, hub);

@@ -40,9 +40,9 @@
 #include "framework/registry/GameFacade.h"
 #include "presentation/audio/AudioManager.h"
 #include "shell/Client.h"
-#include "shell/PlayBattle.h"
-#include "shell/PlayQuick.h"
-#include "shell/PlayTeach.h"
+#include "shell/run/PlayBattle.h"
+#include "shell/run/PlayQuick.h"
+#include "shell/run/PlayTeach.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/events/MessageBox.h"
-#include "app/modules/ModuleInfoProxy.h"
-#include "app/modules/View.h"
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
 #include "app/ui/SpriteProxy.h"
@@ -21,7 +19,6 @@
 namespace kestrow::ui {
 namespace {
 
-constexpr std::string_view kOnClick = "OnClick";
 const std::string kClick = "OnClick";
 const std::string kDown = "OnDown";
 const std::string kUp = "OnUp";
@@ -41,100 +38,7 @@ app::IUISound* FindSound(const engine::GameObject& go) {
     return nullptr;
 }
 
-// The view that owns `comp`: the nearest View on it or above it.
-app::View* OwningView(engine::Component& comp) {
-    return comp.gameObject().GetComponentInParent<app::View>(true);
-}
-
 }  // namespace
-
-// --- ClickEventHandler
-
-ClickEventHandler::ClickEventHandler() {
-    KESTROW_PATCHABLE_CONSTRUCTOR(ClickEventHandler);
-}
-
-void ClickEventHandler::OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ClickEventHandler,
-        static_cast<void (ClickEventHandler::*)(engine::Component&, const engine::ui::PointerEventData*)>(
-            &ClickEventHandler::OnEvent),
-        "OnClickEvent", comp, eventData);
-    OnEvent(comp, eventData, kClick, m_clickType, m_Event, m_showModuleName);
-}
-
-void ClickEventHandler::OnEvent(engine::Component& comp, const std::string& prefix,
-                                const engine::ui::PointerEventData* eventData) {
-    KESTROW_PATCHABLE_OVERLOAD(ClickEventHandler,
-                               static_cast<void (ClickEventHandler::*)(engine::Component&, const std::string&,
-                                                                       const engine::ui::PointerEventData*)>(
-                                   &ClickEventHandler::OnEvent),
-                               "OnPrefixEvent", comp, prefix, eventData);
-    OnEvent(comp, eventData, prefix, m_clickType, m_Event, m_showModuleName);
-}
-
-void ClickEventHandler::OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData,
-                                const std::string& prefix, EClickType clickType, const std::string& evt,
-                                const std::string& moduleName) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ClickEventHandler,
-        static_cast<void (ClickEventHandler::*)(engine::Component&, const engine::ui::PointerEventData*,
-                                                const std::string&, EClickType, const std::string&,
-                                                const std::string&)>(&ClickEventHandler::OnEvent),
-        "OnEvent", comp, eventData, prefix, clickType, evt, moduleName);
-    if (clickType == EClickType::HandleByParent) {
-        const bool askParent = m_dontContainEventString || !evt.empty();
-        const std::string name = askParent ? prefix + evt : prefix;
-        // A press, release or hold is optional for the screen: it goes only to a parent that
-        // has a handler of that name, so a screen without one is not told of a missing handler.
-        if (askParent && prefix != kOnClick && !UIUtils::HandlesEvent(comp, name)) {
-            return;
-        }
-        UIUtils::DispatchEvent(comp, name, eventData, !askParent, {});
-        return;
-    }
-    if (prefix != kOnClick) {
-        return;
-    }
-    // The client whose screen holds the clicked control.
-    framework::GameFacade* facade = framework::ContextOf(comp).registryOrNull();
-    switch (clickType) {
-        case EClickType::CloseParent:
-        case EClickType::CloseAndShowModule:
-            UIUtils::DispatchEvent(comp, "Close", eventData, false, {});
-            return;
-        case EClickType::ShowModule: {
-            app::View* view = OwningView(comp);
-            UIUtils::SendEventData(view, moduleName, eventData);
-            const auto* modules = facade != nullptr ? facade->GetProxy<app::ModuleInfoProxy>() : nullptr;
-            if (facade != nullptr && modules != nullptr) {
-                facade->ShowModule(modules->GetModuleID(moduleName),
-                                   m_Event.empty() ? framework::Body() : framework::Body(m_Event));
-            }
-            return;
-        }
-        case EClickType::SendEvent: {
-            app::View* view = OwningView(comp);
-            UIUtils::SendEventData(view, evt, eventData);
-            if (facade == nullptr) {
-                return;
-            }
-            if (m_eventBodyType == FieldType::None) {
-                facade->SendEvent(evt);
-            } else if (m_useGeneric && m_eventBodyType == FieldType::String) {
-                facade->SendEventT<std::string>(evt, m_stringEvent);
-            } else if (m_useGeneric && m_eventBodyType == FieldType::Int) {
-                facade->SendEventT<std::int32_t>(evt, m_intEvent);
-            } else if (!m_useGeneric) {
-                facade->SendEvent(evt, m_eventBodyType == FieldType::Int ? framework::Body(m_intEvent)
-                                                                         : framework::Body(m_stringEvent));
-            }
-            return;
-        }
-        case EClickType::HandleByParent:
-            return;
-    }
-}
 
 // --- Button
 

@@ -1,10 +1,8 @@
 #pragma once
-// The game's button and its click routing. A Button adds down, up, click, hold, enter and exit
-// notifications, a long press, state sprites loaded by name from the sprite atlas service
-// (slots 0, 1, 2 for normal, pressed, disabled) and a ClickEventHandler, the routing record the
-// template fills: a click becomes a method of the owning view's mediator, a close of the owning
-// screen, an event on the bus or a module opened. ClickOrSwitch tells a tap from a vertical swipe;
-// BuyButton is a price label with a buy click.
+// The game's button. A Button adds down, up, click, hold, enter and exit notifications, a long
+// press, state sprites loaded by name from the sprite atlas service (slots 0, 1, 2 for normal,
+// pressed, disabled) and its click route (ui/ClickEventHandler.h). ClickOrSwitch tells a tap from
+// a vertical swipe; BuyButton is a price label with a buy click.
 
 #include <array>
 #include <cstdint>
@@ -21,43 +19,11 @@
 #include "engine/ui/Text.h"
 #include "framework/events/HandlerList.h"
 #include "scripting/PatchSlot.h"
+#include "ui/ClickEventHandler.h"
 
 namespace kestrow::ui {
 
 class UUIEventListener;
-
-enum class EClickType : std::int32_t {
-    HandleByParent = 0,
-    CloseParent = 1,
-    SendEvent = 2,
-    ShowModule = 3,
-    CloseAndShowModule = 4,
-};
-
-class ClickEventHandler {
-public:
-    enum class FieldType : std::int32_t { None = 0, String = 1, Int = 2 };
-
-    ClickEventHandler();
-
-    // Routes a click of `comp`.
-    void OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData);
-    // Routes notification `prefix` ("OnClick", "OnDown", "OnUp", "OnHold") of `comp`.
-    void OnEvent(engine::Component& comp, const std::string& prefix,
-                 const engine::ui::PointerEventData* eventData);
-    void OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData,
-                 const std::string& prefix, EClickType clickType, const std::string& evt,
-                 const std::string& moduleName);
-
-    EClickType m_clickType = EClickType::HandleByParent;
-    std::string m_showModuleName;
-    std::string m_Event;
-    bool m_dontContainEventString = false;
-    FieldType m_eventBodyType = FieldType::None;
-    bool m_useGeneric = true;
-    std::string m_stringEvent;
-    std::int32_t m_intEvent = 0;
-};
 
 class Button : public engine::Cloneable<Button, engine::ui::Button> {
 public:

@@ -23,7 +23,7 @@
 #include "framework/registry/ViewBase.h"
 #include "framework/util/Singleton.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Button.h"
+#include "ui/ClickEventHandler.h"
 
 namespace kestrow::ui {
 

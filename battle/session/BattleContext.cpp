@@ -6,6 +6,8 @@
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
@@ -51,6 +53,11 @@ float BattleContext::ReplayBackTime() const {
     return replay != nullptr ? replay->backTime() : 0.0f;
 }
 
+float BattleContext::FixedDeltaTime() const {
+    engine::Engine* engine = m_client.engine();
+    return engine != nullptr ? engine->time().fixedDeltaTime() : engine::TimeState::kDefaultFixedDeltaTime;
+}
+
 BattleContextHandle BattleContext::Handle() const {
     return BattleContextHandle(*this, m_lifetime.Watch());
 }
@@ -93,6 +100,11 @@ bool BattleContextHandle::ReplayStarted() const {
 float BattleContextHandle::ReplayBackTime() const {
     const BattleContext* context = Get();
     return context != nullptr ? context->ReplayBackTime() : 0.0f;
+}
+
+float BattleContextHandle::FixedDeltaTime() const {
+    const BattleContext* context = Get();
+    return context != nullptr ? context->FixedDeltaTime() : engine::TimeState::kDefaultFixedDeltaTime;
 }
 
 bool IsPickWeaponBattle(const BattleContextHandle& battle) {

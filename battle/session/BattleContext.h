@@ -53,6 +53,8 @@ public:
 
     // --- the battle's services: the client's registry ---
     const framework::Context& client() const { return m_client; }
+    // The physics step of the client's engine; the engine's default without one.
+    float FixedDeltaTime() const;
     // The clock itself, for what lies below the battle and reads time alone (the mode data).
     std::weak_ptr<const IBattleClock> clock() const { return m_clock; }
 
@@ -66,7 +68,8 @@ private:
 };
 
 // A battle object's hold on its battle's context. Empty (never set, or the context gone), it
-// answers as a battle without a clock, an end or a replay: times 0, not ended, not replaying.
+// answers as a battle without a clock, an end or a replay: times 0, not ended, not replaying, the
+// engine's default physics step.
 class BattleContextHandle {
 public:
     BattleContextHandle() = default;
@@ -83,6 +86,7 @@ public:
     bool ReplayPlaying() const;
     bool ReplayStarted() const;
     float ReplayBackTime() const;
+    float FixedDeltaTime() const;
 
 private:
     friend class BattleContext;

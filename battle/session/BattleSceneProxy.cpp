@@ -10,6 +10,7 @@
 #include "battle/session/SuppliesItem.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -45,6 +46,17 @@ public:
 private:
     std::weak_ptr<const BattleSceneProxy> m_world;
 };
+
+// Frame time from the world's own client's clock, unless the world was handed its own; a world
+// outside a client steps by nothing.
+float FrameTime(const std::function<float()>& given, const framework::Context& client,
+                float (engine::TimeState::*read)() const) {
+    if (given) {
+        return given();
+    }
+    engine::Engine* engine = client.engine();
+    return engine != nullptr ? (engine->time().*read)() : 0.0f;
+}
 
 }  // namespace
 
@@ -596,7 +608,7 @@ void BattleSceneProxy::PlayerDisplayInBattleEndView() {
 
 void BattleSceneProxy::UpdateEntities() {
     KESTROW_PATCHABLE(BattleSceneProxy, UpdateEntities);
-    BattleEnd(m_services.deltaTime ? m_services.deltaTime() : engine::Time::deltaTime());
+    BattleEnd(FrameTime(m_services.deltaTime, context(), &engine::TimeState::deltaTime));
     ReleasePool();
     if (auto queue = m_roomFrameMgr.lock()) {
         try {
@@ -615,7 +627,7 @@ void BattleSceneProxy::UpdateEntities() {
 
 void BattleSceneProxy::FixedUpdateEntities() {
     KESTROW_PATCHABLE(BattleSceneProxy, FixedUpdateEntities);
-    BattleEnd(m_services.fixedDeltaTime ? m_services.fixedDeltaTime() : engine::Time::fixedDeltaTime());
+    BattleEnd(FrameTime(m_services.fixedDeltaTime, context(), &engine::TimeState::fixedDeltaTime));
     m_summonSubManager->FixedUpdate();
     m_suppliesManager->FixedUpdate();
     m_playerSubManager->FixedUpdate();
@@ -650,7 +662,7 @@ void BattleSceneProxy::ReleasePool() {
 
 void BattleSceneProxy::UpdateRemotePlayers() {
     KESTROW_PATCHABLE(BattleSceneProxy, UpdateRemotePlayers);
-    const float dt = m_services.deltaTime ? m_services.deltaTime() : engine::Time::deltaTime();
+    const float dt = FrameTime(m_services.deltaTime, context(), &engine::TimeState::deltaTime);
     for (const auto& item : m_playerSubManager->items()) {
         PlayerEntity* player = item.Get();
         if (player != nullptr && !IsMainPlayerEntity(*player) && player->IsActive()) {

@@ -1,14 +1,12 @@
 #include "battle/session/BattleSession.h"
 
 #include "battle/session/BattleSceneProxy.h"
-#include "engine/Time.h"
 
 namespace kestrow::battle {
 
 BattleSession::BattleSession(BattleContext& battle) {
     m_replay = std::make_shared<ReplayManager>(ReplayManager::Sources{battle.Handle(), {}, {}});
-    m_queue = std::make_shared<RoomFrameMgr>(
-        RoomFrameMgr::Sources{battle.Handle(), [] { return engine::Time::fixedDeltaTime(); }});
+    m_queue = std::make_shared<RoomFrameMgr>(RoomFrameMgr::Sources{battle.Handle()});
     m_replay->SetQueue(m_queue);
     battle.SetReplay(m_replay);
 }

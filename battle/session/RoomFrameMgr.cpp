@@ -233,7 +233,6 @@ bool RoomFrameMgr::AddItemFrame(ItemManagers& managers, ItemFrameKind kind, int 
         }
         RoomItemSyncFrameManager::Sources sources;
         sources.battle = m_sources.battle;
-        sources.fixedDeltaTime = m_sources.fixedDeltaTime;
         sources.controller = [weak = m_world](int uid) -> SummonedEntity* {
             auto live = weak.lock();
             return live ? live->GetSummonedController(uid) : nullptr;

@@ -41,8 +41,6 @@ public:
         // The battle clock, the local player's one-way delay, the moving objects' shared
         // interpolation delay and the replay's state.
         BattleContextHandle battle;
-        // The physics step; a default without.
-        std::function<float()> fixedDeltaTime = nullptr;
     };
 
     explicit RoomFrameMgr(Sources sources);

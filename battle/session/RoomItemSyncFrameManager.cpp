@@ -54,7 +54,7 @@ void RoomItemSyncFrameManager::SyncItem(const ItemMoveFrame& last, const ItemMov
     float span = next.serverTime - last.serverTime;
     if (span == 0.0f) {
         // Two frames of one time: the physics step keeps the factor finite.
-        span = m_sources.fixedDeltaTime ? m_sources.fixedDeltaTime() : 0.02f;
+        span = m_sources.battle.FixedDeltaTime();
     }
     const float factor =
         span != 0.0f ? std::clamp(std::max(0.0f, t - last.serverTime) / span, 0.0f, 1.0f) : 1.0f;

@@ -48,10 +48,8 @@ public:
     static constexpr int kMaxFrames = 512;
 
     struct Sources {
-        // The battle clock and its shared interpolation delay.
+        // The battle clock, its shared interpolation delay and the client's physics step.
         BattleContextHandle battle;
-        // The physics step, seconds.
-        std::function<float()> fixedDeltaTime;
         // The object the frames place; none once it left the world.
         std::function<SummonedEntity*(int uid)> controller;
     };

@@ -1,7 +1,9 @@
 #include "data/battle/ModeDataBase.h"
 
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::data {
 
@@ -22,6 +24,14 @@ const ZoneColors ModeDataBase::enemyStateColor = {
     engine::Color{1.0f, 32.0f / 255.0f, 32.0f / 255.0f, 117.0f / 255.0f}};
 
 ModeDataBase::ModeDataBase(ModeDataContext context) : m_context(std::move(context)) {}
+
+float ModeDataBase::FrameDelta() const {
+    if (m_context.frameDelta) {
+        return m_context.frameDelta();
+    }
+    engine::Engine* engine = m_context.registry.engine();
+    return engine != nullptr ? engine->time().deltaTime() : 0.0f;
+}
 
 ModeDataBase::~ModeDataBase() {
     // The zone effects are copies handed to this object.

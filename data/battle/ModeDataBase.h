@@ -33,7 +33,8 @@ struct ModeDataContext {
     std::weak_ptr<const IPlayerDataRegistry> players;
     std::weak_ptr<const BattleTimeData> clock;
     std::weak_ptr<IZoneEffectPlayer> effects;
-    // The battle's clock (none: the server's time reads 0), and the frame's duration.
+    // The battle's clock (none: the server's time reads 0), and the frame's duration for a mode
+    // outside a client (a fixture's; none: the registry's engine's).
     std::weak_ptr<const IBattleClock> battleClock;
     std::function<float()> frameDelta;
     float playerRadius = 0;
@@ -94,7 +95,8 @@ protected:
         const std::shared_ptr<const IBattleClock> clock = m_context.battleClock.lock();
         return clock != nullptr ? clock->ServerTime() : 0.0f;
     }
-    float FrameDelta() const { return m_context.frameDelta ? m_context.frameDelta() : 0.0f; }
+    // This frame's time: the context's own, else its client's engine's; 0 outside a client.
+    float FrameDelta() const;
     // The zone effect of a zone index, or null.
     engine::GameObject* ZoneEffectAt(std::size_t index) const;
     void AddZoneEffect(engine::GameObject& effect) { m_modeZoneEffect.push_back(effect.GetHandle()); }

@@ -557,14 +557,6 @@ void GunProxy::OnCheatReply(const message::CheatReply& reply) {
 
 // --- the hub ---
 
-void GunProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(GunProxy, ConnectHub, hub);
-    // The registration may come before the tables.
-    if (m_gunPartTypes.empty()) {
-        InitPartTypes();
-    }
-}
-
 void GunProxy::OnSnapshotGunParts(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(GunProxy, OnSnapshotGunParts, reply);
     UpdateGunPartData(reply.gunpartinfo());

@@ -120,9 +120,6 @@ public:
     // The developer command's guns.
     void OnCheatReply(const message::CheatReply& reply);
 
-    // Reads its tables when the hub is connected, should they have come after the proxy.
-    void ConnectHub(app::HallInfoProxy& hub) override;
-    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotGunParts(const message::SyncInfoReply& reply);
     void OnSnapshotGuns(const message::SyncInfoReply& reply);

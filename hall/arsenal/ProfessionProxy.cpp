@@ -803,14 +803,6 @@ void ProfessionProxy::OnCheatReply(const message::CheatReply& reply) {
 
 // --- the hub ---
 
-void ProfessionProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(ProfessionProxy, ConnectHub, hub);
-    // The registration may come before the tables.
-    if (m_professions.empty()) {
-        InitData();
-    }
-}
-
 // The chips come a step before the professions, so that the builds find them.
 void ProfessionProxy::OnSnapshotAccessories(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(ProfessionProxy, OnSnapshotAccessories, reply);

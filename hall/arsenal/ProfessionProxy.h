@@ -142,9 +142,6 @@ public:
     // The developer command's professions.
     void OnCheatReply(const message::CheatReply& reply);
 
-    // Reads its tables when the hub is connected, should they have come after the proxy.
-    void ConnectHub(app::HallInfoProxy& hub) override;
-    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotAccessories(const message::SyncInfoReply& reply);
     void OnSnapshotProfessions(const message::SyncInfoReply& reply);

@@ -71,7 +71,7 @@
 #include "presentation/quality/Quality.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
-#include "shell/RunPictures.h"
+#include "shell/run/RunPictures.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 #include "tests/support/TempFolder.h"

@@ -30,7 +30,7 @@
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
-#include "shell/PlayQuick.h"
+#include "shell/run/PlayQuick.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"

@@ -27,7 +27,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
-#include "shell/PlayQuick.h"
+#include "shell/run/PlayQuick.h"
 #include "tests/net/support/UdpEchoPeer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"

@@ -466,7 +466,7 @@ protected:
 };
 
 TEST_F(SummonedKindsTest, FramesOfOneTimeDivideByThePhysicsStep) {
-    KindsRecordingFrames frames({p.battle->Handle(), [] { return 0.02f; }, {}});
+    KindsRecordingFrames frames({p.battle->Handle(), {}});
     ItemMoveFrame a;
     a.serverTime = 5;
     ItemMoveFrame b = a;
@@ -534,8 +534,8 @@ TEST_F(SummonedKindsTest, ARobotTurnedThroughNothingKeepsItsLastFacing) {
     NetPlayerCtrl& other = Player(kKindsEnemy, data::ECamp::TeamB);
     auto* robot = Make<BatteryRobotShootBehaviour>(other, kKindsRobot, 2601);
     ASSERT_NE(robot, nullptr);
-    BatteryRobotMoveFrameManager frames({p.battle->Handle(), [] { return 0.02f; },
-                                         [this](int uid) { return world->GetSummonedController(uid); }});
+    BatteryRobotMoveFrameManager frames(
+        {p.battle->Handle(), [this](int uid) { return world->GetSummonedController(uid); }});
     ItemMoveFrame a;
     a.serverTime = 10;
     a.itemPositionInfo.itemUUID = 2601;

@@ -33,7 +33,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
-#include "shell/RunMoves.h"
+#include "shell/run/RunMoves.h"
 #include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/support/LoopbackHallClient.h"

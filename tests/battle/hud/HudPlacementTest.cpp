@@ -23,6 +23,7 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "shell/BattleStates.h"
 #include "tests/battle/player/HudFixture.h"
+#include "ui/Button.h"
 #include "ui/Joystick.h"
 #include "ui/UiKitTemplateTypes.h"
 

@@ -16,9 +16,12 @@ TEST_F(ArsenalRegistrationTest, EachLoginsProxiesTakeTheSnapshotAndTheCheatReply
     for (int login = 0; login < 2; ++login) {
         app::RegisterHallProxies(*facade, Manager().states());
         message::SyncInfoReply snapshot;
+        *snapshot.add_gunpartinfo() = PartRecord(501 + login, 50);
         *snapshot.add_guninfo() = GunRecord(11, 3);
         *snapshot.add_professioninfo() = ProfessionRecord(2, 1);
         Snapshot(snapshot);
+        // Both of the gun proxy's steps reach this login's proxy through its hub.
+        EXPECT_NE(Guns().GetGunPartData(501 + login), nullptr) << login;
         EXPECT_NE(Guns().GetData(11), nullptr) << login;
         EXPECT_FALSE(Professions().GetData(2)->isLocked()) << login;
 

@@ -1,24 +1,22 @@
-// The social screens opened on fixture data over the social services of a login rig, their
-// views built in code: what each binding shows.
+// The social screens drawn from the sample templates over fixture data on the social services of a
+// login rig, each made by the client's module classes: what each screen shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Avatar.pb.h"
 #include "Common.pb.h"
 #include "Friend.pb.h"
 #include "Mail.pb.h"
 #include "Rank.pb.h"
+#include "app/modules/ModuleClasses.h"
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
@@ -32,83 +30,63 @@
 #include "hall/social/MailModule.h"
 #include "hall/social/PersonalInfoModule.h"
 #include "hall/social/RankingListModule.h"
+#include "hall/social/SocialModuleClasses.h"
+#include "tests/data/AccountColumns.h"
+#include "tests/data/DataFixture.h"
 #include "tests/hall/social/SocialRig.h"
 
 namespace kestrow::hall::testing {
 namespace {
 
-using engine::Vector2;
-using engine::ui::RectTransform;
 using message::Const;
-
-RectTransform& RectOf(const engine::Component& component) {
-    return *component.gameObject().GetComponent<RectTransform>();
-}
 
 class SocialFixtureViews : public ::testing::Test, protected SocialRig {
 protected:
-    SocialFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {}
+    SocialFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) { AddSocialModuleClasses(classes); }
 
-    RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
-                       engine::Color color) {
-        RectTransform& rect = RectTransform::Create(name, &parent);
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        rect.gameObject().AddComponent<engine::ui::Image>().SetColor(color);
-        return rect;
-    }
-    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at,
-                            Vector2 size = {600, 50}) {
-        RectTransform& rect = RectTransform::Create(name, &parent);
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        return rect.gameObject().AddComponent<engine::ui::Text>();
-    }
-    RectTransform& Screen(const std::string& name) {
-        RectTransform& root = RectTransform::Create(name, &canvas.rectTransform());
-        root.SetSizeDelta({1400, 800});
-        root.gameObject().AddComponent<engine::ui::Image>().SetColor({0.15f, 0.2f, 0.3f, 1.0f});
-        return root;
-    }
-    // A vertical recycling list of `cell` rows in a scroll view at `at`.
-    ui::ListLayoutGroup& List(RectTransform& parent, Vector2 at, Vector2 size, Vector2 cell) {
-        RectTransform& view = RectTransform::Create("List", &parent);
-        view.SetAnchoredPosition(at);
-        view.SetSizeDelta(size);
-        auto& scroll = view.gameObject().AddComponent<engine::ui::ScrollRect>();
-        RectTransform& content = RectTransform::Create("Content", &view);
-        content.SetAnchorMin({0, 1});
-        content.SetAnchorMax({0, 1});
-        content.SetPivot({0, 1});
-        content.SetSizeDelta(size);
-        scroll.SetContent(&content);
-        scroll.horizontal = false;
-        auto& list = content.gameObject().AddComponent<ui::ListLayoutGroup>();
-        list.SetCellSize(cell);
-        list.SetConstraintCount(1);
-        return list;
-    }
-    // A row template (kept under the list, hidden) with a background.
-    template <class T>
-    T& Row(ui::ListLayoutGroup& list, Vector2 size) {
-        RectTransform& templates = RectTransform::Create("Templates", &canvas.rectTransform());
-        templates.gameObject().SetActive(false);
-        RectTransform& row = Box("Row", templates, {0, 0}, size, {0.25f, 0.3f, 0.45f, 1.0f});
-        auto& item = row.gameObject().AddComponent<T>();
-        list.SetObjectTemplate(&item);
-        return item;
-    }
+    // The screen of template `file` under the canvas, its view and mediator made as the client makes
+    // them (`viewClass`, `moduleClass`), registered under `id` and opened with `data`, then drawn.
     template <class M, class V>
-    std::shared_ptr<M> Register(const std::string& id, V& view) {
-        auto module = framework::MediatorBase::Create<M>(&view);
+    std::pair<std::shared_ptr<M>, V*> Open(const std::string& id, const std::string& file,
+                                           std::string_view viewClass, std::string_view moduleClass,
+                                           const framework::Body& data = {}) {
+        const auto text =
+            engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
+        EXPECT_TRUE(text.has_value()) << file;
+        engine::GameObject& screen =
+            engine::templates::ReadTemplate(text.value_or(""), file, client.engine().templateTypes());
+        screen.transform().SetParent(&canvas.gameObject().transform(), false);
+        const app::ViewClass* viewMaker = classes.FindView(viewClass);
+        const app::ControllerClass* moduleMaker = classes.FindController(moduleClass);
+        EXPECT_NE(viewMaker, nullptr) << viewClass;
+        EXPECT_NE(moduleMaker, nullptr) << moduleClass;
+        if (viewMaker == nullptr || moduleMaker == nullptr) {
+            return {nullptr, nullptr};
+        }
+        auto* view = dynamic_cast<V*>(viewMaker->find(screen));
+        auto module = std::dynamic_pointer_cast<M>(moduleMaker->make(view));
+        EXPECT_NE(module, nullptr) << moduleClass;
+        if (module == nullptr) {
+            return {nullptr, nullptr};
+        }
         if constexpr (requires { module->enableUIStack; }) {
             module->enableUIStack = false;
         }
         facade->RegisterLogicController(id, module, 0);
-        view.gameObject().SetActive(false);
-        return module;
+        view->gameObject().SetActive(false);
+        module->Open(data);
+        Step(0.1);
+        return {module, view};
     }
-    void Draw(std::string_view moduleID) { Step(0.1); }
+    // Whether a text showing under `object` holds `part`.
+    static bool Shows(const engine::Component& object, std::string_view part) {
+        for (const auto* text : object.gameObject().GetComponentsInChildren<engine::ui::Text>(false)) {
+            if (text->text().find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
     static message::FriendInfo Player(std::int64_t uid, const char* name, bool online) {
         message::FriendInfo info;
         info.set_playeruid(uid);
@@ -122,16 +100,17 @@ protected:
         message::FriendInfoReply reply;
         *reply.add_friends() = Player(2001, "Ash", true);
         *reply.add_friends() = Player(2002, "Birch", false);
-        *reply.add_friends() = Player(2003, "<b>Cedar</b>", true);
+        *reply.add_friends() = Player(2003, "Cedar", true);
         reply.set_maxfriendcount(50);
         Friends().FriendSystemRequest();
         Answer(ids::FriendInfoRequest, ids::FriendInfoReply, reply);
     }
 
     engine::ui::Canvas& canvas;
+    app::ModuleClassTable classes;
 };
 
-TEST_F(SocialFixtureViews, Mail) {
+TEST_F(SocialFixtureViews, MailListsTheMailsNewestFirstAndShowsTheNewest) {
     message::MailInfoReply mails;
     const char* titles[] = {"Season rewards", "Maintenance tonight", "A gift for you"};
     for (int i = 0; i < 3; ++i) {
@@ -145,77 +124,43 @@ TEST_F(SocialFixtureViews, Mail) {
         mail->set_remaintime(3 * 86'400'000LL);
     }
     Mail().UpdateData(mails);
-    RectTransform& root = Screen("MailView");
-    auto& view = root.gameObject().AddComponent<MailView>();
-    ui::ListLayoutGroup& list = List(root, {-400, 0}, {500, 700}, {480, 90});
-    auto& row = Row<MailTitleItem>(list, {480, 90});
-    row.title = &Label("Title", RectOf(row), {0, 15}, {440, 40});
-    row.date = &Label("Date", RectOf(row), {0, -25}, {440, 30});
-    view.listGroup = &list;
-    view.title = &Label("Title", root, {250, 300});
-    view.content = &Label("Content", root, {250, 150}, {700, 200});
-    view.notRead = &Label("NotRead", root, {100, -330}, {200, 50});
-    view.total = &Label("Total", root, {300, -330}, {200, 50});
-    auto module = Register<MailModule>("Mail", view);
-    module->Open(framework::Body());
-    Draw("Mail");
-    ASSERT_NE(view.curMail(), nullptr);
-    EXPECT_EQ(view.title->text(), "A gift for you");  // newest first
+    auto [module, view] = Open<MailModule, MailView>("Mail", "MailBoxView", "MailView", "MailModule");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->title->text(), "A gift for you");
+    EXPECT_EQ(view->content->text(), "Thank you for playing this season.");
+    for (const char* title : titles) {
+        EXPECT_TRUE(Shows(*view->listGroup, title)) << title;
+    }
 }
 
-TEST_F(SocialFixtureViews, Chat) {
+TEST_F(SocialFixtureViews, ChatListsTheOnlineFriendsForAPrivateConversation) {
     FriendLists();
-    RectTransform& root = Screen("ChatView");
-    auto& view = root.gameObject().AddComponent<ChatView>();
-    ui::ListLayoutGroup& list = List(root, {-450, 0}, {400, 700}, {380, 90});
-    auto& row = Row<ChatFriendItem>(list, {380, 90});
-    row.playerName = &Label("Name", RectOf(row), {0, 0}, {340, 40});
-    view.friendGroup = &list;
-    view.friendSelectionRoot = &list.gameObject();
-    view.onlineFriends = &Label("Online", root, {-450, 370}, {400, 40});
-    Box("Input", root, {200, -340}, {800, 70}, {0.3f, 0.3f, 0.35f, 1.0f});
-    view.input =
-        &Label("InputText", root, {200, -340}, {780, 60}).gameObject().AddComponent<engine::ui::InputField>();
-    auto module = Register<ChatModule>("Chat", view);
-    module->Open(framework::Body(ChatModule::OpenData{Const::P2PChat, 2001}));
-    Draw("Chat");
-    EXPECT_EQ(view.privateChatTargetUID, 2001);
+    auto [module, view] =
+        Open<ChatModule, ChatView>("Chat", "ChatView", "ChatView", "ChatModule",
+                                   framework::Body(ChatModule::OpenData{Const::P2PChat, 2001}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->privateChatTargetUID, 2001);
+    EXPECT_TRUE(Shows(*view->friendGroup, "Ash"));
+    EXPECT_TRUE(Shows(*view->friendGroup, "Cedar"));
 }
 
-TEST_F(SocialFixtureViews, Friends) {
+TEST_F(SocialFixtureViews, FriendsShowsEveryFriendAndTheCountOfTheLimit) {
     FriendLists();
-    RectTransform& root = Screen("FriendsView");
-    auto& view = root.gameObject().AddComponent<FriendsView>();
-    ui::ListLayoutGroup& list = List(root, {100, -20}, {1000, 620}, {980, 110});
-    auto& row = Row<FriendInfoItem>(list, {980, 110});
-    row.playerName = &Label("Name", RectOf(row), {-250, 15}, {400, 40});
-    row.playerNameFix = &Label("NameFix", RectOf(row), {-250, 15}, {400, 40});
-    row.playerLevel = &Label("Level", RectOf(row), {-250, -25}, {400, 30});
-    row.playerState = &Label("State", RectOf(row), {250, 0}, {300, 40});
-    view.playerListGroup = &list;
-    view.friendsNumber = &Label("Count", root, {-500, 340}, {300, 50});
-    view.myID = &Label("MyId", root, {300, 340}, {500, 50});
-    auto module = Register<FriendsModule>("Friends", view);
-    module->Open(framework::Body());
-    Draw("Friends");
-    EXPECT_EQ(view.shownRows().size(), 3u);
-    EXPECT_EQ(view.friendsNumber->text(), "3/50");
+    auto [module, view] =
+        Open<FriendsModule, FriendsView>("Friends", "FriendsView", "FriendsView", "FriendsModule");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->shownRows().size(), 3u);
+    EXPECT_EQ(view->friendsNumber->text(), "3/50");
+    for (const char* name : {"Ash", "Birch", "Cedar"}) {
+        EXPECT_TRUE(Shows(*view->playerListGroup, name)) << name;
+    }
 }
 
-TEST_F(SocialFixtureViews, PersonalInfo) {
-    RectTransform& root = Screen("PersonalInfoView");
-    auto& view = root.gameObject().AddComponent<PersonalInfoView>();
-    RectTransform& panelRoot = Box("Panel", root, {0, 0}, {1200, 700}, {0.2f, 0.25f, 0.35f, 1.0f});
-    auto& panel = panelRoot.gameObject().AddComponent<PlayerInfoPanel>();
-    panel.playerName = &Label("Name", panelRoot, {-300, 280});
-    panel.playerLevel = &Label("Level", panelRoot, {-300, 220});
-    panel.playerID = &Label("Id", panelRoot, {-300, 160});
-    panel.killNumber = &Label("Kills", panelRoot, {300, 100}, {300, 50});
-    panel.victoryNumber = &Label("Wins", panelRoot, {300, 40}, {300, 50});
-    panel.winProbabilityNumber = &Label("WinRate", panelRoot, {300, -20}, {300, 50});
-    view.playerInfoPanel = &panel;
-    auto module = Register<PersonalInfoModule>("PersonalInfo", view);
-    module->Open(framework::Body(PersonalInfoModule::OpenData{2001, "gs-1"}));
+TEST_F(SocialFixtureViews, PersonalInfoShowsTheLookedUpPlayer) {
+    auto [module, view] = Open<PersonalInfoModule, PersonalInfoView>(
+        "PersonalInfo", "PersonalInfoView", "PersonalInfoView", "PersonalInfoModule",
+        framework::Body(PersonalInfoModule::OpenData{2001, "gs-1"}));
+    ASSERT_NE(view, nullptr);
     message::LookUpPlayerInfoReply reply;
     reply.set_playeruid(2001);
     reply.set_name("Ash");
@@ -224,27 +169,23 @@ TEST_F(SocialFixtureViews, PersonalInfo) {
     reply.set_winnum(51);
     reply.set_totalbattlenum(90);
     Answer(ids::LookUpPlayerInfoRequest, ids::LookUpPlayerInfoReply, reply);
-    Draw("PersonalInfo");
-    ASSERT_TRUE(view.shownData.has_value());
-    EXPECT_EQ(view.shownData->name, "Ash");
+    Step(0.1);
+    PlayerInfoPanel& panel = *view->playerInfoPanel;
+    EXPECT_EQ(panel.playerName->text(), "Ash");
+    EXPECT_TRUE(Shows(*panel.killNumber, "340"));
+    EXPECT_TRUE(Shows(*panel.victoryNumber, "51"));
 }
 
-TEST_F(SocialFixtureViews, RankingList) {
+TEST_F(SocialFixtureViews, RankingListShowsTheTopRanksInOrder) {
     facade->RegisterProxy(std::make_shared<SeasonProxy>());
-    RectTransform& root = Screen("RankingListView");
-    auto& view = root.gameObject().AddComponent<RankingListView>();
-    ui::ListLayoutGroup& list = List(root, {0, 40}, {1100, 600}, {1080, 90});
-    auto& row = Row<RankingListPlayerInfoItem>(list, {1080, 90});
-    row.sortText = &Label("Rank", RectOf(row), {-440, 0}, {150, 40});
-    row.playerNameText = &Label("Name", RectOf(row), {-100, 0}, {400, 40});
-    row.integralText = &Label("Cups", RectOf(row), {400, 0}, {200, 40});
-    view.rankingListMiddleContent = &list;
-    auto module = Register<RankingListModule>("RankingList", view);
-    module->Open(framework::Body(RankingType::AllAera));
+    auto [module, view] =
+        Open<RankingListModule, RankingListView>("RankingList", "RankingListView", "RankingListView",
+                                                 "RankingListModule", framework::Body(RankingType::AllAera));
+    ASSERT_NE(view, nullptr);
     message::RankReply reply;
     reply.set_ranktype(Const::SEASON_PLAYER_RANK);
     reply.set_allserverplayernum(600);
-    const char* names[] = {"Ash", "Birch", "<i>Cedar</i>", "Dune", "Elm"};
+    const char* names[] = {"Ash", "Birch", "Cedar", "Dune", "Elm"};
     for (int i = 0; i < 5; ++i) {
         auto* element = reply.add_toprank();
         element->set_uuid(3000 + i);
@@ -256,12 +197,18 @@ TEST_F(SocialFixtureViews, RankingList) {
     reply.mutable_mainplayer()->set_name("Me");
     reply.mutable_mainplayer()->set_rank(150);
     Answer(ids::RankRequest, ids::RankReply, reply);
-    view.InvalidateNow();
-    Draw("RankingList");
-    EXPECT_FALSE(view.m_isWaitForData);
+    view->InvalidateNow();
+    Step(0.1);
+    EXPECT_FALSE(view->m_isWaitForData);
+    for (const char* name : names) {
+        EXPECT_TRUE(Shows(*view->rankingListMiddleContent, name)) << name;
+    }
 }
 
-TEST_F(SocialFixtureViews, Announce) {
+TEST_F(SocialFixtureViews, AnnounceListsThePagesAndShowsTheFirstsText) {
+    // The sample content's title length.
+    data::testing::DataFixture::Load<config::TableConst>(
+        data::testing::columns::kTableConst, R"([130, "announceTitleMaxDisplayNum", "int", "14"])");
     message::AnnouncementReply reply;
     const char* titles[] = {"Season two is here", "Maintenance on Friday"};
     for (int i = 0; i < 2; ++i) {
@@ -273,60 +220,35 @@ TEST_F(SocialFixtureViews, Announce) {
     }
     Connection(net::EConnection::HTTP).Send(ids::AnnouncementReply, 0, reply);
     Step(0.1);
-    RectTransform& root = Screen("AnnounceView");
-    auto& view = root.gameObject().AddComponent<AnnounceView>();
-    ui::ListLayoutGroup& list = List(root, {-450, 0}, {400, 700}, {380, 90});
-    auto& row = Row<AnnounceItem>(list, {380, 90});
-    row.content = &Label("Title", RectOf(row), {0, 0}, {340, 40});
-    view.announceTitleGroup = &list;
-    RectTransform& body = RectTransform::Create("Body", &root);
-    body.SetAnchoredPosition({200, 0});
-    body.SetSizeDelta({800, 600});
-    auto& text = body.gameObject().AddComponent<AnnounceText>();
-    RectTransform& textRect = RectTransform::Create("Text", &body);
-    textRect.SetSizeDelta({780, 580});
-    text.text = &textRect.gameObject().AddComponent<AnnounceLinkedImageText>();
-    view.announceContent = &text;
-    auto module = Register<AnnounceModule>("Announce", view);
-    module->Open(framework::Body());
-    Draw("Announce");
+    auto [module, view] =
+        Open<AnnounceModule, AnnounceView>("Announce", "AnnounceView", "AnnounceView", "AnnounceModule");
+    ASSERT_NE(view, nullptr);
+    // The first page's tab lists it; the update waits under its own tab.
+    EXPECT_TRUE(Shows(*view->announceTitleGroup, titles[0]));
+    EXPECT_FALSE(Shows(*view->announceTitleGroup, titles[1]));
+    EXPECT_TRUE(Shows(*view->announceContent, "New maps and rewards."));
 }
 
-TEST_F(SocialFixtureViews, ChangeName) {
-    RectTransform& root = Screen("ChangeNameView");
-    auto& view = root.gameObject().AddComponent<ChangeNameView>();
-    Box("InputBox", root, {0, 40}, {700, 90}, {0.3f, 0.3f, 0.35f, 1.0f});
-    view.nameInputField =
-        &Label("Input", root, {0, 40}, {680, 80}).gameObject().AddComponent<engine::ui::InputField>();
-    RectTransform& button = Box("OK", root, {0, -120}, {300, 90}, {0.2f, 0.55f, 0.35f, 1.0f});
-    view.btnOK = &button.gameObject().AddComponent<engine::ui::Button>();
-    view.btnText = &Label("OKText", button, {0, 0}, {280, 60});
-    view.btnText->SetText("OK");
-    auto module = Register<ChangeNameModule>("ChangeName", view);
-    module->Open(framework::Body());
-    Draw("ChangeName");
-    EXPECT_FALSE(view.btnOK->interactable());
+TEST_F(SocialFixtureViews, ChangeNameHoldsItsOkUntilANameIsTyped) {
+    auto [module, view] = Open<ChangeNameModule, ChangeNameView>("ChangeName", "ChangeNameView",
+                                                                 "ChangeNameView", "ChangeNameModule");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->nameInputField->text().empty());
+    EXPECT_FALSE(view->btnOK->interactable());
 }
 
-TEST_F(SocialFixtureViews, Avatar) {
+TEST_F(SocialFixtureViews, AvatarListsTheSelectedFirstAndMarksIt) {
     message::AvatarReply owned;
     for (const int id : {1, 2, 3, 4}) {
         owned.add_id(id);
     }
     owned.set_selectedid(3);
     facade->GetProxy<MainPlayerProxy>()->UpdateAvatarData(owned);
-    RectTransform& root = Screen("AvatarView");
-    auto& view = root.gameObject().AddComponent<AvatarView>();
-    ui::ListLayoutGroup& list = List(root, {0, 0}, {600, 700}, {580, 120});
-    auto& row = Row<AvatarItem>(list, {580, 120});
-    RectTransform& marker = Box("Selected", RectOf(row), {-240, 0}, {40, 40}, {0.95f, 0.8f, 0.3f, 1.0f});
-    row.selectedObj = &marker.gameObject();
-    view.avatarGroup = &list;
-    auto module = Register<AvatarModule>("Avatar", view);
-    module->Open(framework::Body());
-    Draw("Avatar");
-    ASSERT_FALSE(view.shownItems().empty());
-    EXPECT_EQ(view.shownItems().front().id(), 3);
+    auto [module, view] =
+        Open<AvatarModule, AvatarView>("Avatar", "AvatarView", "AvatarView", "AvatarModule");
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->shownItems().empty());
+    EXPECT_EQ(view->shownItems().front().id(), 3);
 }
 
 // The sample catalogue's templates of these screens read with the client's types and carry their

@@ -26,7 +26,7 @@
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
-#include "shell/TeachBattlePlayer.h"
+#include "shell/run/TeachBattlePlayer.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"

@@ -14,7 +14,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "shell/RunPick.h"
+#include "shell/run/RunPick.h"
 
 namespace kestrow::engine {
 class GameObject;

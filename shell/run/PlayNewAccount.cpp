@@ -1,4 +1,4 @@
-#include "shell/PlayNewAccount.h"
+#include "shell/run/PlayNewAccount.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "shell/RunLife.h"
+#include "shell/run/RunLife.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "shell/RunMoves.h"
+#include "shell/run/RunMoves.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +19,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "framework/registry/GameFacade.h"
-#include "shell/RunAim.h"
+#include "shell/run/RunAim.h"
 
 namespace kestrow::app {
 

@@ -1,4 +1,4 @@
-#include "shell/PlayQuick.h"
+#include "shell/run/PlayQuick.h"
 
 #include <fmt/format.h>
 
@@ -25,7 +25,7 @@
 #include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
-#include "shell/RunAim.h"
+#include "shell/run/RunAim.h"
 
 namespace kestrow::app {
 

@@ -1,4 +1,4 @@
-#include "shell/PlayTeach.h"
+#include "shell/run/PlayTeach.h"
 
 #include <string>
 

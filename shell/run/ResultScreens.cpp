@@ -1,4 +1,4 @@
-#include "shell/ResultScreens.h"
+#include "shell/run/ResultScreens.h"
 
 #include <fmt/format.h>
 

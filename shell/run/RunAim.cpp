@@ -1,4 +1,4 @@
-#include "shell/RunAim.h"
+#include "shell/run/RunAim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/RunArms.h"
+#include "shell/run/RunArms.h"
 
 #include <fmt/format.h>
 

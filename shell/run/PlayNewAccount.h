@@ -18,7 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "framework/registry/Context.h"
-#include "shell/TeachBattlePlayer.h"
+#include "shell/run/TeachBattlePlayer.h"
 
 namespace kestrow::app {
 

@@ -1,4 +1,4 @@
-#include "shell/HomePopUps.h"
+#include "shell/run/HomePopUps.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "hall/shell/HomeModule.h"
-#include "shell/PlayQuick.h"
+#include "shell/run/PlayQuick.h"
 
 namespace kestrow::app {
 namespace {

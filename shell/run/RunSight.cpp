@@ -1,4 +1,4 @@
-#include "shell/RunSight.h"
+#include "shell/run/RunSight.h"
 
 #include "app/modules/RunPresses.h"
 #include "battle/actions/Assist.h"

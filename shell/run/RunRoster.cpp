@@ -1,4 +1,4 @@
-#include "shell/RunRoster.h"
+#include "shell/run/RunRoster.h"
 
 #include <fmt/format.h>
 

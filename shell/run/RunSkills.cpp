@@ -1,4 +1,4 @@
-#include "shell/RunSkills.h"
+#include "shell/run/RunSkills.h"
 
 #include <fmt/format.h>
 
@@ -33,7 +33,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "shell/RunHunt.h"
+#include "shell/run/RunHunt.h"
 
 namespace kestrow::app {
 

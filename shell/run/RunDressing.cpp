@@ -1,4 +1,4 @@
-#include "shell/RunDressing.h"
+#include "shell/run/RunDressing.h"
 
 #include <fmt/format.h>
 

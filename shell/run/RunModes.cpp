@@ -1,4 +1,4 @@
-#include "shell/RunModes.h"
+#include "shell/run/RunModes.h"
 
 #include <fmt/format.h>
 

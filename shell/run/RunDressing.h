@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/RunScan.h"
+#include "shell/run/RunScan.h"
 
 namespace kestrow::framework {
 class Context;

@@ -1,4 +1,4 @@
-#include "shell/RunPictures.h"
+#include "shell/run/RunPictures.h"
 
 #include <fmt/format.h>
 

@@ -15,7 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "framework/registry/Context.h"
-#include "shell/TeachBattlePlayer.h"
+#include "shell/run/TeachBattlePlayer.h"
 
 namespace kestrow::app {
 

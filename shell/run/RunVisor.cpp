@@ -1,4 +1,4 @@
-#include "shell/RunVisor.h"
+#include "shell/run/RunVisor.h"
 
 #include <fmt/format.h>
 

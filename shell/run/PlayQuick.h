@@ -20,9 +20,9 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "framework/registry/Context.h"
-#include "shell/ResultScreens.h"
-#include "shell/RunAim.h"
-#include "shell/RunMarks.h"
+#include "shell/run/ResultScreens.h"
+#include "shell/run/RunAim.h"
+#include "shell/run/RunMarks.h"
 
 namespace kestrow::app {
 

@@ -1,4 +1,4 @@
-#include "shell/RunPresent.h"
+#include "shell/run/RunPresent.h"
 
 #include <fmt/format.h>
 

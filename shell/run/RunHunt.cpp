@@ -1,4 +1,4 @@
-#include "shell/RunHunt.h"
+#include "shell/run/RunHunt.h"
 
 #include <fmt/format.h>
 

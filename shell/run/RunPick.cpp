@@ -1,4 +1,4 @@
-#include "shell/RunPick.h"
+#include "shell/run/RunPick.h"
 
 #include <fmt/format.h>
 

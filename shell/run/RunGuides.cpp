@@ -1,4 +1,4 @@
-#include "shell/RunGuides.h"
+#include "shell/run/RunGuides.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "shell/TeachBattlePlayer.h"
+#include "shell/run/TeachBattlePlayer.h"
 
 #include <fmt/format.h>
 
@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/TutorialMask.h"
-#include "shell/RunAim.h"
+#include "shell/run/RunAim.h"
 
 namespace kestrow::app {
 

@@ -1,4 +1,4 @@
-#include "shell/RunMarks.h"
+#include "shell/run/RunMarks.h"
 
 #include "battle/hud/LockPanel.h"
 #include "battle/hud/PerceptionItems.h"

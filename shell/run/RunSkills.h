@@ -18,7 +18,7 @@
 #include "battle/hud/PerceptionItems.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "engine/Handle.h"
-#include "shell/RunScan.h"
+#include "shell/run/RunScan.h"
 
 namespace kestrow::engine {
 class GameObject;
