@@ -10,8 +10,9 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/PlayerDisplayObject.h"
 #include "battle/combat/RiotShieldBehaviour.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "data/account/MainPlayerData.h"
@@ -129,7 +130,7 @@ void PlayQuick::TallyDisplays() {
         return;
     }
     for (const auto& handle : world->playerSubManager().items()) {
-        const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(handle.Get());
+        const auto* player = battle::AsBattlePlayer(handle.Get());
         const auto* display =
             player != nullptr
                 ? dynamic_cast<const battle::PlayerDisplayObject*>(player->playerDisplayObject())

@@ -1,10 +1,12 @@
 #include "battle/combat/SC_ChangeWeapon.h"
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/LocalPlayerWeapons.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerArms.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleGunData.h"
@@ -19,13 +21,13 @@ namespace {
 
 using Log = framework::LogComponent;
 
-bool Carries(const PlayerCtrlBase& player, std::int32_t gunID) {
+bool Carries(const IBattlePlayer& player, std::int32_t gunID) {
     const auto* own = player.playerData();
     return own != nullptr && own->GetWeaponData(gunID) != nullptr;
 }
 
 // A gun the change names that the player does not carry: the step that needs it is skipped.
-bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* role) {
+bool CarriesOrLog(const IBattlePlayer& player, std::int32_t gunID, const char* role) {
     if (Carries(player, gunID)) {
         return true;
     }
@@ -34,13 +36,13 @@ bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* 
     return false;
 }
 
-void ChangeTo(PlayerCtrlBase& player, std::int32_t useKey) {
+void ChangeTo(IBattlePlayer& player, std::int32_t useKey) {
     if (CarriesOrLog(player, useKey, "take")) {
         player.ChangeGun(useKey);
     }
 }
 
-void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t useKey) {
+void DeleteAndChange(IBattlePlayer& player, std::int32_t otherKey, std::int32_t useKey) {
     if (!CarriesOrLog(player, otherKey, "delete")) {
         ChangeTo(player, useKey);
         return;
@@ -53,11 +55,11 @@ void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t
     player.DelGun(otherKey, useKey);
 }
 
-void ThenChange(PlayerCtrlBase& player, int useKey, int /*otherKey*/) {
+void ThenChange(IBattlePlayer& player, int useKey, int /*otherKey*/) {
     ChangeTo(player, useKey);
 }
 
-void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey) {
+void ThenDeleteAndChange(IBattlePlayer& player, int useKey, int otherKey) {
     DeleteAndChange(player, otherKey, useKey);
 }
 
@@ -66,18 +68,18 @@ void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey) {
 SC_ChangeWeapon::SC_ChangeWeapon(framework::Context client, std::weak_ptr<ReplayManager> replay)
     : m_client(std::move(client)), m_replay(std::move(replay)) {}
 
-PlayerCtrlBase* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) const {
+IBattlePlayer* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) const {
     isMain = false;
     auto* world = m_client.proxy<BattleSceneProxy>();
     PlayerEntity* entity = world != nullptr ? world->GetPlayer(playerId) : nullptr;
     if (entity == nullptr) {
         return nullptr;
     }
-    auto* player = dynamic_cast<PlayerCtrlBase*>(entity);
+    auto* player = AsBattlePlayer(entity);
     isMain = player != nullptr && player->IsMainPlayer();
     if (auto replay = m_replay.lock(); isMain && replay && replay->IsPlay()) {
         // The replay shows its copy of the local player; the live one is left as it is.
-        if (auto* copy = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))) {
+        if (auto* copy = AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))) {
             player = copy;
             isMain = false;
         }
@@ -90,7 +92,7 @@ bool SC_ChangeWeapon::PickWeaponMode() const {
     return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
 }
 
-void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey) {
+void SC_ChangeWeapon::ChangeByRiotShield(IBattlePlayer& player, bool isMain, std::int32_t useKey) {
     auto* local = isMain ? AsLocalPlayer(&player) : nullptr;
     if (local == nullptr) {
         ChangeTo(player, useKey);
@@ -106,8 +108,8 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     local->guns().nextWeaponKey = useKey;
 }
 
-void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
-                             void (*then)(PlayerCtrlBase&, int, int)) {
+void SC_ChangeWeapon::AddGun(IBattlePlayer& player, bool isMain, bool remembersPick,
+                             void (*then)(IBattlePlayer&, int, int)) {
     if (!msg->has_newweaponinfo()) {
         Log::LogException(nullptr, "SCP_ChangeWeapon: player {0}: change {1} adds no gun; dropped",
                           msg->playerid(), static_cast<int>(msg->changetype()));
@@ -123,9 +125,9 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembers
     std::function<void()> handler;
     if (then != nullptr) {
         // Held by handle: a model that arrives after the player went does nothing.
-        handler = [holder = engine::Handle<PlayerCtrlBase>(&player), then, useKey = msg->useweaponkey(),
+        handler = [holder = engine::Handle<IBattlePlayer>(&player), then, useKey = msg->useweaponkey(),
                    otherKey = msg->otherweaponkey()] {
-            if (PlayerCtrlBase* live = holder.Get()) {
+            if (IBattlePlayer* live = holder.Get()) {
                 then(*live, useKey, otherKey);
             }
         };
@@ -138,7 +140,7 @@ void SC_ChangeWeapon::ProcessMsg() {
         return;
     }
     bool isMain = false;
-    PlayerCtrlBase* player = FindPlayer(msg->playerid(), isMain);
+    IBattlePlayer* player = FindPlayer(msg->playerid(), isMain);
     if (player == nullptr) {
         Log::LogException(nullptr, "SCP_ChangeWeapon: player {0} is not in the battle; dropped",
                           msg->playerid());

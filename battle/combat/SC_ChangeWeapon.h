@@ -13,7 +13,7 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 class ReplayManager;
 
 class SC_ChangeWeapon final : public net::PacketOp<message::SCP_ChangeWeapon> {
@@ -25,13 +25,13 @@ public:
     void ProcessMsg() override;
 
 private:
-    PlayerCtrlBase* FindPlayer(std::int32_t playerId, bool& isMain) const;
+    IBattlePlayer* FindPlayer(std::int32_t playerId, bool& isMain) const;
     bool PickWeaponMode() const;
     // Adds the message's gun; `then` runs once its model is built, only while the player lives
     // and still carries it.
-    void AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
-                void (*then)(PlayerCtrlBase&, int, int));
-    static void ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey);
+    void AddGun(IBattlePlayer& player, bool isMain, bool remembersPick,
+                void (*then)(IBattlePlayer&, int, int));
+    static void ChangeByRiotShield(IBattlePlayer& player, bool isMain, std::int32_t useKey);
 
     framework::Context m_client;
     std::weak_ptr<ReplayManager> m_replay;
