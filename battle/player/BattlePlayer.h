@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/player/BattlePlayerParts.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayFaces.h"
 #include "battle/session/PlayerEntity.h"
@@ -25,13 +26,6 @@ class IPlayerDisplayObject;
 class IPlayerEffects;
 class IPlayerTables;
 class IPlayerWorld;
-class ISummonedBehaviour;
-class ISummonedWorld;
-class PlayerArms;
-class PlayerHits;
-class PlayerLife;
-class PlayerLooks;
-class PlayerSummonedItems;
 class WeaponBehaviour;
 enum class PlayerViewType : int;
 
@@ -60,13 +54,11 @@ public:
     virtual std::shared_ptr<data::IPlayerDataRegistry> playerRegistry() const = 0;
 
     // --- its parts ---
-    virtual PlayerArms& Arms() const = 0;
+    virtual IPlayerGuns& Arms() const = 0;
     // The current gun behaviour; none while it holds none.
     virtual WeaponBehaviour* currentWeapon() const = 0;
-    virtual PlayerLife& Life() const = 0;
-    virtual PlayerHits& Hits() const = 0;
-    virtual PlayerLooks& looks() const = 0;
-    virtual PlayerSummonedItems& summonedItems() const = 0;
+    virtual IPlayerLooks& looks() const = 0;
+    virtual IPlayerSummoning& summonedItems() const = 0;
     virtual presentation::PlayerAudiosBehaviour& audios() const = 0;
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     virtual bool riotShieldDropped() const = 0;

@@ -108,13 +108,13 @@ public:
     void ChangeGun(int weaponKey) override;
 
     // --- life values ---
-    PlayerLife& Life() const override { return *m_life; }
+    PlayerLife& Life() const { return *m_life; }
     void EnergyChange(float currentEnergy) override;
     void OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) override;
     virtual void SetPlayerStateUpdate(EPlayerState newState);
 
     // --- hits and death ---
-    PlayerHits& Hits() const override { return *m_hits; }
+    PlayerHits& Hits() const { return *m_hits; }
     // A hit of another player's shot: the entity's kind adds its effects and reactions.
     void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
                  float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
