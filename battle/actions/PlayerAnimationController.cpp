@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "battle/actions/PlayerViewBase.h"
-#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/PlayerServices.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"

@@ -16,7 +16,7 @@
 #include "engine/Math.h"
 
 namespace kestrow::presentation {
-class PlayerAudiosBehaviour;
+class IPlayerSounds;
 }  // namespace kestrow::presentation
 
 namespace kestrow::battle {
@@ -59,7 +59,7 @@ public:
     virtual WeaponBehaviour* currentWeapon() const = 0;
     virtual IPlayerLooks& looks() const = 0;
     virtual IPlayerSummoning& summonedItems() const = 0;
-    virtual presentation::PlayerAudiosBehaviour& audios() const = 0;
+    virtual presentation::IPlayerSounds& audios() const = 0;
     // Cleared while a riot shield is held in the left hand, set once it has fallen away.
     virtual bool riotShieldDropped() const = 0;
     virtual void SetRiotShieldDropped(bool dropped) = 0;

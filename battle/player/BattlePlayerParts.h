@@ -38,12 +38,13 @@ class IPlayerSummoning {
 public:
     virtual ~IPlayerSummoning() = default;
     // `lifeTime` in milliseconds, `slotID` -1 for none.
-    virtual void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                                         int uuID, float currentHp, const SummonedPlacement& placement,
-                                         int skillID, int slotID, data::battle::ESummonedState state,
-                                         bool isReconnected) = 0;
-    virtual void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
-                                     const engine::Vector3& firePos, const engine::Vector3& velocity,
+    virtual void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting,
+                                         int summonedID, int uuID, float currentHp,
+                                         const SummonedPlacement& placement, int skillID, int slotID,
+                                         data::battle::ESummonedState state, bool isReconnected) = 0;
+    virtual void InstantiateRpgShell(float createdTime, int gunID, int uuID,
+                                     const engine::Quaternion& rotation, const engine::Vector3& firePos,
+                                     const engine::Vector3& velocity,
                                      data::battle::EMotionType motionType) = 0;
 };
 

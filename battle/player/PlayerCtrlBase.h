@@ -38,12 +38,8 @@
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
 #include "framework/base/Body.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "protocol/MessageNamespace.h"
-
-namespace kestrow::presentation {
-class IPlayerAudioDisplay;
-class PlayerAudiosBehaviour;
-}  // namespace kestrow::presentation
 
 namespace kestrow::battle {
 
