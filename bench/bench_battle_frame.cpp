@@ -766,7 +766,7 @@ private:
         services->resources = m_resources;
         services->tables = std::make_shared<kb::testing::FakePlayerTables>();
         services->makeDisplay =
-            [this](kb::PlayerCtrlBase& player,
+            [this](kb::IBattlePlayer& player,
                    const kb::PlayerResources& allRes) -> std::unique_ptr<kb::IPlayerDisplayObject> {
             if (m_mode == BenchMode::Models && player.playerData() != nullptr) {
                 kb::PlayerDisplayServices display;

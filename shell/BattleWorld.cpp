@@ -37,14 +37,20 @@
 #include "battle/hud/Perception.h"
 #include "battle/hud/SniperWarning.h"
 #include "battle/hud/TouchPad.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerServices.h"
 #include "battle/player/NetPlayerCtrl.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "battle/player/PlayerMoveFrame.h"
+#include "battle/player/PlayerServices.h"
+#include "battle/player/PlayerSummoned.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -263,7 +269,7 @@ private:
 
 // Every player's display object, on the battle's content: the hero model with its view, the
 // shadow, the muzzle light and camera rig, and the looks shared by all players of the battle.
-std::function<std::unique_ptr<battle::IPlayerDisplayObject>(battle::PlayerCtrlBase&,
+std::function<std::unique_ptr<battle::IPlayerDisplayObject>(battle::IBattlePlayer&,
                                                             const battle::PlayerResources&)>
 MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAssets> assets,
                  std::shared_ptr<battle::IPlayerResourceLoader> loader, LocalPlayerLinks links,
@@ -291,7 +297,7 @@ MakeDisplayMaker(framework::Context client, std::shared_ptr<battle::IBattleAsset
         return camera != nullptr ? &camera->transform() : nullptr;
     };
     return
-        [services](battle::PlayerCtrlBase& player,
+        [services](battle::IBattlePlayer& player,
                    const battle::PlayerResources& allRes) -> std::unique_ptr<battle::IPlayerDisplayObject> {
             battle::PlayerData* data = player.playerData();
             if (data == nullptr) {
@@ -469,8 +475,7 @@ public:
     // The player's own buff carrying the effect, applied once to the value.
     std::optional<float> BuffResult(const std::string& effectName, float value) const override {
         battle::BattleSceneProxy* world = m_world ? m_world() : nullptr;
-        const auto* self =
-            world != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(world->mainPlayer()) : nullptr;
+        const auto* self = world != nullptr ? battle::AsBattlePlayer(world->mainPlayer()) : nullptr;
         const data::PlayerData* own = self != nullptr ? self->playerData() : nullptr;
         std::int32_t effectID = 0;
         if (own == nullptr || !own->skillBuffData().HaveBuffByEffectName(effectName, own->id, effectID)) {
@@ -515,9 +520,8 @@ battle::ReplayManager::SummonedHooks ReplaySummonedHooks(
     };
     hooks.remake = [world](const data::battle::ReplaySummonedItemCreate& record) {
         auto live = world->lock();
-        auto* owner = live != nullptr
-                          ? dynamic_cast<battle::PlayerCtrlBase*>(live->GetPlayer(record.owerPlayerID))
-                          : nullptr;
+        auto* owner =
+            live != nullptr ? battle::AsBattlePlayer(live->GetPlayer(record.owerPlayerID)) : nullptr;
         if (owner == nullptr) {
             return false;
         }
@@ -612,10 +616,9 @@ class WorldPlayers final : public battle::IPlayerWorld {
 public:
     WorldPlayers(std::function<battle::BattleSceneProxy*()> world, std::weak_ptr<battle::RoomFrameMgr> queue)
         : m_world(std::move(world)), m_queue(std::move(queue)) {}
-    const battle::PlayerCtrlBase* Player(int playerID) const override {
+    const battle::IBattlePlayer* Player(int playerID) const override {
         battle::BattleSceneProxy* live = m_world ? m_world() : nullptr;
-        return live != nullptr ? dynamic_cast<const battle::PlayerCtrlBase*>(live->GetPlayer(playerID))
-                               : nullptr;
+        return live != nullptr ? battle::AsBattlePlayer(live->GetPlayer(playerID)) : nullptr;
     }
     std::optional<engine::Vector3> MainPlayerPosition() const override {
         battle::BattleSceneProxy* live = m_world ? m_world() : nullptr;

@@ -23,7 +23,7 @@ class IAssistShadowMaker;
 class IBattleAssets;
 class ILocalPlayerMachines;
 struct LocalPlayerServices;
-class PlayerCtrlBase;
+class IBattlePlayer;
 class PlayerEntity;
 struct PlayerServices;
 struct SummonedServices;

@@ -15,9 +15,10 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/UIAimConfig.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -428,7 +429,7 @@ std::vector<engine::Handle<PlayerEntity>>& Aim::GetPlayerListInCircle(const app:
 
 engine::Vector3 Aim::HeadPosition(const engine::Vector3& fallback) const {
     const Assist* assist = m_client.get<Assist>();
-    const PlayerCtrlBase* player = assist != nullptr ? assist->mainPlayer() : nullptr;
+    const IBattlePlayer* player = assist != nullptr ? assist->mainPlayer() : nullptr;
     return player != nullptr ? player->GetHeadPosition() : fallback;
 }
 
@@ -449,7 +450,7 @@ app::TCircle Aim::CheckHitRate(const app::TCircle& circle, float hitRoll) {
     const bool drawn = app::DebugUI::IsShow();
     m_candidates.clear();
     for (const auto& handle : inCircle) {
-        const auto* player = dynamic_cast<const PlayerCtrlBase*>(handle.Get());
+        const auto* player = AsBattlePlayer(handle.Get());
         if (player == nullptr) {
             continue;
         }
@@ -464,7 +465,7 @@ app::TCircle Aim::CheckHitRate(const app::TCircle& circle, float hitRoll) {
     std::sort(m_candidates.begin(), m_candidates.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, handle] : m_candidates) {
-        const auto* player = dynamic_cast<const PlayerCtrlBase*>(handle.Get());
+        const auto* player = AsBattlePlayer(handle.Get());
         if (player == nullptr || GetFinalHitRate(player->data->id) > hitRoll) {
             continue;
         }

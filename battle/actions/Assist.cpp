@@ -10,12 +10,13 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/UIAimConfig.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
@@ -69,8 +70,8 @@ PlayerEntity* Assist::mainPlayerEntity() const {
     return scene != nullptr ? scene->mainPlayer() : nullptr;
 }
 
-PlayerCtrlBase* Assist::mainPlayer() const {
-    return dynamic_cast<PlayerCtrlBase*>(mainPlayerEntity());
+IBattlePlayer* Assist::mainPlayer() const {
+    return AsBattlePlayer(mainPlayerEntity());
 }
 
 IMainPlayerCtrl* Assist::mainPlayerCtrl() const {
@@ -122,7 +123,7 @@ app::TRect Assist::GetObjectScreenRect(std::int32_t guid) {
     LockBox box;
     const int type = entity->data ? entity->data->type() : data::kEntityTypeNone;
     if (type == data::kEntityTypePlayer) {
-        const auto* player = dynamic_cast<const PlayerCtrlBase*>(entity);
+        const auto* player = AsBattlePlayer(entity);
         // A player entity of no body of its own keeps its head where a body would.
         base = player != nullptr ? player->GetHeadPosition()
                                  : entity->transform().position() +

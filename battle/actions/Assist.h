@@ -46,7 +46,7 @@ class BattleSceneProxy;
 class IMainPlayerCtrl;
 class ITouchPad;
 class MainPlayerState;
-class PlayerCtrlBase;
+class IBattlePlayer;
 class PlayerEntity;
 
 // The player's settings the assist follows.
@@ -178,7 +178,7 @@ public:
     // The world's main player; none before it is made and after it is gone.
     PlayerEntity* mainPlayerEntity() const;
     // The same as the player entity with its head and bones; none for another kind of entity.
-    PlayerCtrlBase* mainPlayer() const;
+    IBattlePlayer* mainPlayer() const;
     // The main player as the local controller, with its state facade and weapon.
     IMainPlayerCtrl* mainPlayerCtrl() const;
     const MainPlayerState* mainPlayerState() const;

@@ -2,12 +2,14 @@
 
 #include <utility>
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
+#include "battle/player/PlayerSummoned.h"
 #include "engine/Time.h"
 
 namespace kestrow::battle {
 
-DisplayBasis::DisplayBasis(PlayerDisplayServices services_, engine::Transform& root, PlayerCtrlBase& entity)
+DisplayBasis::DisplayBasis(PlayerDisplayServices services_, engine::Transform& root, IBattlePlayer& entity)
     : services(std::move(services_)), player(&root), playerCtrl(&entity) {
     if (!services.shared) {
         services.shared = std::make_shared<PlayerDisplayShared>();
@@ -51,7 +53,7 @@ float DisplayBasis::FrameTime() const {
 }
 
 std::optional<SummonedRow> DisplayBasis::SkillSummoned(int skillID) const {
-    const auto& tables = playerCtrl != nullptr ? playerCtrl->services().tables : nullptr;
+    const auto& tables = playerCtrl != nullptr ? playerCtrl->tables() : nullptr;
     if (!tables) {
         return std::nullopt;
     }

@@ -25,7 +25,7 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 // What every display object of one battle shares: the root the blob shadows hang under and the two
 // look materials, loaded once. Owned by the maker of the battle's display objects.
@@ -59,7 +59,7 @@ struct PlayerDisplayServices {
 bool IsBoxNode(const engine::GameObject& object);
 
 struct DisplayBasis {
-    DisplayBasis(PlayerDisplayServices services, engine::Transform& root, PlayerCtrlBase& entity);
+    DisplayBasis(PlayerDisplayServices services, engine::Transform& root, IBattlePlayer& entity);
 
     PlayerData* playerData() const;
     bool IsMain() const;
@@ -74,7 +74,7 @@ struct DisplayBasis {
 
     PlayerDisplayServices services;
     engine::Handle<engine::Transform> player;
-    PlayerCtrlBase* playerCtrl;
+    IBattlePlayer* playerCtrl;
     // Empty while the hero model could not be had: every part then does nothing visible.
     std::unique_ptr<PlayerViewBase> view;
     PlayerViewType viewType = PlayerViewType::PVT_3P;

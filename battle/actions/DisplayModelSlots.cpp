@@ -4,7 +4,10 @@
 
 #include "battle/actions/DisplayLooks.h"
 #include "battle/actions/WeaponDisplayBase.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
+#include "battle/player/PlayerArms.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/Time.h"
@@ -46,7 +49,7 @@ void DisplayModelSlots::SetHeroModel(const PlayerResources& allRes, bool isFemal
     if (data == nullptr || m_basis.playerCtrl == nullptr || !m_basis.player) {
         return;
     }
-    const auto& tables = m_basis.playerCtrl->services().tables;
+    const auto& tables = m_basis.playerCtrl->tables();
     const std::string path =
         tables ? tables->HeroModelPath(ProfessionIDOf(*data), data->skinID) : std::string();
     const auto model = allRes.find(path);
@@ -134,7 +137,7 @@ void DisplayModelSlots::SetWeapon(GameObject& instance, int slot, int weaponID, 
     }
     const PlayerData* data = m_basis.playerData();
     std::optional<AttachInfo::Item> attach;
-    const auto& tables = m_basis.playerCtrl->services().tables;
+    const auto& tables = m_basis.playerCtrl->tables();
     if (!isItem && m_basis.services.attachPoint && tables && data != nullptr) {
         if (const auto paths =
                 tables->GunModel(weaponID, modelID, data->isUsingFemaleModel(), data->isEngineer())) {

@@ -10,12 +10,16 @@
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerArms.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
+#include "battle/player/PlayerSummonedItems.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
@@ -270,7 +274,7 @@ void PlayerActionFireState::Fire() {
     for (int i = 0; i < shot.count; ++i) {
         const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
         if (record.objectType == data::HitTypeEnum::player && world != nullptr) {
-            if (auto* hit = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record.hitObjectId))) {
+            if (auto* hit = AsBattlePlayer(world->GetPlayer(record.hitObjectId))) {
                 hit->BeHited(ownID, false, record.hitPart, (record.hitPos - headPos).normalized(),
                              action_gun::ReduceSpeed(gun), action_gun::PoundSpeed(gun),
                              action_gun::ReduceAccuracy(gun), record.hitPos, record.hitNormal,
@@ -301,7 +305,7 @@ void PlayerActionFireState::Fire() {
     if (!muzzle) {
         return;
     }
-    const std::shared_ptr<const IPlayerEffects>& effects = player->entity().services().effects;
+    const IPlayerEffects* effects = player->battlePlayer().effects();
     const bool sniper = action_gun::WeaponType(gun) == action_gun::kSniper;
     const data::PlayerData* own = player->playerData();
     for (int i = 0; i < shot.count; ++i) {
@@ -342,7 +346,7 @@ void PlayerActionFireState::RPGFire() {
     if (player == nullptr || weapon == nullptr) {
         return;
     }
-    player->entity().summonedItems().InstantiateRpgShell(
+    player->battlePlayer().summonedItems().InstantiateRpgShell(
         reports().serverTime(), weapon->gunID, skills().generateMotionItemUID(),
         engine::Quaternion::identity(), engine::Vector3::zero(), engine::Vector3::zero(),
         data::battle::EMotionType::straight);

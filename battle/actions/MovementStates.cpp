@@ -5,6 +5,7 @@
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/JumpTrigger.h"
@@ -12,7 +13,6 @@
 #include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
@@ -24,7 +24,7 @@ namespace {
 // On the local player's entity, so that its own listeners (the sight machine) hear it.
 void SendMoveEvent(const IActionPlayer& actor, framework::EventId<framework::NoBody> name) {
     if (const ILocalPlayer* player = actor.mainPlayer()) {
-        player->entity().SendEntityEvent(name);
+        player->battlePlayer().SendEntityEvent(name);
     }
 }
 
@@ -39,7 +39,7 @@ LocalPlayerMoves* MovesOf(const IActionPlayer& actor) {
 
 void PlayerActionIdleState::Enter() {
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->entity().SetEnterRedyForBattleTime(engine::Time::time());
+        player->battlePlayer().SetEnterRedyForBattleTime(engine::Time::time());
     }
 }
 

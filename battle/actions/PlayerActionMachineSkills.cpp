@@ -4,11 +4,13 @@
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionSkillStates.h"
 #include "battle/actions/PlayerSightMachine.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
@@ -113,11 +115,11 @@ bool PlayerActionMachine::SkillBelongsToGun() const {
 }
 
 ISummonedWorld* PlayerActionMachine::summonedWorld() const {
-    return m_mainPlayer != nullptr ? m_mainPlayer->entity().services().summoned.get() : nullptr;
+    return m_mainPlayer != nullptr ? m_mainPlayer->battlePlayer().summonedWorld().get() : nullptr;
 }
 
 const IPlayerTables* PlayerActionMachine::tables() const {
-    return m_mainPlayer != nullptr ? m_mainPlayer->entity().services().tables.get() : nullptr;
+    return m_mainPlayer != nullptr ? m_mainPlayer->battlePlayer().tables() : nullptr;
 }
 
 SkillSummoned PlayerActionMachine::SummonedItemType(std::int32_t summonedTableID) const {
@@ -210,8 +212,8 @@ void PlayerActionMachine::PlaySkillLooks(const config::TableSkill& row) const {
         return;
     }
     // The cast's sound has no player-side source yet; the effect plays facing forward.
-    if (const auto& shown = m_mainPlayer->entity().services().effects) {
-        engine::Transform& body = m_mainPlayer->entity().transform();
+    if (const auto& shown = m_mainPlayer->battlePlayer().effects()) {
+        engine::Transform& body = m_mainPlayer->battlePlayer().transform();
         PlayerEffectRequest effect;
         effect.id = row.castEffect;
         effect.root = &body;

@@ -6,8 +6,9 @@
 
 #include "battle/actions/AssistShadow.h"
 #include "battle/actions/PlayerActionFaces.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerSummoned.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

@@ -7,6 +7,7 @@
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/LocalPlayerMoves.h"
@@ -236,7 +237,7 @@ void PlayerActionCastSkillState::Enter() {
         if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal &&
             slotData->costType() == data::battle::SlotCostType::energy && player != nullptr &&
             actor().playerData()) {
-            player->entity().EnergyChange(actor().playerData()->currentEnergy() - tableSkill->powerCos);
+            player->battlePlayer().EnergyChange(actor().playerData()->currentEnergy() - tableSkill->powerCos);
         }
     }
     if (player != nullptr) {
@@ -298,7 +299,7 @@ void PlayerActionChargeSkillState::Enter() {
         if (slotData != nullptr && slotData->costType() == data::battle::SlotCostType::energy) {
             if (slotData->skillCastType() == data::battle::SkillCastType::skill_normal && player != nullptr &&
                 actor().playerData()) {
-                player->entity().EnergyChange(actor().playerData()->currentEnergy() - row->powerCos);
+                player->battlePlayer().EnergyChange(actor().playerData()->currentEnergy() - row->powerCos);
             }
             if (player != nullptr) {
                 player->weapons().SetUpdateEnergyFlag(false);
@@ -341,8 +342,8 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     if (player == nullptr) {
         return;
     }
-    const auto& players = player->entity().services().world;
-    const PlayerCtrlBase* target = players ? players->Player(targetPlayerID) : nullptr;
+    const auto& players = player->battlePlayer().world();
+    const IBattlePlayer* target = players ? players->Player(targetPlayerID) : nullptr;
     if (target == nullptr) {
         return;
     }
@@ -351,7 +352,8 @@ void PlayerActionChargeSkillState::UpdateMainPlayerPosition() {
     const engine::Quaternion facing = toTarget.sqrMagnitude() > 0 ? engine::Quaternion::LookRotation(toTarget)
                                                                   : engine::Quaternion::identity();
     const engine::GameObject* body = player->physicPlayer();
-    const engine::Transform& placed = body != nullptr ? body->transform() : player->entity().transform();
+    const engine::Transform& placed =
+        body != nullptr ? body->transform() : player->battlePlayer().transform();
     if ((placed.position() - triggers().skillCastPosition).sqrMagnitude() > kBlinkOffDistanceSqr ||
         engine::Quaternion::Angle(placed.rotation(), facing) >= kBlinkOffDegrees) {
         if (LocalPlayerMoves* moves = player->moves()) {
@@ -407,7 +409,7 @@ void PlayerActionDetonateC4State::Process() {
         return;
     }
     if (ILocalPlayer* player = actor().mainPlayer(); player != nullptr && actor().playerData()) {
-        player->entity().ChangeGun(actor().playerData()->currentUseGunID);
+        player->battlePlayer().ChangeGun(actor().playerData()->currentUseGunID);
     }
     const bool drawout = entry().CheckEnterState(EActionState::Drawout);
     skills().SendSkillEvent(MessageDefine::pressC4ControlComplete);

@@ -4,9 +4,10 @@
 #include "battle/actions/PlayerActionFaces.h"
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionTriggers.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/session/BattleEntity.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -35,8 +36,8 @@ engine::Quaternion FlatLookRotation(const engine::Vector3& direction) {
     return engine::Quaternion::LookRotation(flat);
 }
 
-const PlayerCtrlBase* WorldPlayer(const ILocalPlayer& self, std::int32_t playerID) {
-    const auto& players = self.entity().services().world;
+const IBattlePlayer* WorldPlayer(const ILocalPlayer& self, std::int32_t playerID) {
+    const auto& players = self.battlePlayer().world();
     return players ? players->Player(playerID) : nullptr;
 }
 
@@ -66,7 +67,7 @@ bool PlayerActionSkillTargets::SearchAimPlayerInRange(float range, std::int32_t&
         return false;
     }
     playerID = entity->data->id;
-    const engine::Vector3 offset = root->transform().position() - self->entity().transform().position();
+    const engine::Vector3 offset = root->transform().position() - self->battlePlayer().transform().position();
     return offset.magnitude() <= range;
 }
 
@@ -79,7 +80,7 @@ bool PlayerActionSkillTargets::CheckHuntPlayer(float range, std::int32_t& player
     if (!SearchAimPlayerInRange(range, playerID) || self == nullptr) {
         return false;
     }
-    const PlayerCtrlBase* target = WorldPlayer(*self, playerID);
+    const IBattlePlayer* target = WorldPlayer(*self, playerID);
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     const data::PlayerData* own = m_player.playerData();
     if (target == nullptr || !target->IsActive() || targetData == nullptr || own == nullptr ||
@@ -119,7 +120,7 @@ bool PlayerActionSkillTargets::CheckCutterPlayer(float range, std::int32_t& play
         return false;
     }
     m_triggers.skillTargetPlayerID = playerID;
-    const PlayerCtrlBase* target = WorldPlayer(*self, playerID);
+    const IBattlePlayer* target = WorldPlayer(*self, playerID);
     const data::PlayerData* targetData = target != nullptr ? target->playerData() : nullptr;
     return targetData != nullptr &&
            targetData->skillBuffData().GetBuffInfoByEffectType(kFlyKnifeMark, own->id) != nullptr;

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "battle/actions/PlayerViewBase.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/PlayerServices.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"

@@ -3,17 +3,19 @@
 #include <utility>
 
 #include "battle/actions/WeaponDisplayBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/NetPlayerCtrl.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerArms.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "presentation/quality/QualityManager.h"
 
 namespace kestrow::battle {
 
 PlayerDisplayObject::PlayerDisplayObject(PlayerViewType viewType, PlayerData& data,
-                                         engine::GameObject& player, PlayerCtrlBase& playerCtrl,
+                                         engine::GameObject& player, IBattlePlayer& playerCtrl,
                                          const PlayerResources& allRes, PlayerDisplayServices services)
     : m_basis(std::move(services), player.transform(), playerCtrl),
       m_rig(std::make_unique<DisplayRig>(m_basis)),

@@ -28,12 +28,12 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 class PlayerDisplayObject final : public IPlayerDisplayObject, public IPlayerViewOwner {
 public:
     PlayerDisplayObject(PlayerViewType viewType, PlayerData& data, engine::GameObject& player,
-                        PlayerCtrlBase& playerCtrl, const PlayerResources& allRes,
+                        IBattlePlayer& playerCtrl, const PlayerResources& allRes,
                         PlayerDisplayServices services);
     ~PlayerDisplayObject() override;
     PlayerDisplayObject(const PlayerDisplayObject&) = delete;

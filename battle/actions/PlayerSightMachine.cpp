@@ -9,12 +9,12 @@
 #include "battle/actions/Assist.h"
 #include "battle/actions/DisplayRig.h"
 #include "battle/actions/LocalWeaponModel.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerMoves.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -57,7 +57,7 @@ public:
     bool exists() const override { return m_owner.player() != nullptr; }
     float yaw() const override {
         const ILocalPlayer* p = m_owner.player();
-        return p != nullptr ? p->entity().transform().eulerAngles().y : 0.0f;
+        return p != nullptr ? p->battlePlayer().transform().eulerAngles().y : 0.0f;
     }
     // The rig's anchors, eased with the crouch; a player without a display keeps its head for both.
     engine::Vector3 HeadPosition(const engine::Transform& camera) const override {
@@ -200,9 +200,9 @@ public:
     }
 
 private:
-    PlayerCtrlBase* PlayerEntityOf(int playerID) const {
+    IBattlePlayer* PlayerEntityOf(int playerID) const {
         const BattleSceneProxy* world = m_owner.m_client.proxy<BattleSceneProxy>();
-        return world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr;
+        return world != nullptr ? AsBattlePlayer(world->GetPlayer(playerID)) : nullptr;
     }
 
     const PlayerSightMachine& m_owner;
@@ -233,16 +233,16 @@ void PlayerSightMachine::Init() {
     m_sightStateFactory = std::make_unique<PlayerSightStateFactory>(*this);
     ILocalPlayer* p = player();
     if (p != nullptr && !m_registered) {
-        p->entity().RegisterEntityEventT<framework::Body>(
+        p->battlePlayer().RegisterEntityEventT<framework::Body>(
             PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
                                         [this](const framework::Body& body) { OnRevive(body); }));
     }
     SetState(m_sightStateFactory->CreateState(data::EAimMode::NormalMode));
     if (p != nullptr && !m_registered) {
-        p->entity().RegisterEntityEvent(MessageDefine::enterRushState,
-                                        framework::Callback<>([this] { OnEnterRush(); }));
-        p->entity().RegisterEntityEvent(MessageDefine::existRushState,
-                                        framework::Callback<>([this] { OnExistRush(); }));
+        p->battlePlayer().RegisterEntityEvent(MessageDefine::enterRushState,
+                                              framework::Callback<>([this] { OnEnterRush(); }));
+        p->battlePlayer().RegisterEntityEvent(MessageDefine::existRushState,
+                                              framework::Callback<>([this] { OnExistRush(); }));
         m_registered = true;
     }
 }
@@ -343,9 +343,8 @@ void PlayerSightMachine::SightRotate(float horizontalAngle, float verticalAngle)
 void PlayerSightMachine::BeHited(std::int32_t attackerID, data::EHitPart hitPart) {
     const ILocalPlayer* p = player();
     const BattleSceneProxy* world = m_client.proxy<BattleSceneProxy>();
-    const auto* attacker =
-        world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(attackerID)) : nullptr;
-    if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == &p->entity() ||
+    const auto* attacker = world != nullptr ? AsBattlePlayer(world->GetPlayer(attackerID)) : nullptr;
+    if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == &p->battlePlayer() ||
         hitPart != data::EHitPart::Head) {
         return;
     }

@@ -6,11 +6,13 @@
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerArms.h"
+#include "battle/player/WeaponBehaviour.h"
 #include "battle/session/GamePlayProxy.h"
 #include "presentation/audio/PlayerAudios.h"
 
@@ -34,7 +36,7 @@ void PlayerActionDrawoutState::Enter() {
     m_takeOutTime = half;
     nextState = EActionState::None;
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->entity().audios().PlayChangeGun();
+        player->battlePlayer().audios().PlayChangeGun();
     }
 }
 

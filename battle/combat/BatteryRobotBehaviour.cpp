@@ -69,7 +69,7 @@ void BatteryRobotBehaviour::PlaceByOwner(const engine::Vector3& start) {
 }
 
 void BatteryRobotBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     if (!isMainPlayer) {
         return;
@@ -343,7 +343,7 @@ void UAVBehaviour::Init() {
 }
 
 void UAVBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     if (!isMainPlayer) {
         return;

@@ -26,7 +26,7 @@ void EnergyShieldBehaviour::OnUpdate() {
 }
 
 void EnergyShieldBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     if (!isMainPlayer) {
         return;

@@ -26,7 +26,7 @@ void GrenadeBehaviour::Init() {
 }
 
 void GrenadeBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = row();
     if (!isMainPlayer || !summoned) {
@@ -55,7 +55,7 @@ void GrenadeBehaviour::Throw() {
 void GrenadeBehaviour::Throw(const engine::Vector3& position, const engine::Vector3& speed,
                              EMotionType /*motionType*/) {
     // The thrower's own body does not stop its grenade.
-    if (PlayerCtrlBase* owner = OwnerEntity()) {
+    if (IBattlePlayer* owner = OwnerEntity()) {
         if (auto* own = gameObject().GetComponentInChildren<engine::physics::Collider>(true)) {
             for (auto* collider :
                  owner->gameObject().GetComponentsInChildren<engine::physics::Collider>(true)) {

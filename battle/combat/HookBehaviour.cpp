@@ -24,17 +24,17 @@ void HookBehaviour::Init() {
     SummonedBehaviourBase::Init();
 }
 
-PlayerCtrlBase* HookBehaviour::ownerPlayer() {
-    if (PlayerCtrlBase* kept = m_ownerPlayer.Get()) {
+IBattlePlayer* HookBehaviour::ownerPlayer() {
+    if (IBattlePlayer* kept = m_ownerPlayer.Get()) {
         return kept;
     }
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     m_ownerPlayer = owner;
     return owner;
 }
 
 void HookBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = tableData();
     if (!isMainPlayer || !summoned) {
@@ -82,24 +82,24 @@ void HookBehaviour::BeginWorking() {
                      });
 }
 
-PlayerCtrlBase* HookBehaviour::TargetPlayer() const {
+IBattlePlayer* HookBehaviour::TargetPlayer() const {
     const auto* record = itemData();
     BattleSceneProxy* world = World();
     if (record == nullptr || world == nullptr || record->targetID < 1) {
         return nullptr;
     }
-    auto* target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->targetID));
+    auto* target = AsBattlePlayer(world->GetPlayer(record->targetID));
     const SummonedServices* live = services();
     if (target != nullptr && target->IsMainPlayer() && live != nullptr && live->battle.ReplayPlaying()) {
         // The replay shows its copy of the local player.
-        target = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId));
+        target = AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId));
     }
     return target;
 }
 
 void HookBehaviour::OnUpdate() {
     const auto* record = itemData();
-    PlayerCtrlBase* owner = ownerPlayer();
+    IBattlePlayer* owner = ownerPlayer();
     if (!m_clientControlBack && record != nullptr) {
         if (!m_clientControlBackFinish && record->summonedState == ESummonedState::working) {
             if (engine::physics::Rigidbody* rigid = body()) {
@@ -110,7 +110,7 @@ void HookBehaviour::OnUpdate() {
             }
         }
         if (!m_clientControlBack && record->targetID >= 1) {
-            if (PlayerCtrlBase* target = TargetPlayer(); target != nullptr && owner != nullptr) {
+            if (IBattlePlayer* target = TargetPlayer(); target != nullptr && owner != nullptr) {
                 transform().SetPosition(ChestPosition(*target));
             }
         }

@@ -29,18 +29,18 @@ public:
     using SummonedBehaviourBase::Throw;
     void BeginWorking() override;
 
-    PlayerCtrlBase* ownerPlayer();
+    IBattlePlayer* ownerPlayer();
     bool flyingBack() const { return m_clientControlBack; }
     bool flightBackFinished() const { return m_clientControlBackFinish; }
 
     engine::Vector3 startPosition;
 
 private:
-    PlayerCtrlBase* TargetPlayer() const;
+    IBattlePlayer* TargetPlayer() const;
 
     engine::Handle<engine::rendering::LineRenderer> m_rope;
     engine::Handle<engine::Transform> m_ropeLinkHookNode;
-    engine::Handle<PlayerCtrlBase> m_ownerPlayer;
+    engine::Handle<IBattlePlayer> m_ownerPlayer;
     engine::Vector3 m_velocity;
     bool m_clientControlBack = false;
     bool m_clientControlBackFinish = false;

@@ -18,7 +18,7 @@ void InstructmentBehaviour::OnInit() {
 }
 
 void InstructmentBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto* record = itemData();
     if (!isMainPlayer || record == nullptr) {

@@ -48,7 +48,7 @@ float MineBehaviour::Realtime() const {
 }
 
 void MineBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = row();
     const auto* record = itemData();

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleContext.h"
 #include "battle/session/PlayerEntity.h"

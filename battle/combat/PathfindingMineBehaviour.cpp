@@ -4,6 +4,7 @@
 #include "app/util/Utility.h"
 #include "battle/combat/ParabolaMove.h"
 #include "battle/combat/SummonedAim.h"
+#include "battle/player/PlayerLooks.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "engine/Time.h"
@@ -20,7 +21,7 @@ void PathfindingMineBehaviour::Init() {
 }
 
 void PathfindingMineBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = row();
     const auto* record = itemData();
@@ -118,8 +119,7 @@ void PathfindingMineBehaviour::OnLateUpdate() {
 
 void PathfindingMineBehaviour::ShowCaution(int playerID, bool show) {
     BattleSceneProxy* world = World();
-    if (auto* player =
-            world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
+    if (auto* player = world != nullptr ? AsBattlePlayer(world->GetPlayer(playerID)) : nullptr) {
         player->looks().ShowGrenadeCautionEffect(show);
     }
 }

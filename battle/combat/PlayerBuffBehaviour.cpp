@@ -6,9 +6,13 @@
 #include <array>
 
 #include "battle/combat/BuffEffectActions.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/player/IPlayerTables.h"
+#include "battle/player/PlayerBuffs.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerLooks.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/SkillConstString.h"
@@ -70,15 +74,15 @@ PlayerBuffBehaviour::PlayerBuffBehaviour(Services services) : m_services(std::mo
 PlayerBuffBehaviour::~PlayerBuffBehaviour() = default;
 
 PlayerBuffMaker PlayerBuffBehaviour::Maker(Services services) {
-    return [services = std::move(services)](PlayerCtrlBase& player) -> std::shared_ptr<IPlayerBuffBehaviour> {
+    return [services = std::move(services)](IBattlePlayer& player) -> std::shared_ptr<IPlayerBuffBehaviour> {
         auto behaviour = std::make_shared<PlayerBuffBehaviour>(services);
         behaviour->Init(player);
         return behaviour;
     };
 }
 
-void PlayerBuffBehaviour::Init(PlayerCtrlBase& playerCtrl) {
-    m_playerCtrl = engine::Handle<PlayerCtrlBase>(&playerCtrl);
+void PlayerBuffBehaviour::Init(IBattlePlayer& playerCtrl) {
+    m_playerCtrl = engine::Handle<IBattlePlayer>(&playerCtrl);
     m_playerData = std::dynamic_pointer_cast<data::PlayerData>(playerCtrl.data);
     // Registrations through the entity end with it, so an engine outliving its entity hears nothing.
     playerCtrl.RegisterEntityEventT<framework::Body>(
@@ -98,11 +102,11 @@ data::PlayerData* PlayerBuffBehaviour::PlayerValues() const {
 }
 
 bool PlayerBuffBehaviour::IsMainPlayerID(std::int32_t playerID) const {
-    const PlayerCtrlBase* player = m_playerCtrl.Get();
+    const IBattlePlayer* player = m_playerCtrl.Get();
     if (player == nullptr) {
         return false;
     }
-    const auto registry = player->services().playerData.lock();
+    const auto registry = player->playerRegistry();
     const data::PlayerDataFace* main = registry != nullptr ? registry->mainPlayerData() : nullptr;
     return main != nullptr && main->id == playerID;
 }
@@ -125,12 +129,12 @@ void PlayerBuffBehaviour::BuffTriggerHandle(const TSkillInfoFull& param) {
         }
         RefreshPlayerData(buffID, param.castPlayerID(), 1);
         LogBuffLine(false, "Battle: buff {} added on player {}", buffID, own->id);
-        PlayerCtrlBase* player = m_playerCtrl.Get();
+        IBattlePlayer* player = m_playerCtrl.Get();
         if (player != nullptr && player->isInit() && row->particles > 0) {
             const float delay = m_services.battle.DelayTime();
             float playTime = param.skillInfo.duration - delay;
-            if (playTime < 0 && player->services().tables) {
-                playTime = player->services().tables->EffectKeepTime(row->particles);
+            if (playTime < 0 && player->tables()) {
+                playTime = player->tables()->EffectKeepTime(row->particles);
             }
             player->looks().PlayBuffEffect(row->particles, playTime);
         }
@@ -298,7 +302,7 @@ void PlayerBuffBehaviour::RemoveBuff(int skillID, int buffID, int castPlayerID) 
     RefreshPlayerData(buffID, castPlayerID, 1);
     LogBuffLine(false, "Battle: buff {} removed from player {}", buffID, own->id);
     const auto row = config::TableSkillBuff::Get(buffID);
-    PlayerCtrlBase* player = m_playerCtrl.Get();
+    IBattlePlayer* player = m_playerCtrl.Get();
     if (player != nullptr && row && player->isInit() && player->playerDisplayObject() != nullptr) {
         if (row->lastTime > 0) {
             player->looks().StopBuffEffect(row->particles);
@@ -313,7 +317,7 @@ void PlayerBuffBehaviour::RemoveBuff(int skillID, int buffID, int castPlayerID) 
 }
 
 void PlayerBuffBehaviour::UpdateHighlightAfterRemoval(data::PlayerData& playerData) {
-    PlayerCtrlBase* player = m_playerCtrl.Get();
+    IBattlePlayer* player = m_playerCtrl.Get();
     if (player == nullptr || playerData.spyMarkMine || playerData.spyMarkAll || playerData.isMain()) {
         return;
     }

@@ -24,7 +24,7 @@ class PlayerData;
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 class PlayerBuffBehaviour final : public IPlayerBuffBehaviour {
 public:
@@ -54,7 +54,7 @@ public:
     // death clears; "refreshBuff" (a `TSkillInfoFull` body) runs BuffTriggerHandle;
     // "mainPlayerUseSkillFailed" (a `std::int32_t` skill id) removes the main player's buffs of
     // that skill, each as by RemoveBuff.
-    void Init(PlayerCtrlBase& playerCtrl);
+    void Init(IBattlePlayer& playerCtrl);
 
     // --- arrival ---
     // The "refreshBuff" handler: acts when the buff is on this player; triggers this player's gun
@@ -107,7 +107,7 @@ private:
     void OnMainPlayerUseSkillFailed(const std::int32_t& skillID);
 
     Services m_services;
-    engine::Handle<PlayerCtrlBase> m_playerCtrl;
+    engine::Handle<IBattlePlayer> m_playerCtrl;
     std::weak_ptr<data::PlayerData> m_playerData;
 };
 

@@ -25,7 +25,7 @@ void RPGBehaviour::Init() {
 }
 
 void RPGBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = row();
     if (!isMainPlayer || !summoned) {
@@ -65,7 +65,7 @@ void RPGBehaviour::OnCollisionEnter(const engine::physics::Collision& /*contact*
 }
 
 void FlyKnifeBehaviour::Throw() {
-    PlayerCtrlBase* owner = OwnerEntity();
+    IBattlePlayer* owner = OwnerEntity();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     const auto& summoned = row();
     if (!isMainPlayer || !summoned) {

@@ -26,7 +26,7 @@ float RealNow(const SummonedServices* services) {
 
 }  // namespace
 
-PlayerCtrlBase* RiotShieldBehaviour::Owner() const {
+IBattlePlayer* RiotShieldBehaviour::Owner() const {
     return OwnerEntity();
 }
 
@@ -37,7 +37,7 @@ void RiotShieldBehaviour::ShowRenderers() {
 }
 
 void RiotShieldBehaviour::Throw() {
-    PlayerCtrlBase* owner = Owner();
+    IBattlePlayer* owner = Owner();
     isMainPlayer = owner != nullptr && owner->IsMainPlayer();
     if (!isMainPlayer) {
         return;
@@ -49,14 +49,14 @@ void RiotShieldBehaviour::Throw() {
 
 void RiotShieldBehaviour::Throw(const engine::Vector3& /*position*/, const engine::Vector3& velocity,
                                 EMotionType /*motionType*/) {
-    PlayerCtrlBase* owner = Owner();
+    IBattlePlayer* owner = Owner();
     const bool ownersClient = owner != nullptr && owner->IsMainPlayer();
     if (ownersClient) {
         // The shield was made with its renderers off; its owner sees it at once.
         ShowRenderers();
     }
     if (owner != nullptr) {
-        owner->riotShieldDroped = false;
+        owner->SetRiotShieldDropped(false);
         transform().SetParent(&LeftHand(*owner), false);
         transform().SetLocalPosition(localPosition);
         transform().SetLocalRotation(localRotateion);
@@ -137,7 +137,7 @@ void RiotShieldBehaviour::Drop(bool isClientCancle) {
 void RiotShieldBehaviour::Fall() {
     m_fallAt = -1;
     SetDropState();
-    PlayerCtrlBase* owner = Owner();
+    IBattlePlayer* owner = Owner();
     engine::Vector3 push = engine::Vector3::zero();
     if (owner != nullptr) {
         push = owner->transform().TransformDirection(engine::Vector3(-1.0f, -1.5f, -0.1f)).normalized() *
@@ -148,7 +148,7 @@ void RiotShieldBehaviour::Fall() {
         ShowRenderers();
     }
     if (owner != nullptr) {
-        owner->riotShieldDroped = true;
+        owner->SetRiotShieldDropped(true);
     }
     if (engine::physics::Rigidbody* rigid = body()) {
         rigid->SetVelocity(rigid->velocity() + push);

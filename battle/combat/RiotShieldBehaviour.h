@@ -37,7 +37,7 @@ public:
     bool isDropped() const override { return m_isDropped; }
 
 private:
-    PlayerCtrlBase* Owner() const;
+    IBattlePlayer* Owner() const;
     void ShowRenderers();
     void Fall();
 

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/PlayerBuffs.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Log.h"
 
@@ -21,8 +22,7 @@ void SC_BuffRemove::DoExecute(const std::shared_ptr<const message::SCP_BuffRemov
         return;
     }
     auto* world = m_client.proxy<BattleSceneProxy>();
-    auto* player =
-        world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(removal->playeruid())) : nullptr;
+    auto* player = world != nullptr ? AsBattlePlayer(world->GetPlayer(removal->playeruid())) : nullptr;
     if (player == nullptr) {
         engine::LogWarning(
             fmt::format("Battle: buff {} removal for player {}, who is not in the battle; ignored",

@@ -1,10 +1,12 @@
 #include "battle/combat/SC_ChangeWeapon.h"
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/LocalPlayerWeapons.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerArms.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleGunData.h"
@@ -19,14 +21,14 @@ namespace {
 
 using Log = framework::LogComponent;
 
-bool Carries(const PlayerCtrlBase& player, std::int32_t gunID) {
+bool Carries(const IBattlePlayer& player, std::int32_t gunID) {
     const auto* own = player.playerData();
     return own != nullptr && own->GetWeaponData(gunID) != nullptr;
 }
 
 // A gun the change names that the player does not carry: the step that needs it is skipped. The
 // replay copy's steps say nothing: the local player's own already said it.
-bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* role, bool report) {
+bool CarriesOrLog(const IBattlePlayer& player, std::int32_t gunID, const char* role, bool report) {
     if (Carries(player, gunID)) {
         return true;
     }
@@ -38,13 +40,13 @@ bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* 
     return false;
 }
 
-void ChangeTo(PlayerCtrlBase& player, std::int32_t useKey, bool report) {
+void ChangeTo(IBattlePlayer& player, std::int32_t useKey, bool report) {
     if (CarriesOrLog(player, useKey, "take", report)) {
         player.ChangeGun(useKey);
     }
 }
 
-void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t useKey, bool report) {
+void DeleteAndChange(IBattlePlayer& player, std::int32_t otherKey, std::int32_t useKey, bool report) {
     if (!CarriesOrLog(player, otherKey, "delete", report)) {
         ChangeTo(player, useKey, report);
         return;
@@ -57,11 +59,11 @@ void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t
     player.DelGun(otherKey, useKey);
 }
 
-void ThenChange(PlayerCtrlBase& player, int useKey, int /*otherKey*/, bool report) {
+void ThenChange(IBattlePlayer& player, int useKey, int /*otherKey*/, bool report) {
     ChangeTo(player, useKey, report);
 }
 
-void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey, bool report) {
+void ThenDeleteAndChange(IBattlePlayer& player, int useKey, int otherKey, bool report) {
     DeleteAndChange(player, otherKey, useKey, report);
 }
 
@@ -70,18 +72,18 @@ void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey, bool 
 SC_ChangeWeapon::SC_ChangeWeapon(framework::Context client, std::weak_ptr<ReplayManager> replay)
     : m_client(std::move(client)), m_replay(std::move(replay)) {}
 
-PlayerCtrlBase* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) const {
+IBattlePlayer* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) const {
     isMain = false;
     auto* world = m_client.proxy<BattleSceneProxy>();
     PlayerEntity* entity = world != nullptr ? world->GetPlayer(playerId) : nullptr;
     if (entity == nullptr) {
         return nullptr;
     }
-    auto* player = dynamic_cast<PlayerCtrlBase*>(entity);
+    auto* player = AsBattlePlayer(entity);
     isMain = player != nullptr && player->IsMainPlayer();
     if (auto replay = m_replay.lock(); isMain && replay && replay->IsPlay()) {
         // The replay shows its copy of the local player; the live one is left as it is.
-        if (auto* copy = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))) {
+        if (auto* copy = AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))) {
             player = copy;
             isMain = false;
         }
@@ -89,10 +91,10 @@ PlayerCtrlBase* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain)
     return player;
 }
 
-PlayerCtrlBase* SC_ChangeWeapon::ReplayCopy() const {
+IBattlePlayer* SC_ChangeWeapon::ReplayCopy() const {
     auto* world = m_client.proxy<BattleSceneProxy>();
     return world != nullptr
-               ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))
+               ? AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))
                : nullptr;
 }
 
@@ -101,7 +103,7 @@ bool SC_ChangeWeapon::PickWeaponMode() const {
     return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
 }
 
-void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey,
+void SC_ChangeWeapon::ChangeByRiotShield(IBattlePlayer& player, bool isMain, std::int32_t useKey,
                                          bool report) {
     auto* local = isMain ? AsLocalPlayer(&player) : nullptr;
     if (local == nullptr) {
@@ -118,8 +120,8 @@ void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, st
     local->guns().nextWeaponKey = useKey;
 }
 
-void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool report, bool remembersPick,
-                             void (*then)(PlayerCtrlBase&, int, int, bool)) {
+void SC_ChangeWeapon::AddGun(IBattlePlayer& player, bool isMain, bool report, bool remembersPick,
+                             void (*then)(IBattlePlayer&, int, int, bool)) {
     if (!msg->has_newweaponinfo()) {
         if (!report) {
             return;
@@ -138,9 +140,9 @@ void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool report, b
     std::function<void()> handler;
     if (then != nullptr) {
         // Held by handle: a model that arrives after the player went does nothing.
-        handler = [holder = engine::Handle<PlayerCtrlBase>(&player), then, useKey = msg->useweaponkey(),
+        handler = [holder = engine::Handle<IBattlePlayer>(&player), then, useKey = msg->useweaponkey(),
                    otherKey = msg->otherweaponkey(), report] {
-            if (PlayerCtrlBase* live = holder.Get()) {
+            if (IBattlePlayer* live = holder.Get()) {
                 then(*live, useKey, otherKey, report);
             }
         };
@@ -153,7 +155,7 @@ void SC_ChangeWeapon::ProcessMsg() {
         return;
     }
     bool isMain = false;
-    PlayerCtrlBase* player = FindPlayer(msg->playerid(), isMain);
+    IBattlePlayer* player = FindPlayer(msg->playerid(), isMain);
     if (player == nullptr) {
         Log::LogException(nullptr, "SCP_ChangeWeapon: player {0} is not in the battle; dropped",
                           msg->playerid());
@@ -169,7 +171,7 @@ void SC_ChangeWeapon::ProcessMsg() {
     }
 }
 
-void SC_ChangeWeapon::Apply(PlayerCtrlBase& player, bool isMain, bool report) {
+void SC_ChangeWeapon::Apply(IBattlePlayer& player, bool isMain, bool report) {
     const std::int32_t useKey = msg->useweaponkey();
     const std::int32_t otherKey = msg->otherweaponkey();
     switch (msg->changetype()) {

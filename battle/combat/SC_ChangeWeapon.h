@@ -13,7 +13,7 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 class ReplayManager;
 
 class SC_ChangeWeapon final : public net::PacketOp<message::SCP_ChangeWeapon> {
@@ -25,16 +25,16 @@ public:
     void ProcessMsg() override;
 
 private:
-    PlayerCtrlBase* FindPlayer(std::int32_t playerId, bool& isMain) const;
-    PlayerCtrlBase* ReplayCopy() const;
+    IBattlePlayer* FindPlayer(std::int32_t playerId, bool& isMain) const;
+    IBattlePlayer* ReplayCopy() const;
     // `report`: whether a change the player cannot take leaves a line.
-    void Apply(PlayerCtrlBase& player, bool isMain, bool report);
+    void Apply(IBattlePlayer& player, bool isMain, bool report);
     bool PickWeaponMode() const;
     // Adds the message's gun; `then` runs once its model is built, only while the player lives
     // and still carries it.
-    void AddGun(PlayerCtrlBase& player, bool isMain, bool report, bool remembersPick,
-                void (*then)(PlayerCtrlBase&, int, int, bool));
-    static void ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey, bool report);
+    void AddGun(IBattlePlayer& player, bool isMain, bool report, bool remembersPick,
+                void (*then)(IBattlePlayer&, int, int, bool));
+    static void ChangeByRiotShield(IBattlePlayer& player, bool isMain, std::int32_t useKey, bool report);
 
     framework::Context m_client;
     std::weak_ptr<ReplayManager> m_replay;

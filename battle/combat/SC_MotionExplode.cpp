@@ -4,10 +4,11 @@
 
 #include "app/util/Utility.h"
 #include "battle/combat/SummonedBehaviourBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -109,7 +110,7 @@ void SC_MotionExplode::DoSummonedExplode(const message::SCP_SummonedExplode& msg
                 framework::Body(SummonedExplodeInfo(msg.motionuid(), msg.type(), msg.damageplayeruid())));
         }
         ILocalPlayer* local = m_world.mainPlayer();
-        PlayerCtrlBase* main = local != nullptr ? &local->entity() : nullptr;
+        IBattlePlayer* main = local != nullptr ? &local->battlePlayer() : nullptr;
         if (ShakesCamera(itemType) && main != nullptr) {
             const engine::Vector3 v = position - main->GetPosition();
             const float distance = v.magnitude();
@@ -167,7 +168,7 @@ void SC_MotionExplode::DoExplodeDemage(
             }
             continue;
         }
-        PlayerCtrlBase* player = m_world.Player(entry.objectuid());
+        IBattlePlayer* player = m_world.Player(entry.objectuid());
         if (player == nullptr) {
             continue;
         }

@@ -1,10 +1,13 @@
 #include "battle/combat/SC_UseSlot.h"
 
 #include "app/util/Utility.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/TThrowGrenadeReply.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/PlayerData.h"
@@ -82,7 +85,7 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
         return;
     }
     const message::SCP_UseSlot& m = *obj;
-    PlayerCtrlBase* player = m_world.Player(m.playeruid());
+    IBattlePlayer* player = m_world.Player(m.playeruid());
     if (!IsSuccess(m)) {
         if (player != nullptr && !m_world.ReplayPlaying()) {
             data::PlayerData* data = player->playerData();
@@ -107,12 +110,12 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
     }
     const bool isMain = player->IsMainPlayer();
     if (!isMain) {
-        if (skill->castEffect > 0 && player->services().effects) {
+        if (skill->castEffect > 0 && player->effects()) {
             PlayerEffectRequest effect;
             effect.id = skill->castEffect;
             effect.position = player->transform().position();
             effect.forward = engine::Vector3::forward();
-            player->services().effects->Play(effect);
+            player->effects()->Play(effect);
         }
         if (skill->sound > 0) {
             if (auto* audio = m_world.client().get<presentation::AudioManager>()) {
@@ -120,7 +123,7 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
             }
         }
     }
-    const bool summons = player->services().tables && player->services().tables->Summoned(skill->summonedId);
+    const bool summons = player->tables() && player->tables()->Summoned(skill->summonedId);
     if (summons && !isMain) {
         if (!m.has_motioninfo()) {
             Log::LogException(nullptr,
@@ -132,7 +135,7 @@ void SC_UseSlot::DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& ob
     }
 }
 
-void SC_UseSlot::CreateSummoned(const message::MotionInfo& motionInfo, PlayerCtrlBase& player,
+void SC_UseSlot::CreateSummoned(const message::MotionInfo& motionInfo, IBattlePlayer& player,
                                 std::int32_t skillId) {
     SummonedPlacement placement;
     placement.startRotation = RotationOr(motionInfo.has_startrotation(), motionInfo.startrotation());

@@ -15,7 +15,7 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 class SC_UseSlot final : public net::PacketOp<message::SCP_UseSlot> {
 public:
@@ -25,7 +25,7 @@ public:
     void DoExecute(const std::shared_ptr<const message::SCP_UseSlot>& obj) override;
 
     // The object of another player's use, from the server's motion record.
-    static void CreateSummoned(const message::MotionInfo& motionInfo, PlayerCtrlBase& player,
+    static void CreateSummoned(const message::MotionInfo& motionInfo, IBattlePlayer& player,
                                std::int32_t skillId);
 
 private:

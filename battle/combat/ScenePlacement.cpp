@@ -1,7 +1,10 @@
 #include "battle/combat/ScenePlacement.h"
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
+#include "battle/player/PlayerLooks.h"
+#include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -10,9 +13,9 @@ namespace kestrow::battle {
 
 namespace {
 
-PlayerCtrlBase* ScenePlacementMainPlayer(const std::function<BattleSceneProxy*()>& world) {
+IBattlePlayer* ScenePlacementMainPlayer(const std::function<BattleSceneProxy*()>& world) {
     BattleSceneProxy* live = world ? world() : nullptr;
-    return live != nullptr ? dynamic_cast<PlayerCtrlBase*>(live->mainPlayer()) : nullptr;
+    return live != nullptr ? AsBattlePlayer(live->mainPlayer()) : nullptr;
 }
 
 class SceneTrackLineWorld final : public ITrackLineWorld {
@@ -20,7 +23,7 @@ public:
     explicit SceneTrackLineWorld(ScenePlacementLinks links) : m_links(std::move(links)) {}
 
     const engine::Transform* LocalPlayerBody(bool& squat) const override {
-        PlayerCtrlBase* player = ScenePlacementMainPlayer(m_links.world);
+        IBattlePlayer* player = ScenePlacementMainPlayer(m_links.world);
         if (player == nullptr || player->playerDisplayObject() == nullptr) {
             return nullptr;
         }
@@ -30,7 +33,7 @@ public:
     engine::Camera* MainCamera() const override { return engine::Camera::main(); }
     void ForEachEnemy(const std::function<void(int, const engine::Vector3&)>& visit) const override {
         BattleSceneProxy* world = m_links.world ? m_links.world() : nullptr;
-        PlayerCtrlBase* self = ScenePlacementMainPlayer(m_links.world);
+        IBattlePlayer* self = ScenePlacementMainPlayer(m_links.world);
         if (world == nullptr || self == nullptr || !self->data) {
             return;
         }
@@ -48,8 +51,7 @@ public:
     }
     void ShowCaution(int playerID, bool show) override {
         BattleSceneProxy* world = m_links.world ? m_links.world() : nullptr;
-        if (auto* player =
-                world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr) {
+        if (auto* player = world != nullptr ? AsBattlePlayer(world->GetPlayer(playerID)) : nullptr) {
             player->looks().ShowGrenadeCautionEffect(show);
         }
     }
@@ -133,7 +135,7 @@ void InstantiateBattleTemplate(IBattleAssets& assets, const std::string& path,
 std::shared_ptr<IAssistShadowMaker> MakeSceneAssistShadows(const ScenePlacementLinks& links) {
     auto services = std::make_shared<AssistShadowServices>();
     services->localPlayer = [world = links.world]() -> std::optional<PlacementPlayer> {
-        PlayerCtrlBase* player = ScenePlacementMainPlayer(world);
+        IBattlePlayer* player = ScenePlacementMainPlayer(world);
         if (player == nullptr) {
             return std::nullopt;
         }

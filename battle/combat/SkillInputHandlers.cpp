@@ -5,6 +5,7 @@
 
 #include "battle/actions/ActionGun.h"
 #include "battle/combat/SkillsSlotDataTransfer.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/LocalPlayer.h"
@@ -14,7 +15,6 @@
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SkillBuffData.h"
 #include "framework/events/EventManager.h"
@@ -241,7 +241,7 @@ bool SkillInputHandlerBase::SlotUsable(std::int32_t slotID) const {
     const float energy = SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy);
     const auto* local = AsLocalPlayer(inputHandlerController.mainPlayer());
     const std::shared_ptr<ISummonedWorld> world =
-        local != nullptr ? local->entity().services().summoned : nullptr;
+        local != nullptr ? local->battlePlayer().summonedWorld() : nullptr;
     const data::battle::SlotData::BoundObjectState bound =
         [world](std::int32_t uid) -> std::optional<data::battle::ESummonedState> {
         const auto record = world != nullptr ? world->GetSummonedData(uid) : nullptr;

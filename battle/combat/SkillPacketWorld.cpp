@@ -1,8 +1,9 @@
 #include "battle/combat/SkillPacketWorld.h"
 
 #include "battle/combat/MotionItemBehaviour.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/LocalPlayer.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/PlayerData.h"
@@ -30,9 +31,9 @@ bool SkillPacketWorld::IsMainPlayer(std::int32_t playerID) const {
     return main != nullptr && main->id == playerID;
 }
 
-PlayerCtrlBase* SkillPacketWorld::Player(std::int32_t playerID) const {
+IBattlePlayer* SkillPacketWorld::Player(std::int32_t playerID) const {
     auto* live = world();
-    return live != nullptr ? dynamic_cast<PlayerCtrlBase*>(live->GetPlayer(playerID)) : nullptr;
+    return live != nullptr ? AsBattlePlayer(live->GetPlayer(playerID)) : nullptr;
 }
 
 data::PlayerData* SkillPacketWorld::PlayerData(std::int32_t playerID) const {

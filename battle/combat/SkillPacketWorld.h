@@ -15,7 +15,7 @@ namespace kestrow::battle {
 
 class BattleSceneProxy;
 class ILocalPlayer;
-class PlayerCtrlBase;
+class IBattlePlayer;
 class ReplayManager;
 
 class SkillPacketWorld {
@@ -29,7 +29,7 @@ public:
     data::PlayerData* mainPlayerData() const;
     ILocalPlayer* mainPlayer() const;
     bool IsMainPlayer(std::int32_t playerID) const;
-    PlayerCtrlBase* Player(std::int32_t playerID) const;
+    IBattlePlayer* Player(std::int32_t playerID) const;
     data::PlayerData* PlayerData(std::int32_t playerID) const;
     bool ReplayPlaying() const;
     // Playing, handling every message or past its discarding: queued frames are kept for it.

@@ -9,7 +9,7 @@
 
 namespace kestrow::battle {
 
-engine::Vector3 SummonedAim::SpawnPoint(const PlayerCtrlBase& owner, const SummonedRow& row) {
+engine::Vector3 SummonedAim::SpawnPoint(const IBattlePlayer& owner, const SummonedRow& row) {
     return owner.transform().TransformPoint(owner.isSquat() ? row.createPosOffsetForSquat
                                                             : row.createPosOffset);
 }
@@ -19,7 +19,7 @@ engine::Quaternion SummonedAim::AimRotation(const engine::Vector3& forward, floa
            engine::Quaternion::AngleAxis(throwAngle, engine::Vector3::right());
 }
 
-engine::Vector3 SummonedAim::PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner,
+engine::Vector3 SummonedAim::PointPastOwner(const engine::Ray& ray, const IBattlePlayer& owner,
                                             float distance, int mask) {
     constexpr int kMostOwnBoxes = 16;
     constexpr float kPastBox = 0.01f;

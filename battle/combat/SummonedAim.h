@@ -6,7 +6,7 @@
 
 #include "BattleServerMessageInfos.pb.h"
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/PlayerSummoned.h"
 #include "engine/Math.h"
 #include "protocol/MessageNamespace.h"
@@ -15,12 +15,12 @@ namespace kestrow::battle {
 
 struct SummonedAim {
     // The row's spawn offset (the squat one while the owner squats) in world space.
-    static engine::Vector3 SpawnPoint(const PlayerCtrlBase& owner, const SummonedRow& row);
+    static engine::Vector3 SpawnPoint(const IBattlePlayer& owner, const SummonedRow& row);
     // Facing `forward`, turned by `throwAngle` degrees about its own right axis.
     static engine::Quaternion AimRotation(const engine::Vector3& forward, float throwAngle);
     // What the crosshair's ray shows within `distance` on `mask`: the camera sees the thrower's
     // back, so the ray goes on past the thrower's own body (aimed at it, a throw flies backward).
-    static engine::Vector3 PointPastOwner(const engine::Ray& ray, const PlayerCtrlBase& owner, float distance,
+    static engine::Vector3 PointPastOwner(const engine::Ray& ray, const IBattlePlayer& owner, float distance,
                                           int mask);
     // A local Euler angle as a signed angle in (-180, 180].
     static float SignedAngle(float degrees);

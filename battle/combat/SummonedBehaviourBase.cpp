@@ -124,12 +124,11 @@ void SummonedBehaviourBase::ReplaceRecord(std::shared_ptr<data::battle::Summoned
     m_tableSummoned.reset();
 }
 
-PlayerCtrlBase* SummonedBehaviourBase::OwnerEntity() const {
+IBattlePlayer* SummonedBehaviourBase::OwnerEntity() const {
     const auto* record = itemData();
     BattleSceneProxy* world = World();
-    return record != nullptr && world != nullptr
-               ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record->ownerPlayerID))
-               : nullptr;
+    return record != nullptr && world != nullptr ? AsBattlePlayer(world->GetPlayer(record->ownerPlayerID))
+                                                 : nullptr;
 }
 
 bool SummonedBehaviourBase::OwnedByMainPlayer() const {
@@ -140,19 +139,19 @@ bool SummonedBehaviourBase::OwnedByMainPlayer() const {
     return record != nullptr && main != nullptr && main->id == record->ownerPlayerID;
 }
 
-engine::Transform& SummonedBehaviourBase::LeftHand(PlayerCtrlBase& owner) {
+engine::Transform& SummonedBehaviourBase::LeftHand(IBattlePlayer& owner) {
     const IPlayerDisplayObject* display = owner.playerDisplayObject();
     engine::Transform* node = display != nullptr ? display->rig().LeftHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
-engine::Transform& SummonedBehaviourBase::RightHand(PlayerCtrlBase& owner) {
+engine::Transform& SummonedBehaviourBase::RightHand(IBattlePlayer& owner) {
     const IPlayerDisplayObject* display = owner.playerDisplayObject();
     engine::Transform* node = display != nullptr ? display->rig().RightHandNode() : nullptr;
     return node != nullptr ? *node : owner.transform();
 }
 
-engine::Vector3 SummonedBehaviourBase::ChestPosition(const PlayerCtrlBase& owner) {
+engine::Vector3 SummonedBehaviourBase::ChestPosition(const IBattlePlayer& owner) {
     const IPlayerDisplayObject* display = owner.playerDisplayObject();
     const std::optional<engine::Vector3> chest =
         display != nullptr ? display->rig().ChestPosition() : std::nullopt;

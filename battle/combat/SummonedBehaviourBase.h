@@ -61,15 +61,15 @@ public:
 
     // The owner's points the shield, the hook and its rope hold on to; the owner's own place
     // while it shows no model.
-    static engine::Transform& LeftHand(PlayerCtrlBase& owner);
-    static engine::Transform& RightHand(PlayerCtrlBase& owner);
-    static engine::Vector3 ChestPosition(const PlayerCtrlBase& owner);
+    static engine::Transform& LeftHand(IBattlePlayer& owner);
+    static engine::Transform& RightHand(IBattlePlayer& owner);
+    static engine::Vector3 ChestPosition(const IBattlePlayer& owner);
 
 protected:
     const std::optional<SummonedRow>& row() const override;
     void OnHit(const app::event::Battle::HitInfo& payload);
     // The owner's entity while it is in the world.
-    PlayerCtrlBase* OwnerEntity() const;
+    IBattlePlayer* OwnerEntity() const;
     // The owner is the local player.
     bool OwnedByMainPlayer() const;
     // The owner's report of its placement: the motion record of this object (id, owner, uid,

@@ -6,7 +6,10 @@
 #include "SCP_MotionStatusUpdate.pb.h"
 #include "app/util/Utility.h"
 #include "battle/combat/SummonedBehaviourBase.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/PlayerFaces.h"
+#include "battle/player/PlayerSummoned.h"
+#include "battle/player/PlayerSummonedItems.h"
 #include "battle/session/BattleGeometry.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -66,7 +69,7 @@ bool SummonedPacketWorld::CheckMotionInfo(const message::MotionInfo& info, std::
 
 void SummonedPacketWorld::CreateFromMotionInfo(const message::MotionInfo& info, std::int32_t skillID,
                                                bool reconnected) const {
-    PlayerCtrlBase* owner = Player(info.ownerplayeruid());
+    IBattlePlayer* owner = Player(info.ownerplayeruid());
     if (owner == nullptr) {
         return;
     }

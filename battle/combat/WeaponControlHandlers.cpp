@@ -3,13 +3,13 @@
 #include <memory>
 #include <utility>
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerConfig.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/GamePlayProxy.h"
 #include "data/battle/PlayerData.h"
 #include "engine/GameObject.h"
@@ -85,7 +85,7 @@ void AddWeaponControlHandlers(MainPlayerInputHandlerController& controller, Weap
 // --- the contact watch ---
 
 void PhysicMessageHandler::Bind(ILocalPlayer& player, framework::Context client) {
-    m_entity = engine::Handle<PlayerCtrlBase>(&player.entity());
+    m_entity = engine::Handle<IBattlePlayer>(&player.battlePlayer());
     m_player = &player;
     m_client = std::move(client);
     auto* controller = GetComponent<engine::physics::CharacterController>();
@@ -116,9 +116,9 @@ void PhysicMessageHandler::OnControllerColliderHit(const engine::physics::Contro
     }
     int hitPlayerID = 0;
     if (touched.layer() == kPlayerLayer) {
-        const auto* other = touched.GetComponentInParent<PlayerCtrlBase>();
+        const auto* other = touched.GetComponentInParent<IBattlePlayer>();
         const auto* otherData = other != nullptr ? other->data.get() : nullptr;
-        if (otherData != nullptr && other != &player->entity()) {
+        if (otherData != nullptr && other != &player->battlePlayer()) {
             hitPlayerID = otherData->id;
         }
     }

@@ -17,7 +17,7 @@ namespace kestrow::battle {
 
 class ILocalPlayer;
 class MainPlayerInputHandlerController;
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 struct WeaponControlServices {
     // The battle's command desk and event bus.
@@ -46,7 +46,7 @@ protected:
 
 private:
     // The local player whose state is read, through its entity's handle: empty once it is gone.
-    engine::Handle<PlayerCtrlBase> m_entity;
+    engine::Handle<IBattlePlayer> m_entity;
     ILocalPlayer* m_player = nullptr;
     framework::Context m_client;
     engine::Handle<engine::physics::CharacterController> m_controller;

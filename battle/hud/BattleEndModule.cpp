@@ -16,9 +16,9 @@
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/PlayerSightMachine.h"
 #include "battle/hud/BattleResultProxy.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "config/rows/BattleRows.h"
@@ -97,11 +97,11 @@ void BattleEndScorePanel::SetData(const PlayerScore* score) {
     engine::ui::SetText(scoreText, "");
     EndShow(mvpTag, score->isMvp);
     const auto* world = framework::ContextOf(transform()).proxy<BattleSceneProxy>();
-    player = world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(score->playerId)) : nullptr;
+    player = world != nullptr ? AsBattlePlayer(world->GetPlayer(score->playerId)) : nullptr;
 }
 
 void BattleEndScorePanel::LateUpdate() {
-    const PlayerCtrlBase* followed = player.Get();
+    const IBattlePlayer* followed = player.Get();
     engine::ui::RectTransform* rect = mRectTransform.Get();
     if (followed == nullptr || rect == nullptr) {
         return;
@@ -212,15 +212,15 @@ void BattleEndView::PoseWinners() {
     if (world == nullptr) {
         return;
     }
-    std::vector<PlayerCtrlBase*> winners;
+    std::vector<IBattlePlayer*> winners;
     for (const auto& handle : world->GetPlayersByCamp(mWinTeam)) {
-        auto* player = dynamic_cast<PlayerCtrlBase*>(handle.Get());
+        auto* player = AsBattlePlayer(handle.Get());
         if (player != nullptr && player->data != nullptr && player->data->id != 0) {
             winners.push_back(player);
         }
     }
     // A winner without a running score counts as no MVP.
-    const auto isMvp = [this](const PlayerCtrlBase* player) {
+    const auto isMvp = [this](const IBattlePlayer* player) {
         const PlayerScore* score = GetInGameScore(player->data->id);
         return score != nullptr && score->isMvp;
     };
@@ -232,7 +232,7 @@ void BattleEndView::PoseWinners() {
                                                           rule->battleResultPlayerDirection.size())
                                                : 0;
     for (std::size_t i = 0; i < winners.size(); ++i) {
-        PlayerCtrlBase& player = *winners[i];
+        IBattlePlayer& player = *winners[i];
         if (i >= places) {
             if (!m_unposedReported) {
                 m_unposedReported = true;

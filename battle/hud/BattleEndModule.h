@@ -30,7 +30,7 @@ class IBattleEndScreen;
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 // The name panel over one shown winner's head.
 class BattleEndScorePanel final : public engine::Cloneable<BattleEndScorePanel> {
@@ -41,7 +41,7 @@ public:
     engine::Handle<engine::ui::Text> scoreText;
     engine::Handle<engine::GameObject> mvpTag;
     engine::NotCopied<engine::Handle<engine::ui::RectTransform>> mRectTransform;
-    engine::NotCopied<engine::Handle<PlayerCtrlBase>> player;
+    engine::NotCopied<engine::Handle<IBattlePlayer>> player;
 
     // Shows the panel over the registry's player of `score`; no score hides it.
     void SetData(const PlayerScore* score);

@@ -1,6 +1,6 @@
 #include "battle/hud/BattleUICamera.h"
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Camera.h"
 #include "engine/physics/Physics.h"
@@ -23,7 +23,7 @@ bool BattleUICamera::Linecast(const engine::Vector3& from, const engine::Vector3
 
 std::optional<engine::Vector3> BattleUICamera::playerPelvisPosition() const {
     const auto* world = m_client.proxy<BattleSceneProxy>();
-    const auto* body = world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->mainPlayer()) : nullptr;
+    const auto* body = world != nullptr ? AsBattlePlayer(world->mainPlayer()) : nullptr;
     if (body == nullptr) {
         return std::nullopt;
     }

@@ -2,7 +2,7 @@
 
 #include "app/ui/UIScreenSpace.h"
 #include "battle/actions/Assist.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
 
@@ -37,7 +37,7 @@ void LockPanel::Update() {
         Show(false);
         return;
     }
-    const auto* body = dynamic_cast<const PlayerCtrlBase*>(target);
+    const auto* body = AsBattlePlayer(target);
     const engine::Vector3 head = body != nullptr ? body->GetHeadPosition() : target->GetPosition();
     const engine::Vector3 at = app::UIScreenSpace::WorldToUIPos(head + engine::Vector3::up() * kHeadRise);
     if (engine::Transform* own = engine::Handle<engine::Transform>(m_transfromCached).Get()) {

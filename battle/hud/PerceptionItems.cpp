@@ -7,7 +7,7 @@
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIShowQueue.h"
 #include "battle/combat/SummonedBehaviourBase.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -185,7 +185,7 @@ void UIPlayerPerceptionItem::OnLateUpdate() {
         m_style = Style::None;
         return;
     }
-    const auto* body = dynamic_cast<const PlayerCtrlBase*>(entity);
+    const auto* body = AsBattlePlayer(entity);
     ActivetUpdatePos(body != nullptr ? body->GetHeadPosition() : entity->GetPosition());
     UIPerceptionItemBase::OnLateUpdate();
     m_nameBarCoolDown = std::max(0.0f, m_nameBarCoolDown - DeltaTime());
@@ -681,11 +681,11 @@ void UIHurtPerceptionItem::OnLateUpdate() {
         Hide();
     } else {
         Show();
-        const auto* player = dynamic_cast<const PlayerCtrlBase*>(attacker);
+        const auto* player = AsBattlePlayer(attacker);
         const engine::Vector3 target =
             player != nullptr ? player->GetHeadPosition() : attacker->transform().position();
         const engine::Vector2 dir = GetUIDir(main->GetPosition(), target);
-        const auto* body = dynamic_cast<const PlayerCtrlBase*>(main);
+        const auto* body = AsBattlePlayer(main);
         const engine::Vector3 chest =
             body != nullptr ? SummonedBehaviourBase::ChestPosition(*body) : main->GetPosition();
         const engine::Vector3 at = app::UIScreenSpace::WorldToUIPos(chest);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/HudButtons.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFrozen.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -72,7 +72,8 @@ SkillsSlotDataTransfer SkillSlotBase::Transfer() const {
     const float energy =
         own != nullptr ? SkillsSlotDataTransfer::EneryPercent(own->currentEnergy(), own->maxEnergy) : 0.0f;
     const auto* local = state != nullptr ? AsLocalPlayer(state->mainPlayer()) : nullptr;
-    std::shared_ptr<ISummonedWorld> world = local != nullptr ? local->entity().services().summoned : nullptr;
+    std::shared_ptr<ISummonedWorld> world =
+        local != nullptr ? local->battlePlayer().summonedWorld() : nullptr;
     auto bound = [world](std::int32_t uid) -> std::optional<data::battle::ESummonedState> {
         const auto record = world != nullptr ? world->GetSummonedData(uid) : nullptr;
         if (record == nullptr) {

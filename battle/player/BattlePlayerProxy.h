@@ -38,6 +38,7 @@
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
+#include "battle/player/LocalMoveSample.h"
 #include "battle/player/PlayerMoveFrame.h"
 #include "battle/player/THitInfo.h"
 #include "battle/session/BattleContext.h"
@@ -134,12 +135,9 @@ public:
     void OnStatusUpdateNetPlayer(const message::SCP_RoomStatusUpdate& msg);
 
     // --- what the local player sends (all on the battle connection, no reply awaited) ---
-    // One move frame from its values (frame id sent as unsigned 32 bits, yaw in degrees, aim
+    // One move frame from its sample (frame id sent as unsigned 32 bits, yaw in degrees, aim
     // truncated toward zero); the last move speed and next direction are taken and not sent.
-    void SyncMove(std::int64_t frameId, const engine::Vector3& position, const engine::Vector3& offset,
-                  const engine::Quaternion& rotation, float aimDirectionForAnimation, std::int32_t actMark,
-                  std::int32_t currentSkillID, std::int32_t currentSlotID, float lastMoveSpeed,
-                  std::int32_t nextMoveDirectionType, bool isBlink);
+    void SyncMove(std::int64_t frameId, const LocalMoveSample& sample);
     // The move frame, then every queued fire report in queue order; the reports go back to
     // their pool.
     void SyncMove(const message::CSP_MoveSync& msg);

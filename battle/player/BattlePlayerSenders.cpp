@@ -32,35 +32,25 @@ void SetSentVector(message::Vector3Msg& msg, const engine::Vector3& value) {
     msg.set_z(value.z);
 }
 
-using SyncMoveByValues = void (BattlePlayerProxy::*)(std::int64_t, const engine::Vector3&,
-                                                     const engine::Vector3&, const engine::Quaternion&, float,
-                                                     std::int32_t, std::int32_t, std::int32_t, float,
-                                                     std::int32_t, bool);
+using SyncMoveByValues = void (BattlePlayerProxy::*)(std::int64_t, const LocalMoveSample&);
 
 }  // namespace
 
-void BattlePlayerProxy::SyncMove(std::int64_t frameId, const engine::Vector3& position,
-                                 const engine::Vector3& offset, const engine::Quaternion& rotation,
-                                 float aimDirectionForAnimation, std::int32_t actMark,
-                                 std::int32_t currentSkillID, std::int32_t currentSlotID,
-                                 [[maybe_unused]] float lastMoveSpeed,
-                                 [[maybe_unused]] std::int32_t nextMoveDirectionType, bool isBlink) {
+void BattlePlayerProxy::SyncMove(std::int64_t frameId, const LocalMoveSample& sample) {
     KESTROW_PATCHABLE_OVERLOAD(BattlePlayerProxy, static_cast<SyncMoveByValues>(&BattlePlayerProxy::SyncMove),
-                               "SyncMoveValues", frameId, position, offset, rotation,
-                               aimDirectionForAnimation, actMark, currentSkillID, currentSlotID,
-                               lastMoveSpeed, nextMoveDirectionType, isBlink);
+                               "SyncMoveValues", frameId, sample);
     // This frame's arena object comes back as its last user left it: every sent field is written.
     auto& msg = framework::RecycleObjectPool<message::CSP_MoveSync>::Get();
-    msg.set_actmark(actMark);
-    SetSentVector(*msg.mutable_offset(), offset);
-    msg.set_rotation(rotation.eulerAngles().y);
+    msg.set_actmark(sample.actionMark);
+    SetSentVector(*msg.mutable_offset(), sample.offset);
+    msg.set_rotation(sample.rotation.eulerAngles().y);
     msg.set_clientframeid(static_cast<std::uint32_t>(frameId));
-    SetSentVector(*msg.mutable_position(), position);
+    SetSentVector(*msg.mutable_position(), sample.position);
     msg.set_cliientservertime(m_services.battle.ServerTime());
-    msg.set_aimdirectionforanimation(static_cast<std::int32_t>(std::trunc(aimDirectionForAnimation)));
-    msg.set_currentusingskillid(currentSkillID);
-    msg.set_currentusingslotid(currentSlotID);
-    msg.set_isblink(isBlink);
+    msg.set_aimdirectionforanimation(static_cast<std::int32_t>(std::trunc(sample.aimDirection)));
+    msg.set_currentusingskillid(sample.skillID);
+    msg.set_currentusingslotid(sample.slotID);
+    msg.set_isblink(sample.blink);
     SyncMove(msg);
 }
 

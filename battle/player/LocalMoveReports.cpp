@@ -33,8 +33,7 @@ void LocalMoveReports::SendStop(const std::optional<LocalMoveSample>& sample) {
 
 void LocalMoveReports::Send(const LocalMoveSample& s) const {
     if (auto senders = m_senders.lock()) {
-        senders->SyncMove(m_frameId, s.position, s.offset, s.rotation, s.aimDirection, s.actionMark,
-                          s.skillID, s.slotID, s.lastMoveSpeed, s.nextMoveDirection, s.blink);
+        senders->SyncMove(m_frameId, s);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Math.h"
+#include "battle/player/LocalMoveSample.h"
 
 namespace kestrow::app {
 class BattlePingProxy;
@@ -16,20 +16,6 @@ class BattlePingProxy;
 namespace kestrow::battle {
 
 class BattlePlayerProxy;
-
-// One move frame's values as the controller reads them from its body, movement and machines.
-struct LocalMoveSample {
-    engine::Vector3 position;
-    engine::Vector3 offset;
-    engine::Quaternion rotation;
-    float aimDirection = 0;
-    std::int32_t actionMark = 0;
-    std::int32_t skillID = 0;
-    std::int32_t slotID = 0;
-    float lastMoveSpeed = 0;
-    std::int32_t nextMoveDirection = 0;
-    bool blink = false;
-};
 
 class LocalMoveReports final {
 public:

@@ -18,6 +18,7 @@ class GameObject;
 
 namespace kestrow::battle {
 
+class IBattlePlayer;
 class IPlayerDisplayObject;
 class JumpTriggerManager;
 class LocalPlayerMoves;
@@ -25,17 +26,16 @@ class LocalPlayerWeapons;
 class LocalRiotAndRescue;
 class MainPlayerState;
 class PlayerActionBehaviour;
-class PlayerCtrlBase;
 class PlayerEntity;
 class PlayerSightBehaviour;
 class WeaponBehaviour;
 
 class ILocalPlayer : public IMainPlayerCtrl {
 public:
-    // The battle entity under the face, as every player is one: its object, data, guns, summoned
+    // The battle player under the face, as every player is one: its object, data, guns, summoned
     // objects and events.
-    virtual PlayerCtrlBase& entity() = 0;
-    virtual const PlayerCtrlBase& entity() const = 0;
+    virtual IBattlePlayer& battlePlayer() = 0;
+    virtual const IBattlePlayer& battlePlayer() const = 0;
 
     // --- what it is now ---
     virtual const MainPlayerState& playerState() const = 0;

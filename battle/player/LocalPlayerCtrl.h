@@ -133,8 +133,8 @@ public:
     void BeginDeathReplay(std::optional<std::int32_t> killerID) override;
 
     // --- the face's reads of the entity ---
-    PlayerCtrlBase& entity() override;
-    const PlayerCtrlBase& entity() const override;
+    IBattlePlayer& battlePlayer() override;
+    const IBattlePlayer& battlePlayer() const override;
     data::PlayerData* playerData() const override;
     WeaponBehaviour* currentWeapon() const override { return PlayerCtrlBase::currentWeapon(); }
     IPlayerDisplayObject* playerDisplayObject() const override;

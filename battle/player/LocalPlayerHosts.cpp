@@ -196,11 +196,11 @@ const MainPlayerState& LocalPlayerCtrl::playerState() const {
     return m_playerState;
 }
 
-PlayerCtrlBase& LocalPlayerCtrl::entity() {
+IBattlePlayer& LocalPlayerCtrl::battlePlayer() {
     return *this;
 }
 
-const PlayerCtrlBase& LocalPlayerCtrl::entity() const {
+const IBattlePlayer& LocalPlayerCtrl::battlePlayer() const {
     return *this;
 }
 

@@ -271,7 +271,7 @@ bool LocalPlayerWeapons::SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& s
                                                kEnvironmentMask);
 }
 
-bool LocalPlayerWeapons::PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const {
+bool LocalPlayerWeapons::PlayerPhysicsCheckIsRight(const IBattlePlayer& player) const {
     engine::physics::RaycastHit hit;
     return !engine::physics::Physics::Linecast(player.GetHeadPosition(), m_host.headPosition(), hit,
                                                kEnvironmentMask);

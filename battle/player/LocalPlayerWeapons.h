@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/LocalPlayerServices.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerServices.h"
 #include "engine/Handle.h"
 #include "engine/rendering/OutlineHighlighter.h"
 #include "framework/tasks/IRoutine.h"
@@ -77,7 +78,7 @@ public:
     std::int32_t GetPickWeaponDropItemID();
     bool SuppliesItemInRadius(const WeaponDropSpot& supplyItem) const;
     bool SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const;
-    bool PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const;
+    bool PlayerPhysicsCheckIsRight(const IBattlePlayer& player) const;
     void SetLastPickWeaponItemID() { lastPickWeaponDropItemID = canPickWeaponDropItemID; }
 
     // --- outline highlighting ---

@@ -747,7 +747,7 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
 std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& hit) const {
     engine::Vector3 end;
     if (hit.type() == message::CustomEnum::player) {
-        const PlayerCtrlBase* target = services().world ? services().world->Player(hit.objectuid()) : nullptr;
+        const IBattlePlayer* target = services().world ? services().world->Player(hit.objectuid()) : nullptr;
         if (target == nullptr) {
             return std::nullopt;
         }

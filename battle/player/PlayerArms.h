@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SCP_PlayerRevive.pb.h"
+#include "battle/player/BattlePlayerParts.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerDataLink.h"
 #include "data/battle/SlotData.h"
@@ -25,7 +26,7 @@ class IPlayerWeaponSteps;
 class PlayerLooks;
 class WeaponBehaviour;
 
-class PlayerArms final {
+class PlayerArms final : public IPlayerGuns {
 public:
     // A gun model the weapons could not be built from.
     static constexpr const char* kNoWeaponMessage =
@@ -45,7 +46,7 @@ public:
 
     // The looks refresh the outline's materials once a gun's model is in.
     PlayerArms(const IPlayerBody& body, IPlayerWeaponSteps& steps, Sources sources, PlayerLooks& looks);
-    ~PlayerArms();
+    ~PlayerArms() override;
     PlayerArms(const PlayerArms&) = delete;
     PlayerArms& operator=(const PlayerArms&) = delete;
 
@@ -58,7 +59,7 @@ public:
     void InstantiateAllWeapon(int showIndex, const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive; while
     // adds are held, it waits in line.
-    void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
+    void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) override;
     // A hero change loads: the new hero's guns replace the carried ones once loaded, so a gun
     // added meanwhile waits for them.
     void HoldAdds();
@@ -67,7 +68,7 @@ public:
     void ReleaseAdds(bool apply);
     // The effects of the gun's shots load ahead (guns with an id of 1 or more).
     void PreloadGunFireEffect(int gunID);
-    void DelGun(int weaponKey);
+    void DelGun(int weaponKey) override;
     // Carried guns missing from the list go; listed ones are added or take the list's counts.
     void ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun);
     // The weapons go with no gun event (they point into a display that goes next).

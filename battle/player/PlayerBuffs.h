@@ -10,7 +10,7 @@
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 class IPlayerBuffBehaviour : public IEntityComponent {
 public:
@@ -28,6 +28,6 @@ public:
 
 // Makes the buff engine of a player entity and binds it to the entity. Called once per entity, when
 // its data is bound.
-using PlayerBuffMaker = std::function<std::shared_ptr<IPlayerBuffBehaviour>(PlayerCtrlBase& player)>;
+using PlayerBuffMaker = std::function<std::shared_ptr<IPlayerBuffBehaviour>(IBattlePlayer& player)>;
 
 }  // namespace kestrow::battle

@@ -17,6 +17,7 @@
 #include "SCP_RpgFire.pb.h"
 #include "app/events/EventNames.h"
 #include "app/events/Payloads.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/PlayerArms.h"
 #include "battle/player/PlayerAsset.h"
@@ -28,6 +29,7 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerLife.h"
 #include "battle/player/PlayerLooks.h"
+#include "battle/player/PlayerServices.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/WeaponBehaviour.h"
@@ -36,120 +38,12 @@
 #include "engine/Handle.h"
 #include "engine/animation/Animator.h"
 #include "framework/base/Body.h"
+#include "presentation/audio/PlayerAudios.h"
 #include "protocol/MessageNamespace.h"
-
-namespace kestrow::presentation {
-class IPlayerAudioDisplay;
-class PlayerAudiosBehaviour;
-}  // namespace kestrow::presentation
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
-
-// Loads a group of paths; answers once, on the main thread, maybe in a later frame.
-class IPlayerResourceLoader {
-public:
-    virtual ~IPlayerResourceLoader() = default;
-    virtual void LoadGroup(std::vector<std::string> paths, std::function<void(PlayerResources)> done) = 0;
-};
-
-// The model paths of one gun: its model and the clips of its animation set.
-struct GunModelPaths {
-    int modelID = 0;
-    std::string modelPath;
-    std::string weaponReload;
-    std::string weaponFire;
-    std::string weaponChambering;
-    std::string attachPoint;
-};
-
-// A skill as the player shows it; times in seconds.
-struct SkillLook {
-    int id = 0;
-    // Through the quality rule; "null" when the skill shows no item.
-    std::string modelPath;
-    // The row names an item model of its own (neither empty nor "null").
-    bool hasItem = false;
-    std::string precondition;
-    float preCastAnimationTime = 0;
-    float castAnimationTime = 0;
-    int buttonType = 0;
-    int summonedId = 0;
-    // Seconds into the cast at which the item acts (a dropped riot shield's wait); the cast's
-    // effect and sound ids (0: none).
-    float castAnimationTimeEvent = 0;
-    int castEffect = 0;
-    int sound = 0;
-};
-
-// What the player reads of the configuration tables.
-class IPlayerTables {
-public:
-    virtual ~IPlayerTables() = default;
-    // Empty without the gun or its model row; paths already through the quality rule.
-    virtual std::optional<GunModelPaths> GunModel(int gunID, int gunModelID, bool female,
-                                                  bool engineer) const = 0;
-    // The hero's battle model, or "null".
-    virtual std::string HeroModelPath(int professionID, int skinID) const = 0;
-    // The keep time of an effect row, seconds.
-    virtual float EffectKeepTime(int effectID) const = 0;
-    // The buff effect of the pick-weapon mode's kill hint.
-    virtual int PickWeaponBuffParticleID() const = 0;
-    // Empty without the skill's row.
-    virtual std::optional<SkillLook> Skill(int /*skillID*/) const { return std::nullopt; }
-    // Empty without the summoned row or its motion row.
-    virtual std::optional<SummonedRow> Summoned(int /*summonedID*/) const { return std::nullopt; }
-    // The gun's weapon type and the summoned row its shots make (rockets); 0 without a row.
-    virtual int WeaponType(int /*gunID*/) const { return 0; }
-    virtual int GunSummonedID(int /*gunID*/) const { return 0; }
-    // The gun's impact effect; 0 without a row.
-    virtual int ShellDecalParticle(int /*gunID*/) const { return 0; }
-    // The gun's fire, shell-case and shell-decal effects; empty without its row.
-    virtual std::vector<int> GunFireEffects(int /*gunID*/) const { return {}; }
-    // A model path that is not a weapon's through the quality rule ("null" stays "null").
-    virtual std::string NonWeaponPath(const std::string& path) const { return path; }
-};
-
-// The local player's count of players that show an outline (its outline renderer is on while
-// the count is not 0).
-struct OutlineCount {
-    int highlightNum = 0;
-};
-
-// What every player entity of a battle is handed by the factory that makes it.
-struct PlayerServices {
-    // The battle's clock, its delays, its end and the replay's state.
-    BattleContextHandle battle;
-    // Every player's data; the entity holds its own player's while it lives.
-    std::weak_ptr<data::IPlayerDataRegistry> playerData;
-    std::shared_ptr<IPlayerResourceLoader> resources;
-    std::shared_ptr<const IPlayerTables> tables;
-    // The display object of a player whose resources arrived.
-    std::function<std::unique_ptr<IPlayerDisplayObject>(PlayerCtrlBase&, const PlayerResources&)> makeDisplay;
-    // A uniform draw from [min, max]; the player factory fills one in when none is given.
-    std::function<float(float min, float max)> randomRange;
-    // The other players, the local player's place and the shooters' queued fire; none alone.
-    std::shared_ptr<const IPlayerWorld> world;
-    // The main camera the player is seen through; none in a world without one.
-    std::shared_ptr<const IPlayerCamera> camera;
-    // Pooled effects, bullet trails and the sniper warning line; none: nothing shows.
-    std::shared_ptr<const IPlayerEffects> effects;
-    // How long a dead body stays in a running teaching battle, whole seconds.
-    int tutorialBodyVanishTime = 0;
-    bool enableShield = true;
-    // How far along the hit normal a body hit's effect is placed off the body, metres.
-    float hurtEffectOffset = 0;
-    // The summoned objects' records, models and behaviours; none in a world without them.
-    std::shared_ptr<ISummonedWorld> summoned;
-    engine::Color highlightFriendColor;
-    engine::Color highlightEnemyColor;
-    std::shared_ptr<OutlineCount> outlineCount = std::make_shared<OutlineCount>();
-    // The buff engine of each player; without one buffs are recorded and change nothing.
-    PlayerBuffMaker makeBuffs;
-};
-
-class PlayerCtrlBase : public PlayerEntity {
+class PlayerCtrlBase : public IBattlePlayer {
 public:
     static constexpr int kMainPlayerLayer = 12;
     static constexpr int kRemotePlayerLayer = 9;
@@ -168,18 +62,24 @@ public:
     void InitData() override;
     engine::Vector3 GetPosition() const override;
 
-    PlayerData* playerData() const { return dynamic_cast<PlayerData*>(data.get()); }
-    IPlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
-    bool isInit() const { return m_isInit; }
-    const std::string& Tag() const { return m_tag; }
+    IPlayerDisplayObject* playerDisplayObject() const override { return m_playerDisplayObject.get(); }
+    bool isInit() const override { return m_isInit; }
+    const std::string& Tag() const override { return m_tag; }
     void SetTag(std::string tag);
-    PlayerViewType viewType() const;
+    PlayerViewType viewType() const override;
     bool isRotating() const { return m_isRotating; }
-    bool isReadyForBattle() const { return m_isRedayForBattle; }
-    bool IsMainPlayer() const;
+    bool isReadyForBattle() const override { return m_isRedayForBattle; }
+    bool IsMainPlayer() const override;
     const PlayerServices& services() const { return *m_services; }
+    const IPlayerWorld* world() const override { return m_services->world.get(); }
+    const IPlayerEffects* effects() const override { return m_services->effects.get(); }
+    const IPlayerTables* tables() const override { return m_services->tables.get(); }
+    std::shared_ptr<ISummonedWorld> summonedWorld() const override { return m_services->summoned; }
+    std::shared_ptr<data::IPlayerDataRegistry> playerRegistry() const override {
+        return m_services->playerData.lock();
+    }
     // Empty in a world built without buff engines.
-    IPlayerBuffBehaviour* buffBehaviour() const { return m_buffs.get(); }
+    IPlayerBuffBehaviour* buffBehaviour() const override { return m_buffs.get(); }
 
     // --- creation ---
     // Step 1: binds the data of `clientID`, places and tags the object, asks for the resources.
@@ -194,28 +94,27 @@ public:
 
     // --- combat-ready pose ---
     virtual void UpdateRedyForBattle();
-    void SetEnterRedyForBattleTime(float time) { m_lastEnterRedyForBattle = time; }
+    void SetEnterRedyForBattleTime(float time) override { m_lastEnterRedyForBattle = time; }
 
     // --- arms ---
     // The guns and skill items; the entity's kind makes the weapons and changes guns.
-    PlayerArms& Arms() const { return *m_arms; }
-    WeaponBehaviour* currentWeapon() const { return m_arms->current(); }
-    virtual void DelGun(int weaponKey, int changeToWeaponKey);
-    virtual void ChangeGun(int weaponKey);
+    PlayerArms& Arms() const override { return *m_arms; }
+    WeaponBehaviour* currentWeapon() const override { return m_arms->current(); }
+    void DelGun(int weaponKey, int changeToWeaponKey) override;
+    void ChangeGun(int weaponKey) override;
 
     // --- life values ---
     PlayerLife& Life() const { return *m_life; }
-    virtual void EnergyChange(float currentEnergy);
+    void EnergyChange(float currentEnergy) override;
     void OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) override;
     virtual void SetPlayerStateUpdate(EPlayerState newState);
 
     // --- hits and death ---
     PlayerHits& Hits() const { return *m_hits; }
     // A hit of another player's shot: the entity's kind adds its effects and reactions.
-    virtual void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
-                         float reduceSpeed, float poundSpeed, float reduceAccuracy,
-                         const engine::Vector3& hitPos, const engine::Vector3& hitNormal,
-                         HitTypeEnum hitSourceType);
+    void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
+                 float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
+                 const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) override;
     virtual void PlayHurtCameraShake(int /*hurtCameraShake*/, const engine::Vector3& /*fireDir*/,
                                      float /*shakeRatio*/) {}
     // The death the players' packets hand over, as the entity's own death.
@@ -230,9 +129,9 @@ public:
     // Revival as another hero: in place when hero and guns stay; otherwise once the new hero's
     // resources arrived.
     virtual void ChangeHero(const ::message::SCP_PlayerRevive& msg);
-    virtual void Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
-                       float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
-                       bool isDead, bool isSubmitingResource);
+    void Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
+               float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
+               bool isDead, bool isSubmitingResource) override;
     void ChangeCamp(data::ECamp camp);
 
     // --- what the players proxy and the packets hand the entity ---
@@ -248,35 +147,35 @@ public:
     void DisplayInBattleEndView() override;
     // On its result spot after the battle: the battle-end animation at a speed drawn from
     // [0.5, 1.5], aim off, movement reset, shadow hidden. Nothing before the battle has ended.
-    void IsBattleEnd();
-    virtual void ResetReplayBegin() {}
+    void IsBattleEnd() override;
+    void ResetReplayBegin() override {}
 
     // --- summoned objects ---
     // The making of this player's summoned objects and rockets.
-    PlayerSummonedItems& summonedItems() const { return *m_summonedItems; }
+    PlayerSummonedItems& summonedItems() const override { return *m_summonedItems; }
     // The hook the making runs: the local player's placement preview, which goes once its
     // object is made.
     virtual void ClearSummonedAssistShadow() {}
-    // Cleared while a riot shield is held in the left hand, set once it has fallen away.
-    bool riotShieldDroped = true;
+    bool riotShieldDropped() const override { return m_riotShieldDropped; }
+    void SetRiotShieldDropped(bool dropped) override { m_riotShieldDropped = dropped; }
 
     // --- looks ---
     // The outline, the visor's look, the illusion, the effects on the display and the strike mark.
-    PlayerLooks& looks() const { return *m_looks; }
-    virtual bool isSquat() const { return false; }
+    PlayerLooks& looks() const override { return *m_looks; }
+    bool isSquat() const override { return false; }
 
     // --- points on the screen ---
     // Empty without a display object or its bones.
-    std::optional<PivotalPoints> GetPivotalBones() const;
+    std::optional<PivotalPoints> GetPivotalBones() const override;
     // The nearest point of the player's body segments on the screen to `aimPoint`; the zero point
     // without bones.
-    engine::Vector2 GetNearestPointByBones(engine::Vector2 aimPoint) const;
-    engine::Vector3 GetHeadPosition() const;
-    engine::Vector3 GetPelvisPosition() const;
+    engine::Vector2 GetNearestPointByBones(engine::Vector2 aimPoint) const override;
+    engine::Vector3 GetHeadPosition() const override;
+    engine::Vector3 GetPelvisPosition() const override;
     // Where the aim assist locks on and measures from: the display object's; none without one.
     engine::Transform* lockTransform() override;
     // The player's sounds: steps, reloads, hurt, death, a drawn gun.
-    presentation::PlayerAudiosBehaviour& audios() const { return *m_audioBehaviour; }
+    presentation::PlayerAudiosBehaviour& audios() const override { return *m_audioBehaviour; }
 
 protected:
     // The main player's weapon is the local player's; every other player gets a NetWeapon.
@@ -314,6 +213,7 @@ private:
     std::shared_ptr<presentation::IPlayerAudioDisplay> m_gunSounds;
     std::string m_tag = "Player";
     bool m_isInit = false;
+    bool m_riotShieldDropped = true;
     engine::Quaternion m_lastFrameRotation;
     bool m_isRotating = false;
     float m_lastEnterRedyForBattle = 0;

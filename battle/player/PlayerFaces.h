@@ -16,13 +16,13 @@ class Transform;
 
 namespace kestrow::battle {
 
-class PlayerCtrlBase;
+class IBattlePlayer;
 
 class IPlayerWorld {
 public:
     virtual ~IPlayerWorld() = default;
     // The entity of a player in the world; nullptr once it left.
-    virtual const PlayerCtrlBase* Player(int playerID) const = 0;
+    virtual const IBattlePlayer* Player(int playerID) const = 0;
     // Where the local player stands; empty without one.
     virtual std::optional<engine::Vector3> MainPlayerPosition() const = 0;
     // Runs the queued fire packets of a shooter at once (a death shows its last shots first).

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "battle/player/LocalPlayerServices.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerServices.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/PlayerEntity.h"
 

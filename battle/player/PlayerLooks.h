@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "battle/player/BattlePlayerParts.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -18,17 +19,17 @@ namespace kestrow::battle {
 
 class PlayerCtrlBase;
 
-class PlayerLooks final {
+class PlayerLooks final : public IPlayerLooks {
 public:
     static constexpr int kLocationLockEffectID = 99;
 
     explicit PlayerLooks(PlayerCtrlBase& owner);
-    ~PlayerLooks();
+    ~PlayerLooks() override;
     PlayerLooks(const PlayerLooks&) = delete;
     PlayerLooks& operator=(const PlayerLooks&) = delete;
 
     // The outline; the local player's renderer is on while any player shows one.
-    void AddHighlight(bool yes_no);
+    void AddHighlight(bool yes_no) override;
     void HighlightReinitMaterials();
     engine::rendering::OutlineHighlighter* cacheHighLighter() const { return m_cacheHighLighter.Get(); }
     const engine::Color& highlightColor() const { return m_highlightColor; }
@@ -38,9 +39,9 @@ public:
     void ShowNormalEffect();
     void ShowIllusion(int id);
     void HideIllusion(int id);
-    void PlayBuffEffect(int parID, float playTime);
-    void StopBuffEffect(int partID);
-    void ShowGrenadeCautionEffect(bool isShow);
+    void PlayBuffEffect(int parID, float playTime) override;
+    void StopBuffEffect(int partID) override;
+    void ShowGrenadeCautionEffect(bool isShow) override;
     // The precise-strike mark on this player (effect 99), made on the first show that finds it
     // loaded and kept.
     void ShowLocationLockEffect(int playerID);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/player/BattlePlayerParts.h"
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SummonedData.h"
 #include "engine/Math.h"
@@ -18,21 +19,21 @@ namespace kestrow::battle {
 
 class PlayerCtrlBase;
 
-class PlayerSummonedItems final {
+class PlayerSummonedItems final : public IPlayerSummoning {
 public:
     explicit PlayerSummonedItems(PlayerCtrlBase& owner);
-    ~PlayerSummonedItems();
+    ~PlayerSummonedItems() override;
     PlayerSummonedItems(const PlayerSummonedItems&) = delete;
     PlayerSummonedItems& operator=(const PlayerSummonedItems&) = delete;
 
     // Creates one summoned object of the player; `lifeTime` in milliseconds, `slotID` -1 for none.
     void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
                                  int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                                 int slotID, data::battle::ESummonedState state, bool isReconnected);
+                                 int slotID, data::battle::ESummonedState state, bool isReconnected) override;
     // The rocket of a rocket launcher.
     void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
                              const engine::Vector3& firePos, const engine::Vector3& velocity,
-                             data::battle::EMotionType motionType);
+                             data::battle::EMotionType motionType) override;
 
 private:
     void InitSummonItem(const std::string& motionPath, const SummonedRow& row,

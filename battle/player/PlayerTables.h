@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/IPlayerTables.h"
 
 namespace kestrow::battle {
 

@@ -35,14 +35,27 @@ struct PlayerAudioEvents {
     static constexpr auto CHAMBERING = app::event::names::Battle::Message::reloadChambering;
 };
 
-class PlayerAudiosBehaviour {
+// The sounds the actions and the display play for a player, and how many it has played.
+class IPlayerSounds {
+public:
+    virtual ~IPlayerSounds() = default;
+    virtual void PlayDead() = 0;
+    virtual void PlayJumpBegin() = 0;
+    virtual void PlayJumpLanded() = 0;
+    virtual void PlayMelee() = 0;
+    virtual void PlayChangeGun() = 0;
+    // Sounds handed to the sound manager so far.
+    virtual int played() const = 0;
+};
+
+class PlayerAudiosBehaviour final : public IPlayerSounds {
 public:
     enum class StepType { none = 0, left = 1, right = 2 };
     static constexpr float kStepSpacing = 0.15f;  // seconds of game time between footsteps
 
     // `hurtInterval`: the least game time between two hurt sounds of this player.
     explicit PlayerAudiosBehaviour(float hurtInterval);
-    ~PlayerAudiosBehaviour();
+    ~PlayerAudiosBehaviour() override;
     PlayerAudiosBehaviour(const PlayerAudiosBehaviour&) = delete;
     PlayerAudiosBehaviour& operator=(const PlayerAudiosBehaviour&) = delete;
 
@@ -50,12 +63,12 @@ public:
               int clientID);
     void SetRoleAudio(std::shared_ptr<const TableRoleAudio> row) { m_tableRoleAudo = std::move(row); }
 
-    void PlayDead();
-    void PlayJumpBegin();
-    void PlayJumpLanded();
-    void PlayMelee();
+    void PlayDead() override;
+    void PlayJumpBegin() override;
+    void PlayJumpLanded() override;
+    void PlayMelee() override;
     void PlayMeleeHited();
-    void PlayChangeGun();
+    void PlayChangeGun() override;
     void PlayItemAudio(int itemAudioId);
     void PlayBulletHurt();
     void PlayLeftStep() { PlayStep(); }
@@ -65,8 +78,7 @@ public:
     void ReloadChambering();
 
     StepType lastStepType() const { return m_lastStepType; }
-    // Sounds handed to the sound manager so far.
-    int played() const { return m_played; }
+    int played() const override { return m_played; }
 
 private:
     bool Ready() const { return m_tableRoleAudo && m_isInit; }

@@ -14,10 +14,11 @@
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
 #include "battle/hud/GameplayHintModule.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/ITouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -368,7 +369,7 @@ void PlayBattle::PlayFrame() {
     }
     self.marks.Frame([this](std::string_view line) { Report(line); },
                      [this](std::string_view what) { TakePicture(what); });
-    if (const auto* ownCtrl = dynamic_cast<const battle::PlayerCtrlBase*>(own)) {
+    if (const auto* ownCtrl = battle::AsBattlePlayer(own)) {
         self.marks.Sounds(ownCtrl->audios().played(), [this](std::string_view line) { Report(line); });
     }
     const bool toDrop = (target == nullptr || steer.goal.has_value()) && self.drop.has_value();

@@ -9,9 +9,9 @@
 #include "app/modules/RunPresses.h"
 #include "battle/actions/Aim.h"
 #include "battle/combat/RiotShieldBehaviour.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
-#include "battle/player/PlayerCtrlBase.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "data/account/MainPlayerData.h"
@@ -129,7 +129,7 @@ void PlayQuick::TallyDisplays() {
         return;
     }
     for (const auto& handle : world->playerSubManager().items()) {
-        const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(handle.Get());
+        const auto* player = battle::AsBattlePlayer(handle.Get());
         const battle::IPlayerDisplayObject* display =
             player != nullptr ? player->playerDisplayObject() : nullptr;
         const battle::HitBoxReading boxes =

@@ -5,8 +5,10 @@
 #include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionSkillTargets.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerTables.h"
 #include "battle/player/LocalPlayer.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFaces.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/PlayerData.h"
@@ -23,8 +25,8 @@ constexpr float kKnifeRange = 35.0f;
 // The body under the crosshair is an enemy's: a knife thrown at a mate is wasted.
 bool IsEnemy(const battle::PlayerActionMachine& machine, std::int32_t playerID) {
     const battle::ILocalPlayer* self = machine.mainPlayer();
-    const auto& players = self != nullptr ? self->entity().services().world : nullptr;
-    const battle::PlayerCtrlBase* other = players ? players->Player(playerID) : nullptr;
+    const auto& players = self != nullptr ? self->battlePlayer().world() : nullptr;
+    const battle::IBattlePlayer* other = players ? players->Player(playerID) : nullptr;
     const data::PlayerData* theirs = other != nullptr ? other->playerData() : nullptr;
     const data::PlayerData* own = machine.playerData();
     return theirs != nullptr && own != nullptr && theirs->camp() != own->camp();

@@ -2,7 +2,7 @@
 
 #include "battle/hud/LockPanel.h"
 #include "battle/hud/PerceptionItems.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/Camera.h"
 #include "engine/Object.h"
@@ -45,7 +45,7 @@ void RunMarks::Sounds(int played, const std::function<void(std::string_view)>& r
 void RunMarks::DeathReplay(const battle::BattleSceneProxy& world,
                            const std::function<void(std::string_view)>& report) {
     // The copy is the player with id 0; it stands only while a replay shows it.
-    const auto* copy = dynamic_cast<const battle::PlayerCtrlBase*>(world.GetPlayer(0));
+    const auto* copy = battle::AsBattlePlayer(world.GetPlayer(0));
     if (copy == nullptr || !copy->IsActive()) {
         m_replaySeen = false;
         m_replayDeathSeen = false;

@@ -60,7 +60,7 @@ struct RealPlayersRoom : JoinedRoom {
         assets->AddTemplate(battle::PlayerFactory::kTemplatePath);
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](battle::PlayerCtrlBase& player, const battle::PlayerResources&) {
+        services->makeDisplay = [](battle::IBattlePlayer& player, const battle::PlayerResources&) {
             auto display = std::make_unique<battle::testing::RecordingDisplay>();
             display->holder = &player.transform();
             return display;

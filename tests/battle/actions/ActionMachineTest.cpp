@@ -111,7 +111,7 @@ protected:
                                             [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = tables;
-        made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {
+        made->makeDisplay = [this](IBattlePlayer&, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             shown = display.get();
             return display;

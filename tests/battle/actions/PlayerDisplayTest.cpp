@@ -110,7 +110,7 @@ struct DisplayFixture {
             });
         particles.Init();
         particles.PreLoadParticles();
-        players.setup->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources& allRes) {
+        players.setup->makeDisplay = [this](IBattlePlayer& player, const PlayerResources& allRes) {
             auto display =
                 std::make_unique<PlayerDisplayObject>(PlayerViewType::PVT_3P, *player.playerData(),
                                                       player.gameObject(), player, allRes, Services());

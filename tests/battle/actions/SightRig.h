@@ -92,7 +92,7 @@ struct SightRig {
                                             [this]() -> BattleSceneProxy* { return f.world.get(); });
         made->resources = resources;
         made->tables = std::make_shared<FakePlayerTables>();
-        made->makeDisplay = [](PlayerCtrlBase& owner, const PlayerResources&) {
+        made->makeDisplay = [](IBattlePlayer& owner, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             // The neck, where the aim assist measures its line of sight from.
             engine::GameObject& neck = engine::GameObject::Create("Neck", &owner.transform());

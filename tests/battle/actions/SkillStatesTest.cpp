@@ -233,7 +233,7 @@ protected:
         made->resources = resources;
         made->tables = tables;
         made->summoned = summoned;
-        made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {
+        made->makeDisplay = [this](IBattlePlayer&, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             if (shown == nullptr) {
                 shown = display.get();

@@ -138,7 +138,7 @@ TEST_F(ShieldsAndHookTest, TheOwnersShieldIsHeldAtOnceAndReported) {
     ASSERT_NE(shield, nullptr);
     EXPECT_TRUE(Shown(shield->gameObject()));
     EXPECT_EQ(shield->transform().parent(), &SummonedBehaviourBase::LeftHand(owner));
-    EXPECT_FALSE(owner.riotShieldDroped);
+    EXPECT_FALSE(owner.riotShieldDropped());
     ASSERT_EQ(SentCount(shieldIds::CSP_UseSlot), 1);
     message::CSP_UseSlot use;
     ASSERT_TRUE(use.ParseFromString(net.Sent().back().body));
@@ -173,9 +173,9 @@ TEST_F(ShieldsAndHookTest, ACancelledShieldFallsOnceAndTheServersDeletionAddsNot
     EXPECT_EQ(shield->gameObject().layer(), RiotShieldBehaviour::kIngoreRaycastLayer);
     // It waits the skill's cast event time in the hand, then falls free once.
     Step(0.4f);
-    EXPECT_FALSE(owner.riotShieldDroped);
+    EXPECT_FALSE(owner.riotShieldDropped());
     Step(0.2f);
-    EXPECT_TRUE(owner.riotShieldDroped);
+    EXPECT_TRUE(owner.riotShieldDropped());
     EXPECT_EQ(shield->transform().parent(), nullptr);
     const auto* body = shield->gameObject().GetComponent<engine::physics::Rigidbody>();
     EXPECT_FALSE(body->isKinematic());
@@ -197,7 +197,7 @@ TEST_F(ShieldsAndHookTest, AShieldWithoutItsSkillRowFallsAtOnceAndHurtsStopAtZer
     shield->DoHurt(20);
     EXPECT_FLOAT_EQ(shield->itemData()->hp(), 0);
     shield->HandleDelete();
-    EXPECT_TRUE(other.riotShieldDroped);
+    EXPECT_TRUE(other.riotShieldDropped());
     EXPECT_EQ(SentCount(shieldIds::CSP_CancelSkill), 0);
 }
 

@@ -81,7 +81,7 @@ public:
                                                 [this]() -> BattleSceneProxy* { return world.get(); });
         services->resources = resources;
         services->tables = tables;
-        services->makeDisplay = [](PlayerCtrlBase& player, const PlayerResources&) {
+        services->makeDisplay = [](IBattlePlayer& player, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             display->holder = &player.transform();
             return display;

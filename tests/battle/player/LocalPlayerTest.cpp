@@ -172,7 +172,7 @@ protected:
         made->playerData = registry;
         made->resources = resources;
         made->tables = tables;
-        made->makeDisplay = [this](PlayerCtrlBase&, const PlayerResources&) {
+        made->makeDisplay = [this](IBattlePlayer&, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             shown = display.get();
             return display;

@@ -89,7 +89,16 @@ protected:
         f.proxy->OnNetPlayerJoined(other);
     }
     void Move(std::int64_t frameId, float aim = 0, engine::Quaternion rotation = {}) {
-        f.proxy->SyncMove(frameId, {1, 2, 3}, {0.1f, 0, 0.2f}, rotation, aim, 0x800, 31, 2, 4.5f, 1, true);
+        f.proxy->SyncMove(frameId, LocalMoveSample{.position = {1, 2, 3},
+                                                   .offset = {0.1f, 0, 0.2f},
+                                                   .rotation = rotation,
+                                                   .aimDirection = aim,
+                                                   .actionMark = 0x800,
+                                                   .skillID = 31,
+                                                   .slotID = 2,
+                                                   .lastMoveSpeed = 4.5f,
+                                                   .nextMoveDirection = 1,
+                                                   .blink = true});
     }
 
     PlayersFixture f;

@@ -209,7 +209,7 @@ public:
         made->playerData = registry;
         made->resources = resources;
         made->tables = tables;
-        made->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources&) {
+        made->makeDisplay = [this](IBattlePlayer& player, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             displays[player.data ? player.data->id : -1] = display.get();
             return display;

@@ -44,7 +44,7 @@ class BufferedFireKept final : public IPlayerWorld {
 public:
     BufferedFireKept(std::shared_ptr<const IPlayerWorld> players, std::vector<int>& kept)
         : m_players(std::move(players)), m_kept(kept) {}
-    const PlayerCtrlBase* Player(int playerID) const override { return m_players->Player(playerID); }
+    const IBattlePlayer* Player(int playerID) const override { return m_players->Player(playerID); }
     std::optional<Vector3> MainPlayerPosition() const override { return m_players->MainPlayerPosition(); }
     void PlayBufferedFire(int playerID) const override { m_kept.push_back(playerID); }
 
