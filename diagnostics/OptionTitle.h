@@ -13,7 +13,6 @@
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 
 namespace kestrow::engine::ui {
 class InputField;
@@ -35,7 +34,7 @@ public:
     engine::Handle<engine::GameObject> btnGroup;
     engine::Handle<engine::ui::InputField> inputField;
     // Raised when full quality is switched on (the options screen refreshes).
-    engine::NotCopied<std::function<void()>> needRefreshCallback;
+    std::function<void()> needRefreshCallback;
 
     void OnClickSound() { OnTap(Tap::Sound); }
     void OnClickMusic() { OnTap(Tap::Music); }
@@ -61,10 +60,10 @@ protected:
 private:
     void OnTap(Tap tap);
 
-    engine::NotCopied<int> m_currentStep{0};
-    engine::NotCopied<int> m_code{-1};  // which code the taps so far follow, -1 none
-    engine::NotCopied<bool> m_isFullQualityEnabled{false};
-    engine::NotCopied<std::shared_ptr<int>> m_alive;
+    int m_currentStep{0};
+    int m_code{-1};  // which code the taps so far follow, -1 none
+    bool m_isFullQualityEnabled{false};
+    std::shared_ptr<int> m_alive;
 };
 
 }  // namespace kestrow::diagnostics

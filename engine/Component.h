@@ -90,9 +90,11 @@ protected:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
-    // Copy for Instantiate. Components that can be copied derive from Cloneable<T>; the default
-    // answers nullptr and Instantiate of an object holding such a component throws.
-    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // A new component of this one's class, as its maker makes it, for a copy of a class the
+    // template types do not hold (Object::Instantiate then copies only the enabled flag).
+    // Components that can be copied so derive from Cloneable<T>; the default answers nullptr and
+    // Instantiate of an object holding such a component throws.
+    virtual std::unique_ptr<Component> MakeFresh() const { return nullptr; }
     // Called on each copy after the whole tree is copied, before any callback of the copy runs, so
     // handles into the template can be pointed at the copy.
     virtual void RemapReferences(const InstantiateMap& map) {}
@@ -157,15 +159,14 @@ requires std::is_base_of_v<Component, T> std::unique_ptr<T> MakeComponent(Args&&
     return component;
 }
 
-// Gives a component the copy behaviour Instantiate needs, through its copy constructor:
+// Lets Instantiate copy a component whose class is not a template type: the copy is a new,
+// default-made Derived (the registered fields of a template type are what a copy takes).
 //   class Spinner : public Cloneable<Spinner> { ... };
 template <class Derived, class Base = Component>
 class Cloneable : public Base {
 protected:
     using Base::Base;
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::unique_ptr<Component> MakeFresh() const override { return MakeComponent<Derived>(); }
 };
 
 }  // namespace kestrow::engine

@@ -14,7 +14,6 @@
 #include "app/ui/Purse.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/events/HandlerList.h"
@@ -97,22 +96,22 @@ private:
     const std::string& SlotName(int slot) const;
     bool SpritePoolName(const std::string& name) const;
 
-    engine::NotCopied<Notification> m_onDown, m_OnUp, m_onClick, m_OnExit, m_onEnter, m_onHold;
-    engine::NotCopied<bool> m_isStarted{false};
+    Notification m_onDown, m_OnUp, m_onClick, m_OnExit, m_onEnter, m_onHold;
+    bool m_isStarted{false};
     std::string m_spriteName;
     std::string m_spriteNameNormal, m_spriteNamePressed, m_spriteNameDisabled;
-    engine::NotCopied<float> m_holdTime{0.0f};
+    float m_holdTime{0.0f};
     float m_holdInterval = 0.5f;
     bool m_enableHold = false;
-    engine::NotCopied<bool> m_isButtonDown{false};
-    engine::NotCopied<bool> m_isHoldTriggered{false};
+    bool m_isButtonDown{false};
+    bool m_isHoldTriggered{false};
     // The pointer event the button last received; valid while that event is dispatched.
-    engine::NotCopied<const engine::ui::PointerEventData*> currentEventData{nullptr};
+    const engine::ui::PointerEventData* currentEventData{nullptr};
     // The name each slot holds at the sprite service (empty: nothing to give back).
-    engine::NotCopied<std::array<std::string, kSlots>> m_held;
+    std::array<std::string, kSlots> m_held;
     // Sprites arriving for a request already given back are ignored by generation.
-    engine::NotCopied<std::uint32_t> m_generation{0};
-    engine::NotCopied<framework::Callback<>> m_routeClick, m_routeDown, m_routeUp, m_routeHold;
+    std::uint32_t m_generation{0};
+    framework::Callback<> m_routeClick, m_routeDown, m_routeUp, m_routeHold;
 };
 
 // A button with optional objects per look, switched with its visual state; ShowDisable changes
@@ -120,7 +119,6 @@ private:
 class ImageButton final : public engine::Cloneable<ImageButton, Button> {
 public:
     ImageButton();
-    ImageButton(const ImageButton& other) = default;
 
     engine::Handle<engine::GameObject> highlightedObject;
     engine::Handle<engine::GameObject> pressedObject;
@@ -168,13 +166,13 @@ private:
     void OnUp(UUIEventListener& listener);
     void Detach();
 
-    engine::NotCopied<engine::Vector2> m_totalDragDelta;
-    engine::NotCopied<float> m_totalDragValue{0.0f};
-    engine::NotCopied<float> m_preesedTimestamp{0.0f};
-    engine::NotCopied<bool> m_enableSwitch{true};
-    engine::NotCopied<bool> m_isPressed{false};
-    engine::NotCopied<bool> m_isFrozen{false};
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up;
+    engine::Vector2 m_totalDragDelta;
+    float m_totalDragValue{0.0f};
+    float m_preesedTimestamp{0.0f};
+    bool m_enableSwitch{true};
+    bool m_isPressed{false};
+    bool m_isFrozen{false};
+    framework::Callback<UUIEventListener&> m_down, m_drag, m_up;
 };
 
 class BuyButton : public engine::Cloneable<BuyButton>, public app::IPriceButton {
@@ -214,10 +212,10 @@ protected:
 private:
     void Confirm();
 
-    engine::NotCopied<std::string> m_itemName, m_itemIconName, m_buyDescription;
-    engine::NotCopied<Action> m_onClickCallback, m_enoughCallback, m_cantClickCallback, m_notEnoughCallback;
-    engine::NotCopied<bool> m_showDialog{false};
-    engine::NotCopied<framework::Callback<>> m_clickBuy;
+    std::string m_itemName, m_itemIconName, m_buyDescription;
+    Action m_onClickCallback, m_enoughCallback, m_cantClickCallback, m_notEnoughCallback;
+    bool m_showDialog{false};
+    framework::Callback<> m_clickBuy;
 };
 
 }  // namespace kestrow::ui

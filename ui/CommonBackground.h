@@ -10,7 +10,6 @@
 #include "app/modules/View.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIEventListener.h"
@@ -62,11 +61,11 @@ private:
     void HideBackground();
     void SetClickHandler(CommonBackgroundComponent* top);
 
-    engine::NotCopied<engine::Handle<engine::ui::Image>> m_item;
-    engine::NotCopied<engine::Handle<engine::Transform>> m_cachedParent;
-    engine::NotCopied<std::vector<GameObjectInfo>> m_goList;
-    engine::NotCopied<bool> m_isChanged{false};
-    engine::NotCopied<UUIEventListener::VoidDelegate::Handler> m_onClick;
+    engine::Handle<engine::ui::Image> m_item;
+    engine::Handle<engine::Transform> m_cachedParent;
+    std::vector<GameObjectInfo> m_goList;
+    bool m_isChanged{false};
+    UUIEventListener::VoidDelegate::Handler m_onClick;
 };
 
 class CommonBackgroundComponent final : public engine::Cloneable<CommonBackgroundComponent> {
@@ -80,7 +79,7 @@ public:
     bool useForceLayerPriority = false;
     int forceLayerPriority = 0;
     float alpha = 0.6f;
-    engine::NotCopied<std::function<void()>> onCloseHandler;
+    std::function<void()> onCloseHandler;
 
     // The background's click handler.
     void OnClose();
@@ -94,8 +93,8 @@ protected:
 private:
     void EnableStep();
 
-    engine::NotCopied<bool> m_inited{false};
-    engine::NotCopied<bool> m_firstOnEnable{true};
+    bool m_inited{false};
+    bool m_firstOnEnable{true};
 };
 
 }  // namespace kestrow::ui

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -17,7 +16,6 @@ namespace kestrow::ui {
 class SimpleSlider : public engine::Cloneable<SimpleSlider, engine::ui::UIBehaviour> {
 public:
     SimpleSlider();
-    SimpleSlider(const SimpleSlider& other) = default;
 
     engine::Handle<engine::ui::Image> targetGraphic;
     // The fill has no length while the shown fraction is at the minimum.
@@ -60,7 +58,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::NotCopied<int> m_validatorToken{-1};
+    int m_validatorToken{-1};
 };
 
 }  // namespace kestrow::ui

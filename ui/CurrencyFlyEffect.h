@@ -22,7 +22,6 @@ public:
     static constexpr std::string_view kCupsTailIcon = "common_occupation_reward_trophy";
 
     CurrencyFlyEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(CurrencyFlyEffect); }
-    CurrencyFlyEffect(const CurrencyFlyEffect& other) = default;
 
     // Element 0 is the head icon, the others its tail.
     std::vector<engine::Handle<Image>> imgs;

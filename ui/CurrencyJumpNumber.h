@@ -11,7 +11,6 @@
 #include "data/goods/WidgetFaces.h"
 #include "data/season/SeasonLevelData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Controls.h"
@@ -69,19 +68,19 @@ private:
     void ShowNumber(std::int64_t val);
     std::int64_t CurrentAmount() const;
 
-    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
-    engine::NotCopied<std::shared_ptr<Counter>> m_counter;
-    engine::NotCopied<float> m_cd{0.0f};
-    engine::NotCopied<std::int64_t> m_lastTextValue{-1};
+    engine::Handle<engine::ui::Text> m_text;
+    std::shared_ptr<Counter> m_counter;
+    float m_cd{0.0f};
+    std::int64_t m_lastTextValue{-1};
     // The roll: the wait left before it (below 0: none pending) and its change.
-    engine::NotCopied<float> m_rollWait{-1.0f};
-    engine::NotCopied<std::int64_t> m_rollChange{0};
-    engine::NotCopied<bool> m_rolling{false};
-    engine::NotCopied<std::int32_t> m_rollFrom{0};
-    engine::NotCopied<std::int32_t> m_rollTo{0};
-    engine::NotCopied<float> m_settleWait{-1.0f};
-    engine::NotCopied<data::SeasonLevelData> m_seasonLevelData;
-    engine::NotCopied<std::int32_t> m_bonusId{0};  // the milestone the cups bar aims at, 0 when not picked
+    float m_rollWait{-1.0f};
+    std::int64_t m_rollChange{0};
+    bool m_rolling{false};
+    std::int32_t m_rollFrom{0};
+    std::int32_t m_rollTo{0};
+    float m_settleWait{-1.0f};
+    data::SeasonLevelData m_seasonLevelData;
+    std::int32_t m_bonusId{0};  // the milestone the cups bar aims at, 0 when not picked
 };
 
 }  // namespace kestrow::ui

@@ -9,7 +9,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "framework/events/HandlerList.h"
@@ -42,7 +41,7 @@ public:
     float fadeInDelay = 0.0f;
     float fadeInDuration = 0.15f;
     engine::tween::Ease fadeInMethod = engine::tween::Ease::InSine;
-    engine::NotCopied<framework::HandlerList<>> onFadeInComplete;
+    framework::HandlerList<> onFadeInComplete;
 
     bool enableFadeOut = true;
     bool outSetInactive = true;
@@ -50,7 +49,7 @@ public:
     float fadeOutDelay = 0.0f;
     float fadeOutDuration = 0.15f;
     engine::tween::Ease fadeOutMethod = engine::tween::Ease::OutSine;
-    engine::NotCopied<framework::HandlerList<>> onFadeOutComplete;
+    framework::HandlerList<> onFadeOutComplete;
 
     bool autoFadeOut = false;
 
@@ -88,10 +87,10 @@ protected:
 private:
     enum class Pending { None, In, Out };
 
-    engine::NotCopied<bool> m_isIn{false};
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<engine::tween::Tween> m_tween;
-    engine::NotCopied<Pending> m_pending{Pending::None};
+    bool m_isIn{false};
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    engine::tween::Tween m_tween;
+    Pending m_pending{Pending::None};
 };
 
 class FadeAlpha : public engine::Cloneable<FadeAlpha, Fade> {
@@ -108,7 +107,7 @@ protected:
 
 private:
     engine::ui::CanvasGroup& canvasGroup();
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
+    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
 };
 
 class FadeColor : public engine::Cloneable<FadeColor, Fade> {
@@ -126,7 +125,7 @@ protected:
 private:
     engine::ui::Graphic* graphic();
     void FadeTo(const engine::Color& end, bool in);
-    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
+    engine::Handle<engine::ui::Graphic> m_graphic;
 };
 
 // The three members on the rect transform: its anchored position, local scale (z = 0) and size.
@@ -200,12 +199,12 @@ private:
     void OnMemberFadeOutComplete();
     void Activate();
 
-    engine::NotCopied<std::vector<engine::Handle<Fade>>> m_fades;
-    engine::NotCopied<bool> m_isStartFadesCollected{false};
-    engine::NotCopied<int> m_fadeInCompleteCount{0};
-    engine::NotCopied<std::function<void()>> m_fadeInCompleteCallback;
-    engine::NotCopied<int> m_fadeOutCompleteCount{0};
-    engine::NotCopied<std::function<void()>> m_fadeOutCompleteCallback;
+    std::vector<engine::Handle<Fade>> m_fades;
+    bool m_isStartFadesCollected{false};
+    int m_fadeInCompleteCount{0};
+    std::function<void()> m_fadeInCompleteCallback;
+    int m_fadeOutCompleteCount{0};
+    std::function<void()> m_fadeOutCompleteCallback;
 };
 
 }  // namespace kestrow::ui

@@ -10,7 +10,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 #include "scripting/PatchSlot.h"
@@ -93,17 +92,17 @@ private:
     void UpdateJoystickValue();
     void DrawDebug() const;
 
-    engine::NotCopied<bool> m_isDown{false};
-    engine::NotCopied<engine::Vector2> m_pressPos;
-    engine::NotCopied<engine::Vector2> m_touchPos;
-    engine::NotCopied<engine::Vector2> m_value;
+    bool m_isDown{false};
+    engine::Vector2 m_pressPos;
+    engine::Vector2 m_touchPos;
+    engine::Vector2 m_value;
     // Where the last layout put the base circle and the knob, local units (the zone and knob
     // objects may be absent).
-    engine::NotCopied<engine::Vector2> m_zoneCenter;
-    engine::NotCopied<engine::Vector2> m_knobCenter;
-    engine::NotCopied<bool> m_outDeadZoneOncePress{false};
-    engine::NotCopied<app::TRect> m_screenRect;
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up;
+    engine::Vector2 m_zoneCenter;
+    engine::Vector2 m_knobCenter;
+    bool m_outDeadZoneOncePress{false};
+    app::TRect m_screenRect;
+    framework::Callback<UUIEventListener&> m_down, m_drag, m_up;
 };
 
 }  // namespace kestrow::ui

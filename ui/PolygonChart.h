@@ -9,7 +9,6 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/UILineRenderer.h"
 #include "ui/UIText.h"
 
@@ -48,9 +47,9 @@ private:
     void DrawPolygonLine(engine::ui::UILineRenderer& line, float distance);
     void PlaceTitle(Text& title, int i, const std::string& key);
 
-    engine::NotCopied<std::vector<engine::Handle<Text>>> m_vertexTexts;
-    engine::NotCopied<std::vector<engine::Vector2>> m_points;
-    engine::NotCopied<std::vector<float>> m_distances;
+    std::vector<engine::Handle<Text>> m_vertexTexts;
+    std::vector<engine::Vector2> m_points;
+    std::vector<float> m_distances;
 };
 
 }  // namespace kestrow::ui

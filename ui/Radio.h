@@ -32,7 +32,6 @@ namespace kestrow::ui {
 class RadioObjects final : public engine::Cloneable<RadioObjects, RadioBase> {
 public:
     RadioObjects();
-    RadioObjects(const RadioObjects& other) = default;
 
     std::vector<engine::Handle<engine::GameObject>> gameObjects{2};
 
@@ -50,7 +49,6 @@ protected:
 class RadioRectTransform final : public engine::Cloneable<RadioRectTransform, RadioBase> {
 public:
     RadioRectTransform();
-    RadioRectTransform(const RadioRectTransform& other) = default;
 
     engine::Handle<engine::ui::RectTransform> rectTransform;
     bool useAnchorPos = false;

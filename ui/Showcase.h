@@ -14,7 +14,6 @@
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
@@ -47,7 +46,6 @@ public:
     static constexpr int kFlareMask = 0x100;
 
     Exhibition() { KESTROW_PATCHABLE_CONSTRUCTOR(Exhibition); }
-    Exhibition(const Exhibition& other) = default;
 
     engine::Handle<engine::GameObject> sceneObj;
     engine::Handle<engine::GameObject> pinkyObj;
@@ -225,8 +223,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::NotCopied<std::weak_ptr<IShowcaseAssets>> m_assets;
-    engine::NotCopied<std::vector<std::unique_ptr<AvatarModel>>> m_avatars;
+    std::weak_ptr<IShowcaseAssets> m_assets;
+    std::vector<std::unique_ptr<AvatarModel>> m_avatars;
 };
 
 class AvatarRotator final : public engine::Cloneable<AvatarRotator> {
@@ -239,7 +237,7 @@ public:
     bool autoRotate = false;
     float autoRotateSpeedAngle = 90.0f;
     float autoRotateDelay = 2.0f;
-    engine::NotCopied<std::function<void(float)>> onRotate;
+    std::function<void(float)> onRotate;
 
     // The touch listener's reports (screen pixels).
     void OnFingerDrag(engine::Vector2 delta);
@@ -252,10 +250,10 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<float> m_delay{0.0f};
-    engine::NotCopied<int> m_downCount{0};
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down;
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_up;
+    float m_delay{0.0f};
+    int m_downCount{0};
+    framework::Callback<UUIEventListener&> m_down;
+    framework::Callback<UUIEventListener&> m_up;
 };
 
 // Draws a UI element in its view's camera-space twin while a placeholder keeps its slot in the
@@ -279,8 +277,8 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_bindTrans;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_cachedTrans;
+    engine::Handle<engine::ui::RectTransform> m_bindTrans;
+    engine::Handle<engine::ui::RectTransform> m_cachedTrans;
 };
 
 }  // namespace kestrow::ui

@@ -11,7 +11,6 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
@@ -57,7 +56,7 @@ private:
     engine::GameObject* GetObj(Bar bar) const;
     void FadeMarker(Bar bar);
 
-    engine::NotCopied<SliderMode> m_mode{SliderMode::None};
+    SliderMode m_mode{SliderMode::None};
 };
 
 class SliderEffectExtend : public engine::Cloneable<SliderEffectExtend> {

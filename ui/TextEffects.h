@@ -10,7 +10,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -45,11 +44,11 @@ private:
     void StartMove();
     void WaitAtEnd();
 
-    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rect;
-    engine::NotCopied<engine::Vector2> m_endPos;
-    engine::NotCopied<std::string> lastText;
-    engine::NotCopied<engine::tween::Tween> m_tween;
+    engine::Handle<engine::ui::Text> m_text;
+    engine::Handle<engine::ui::RectTransform> m_rect;
+    engine::Vector2 m_endPos;
+    std::string lastText;
+    engine::tween::Tween m_tween;
 };
 
 // Typewriter: shows one more character of its text each time more than `m_timeSpace` seconds
@@ -72,12 +71,12 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<int> m_num{0};
-    engine::NotCopied<float> m_timeCount{0.0f};
-    engine::NotCopied<bool> isStartShow{false};
-    engine::NotCopied<std::string> m_showString;
-    engine::NotCopied<int> m_showLength{0};
-    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
+    int m_num{0};
+    float m_timeCount{0.0f};
+    bool isStartShow{false};
+    std::string m_showString;
+    int m_showLength{0};
+    engine::Handle<engine::ui::Text> m_text;
 };
 
 // After `interval` seconds, tweens its text to a new string over `duration`, the places not yet
@@ -96,17 +95,16 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
-    engine::NotCopied<bool> isStartShow{false};
-    engine::NotCopied<float> m_triggerTime{0.0f};
-    engine::NotCopied<std::string> m_showString;
+    engine::Handle<engine::ui::Text> m_text;
+    bool isStartShow{false};
+    float m_triggerTime{0.0f};
+    std::string m_showString;
 };
 
 // The widest active text under a root.
 class GetMaxWidthText : public engine::Cloneable<GetMaxWidthText> {
 public:
     GetMaxWidthText();
-    GetMaxWidthText(const GetMaxWidthText& other) = default;
 
     engine::Handle<engine::Transform> targetRoot;
 
@@ -149,10 +147,10 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
-    engine::NotCopied<engine::Vector2> m_rawPos;
-    engine::NotCopied<engine::Vector2> m_rawSize;
-    engine::NotCopied<bool> isInit{false};
+    engine::Handle<engine::ui::RectTransform> m_rectTrans;
+    engine::Vector2 m_rawPos;
+    engine::Vector2 m_rawSize;
+    bool isInit{false};
 };
 
 // Fades a graphic's colour or alpha to a target; a duration of 0 stays at the start colour
@@ -175,19 +173,18 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Color> m_origColor = engine::Color::white();
-    engine::NotCopied<engine::Color> m_lastColor = engine::Color::white();
-    engine::NotCopied<engine::Color> m_currentColor = engine::Color::white();
-    engine::NotCopied<engine::Color> m_targetColor = engine::Color::white();
-    engine::NotCopied<float> m_lerpCD{0.0f};
-    engine::NotCopied<float> m_curLerpDuration{0.0f};
+    engine::Color m_origColor = engine::Color::white();
+    engine::Color m_lastColor = engine::Color::white();
+    engine::Color m_currentColor = engine::Color::white();
+    engine::Color m_targetColor = engine::Color::white();
+    float m_lerpCD{0.0f};
+    float m_curLerpDuration{0.0f};
 };
 
 // A marker templates may hold; it has no data and no behaviour.
 class LetterBold : public engine::Cloneable<LetterBold> {
 public:
     LetterBold();
-    LetterBold(const LetterBold& other) = default;
 };
 
 }  // namespace kestrow::ui

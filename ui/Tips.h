@@ -12,7 +12,6 @@
 
 #include "data/goods/WidgetFaces.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "framework/base/Callback.h"
 #include "framework/util/SingletonBehaviour.h"
@@ -79,10 +78,10 @@ private:
     void Open(Panel panel);
     void OnModuleOpen(const std::string& moduleId);
 
-    engine::NotCopied<bool> m_isShow{false};
-    engine::NotCopied<engine::tween::Tween> m_fade;
-    engine::NotCopied<framework::Callback<const std::string&>> m_onModuleOpen;
-    engine::NotCopied<bool> m_subscribed{false};
+    bool m_isShow{false};
+    engine::tween::Tween m_fade;
+    framework::Callback<const std::string&> m_onModuleOpen;
+    bool m_subscribed{false};
 };
 
 }  // namespace kestrow::ui

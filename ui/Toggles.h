@@ -10,7 +10,6 @@
 #include "app/base/UISound.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Selectable.h"
 #include "ui/Fade.h"
 #include "ui/Radio.h"
@@ -49,13 +48,12 @@ private:
     void TransitionPosition();
 
     bool m_positionTransision = false;
-    engine::NotCopied<std::string> _event;
-    engine::NotCopied<std::string> _finalEvent;
-    engine::NotCopied<bool> m_lastIsOn{false};
-    engine::NotCopied<app::IUISound*> m_sound{
-        nullptr};  // a component of this object or a child, found when enabled
+    std::string _event;
+    std::string _finalEvent;
+    bool m_lastIsOn{false};
+    app::IUISound* m_sound{nullptr};  // a component of this object or a child, found when enabled
     std::string m_Event;
-    engine::NotCopied<int> m_listenToken{0};
+    int m_listenToken{0};
 };
 
 class ToggleGroup : public engine::Cloneable<ToggleGroup, engine::ui::ToggleGroup> {
@@ -72,7 +70,7 @@ public:
     engine::Handle<UUIEventListener> offListener;
     std::string eventData;
     engine::Handle<FadeGroup> fade;
-    engine::NotCopied<std::function<void(bool)>> onValueChanged;
+    std::function<void(bool)> onValueChanged;
 
     bool isOn() const;
     // The look at once; no callback, no event.
@@ -88,7 +86,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<bool> m_isOn{false};
+    bool m_isOn{false};
 };
 
 class ToggleAGroup;
@@ -97,7 +95,6 @@ class ToggleAGroup;
 class ToggleA final : public engine::Cloneable<ToggleA> {
 public:
     ToggleA();
-    ToggleA(const ToggleA& other) = default;
 
     engine::Handle<ToggleAGroup> group;
     engine::Handle<UUIEventListener> listener;
@@ -123,7 +120,7 @@ class ToggleAGroup final : public engine::Cloneable<ToggleAGroup> {
 public:
     ToggleAGroup();
 
-    engine::NotCopied<std::function<void(int)>> onSelect;
+    std::function<void(int)> onSelect;
 
     int index() const;
     void NotifyToggle(ToggleA& toggle);

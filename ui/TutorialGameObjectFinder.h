@@ -23,7 +23,6 @@ struct Name_ObjectPair {
 class TutorialGameObjectFinder final : public engine::Cloneable<TutorialGameObjectFinder> {
 public:
     TutorialGameObjectFinder() { KESTROW_PATCHABLE_CONSTRUCTOR(TutorialGameObjectFinder); }
-    TutorialGameObjectFinder(const TutorialGameObjectFinder& other) = default;
 
     std::vector<Name_ObjectPair> pairs;
 

@@ -7,7 +7,6 @@
 
 #include "app/ui/TweenerMethod.h"
 #include "engine/Component.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 
 namespace kestrow::ui {
@@ -69,10 +68,10 @@ protected:
 private:
     void SetValue(float value);
 
-    engine::NotCopied<engine::Handle<SimpleSlider>> m_slider;
-    engine::NotCopied<engine::tween::Sequence> m_sequence;
-    engine::NotCopied<float> m_oldValue{0.0f};
-    engine::NotCopied<float> m_newValue{0.0f};
+    engine::Handle<SimpleSlider> m_slider;
+    engine::tween::Sequence m_sequence;
+    float m_oldValue{0.0f};
+    float m_newValue{0.0f};
 };
 
 }  // namespace kestrow::ui

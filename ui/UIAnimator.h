@@ -10,7 +10,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 
 namespace kestrow::ui {
@@ -32,8 +31,8 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
-    engine::NotCopied<std::string> m_lastTrigger;
+    engine::Handle<engine::animation::Animator> m_animator;
+    std::string m_lastTrigger;
 };
 
 class UIAnimatorTrigger : public engine::Cloneable<UIAnimatorTrigger> {
@@ -65,8 +64,8 @@ protected:
 private:
     void PlayCurrentClipAt(float normalizedTime);
 
-    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
-    engine::NotCopied<float> m_interval{0.0f};
+    engine::Handle<engine::animation::Animator> m_animator;
+    float m_interval{0.0f};
 };
 
 class UIAnimatorTest : public engine::Cloneable<UIAnimatorTest> {
@@ -83,7 +82,7 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::animation::Animator>> m_animator;
+    engine::Handle<engine::animation::Animator> m_animator;
 };
 
 }  // namespace kestrow::ui

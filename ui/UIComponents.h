@@ -9,7 +9,6 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -56,8 +55,8 @@ class UIRaycaster : public engine::Cloneable<UIRaycaster, engine::ui::GraphicRay
 public:
     UIRaycaster();
 
-    engine::NotCopied<std::function<void(const engine::ui::PointerEventData&,
-                                         std::vector<engine::ui::RaycastResult>&, UIRaycaster&)>>
+    std::function<void(const engine::ui::PointerEventData&, std::vector<engine::ui::RaycastResult>&,
+                       UIRaycaster&)>
         raycastCallback;
 
     int sortOrderPriority() const override;
@@ -69,8 +68,8 @@ public:
     KESTROW_BASE_CALL(engine::ui::GraphicRaycaster, Raycast)
 
 private:
-    mutable engine::NotCopied<engine::Handle<engine::Camera>> m_targetCamera;
-    mutable engine::NotCopied<bool> m_cameraTaken{false};
+    mutable engine::Handle<engine::Camera> m_targetCamera;
+    mutable bool m_cameraTaken{false};
 };
 
 class UIZAdapter : public engine::Cloneable<UIZAdapter> {

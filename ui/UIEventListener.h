@@ -15,7 +15,6 @@
 #include "app/ui/Shapes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/EventData.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -55,8 +54,8 @@ public:
     // The listener on `go`, added when missing.
     static UUIEventListener& Get(engine::GameObject& go);
 
-    engine::NotCopied<VoidDelegate> onClick, onDown, onEnter, onExit, onUp, onSelect, onUpdateSelect,
-        onDeSelect, onBeginDrag, onDrag, onEndDrag, onDrop, onScroll, onMove;
+    VoidDelegate onClick, onDown, onEnter, onExit, onUp, onSelect, onUpdateSelect, onDeSelect, onBeginDrag,
+        onDrag, onEndDrag, onDrop, onScroll, onMove;
     bool useClickEventHandler = false;
     // The configured click route, filled in the template.
     ClickEventHandler clickEventHandler;
@@ -99,11 +98,11 @@ protected:
 
 private:
     // Event data lives for the event's dispatch only; read by callbacks during it.
-    engine::NotCopied<const BaseEventData*> m_eventData{nullptr};
+    const BaseEventData* m_eventData{nullptr};
     app::IUISound* sound() const;
 
     // Read through a handle: the sound component may go before the listener.
-    engine::NotCopied<engine::Handle<engine::Component>> m_sound;
+    engine::Handle<engine::Component> m_sound;
 };
 
 class UITouchListener : public engine::Cloneable<UITouchListener, UUIEventListener> {
@@ -111,11 +110,11 @@ public:
     UITouchListener();
 
     // One-finger drag by the pointer's delta in pixels.
-    engine::NotCopied<std::function<void(engine::Vector2)>> onFingerDrag;
+    std::function<void(engine::Vector2)> onFingerDrag;
     // Zoom factor of this step (pinch or wheel); 1 is no change.
-    engine::NotCopied<std::function<void(float)>> onFingerScroll;
+    std::function<void(float)> onFingerScroll;
     // When the last pointer lifts: 2 if a drag happened since the last time, else 0.
-    engine::NotCopied<std::function<void(float)>> onAllFingersUp;
+    std::function<void(float)> onAllFingersUp;
 
     static float GetRectScale(const app::TRect& rect, const app::TRect& rawRect);
     bool isDragging() const {
@@ -140,11 +139,11 @@ private:
 
     // Few pointers are ever down: a small flat map in press order keeps steady frames free of
     // allocation.
-    engine::NotCopied<std::vector<std::pair<int, engine::Vector2>>> m_panelTouchPosDict;
-    engine::NotCopied<app::TRect> m_rawRect;
-    engine::NotCopied<std::array<int, 2>> m_rawScaleFinger{0, 0};
-    engine::NotCopied<bool> m_isDragging{false};
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_down, m_drag, m_up, m_scroll;
+    std::vector<std::pair<int, engine::Vector2>> m_panelTouchPosDict;
+    app::TRect m_rawRect;
+    std::array<int, 2> m_rawScaleFinger{0, 0};
+    bool m_isDragging{false};
+    framework::Callback<UUIEventListener&> m_down, m_drag, m_up, m_scroll;
 };
 
 // The two report channels of the UI, services of the registry.

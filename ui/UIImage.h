@@ -9,7 +9,6 @@
 #include "app/ui/SpritePoolBase.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -37,10 +36,10 @@ public:
     PooledImage* pooledImage() const;
 
     // Called after every sprite delivery through the adapter.
-    engine::NotCopied<std::function<void()>> OnSetSpriteHandler;
+    std::function<void()> OnSetSpriteHandler;
 
 private:
-    engine::NotCopied<engine::Handle<PooledImage>> m_pooledImage;
+    engine::Handle<PooledImage> m_pooledImage;
     bool m_pooled = true;
 
 public:
@@ -68,7 +67,7 @@ protected:
     void _OnSetSprite(const engine::ui::SpritePtr& spr) override;
 
 private:
-    engine::NotCopied<engine::Handle<Image>> m_image;
+    engine::Handle<Image> m_image;
 };
 
 // An image with a normal, pressed and disabled look (colour or sprite).
@@ -78,7 +77,6 @@ public:
     enum class Transition { None = 0, Color = 1, Sprite = 2 };
 
     MultiStateImage();
-    MultiStateImage(const MultiStateImage& other) = default;
 
     State state() const;
     void SetState(State value);
@@ -113,7 +111,7 @@ public:
     bool downloadFromNetwork = false;
     std::string m_imgSrc;
     // Told after each answer for the current URL whether a picture came.
-    engine::NotCopied<std::function<void(bool loaded)>> onTextureResult;
+    std::function<void(bool loaded)> onTextureResult;
 
     void SetTextureFromURL(const std::string& url);
     void SetTexture();
@@ -143,7 +141,7 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::array<engine::Vector3, 4>> wc{};
+    std::array<engine::Vector3, 4> wc{};
 };
 
 class Mask final : public engine::Cloneable<Mask, engine::ui::Mask> {
@@ -155,7 +153,6 @@ public:
 class ImageTextHolder final : public engine::Cloneable<ImageTextHolder> {
 public:
     ImageTextHolder();
-    ImageTextHolder(const ImageTextHolder& other) = default;
 
     engine::Handle<Image> image;
     engine::Handle<Image> image2;

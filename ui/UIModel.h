@@ -10,7 +10,6 @@
 #include "config/rows/ArsenalRows.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Showcase.h"
@@ -30,7 +29,7 @@ public:
         KESTROW_PATCHABLE(UIAvatarTransfer, avatar);
         return m_avatar;
     }
-    engine::NotCopied<std::function<void()>> onCompleteCallback;
+    std::function<void()> onCompleteCallback;
 
     void Show(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote, bool isShowScene);
     void Hide();
@@ -55,17 +54,16 @@ private:
 
     // The pool's model, valid while the pool holds it: the pool lives for the hall and this
     // rectangle gives it back in Hide.
-    engine::NotCopied<AvatarModel*> m_avatar{nullptr};
-    engine::NotCopied<float> m_modelTransferRatio{1.0f};
-    engine::NotCopied<engine::Vector2> m_lastPos;
-    engine::NotCopied<float> m_lastHeight{-1.0f};
+    AvatarModel* m_avatar{nullptr};
+    float m_modelTransferRatio{1.0f};
+    engine::Vector2 m_lastPos;
+    float m_lastHeight{-1.0f};
 };
 
 // The picture of a camera's target behind a view (the weapon camera's, for guns).
 class RenderTextureImage final : public engine::Cloneable<RenderTextureImage, engine::ui::RawImage> {
 public:
     RenderTextureImage() { KESTROW_PATCHABLE_CONSTRUCTOR(RenderTextureImage); }
-    RenderTextureImage(const RenderTextureImage& other) = default;
 
     const std::shared_ptr<engine::rendering::RenderTexture>& renderTexture() const {
         KESTROW_PATCHABLE(RenderTextureImage, renderTexture);
@@ -126,9 +124,9 @@ private:
     void Request(Pending request);
     void ShowRenderTexture();
 
-    engine::NotCopied<std::optional<Pending>> m_pending;
-    engine::NotCopied<engine::Handle<RenderTextureImage>> m_renderTextureImage;
-    engine::NotCopied<int> m_delayFrames{0};
+    std::optional<Pending> m_pending;
+    engine::Handle<RenderTextureImage> m_renderTextureImage;
+    int m_delayFrames{0};
 };
 
 }  // namespace kestrow::ui

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "presentation/effects/EffectTrigger.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIComponents.h"
@@ -20,7 +19,7 @@ public:
 
     // The effect configuration id; ids above 0 are shown.
     int m_particleID = -1;
-    engine::NotCopied<std::function<void()>> onLoadFinished;
+    std::function<void()> onLoadFinished;
 
     engine::GameObject* particle() const {
         KESTROW_PATCHABLE(UIParticleItem, particle);
@@ -42,10 +41,10 @@ private:
     void Play();
     void OnArrived(engine::GameObject* effect);
 
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_particle;
-    engine::NotCopied<std::vector<std::function<void()>>> m_waiting;
-    engine::NotCopied<bool> m_started{false};
-    engine::NotCopied<bool> m_isInited{false};
+    engine::Handle<engine::GameObject> m_particle;
+    std::vector<std::function<void()>> m_waiting;
+    bool m_started{false};
+    bool m_isInited{false};
 };
 
 class ParticleEffectAdaptar final : public engine::Cloneable<ParticleEffectAdaptar> {
@@ -62,7 +61,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::NotCopied<std::vector<engine::Handle<presentation::ParticleTrigger>>> m_triggers;
+    std::vector<engine::Handle<presentation::ParticleTrigger>> m_triggers;
 };
 
 }  // namespace kestrow::ui

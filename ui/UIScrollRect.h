@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/events/HandlerList.h"
 #include "scripting/PatchSlot.h"
@@ -48,12 +47,12 @@ private:
     void Raise(const Notification& list, engine::ui::PointerEventData& eventData);
 
     std::string m_Event;
-    engine::NotCopied<Notification> m_onDown, m_onUp, m_onClick;
-    engine::NotCopied<DragNotification> m_onDrag;
-    engine::NotCopied<framework::Callback<>> m_routeClick, m_routeDown, m_routeUp;
-    engine::NotCopied<framework::Callback<engine::Vector2>> m_routeDrag;
+    Notification m_onDown, m_onUp, m_onClick;
+    DragNotification m_onDrag;
+    framework::Callback<> m_routeClick, m_routeDown, m_routeUp;
+    framework::Callback<engine::Vector2> m_routeDrag;
     // The pointer event being raised; empty outside a raise so no stale event is ever routed.
-    engine::NotCopied<const engine::ui::PointerEventData*> m_currentData{nullptr};
+    const engine::ui::PointerEventData* m_currentData{nullptr};
 };
 
 }  // namespace kestrow::ui

@@ -22,7 +22,6 @@
 #include "app/text/GameText.h"
 #include "app/text/LT.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/text/Format.h"
 #include "ui/RichTextTags.h"
 #include "ui/UIImage.h"
@@ -92,11 +91,11 @@ private:
     // The refusal, or empty when the raw tag may be fetched.
     std::string RawRefusal(const TSpriteTag& tag) const;
 
-    engine::NotCopied<std::vector<TSpriteTag>> m_tags;
-    engine::NotCopied<std::vector<engine::Handle<Image>>> m_imageList;
-    engine::NotCopied<std::vector<engine::Handle<RawImage>>> m_rawImageList;
-    engine::NotCopied<std::string> m_lastRefused;
-    engine::NotCopied<bool> m_spriteTagChanged{false};
+    std::vector<TSpriteTag> m_tags;
+    std::vector<engine::Handle<Image>> m_imageList;
+    std::vector<engine::Handle<RawImage>> m_rawImageList;
+    std::string m_lastRefused;
+    bool m_spriteTagChanged{false};
 };
 
 // Registers the rich text for templates ("RichText": the game text's fields and its own).

@@ -563,7 +563,9 @@ void RegisterLuaModuleTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("items", &LuaUIComponent::items)
         .Field("itemNames", &LuaUIComponent::itemNames)
         .Field("luaScriptPath", &LuaUIComponent::luaScriptPath);
-    types.Add<LuaUIItem>("LuaUIItem").Field("parentComponent", &LuaUIItem::parentComponent);
+    types.Add<LuaUIItem>("LuaUIItem")
+        .Field("parentComponent", &LuaUIItem::parentComponent)
+        .Field("copiedScript", &LuaUIItem::copiedScript);
 }
 
 void OpenLuaModuleHelpers(LuaEnv& env, const framework::Context& context) {

@@ -5,7 +5,6 @@
 
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
-#include "engine/NotCopied.h"
 #include "engine/Time.h"
 
 namespace kestrow::battle {
@@ -49,8 +48,8 @@ public:
     }
 
 private:
-    engine::NotCopied<PlayerViewBase*> m_view{nullptr};
-    engine::NotCopied<framework::LifetimeWatch> m_watch;
+    PlayerViewBase* m_view{nullptr};
+    framework::LifetimeWatch m_watch;
 };
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "framework/base/LifetimeToken.h"
@@ -108,25 +107,25 @@ private:
     std::shared_ptr<ITrackLineWorld> m_world;
     std::optional<config::TableMotion> m_tableMotion;
     std::optional<config::TableSummoned> m_tableSummoned;
-    engine::NotCopied<bool> isStart_{false};
-    engine::NotCopied<bool> m_showTrakLine{false};
-    engine::NotCopied<bool> isTrackLineInited{false};
-    engine::NotCopied<bool> isWarnSphereInited{false};
-    engine::NotCopied<bool> m_loading{false};
-    engine::NotCopied<bool> hasShowWarnEffect{false};
-    engine::NotCopied<float> m_assistSphereScaleFactor{0.95f};
-    engine::NotCopied<float> m_explosionRadius{0.0f};
+    bool isStart_{false};
+    bool m_showTrakLine{false};
+    bool isTrackLineInited{false};
+    bool isWarnSphereInited{false};
+    bool m_loading{false};
+    bool hasShowWarnEffect{false};
+    float m_assistSphereScaleFactor{0.95f};
+    float m_explosionRadius{0.0f};
     // Seconds left of a delayed hide; below zero while none is pending.
-    engine::NotCopied<float> m_hideIn{-1.0f};
-    engine::NotCopied<engine::Vector3> m_landPosition;
-    engine::NotCopied<engine::Handle<engine::rendering::LineRenderer>> m_renderer;
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_sphere;
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_lineObject;
-    engine::NotCopied<engine::rendering::MaterialPropertyBlock> block;
-    engine::NotCopied<std::vector<int>> m_lastCautionIds;
-    engine::NotCopied<std::vector<int>> m_previousCautionIds;
+    float m_hideIn{-1.0f};
+    engine::Vector3 m_landPosition;
+    engine::Handle<engine::rendering::LineRenderer> m_renderer;
+    engine::Handle<engine::GameObject> m_sphere;
+    engine::Handle<engine::GameObject> m_lineObject;
+    engine::rendering::MaterialPropertyBlock block;
+    std::vector<int> m_lastCautionIds;
+    std::vector<int> m_previousCautionIds;
     // Scratch of the frame's path, kept for its capacity.
-    engine::NotCopied<std::vector<engine::Vector3>> m_path;
+    std::vector<engine::Vector3> m_path;
     framework::LifetimeToken m_alive;
 };
 

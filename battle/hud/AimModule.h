@@ -8,7 +8,6 @@
 #include "battle/hud/HUDMediator.h"
 #include "battle/player/THitInfo.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
@@ -41,8 +40,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::NotCopied<float> m_killTime{-1e9f};
-    engine::NotCopied<bool> m_started{false};
+    float m_killTime{-1e9f};
+    bool m_started{false};
 };
 
 class AimModule final : public HUDMediator<AimView> {

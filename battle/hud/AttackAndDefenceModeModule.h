@@ -12,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -110,27 +109,27 @@ private:
     void HideHintLine();
     void OfferKey(std::string_view key, float fill, int priority);
 
-    engine::NotCopied<std::string> m_timeMinutes;
-    engine::NotCopied<std::string> m_timeSeconds;
-    engine::NotCopied<std::string> m_scoreTeammate;
-    engine::NotCopied<std::string> m_scoreEnemy;
-    engine::NotCopied<std::string> m_stateHint;
-    engine::NotCopied<std::string> m_rightTopTeamName{"A"};
-    engine::NotCopied<std::string> m_leftTopTeamName{"B"};
+    std::string m_timeMinutes;
+    std::string m_timeSeconds;
+    std::string m_scoreTeammate;
+    std::string m_scoreEnemy;
+    std::string m_stateHint;
+    std::string m_rightTopTeamName{"A"};
+    std::string m_leftTopTeamName{"B"};
     // The state line's key last localised, so the line is localised on change only.
-    engine::NotCopied<std::string_view> m_stateHintKey;
-    engine::NotCopied<int> m_lastAtkDefModeZone{0};
-    engine::NotCopied<engine::Vector3> m_rightLeftTopOffset;
-    engine::NotCopied<bool> m_isSwitchPos{false};
-    engine::NotCopied<int> m_currentHintIndex{0};
-    engine::NotCopied<float> m_nextHintTime{0};
-    engine::NotCopied<int> m_lastAreaId{-1};
-    engine::NotCopied<bool> m_isDefence{false};
+    std::string_view m_stateHintKey;
+    int m_lastAtkDefModeZone{0};
+    engine::Vector3 m_rightLeftTopOffset;
+    bool m_isSwitchPos{false};
+    int m_currentHintIndex{0};
+    float m_nextHintTime{0};
+    int m_lastAreaId{-1};
+    bool m_isDefence{false};
     // The room has ended: the badges keep the winner's colours.
-    engine::NotCopied<bool> m_isGameEnd{false};
+    bool m_isGameEnd{false};
     // The hint DelayHint holds and when it is due; empty when none waits.
-    engine::NotCopied<std::string> m_delayedHint;
-    engine::NotCopied<float> m_delayedHintTime{0};
+    std::string m_delayedHint;
+    float m_delayedHintTime{0};
 };
 
 class AttackAndDefenceModeModule final : public GameModeModuleBase<AttackAndDefenceModeView> {

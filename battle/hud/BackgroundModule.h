@@ -10,7 +10,6 @@
 #include "battle/hud/WarningShow.h"
 #include "data/battle/PlayerRecords.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
@@ -50,9 +49,9 @@ protected:
 private:
     const data::PlayerData* MainData() const;
 
-    engine::NotCopied<std::unique_ptr<FeebleWaringShow>> m_feebleShow;
-    engine::NotCopied<std::unique_ptr<IntenseWarningShow>> m_intenseShow;
-    engine::NotCopied<std::unique_ptr<NearDeathWarningShow>> m_nearDeathShow;
+    std::unique_ptr<FeebleWaringShow> m_feebleShow;
+    std::unique_ptr<IntenseWarningShow> m_intenseShow;
+    std::unique_ptr<NearDeathWarningShow> m_nearDeathShow;
 };
 
 class BackgroundModule final : public HUDMediator<BackgroundImageView> {

@@ -15,7 +15,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
@@ -40,8 +39,8 @@ public:
     engine::Handle<engine::ui::Text> nameText;
     engine::Handle<engine::ui::Text> scoreText;
     engine::Handle<engine::GameObject> mvpTag;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> mRectTransform;
-    engine::NotCopied<engine::Handle<IBattlePlayer>> player;
+    engine::Handle<engine::ui::RectTransform> mRectTransform;
+    engine::Handle<IBattlePlayer> player;
 
     // Shows the panel over the registry's player of `score`; no score hides it.
     void SetData(const PlayerScore* score);
@@ -74,10 +73,10 @@ public:
     engine::Handle<engine::GameObject> playersRoot;
     engine::Handle<engine::Transform> scoreRoot;
     engine::Handle<BattleEndScorePanel> scoreTemplate;
-    engine::NotCopied<std::vector<engine::Handle<BattleEndScorePanel>>> mScores;
-    engine::NotCopied<data::ECamp> mWinTeam{data::ECamp::NoTeam};
-    engine::NotCopied<float> battleResultTimeout{kBattleResultTimeout};
-    engine::NotCopied<bool> isModelView{false};
+    std::vector<engine::Handle<BattleEndScorePanel>> mScores;
+    data::ECamp mWinTeam{data::ECamp::NoTeam};
+    float battleResultTimeout{kBattleResultTimeout};
+    bool isModelView{false};
 
     // The hall's battle result has arrived.
     bool isBattleResultGot() const;
@@ -104,8 +103,8 @@ protected:
 private:
     // Puts the winners on the room rule's places; winners past them stay where they are.
     void PoseWinners();
-    engine::NotCopied<int> m_scoresDueFrames{-1};
-    engine::NotCopied<bool> m_unposedReported{false};
+    int m_scoresDueFrames{-1};
+    bool m_unposedReported{false};
 };
 
 class BattleEndModule final : public HUDMediator<BattleEndView> {

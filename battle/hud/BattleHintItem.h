@@ -18,7 +18,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
 
@@ -89,18 +88,18 @@ private:
     Match RefreshWaiting(const std::string& hintText, float fill, float duration, float priority,
                          bool needCut, bool immediate, bool useCountDown);
 
-    engine::NotCopied<float> m_cooldown{0};
-    engine::NotCopied<float> m_priority{0};
-    engine::NotCopied<bool> m_useCountDown{false};
-    engine::NotCopied<std::string> m_cahcedText;
-    engine::NotCopied<int> m_lastCdInt{-1};
+    float m_cooldown{0};
+    float m_priority{0};
+    bool m_useCountDown{false};
+    std::string m_cahcedText;
+    int m_lastCdInt{-1};
     // Highest priority first.
-    engine::NotCopied<std::map<float, std::deque<ShowParam>, std::greater<float>>> hintDict;
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_gameObjectCached;
-    engine::NotCopied<float> m_scaleFrom{1};
-    engine::NotCopied<float> m_scaleTarget{1};
-    engine::NotCopied<float> m_scaleElapsed{kScaleTime};
-    engine::NotCopied<std::string> m_topIconSprite;
+    std::map<float, std::deque<ShowParam>, std::greater<float>> hintDict;
+    engine::Handle<engine::GameObject> m_gameObjectCached;
+    float m_scaleFrom{1};
+    float m_scaleTarget{1};
+    float m_scaleElapsed{kScaleTime};
+    std::string m_topIconSprite;
 };
 
 }  // namespace kestrow::battle

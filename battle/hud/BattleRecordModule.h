@@ -13,7 +13,6 @@
 #include "battle/hud/HUDMediator.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -35,8 +34,8 @@ public:
     engine::Handle<engine::ui::RectTransform> teamARoot;
     engine::Handle<engine::ui::RectTransform> teamBRoot;
     engine::Handle<BattleResultRankItem> resultRankItemTemplate;
-    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamAItemList;
-    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamBItemList;
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
 
     bool IsReady() const override;
     KESTROW_BASE_CALL(GameplayView, IsReady)
@@ -62,12 +61,12 @@ private:
     };
     static bool SameRow(const ShownRow& shown, const PlayerScore& score, int mainPlayerId);
 
-    engine::NotCopied<std::vector<ShownRow>> m_teamAShown;
-    engine::NotCopied<std::vector<ShownRow>> m_teamBShown;
+    std::vector<ShownRow> m_teamAShown;
+    std::vector<ShownRow> m_teamBShown;
     // The scores the title shows; none while it shows no mode.
-    engine::NotCopied<std::optional<std::pair<std::int32_t, std::int32_t>>> m_shownTitle;
+    std::optional<std::pair<std::int32_t, std::int32_t>> m_shownTitle;
     // The row template did not load (its own line says why): the board is ready without rows.
-    engine::NotCopied<bool> m_rowTemplateMissing{false};
+    bool m_rowTemplateMissing{false};
 };
 
 class BattleRecordModule final : public HUDMediator<BattleRecordView> {

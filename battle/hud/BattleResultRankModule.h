@@ -13,7 +13,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
 #include "framework/registry/UIMediator.h"
@@ -94,9 +93,9 @@ public:
     engine::Handle<engine::Transform> teamBRoot;
     engine::Handle<engine::GameObject> continueButton;
     engine::Handle<BattleResultRankItem> resultRankItemTemplate;
-    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamAItemList;
-    engine::NotCopied<std::vector<engine::Handle<BattleResultRankItem>>> m_teamBItemList;
-    engine::NotCopied<bool> isInBattle{false};
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamAItemList;
+    std::vector<engine::Handle<BattleResultRankItem>> m_teamBItemList;
+    bool isInBattle{false};
 
     // The result the panel shows; none: nothing is filled.
     void SetResult(const BattleResultProxy* result);
@@ -111,10 +110,10 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<const BattleResultProxy*> m_result{nullptr};
-    engine::NotCopied<bool> m_shown{false};
+    const BattleResultProxy* m_result{nullptr};
+    bool m_shown{false};
     // The row template did not load (its own line says why): the panel is ready without rows.
-    engine::NotCopied<bool> m_rowTemplateMissing{false};
+    bool m_rowTemplateMissing{false};
 };
 
 class BattleResultRankView final : public engine::Cloneable<BattleResultRankView, GameplayView> {

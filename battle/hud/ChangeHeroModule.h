@@ -8,7 +8,6 @@
 
 #include "battle/hud/GameplayView.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -30,7 +29,6 @@ namespace kestrow::battle {
 class ChangeHeroSwichGroup final : public engine::Cloneable<ChangeHeroSwichGroup, ui::SwitchItemGroup<int>> {
 public:
     ChangeHeroSwichGroup() = default;
-    ChangeHeroSwichGroup(const ChangeHeroSwichGroup& other) = default;
 };
 
 class ChangeHeroView final : public engine::Cloneable<ChangeHeroView, GameplayView> {
@@ -48,13 +46,13 @@ public:
     engine::Handle<ui::Button> OKButton;
     engine::Handle<ChangeHeroSwichGroup> professionButtonGroup;
     engine::Handle<ui::HeroDisplay> professionButtonTemplete;
-    engine::NotCopied<std::vector<engine::Handle<ui::HeroDisplay>>> m_professionButtons;
+    std::vector<engine::Handle<ui::HeroDisplay>> m_professionButtons;
     // The ids of the professions offered, in display order.
-    engine::NotCopied<std::vector<std::int32_t>> allProfessionData;
+    std::vector<std::int32_t> allProfessionData;
     // The id of the profession chosen on the screen; 0 for none.
-    engine::NotCopied<std::int32_t> curProfession{0};
-    engine::NotCopied<std::int64_t> selectedFirstGunUID{0};
-    engine::NotCopied<std::int64_t> selectedSeconedGunUID{0};
+    std::int32_t curProfession{0};
+    std::int64_t selectedFirstGunUID{0};
+    std::int64_t selectedSeconedGunUID{0};
 
     // The account's profession store, or null.
     const data::IProfessionStore* profProxy() const;

@@ -12,7 +12,6 @@
 #include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -117,24 +116,24 @@ private:
     engine::ui::Image* ProgressRing(int i) const;
     ui::Image* FortBadge(int i) const;
 
-    engine::NotCopied<std::string> m_takingHint;
-    engine::NotCopied<EfortState> m_fortState{EfortState::none};
-    engine::NotCopied<float> m_fortShowTime{2};
-    engine::NotCopied<float> m_fortShowCounter{0};
-    engine::NotCopied<bool> m_isAugmentFortTime{false};
-    engine::NotCopied<int> m_pointInfoNum{-1};
-    engine::NotCopied<bool> m_isInitScoreBar{false};
-    engine::NotCopied<const data::OccupationPointInfo*> m_lastPointInfo{nullptr};
-    engine::NotCopied<bool> m_isLastShowTakingPossession{false};
-    engine::NotCopied<int> m_lastTeammateScore{-1};
-    engine::NotCopied<int> m_lastEnemyScore{-1};
-    engine::NotCopied<float> m_lastBattleTime{0};
-    engine::NotCopied<float> m_lastElapse{0};
-    engine::NotCopied<float> m_lastTime{0};
+    std::string m_takingHint;
+    EfortState m_fortState{EfortState::none};
+    float m_fortShowTime{2};
+    float m_fortShowCounter{0};
+    bool m_isAugmentFortTime{false};
+    int m_pointInfoNum{-1};
+    bool m_isInitScoreBar{false};
+    const data::OccupationPointInfo* m_lastPointInfo{nullptr};
+    bool m_isLastShowTakingPossession{false};
+    int m_lastTeammateScore{-1};
+    int m_lastEnemyScore{-1};
+    float m_lastBattleTime{0};
+    float m_lastElapse{0};
+    float m_lastTime{0};
     // What the badges and the stronghold line show now.
-    engine::NotCopied<std::array<const std::string*, 3>> m_badgeSprites{};
-    engine::NotCopied<const char*> m_shownFortKey{nullptr};
-    engine::NotCopied<int> m_shownFortPoint{-1};
+    std::array<const std::string*, 3> m_badgeSprites{};
+    const char* m_shownFortKey{nullptr};
+    int m_shownFortPoint{-1};
 };
 
 class ConquerModeModule final : public GameModeModuleBase<ConquerModeView> {

@@ -16,7 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -90,13 +89,13 @@ private:
     void SetSlider(engine::ui::Slider* slider, float value, float min, float max);
     float SliderValue(const engine::ui::Slider* slider, float min, float max) const;
 
-    engine::NotCopied<engine::Vector2> m_size;
-    engine::NotCopied<std::string> m_filePath;
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_drag;
-    engine::NotCopied<int> m_scaleToken{0};
-    engine::NotCopied<int> m_alphaToken{0};
-    engine::NotCopied<engine::Handle<ui::UUIEventListener>> m_boundListener;
-    engine::NotCopied<engine::Handle<engine::ui::Slider>> m_boundScale, m_boundAlpha;
+    engine::Vector2 m_size;
+    std::string m_filePath;
+    framework::Callback<ui::UUIEventListener&> m_down, m_drag;
+    int m_scaleToken{0};
+    int m_alphaToken{0};
+    engine::Handle<ui::UUIEventListener> m_boundListener;
+    engine::Handle<engine::ui::Slider> m_boundScale, m_boundAlpha;
 };
 
 class CustomUIEditGroup final : public engine::Cloneable<CustomUIEditGroup>, public data::IHudLayoutEditor {
@@ -104,7 +103,7 @@ public:
     CustomUIEditGroup() = default;
 
     // For the hosting screen: called with the newly selected element (or null).
-    engine::NotCopied<std::function<void(CustomUIEdit*)>> onSelected;
+    std::function<void(CustomUIEdit*)> onSelected;
 
     CustomUIEdit* current() const { return m_current.Get(); }
     const std::vector<engine::Handle<CustomUIEdit>>& items() const { return m_items; }
@@ -119,8 +118,8 @@ public:
     bool CheckChanged() const override;
 
 private:
-    engine::NotCopied<engine::Handle<CustomUIEdit>> m_current;
-    engine::NotCopied<std::vector<engine::Handle<CustomUIEdit>>> m_items;
+    engine::Handle<CustomUIEdit> m_current;
+    std::vector<engine::Handle<CustomUIEdit>> m_items;
 };
 
 }  // namespace kestrow::battle

@@ -8,7 +8,6 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 
@@ -39,9 +38,9 @@ protected:
 private:
     void Apply(const CustomUIData& setting);
 
-    engine::NotCopied<std::string> m_filePath;
-    engine::NotCopied<framework::Callback<const std::string&>> m_onSave;
-    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
+    std::string m_filePath;
+    framework::Callback<const std::string&> m_onSave;
+    std::weak_ptr<framework::EventManager> m_bus;
 };
 
 }  // namespace kestrow::battle

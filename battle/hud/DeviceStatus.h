@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "framework/registry/Context.h"
 #include "ui/Controls.h"
 #include "ui/UIImage.h"
@@ -36,7 +35,7 @@ public:
     engine::Handle<ui::Image> dataImage;
     engine::Handle<ui::Image> wifiImage;
 
-    engine::NotCopied<float> refreshInterval{5.0f};
+    float refreshInterval{5.0f};
     float time() const { return m_time; }
     int state() const { return m_state; }
 
@@ -49,10 +48,10 @@ private:
     void RefreshNetwork();
     std::int32_t CurrentPing() const;
 
-    engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<engine::Handle<ui::SimpleSlider>> m_currentSlider;
-    engine::NotCopied<float> m_time{-1.0f};
-    engine::NotCopied<int> m_state{0};
+    framework::Context m_client;
+    engine::Handle<ui::SimpleSlider> m_currentSlider;
+    float m_time{-1.0f};
+    int m_state{0};
 };
 
 }  // namespace kestrow::battle

@@ -12,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,7 +42,7 @@ public:
     engine::Handle<engine::GameObject> aimedObj;
     engine::Handle<engine::GameObject> aimedAwayObj;
     std::vector<std::int32_t> crosshairTypes;
-    engine::NotCopied<bool> isAimTarget{false};
+    bool isAimTarget{false};
 
     void AimedTarget();
     void AimedAway();
@@ -123,10 +122,10 @@ private:
     const data::battle::GunData* CurrentGun() const;
     const framework::Context& Client() const;
 
-    mutable engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<engine::Handle<Crosshair>> m_curGunAim;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_curGunAimRect;
-    engine::NotCopied<float> m_hideFrontSightLineCD{0.0f};
+    mutable framework::Context m_client;
+    engine::Handle<Crosshair> m_curGunAim;
+    engine::Handle<engine::ui::RectTransform> m_curGunAimRect;
+    float m_hideFrontSightLineCD{0.0f};
 };
 
 // Plays the hit mark (element 0) or the kill mark (element 1) with the marker's tweens.
@@ -144,8 +143,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<int> m_playCount{0};
-    engine::NotCopied<bool> m_lastWasKill{false};
+    int m_playCount{0};
+    bool m_lastWasKill{false};
 };
 
 // The arc and number of the riot shield the main player holds (its hit points), else of the main
@@ -168,10 +167,10 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<bool> m_shown{true};
-    engine::NotCopied<std::int32_t> m_shownSeconds{-1};  // the number written last (seconds or hit points)
-    engine::NotCopied<bool> m_shownRiot{false};
+    framework::Context m_client;
+    bool m_shown{true};
+    std::int32_t m_shownSeconds{-1};  // the number written last (seconds or hit points)
+    bool m_shownRiot{false};
 };
 
 // The scope overlay of a sniper rifle in scope view: four brackets at the aim circle and a wheel
@@ -182,7 +181,7 @@ public:
 
     std::vector<engine::Handle<ui::Image>> frontSight;
     engine::Handle<engine::Transform> wheelTrans;
-    engine::NotCopied<float> wheelRotSpeed{60.0f};
+    float wheelRotSpeed{60.0f};
     engine::Handle<engine::ui::Text> releaseHint;
 
     void Show();
@@ -198,9 +197,9 @@ protected:
 private:
     const framework::Context& Client() const;
 
-    mutable engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<float> m_rawWheelRotY{0.0f};
-    engine::NotCopied<bool> m_isLastAimMode{false};
+    mutable framework::Context m_client;
+    float m_rawWheelRotY{0.0f};
+    bool m_isLastAimMode{false};
 };
 
 }  // namespace kestrow::battle

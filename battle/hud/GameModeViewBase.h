@@ -15,7 +15,6 @@
 #include "battle/hud/BattleHintItem.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 
@@ -173,17 +172,17 @@ protected:
     void UpdateNumCompare();
 
     std::string goldColorStr = "<color=#ffb21d>{0}</color>";
-    engine::NotCopied<ModeHudTexts> m_texts;
-    engine::NotCopied<ModeRuleFaults> m_ruleFaults;
+    ModeHudTexts m_texts;
+    ModeRuleFaults m_ruleFaults;
 
 private:
     void Fire(const ModeHudEvent& event);
     bool SampleHolds(const InformationSample& sample) const;
     int CompareValueOf(ValueType type) const;
 
-    engine::NotCopied<bool> m_isBattleInfoInit{false};
-    engine::NotCopied<float> m_runTime{0};
-    engine::NotCopied<std::vector<std::string>> m_unknownHandlers;
+    bool m_isBattleInfoInit{false};
+    float m_runTime{0};
+    std::vector<std::string> m_unknownHandlers;
 };
 
 }  // namespace kestrow::battle

@@ -13,7 +13,6 @@
 #include "battle/hud/SwitchWeapon.h"
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
 
@@ -66,13 +65,12 @@ private:
     bool IsFrozen() const;
     void Collect();
 
-    engine::NotCopied<std::vector<engine::Handle<ButtonBase>>> m_buttons;
-    engine::NotCopied<std::vector<engine::Handle<SkillSlotBase>>> m_skillBtns;
-    engine::NotCopied<engine::Handle<engine::Transform>> m_cachedTransform;
-    engine::NotCopied<std::function<bool(const data::battle::SlotData&, data::battle::SlotData::SlotType)>>
-        func;
-    engine::NotCopied<bool> m_collected{false};
-    engine::NotCopied<bool> m_panelShown{true};
+    std::vector<engine::Handle<ButtonBase>> m_buttons;
+    std::vector<engine::Handle<SkillSlotBase>> m_skillBtns;
+    engine::Handle<engine::Transform> m_cachedTransform;
+    std::function<bool(const data::battle::SlotData&, data::battle::SlotData::SlotType)> func;
+    bool m_collected{false};
+    bool m_panelShown{true};
 };
 
 class GamePlayButtonModule final : public HUDMediator<GamePlayButtonView> {

@@ -12,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Text.h"
@@ -83,8 +82,8 @@ public:
     engine::Handle<engine::ui::RectTransform> root;
     engine::Handle<ui::Image> templ;  // a digit; "template" on the template
     float showDuration = 1.0f;
-    engine::NotCopied<EHitFlyType> flyType{EHitFlyType::None};
-    engine::NotCopied<float> lifetime{0};
+    EHitFlyType flyType{EHitFlyType::None};
+    float lifetime{0};
 
     // `uiPosition` is the number's place relative to the screen centre, in virtual units.
     void Show(const engine::Vector2& uiPosition, std::int64_t damage, EHitFlyType type);
@@ -98,7 +97,7 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_imgs;
+    std::vector<engine::Handle<ui::Image>> m_imgs;
 };
 
 // Counts whole seconds down to a server time: 10 … 1, then hides.
@@ -121,9 +120,9 @@ protected:
 private:
     float ServerTime() const;
 
-    engine::NotCopied<float> m_targetTime{0};
-    engine::NotCopied<float> m_lastCountDown{0};
-    engine::NotCopied<bool> m_counting{false};
+    float m_targetTime{0};
+    float m_lastCountDown{0};
+    bool m_counting{false};
 };
 
 // The mode's task; a click folds it in or out.
@@ -143,8 +142,8 @@ protected:
     void Start() override;
 
 private:
-    engine::NotCopied<framework::Callback<>> m_click;
-    engine::NotCopied<bool> m_in{false};
+    framework::Callback<> m_click;
+    bool m_in{false};
 };
 
 // The multi-kill marks: one mark per kill, a special background past five; fades in, then out,
@@ -171,8 +170,8 @@ protected:
 
 private:
     enum class Phase { Idle, In, Out };
-    engine::NotCopied<Phase> m_phase{Phase::Idle};
-    engine::NotCopied<float> m_phaseLeft{0};
+    Phase m_phase{Phase::Idle};
+    float m_phaseLeft{0};
 };
 
 }  // namespace kestrow::battle

@@ -22,7 +22,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "protocol/MessageNamespace.h"
@@ -191,33 +190,33 @@ private:
     BattleSceneProxy* World() const;
     BattleInfoProxy* BattleInfo() const;
 
-    engine::NotCopied<engine::Handle<TeamHintItem>> m_teamHintItemTemplate;
-    engine::NotCopied<engine::Handle<SideHintItem>> m_sideHintItemTemplate;
+    engine::Handle<TeamHintItem> m_teamHintItemTemplate;
+    engine::Handle<SideHintItem> m_sideHintItemTemplate;
     // Row template loads asked for and not answered yet.
-    engine::NotCopied<int> m_pendingRowLoads{0};
-    engine::NotCopied<engine::Vector2> m_sideHintCentre;
-    engine::NotCopied<engine::Vector2> m_sideHintSize;
-    engine::NotCopied<std::vector<engine::Handle<HitFlyItem>>> m_hitFlyItems;
-    engine::NotCopied<float> m_lastHp{0};
-    engine::NotCopied<float> m_hpAddCheckCD{0};
-    engine::NotCopied<float> m_lastBattleTimeRemain{0};
-    engine::NotCopied<std::string> m_lastStateHintStr;
-    engine::NotCopied<const char*> m_stateHintKey{nullptr};
-    engine::NotCopied<int> m_stateHintID{-1};
-    engine::NotCopied<int> m_lastUIAudio{0};
+    int m_pendingRowLoads{0};
+    engine::Vector2 m_sideHintCentre;
+    engine::Vector2 m_sideHintSize;
+    std::vector<engine::Handle<HitFlyItem>> m_hitFlyItems;
+    float m_lastHp{0};
+    float m_hpAddCheckCD{0};
+    float m_lastBattleTimeRemain{0};
+    std::string m_lastStateHintStr;
+    const char* m_stateHintKey{nullptr};
+    int m_stateHintID{-1};
+    int m_lastUIAudio{0};
     struct DelayedCenterHint {
         std::string text;
         float left = 0;
     };
-    engine::NotCopied<std::vector<DelayedCenterHint>> m_delayedCenterHints;
-    engine::NotCopied<std::deque<KillNotice>> m_killNotices;
-    engine::NotCopied<std::int64_t> m_killNoticeCount{0};
+    std::vector<DelayedCenterHint> m_delayedCenterHints;
+    std::deque<KillNotice> m_killNotices;
+    std::int64_t m_killNoticeCount{0};
     // The team kill hint's text, rebuilt in place for each kill, and the kill icon's tag, made at
     // the first kill.
-    engine::NotCopied<std::string> m_teamKillHint;
-    engine::NotCopied<std::string> m_killIconTag;
-    engine::NotCopied<std::string> m_lastPickup;
-    engine::NotCopied<std::int64_t> m_pickupCount{0};
+    std::string m_teamKillHint;
+    std::string m_killIconTag;
+    std::string m_lastPickup;
+    std::int64_t m_pickupCount{0};
 };
 
 class GameplayHintModule final : public HUDMediator<GameplayHintView> {

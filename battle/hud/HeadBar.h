@@ -10,7 +10,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -58,16 +57,15 @@ private:
     void Play();
     engine::ui::RectTransform* Rect();
 
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> transCached;
-    engine::NotCopied<float> m_barWidth{0.0f};
-    engine::NotCopied<float> m_minHeight{0.0f};
-    engine::NotCopied<float> m_delayCoolDown{0.0f};
-    engine::NotCopied<bool> m_isDelayShow{false};
-    engine::NotCopied<float> m_fallbackTime{
-        -1.0f};  // seconds into the fallback animation; below 0 when none runs
-    engine::NotCopied<engine::Vector3> m_fallbackStart;
-    engine::NotCopied<int> m_playCount{0};
-    engine::NotCopied<engine::Color> m_color = engine::Color::white();
+    engine::Handle<engine::ui::RectTransform> transCached;
+    float m_barWidth{0.0f};
+    float m_minHeight{0.0f};
+    float m_delayCoolDown{0.0f};
+    bool m_isDelayShow{false};
+    float m_fallbackTime{-1.0f};  // seconds into the fallback animation; below 0 when none runs
+    engine::Vector3 m_fallbackStart;
+    int m_playCount{0};
+    engine::Color m_color = engine::Color::white();
 };
 
 class HeadBar : public engine::Cloneable<HeadBar> {
@@ -125,15 +123,15 @@ protected:
     void ShowDamageItems(float d);
     bool MainPlayerAlive() const;
 
-    engine::NotCopied<framework::Context> m_client;
+    framework::Context m_client;
 
 private:
-    engine::NotCopied<std::vector<engine::Handle<HpBarDamageItem>>> m_damageItems;
-    engine::NotCopied<std::int64_t> m_belongGuid{-1};
-    engine::NotCopied<float> m_showHighCD{0.0f};
-    engine::NotCopied<float> m_oneFrameDamage{0.0f};
-    engine::NotCopied<int> m_damageLoopIndex{0};
-    engine::NotCopied<float> m_lastFill{1.0f};
+    std::vector<engine::Handle<HpBarDamageItem>> m_damageItems;
+    std::int64_t m_belongGuid{-1};
+    float m_showHighCD{0.0f};
+    float m_oneFrameDamage{0.0f};
+    int m_damageLoopIndex{0};
+    float m_lastFill{1.0f};
 };
 
 // The main player's shield on the top panel; its animator plays with each hit.
@@ -159,7 +157,6 @@ const data::battle::SummonedDataBase* HeldRiotShield(const framework::Context& c
 class TopPanelRiotBar final : public engine::Cloneable<TopPanelRiotBar, HeadBar> {
 public:
     TopPanelRiotBar() = default;
-    TopPanelRiotBar(const TopPanelRiotBar& other) = default;
 
     float GetCurrentValue() const override;
     float GetMaxValue() const override;

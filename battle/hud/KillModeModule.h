@@ -8,7 +8,6 @@
 #include "battle/hud/GameModeViewBase.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -57,13 +56,13 @@ private:
     void UpdateUI();
     void UpdateCheckHint();
 
-    engine::NotCopied<bool> m_isInitScoreBar{false};
-    engine::NotCopied<int> m_lastTeammateKills{0};
-    engine::NotCopied<int> m_lastEnemyKills{0};
-    engine::NotCopied<int> m_maxKills{0};
+    bool m_isInitScoreBar{false};
+    int m_lastTeammateKills{0};
+    int m_lastEnemyKills{0};
+    int m_maxKills{0};
     // Which team's icon shows (0 own, 1 enemy; -1 none yet), and the state caption.
-    engine::NotCopied<int> m_leader{-1};
-    engine::NotCopied<std::string> m_stateHint;
+    int m_leader{-1};
+    std::string m_stateHint;
 };
 
 class KillModeModule final : public GameModeModuleBase<KillModeView> {

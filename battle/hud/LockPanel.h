@@ -5,7 +5,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "framework/registry/Context.h"
 
@@ -28,8 +27,8 @@ protected:
 private:
     void Show(bool shown);
 
-    engine::NotCopied<engine::Handle<engine::Transform>> m_transfromCached;
-    engine::NotCopied<framework::Context> m_context;
+    engine::Handle<engine::Transform> m_transfromCached;
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::battle

@@ -10,7 +10,6 @@
 #include "data/battle/PlayerRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -80,17 +79,17 @@ private:
     std::int64_t AccountDiamonds() const;
     float ServerTime() const;
 
-    engine::NotCopied<float> m_rebornCountDown{0};
-    engine::NotCopied<int> m_cachedRebornCost{0};
-    engine::NotCopied<bool> m_isSendedImidReborn{false};
+    float m_rebornCountDown{0};
+    int m_cachedRebornCost{0};
+    bool m_isSendedImidReborn{false};
     // A request sent and not yet answered.
-    engine::NotCopied<bool> m_awaitingReply{false};
+    bool m_awaitingReply{false};
     // The balance the requested count was last taken against; -1 before the first read.
-    engine::NotCopied<std::int64_t> m_countedDiamonds{-1};
+    std::int64_t m_countedDiamonds{-1};
     // The whole seconds the countdown text shows, so an unchanged one is not written again.
-    engine::NotCopied<int> m_shownSeconds{0};
-    engine::NotCopied<framework::Callback<>> m_rebornClick;
-    engine::NotCopied<engine::Handle<ui::Button>> m_boundButton;
+    int m_shownSeconds{0};
+    framework::Callback<> m_rebornClick;
+    engine::Handle<ui::Button> m_boundButton;
 };
 
 class MainPlayerDeadModule final : public framework::StackMediator<DeadUIStateView> {

@@ -6,7 +6,6 @@
 
 #include "battle/hud/UIPerceptionItemBase.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -52,9 +51,9 @@ private:
     void UpdateState(const AttackDefenceModeData& data);
     void UpdateUI(const AttackDefenceModeData& data);
 
-    engine::NotCopied<int> m_shownMetres{-1};
-    engine::NotCopied<int> m_shownArea{-2};
-    engine::NotCopied<int> m_shownDefender{-1};
+    int m_shownMetres{-1};
+    int m_shownArea{-2};
+    int m_shownDefender{-1};
 };
 
 class UIResourceRecyclePointPerceptionItem final
@@ -80,7 +79,7 @@ private:
     void UpdateState(const data::ResourceModeData& data);
     void UpdateUI();
 
-    engine::NotCopied<int> m_shownMetres{-1};
+    int m_shownMetres{-1};
 };
 
 }  // namespace kestrow::battle

@@ -14,7 +14,6 @@
 #include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -73,21 +72,21 @@ private:
     engine::tween::Tween TweenLight(engine::GameObject& object);
     void ShowScoreEffect(bool isTeammate, bool shown);
 
-    engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<engine::tween::Tween> m_zoneTween;
-    engine::NotCopied<std::array<engine::tween::Tween, 2>> m_scoreTweens;
-    engine::NotCopied<std::array<engine::tween::Tween, 2>> m_lightTweens;
-    engine::NotCopied<bool> m_isShowZoneEffect{false};
-    engine::NotCopied<bool> m_isShowScoreTeammateEffect{false};
-    engine::NotCopied<bool> m_isShowScoreEnemyEffect{false};
-    engine::NotCopied<bool> m_zoneIsRed{false};
-    engine::NotCopied<bool> m_zoneColorSet{false};
-    engine::NotCopied<data::ECamp> m_lastOwnCamp{data::ECamp::NoTeam};
-    engine::NotCopied<int> m_lastTeamScore{0};
-    engine::NotCopied<int> m_lastEnemyScore{0};
-    engine::NotCopied<bool> m_lastConflict{false};
-    engine::NotCopied<bool> m_lastOccupying{false};
-    engine::NotCopied<float> m_zoneConflictTime{0};
+    framework::Context m_client;
+    engine::tween::Tween m_zoneTween;
+    std::array<engine::tween::Tween, 2> m_scoreTweens;
+    std::array<engine::tween::Tween, 2> m_lightTweens;
+    bool m_isShowZoneEffect{false};
+    bool m_isShowScoreTeammateEffect{false};
+    bool m_isShowScoreEnemyEffect{false};
+    bool m_zoneIsRed{false};
+    bool m_zoneColorSet{false};
+    data::ECamp m_lastOwnCamp{data::ECamp::NoTeam};
+    int m_lastTeamScore{0};
+    int m_lastEnemyScore{0};
+    bool m_lastConflict{false};
+    bool m_lastOccupying{false};
+    float m_zoneConflictTime{0};
 };
 
 class OccupationPointView final : public engine::Cloneable<OccupationPointView, app::View> {
@@ -151,16 +150,16 @@ private:
     void UpdateCheckHint(const data::OccupationPointData& data);
     float ServerTime() const;
 
-    engine::NotCopied<ModeHudTexts> m_texts;
-    mutable engine::NotCopied<ModeRuleFaults> m_ruleFaults;
-    engine::NotCopied<std::string> m_timeMinutes, m_timeSeconds, m_occupyTeammateCount, m_occupyEnemyCount;
-    engine::NotCopied<std::string> m_scoreTeammate, m_scoreEnemy, m_takingHint, m_stateHint;
-    engine::NotCopied<std::string> m_goldColorStr{"<color=#ffb21d>{0}</color>"};
-    engine::NotCopied<data::ECamp> m_lastTakeTeam{data::ECamp::NoTeam};
-    engine::NotCopied<float> m_lastTeammateScore{0};
-    engine::NotCopied<float> m_lastEnemyScore{0};
-    engine::NotCopied<int> m_lastUnlockTime{0};
-    engine::NotCopied<int> m_lastConflictState{0};
+    ModeHudTexts m_texts;
+    mutable ModeRuleFaults m_ruleFaults;
+    std::string m_timeMinutes, m_timeSeconds, m_occupyTeammateCount, m_occupyEnemyCount;
+    std::string m_scoreTeammate, m_scoreEnemy, m_takingHint, m_stateHint;
+    std::string m_goldColorStr{"<color=#ffb21d>{0}</color>"};
+    data::ECamp m_lastTakeTeam{data::ECamp::NoTeam};
+    float m_lastTeammateScore{0};
+    float m_lastEnemyScore{0};
+    int m_lastUnlockTime{0};
+    int m_lastConflictState{0};
 };
 
 class OccupationPointModule final : public HUDMediator<OccupationPointView> {

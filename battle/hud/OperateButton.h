@@ -12,7 +12,6 @@
 #include "data/battle/PlayerRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
 
@@ -71,8 +70,8 @@ private:
                       std::function<void()> done);
     static void Step(ScaleTween& tween, engine::GameObject* object, float dt);
 
-    engine::NotCopied<ScaleTween> m_barTween;
-    engine::NotCopied<ScaleTween> m_resultTween;
+    ScaleTween m_barTween;
+    ScaleTween m_resultTween;
 };
 
 class OperateButton final : public engine::Cloneable<OperateButton, ButtonBase> {
@@ -100,12 +99,12 @@ protected:
 private:
     void TrackSaving();
 
-    engine::NotCopied<data::TOperatePlayer> m_operate;
-    engine::NotCopied<data::OperatePlayerType> m_labelShown{data::OperatePlayerType::none};
+    data::TOperatePlayer m_operate;
+    data::OperatePlayerType m_labelShown{data::OperatePlayerType::none};
     // The mate being saved and the real time the saving began; -1: not saving.
-    engine::NotCopied<std::int32_t> m_savingTarget{-1};
-    engine::NotCopied<double> m_savingSince{0};
-    engine::NotCopied<std::vector<std::pair<const data::PlayerData*, engine::Vector3>>> m_near;
+    std::int32_t m_savingTarget{-1};
+    double m_savingSince{0};
+    std::vector<std::pair<const data::PlayerData*, engine::Vector3>> m_near;
 };
 
 }  // namespace kestrow::battle

@@ -14,7 +14,6 @@
 #include "data/battle/BattleModes.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
@@ -49,9 +48,9 @@ public:
     std::int32_t lastLevel() const { return m_lastLevel; }
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> _starTransform;
-    engine::NotCopied<std::int32_t> m_lastLevel{-1};
-    engine::NotCopied<const PerceptionInfo*> m_info{nullptr};
+    engine::Handle<engine::ui::RectTransform> _starTransform;
+    std::int32_t m_lastLevel{-1};
+    const PerceptionInfo* m_info{nullptr};
 };
 
 class UIPlayerPerceptionItem final : public engine::Cloneable<UIPlayerPerceptionItem, UIPerceptionItemBase> {
@@ -62,7 +61,6 @@ public:
     static constexpr const char* kHpEnemy = "perception_player_hp_enemy";
 
     UIPlayerPerceptionItem() = default;
-    UIPlayerPerceptionItem(const UIPlayerPerceptionItem& other) = default;
 
     engine::Handle<PickWeaponPersonPerceptionItem> pickWeaponPerception;
     engine::Handle<engine::ui::Text> playerName;
@@ -129,7 +127,6 @@ public:
     static constexpr float kScreenCenterRadius = 190.0f;
 
     UISummonedPerceptionItem() = default;
-    UISummonedPerceptionItem(const UISummonedPerceptionItem& other) = default;
 
     engine::Handle<engine::ui::CanvasGroup> ownCanvasGroup;
     engine::Handle<ui::Image> bg;
@@ -190,7 +187,6 @@ class UILandminePerceptionItem final
     : public engine::Cloneable<UILandminePerceptionItem, UISummonedPerceptionItem> {
 public:
     UILandminePerceptionItem() = default;
-    UILandminePerceptionItem(const UILandminePerceptionItem& other) = default;
     engine::Handle<engine::ui::Image> signIcon;
     void Init() override;
     float objWidth() const override { return 0.1f; }
@@ -202,7 +198,6 @@ class UIGrenadePerceptionItem final
     : public engine::Cloneable<UIGrenadePerceptionItem, UISummonedPerceptionItem> {
 public:
     UIGrenadePerceptionItem() = default;
-    UIGrenadePerceptionItem(const UIGrenadePerceptionItem& other) = default;
     void Init() override;
     float objWidth() const override { return 0.1f; }
     float objHeight() const override { return 0.1f; }
@@ -213,7 +208,6 @@ class UISeekBombPerceptionItem final
     : public engine::Cloneable<UISeekBombPerceptionItem, UISummonedPerceptionItem> {
 public:
     UISeekBombPerceptionItem() = default;
-    UISeekBombPerceptionItem(const UISeekBombPerceptionItem& other) = default;
     engine::Handle<engine::ui::Image> signIcon;
     void Init() override;
     float objWidth() const override { return 0.1f; }
@@ -225,7 +219,6 @@ class UIBatteryRobotPerceptionItem final
     : public engine::Cloneable<UIBatteryRobotPerceptionItem, UISummonedPerceptionItem> {
 public:
     UIBatteryRobotPerceptionItem() = default;
-    UIBatteryRobotPerceptionItem(const UIBatteryRobotPerceptionItem& other) = default;
     engine::Handle<engine::ui::Image> signIcon;
     void Init() override;
     float objWidth() const override { return 0.5f; }
@@ -246,7 +239,6 @@ public:
     static constexpr float kFillFollowRate = 25.0f;
 
     UIHurtPerceptionItem() = default;
-    UIHurtPerceptionItem(const UIHurtPerceptionItem& other) = default;
 
     engine::Handle<engine::Transform> circlePosTrans;
     engine::Handle<engine::ui::Image> circleImage;

@@ -13,7 +13,6 @@
 #include "data/battle/BattleModes.h"
 #include "data/battle/PlayerRecords.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "framework/base/Callback.h"
 #include "framework/collections/OrderedSlotMap.h"
@@ -44,8 +43,8 @@ public:
     engine::Handle<engine::Transform> allTrans;
     bool updateSibling = true;
     // The player markers of this cycle, for the overlap pass.
-    engine::NotCopied<std::vector<engine::Handle<UIPerceptionItemBase>>> itemList;
-    engine::NotCopied<framework::Callback<>> onLateUpdate;
+    std::vector<engine::Handle<UIPerceptionItemBase>> itemList;
+    framework::Callback<> onLateUpdate;
 
     // The overlap pass over `itemList`.
     void UpdatePerceptionBlocks();
@@ -84,13 +83,13 @@ private:
     void LoadModeItem(const char* path, std::int32_t pointIndex);
     engine::Transform* container();
 
-    engine::NotCopied<HurtRecords> m_hurtPerceptionInfo;
-    engine::NotCopied<std::vector<engine::Handle<UIHurtPerceptionItem>>> m_hurtPerceptions;
-    engine::NotCopied<engine::Handle<UIHurtPerceptionItem>> m_hurtTemplate;
-    engine::NotCopied<std::vector<engine::Handle<UIPerceptionItemBase>>> m_modePerceptionItems;
-    engine::NotCopied<std::vector<HurtPerceptionInfo*>> m_hurtWalk;  // the frame's records, capacity kept
-    engine::NotCopied<bool> m_loadStarted{false};
-    engine::NotCopied<bool> m_hurtLoadStarted{false};
+    HurtRecords m_hurtPerceptionInfo;
+    std::vector<engine::Handle<UIHurtPerceptionItem>> m_hurtPerceptions;
+    engine::Handle<UIHurtPerceptionItem> m_hurtTemplate;
+    std::vector<engine::Handle<UIPerceptionItemBase>> m_modePerceptionItems;
+    std::vector<HurtPerceptionInfo*> m_hurtWalk;  // the frame's records, capacity kept
+    bool m_loadStarted{false};
+    bool m_hurtLoadStarted{false};
 };
 
 }  // namespace kestrow::battle

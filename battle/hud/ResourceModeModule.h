@@ -15,7 +15,6 @@
 #include "data/battle/ZoneModeData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
@@ -100,20 +99,20 @@ private:
     void UpdateSubmitButton();
     const data::PlayerData* OwnData() const;
 
-    engine::NotCopied<float> m_recycleBeginTime{0};
-    engine::NotCopied<float> m_takingHintTextShowTime{0};
-    engine::NotCopied<float> m_submitingHurtOffset{0};
-    engine::NotCopied<data::ResourceModeData::EState> m_lastModeState{data::ResourceModeData::EState::None};
-    engine::NotCopied<float> m_lastModeCoolDown{0};
-    engine::NotCopied<int> m_lastTeamScore{0};
-    engine::NotCopied<int> m_lastEnemyScore{0};
+    float m_recycleBeginTime{0};
+    float m_takingHintTextShowTime{0};
+    float m_submitingHurtOffset{0};
+    data::ResourceModeData::EState m_lastModeState{data::ResourceModeData::EState::None};
+    float m_lastModeCoolDown{0};
+    int m_lastTeamScore{0};
+    int m_lastEnemyScore{0};
     // The badge last drawn: -1 none yet, 0 the own team leads or ties, 1 the enemy leads.
-    engine::NotCopied<int> m_shownLeader{-1};
-    engine::NotCopied<const char*> m_stateHintKey{nullptr};
+    int m_shownLeader{-1};
+    const char* m_stateHintKey{nullptr};
     // The control's caption last set: 0 none, 1 hand in, 2 cancel.
-    engine::NotCopied<int> m_submitMode{0};
-    engine::NotCopied<framework::Callback<>> m_submitClick;
-    engine::NotCopied<engine::Handle<ui::Button>> m_boundSubmit;
+    int m_submitMode{0};
+    framework::Callback<> m_submitClick;
+    engine::Handle<ui::Button> m_boundSubmit;
 };
 
 class ResourceModeModule final : public GameModeModuleBase<ResourceModeView> {

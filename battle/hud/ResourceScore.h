@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
 
@@ -38,7 +37,7 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<int> m_shown{-1};
+    int m_shown{-1};
 };
 
 }  // namespace kestrow::battle

@@ -6,7 +6,6 @@
 #include "battle/hud/GameplayView.h"
 #include "battle/hud/HUDMediator.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -26,7 +25,7 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::NotCopied<bool> m_firstShown{false};
+    bool m_firstShown{false};
 };
 
 class ShowBattleInfoModule final : public HUDMediator<ShowBattleInfoView> {

@@ -14,7 +14,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 #include "ui/UIEventListener.h"
@@ -112,28 +111,27 @@ private:
     ITouchPad* TouchPad() const;
     void EndDrag();
 
-    engine::NotCopied<framework::Context> m_context;
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_parentTransform;
+    framework::Context m_context;
+    std::weak_ptr<BattleSceneProxy> m_world;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    engine::Handle<engine::ui::RectTransform> m_parentTransform;
     // Where the design places the button; a drag moves it and its end brings it back here.
-    engine::NotCopied<engine::Vector2> m_homePosition{};
+    engine::Vector2 m_homePosition{};
     // The bound slot's id; the player's data owns the slot.
-    engine::NotCopied<std::int32_t> m_slotID{0};
-    engine::NotCopied<bool> m_bound{false};
-    engine::NotCopied<State> m_state{State::None};
-    engine::NotCopied<float> m_fill{0};
-    engine::NotCopied<std::int32_t> m_cd{0};
-    engine::NotCopied<float> m_waitForNextPressTimestamp{0};
-    engine::NotCopied<bool> m_isDown{false};
+    std::int32_t m_slotID{0};
+    bool m_bound{false};
+    State m_state{State::None};
+    float m_fill{0};
+    std::int32_t m_cd{0};
+    float m_waitForNextPressTimestamp{0};
+    bool m_isDown{false};
     // The finger whose press began this button's drag.
-    engine::NotCopied<std::optional<int>> m_dragPointerId;
-    engine::NotCopied<std::string> m_previousIcon;
+    std::optional<int> m_dragPointerId;
+    std::string m_previousIcon;
     // The state and number the text was last written for.
-    engine::NotCopied<std::optional<std::pair<State, std::int32_t>>> m_textKey;
-    engine::NotCopied<bool> m_shown{true};
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_downCall, m_upCall, m_dragCall,
-        m_clickCall;
+    std::optional<std::pair<State, std::int32_t>> m_textKey;
+    bool m_shown{true};
+    framework::Callback<ui::UUIEventListener&> m_downCall, m_upCall, m_dragCall, m_clickCall;
 };
 
 }  // namespace kestrow::battle

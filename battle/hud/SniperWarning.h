@@ -18,7 +18,6 @@ public:
     static constexpr float kLineWidth = 2.0f;
 
     SniperWarning() = default;
-    SniperWarning(const SniperWarning&) = default;
 
     // Adds a warning to `effect` (or takes the one it has) and starts it.
     static void Attach(engine::GameObject& effect, const engine::Vector3& firePos,

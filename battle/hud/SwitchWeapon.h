@@ -12,7 +12,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
 #include "ui/UIEventListener.h"
@@ -64,16 +63,16 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    std::weak_ptr<BattleSceneProxy> m_world;
     // The weapon id of the gun shown; 0 for none.
-    engine::NotCopied<std::int32_t> m_gunID{0};
-    engine::NotCopied<std::int32_t> m_lastRemain{-1};
-    engine::NotCopied<std::int32_t> m_lastMax{-1};
-    engine::NotCopied<float> m_alpha{1.0f};
+    std::int32_t m_gunID{0};
+    std::int32_t m_lastRemain{-1};
+    std::int32_t m_lastMax{-1};
+    float m_alpha{1.0f};
     // The border's sprite last set (one of two names).
-    engine::NotCopied<const char*> m_selectedSprite{nullptr};
+    const char* m_selectedSprite{nullptr};
     // The reload countdown last written, tenths of a second; -1 for none.
-    engine::NotCopied<std::int32_t> m_lastReloadTenths{-1};
+    std::int32_t m_lastReloadTenths{-1};
 };
 
 class SwitchWeapon final : public engine::Cloneable<SwitchWeapon> {
@@ -123,19 +122,19 @@ private:
     void OnListenerUp(ui::UUIEventListener& source);
     void OnListenerDrag(ui::UUIEventListener& source);
 
-    engine::NotCopied<framework::Context> m_context;
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    framework::Context m_context;
+    std::weak_ptr<BattleSceneProxy> m_world;
     // The weapon ids of the listed guns.
-    engine::NotCopied<std::array<std::int32_t, kMaxGuns>> m_guns{};
-    engine::NotCopied<std::int32_t> m_gunCount{0};
-    engine::NotCopied<bool> m_isDown{false};
-    engine::NotCopied<float> m_smothTime{0};
-    engine::NotCopied<std::int32_t> m_topIndex{0};
-    engine::NotCopied<SmothType> m_smothType{SmothType::None};
-    engine::NotCopied<engine::Vector2> m_totalDrag;
-    engine::NotCopied<float> m_smothDrag{0};
-    engine::NotCopied<std::int32_t> m_cachedTopIndex{0};
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_up, m_drag;
+    std::array<std::int32_t, kMaxGuns> m_guns{};
+    std::int32_t m_gunCount{0};
+    bool m_isDown{false};
+    float m_smothTime{0};
+    std::int32_t m_topIndex{0};
+    SmothType m_smothType{SmothType::None};
+    engine::Vector2 m_totalDrag;
+    float m_smothDrag{0};
+    std::int32_t m_cachedTopIndex{0};
+    framework::Callback<ui::UUIEventListener&> m_down, m_up, m_drag;
 };
 
 }  // namespace kestrow::battle

@@ -8,7 +8,6 @@
 #include "battle/hud/GameModeViewBase.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
@@ -42,12 +41,12 @@ private:
     void UpdateUI();
     void UpdateCheckHint();
 
-    engine::NotCopied<std::string> m_timeMinutes;
-    engine::NotCopied<std::string> m_timeSeconds;
-    engine::NotCopied<std::string> m_scoreTeammate;
-    engine::NotCopied<std::string> m_scoreEnemy;
-    engine::NotCopied<bool> m_isSetText{false};
-    engine::NotCopied<int> m_lastTime{0};
+    std::string m_timeMinutes;
+    std::string m_timeSeconds;
+    std::string m_scoreTeammate;
+    std::string m_scoreEnemy;
+    bool m_isSetText{false};
+    int m_lastTime{0};
 };
 
 class TimeModeModule final : public GameModeModuleBase<TimeModeView> {

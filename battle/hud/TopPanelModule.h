@@ -15,7 +15,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Body.h"
@@ -96,12 +95,12 @@ private:
     void PlaceCells(std::vector<engine::Handle<ui::Image>>& cells, const engine::Handle<ui::Image>& templ,
                     int shown, int count, float width, bool filled);
 
-    engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<HpCellValues> m_last;
-    engine::NotCopied<HpCellLayout> m_layout;
-    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_items;
-    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_emptyItems;
+    framework::Context m_client;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    HpCellValues m_last;
+    HpCellLayout m_layout;
+    std::vector<engine::Handle<ui::Image>> m_items;
+    std::vector<engine::Handle<ui::Image>> m_emptyItems;
 };
 
 // A widget of the panel that reads the main player by itself: it finds its client on creation.
@@ -112,7 +111,7 @@ protected:
     void Awake() override;
     const data::PlayerData* MainPlayerData() const;
 
-    engine::NotCopied<framework::Context> m_client;
+    framework::Context m_client;
 };
 
 class TopPanelRushBar final : public engine::Cloneable<TopPanelRushBar, TopPanelWidget> {
@@ -143,8 +142,8 @@ public:
     engine::Handle<ui::Image> buffAdd;
     engine::Handle<engine::ui::Text> cur;
     engine::Handle<engine::ui::Text> max;
-    engine::NotCopied<engine::Color> orignCurColor = engine::Color::white();
-    engine::NotCopied<engine::Color> orignMaxColor = engine::Color::white();
+    engine::Color orignCurColor = engine::Color::white();
+    engine::Color orignMaxColor = engine::Color::white();
 
 protected:
     void Awake() override;
@@ -158,9 +157,9 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    engine::NotCopied<std::string> m_buffSprite;
-    engine::NotCopied<bool> m_buffSpriteSet{false};
-    engine::NotCopied<std::optional<Shown>> m_shown;
+    std::string m_buffSprite;
+    bool m_buffSpriteSet{false};
+    std::optional<Shown> m_shown;
 };
 
 class TopPanelTime final : public engine::Cloneable<TopPanelTime, TopPanelWidget> {
@@ -180,8 +179,8 @@ public:
     engine::Handle<ui::KWGraphicColor> timeTxtLerpColor;
     engine::Handle<ui::KWGraphicColor> timeTxtLerpColor1;
     engine::Handle<ui::KWGraphicColor> timeBgLerpColor;
-    engine::NotCopied<engine::Color> normalBkgColor = engine::Color::white();
-    engine::NotCopied<engine::Color> willEndBkgColor{231.0f / 255.0f, 2.0f / 255.0f, 2.0f / 255.0f, 1.0f};
+    engine::Color normalBkgColor = engine::Color::white();
+    engine::Color willEndBkgColor{231.0f / 255.0f, 2.0f / 255.0f, 2.0f / 255.0f, 1.0f};
 
     int lastTimeInt() const { return m_lastTimeInt; }
 
@@ -190,9 +189,9 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<int> m_lastTimeInt{0};
+    int m_lastTimeInt{0};
     // The clock's texts are written here first: redrawn once a second, they make no new string.
-    engine::NotCopied<std::string> m_timeText;
+    std::string m_timeText;
 };
 
 // Opens the options screen.
@@ -210,7 +209,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_click;
+    framework::Callback<ui::UUIEventListener&> m_click;
 };
 
 class TopPanelView final : public engine::Cloneable<TopPanelView, app::View> {

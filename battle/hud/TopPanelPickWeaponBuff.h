@@ -9,7 +9,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 
 namespace kestrow::battle {
 
@@ -33,8 +32,8 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
-    engine::NotCopied<std::int32_t> m_lastLevel{-1};
+    std::weak_ptr<BattleSceneProxy> m_world;
+    std::int32_t m_lastLevel{-1};
 };
 
 }  // namespace kestrow::battle

@@ -8,7 +8,6 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::battle {
@@ -27,9 +26,9 @@ public:
     const std::string& bgSprite() const { return m_bg; }
 
 private:
-    engine::NotCopied<std::string> m_icon;
-    engine::NotCopied<std::string> m_bg;
-    engine::NotCopied<bool> m_set{false};
+    std::string m_icon;
+    std::string m_bg;
+    bool m_set{false};
 };
 
 class TopPanelSkill final : public engine::Cloneable<TopPanelSkill> {
@@ -56,9 +55,9 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
-    engine::NotCopied<std::vector<engine::Handle<TopPanelSkillBuffItem>>> m_skillItemList;
-    engine::NotCopied<std::size_t> m_shown{0};
+    std::weak_ptr<BattleSceneProxy> m_world;
+    std::vector<engine::Handle<TopPanelSkillBuffItem>> m_skillItemList;
+    std::size_t m_shown{0};
 };
 
 }  // namespace kestrow::battle

@@ -8,7 +8,6 @@
 #include "battle/hud/HUDMediator.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIEventListener.h"
@@ -52,13 +51,12 @@ private:
     TouchPad* pad() const;
     void SendDoubleClickAim(int value);
 
-    engine::NotCopied<engine::Vector2> m_lastClickPoint;
-    engine::NotCopied<float> m_lastClickTime{0};
-    engine::NotCopied<int> m_clickTimes{0};
+    engine::Vector2 m_lastClickPoint;
+    float m_lastClickTime{0};
+    int m_clickTimes{0};
     // The pointer ids whose drag began on this area and has not ended.
-    engine::NotCopied<std::vector<int>> m_ownDrags;
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_up, m_click, m_beginDrag, m_drag,
-        m_endDrag;
+    std::vector<int> m_ownDrags;
+    framework::Callback<ui::UUIEventListener&> m_down, m_up, m_click, m_beginDrag, m_drag, m_endDrag;
 };
 
 class TouchPadModule final : public HUDMediator<TouchPadView> {

@@ -10,7 +10,6 @@
 #include "battle/hud/UIPerceptionItemBase.h"
 #include "battle/session/SuppliesItem.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::battle {
@@ -22,7 +21,6 @@ public:
     static constexpr const char* kResourceInside = "perception_icon_drop_resource";
 
     UIDropPerceptionItem() = default;
-    UIDropPerceptionItem(const UIDropPerceptionItem& other) = default;
 
     engine::Handle<ui::Image> iconImage;
     engine::Handle<ui::Image> insideImage;
@@ -44,9 +42,9 @@ public:
 private:
     void SetSpriteOnce(ui::Image* image, const char* name, bool nativeSize, const char*& last);
 
-    engine::NotCopied<engine::Handle<SuppliesItem>> m_info;
-    engine::NotCopied<const char*> m_iconShown{nullptr};
-    engine::NotCopied<const char*> m_insideShown{nullptr};
+    engine::Handle<SuppliesItem> m_info;
+    const char* m_iconShown{nullptr};
+    const char* m_insideShown{nullptr};
 };
 
 class DropPerceptionSubModule final

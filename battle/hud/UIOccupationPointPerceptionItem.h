@@ -11,7 +11,6 @@
 #include "data/battle/EntityData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -57,9 +56,9 @@ private:
     void UpdateState(const data::OccupationPointData& data);
     void UpdateUI(const data::OccupationPointData& data);
 
-    engine::NotCopied<ModeHudTexts> m_texts;
-    mutable engine::NotCopied<ModeRuleFaults> m_ruleFaults;
-    engine::NotCopied<int> m_shownDist{-1};
+    ModeHudTexts m_texts;
+    mutable ModeRuleFaults m_ruleFaults;
+    int m_shownDist{-1};
 };
 
 class UIConquerPointPerceptionItem final
@@ -107,12 +106,12 @@ private:
     void UpdateUI(const data::OccupationPointInfo& point);
     void UnlockCheck(const data::OccupationPointInfo& point);
 
-    engine::NotCopied<std::int32_t> m_pointIndex{0};
-    engine::NotCopied<std::string> m_pointIconName;
-    engine::NotCopied<bool> mLastLock{false};
-    engine::NotCopied<ModeHudTexts> m_texts;
-    mutable engine::NotCopied<ModeRuleFaults> m_ruleFaults;
-    engine::NotCopied<int> m_shownDist{-1};
+    std::int32_t m_pointIndex{0};
+    std::string m_pointIconName;
+    bool mLastLock{false};
+    ModeHudTexts m_texts;
+    mutable ModeRuleFaults m_ruleFaults;
+    int m_shownDist{-1};
 };
 
 }  // namespace kestrow::battle

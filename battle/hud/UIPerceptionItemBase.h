@@ -17,7 +17,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -115,19 +114,19 @@ public:
 
     static constexpr float kNoDistance = 3.4028235e38f;
 
-    engine::NotCopied<float> distToTarget{kNoDistance};
-    engine::NotCopied<app::TRect> uiRect;
-    engine::NotCopied<app::TRect> objRect;
-    engine::NotCopied<float> maxScale{1.0f};
-    engine::NotCopied<float> minScale{0.5f};
-    engine::NotCopied<float> screenCenterOffestRadius{0.0f};
-    engine::NotCopied<engine::Vector2> uiPosOffset;
-    engine::NotCopied<engine::Vector3> posOffset;
-    engine::NotCopied<bool> isUIBlocked{false};
-    engine::NotCopied<bool> m_isUsingScale{false};
-    engine::NotCopied<bool> m_isUsingBlockCheck{false};
-    engine::NotCopied<OutSightStyle> m_outSightStyle{OutSightStyle::Hide};
-    engine::NotCopied<InSightStyle> m_inSightStyle{InSightStyle::TargetUIPos};
+    float distToTarget{kNoDistance};
+    app::TRect uiRect;
+    app::TRect objRect;
+    float maxScale{1.0f};
+    float minScale{0.5f};
+    float screenCenterOffestRadius{0.0f};
+    engine::Vector2 uiPosOffset;
+    engine::Vector3 posOffset;
+    bool isUIBlocked{false};
+    bool m_isUsingScale{false};
+    bool m_isUsingBlockCheck{false};
+    OutSightStyle m_outSightStyle{OutSightStyle::Hide};
+    InSightStyle m_inSightStyle{InSightStyle::TargetUIPos};
 
 protected:
     void Awake() override;
@@ -139,26 +138,26 @@ protected:
     // The frame step's time, from the engine's clock.
     static float DeltaTime();
 
-    engine::NotCopied<framework::Context> m_client;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rootRectTransform;
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
-    engine::NotCopied<bool> m_isOutOfSight{false};
-    engine::NotCopied<app::TRect> m_bound;
-    engine::NotCopied<float> m_curScale{1.0f};
-    engine::NotCopied<engine::Vector3> curScaleVec3;
-    engine::NotCopied<float> m_curRawScale{1.0f};
-    engine::NotCopied<bool> m_isShowing{false};
-    engine::NotCopied<bool> m_isBlocked{true};
-    engine::NotCopied<engine::Vector3> m_targetPos;
-    engine::NotCopied<engine::Vector3> m_lastUIPos;
-    engine::NotCopied<float> m_hideTransformAlphaCd{0.0f};
-    engine::NotCopied<float> m_rayCastCoolDown{0.0f};
-    engine::NotCopied<bool> m_thresholdInit{false};
-    engine::NotCopied<float> m_tPos{0.0f};
-    engine::NotCopied<float> m_tScale{0.0f};
-    engine::NotCopied<float> m_tQuaAngle{0.0f};
-    engine::NotCopied<bool> m_canUpdate{false};
-    engine::NotCopied<bool> m_initialised{false};
+    framework::Context m_client;
+    engine::Handle<engine::ui::RectTransform> m_rootRectTransform;
+    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
+    bool m_isOutOfSight{false};
+    app::TRect m_bound;
+    float m_curScale{1.0f};
+    engine::Vector3 curScaleVec3;
+    float m_curRawScale{1.0f};
+    bool m_isShowing{false};
+    bool m_isBlocked{true};
+    engine::Vector3 m_targetPos;
+    engine::Vector3 m_lastUIPos;
+    float m_hideTransformAlphaCd{0.0f};
+    float m_rayCastCoolDown{0.0f};
+    bool m_thresholdInit{false};
+    float m_tPos{0.0f};
+    float m_tScale{0.0f};
+    float m_tQuaAngle{0.0f};
+    bool m_canUpdate{false};
+    bool m_initialised{false};
 };
 
 // The hit-point bar of a player marker, in the perception colours.
@@ -184,7 +183,6 @@ public:
     static constexpr float kColorAlpha = 0.5f;
 
     UIPerceptionShieldBar() = default;
-    UIPerceptionShieldBar(const UIPerceptionShieldBar& other) = default;
 
     void SetBelongPlayer(std::int64_t guid) override;
     float GetCurrentValue() const override;

@@ -7,7 +7,6 @@
 
 #include "battle/player/HudButtons.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "ui/Toggles.h"
 #include "ui/UIImage.h"
 
@@ -40,8 +39,8 @@ protected:
     void OnUpSendInput() override;
 
 private:
-    engine::NotCopied<bool> m_lastIsShow{true};
-    engine::NotCopied<std::string> m_iconShown;
+    bool m_lastIsShow{true};
+    std::string m_iconShown;
 };
 
 // A click button flipping the player's auto-fire option; shown while the held gun allows it.
@@ -63,7 +62,7 @@ public:
     PickButton() = default;
 
     engine::Handle<ui::Image> image;
-    engine::NotCopied<std::int32_t> canPickWeaponDropItemID{-1};
+    std::int32_t canPickWeaponDropItemID{-1};
 
     // The drop that may be picked now; -1 when none.
     std::int32_t PickableDrop() const;
@@ -73,7 +72,7 @@ protected:
     void OnClickSendInput() override;
 
 private:
-    engine::NotCopied<std::string> m_iconShown;
+    std::string m_iconShown;
 };
 
 // A down-up button whose release cancels the scope, the aimed RPG, a held skill or the shield.

@@ -11,7 +11,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
@@ -100,18 +99,18 @@ private:
     void EndDrag();
     void SetScaleShown(bool shown);
 
-    engine::NotCopied<bool> m_isDown{false};
-    engine::NotCopied<bool> m_isShow{true};
-    engine::NotCopied<bool> m_cached{false};
-    engine::NotCopied<float> m_waitForNextPressTimestamp{0};
+    bool m_isDown{false};
+    bool m_isShow{true};
+    bool m_cached{false};
+    float m_waitForNextPressTimestamp{0};
     // The finger whose press began this button's drag.
-    engine::NotCopied<std::optional<int>> m_dragPointerId;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_parentTransform;
-    engine::NotCopied<framework::Context> m_context;
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
-    engine::NotCopied<engine::Handle<ui::UUIEventListener>> m_bound;
-    engine::NotCopied<framework::Callback<ui::UUIEventListener&>> m_down, m_up, m_click, m_drag;
+    std::optional<int> m_dragPointerId;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    engine::Handle<engine::ui::RectTransform> m_parentTransform;
+    framework::Context m_context;
+    std::weak_ptr<BattleSceneProxy> m_world;
+    engine::Handle<ui::UUIEventListener> m_bound;
+    framework::Callback<ui::UUIEventListener&> m_down, m_up, m_click, m_drag;
 };
 
 class JumpButton final : public engine::Cloneable<JumpButton, ButtonBase> {

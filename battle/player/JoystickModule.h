@@ -11,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
@@ -55,9 +54,9 @@ protected:
 private:
     const MainPlayerState* PlayerState() const;
 
-    engine::NotCopied<std::weak_ptr<BattleSceneProxy>> m_world;
+    std::weak_ptr<BattleSceneProxy> m_world;
     // The icon last set, so an unchanged name is not set again every frame.
-    engine::NotCopied<std::optional<std::string>> m_buffSprite;
+    std::optional<std::string> m_buffSprite;
 };
 
 class JoystickModule final : public framework::UIMediator<JoystickView> {

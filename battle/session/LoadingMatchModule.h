@@ -14,7 +14,6 @@
 #include "config/rows/BattleRows.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/UIMediator.h"
@@ -54,9 +53,9 @@ public:
     int state() const { return m_state; }
 
 private:
-    engine::NotCopied<std::int64_t> m_playerUid{-1};
-    engine::NotCopied<std::int32_t> m_iconId{-1};
-    engine::NotCopied<int> m_state{0};
+    std::int64_t m_playerUid{-1};
+    std::int32_t m_iconId{-1};
+    int m_state{0};
 };
 
 // A mode tip cell.
@@ -119,13 +118,13 @@ protected:
 private:
     void UnloadShownImage();
 
-    engine::NotCopied<engine::Handle<engine::Transform>> m_mapPointRoot;
-    engine::NotCopied<std::vector<engine::Handle<ui::Image>>> m_mapPoints;
-    engine::NotCopied<std::vector<LoadingMatchInfo>> m_friendInfos;
-    engine::NotCopied<std::optional<std::vector<LoadingMatchInfo>>> m_enemyInfos;
-    engine::NotCopied<std::string> m_shownImage;
+    engine::Handle<engine::Transform> m_mapPointRoot;
+    std::vector<engine::Handle<ui::Image>> m_mapPoints;
+    std::vector<LoadingMatchInfo> m_friendInfos;
+    std::optional<std::vector<LoadingMatchInfo>> m_enemyInfos;
+    std::string m_shownImage;
     // Bumped by every new load and unload: an answer to an older one is unloaded again.
-    engine::NotCopied<int> m_loadGeneration{0};
+    int m_loadGeneration{0};
 };
 
 class LoadingMatchModule final : public framework::UIMediator<LoadingMatchView> {

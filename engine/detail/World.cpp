@@ -37,6 +37,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "engine/CallLog.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -506,6 +507,23 @@ void World::DontDestroyOnLoad(Object* object) {
 
 // ---------------------------------------------------------------- instantiate
 
+namespace {
+// Keeps the stand-ins' journal off for a while, as it was before however the while ends.
+class JournalPaused {
+public:
+    explicit JournalPaused(CallLog& calls) : m_calls(calls), m_was(calls.enabled()) {
+        calls.SetEnabled(false);
+    }
+    ~JournalPaused() { m_calls.SetEnabled(m_was); }
+    JournalPaused(const JournalPaused&) = delete;
+    JournalPaused& operator=(const JournalPaused&) = delete;
+
+private:
+    CallLog& m_calls;
+    bool m_was;
+};
+}  // namespace
+
 GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map,
                             std::vector<std::pair<const Component*, Component*>>& copies,
                             Transform* copyParent) {
@@ -515,22 +533,36 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map,
     copy.m_tag = original.m_tag;
     copy.m_layer = original.m_layer;
     copy.m_activeSelf = original.m_activeSelf;
+    const templates::TemplateTypes& types = m_engine.templateTypes();
+    for (std::size_t i = 1; i < original.m_components.size(); ++i) {
+        const Component& source = *original.m_components[i];
+        // A new component, then its registered fields, as the template loader builds one: what a
+        // component holds of its own life (callbacks, registrations, caches) starts afresh.
+        const templates::ComponentType* type = types.Find(typeid(source));
+        std::unique_ptr<Component> clone = type != nullptr ? type->create() : source.MakeFresh();
+        if (!clone) {
+            throw std::logic_error(fmt::format("Instantiate: component {} of \"{}\" cannot be copied",
+                                               FullTypeName(typeid(source)), original.m_name));
+        }
+        clone->m_enabled = source.m_enabled;
+        Component& made = *clone;
+        map.Add(&source, &made);
+        copies.emplace_back(&source, &made);
+        Attach(copy, std::move(clone));  // inside a template: no callbacks yet
+        if (type != nullptr) {
+            // Set by the engine, not asked of the stand-ins: the journal leaves it out. A setter
+            // that throws discards the partial copy.
+            const JournalPaused paused(m_engine.calls());
+            type->CopyFields(made, source);
+        }
+    }
+    // After the fields: a field that places the object (a rect's anchored position) was set
+    // against the copy's parent, which the root of the copy does not have yet.
     Transform& t = *copy.m_transform;
     t.m_localPosition = original.m_transform->m_localPosition;
     t.m_localRotation = original.m_transform->m_localRotation;
     t.m_localScale = original.m_transform->m_localScale;
     t.PlacementChanged();
-    for (std::size_t i = 1; i < original.m_components.size(); ++i) {
-        const Component& source = *original.m_components[i];
-        std::unique_ptr<Component> clone = source.Clone();
-        if (!clone) {
-            throw std::logic_error(fmt::format("Instantiate: component {} of \"{}\" cannot be copied",
-                                               FullTypeName(typeid(source)), original.m_name));
-        }
-        map.Add(&source, clone.get());
-        copies.emplace_back(&source, clone.get());
-        Attach(copy, std::move(clone));  // inside a template: no callbacks yet
-    }
     for (const Transform* child : original.m_transform->m_children) {
         CopyTree(child->gameObject(), map, copies, copy.m_transform);
     }

@@ -216,6 +216,12 @@ void ComponentType::AddField(FieldInfo field) {
     fields.push_back(std::move(field));
 }
 
+void ComponentType::CopyFields(Component& copy, const Component& original) const {
+    for (const FieldInfo& field : fields) {
+        field.Copy(copy, original);
+    }
+}
+
 ComponentType& TemplateTypes::Insert(std::string name, const std::type_info& type,
                                      std::unique_ptr<Component> (*create)()) {
     if (m_byName.count(name) != 0 || m_byType.count(std::type_index(type)) != 0) {

@@ -390,6 +390,8 @@ struct FieldInfo {
     std::string name;
     Json (*write)(const FieldInfo& self, const Component& c, WriteContext& w) = nullptr;
     void (*read)(const FieldInfo& self, Component& c, const Json& j, ReadContext& r) = nullptr;
+    // Sets the field of a copy from the original's (Object::Instantiate).
+    void (*copy)(const FieldInfo& self, Component& copy, const Component& original) = nullptr;
     // Points handles at the copy after Instantiate; null for fields that hold no handle.
     void (*remap)(const FieldInfo& self, Component& copy, const Component& original,
                   const InstantiateMap& map) = nullptr;
@@ -400,6 +402,7 @@ struct FieldInfo {
 
     Json Write(const Component& c, WriteContext& w) const { return write(*this, c, w); }
     void Read(Component& c, const Json& j, ReadContext& r) const { read(*this, c, j, r); }
+    void Copy(Component& to, const Component& original) const { copy(*this, to, original); }
     bool HoldsHandles() const { return remap != nullptr; }
     void Remap(Component& copy, const Component& original, const InstantiateMap& map) const {
         remap(*this, copy, original, map);
@@ -414,6 +417,8 @@ struct ComponentType {
 
     const FieldInfo* Find(std::string_view fieldName) const;
     void AddField(FieldInfo field);
+    // Sets every field of `copy` (a new component of this type) from `original`.
+    void CopyFields(Component& copy, const Component& original) const;
 };
 
 namespace detail {
@@ -430,8 +435,10 @@ struct FoundField {
     static void Read(const FieldInfo& f, Component& c, const Json& j, ReadContext& r) {
         FieldCodec<M>::Read(j, At(f, c), r);
     }
-    // The copy's handles are set from the original's, so a copy constructor that leaves a handle
-    // out loses nothing.
+    static void Copy(const FieldInfo& f, Component& copy, const Component& original) {
+        At(f, copy) = At(f, original);
+    }
+    // The copy's handles are set from the original's, then pointed into the copy.
     static void Remap(const FieldInfo& f, Component& copy, const Component& original,
                       const InstantiateMap& map) {
         if constexpr (kIsHandle<M>) {
@@ -452,6 +459,7 @@ FieldInfo MakeField(std::string_view name, void* (*find)(const FieldInfo&, Compo
     info.name = std::string(name);
     info.write = &FoundField<M>::Write;
     info.read = &FoundField<M>::Read;
+    info.copy = &FoundField<M>::Copy;
     if constexpr (kIsHandle<M> || kIsHandleList<M>) {
         info.remap = &FoundField<M>::Remap;
     }
@@ -473,6 +481,10 @@ struct PropertyCode {
         FieldCodec<M>::Read(j, value, r);
         static_cast<const PropertyCode*>(f.code.get())->set(c, value);
     }
+    static void Copy(const FieldInfo& f, Component& copy, const Component& original) {
+        const auto& code = *static_cast<const PropertyCode*>(f.code.get());
+        code.set(copy, code.get(original));
+    }
 };
 
 template <class M>
@@ -484,6 +496,7 @@ FieldInfo MakeProperty(std::string_view name, std::function<M(const Component&)>
     info.name = std::string(name);
     info.write = &PropertyCode<M>::Write;
     info.read = &PropertyCode<M>::Read;
+    info.copy = &PropertyCode<M>::Copy;
     info.code = std::make_shared<const PropertyCode<M>>(PropertyCode<M>{std::move(get), std::move(set)});
     return info;
 }
@@ -554,6 +567,10 @@ public:
                 (static_cast<C&>(c).*setter)(held->Get());
                 return true;
             });
+        };
+        info.copy = [](const FieldInfo& f, Component& copy, const Component& original) {
+            const auto& a = *static_cast<const Accessors*>(f.code.get());
+            (static_cast<C&>(copy).*a.set)((static_cast<const C&>(original).*a.get)());
         };
         info.remap = [](const FieldInfo& f, Component& copy, const Component& original,
                         const InstantiateMap& map) {

@@ -12,7 +12,6 @@ namespace kestrow::engine::ui {
 class UILineRenderer : public Cloneable<UILineRenderer, MaskableGraphic> {
 public:
     UILineRenderer() = default;
-    UILineRenderer(const UILineRenderer& other) = default;
 
     const std::vector<Vector2>& points() const { return m_points; }
     // Copies the points (capacity kept) and rebuilds.

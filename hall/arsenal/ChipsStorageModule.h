@@ -15,7 +15,6 @@
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -55,13 +54,13 @@ public:
     engine::Handle<ui::Image> chipSlot;
     engine::Handle<engine::GameObject> tagNew;
     engine::Handle<engine::GameObject> tagUp;
-    engine::NotCopied<std::shared_ptr<data::AccessoryData>> data;
+    std::shared_ptr<data::AccessoryData> data;
 
     void SetData(std::shared_ptr<data::AccessoryData> chip, bool isSelected, OnClickChip onClickItemCallBack);
     void OnClickItem();
 
 private:
-    engine::NotCopied<OnClickChip> m_onClick;
+    OnClickChip m_onClick;
 };
 
 class ChipsStorageView;
@@ -93,7 +92,7 @@ public:
                  std::int32_t professionLevel);
 
 private:
-    engine::NotCopied<std::vector<data::PropertySpanData>> m_spanDatas;
+    std::vector<data::PropertySpanData> m_spanDatas;
 };
 
 class ChipsStorageView final : public engine::Cloneable<ChipsStorageView, app::View> {
@@ -126,7 +125,7 @@ public:
     engine::Handle<engine::GameObject> maxLevelTextObj;
     engine::Handle<DecomposeMessageBox> decomposeMsgBox;
 
-    engine::NotCopied<ScreenToast> toast;
+    ScreenToast toast;
 
     void SetContent(std::int64_t uid, std::int32_t professionId, std::int32_t slotIndex, bool canInlay);
     void ResetUI(ViewType type);
@@ -180,14 +179,14 @@ private:
     void FillUpgradeBlock(const data::AccessoryData& chip);
     void Fade(ViewType from, ViewType to);
 
-    engine::NotCopied<ViewType> m_viewType{ViewType::Normal};
-    engine::NotCopied<ViewType> m_lastViewType{ViewType::None};
-    engine::NotCopied<std::int64_t> m_selectedUID{0};
-    engine::NotCopied<std::int32_t> m_professionID{0};
-    engine::NotCopied<std::int32_t> m_slotIndex{0};
-    engine::NotCopied<bool> m_canInlayOrRemove{false};
-    engine::NotCopied<std::int32_t> m_filterStage{-1};
-    engine::NotCopied<std::int32_t> m_filterSuitId{-1};
+    ViewType m_viewType{ViewType::Normal};
+    ViewType m_lastViewType{ViewType::None};
+    std::int64_t m_selectedUID{0};
+    std::int32_t m_professionID{0};
+    std::int32_t m_slotIndex{0};
+    bool m_canInlayOrRemove{false};
+    std::int32_t m_filterStage{-1};
+    std::int32_t m_filterSuitId{-1};
 };
 
 class ChipsStorageModule final : public framework::StackMediator<ChipsStorageView> {

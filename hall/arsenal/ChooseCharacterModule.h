@@ -9,7 +9,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -31,7 +30,6 @@ namespace kestrow::hall {
 class ChooseProfessionItem final : public engine::Cloneable<ChooseProfessionItem> {
 public:
     ChooseProfessionItem() = default;
-    ChooseProfessionItem(const ChooseProfessionItem& other) = default;
 
     engine::Handle<ui::Image> professionIcon;
     engine::Handle<engine::GameObject> selection;
@@ -65,10 +63,10 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<std::int32_t> m_skillID{0};
-    engine::NotCopied<std::string> m_description;
-    engine::NotCopied<std::function<void(std::int32_t)>> m_onTouch;
-    engine::NotCopied<framework::Callback<>> m_onPress;
+    std::int32_t m_skillID{0};
+    std::string m_description;
+    std::function<void(std::int32_t)> m_onTouch;
+    framework::Callback<> m_onPress;
 };
 
 class ChooseCharacterView final : public engine::Cloneable<ChooseCharacterView, app::View> {
@@ -84,7 +82,7 @@ public:
     engine::Handle<engine::ui::Text> selectedProfName;
     engine::Handle<ui::Image> selectedProfIcon;
     // The stage of the model, made from its template once it has loaded.
-    engine::NotCopied<engine::Handle<engine::GameObject>> chooseCharacterModelShow;
+    engine::Handle<engine::GameObject> chooseCharacterModelShow;
 
     // The starting professions the tutorial offers, in display order.
     static std::vector<std::int32_t> StartingProfessionIDs();
@@ -112,9 +110,9 @@ private:
     void OfferStartingProfessions();
     void RequestStage();
 
-    engine::NotCopied<std::vector<std::int32_t>> m_professionIDs;
-    engine::NotCopied<std::int32_t> m_curProfessionID{-1};
-    engine::NotCopied<bool> m_stageRequested{false};
+    std::vector<std::int32_t> m_professionIDs;
+    std::int32_t m_curProfessionID{-1};
+    bool m_stageRequested{false};
 };
 
 class ChooseCharacterModule final : public framework::StackMediator<ChooseCharacterView> {

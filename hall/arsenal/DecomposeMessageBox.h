@@ -8,7 +8,6 @@
 #include "data/goods/GoodsData.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
@@ -40,7 +39,7 @@ public:
 private:
     void ShowFirstGain(const data::GoodsDataCollection& gains);
 
-    engine::NotCopied<std::function<void()>> m_callback;
+    std::function<void()> m_callback;
 };
 
 }  // namespace kestrow::hall

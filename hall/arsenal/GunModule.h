@@ -11,7 +11,6 @@
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -57,7 +56,7 @@ public:
     engine::Handle<ui::UIRepeat> starCount;
     engine::Handle<engine::GameObject> tagNew;
     engine::Handle<engine::GameObject> tagUp;
-    engine::NotCopied<std::int32_t> level{0};
+    std::int32_t level{0};
 
     void SetData(const data::GunData* gun, bool isSelected, OnSelect onSelectCallback);
     // The gun of the row, by uid; looked up again on a click.
@@ -68,8 +67,8 @@ public:
     void OnClick();
 
 private:
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<OnSelect> m_onSelect;
+    std::int64_t m_gunUID{0};
+    OnSelect m_onSelect;
 };
 
 // One of the gun's skills; held, it explains the skill.
@@ -85,8 +84,8 @@ public:
     void OnUp();
 
 private:
-    engine::NotCopied<std::string> m_description;
-    engine::NotCopied<bool> m_hasSkill{false};
+    std::string m_description;
+    bool m_hasSkill{false};
 };
 
 class GunView final : public engine::Cloneable<GunView, app::View> {
@@ -113,13 +112,13 @@ public:
     engine::Handle<engine::ui::Text> gunName;
     engine::Handle<engine::GameObject> nonSkillHint;
 
-    engine::NotCopied<std::int32_t> professionID{0};
-    engine::NotCopied<std::int64_t> gunUID{0};
-    engine::NotCopied<bool> isPrimaryGun{true};
-    engine::NotCopied<std::function<void()>> needCloseCallbck;
-    engine::NotCopied<ScreenToast> toast;
+    std::int32_t professionID{0};
+    std::int64_t gunUID{0};
+    bool isPrimaryGun{true};
+    std::function<void()> needCloseCallbck;
+    ScreenToast toast;
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
+    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
 
     void ResetUI();
     void OnSelectGun(const data::GunData* gun);
@@ -150,9 +149,9 @@ private:
     void OpenAfterFade(std::string_view moduleId);
     void OpenScreen(std::string_view moduleId, framework::Body data);
 
-    engine::NotCopied<int> m_equipEntry{NoProfession};
-    engine::NotCopied<std::vector<std::int64_t>> m_listedGuns;
-    engine::NotCopied<std::int64_t> m_slotsReportedFor{0};  // the gun whose slot count was reported
+    int m_equipEntry{NoProfession};
+    std::vector<std::int64_t> m_listedGuns;
+    std::int64_t m_slotsReportedFor{0};  // the gun whose slot count was reported
 };
 
 class GunModule final : public framework::StackMediator<GunView> {

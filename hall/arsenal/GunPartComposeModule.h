@@ -10,7 +10,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -47,7 +46,7 @@ public:
     engine::Handle<ui::GridLayoutGroup> equipGunsGroup;
     engine::Handle<ui::GridLayoutGroup> propertyGroup;
     // What a tap on a gun carrying the part does; set by the screen.
-    engine::NotCopied<OnSelectGun> onClickEquipGun;
+    OnSelectGun onClickEquipGun;
 
     void SetContent(const data::GunPartFragmentData* fragmentData, bool isFragment);
     void OnClickEquipGunItem(const data::GunData& gun, const data::GunPartData& partData);
@@ -74,12 +73,12 @@ public:
     engine::Handle<MessageBoxDecomposeAll> decomposeAll;
     engine::Handle<engine::ui::RectTransform> verticalTrans;
 
-    engine::NotCopied<bool> isFragment{false};
-    engine::NotCopied<std::int32_t> typeID{0};
-    engine::NotCopied<std::int32_t> id{0};
-    engine::NotCopied<std::int64_t> boxDecomposeCount{0};
+    bool isFragment{false};
+    std::int32_t typeID{0};
+    std::int32_t id{0};
+    std::int64_t boxDecomposeCount{0};
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
+    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
 
     void SetContent(std::int32_t type, std::int32_t itemID, bool fragment);
     void OnClickMenu(int index);
@@ -102,7 +101,7 @@ private:
     void RefrshOther();
     void ForwardClicks(app::EventHandleItem& box);
 
-    engine::NotCopied<std::int32_t> m_selectedID{0};
+    std::int32_t m_selectedID{0};
 };
 
 class GunPartComposeModule final : public framework::StackMediator<GunPartComposeView> {

@@ -12,7 +12,6 @@
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -43,15 +42,14 @@ public:
     }
 
 protected:
-    engine::NotCopied<std::shared_ptr<const data::GunPartData>> m_data;
-    engine::NotCopied<OnSelect> m_action;
+    std::shared_ptr<const data::GunPartData> m_data;
+    OnSelect m_action;
 };
 
 // Held, it shows the part's name and description in the tip popup.
 class GunPartSelectedItem final : public engine::Cloneable<GunPartSelectedItem, GunPartItem> {
 public:
     GunPartSelectedItem() { KESTROW_PATCHABLE_CONSTRUCTOR(GunPartSelectedItem); }
-    GunPartSelectedItem(const GunPartSelectedItem& other) = default;
 
     void OnDown() override;
     KESTROW_BASE_CALL(GunPartItem, OnDown)
@@ -82,8 +80,8 @@ public:
     void OnClick();
 
 private:
-    engine::NotCopied<std::int32_t> m_fragmentID{0};
-    engine::NotCopied<OnSelect> m_action;
+    std::int32_t m_fragmentID{0};
+    OnSelect m_action;
 };
 
 class GunPartEquipGunItem final : public engine::Cloneable<GunPartEquipGunItem, app::EventHandleItem> {
@@ -104,9 +102,9 @@ public:
     void OnClick();
 
 private:
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<std::shared_ptr<const data::GunPartData>> m_part;
-    engine::NotCopied<OnSelect> m_action;
+    std::int64_t m_gunUID{0};
+    std::shared_ptr<const data::GunPartData> m_part;
+    OnSelect m_action;
 };
 
 }  // namespace kestrow::hall

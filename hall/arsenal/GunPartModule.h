@@ -10,7 +10,6 @@
 #include "app/modules/View.h"
 #include "data/property/PropertyData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/arsenal/GunPartItems.h"
@@ -40,12 +39,12 @@ public:
     engine::Handle<engine::GameObject> partPropertyPanelObj;
     engine::Handle<ui::GridLayoutGroup> equipParts;
 
-    engine::NotCopied<std::int64_t> gunUID{0};
-    engine::NotCopied<std::int32_t> selectedType{0};
-    engine::NotCopied<std::function<void()>> needCloseCallback;
-    engine::NotCopied<ScreenToast> toast;
+    std::int64_t gunUID{0};
+    std::int32_t selectedType{0};
+    std::function<void()> needCloseCallback;
+    ScreenToast toast;
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
+    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
 
     void SetContent(std::int64_t uid);
     void OnClickMenu(int index);
@@ -69,10 +68,10 @@ private:
     void RefreshComposedPartProperty();
     void SetSelectedParts(const data::GunData& gun);
 
-    engine::NotCopied<std::int32_t> m_selectedFragmentID{0};
-    engine::NotCopied<std::vector<std::int32_t>> m_listedKinds;
-    engine::NotCopied<data::PropertySpanCollectionData> m_installSpan;
-    engine::NotCopied<std::int64_t> m_slotsReportedFor{0};  // the gun whose slot count was reported
+    std::int32_t m_selectedFragmentID{0};
+    std::vector<std::int32_t> m_listedKinds;
+    data::PropertySpanCollectionData m_installSpan;
+    std::int64_t m_slotsReportedFor{0};  // the gun whose slot count was reported
 };
 
 class GunPartModule final : public framework::StackMediator<GunPartView> {

@@ -8,7 +8,6 @@
 #include "app/modules/View.h"
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -47,10 +46,10 @@ public:
     void OnClick();
 
 private:
-    engine::NotCopied<std::int64_t> m_partUID{0};
-    engine::NotCopied<std::int32_t> m_fragmentID{0};
-    engine::NotCopied<OnSelect> m_action;
-    engine::NotCopied<OnSelectFragment> m_fragmentAction;
+    std::int64_t m_partUID{0};
+    std::int32_t m_fragmentID{0};
+    OnSelect m_action;
+    OnSelectFragment m_fragmentAction;
 };
 
 }  // namespace kestrow::hall

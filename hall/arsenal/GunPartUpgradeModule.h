@@ -12,7 +12,6 @@
 #include "app/modules/View.h"
 #include "data/property/PropertyData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -69,11 +68,11 @@ private:
     void RefreshSlotPart(const data::GunData& gun, const data::GunPartData* part);
     void RefreshOther(const std::shared_ptr<data::GunPartData>& part);
 
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<std::int64_t> m_gunPartUID{0};
-    engine::NotCopied<data::PropertySpanCollectionData> m_partSpan;
-    engine::NotCopied<data::PropertySpanCollectionData> m_gunSpan;
-    engine::NotCopied<std::int64_t> m_slotsReportedFor{0};  // the gun whose slot count was reported
+    std::int64_t m_gunUID{0};
+    std::int64_t m_gunPartUID{0};
+    data::PropertySpanCollectionData m_partSpan;
+    data::PropertySpanCollectionData m_gunSpan;
+    std::int64_t m_slotsReportedFor{0};  // the gun whose slot count was reported
 };
 
 class GunPartUpgradeModule final : public framework::StackMediator<GunPartUpgradeView> {

@@ -12,7 +12,6 @@
 #include "app/modules/View.h"
 #include "data/gun/GunData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -55,8 +54,8 @@ public:
     void OnClickItem();
 
 private:
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<OnSelect> m_onSelect;
+    std::int64_t m_gunUID{0};
+    OnSelect m_onSelect;
 };
 
 class GunStageUpView final : public engine::Cloneable<GunStageUpView, app::View> {
@@ -81,12 +80,12 @@ public:
     engine::Handle<engine::ui::Text> carryingLevelFrom;
     engine::Handle<engine::ui::Text> carryingLevelTo;
 
-    engine::NotCopied<std::int64_t> gunUID{0};
+    std::int64_t gunUID{0};
     // The gun last touched (0: none) and the material slot last touched.
-    engine::NotCopied<std::int64_t> selectedGun{0};
-    engine::NotCopied<std::int32_t> selectedSlotIndex{0};
-    engine::NotCopied<std::function<void()>> needCloseCallback;
-    engine::NotCopied<ScreenToast> toast;
+    std::int64_t selectedGun{0};
+    std::int32_t selectedSlotIndex{0};
+    std::function<void()> needCloseCallback;
+    ScreenToast toast;
 
     // The chosen material guns, in the order chosen.
     const std::vector<std::int64_t>& selectedGuns() const {
@@ -113,8 +112,8 @@ private:
     void DropStaleChoices();
     bool IsSpareFor(const data::GunData& gun, const data::GunData& material) const;
 
-    engine::NotCopied<std::vector<std::int64_t>> m_selectedGuns;
-    engine::NotCopied<int> m_radioEntry{NotReady};
+    std::vector<std::int64_t> m_selectedGuns;
+    int m_radioEntry{NotReady};
 };
 
 class GunStageUpModule final : public framework::StackMediator<GunStageUpView> {

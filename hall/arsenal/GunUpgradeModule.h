@@ -7,7 +7,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -41,10 +40,10 @@ public:
     engine::Handle<ui::Image> qualityBg;
     engine::Handle<engine::GameObject> maskObj;
     engine::Handle<engine::GameObject> colider;
-    engine::NotCopied<CardCallback> onHold;
-    engine::NotCopied<CardCallback> onUp;
-    engine::NotCopied<CardCallback> onDown;
-    engine::NotCopied<CardCallback> onClick;
+    CardCallback onHold;
+    CardCallback onUp;
+    CardCallback onDown;
+    CardCallback onClick;
 
     void SetData(data::ItemData* item);
     // The owned count, mask and touch area again, from the inventory.
@@ -63,7 +62,7 @@ private:
     void Call(const CardCallback& callback) const;
 
     // The inventory's item; rows are bound again whenever the list is.
-    engine::NotCopied<data::ItemData*> m_data{nullptr};
+    data::ItemData* m_data{nullptr};
 };
 
 class GunUpgradeView final : public engine::Cloneable<GunUpgradeView, app::View> {
@@ -81,7 +80,7 @@ public:
     engine::Handle<ui::SimpleSlider> expSlider;
     engine::Handle<ui::SimpleSlider> tmpSlider;
     engine::Handle<engine::ui::Text> expNum;
-    engine::NotCopied<GunExpCardProcess> mCardProcess;
+    GunExpCardProcess mCardProcess;
 
     void SetContent(std::int64_t gunUID);
     std::int64_t gunUID() const {
@@ -104,8 +103,8 @@ private:
     void DrawExpBar();
     void RefreshCardInUse();
 
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<bool> m_cardsBound{false};
+    std::int64_t m_gunUID{0};
+    bool m_cardsBound{false};
 };
 
 class GunUpgradeModule final : public framework::StackMediator<GunUpgradeView> {

@@ -15,7 +15,6 @@
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -73,9 +72,9 @@ public:
     void OnClickItem();
 
 private:
-    engine::NotCopied<std::int32_t> m_professionID{0};
-    engine::NotCopied<int> m_signEntry{Unlocked};
-    engine::NotCopied<std::function<void(std::int32_t)>> m_action;
+    std::int32_t m_professionID{0};
+    int m_signEntry{Unlocked};
+    std::function<void(std::int32_t)> m_action;
 };
 
 // The profession list the hero and skill screens share.
@@ -86,7 +85,7 @@ public:
     engine::Handle<engine::Transform> professionSelectionItemRoot;
     engine::Handle<ProfessionSelectionItem> profSelectionItemTemplate;
     engine::Handle<engine::ui::ScrollRect> scrollRect;
-    engine::NotCopied<std::function<void(std::int32_t)>> onSelectedCallback;
+    std::function<void(std::int32_t)> onSelectedCallback;
 
     // Null professions: every profession by show order.
     void SetData(std::int32_t selectedID, bool isShowTag,
@@ -103,10 +102,10 @@ protected:
 private:
     void Refresh();
 
-    engine::NotCopied<std::int32_t> m_selectedID{0};
-    engine::NotCopied<bool> m_isShowTag{false};
-    engine::NotCopied<std::vector<std::int32_t>> m_professions;
-    engine::NotCopied<std::vector<engine::Handle<ProfessionSelectionItem>>> m_profItems;
+    std::int32_t m_selectedID{0};
+    bool m_isShowTag{false};
+    std::vector<std::int32_t> m_professions;
+    std::vector<engine::Handle<ProfessionSelectionItem>> m_profItems;
 };
 
 // The chosen profession's level, exp, level-up cost, properties and its active and ultimate skill.
@@ -153,12 +152,12 @@ private:
     void ShowExp(const data::ProfessionData& data);
     void ShowRadar(const data::ProfessionData& data);
 
-    engine::NotCopied<std::vector<engine::Handle<PropertyItem>>> m_properties;
+    std::vector<engine::Handle<PropertyItem>> m_properties;
     // The profession and exp share the bar shows, so that a gain of the same one animates.
-    engine::NotCopied<std::int32_t> m_shownID{0};
-    engine::NotCopied<float> m_shownShare{0.0f};
-    engine::NotCopied<std::int32_t> m_shownLevel{0};
-    engine::NotCopied<std::int64_t> m_shownExp{0};
+    std::int32_t m_shownID{0};
+    float m_shownShare{0.0f};
+    std::int32_t m_shownLevel{0};
+    std::int64_t m_shownExp{0};
 };
 
 // One chip slot of the build: the chip with its suit count, or the empty slot's type mark.
@@ -184,7 +183,7 @@ public:
     void OnClickItem();
 
 private:
-    engine::NotCopied<std::function<void(std::int32_t)>> m_action;
+    std::function<void(std::int32_t)> m_action;
 };
 
 // The rest of the hero family: a suit summary, a hero card of a switch group and a gun choice row.
@@ -192,7 +191,6 @@ private:
 class HeroSuitPanelItem final : public engine::Cloneable<HeroSuitPanelItem> {
 public:
     HeroSuitPanelItem() = default;
-    HeroSuitPanelItem(const HeroSuitPanelItem& other) = default;
 
     engine::Handle<engine::ui::Text> nameText;
     engine::Handle<engine::ui::Text> countText;
@@ -208,7 +206,6 @@ public:
     };
 
     HeroSuitPanel() = default;
-    HeroSuitPanel(const HeroSuitPanel& other) = default;
 
     engine::Handle<HeroSuitPanelItem> suit0;
     engine::Handle<HeroSuitPanelItem> suit1;
@@ -239,8 +236,8 @@ public:
     void OnClick();
 
 private:
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<OnGunClick> m_onClickCallback;
+    std::int64_t m_gunUID{0};
+    OnGunClick m_onClickCallback;
 };
 
 class HeroSelectionView final : public engine::Cloneable<HeroSelectionView, app::View> {
@@ -265,9 +262,9 @@ public:
     engine::Handle<ProfessionLockPanel> lockPanel;
     engine::Handle<ui::GridLayoutGroup> chipGroup;
 
-    engine::NotCopied<ScreenToast> toast;
+    ScreenToast toast;
     // Where the screen opens another; by default the facade's module stack. Tests set a recorder.
-    engine::NotCopied<std::function<void(std::string_view moduleId, framework::Body data)>> openModule;
+    std::function<void(std::string_view moduleId, framework::Body data)> openModule;
 
     std::int32_t curProfessionID() const {
         KESTROW_PATCHABLE(HeroSelectionView, curProfessionID);
@@ -295,7 +292,7 @@ private:
     void RefreshChips(const data::ProfessionData& profession);
     void SetLockTips();
 
-    engine::NotCopied<std::int32_t> m_curProfessionID{0};
+    std::int32_t m_curProfessionID{0};
 };
 
 class HeroSelectionModule final : public framework::StackMediator<HeroSelectionView> {

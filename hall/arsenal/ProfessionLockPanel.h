@@ -10,7 +10,6 @@
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -66,14 +65,13 @@ public:
 private:
     void OnClick();
 
-    engine::NotCopied<ProfessionSkillRef> m_data;
-    engine::NotCopied<OnSkill> m_action;
+    ProfessionSkillRef m_data;
+    OnSkill m_action;
 };
 
 class ProfessionLockPanel final : public engine::Cloneable<ProfessionLockPanel> {
 public:
     ProfessionLockPanel() = default;
-    ProfessionLockPanel(const ProfessionLockPanel& other) = default;
 
     engine::Handle<ProfessionLockSkillItem> activeSkill_1;
     engine::Handle<ProfessionLockSkillItem> ultimateSkill;

@@ -11,7 +11,6 @@
 #include "app/modules/View.h"
 #include "app/text/LT.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
@@ -49,8 +48,8 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<std::int32_t> m_profID{0};
-    engine::NotCopied<std::string> m_professionType;
+    std::int32_t m_profID{0};
+    std::string m_professionType;
 };
 
 class ProfessionNewModule final : public framework::StackMediator<ProfessionNewView> {

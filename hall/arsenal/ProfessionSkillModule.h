@@ -12,7 +12,6 @@
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -60,11 +59,11 @@ public:
     void OnClickItem();
 
 private:
-    engine::NotCopied<std::int32_t> m_professionID{0};
-    engine::NotCopied<std::int32_t> m_groupID{0};
-    engine::NotCopied<std::int32_t> m_skillID{0};
-    engine::NotCopied<int> m_stateEntry{Open};
-    engine::NotCopied<OnSkillClick> m_onClick;
+    std::int32_t m_professionID{0};
+    std::int32_t m_groupID{0};
+    std::int32_t m_skillID{0};
+    int m_stateEntry{Open};
+    OnSkillClick m_onClick;
 };
 
 // One skill group row: its title by unlock condition and its skills.
@@ -85,7 +84,7 @@ public:
     std::int32_t groupID() const { return m_groupID; }
 
 private:
-    engine::NotCopied<std::int32_t> m_groupID{0};
+    std::int32_t m_groupID{0};
 };
 
 // The selected skill: name, description, the unlock or choose button and the unlock cost.
@@ -106,7 +105,7 @@ public:
     int buttonEntry() const { return m_buttonEntry; }
 
 private:
-    engine::NotCopied<int> m_buttonEntry{Unlock};
+    int m_buttonEntry{Unlock};
 };
 
 class ProfessionSkillView final : public engine::Cloneable<ProfessionSkillView, app::View> {
@@ -118,7 +117,7 @@ public:
     engine::Handle<ui::ListLayoutGroup> danSkillGroup;
     engine::Handle<ProfessionSkillInfoPanel> infoPanel;
 
-    engine::NotCopied<ScreenToast> toast;
+    ScreenToast toast;
 
     std::int32_t professionID() const {
         KESTROW_PATCHABLE(ProfessionSkillView, professionID);
@@ -144,9 +143,9 @@ private:
     void SetSkills();
     void SetSkillInfo();
 
-    engine::NotCopied<std::int32_t> m_professionID{0};
-    engine::NotCopied<std::int32_t> m_selectedGroupID{0};
-    engine::NotCopied<std::int32_t> m_selectedSkillID{0};
+    std::int32_t m_professionID{0};
+    std::int32_t m_selectedGroupID{0};
+    std::int32_t m_selectedSkillID{0};
 };
 
 class ProfessionSkillModule final : public framework::StackMediator<ProfessionSkillView> {

@@ -152,7 +152,7 @@ void StorageGunPanel::Hide() {
 void StorageGunPanel::SetFilterContent() {
     using Entries = ui::SelectableBox::Entries;
     const auto bind = [this](const engine::Handle<ui::SelectableBox>& handle, Entries entries,
-                             engine::NotCopied<int> StorageGunPanel::*filter) {
+                             int StorageGunPanel::*filter) {
         if (ui::SelectableBox* box = handle.Get()) {
             box->SetData(std::move(entries), -1, nullptr);
             box->SetOnSelect([this, filter](int id) {

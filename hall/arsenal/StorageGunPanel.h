@@ -10,7 +10,6 @@
 #include "app/modules/View.h"
 #include "data/gun/GunData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/util/CountDownTimer.h"
 #include "scripting/PatchSlot.h"
@@ -55,9 +54,9 @@ protected:
 private:
     void DrawDurability();
 
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<OnClickGun> m_onClickCallback;
-    engine::NotCopied<framework::CountDownTimer> m_cd{0.5f};
+    std::int64_t m_gunUID{0};
+    OnClickGun m_onClickCallback;
+    framework::CountDownTimer m_cd{0.5f};
 };
 
 class StorageGunPanel final : public engine::Cloneable<StorageGunPanel, app::EventHandleItem> {
@@ -80,7 +79,7 @@ public:
     engine::Handle<engine::GameObject> stageUpObj;
     engine::Handle<engine::ui::Text> description;
 
-    engine::NotCopied<bool> isEditMode{false};
+    bool isEditMode{false};
 
     void Show();
     void Hide();
@@ -124,13 +123,13 @@ private:
     void SetGunContentWithoutSelectedClear();
     bool Passes(const data::GunData& gun) const;
 
-    engine::NotCopied<int> m_filterGunType{-1};
-    engine::NotCopied<int> m_filterProfessionID{-1};
-    engine::NotCopied<int> m_filterEquipLevel{-1};
-    engine::NotCopied<std::vector<std::int64_t>> m_editSelectedGuns;
-    engine::NotCopied<std::int64_t> m_selectedGun{0};
-    engine::NotCopied<std::vector<Condition>> m_conditions;
-    engine::NotCopied<std::vector<const data::GunData*>> m_shown;
+    int m_filterGunType{-1};
+    int m_filterProfessionID{-1};
+    int m_filterEquipLevel{-1};
+    std::vector<std::int64_t> m_editSelectedGuns;
+    std::int64_t m_selectedGun{0};
+    std::vector<Condition> m_conditions;
+    std::vector<const data::GunData*> m_shown;
 };
 
 }  // namespace kestrow::hall

@@ -12,7 +12,6 @@
 #include "app/modules/View.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -56,8 +55,8 @@ public:
     }
 
 private:
-    engine::NotCopied<data::GoodsPtr> m_data;
-    engine::NotCopied<OnClickGoods> m_onClick;
+    data::GoodsPtr m_data;
+    OnClickGoods m_onClick;
 };
 
 // A tab that lists what a proxy holds.
@@ -98,11 +97,11 @@ protected:
 private:
     void BuildFilters();
 
-    engine::NotCopied<int> m_filterEquipLevel{-1};
-    engine::NotCopied<int> m_filterSuitId{-1};
-    engine::NotCopied<std::vector<std::shared_ptr<data::AccessoryData>>> m_shown;
+    int m_filterEquipLevel{-1};
+    int m_filterSuitId{-1};
+    std::vector<std::shared_ptr<data::AccessoryData>> m_shown;
     // The list's entries: plain pointers into m_shown, which a list holds without a copy each.
-    engine::NotCopied<std::vector<const data::AccessoryData*>> m_entries;
+    std::vector<const data::AccessoryData*> m_entries;
 };
 
 // One row of the parts tab: the part face (the fragment's part with the count of those no gun
@@ -116,7 +115,7 @@ public:
     engine::Handle<ui::RadioObjects> partOrFragmentRadio;
     engine::Handle<GunPartItem> partTemplate;
     engine::Handle<GunFragmentItem> fragmentTemplate;
-    engine::NotCopied<data::GunPartFragmentData*> data{nullptr};
+    data::GunPartFragmentData* data{nullptr};
 
     void SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action);
     bool isPart() const {
@@ -126,8 +125,8 @@ public:
     void OnClickItem();
 
 private:
-    engine::NotCopied<bool> m_isPart{false};
-    engine::NotCopied<OnSelect> m_action;
+    bool m_isPart{false};
+    OnSelect m_action;
 };
 
 class PartWithFragmentPanel final : public engine::Cloneable<PartWithFragmentPanel, StoragePanel> {
@@ -139,7 +138,7 @@ public:
     engine::Handle<ui::SelectableBox> partTypeFilterBox;
     engine::Handle<engine::GameObject> noItemsHint;
     // The fragment last clicked.
-    engine::NotCopied<data::GunPartFragmentData*> selected{nullptr};
+    data::GunPartFragmentData* selected{nullptr};
 
     void Show() override;
     void SetFilter(int type, int partType);
@@ -156,9 +155,9 @@ protected:
 private:
     void BuildFilters();
 
-    engine::NotCopied<int> m_filterType{-1};
-    engine::NotCopied<int> m_filterPartType{-1};
-    engine::NotCopied<std::vector<Row>> m_rows;
+    int m_filterType{-1};
+    int m_filterPartType{-1};
+    std::vector<Row> m_rows;
 };
 
 // The material tab and the sundry tab: the owned items of the kind.
@@ -176,9 +175,8 @@ protected:
     virtual int contentType() const = 0;
 
 private:
-    engine::NotCopied<std::vector<data::GoodsPtr>> m_shown;
-    engine::NotCopied<std::vector<const data::GoodsData*>>
-        m_entries;  // plain pointers into m_shown, for the list
+    std::vector<data::GoodsPtr> m_shown;
+    std::vector<const data::GoodsData*> m_entries;  // plain pointers into m_shown, for the list
 };
 
 class StorageMaterialPanel final : public engine::Cloneable<StorageMaterialPanel, StorageItemPanel> {
@@ -219,7 +217,7 @@ public:
     engine::Handle<engine::GameObject> gunTagUp;
     engine::Handle<engine::GameObject> accessoryTagUp;
 
-    engine::NotCopied<ContentType> contentType{ContentType::Gun};
+    ContentType contentType{ContentType::Gun};
 
     void SetContent(ContentType type);
     void ResetUI(float scrollPos);
@@ -238,7 +236,7 @@ protected:
 private:
     void ShowPanel(ContentType type, bool shown);
 
-    engine::NotCopied<ContentType> m_lastContentType{ContentType::None};
+    ContentType m_lastContentType{ContentType::None};
 };
 
 class StorageModule final : public framework::StackMediator<StorageView> {

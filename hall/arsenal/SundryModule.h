@@ -8,7 +8,6 @@
 #include "app/modules/View.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -31,8 +30,8 @@ public:
     engine::Handle<engine::ui::Text> description;
     engine::Handle<engine::ui::Text> contentTitle;
     engine::Handle<GoodsItem> goodsItem;
-    engine::NotCopied<data::GoodsPtr> selectedItem;
-    engine::NotCopied<ContentType> contentType{ContentType::None};
+    data::GoodsPtr selectedItem;
+    ContentType contentType{ContentType::None};
 
     void SetContent(ContentType type, std::int32_t selectedID);
     std::vector<data::GoodsPtr> GetGoods() const;

@@ -13,7 +13,6 @@
 #include "config/rows/ArsenalRows.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/Context.h"
@@ -111,9 +110,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::NotCopied<std::weak_ptr<ui::IShowcaseAssets>> m_assets;
+    std::weak_ptr<ui::IShowcaseAssets> m_assets;
     // Shared so that a load finishing after its model went finds it gone.
-    engine::NotCopied<std::vector<std::shared_ptr<WeaponModel>>> m_weapons;
+    std::vector<std::shared_ptr<WeaponModel>> m_weapons;
 };
 
 class UIWeaponTransfer final : public engine::Cloneable<UIWeaponTransfer> {
@@ -124,7 +123,7 @@ public:
 
     UIWeaponTransfer() = default;
 
-    engine::NotCopied<std::function<void()>> onCompleteCallback;
+    std::function<void()> onCompleteCallback;
 
     // The container's model this rectangle shows, or null.
     WeaponModel* weapon() const { return m_weapon.lock().get(); }
@@ -149,12 +148,12 @@ private:
     float CurrentRatio() const;
     void UpdatePosAndRot();
 
-    engine::NotCopied<std::weak_ptr<WeaponModel>> m_weapon;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
-    engine::NotCopied<float> m_modelTransferRatio{1.0f};
-    engine::NotCopied<engine::Vector2> m_lastPos;
-    engine::NotCopied<float> m_lastHeight{-1.0f};
-    engine::NotCopied<float> m_lastRatio{0.0f};
+    std::weak_ptr<WeaponModel> m_weapon;
+    engine::Handle<engine::ui::RectTransform> m_rectTrans;
+    float m_modelTransferRatio{1.0f};
+    engine::Vector2 m_lastPos;
+    float m_lastHeight{-1.0f};
+    float m_lastRatio{0.0f};
 };
 
 class WeaponPosConfig final : public engine::Cloneable<WeaponPosConfig> {

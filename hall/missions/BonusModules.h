@@ -10,7 +10,6 @@
 #include "app/modules/View.h"
 #include "data/bonus/BonusData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -48,9 +47,9 @@ public:
     engine::Handle<engine::GameObject> hasReceivedBtn;
     engine::Handle<engine::ui::Text> nextDayLeft;
     // Read by name by the screen's texts.
-    engine::NotCopied<std::string> resetLeft;
-    engine::NotCopied<std::int32_t> signedDays{0};
-    engine::NotCopied<std::int32_t> totalDays{0};
+    std::string resetLeft;
+    std::int32_t signedDays{0};
+    std::int32_t totalDays{0};
 
     void SetContent(bool isWaitForData, bool needScrollToToday);
     void ScrollToToday();
@@ -65,10 +64,10 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::NotCopied<bool> m_isWaitForData{true};
-    engine::NotCopied<bool> m_needScrollToToday{false};
-    engine::NotCopied<int> m_scrolledDay{-1};
-    engine::NotCopied<std::string> m_countdown;
+    bool m_isWaitForData{true};
+    bool m_needScrollToToday{false};
+    int m_scrolledDay{-1};
+    std::string m_countdown;
 };
 
 class LoginBonusModule final : public framework::UIMediator<LoginBonusView> {
@@ -91,7 +90,6 @@ protected:
 class SevenDaysBonusItem final : public engine::Cloneable<SevenDaysBonusItem> {
 public:
     SevenDaysBonusItem() = default;
-    SevenDaysBonusItem(const SevenDaysBonusItem& other) = default;
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> selectedTitle;
@@ -110,7 +108,6 @@ public:
 class SevenDaysBonusView final : public engine::Cloneable<SevenDaysBonusView, app::View> {
 public:
     SevenDaysBonusView() { KESTROW_PATCHABLE_CONSTRUCTOR(SevenDaysBonusView); }
-    SevenDaysBonusView(const SevenDaysBonusView& other) = default;
 
     std::vector<engine::Handle<SevenDaysBonusItem>> items;
     engine::Handle<engine::GameObject> receivedBtn;

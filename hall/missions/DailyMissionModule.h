@@ -15,7 +15,6 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/mission/DailyMissionData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -79,9 +78,9 @@ private:
     void RefreshProgress();
     void SetMissionState();
 
-    engine::NotCopied<std::optional<data::DailyMissionData>> m_data;
-    engine::NotCopied<MissionAction> m_onClickRefreshCallback;
-    engine::NotCopied<MissionAction> m_onClickDeliverCallback;
+    std::optional<data::DailyMissionData> m_data;
+    MissionAction m_onClickRefreshCallback;
+    MissionAction m_onClickDeliverCallback;
 };
 
 // The refresh confirmation with its "not again today" toggle.
@@ -109,8 +108,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<ConfirmAction> m_onClickConfirmCallback;
-    engine::NotCopied<std::optional<data::DailyMissionData>> m_data;
+    ConfirmAction m_onClickConfirmCallback;
+    std::optional<data::DailyMissionData> m_data;
 };
 
 // One chest marker on the star bar, placed at its need's fraction of the bar.
@@ -151,10 +150,10 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::NotCopied<std::int32_t> m_collectionID{0};
-    engine::NotCopied<std::shared_ptr<data::ChestData>> m_chest;
-    engine::NotCopied<ChestAction> m_clickCallback;
-    engine::NotCopied<bool> m_needPlayRefresh{false};
+    std::int32_t m_collectionID{0};
+    std::shared_ptr<data::ChestData> m_chest;
+    ChestAction m_clickCallback;
+    bool m_needPlayRefresh{false};
 };
 
 class DailyMissionView final : public engine::Cloneable<DailyMissionView, app::View> {
@@ -171,7 +170,7 @@ public:
     engine::Handle<engine::ui::Slider> progress;
     engine::Handle<DailyMissionStarItem> starItem1;
     engine::Handle<DailyMissionStarItem> starItem2;
-    engine::NotCopied<screen::ToastSink> showToast;
+    screen::ToastSink showToast;
 
     void ResetUI();
     void RefreshUI();
@@ -198,8 +197,8 @@ private:
     void SetMissionBox();
     void ShowUI();
 
-    engine::NotCopied<std::vector<std::int32_t>> m_missions;
-    engine::NotCopied<std::vector<const data::DailyMissionData*>> m_rows;
+    std::vector<std::int32_t> m_missions;
+    std::vector<const data::DailyMissionData*> m_rows;
 };
 
 class DailyMissionModule final : public framework::StackMediator<DailyMissionView> {

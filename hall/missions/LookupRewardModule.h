@@ -10,7 +10,6 @@
 #include "app/modules/View.h"
 #include "data/season/SeasonRewardsData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -50,7 +49,6 @@ private:
 class LookupSeasonDanItem final : public engine::Cloneable<LookupSeasonDanItem, app::EventHandleItem> {
 public:
     LookupSeasonDanItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupSeasonDanItem); }
-    LookupSeasonDanItem(const LookupSeasonDanItem& other) = default;
 
     engine::Handle<ui::Image> danImage;
     engine::Handle<engine::ui::Text> danCommonText;
@@ -83,8 +81,8 @@ public:
     KESTROW_BASE_CALL(GoodsItem, OnUp)
 
 private:
-    engine::NotCopied<data::GoodsPtr> m_goodData;
-    engine::NotCopied<std::int32_t> m_professionID{0};
+    data::GoodsPtr m_goodData;
+    std::int32_t m_professionID{0};
 };
 
 class LookupRewardView final : public engine::Cloneable<LookupRewardView, app::View> {
@@ -125,9 +123,9 @@ protected:
 private:
     const data::LookupRewardData* selected() const;
 
-    engine::NotCopied<int> m_itemIndex{-1};
+    int m_itemIndex{-1};
     // By id: the proxy owns the groups.
-    engine::NotCopied<std::int32_t> m_selectedID{0};
+    std::int32_t m_selectedID{0};
 };
 
 class LookupRewardModule final : public framework::StackMediator<LookupRewardView> {

@@ -13,7 +13,6 @@
 #include "data/mission/DailyMissionData.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -36,7 +35,6 @@ using LevelPtr = std::shared_ptr<data::MainPlayerLevelData>;
 class MilitaryItem final : public engine::Cloneable<MilitaryItem, app::EventHandleItem> {
 public:
     MilitaryItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryItem); }
-    MilitaryItem(const MilitaryItem& other) = default;
 
     engine::Handle<engine::GameObject> alreadyObj;
     engine::Handle<engine::GameObject> lockObj;
@@ -96,8 +94,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<std::shared_ptr<data::PlayerLevelChestData>> m_cacheData;
-    engine::NotCopied<bool> m_canReceive{false};
+    std::shared_ptr<data::PlayerLevelChestData> m_cacheData;
+    bool m_canReceive{false};
 };
 
 // One level mission with its rewards, progress and the go and receive buttons.
@@ -126,14 +124,13 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<data::DailyMissionData> m_data;
-    engine::NotCopied<std::function<void(const data::DailyMissionData&)>> m_receiveAction;
+    data::DailyMissionData m_data;
+    std::function<void(const data::DailyMissionData&)> m_receiveAction;
 };
 
 class UnlockFunctionItem final : public engine::Cloneable<UnlockFunctionItem> {
 public:
     UnlockFunctionItem() = default;
-    UnlockFunctionItem(const UnlockFunctionItem& other) = default;
 
     engine::Handle<ui::Image> functionImage;
     engine::Handle<engine::ui::Text> functionName;
@@ -147,7 +144,6 @@ public:
 class MilitaryLevelPanel final : public engine::Cloneable<MilitaryLevelPanel> {
 public:
     MilitaryLevelPanel() = default;
-    MilitaryLevelPanel(const MilitaryLevelPanel& other) = default;
 
     engine::Handle<engine::ui::Text> curLevelExp;
     engine::Handle<ui::Image> levelImage;

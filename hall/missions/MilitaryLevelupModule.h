@@ -21,7 +21,6 @@ namespace kestrow::hall {
 class MilitaryDesItem final : public engine::Cloneable<MilitaryDesItem> {
 public:
     MilitaryDesItem() = default;
-    MilitaryDesItem(const MilitaryDesItem& other) = default;
 
     engine::Handle<engine::ui::Text> des;
 
@@ -35,7 +34,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryLevelupView);
     }
-    MilitaryLevelupView(const MilitaryLevelupView& other) = default;
 
     engine::Handle<engine::ui::Text> levelName;
     engine::Handle<ui::UIRepeat> stars;

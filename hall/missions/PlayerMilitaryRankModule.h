@@ -8,7 +8,6 @@
 #include "app/modules/View.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -29,8 +28,8 @@ public:
     engine::Handle<ui::GridLayoutGroup> militaryLevels;
     engine::Handle<engine::ui::ScrollRect> militaryRect;
     engine::Handle<engine::GameObject> canReceiveObj;
-    engine::NotCopied<int> offsetCount{kOffsetCount};
-    engine::NotCopied<screen::ToastSink> showToast;
+    int offsetCount{kOffsetCount};
+    screen::ToastSink showToast;
 
     void SetContent(std::int32_t level, LevelPtr selectedLevelData, bool isGoToCanReceive,
                     bool isScrollToSelected);
@@ -62,12 +61,12 @@ protected:
 private:
     void ScrollToRow(int row, int count);
 
-    engine::NotCopied<LevelPtr> m_selectedLevelData;
-    engine::NotCopied<LevelPtr> m_canReceiveReward;
-    engine::NotCopied<bool> m_isGoToCanReceive{false};
-    engine::NotCopied<bool> m_isScrollToSelected{false};
-    engine::NotCopied<std::int32_t> m_level{0};
-    engine::NotCopied<std::optional<int>> m_scrolledRow;
+    LevelPtr m_selectedLevelData;
+    LevelPtr m_canReceiveReward;
+    bool m_isGoToCanReceive{false};
+    bool m_isScrollToSelected{false};
+    std::int32_t m_level{0};
+    std::optional<int> m_scrolledRow;
 };
 
 class PlayerMilitaryRankModule final : public framework::StackMediator<PlayerMilitaryRankView> {

@@ -16,7 +16,6 @@
 #include "data/season/SeasonLevelData.h"
 #include "data/season/SeasonServices.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -43,7 +42,6 @@ int MilestoneDanMode(const RankBonus& milestone);
 class SeasonRankBonusItem final : public engine::Cloneable<SeasonRankBonusItem, app::EventHandleItem> {
 public:
     SeasonRankBonusItem() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRankBonusItem); }
-    SeasonRankBonusItem(const SeasonRankBonusItem& other) = default;
 
     engine::Handle<ui::RadioBase> canReceiveRadio;
     engine::Handle<engine::GameObject> receivedSign;
@@ -85,7 +83,6 @@ private:
 class ResourceSelectorItem final : public engine::Cloneable<ResourceSelectorItem, app::EventHandleItem> {
 public:
     ResourceSelectorItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceSelectorItem); }
-    ResourceSelectorItem(const ResourceSelectorItem& other) = default;
 
     engine::Handle<ui::RadioBase> radioType;
     engine::Handle<GoodsItem> goodsItem;
@@ -109,8 +106,8 @@ public:
 
     engine::Handle<ui::GridLayoutGroup> group;
     engine::Handle<ui::RadioBase> canGetRadio;
-    engine::NotCopied<std::function<void(int)>> onSelectedCallback;
-    engine::NotCopied<int> selectedIndex{-1};
+    std::function<void(int)> onSelectedCallback;
+    int selectedIndex{-1};
 
     void SetData(std::vector<data::GoodsPtr> goods, int selected);
     void OnClickItem(int index);
@@ -127,7 +124,7 @@ protected:
 private:
     void Fill();
 
-    engine::NotCopied<std::vector<data::GoodsPtr>> m_goods;
+    std::vector<data::GoodsPtr> m_goods;
 };
 
 class SeasonRankBonusView final : public engine::Cloneable<SeasonRankBonusView, app::View> {
@@ -156,9 +153,9 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<std::int32_t> m_cacheItemData{0};
-    engine::NotCopied<bool> m_needScrollToTargetPos{false};
-    engine::NotCopied<std::optional<int>> m_scrolledItem;
+    std::int32_t m_cacheItemData{0};
+    bool m_needScrollToTargetPos{false};
+    std::optional<int> m_scrolledItem;
 };
 
 class SeasonRankBonusModule final : public framework::StackMediator<SeasonRankBonusView> {
@@ -182,7 +179,6 @@ class SeasonRankBonusEntrance final : public engine::Cloneable<SeasonRankBonusEn
                                       public data::ISeasonRankBonusEntry {
 public:
     SeasonRankBonusEntrance() = default;
-    SeasonRankBonusEntrance(const SeasonRankBonusEntrance& other) = default;
 
     engine::Handle<ui::Image> commonImage;
     engine::Handle<ui::Image> commonGunImage;
@@ -202,7 +198,6 @@ public:
 class SeasonRewardItem final : public engine::Cloneable<SeasonRewardItem, app::EventHandleItem> {
 public:
     SeasonRewardItem() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRewardItem); }
-    SeasonRewardItem(const SeasonRewardItem& other) = default;
 
     engine::Handle<GoodsItem> goods;
 
@@ -212,7 +207,6 @@ public:
 class SeasonRewardsView final : public engine::Cloneable<SeasonRewardsView, app::View> {
 public:
     SeasonRewardsView() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRewardsView); }
-    SeasonRewardsView(const SeasonRewardsView& other) = default;
 
     engine::Handle<ui::GridLayoutGroup> rewardsGroup;
     engine::Handle<engine::ui::Text> lastSeasonDanName;

@@ -17,7 +17,6 @@ public:
     static constexpr float ARROW_OFFSET = 100.0f;
 
     ArrowHole() = default;
-    ArrowHole(const ArrowHole& other) = default;
 
     // Left of, right of, above and below the target.
     engine::Handle<engine::ui::RectTransform> rect0;

@@ -1,5 +1,4 @@
 #include "hall/shell/CurrencyFlyManager.h"
-#include "engine/NotCopied.h"
 
 #include <algorithm>
 
@@ -34,7 +33,7 @@ public:
     }
 
 private:
-    engine::NotCopied<engine::Handle<CurrencyFlyManager>> m_owner;
+    engine::Handle<CurrencyFlyManager> m_owner;
 };
 
 namespace {

@@ -11,7 +11,6 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/WidgetFaces.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/Context.h"
@@ -106,7 +105,7 @@ protected:
 
 private:
     void TryRegister();
-    engine::NotCopied<bool> m_isInit{false};
+    bool m_isInit{false};
 };
 
 }  // namespace kestrow::hall

@@ -8,7 +8,6 @@
 #include "app/modules/View.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -43,8 +42,8 @@ protected:
 
 private:
     // The account's lock is looked up through the id at each use: the account rebuilds its locks.
-    engine::NotCopied<std::int32_t> m_functionID{0};
-    engine::NotCopied<std::function<void()>> m_closeAction;
+    std::int32_t m_functionID{0};
+    std::function<void()> m_closeAction;
 };
 
 // Opened with the function id (an int body). Closing stores the lock's new state and announces
@@ -82,7 +81,7 @@ public:
     // The toast of a locked entry: the text key and the opening level.
     static constexpr std::string_view kLockedTip = "GENRAL_LOCKED_CHIPS_TIPS";
     // Shows a toast; by default the scene's toast.
-    engine::NotCopied<std::function<void(std::string_view key, std::int32_t level)>> showToast;
+    std::function<void(std::string_view key, std::int32_t level)> showToast;
 
     void Refresh();
 

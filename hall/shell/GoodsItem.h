@@ -14,7 +14,6 @@
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
@@ -84,7 +83,7 @@ private:
     void CountUpAmount(const data::GoodsData& goods);
     void SetAmountGradient(const data::GoodsData& goods);
 
-    engine::NotCopied<data::GoodsPtr> m_cachedData;
+    data::GoodsPtr m_cachedData;
 };
 
 // A row of goods cells, one per goods of a collection; it is also the goods list the message box
@@ -105,8 +104,8 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    engine::NotCopied<app::SceneObjectHelper::ItemList<GoodsItem>> m_items;
-    engine::NotCopied<data::GoodsDataCollection> m_gains;  // the message box's gains, kept while shown
+    app::SceneObjectHelper::ItemList<GoodsItem> m_items;
+    data::GoodsDataCollection m_gains;  // the message box's gains, kept while shown
 };
 
 // One cost entry: owned over needed.
@@ -143,7 +142,7 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    engine::NotCopied<app::SceneObjectHelper::ItemList<CostItem>> m_items;
+    app::SceneObjectHelper::ItemList<CostItem> m_items;
 };
 
 // Gold stars for the level, empty ones up to the maximum.
@@ -163,7 +162,6 @@ public:
 class ChestPreviewItem : public engine::Cloneable<ChestPreviewItem> {
 public:
     ChestPreviewItem();
-    ChestPreviewItem(const ChestPreviewItem& other) = default;
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<ui::Image> icon;

@@ -13,7 +13,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/Texture.h"
 #include "engine/templates/RecordFields.h"
 #include "engine/templates/TemplateTypes.h"
@@ -45,7 +44,7 @@ public:
     std::string defaultBG;
     engine::Vector2 defaultSize;
     std::vector<CustomBG> customBG;
-    engine::NotCopied<std::string> prefix{kPrefix};
+    std::string prefix{kPrefix};
 
     // Follows the navigation stack's pushes of that client from here on; a second call changes
     // nothing.
@@ -82,15 +81,15 @@ private:
 
     void LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const;
 
-    engine::NotCopied<PictureLoad> m_load;
-    engine::NotCopied<framework::Context> m_context;
-    engine::NotCopied<framework::Callback<const framework::Body&>> m_onPush;
-    engine::NotCopied<bool> m_subscribed{false};
+    PictureLoad m_load;
+    framework::Context m_context;
+    framework::Callback<const framework::Body&> m_onPush;
+    bool m_subscribed{false};
     // Every request counts up, so only the latest one's load is applied.
-    engine::NotCopied<std::uint64_t> m_sequence{0};
-    engine::NotCopied<std::string> m_shown;      // the picture the image holds
-    engine::NotCopied<std::string> m_requested;  // the picture asked for last
-    engine::NotCopied<std::set<std::string, std::less<>>> m_reportedModules;
+    std::uint64_t m_sequence{0};
+    std::string m_shown;      // the picture the image holds
+    std::string m_requested;  // the picture asked for last
+    std::set<std::string, std::less<>> m_reportedModules;
 };
 
 }  // namespace kestrow::hall

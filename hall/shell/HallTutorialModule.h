@@ -11,7 +11,6 @@
 #include "app/modules/View.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -40,7 +39,7 @@ public:
     std::vector<engine::Handle<engine::GameObject>> reuseObjects;
 
     // The mask's colour as created, put back by an arrow that asks for no other colour.
-    engine::NotCopied<engine::Color> maskOriginColor = engine::Color::black();
+    engine::Color maskOriginColor = engine::Color::black();
     // Made on creation over `reuseObjects`.
     TutorialViewReuseObject* reuseObjHandler() const {
         KESTROW_PATCHABLE(HallTutorialView, reuseObjHandler);
@@ -55,7 +54,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<std::unique_ptr<TutorialViewReuseObject>> m_reuseObjHandler;
+    std::unique_ptr<TutorialViewReuseObject> m_reuseObjHandler;
 };
 
 class HallTutorialModule final : public framework::UIMediator<HallTutorialView> {

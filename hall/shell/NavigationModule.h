@@ -12,7 +12,6 @@
 #include "data/season/SeasonServices.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -41,7 +40,7 @@ public:
     engine::Handle<engine::GameObject> militaryEffextObj;
     // The season rank bonus entry: its object carries the component of data/'s entry face.
     engine::Handle<engine::GameObject> seasonRankBonus;
-    engine::NotCopied<bool> isShowMenuCotent{false};
+    bool isShowMenuCotent{false};
 
     // The screen on top of the navigation stack; empty when none.
     std::string topModule() const;
@@ -65,9 +64,9 @@ private:
     void SetShowHide(const std::string& top);
 
     // The countdown text is rebuilt only when its whole seconds change.
-    engine::NotCopied<std::int64_t> m_shownRefillSeconds{-1};
-    engine::NotCopied<std::int32_t> m_shownRecovery{-1};
-    engine::NotCopied<std::string> m_refillText;  // its room is kept from one second to the next
+    std::int64_t m_shownRefillSeconds{-1};
+    std::int32_t m_shownRecovery{-1};
+    std::string m_refillText;  // its room is kept from one second to the next
 };
 
 class NavigationModule final : public framework::UIMediator<NavigationView> {

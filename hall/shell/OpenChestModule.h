@@ -11,7 +11,6 @@
 #include "app/modules/View.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -52,7 +51,6 @@ public:
     using KindPanel = OpenChestKindPanel;
 
     OpenChestItem() = default;
-    OpenChestItem(const OpenChestItem& other) = default;
 
     engine::Handle<engine::GameObject> goodsEffectBack;
     engine::Handle<engine::GameObject> goodsEffectFront;
@@ -155,15 +153,15 @@ protected:
 private:
     const data::GoodsData* GoodsAt(int index) const;
 
-    engine::NotCopied<int> m_chestLevel{-1};
-    engine::NotCopied<int> m_redCount{0};
-    engine::NotCopied<int> m_index{-1};
-    engine::NotCopied<data::OpenChestPtr> m_content;
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_chestObj;
-    engine::NotCopied<std::uint32_t> m_loadGeneration{0};
-    engine::NotCopied<float> m_modelWait{-1.0f};
-    engine::NotCopied<float> m_clickWait{-1.0f};
-    engine::NotCopied<float> m_qualityWait{-1.0f};
+    int m_chestLevel{-1};
+    int m_redCount{0};
+    int m_index{-1};
+    data::OpenChestPtr m_content;
+    engine::Handle<engine::GameObject> m_chestObj;
+    std::uint32_t m_loadGeneration{0};
+    float m_modelWait{-1.0f};
+    float m_clickWait{-1.0f};
+    float m_qualityWait{-1.0f};
 };
 
 class OpenChestModule final : public framework::StackMediator<OpenChestView> {

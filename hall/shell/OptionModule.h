@@ -8,7 +8,6 @@
 #include "app/account/SocialButtons.h"
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -47,7 +46,7 @@ public:
     engine::Handle<engine::ui::Text> version;
 
     // The level chosen on the screen and not yet applied.
-    engine::NotCopied<presentation::Quality> cachedQuality{presentation::Quality::Low};
+    presentation::Quality cachedQuality{presentation::Quality::Low};
 
     // The developer switch that lifts the device limit.
     bool forceSetQuality() const;

@@ -11,7 +11,6 @@
 #include "app/util/SceneObjectHelper.h"
 #include "data/property/PropertyData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
@@ -28,7 +27,6 @@ public:
     enum class Style : std::int32_t { Auto = 1, Integer = 2, Percentage = 3, Ceil = 6 };
 
     PropertyItem() {}
-    PropertyItem(const PropertyItem& other) = default;
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> title;
@@ -54,7 +52,6 @@ public:
 class PropertyPanel : public engine::Cloneable<PropertyPanel> {
 public:
     PropertyPanel() {}
-    PropertyPanel(const PropertyPanel& other) = default;
 
     engine::Handle<ui::GridLayoutGroup> normalProperties;
     engine::Handle<ui::GridLayoutGroup> percentProperties;
@@ -66,7 +63,6 @@ public:
 class PropertyPanelSimple : public engine::Cloneable<PropertyPanelSimple> {
 public:
     PropertyPanelSimple() {}
-    PropertyPanelSimple(const PropertyPanelSimple& other) = default;
 
     engine::Handle<ui::GridLayoutGroup> properties;
 
@@ -81,7 +77,6 @@ private:
 class UpgradePanelTop : public engine::Cloneable<UpgradePanelTop> {
 public:
     UpgradePanelTop() {}
-    UpgradePanelTop(const UpgradePanelTop& other) = default;
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> nameText;
@@ -103,7 +98,6 @@ public:
 class UpgradePanelPower : public engine::Cloneable<UpgradePanelPower> {
 public:
     UpgradePanelPower() {}
-    UpgradePanelPower(const UpgradePanelPower& other) = default;
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> value;
@@ -134,7 +128,7 @@ public:
     void HideProperties();
 
 private:
-    engine::NotCopied<app::SceneObjectHelper::ItemList<PropertyItem>> m_propertyItems;
+    app::SceneObjectHelper::ItemList<PropertyItem> m_propertyItems;
 };
 
 }  // namespace kestrow::hall

@@ -15,7 +15,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
@@ -126,8 +125,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<std::unique_ptr<app::SceneObjectPool>> m_pool;
-    engine::NotCopied<bool> m_updated{false};
+    std::unique_ptr<app::SceneObjectPool> m_pool;
+    bool m_updated{false};
 };
 
 // A badge showing the count of one key: its own object, or a numbered badge from the pool.
@@ -145,8 +144,8 @@ public:
     engine::Vector3 position{};
     engine::Vector2 anchorMin{0.0f, 1.0f};
     engine::Vector2 anchorMax{0.0f, 1.0f};
-    engine::NotCopied<std::function<void(int)>> onAdd;
-    engine::NotCopied<std::function<void(int)>> onRemove;
+    std::function<void(int)> onAdd;
+    std::function<void(int)> onRemove;
 
     int Count() const { return m_count; }
     void SetCount(int count) { m_count = count; }
@@ -182,12 +181,12 @@ private:
     ReddotPool* Pool() const;
 
     // Kept by handle: the registry may go before the badge does.
-    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
-    engine::NotCopied<framework::Callback<const framework::Body&>> m_onSetCount;
-    engine::NotCopied<bool> m_registered{false};
-    engine::NotCopied<app::SceneObjectPool::Lease> m_poolObject;
-    engine::NotCopied<engine::Handle<ReddotItem>> m_poolItem;
-    engine::NotCopied<int> m_count{0};
+    std::weak_ptr<framework::EventManager> m_bus;
+    framework::Callback<const framework::Body&> m_onSetCount;
+    bool m_registered{false};
+    app::SceneObjectPool::Lease m_poolObject;
+    engine::Handle<ReddotItem> m_poolItem;
+    int m_count{0};
 };
 
 }  // namespace kestrow::hall

@@ -8,7 +8,6 @@
 #include "app/modules/View.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
@@ -33,7 +32,7 @@ public:
     }
 
 private:
-    engine::NotCopied<config::TableResourceApproach::RowPtr> m_table;
+    config::TableResourceApproach::RowPtr m_table;
 };
 
 }  // namespace kestrow::hall

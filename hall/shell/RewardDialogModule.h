@@ -9,7 +9,6 @@
 #include "app/modules/View.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -48,7 +47,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<data::RewardDialogPtr> m_data;
+    data::RewardDialogPtr m_data;
 };
 
 class RewardDialogModule final : public framework::UIMediator<RewardDialogView> {

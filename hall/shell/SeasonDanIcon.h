@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "ui/UIImage.h"
 
@@ -15,7 +14,6 @@ namespace kestrow::hall {
 class SeasonDanIcon final : public engine::Cloneable<SeasonDanIcon> {
 public:
     SeasonDanIcon() = default;
-    SeasonDanIcon(const SeasonDanIcon& other) = default;
 
     engine::Handle<ui::Image> icon;
     engine::Handle<ui::Image> image;

@@ -54,7 +54,6 @@ public:
 class TipsPanelGun : public engine::Cloneable<TipsPanelGun, TipsPanelGoodsBase> {
 public:
     TipsPanelGun() {}
-    TipsPanelGun(const TipsPanelGun& other) = default;
 
     engine::Handle<engine::ui::Text> powerText;
     engine::Handle<ui::GridLayoutGroup> carryableProfessions;
@@ -68,7 +67,6 @@ public:
 class TipsPanelGunPartFragment : public engine::Cloneable<TipsPanelGunPartFragment, TipsPanelGoodsBase> {
 public:
     TipsPanelGunPartFragment() {}
-    TipsPanelGunPartFragment(const TipsPanelGunPartFragment& other) = default;
 
     engine::Handle<PropertyPanelSimple> propertyPanel;
 
@@ -80,7 +78,6 @@ public:
     static constexpr int kSuitSlots = 3;
 
     TipsPanelAccessory() {}
-    TipsPanelAccessory(const TipsPanelAccessory& other) = default;
 
     engine::Handle<engine::ui::Text> carryingLevel;
     engine::Handle<PropertyPanelSimple> propertyPanel;
@@ -96,7 +93,6 @@ public:
 class TipsPanelChest : public engine::Cloneable<TipsPanelChest, TipsPanelGoodsBase> {
 public:
     TipsPanelChest() {}
-    TipsPanelChest(const TipsPanelChest& other) = default;
 
     engine::Handle<ui::GridLayoutGroup> chestGroup;
 

@@ -14,7 +14,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -132,23 +131,23 @@ private:
     bool InsideTouchRect(engine::Vector2 screenPoint) const;
     void ReportSettled(const engine::ui::RectTransform& target);
 
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_targetForShow;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_targetForTouch;
-    engine::NotCopied<bool> m_onlyTouchTarget{false};
-    engine::NotCopied<engine::Vector2> m_lMinForShow;
-    engine::NotCopied<engine::Vector2> m_lMaxForShow;
-    engine::NotCopied<engine::Vector2> m_lMinForTouch;
-    engine::NotCopied<engine::Vector2> m_lMaxForTouch;
-    engine::NotCopied<bool> m_hasTouchRect{false};
-    engine::NotCopied<engine::Color> m_originalColor = engine::Color::black();
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_clickPointObject;
-    engine::NotCopied<int> m_firstDragFinger{-1};
-    engine::NotCopied<int> m_secondDragFinger{-1};
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_firstDragPointerObject;
-    engine::NotCopied<engine::Handle<engine::GameObject>> m_secondDragPointerObject;
+    engine::Handle<engine::ui::RectTransform> m_targetForShow;
+    engine::Handle<engine::ui::RectTransform> m_targetForTouch;
+    bool m_onlyTouchTarget{false};
+    engine::Vector2 m_lMinForShow;
+    engine::Vector2 m_lMaxForShow;
+    engine::Vector2 m_lMinForTouch;
+    engine::Vector2 m_lMaxForTouch;
+    bool m_hasTouchRect{false};
+    engine::Color m_originalColor = engine::Color::black();
+    engine::Handle<engine::GameObject> m_clickPointObject;
+    int m_firstDragFinger{-1};
+    int m_secondDragFinger{-1};
+    engine::Handle<engine::GameObject> m_firstDragPointerObject;
+    engine::Handle<engine::GameObject> m_secondDragPointerObject;
     // What the last settle log named, so following logs only a change.
-    engine::NotCopied<std::string> m_settledReport;
-    engine::NotCopied<std::vector<engine::ui::RaycastResult>> m_hits;
+    std::string m_settledReport;
+    std::vector<engine::ui::RaycastResult> m_hits;
 };
 
 // Clones of a screen's reusable template objects, keyed by template name and lent by id.

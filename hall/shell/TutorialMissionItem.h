@@ -7,7 +7,6 @@
 #include "data/mission/TutorialMissionData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
 #include "scripting/PatchSlot.h"
@@ -39,8 +38,8 @@ public:
     void OnClickGetReward();
 
 private:
-    engine::NotCopied<const data::TutorialMissionData*> m_data{nullptr};
-    engine::NotCopied<framework::Context> m_context;
+    const data::TutorialMissionData* m_data{nullptr};
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::hall

@@ -11,7 +11,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/text/Format.h"
@@ -55,7 +54,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::NotCopied<std::vector<std::string>> m_lines;
+    std::vector<std::string> m_lines;
 };
 
 class ActivityModule final : public framework::StackMediator<ActivityView> {

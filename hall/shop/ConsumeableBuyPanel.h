@@ -26,7 +26,6 @@ public:
     using Toast = std::function<void(std::string_view key)>;
 
     ConsumeableBuyPanel();
-    ConsumeableBuyPanel(const ConsumeableBuyPanel& other) = default;
 
     engine::Handle<ui::Image> buyCostImage;
     engine::Handle<engine::ui::Text> buyCost;

@@ -12,7 +12,6 @@
 #include "app/modules/View.h"
 #include "data/shop/ShopData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/text/Format.h"
@@ -78,9 +77,9 @@ protected:
 private:
     data::ShopType m_shopType = data::ShopType::Material;
     // The goods and advertisements bound last; kept so the cells' callbacks stay valid.
-    engine::NotCopied<std::vector<const data::ShopGoodsData*>> m_goods;
-    engine::NotCopied<std::vector<const data::ShopGoodsData*>> m_ads;
-    engine::NotCopied<ShopToast> m_toast;
+    std::vector<const data::ShopGoodsData*> m_goods;
+    std::vector<const data::ShopGoodsData*> m_ads;
+    ShopToast m_toast;
 };
 
 class ShopModule final : public framework::StackMediator<ShopView> {

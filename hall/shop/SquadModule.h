@@ -11,7 +11,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
@@ -72,10 +71,10 @@ private:
         }
     }
 
-    engine::NotCopied<std::shared_ptr<const data::ConsumableData>> _data;
-    engine::NotCopied<OnConsumable> m_onSelected;
-    engine::NotCopied<OnConsumable> m_onRemove;
-    engine::NotCopied<OnConsumable> m_onBuy;
+    std::shared_ptr<const data::ConsumableData> _data;
+    OnConsumable m_onSelected;
+    OnConsumable m_onRemove;
+    OnConsumable m_onBuy;
 };
 
 class SquadChipItem final : public engine::Cloneable<SquadChipItem, app::EventHandleItem> {
@@ -97,8 +96,8 @@ public:
     void OnUpTips();
 
 private:
-    engine::NotCopied<std::shared_ptr<const data::AccessoryData>> m_data;
-    engine::NotCopied<OnChip> m_onClickCallback;
+    std::shared_ptr<const data::AccessoryData> m_data;
+    OnChip m_onClickCallback;
 };
 
 class SquadView final : public engine::Cloneable<SquadView, app::View> {
@@ -123,7 +122,7 @@ public:
     engine::Handle<ui::RadioObjects> btnTeamRadio;
     engine::Handle<ConsumeableBuyPanel> consumeableBuyPanel;
     // Toasts of a purchase that cannot be paid; the scene's toast when unset.
-    engine::NotCopied<SquadToast> toast;
+    SquadToast toast;
 
     void SetContent(std::int32_t curProfessionID);
     std::int32_t curProfessionID() const;
@@ -154,7 +153,7 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::NotCopied<std::int32_t> m_curProfessionID{0};
+    std::int32_t m_curProfessionID{0};
 };
 
 class SquadModule final : public framework::StackMediator<SquadView> {

@@ -18,7 +18,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/base/Body.h"
@@ -82,10 +81,10 @@ protected:
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;
 
 private:
-    engine::NotCopied<std::string> m_authorText;
-    engine::NotCopied<std::string> m_OutputText;
-    engine::NotCopied<std::vector<HrefInfo>> m_HrefInfos;
-    engine::NotCopied<HrefClickEvent> m_OnHrefClick;
+    std::string m_authorText;
+    std::string m_OutputText;
+    std::vector<HrefInfo> m_HrefInfos;
+    HrefClickEvent m_OnHrefClick;
 };
 
 class AnnounceText final : public engine::Cloneable<AnnounceText, app::EventHandleItem> {
@@ -104,7 +103,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::NotCopied<LinkCallback> m_OnClickHrefInfo;
+    LinkCallback m_OnClickHrefInfo;
 };
 
 class AnnounceItem final : public engine::Cloneable<AnnounceItem, app::EventHandleItem> {
@@ -148,8 +147,8 @@ public:
     engine::Handle<engine::GameObject> announcesRoot;
     engine::Handle<engine::ui::ScrollRect> itemScrollRect;
     engine::Handle<engine::ui::ScrollRect> contentScrollRect;
-    engine::NotCopied<std::function<void()>> needCloseCallback;
-    engine::NotCopied<std::int32_t> itemIndex{0};
+    std::function<void()> needCloseCallback;
+    std::int32_t itemIndex{0};
 
     AnnounceProxy* proxy() const;
     bool hasAnnounce() const;
@@ -181,8 +180,8 @@ private:
     int SelectedTab() const;
 
     // The shown page as (type, index in its type); pages are refilled in place by the proxy.
-    engine::NotCopied<const data::PageData*> m_selectedPage{nullptr};
-    engine::NotCopied<int> m_tab{0};
+    const data::PageData* m_selectedPage{nullptr};
+    int m_tab{0};
 };
 
 class AnnounceModule final : public framework::UIMediator<AnnounceView> {

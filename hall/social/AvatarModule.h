@@ -10,7 +10,6 @@
 #include "data/account/AvatarData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
@@ -39,7 +38,7 @@ public:
     }
 
     engine::Handle<ui::ListLayoutGroup> avatarGroup;
-    engine::NotCopied<std::function<void(const data::AvatarItemData&)>> onSelectedCallback;
+    std::function<void(const data::AvatarItemData&)> onSelectedCallback;
 
     void OnSelectItem(const data::AvatarItemData& item);
     // The rows last drawn: copies, so a rebuilt avatar list never leaves a row pointing at it.
@@ -49,7 +48,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<std::vector<data::AvatarItemData>> m_items;
+    std::vector<data::AvatarItemData> m_items;
 };
 
 class AvatarModule final : public framework::UIMediator<AvatarView> {

@@ -8,7 +8,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -45,9 +44,9 @@ protected:
     void OnUpdate() override;
 
 private:
-    engine::NotCopied<std::string> m_bgPath;
+    std::string m_bgPath;
     // Bumped by each release: a load answered after it is dropped.
-    engine::NotCopied<int> m_loadGeneration{0};
+    int m_loadGeneration{0};
 };
 
 class ChangeNameModule final : public framework::StackMediator<ChangeNameView> {

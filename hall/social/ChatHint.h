@@ -13,7 +13,6 @@
 #include "app/modules/View.h"
 #include "data/social/ChatData.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
 #include "framework/events/EventManager.h"
@@ -35,7 +34,7 @@ public:
     engine::Handle<engine::ui::Text> msgTemplate;
     engine::Handle<engine::ui::Text> msgContent;
     float preferredWidth = 500.0f;
-    engine::NotCopied<float> mHideCD{0.0f};
+    float mHideCD{0.0f};
 
     const std::deque<std::string>& messages() const;
     bool isShown() const;
@@ -62,13 +61,13 @@ private:
     float Measure(std::string_view text) const;
     std::string Shorten(std::string_view text, float measured) const;
 
-    engine::NotCopied<std::deque<std::string>> m_messages;
-    engine::NotCopied<bool> m_shown{false};
-    engine::NotCopied<bool> m_subscribed{false};
+    std::deque<std::string> m_messages;
+    bool m_shown{false};
+    bool m_subscribed{false};
     // The bus of the client whose scene holds the strip, for the unsubscription.
-    engine::NotCopied<std::weak_ptr<framework::EventManager>> m_bus;
-    engine::NotCopied<framework::Callback<const data::ChatMessageData&>> m_onWorldMessage;
-    engine::NotCopied<framework::Callback<const std::string&>> m_onModuleClose;
+    std::weak_ptr<framework::EventManager> m_bus;
+    framework::Callback<const data::ChatMessageData&> m_onWorldMessage;
+    framework::Callback<const std::string&> m_onModuleClose;
 };
 
 }  // namespace kestrow::hall

@@ -17,7 +17,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -109,10 +108,10 @@ public:
     engine::Handle<engine::ui::Text> onlineFriends;
     engine::Handle<engine::GameObject> noMsgTag;
 
-    engine::NotCopied<ChatChannel> channel{message::Const::WorldChat};
-    engine::NotCopied<std::int64_t> privateChatTargetUID{0};
-    engine::NotCopied<std::optional<data::ChatMessageData>> popupMenuSelectTarget;
-    engine::NotCopied<std::vector<FriendProxy::FriendPtr>> sortedFriends;
+    ChatChannel channel{message::Const::WorldChat};
+    std::int64_t privateChatTargetUID{0};
+    std::optional<data::ChatMessageData> popupMenuSelectTarget;
+    std::vector<FriendProxy::FriendPtr> sortedFriends;
 
     ChatProxy* chat() const;
     FriendProxy* friends() const;

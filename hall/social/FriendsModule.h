@@ -18,7 +18,6 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -64,14 +63,14 @@ public:
     engine::Handle<engine::GameObject> writeBtn;
     engine::Handle<ui::Image> danLevelGroup;
 
-    engine::NotCopied<Callback> m_OnClickDeleteCallBack;
-    engine::NotCopied<Callback> m_OnClickChatCallBack;
-    engine::NotCopied<Callback> m_OnClickRefuseCallBack;
-    engine::NotCopied<Callback> m_OnClickAgreeCallBack;
-    engine::NotCopied<Callback> m_OnClickWriteListCallBack;
-    engine::NotCopied<Callback> m_OnClickPlayerIconCallBack;
+    Callback m_OnClickDeleteCallBack;
+    Callback m_OnClickChatCallBack;
+    Callback m_OnClickRefuseCallBack;
+    Callback m_OnClickAgreeCallBack;
+    Callback m_OnClickWriteListCallBack;
+    Callback m_OnClickPlayerIconCallBack;
     // The service's object for the row's uid (refilled in place by the service).
-    engine::NotCopied<FriendPtr> m_itemData;
+    FriendPtr m_itemData;
 
     void SetData(const FriendPtr& itemData, PanelState state);
     void ShowButtons(PanelState state);
@@ -89,7 +88,6 @@ private:
 class FriendsLeftPanel final : public engine::Cloneable<FriendsLeftPanel> {
 public:
     FriendsLeftPanel() = default;
-    FriendsLeftPanel(const FriendsLeftPanel& other) = default;
 
     engine::Handle<engine::GameObject> listSelectedBg;
     engine::Handle<engine::GameObject> addFriendSelectedBg;
@@ -110,7 +108,6 @@ public:
 class FriendsBottomPanel final : public engine::Cloneable<FriendsBottomPanel> {
 public:
     FriendsBottomPanel() = default;
-    FriendsBottomPanel(const FriendsBottomPanel& other) = default;
 
     engine::Handle<engine::ui::InputField> input;
     engine::Handle<engine::GameObject> signImage;
@@ -165,14 +162,14 @@ public:
     void OnClickRefuseFriend(const FriendPtr& row);
     void OnClickDeleteBlackListedPlayer(const FriendPtr& row);
 
-    engine::NotCopied<SocialToast> showToast;
+    SocialToast showToast;
 
 protected:
     void OnRefresh() override;
 
 private:
     void BindRow(FriendInfoItem& item, const FriendPtr& row);
-    engine::NotCopied<std::vector<FriendPtr>> m_rows;
+    std::vector<FriendPtr> m_rows;
 };
 
 class FriendsModule final : public framework::StackMediator<FriendsView> {

@@ -14,7 +14,6 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -89,14 +88,14 @@ private:
     void SetDeleteHint();
     void RequestMails();
 
-    engine::NotCopied<MailPtr> m_curMail;
-    engine::NotCopied<std::unique_ptr<MailProxy::SortedMails>> m_sortedMails;
+    MailPtr m_curMail;
+    std::unique_ptr<MailProxy::SortedMails> m_sortedMails;
     // Mail id → when its read request went out.
-    engine::NotCopied<std::map<std::int64_t, float>> m_readSent;
-    engine::NotCopied<float> m_lastListRequest{-kRequestInterval};
+    std::map<std::int64_t, float> m_readSent;
+    float m_lastListRequest{-kRequestInterval};
     // The days shown in the lifetime hint, so an unchanged value is not formatted again.
-    engine::NotCopied<int> m_shownDays{-1};
-    engine::NotCopied<std::int64_t> m_shownDaysMail{0};
+    int m_shownDays{-1};
+    std::int64_t m_shownDaysMail{0};
 };
 
 class MailModule final : public framework::StackMediator<MailView> {

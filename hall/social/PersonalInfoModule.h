@@ -16,7 +16,6 @@
 #include "data/battle/RecordData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
@@ -65,7 +64,7 @@ protected:
     void Awake() override;
 
 private:
-    engine::NotCopied<const data::RecordBattleData*> m_data{nullptr};
+    const data::RecordBattleData* m_data{nullptr};
 };
 
 // The records tab: the own battles newest first, the selected one marked.
@@ -89,8 +88,8 @@ public:
     void RefreshUI();
 
 private:
-    engine::NotCopied<const data::RecordBattleData*> m_selectedData{nullptr};
-    engine::NotCopied<std::weak_ptr<const MainPlayerProxy>> m_account;
+    const data::RecordBattleData* m_selectedData{nullptr};
+    std::weak_ptr<const MainPlayerProxy> m_account;
 };
 
 // The confirmation of a friend request to a player on the own black list.
@@ -110,7 +109,7 @@ public:
 protected:
     void Awake() override;
 
-    engine::NotCopied<std::optional<data::LookUpPlayerData>> m_data;
+    std::optional<data::LookUpPlayerData> m_data;
 };
 
 class PlayerInfoPanel final : public engine::Cloneable<PlayerInfoPanel, app::EventHandleItem> {
@@ -141,7 +140,7 @@ protected:
 private:
     void RefreshUI(const data::LookUpPlayerData& data);
 
-    engine::NotCopied<std::optional<data::LookUpPlayerData>> m_data;
+    std::optional<data::LookUpPlayerData> m_data;
 };
 
 class PersonalInfoView final : public engine::Cloneable<PersonalInfoView, app::View> {
@@ -151,10 +150,10 @@ public:
     engine::Handle<PlayerInfoPanel> playerInfoPanel;
     engine::Handle<ui::MenuPanel> menu;
     engine::Handle<RecordPanelView> view;
-    engine::NotCopied<bool> isMainPlayer{false};
-    engine::NotCopied<bool> isWaitData{false};
+    bool isMainPlayer{false};
+    bool isWaitData{false};
     // The profile this screen shows: its own copy.
-    engine::NotCopied<std::optional<data::LookUpPlayerData>> shownData;
+    std::optional<data::LookUpPlayerData> shownData;
 
     void SetContent(bool mainPlayer);
     void ResetUI();
@@ -167,7 +166,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<int> m_tab{0};
+    int m_tab{0};
 };
 
 class PersonalInfoModule final : public framework::StackMediator<PersonalInfoView> {

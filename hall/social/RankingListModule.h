@@ -12,7 +12,6 @@
 #include "data/season/RankingData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
@@ -60,9 +59,9 @@ public:
 private:
     void SetDecorations(std::int64_t rank);
 
-    engine::NotCopied<data::RankingItemData> m_itemData;
-    engine::NotCopied<bool> m_hasData{false};
-    engine::NotCopied<ClickCallback> m_OnClickItemCallBack;
+    data::RankingItemData m_itemData;
+    bool m_hasData{false};
+    ClickCallback m_OnClickItemCallBack;
 };
 
 class RankingListButtonsControlPanel final : public engine::Cloneable<RankingListButtonsControlPanel> {
@@ -91,8 +90,8 @@ public:
     engine::Handle<RankingListButtonsControlPanel> buttonControl;
     engine::Handle<RankingListPlayerInfoItem> mainPlayerAllAera;
     engine::Handle<engine::GameObject> noRankListHint;
-    engine::NotCopied<RankingType> rankingType{RankingType::AllAera};
-    engine::NotCopied<bool> m_isWaitForData{false};
+    RankingType rankingType{RankingType::AllAera};
+    bool m_isWaitForData{false};
 
     SeasonProxy* season() const;
     // The ranking the screen shows for its kind; null without the season service.

@@ -17,7 +17,6 @@
 #include "data/social/SocialData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
@@ -75,11 +74,11 @@ protected:
 private:
     void CancelTimer();
 
-    engine::NotCopied<std::optional<data::TeamPlayerData>> m_data;
-    engine::NotCopied<int> m_badge{-1};
-    engine::NotCopied<std::vector<int>> m_actions;
+    std::optional<data::TeamPlayerData> m_data;
+    int m_badge{-1};
+    std::vector<int> m_actions;
     // Names the pending draw: a later SetData or Hide drops an earlier one.
-    engine::NotCopied<int> m_timerGeneration{0};
+    int m_timerGeneration{0};
 };
 
 // One friend row of the panel.
@@ -116,10 +115,10 @@ private:
     void OnClickAdd();
     void OnClickSelect();
 
-    engine::NotCopied<std::optional<data::FriendData>> m_data;
-    engine::NotCopied<Callback> m_onAdd;
-    engine::NotCopied<Callback> m_onSelect;
-    engine::NotCopied<State> m_state{State::Invitable};
+    std::optional<data::FriendData> m_data;
+    Callback m_onAdd;
+    Callback m_onSelect;
+    State m_state{State::Invitable};
 };
 
 class TeamFriendPanel final : public engine::Cloneable<TeamFriendPanel, app::EventHandleItem> {
@@ -154,8 +153,8 @@ public:
     }
 
 private:
-    engine::NotCopied<bool> m_isFold{false};
-    engine::NotCopied<std::int64_t> m_selectedFriendUID{-1};
+    bool m_isFold{false};
+    std::int64_t m_selectedFriendUID{-1};
 };
 
 class TeamView final : public engine::Cloneable<TeamView, app::View> {
@@ -194,9 +193,9 @@ protected:
     void OnRefresh() override;
 
 private:
-    engine::NotCopied<bool> m_isShowPreview{false};
-    engine::NotCopied<bool> m_needDelaySet{false};
-    engine::NotCopied<int> m_buttons{Start};
+    bool m_isShowPreview{false};
+    bool m_needDelaySet{false};
+    int m_buttons{Start};
 };
 
 class TeamModule final : public framework::StackMediator<TeamView> {

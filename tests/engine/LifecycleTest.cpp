@@ -343,7 +343,7 @@ TEST_F(LifecycleTest, EachComponentGetsTheStepsItsClassOverridesInOrderOfAdding)
     GameObject& original = GameObject::Create("b");
     add(original.AddComponent<PublicUpdate>(), "original");
     GameObject& copy = Object::Instantiate(original);
-    copy.GetComponent<PublicUpdate>()->label = "copy";
+    add(*copy.GetComponent<PublicUpdate>(), "copy");  // what its owner gave it is not copied
     harness.Step(0.001);
     EXPECT_THAT(journal.Take(),
                 ElementsAre("update.Update", "original.Update", "copy.Update", "late.LateUpdate"));

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/templates/TemplateTypes.h"
 #include "tests/engine/Recorder.h"
 #include "tests/support/EngineHarness.h"
 
@@ -26,18 +28,26 @@ struct Armour : engine::Cloneable<Armour, Health> {};  // a Health too
 struct Aim : engine::Cloneable<Aim> {
     Handle<GameObject> target;
     Handle<GameObject> outside;
+};
+
+// Where its object stood when its Awake ran.
+struct Placed : engine::Cloneable<Placed> {
+    engine::Vector3 seenInAwake;
 
 protected:
-    void RemapReferences(const engine::InstantiateMap& map) override {
-        target = map.Remap(target);
-        outside = map.Remap(outside);
-    }
+    void Awake() override { seenInAwake = transform().position(); }
 };
 
 struct NotCopyable : engine::Component {};
 
 class ObjectTest : public ::testing::Test {
 protected:
+    ObjectTest() {
+        auto& types = harness.engine().templateTypes();
+        types.Add<Health>("Health").Field("points", &Health::points);
+        types.Add<Aim>("Aim").Field("target", &Aim::target).Field("outside", &Aim::outside);
+    }
+
     Journal journal;
     EngineHarness harness;
 };
@@ -137,12 +147,10 @@ TEST_F(ObjectTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(copy.GetComponent<Aim>()->outside.Get(), &world);
 
     // Placed before its Awake runs.
-    engine::Vector3 seenInAwake;
-    prefab.GetComponent<Recorder>()->on["Awake"] = [&](Recorder& r) {
-        seenInAwake = r.transform().position();
-    };
-    Object::Instantiate(prefab, engine::Vector3(0, 0, 7), engine::Quaternion::identity());
-    EXPECT_EQ(seenInAwake, engine::Vector3(0, 0, 7));
+    prefab.AddComponent<Placed>();
+    GameObject& placed =
+        Object::Instantiate(prefab, engine::Vector3(0, 0, 7), engine::Quaternion::identity());
+    EXPECT_EQ(placed.GetComponent<Placed>()->seenInAwake, engine::Vector3(0, 0, 7));
     journal.Take();
 
     Health& second = Object::Instantiate(*prefab.GetComponent<Health>());

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct Journal {
     }
 };
 
-class Recorder : public engine::Cloneable<Recorder> {
+class Recorder : public engine::Component {
 public:
     Recorder(Journal& journal, std::string label) : m_journal(&journal), m_label(std::move(label)) {}
 
@@ -32,6 +33,10 @@ public:
     bool recordUpdates = true;  // false: leave FixedUpdate/Update/LateUpdate out of the journal
 
 protected:
+    // A copy writes to the same journal under the same label; its hooks start empty.
+    std::unique_ptr<engine::Component> MakeFresh() const override {
+        return engine::MakeComponent<Recorder>(*m_journal, m_label);
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }

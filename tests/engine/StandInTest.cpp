@@ -167,11 +167,12 @@ TEST_F(StandInTest, RendererSharesItsMaterialUntilItAsksForItsOwn) {
     EXPECT_EQ(back, block);
     EXPECT_FALSE(rb.hasMaterialCopy());
 
-    // Copies of the object share the template's material until they ask for their own.
+    // Copies of the object share the template's material until they ask for their own; a
+    // property block stays with the renderer it was set on.
     GameObject& copy = engine::Object::Instantiate(b);
     auto* rc = copy.GetComponent<gfx::MeshRenderer>();
     EXPECT_EQ(rc->sharedMaterial(), shared);
-    EXPECT_TRUE(rc->HasPropertyBlock());
+    EXPECT_FALSE(rc->HasPropertyBlock());
 
     EXPECT_THAT(Calls(), ElementsAre("a: Renderer.sharedMaterial=Unlit/Color",
                                      "b: Renderer.sharedMaterial=Unlit/Color",

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/templates/TemplateTypes.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "tests/support/EngineHarness.h"
@@ -57,6 +58,11 @@ private:
 class ViewMediatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A copy of a view takes its registered settings, as the client's views register them.
+        harness.engine()
+            .templateTypes()
+            .Add<TestView>("TestView")
+            .Field("invalidateOnOpenMode", &TestView::invalidateOnOpenMode);
         GameFacade::CreateInstance();
         facade = GameFacade::instance();
         auto* bus = EventManager::instance();

@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/text/GameText.h"
 #include "app/ui/UIColors.h"
 #include "app/ui/UIConfig.h"
 #include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
 #include "ui/Radio.h"
+#include "ui/UiKitTemplateTypes.h"
 #include "ui/widgets/MenuPanel.h"
 
 namespace kestrow::ui {
@@ -30,6 +34,11 @@ using engine::ui::RectTransform;
 class MenuPanelTest : public ::testing::Test {
 protected:
     MenuPanelTest() {
+        // A copy of the tab takes what the client's template types register.
+        auto& types = harness.engine().templateTypes();
+        engine::ui::RegisterUiTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);
+        RegisterUiKitTemplateTypes(types);
         engine::Screen::SetResolution(1920, 1080);
         app::UIConfig::CheckUpdateScreenParameters();
         RectTransform& panelRect = RectTransform::Create("Panel");

@@ -9,7 +9,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -24,7 +23,6 @@ enum class EaseOutDirection { None = 0, Left = 1, Right = 2, Up = 3, Down = 4, O
 class TweenInOut : public engine::Cloneable<TweenInOut> {
 public:
     TweenInOut() { KESTROW_PATCHABLE_CONSTRUCTOR(TweenInOut); }
-    TweenInOut(const TweenInOut&) = default;
 
     EaseOutDirection easeOut = EaseOutDirection::None;
     engine::tween::Ease ease = engine::tween::Ease::OutQuad;
@@ -60,7 +58,6 @@ struct TweenEffectAttribute {};
 class TweenEffectItem : public engine::Cloneable<TweenEffectItem> {
 public:
     TweenEffectItem() { KESTROW_PATCHABLE_CONSTRUCTOR(TweenEffectItem); }
-    TweenEffectItem(const TweenEffectItem&) = default;
 
     engine::ui::RectTransform* rect() const;
     engine::ui::CanvasGroup* canvasGroup() const;
@@ -99,13 +96,12 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::NotCopied<engine::tween::Sequence> sequence;
+    engine::tween::Sequence sequence;
 };
 
 class UISlideIn : public engine::Cloneable<UISlideIn> {
 public:
     UISlideIn() { KESTROW_PATCHABLE_CONSTRUCTOR(UISlideIn); }
-    UISlideIn(const UISlideIn&) = default;
 
     float duration = 0.5f;
     engine::Vector2 fromPosition;
@@ -125,7 +121,6 @@ private:
 class UITweenSlideIn : public engine::Cloneable<UITweenSlideIn> {
 public:
     UITweenSlideIn() { KESTROW_PATCHABLE_CONSTRUCTOR(UITweenSlideIn); }
-    UITweenSlideIn(const UITweenSlideIn&) = default;
 
     engine::Vector2 fromPosition;
     float slideInSpeed = 0.5f;     // seconds
@@ -149,7 +144,6 @@ private:
 class UIFade : public engine::Cloneable<UIFade>, public app::IAlphaFade {
 public:
     UIFade() { KESTROW_PATCHABLE_CONSTRUCTOR(UIFade); }
-    UIFade(const UIFade&) = default;
 
     // A time of zero (or less) jumps to `toAlpha` at once.
     void BeginFade(float time, float fromAlpha, float toAlpha) override;

@@ -9,7 +9,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +29,7 @@ public:
     float delay = 0.5f;
     bool isShowTextWhenCompelete = true;
     bool isDefaultTimes = false;
-    engine::NotCopied<bool> isLoop{false};
+    bool isLoop{false};
     engine::Handle<engine::GameObject> conditionObj;
 
     void ShowTextFloatOut();
@@ -41,13 +40,13 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> rectTransform;
-    engine::NotCopied<engine::Handle<engine::ui::Text>> text;
-    engine::NotCopied<engine::Color> originColor;
-    engine::NotCopied<engine::Vector3> originPos;
-    engine::NotCopied<engine::tween::Sequence> sequence;
-    engine::NotCopied<engine::Color> alpha1Color;
-    engine::NotCopied<engine::Color> alpha2Color;
+    engine::Handle<engine::ui::RectTransform> rectTransform;
+    engine::Handle<engine::ui::Text> text;
+    engine::Color originColor;
+    engine::Vector3 originPos;
+    engine::tween::Sequence sequence;
+    engine::Color alpha1Color;
+    engine::Color alpha2Color;
 };
 
 class UITopFillEffect : public engine::Cloneable<UITopFillEffect> {
@@ -55,7 +54,6 @@ public:
     enum class FillMethod { Horizontal = 0, Vertical = 1 };
 
     UITopFillEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(UITopFillEffect); }
-    UITopFillEffect(const UITopFillEffect&) = default;
 
     engine::Handle<Image> fillImage;
     engine::Handle<SimpleSlider> fillSlider;
@@ -90,7 +88,6 @@ private:
 class UITweenShake : public engine::Cloneable<UITweenShake> {
 public:
     UITweenShake() { KESTROW_PATCHABLE_CONSTRUCTOR(UITweenShake); }
-    UITweenShake(const UITweenShake&) = default;
 
     bool useInterval = true;
     bool onEnableTrigger = true;
@@ -133,9 +130,9 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> canvasGroup;
-    engine::NotCopied<float> m_interval{0.0f};
-    engine::NotCopied<engine::tween::Tween> m_tween;
+    engine::Handle<engine::ui::CanvasGroup> canvasGroup;
+    float m_interval{0.0f};
+    engine::tween::Tween m_tween;
 };
 
 }  // namespace kestrow::ui

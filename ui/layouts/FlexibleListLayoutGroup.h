@@ -17,7 +17,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "scripting/PatchSlot.h"
@@ -145,20 +144,20 @@ private:
     float m_Spacing = 0.0f;
     bool m_isVertical = true;
     engine::Handle<engine::ui::ScrollRect> m_ScrollRect;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_scrollRectTransform;
-    engine::NotCopied<int> m_scrollToken{0};
-    engine::NotCopied<std::vector<std::any>> m_dataList;
-    engine::NotCopied<const std::type_info*> m_entryType{nullptr};
-    engine::NotCopied<std::vector<engine::Vector2>> m_sizeList;
-    engine::NotCopied<std::vector<float>> m_positionList;
-    engine::NotCopied<float> m_minSize{std::numeric_limits<float>::max()};
-    engine::NotCopied<float> m_otherMaxSize{0.0f};
-    engine::NotCopied<std::vector<int>> m_indexList;
-    engine::NotCopied<SetContentHandler> m_setContentHandler;
-    engine::NotCopied<GetSizeHandler> m_getSizeHandler;
-    engine::NotCopied<int> m_displayListCount{0};
-    engine::NotCopied<bool> m_needHideItem{false};
-    engine::NotCopied<bool> m_reportedZeroExtent{false};
+    engine::Handle<engine::ui::RectTransform> m_scrollRectTransform;
+    int m_scrollToken{0};
+    std::vector<std::any> m_dataList;
+    const std::type_info* m_entryType{nullptr};
+    std::vector<engine::Vector2> m_sizeList;
+    std::vector<float> m_positionList;
+    float m_minSize{std::numeric_limits<float>::max()};
+    float m_otherMaxSize{0.0f};
+    std::vector<int> m_indexList;
+    SetContentHandler m_setContentHandler;
+    GetSizeHandler m_getSizeHandler;
+    int m_displayListCount{0};
+    bool m_needHideItem{false};
+    bool m_reportedZeroExtent{false};
 };
 
 }  // namespace kestrow::ui

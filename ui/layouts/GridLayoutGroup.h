@@ -8,7 +8,6 @@
 
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "scripting/PatchSlot.h"
 
@@ -68,8 +67,8 @@ private:
         return *static_cast<app::SceneObjectHelper::ItemList<TItem>*>(m_lstCache.get());
     }
 
-    engine::NotCopied<std::shared_ptr<void>> m_lstCache;
-    engine::NotCopied<std::type_index> m_cacheType = std::type_index(typeid(void));
+    std::shared_ptr<void> m_lstCache;
+    std::type_index m_cacheType = std::type_index(typeid(void));
 };
 
 }  // namespace kestrow::ui

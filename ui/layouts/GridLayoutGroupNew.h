@@ -15,7 +15,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/pool/ObjectPool.h"
@@ -153,32 +152,32 @@ private:
     void Place(engine::Component& item, float pos, float off);
     void Bind(int index, engine::Component& item);
 
-    engine::NotCopied<bool> scrollDirty{false};
-    engine::NotCopied<bool> useScroll{false};
-    engine::NotCopied<bool> isItemDone{false};
-    engine::NotCopied<std::vector<engine::Handle<engine::Component>>> vanishItem;
-    engine::NotCopied<engine::Handle<engine::ui::ScrollRect>> m_scrollRect;
-    engine::NotCopied<int> m_scrollToken{0};
-    engine::NotCopied<std::vector<engine::Handle<engine::Component>>> m_itemPool;
-    engine::NotCopied<std::vector<std::unique_ptr<Data_Item>>> data_ItemList;
-    engine::NotCopied<framework::ObjectPool<Data_Item>> data_ItemPool;
-    engine::NotCopied<int> columnMax{0};
-    engine::NotCopied<int> rowMax{0};
-    engine::NotCopied<int> columnShow{0};
-    engine::NotCopied<int> rowShow{0};
-    engine::NotCopied<SetContentHandler> m_setContentHandler;
+    bool scrollDirty{false};
+    bool useScroll{false};
+    bool isItemDone{false};
+    std::vector<engine::Handle<engine::Component>> vanishItem;
+    engine::Handle<engine::ui::ScrollRect> m_scrollRect;
+    int m_scrollToken{0};
+    std::vector<engine::Handle<engine::Component>> m_itemPool;
+    std::vector<std::unique_ptr<Data_Item>> data_ItemList;
+    framework::ObjectPool<Data_Item> data_ItemPool;
+    int columnMax{0};
+    int rowMax{0};
+    int columnShow{0};
+    int rowShow{0};
+    SetContentHandler m_setContentHandler;
     Corner m_StartCorner = Corner::UpperLeft;
     Axis m_StartAxis = Axis::Horizontal;
     engine::Vector2 m_CellSize{100.0f, 100.0f};
     engine::Vector2 m_Spacing;
     Constraint m_Constraint = Constraint::Flexible;
     int m_ConstraintCount = 2;
-    engine::NotCopied<bool> m_isInit{false};
-    engine::NotCopied<std::function<void()>> itemDoneFunc;
-    engine::NotCopied<int> m_itemDoneFrames{0};
-    engine::NotCopied<int> m_moveFrames{0};
-    engine::NotCopied<float> m_moveTo{0.0f};
-    engine::NotCopied<std::function<void()>> m_moveDone;
+    bool m_isInit{false};
+    std::function<void()> itemDoneFunc;
+    int m_itemDoneFrames{0};
+    int m_moveFrames{0};
+    float m_moveTo{0.0f};
+    std::function<void()> m_moveDone;
 };
 
 }  // namespace kestrow::ui

@@ -21,7 +21,6 @@ class HorizontalLayoutGroup final
     : public engine::Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
     HorizontalLayoutGroup();
-    HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
     void CalculateLayoutInputHorizontal() override;
     KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
@@ -34,7 +33,6 @@ class VerticalLayoutGroup final
     : public engine::Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
     VerticalLayoutGroup();
-    VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
     void CalculateLayoutInputHorizontal() override;
     KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;

@@ -19,7 +19,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/base/Body.h"
@@ -59,7 +58,7 @@ public:
     int centerPriorThreshold = 1;
     bool createParentGameobject = false;
     // Called after every relayout made by OnDrag.
-    engine::NotCopied<DragHandler> onDragHandler;
+    DragHandler onDragHandler;
 
     // ---- binding ----
 
@@ -237,30 +236,30 @@ private:
     engine::Vector2 m_Spacing;
     int m_ConstraintCount = 2;
     engine::Handle<engine::ui::RectTransform> m_positionTransform;
-    engine::NotCopied<engine::Vector2> m_centerPriorPadding;
+    engine::Vector2 m_centerPriorPadding;
     Axis m_scrollDirection = Axis::Horizontal;
-    engine::NotCopied<Constraint> m_Constraint{Constraint::FixedRowCount};
+    Constraint m_Constraint{Constraint::FixedRowCount};
     Constraint m_dataConstraint = Constraint::FixedRowCount;
-    engine::NotCopied<engine::Handle<engine::ui::ScrollRect>> m_scrollRect;
-    engine::NotCopied<int> m_scrollToken{0};
-    engine::NotCopied<std::vector<std::any>> m_dataList;
+    engine::Handle<engine::ui::ScrollRect> m_scrollRect;
+    int m_scrollToken{0};
+    std::vector<std::any> m_dataList;
     // The type every entry has; none for a script's mixed entries.
-    engine::NotCopied<const std::type_info*> m_entryType{nullptr};
-    engine::NotCopied<std::vector<std::any>> m_cacheList;
-    engine::NotCopied<int> m_displayListCount{0};
-    engine::NotCopied<SetContentHandler> m_setContentHandler;
+    const std::type_info* m_entryType{nullptr};
+    std::vector<std::any> m_cacheList;
+    int m_displayListCount{0};
+    SetContentHandler m_setContentHandler;
     engine::Handle<engine::Component> m_objectTemplate;
-    engine::NotCopied<std::vector<int>> m_indexList;
-    engine::NotCopied<std::vector<std::pair<engine::Handle<engine::GameObject>, int>>> m_setContentList;
-    engine::NotCopied<std::vector<std::pair<engine::Handle<engine::GameObject>, bool>>> m_setActiveList;
+    std::vector<int> m_indexList;
+    std::vector<std::pair<engine::Handle<engine::GameObject>, int>> m_setContentList;
+    std::vector<std::pair<engine::Handle<engine::GameObject>, bool>> m_setActiveList;
     // The queues being applied; swapped with the live ones so a bind may queue again.
-    engine::NotCopied<std::vector<std::pair<engine::Handle<engine::GameObject>, int>>> m_applyingContent;
-    engine::NotCopied<std::vector<std::pair<engine::Handle<engine::GameObject>, bool>>> m_applyingActive;
-    engine::NotCopied<bool> m_applying{false};
-    engine::NotCopied<engine::Vector2> m_dragDirection;
-    engine::NotCopied<bool> m_endlessScroll{false};
+    std::vector<std::pair<engine::Handle<engine::GameObject>, int>> m_applyingContent;
+    std::vector<std::pair<engine::Handle<engine::GameObject>, bool>> m_applyingActive;
+    bool m_applying{false};
+    engine::Vector2 m_dragDirection;
+    bool m_endlessScroll{false};
 
-    engine::NotCopied<ScrollToItemRoutine> m_scrollTo;
+    ScrollToItemRoutine m_scrollTo;
 };
 
 }  // namespace kestrow::ui

@@ -10,7 +10,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/rendering/Material.h"
 #include "scripting/PatchSlot.h"
 
@@ -24,7 +23,6 @@ namespace kestrow::ui {
 class PerspectiveSimulation : public engine::Cloneable<PerspectiveSimulation> {
 public:
     PerspectiveSimulation() { KESTROW_PATCHABLE_CONSTRUCTOR(PerspectiveSimulation); }
-    PerspectiveSimulation(const PerspectiveSimulation&) = default;
 
     // The last awakened simulation of `registry`; null when it is gone or none woke there.
     static PerspectiveSimulation* In(const framework::RegistryBase& registry);
@@ -60,12 +58,12 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::NotCopied<engine::Vector2> m_offsetPos;
-    engine::NotCopied<engine::Vector2> m_frameAcc;
-    engine::NotCopied<std::array<engine::Vector3, MaxHistory>> frameAccHistory{};
-    engine::NotCopied<int> currHistoryIndex{0};
-    engine::NotCopied<engine::Vector3> startPosition;
-    engine::NotCopied<bool> m_started{false};
+    engine::Vector2 m_offsetPos;
+    engine::Vector2 m_frameAcc;
+    std::array<engine::Vector3, MaxHistory> frameAccHistory{};
+    int currHistoryIndex{0};
+    engine::Vector3 startPosition;
+    bool m_started{false};
 };
 
 class GameObjectRotate : public engine::Cloneable<GameObjectRotate> {
@@ -80,7 +78,7 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::Transform>> m_transformCached;
+    engine::Handle<engine::Transform> m_transformCached;
 };
 
 class GraphicsTools {

@@ -12,7 +12,6 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/rendering/CommandBuffer.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderTexture.h"
@@ -50,14 +49,14 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::NotCopied<std::shared_ptr<engine::rendering::CommandBuffer>> m_buf;
-    engine::NotCopied<std::shared_ptr<engine::rendering::RenderTexture>> m_glowTexture;
-    engine::NotCopied<int> m_identifier{0};
-    engine::NotCopied<std::vector<engine::Handle<engine::rendering::Renderer>>> m_renderers;
+    std::shared_ptr<engine::rendering::CommandBuffer> m_buf;
+    std::shared_ptr<engine::rendering::RenderTexture> m_glowTexture;
+    int m_identifier{0};
+    std::vector<engine::Handle<engine::rendering::Renderer>> m_renderers;
     // Every text glow below the glow root, active or not, in hierarchy order: searched again only
     // when the hierarchy changed (the search walks the whole UI), filtered each frame.
-    engine::NotCopied<std::vector<engine::Handle<TextGlow>>> m_glows;
-    engine::NotCopied<std::uint64_t> m_glowsVersion{std::numeric_limits<std::uint64_t>::max()};
+    std::vector<engine::Handle<TextGlow>> m_glows;
+    std::uint64_t m_glowsVersion{std::numeric_limits<std::uint64_t>::max()};
 };
 
 }  // namespace kestrow::ui

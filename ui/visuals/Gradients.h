@@ -18,7 +18,6 @@ class UIMaterialModifier : public engine::Cloneable<UIMaterialModifier, engine::
                            public engine::ui::IMaterialModifier {
 public:
     UIMaterialModifier() { KESTROW_PATCHABLE_CONSTRUCTOR(UIMaterialModifier); }
-    UIMaterialModifier(const UIMaterialModifier&) = default;
 
     engine::ui::MaterialPtr material;
     bool isEnabled = false;
@@ -37,7 +36,6 @@ private:
 class Gradient : public engine::Cloneable<Gradient, engine::ui::BaseMeshEffect> {
 public:
     Gradient() { KESTROW_PATCHABLE_CONSTRUCTOR(Gradient); }
-    Gradient(const Gradient&) = default;
 
     engine::Color color1 = engine::Color::white();
     engine::Color color2 = engine::Color::white();
@@ -61,7 +59,6 @@ private:
 class GradientCircle : public engine::Cloneable<GradientCircle, engine::ui::BaseMeshEffect> {
 public:
     GradientCircle() { KESTROW_PATCHABLE_CONSTRUCTOR(GradientCircle); }
-    GradientCircle(const GradientCircle&) = default;
 
     bool overrideTargetColor = true;
     engine::Color from = engine::Color::white();
@@ -109,7 +106,6 @@ public:
     };
 
     GradientMultiPoint() { KESTROW_PATCHABLE_CONSTRUCTOR(GradientMultiPoint); }
-    GradientMultiPoint(const GradientMultiPoint&) = default;
 
     engine::Color color1 = engine::Color::white();
     engine::Color color2 = engine::Color::white();
@@ -135,7 +131,6 @@ private:
 class Italic : public engine::Cloneable<Italic, engine::ui::BaseMeshEffect> {
 public:
     Italic() { KESTROW_PATCHABLE_CONSTRUCTOR(Italic); }
-    Italic(const Italic&) = default;
 
     float offset() const;
     void SetOffset(float value);

@@ -11,7 +11,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -27,7 +26,6 @@ namespace kestrow::ui {
 class RectArcFill : public engine::Cloneable<RectArcFill> {
 public:
     RectArcFill() { KESTROW_PATCHABLE_CONSTRUCTOR(RectArcFill); }
-    RectArcFill(const RectArcFill&) = default;
 
     engine::Handle<Image> fillImage;
     float fillAmount = 0.0f;
@@ -51,7 +49,6 @@ public:
     static constexpr float flickerToggleValue = 0.999f;
 
     KWFilledFlicker() { KESTROW_PATCHABLE_CONSTRUCTOR(KWFilledFlicker); }
-    KWFilledFlicker(const KWFilledFlicker&) = default;
 
     engine::Handle<engine::ui::Image> fillTarget;
     engine::Handle<engine::ui::Image> highTarget;
@@ -75,7 +72,6 @@ public:
     static constexpr float fadeToScale = 5.0f;
 
     ImageFilledFade() { KESTROW_PATCHABLE_CONSTRUCTOR(ImageFilledFade); }
-    ImageFilledFade(const ImageFilledFade&) = default;
 
     engine::Handle<engine::ui::Image> fillTarget;
     engine::Handle<engine::ui::Image> highTarget;
@@ -111,9 +107,9 @@ protected:
 private:
     void SetAlpha(float alpha);
 
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
-    engine::NotCopied<engine::tween::Sequence> m_sequence;
-    engine::NotCopied<std::minstd_rand> m_random = std::minstd_rand{std::random_device{}()};
+    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
+    engine::tween::Sequence m_sequence;
+    std::minstd_rand m_random = std::minstd_rand{std::random_device{}()};
 };
 
 class UIImageFlashing : public engine::Cloneable<UIImageFlashing> {
@@ -137,8 +133,8 @@ protected:
 private:
     void SetAlpha(float alpha);
 
-    engine::NotCopied<bool> m_isFlashing{false};
-    engine::NotCopied<std::unique_ptr<Tweener>> m_tweener;
+    bool m_isFlashing{false};
+    std::unique_ptr<Tweener> m_tweener;
     float m_targetAlpha = 0.0f;
 };
 
@@ -156,15 +152,14 @@ private:
     void Apply();
 
     engine::Color m_Color = engine::Color::white();
-    engine::NotCopied<std::vector<engine::Handle<engine::ui::Graphic>>> graphics;
-    engine::NotCopied<std::vector<engine::Color>> graphicColors;
-    engine::NotCopied<bool> m_collected{false};
+    std::vector<engine::Handle<engine::ui::Graphic>> graphics;
+    std::vector<engine::Color> graphicColors;
+    bool m_collected{false};
 };
 
 class SpriteFrameAnimator : public engine::Cloneable<SpriteFrameAnimator> {
 public:
     SpriteFrameAnimator() { KESTROW_PATCHABLE_CONSTRUCTOR(SpriteFrameAnimator); }
-    SpriteFrameAnimator(const SpriteFrameAnimator&) = default;
 
     engine::Handle<Image> img1;
     engine::Handle<Image> img2;
@@ -184,7 +179,6 @@ private:
 class JoystickEffect : public engine::Cloneable<JoystickEffect> {
 public:
     JoystickEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(JoystickEffect); }
-    JoystickEffect(const JoystickEffect&) = default;
 
     engine::Handle<MultiStateImage> zone;
     engine::Handle<MultiStateImage> knob;
@@ -224,20 +218,19 @@ private:
     void Initialise();
     int SegmentsIn(float width) const;
 
-    engine::NotCopied<float> _curTime{0.0f};
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> cacheImageRect;
-    engine::NotCopied<engine::Handle<Image>> cacheImage;
-    engine::NotCopied<float> cacheSegLength{0.0f};
-    engine::NotCopied<int> m_curSegmentIndex{0};
-    engine::NotCopied<float> segDur{0.0f};
-    engine::NotCopied<float> lastRectWidth{0.0f};
-    engine::NotCopied<bool> isInit{false};
+    float _curTime{0.0f};
+    engine::Handle<engine::ui::RectTransform> cacheImageRect;
+    engine::Handle<Image> cacheImage;
+    float cacheSegLength{0.0f};
+    int m_curSegmentIndex{0};
+    float segDur{0.0f};
+    float lastRectWidth{0.0f};
+    bool isInit{false};
 };
 
 class ImageFillBind : public engine::Cloneable<ImageFillBind> {
 public:
     ImageFillBind() { KESTROW_PATCHABLE_CONSTRUCTOR(ImageFillBind); }
-    ImageFillBind(const ImageFillBind&) = default;
 
     engine::Handle<engine::ui::Image> bind;
     engine::Handle<SimpleSlider> bindSlider;

@@ -22,7 +22,6 @@ public:
     };
 
     ImageFillAmountGradient() { KESTROW_PATCHABLE_CONSTRUCTOR(ImageFillAmountGradient); }
-    ImageFillAmountGradient(const ImageFillAmountGradient&) = default;
 
     engine::Handle<engine::ui::Image> targetImg;
     bool useColor = false;

@@ -23,7 +23,6 @@ public:
     enum class TileType { None = 0, Vertical = 1, Horizontal = 2, Both = 3 };
 
     TiledSliceEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(TiledSliceEffect); }
-    TiledSliceEffect(const TiledSliceEffect&) = default;
 
     TileType BorderTileType() const;
     void SetBorderTileType(TileType value);
@@ -66,13 +65,11 @@ private:
 class SimpleTileEffect : public engine::Cloneable<SimpleTileEffect, TiledSliceEffect> {
 public:
     SimpleTileEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(SimpleTileEffect); }
-    SimpleTileEffect(const SimpleTileEffect&) = default;
 };
 
 class SpaceTile : public engine::Cloneable<SpaceTile, engine::ui::BaseMeshEffect> {
 public:
     SpaceTile() { KESTROW_PATCHABLE_CONSTRUCTOR(SpaceTile); }
-    SpaceTile(const SpaceTile&) = default;
 
     engine::Vector2 scaleFactor{1.0f, 1.0f};
     engine::Vector2 tileSpace{1.0f, 1.0f};
@@ -84,7 +81,6 @@ public:
 class TessellationEffect : public engine::Cloneable<TessellationEffect, engine::ui::BaseMeshEffect> {
 public:
     TessellationEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(TessellationEffect); }
-    TessellationEffect(const TessellationEffect&) = default;
 
     int Fineness() const;
     void SetFineness(int value);
@@ -100,7 +96,6 @@ public:
     static constexpr int vertexCountInOneShape = 6;
 
     MiddleOutSlice() { KESTROW_PATCHABLE_CONSTRUCTOR(MiddleOutSlice); }
-    MiddleOutSlice(const MiddleOutSlice&) = default;
 
     // 1 centres the inner rectangle, 0 puts it at the lower-left edge, 2 at the upper-right.
     float offsetX = 1.0f;
@@ -115,7 +110,6 @@ private:
 class RemoveCenter : public engine::Cloneable<RemoveCenter, engine::ui::BaseMeshEffect> {
 public:
     RemoveCenter() { KESTROW_PATCHABLE_CONSTRUCTOR(RemoveCenter); }
-    RemoveCenter(const RemoveCenter&) = default;
 
     float offsetX = 0.3f;
     float offsetY = 0.3f;
@@ -128,7 +122,6 @@ public:
     enum class MirrorType { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 
     MirrorEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(MirrorEffect); }
-    MirrorEffect(const MirrorEffect&) = default;
 
     float mirrorScale = 0.5f;
     MirrorType mirrorType = MirrorType::Right;
@@ -139,7 +132,6 @@ public:
 class CircleTileEffect : public engine::Cloneable<CircleTileEffect, engine::ui::BaseMeshEffect> {
 public:
     CircleTileEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(CircleTileEffect); }
-    CircleTileEffect(const CircleTileEffect&) = default;
 
     engine::Vector3 pivot;
     float scaleX = 1.0f;
@@ -158,7 +150,6 @@ public:
     enum class EPivot { RightBottom = 0, RightMiddle = 1, Middle = 2 };
 
     TriangleCircleTileEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(TriangleCircleTileEffect); }
-    TriangleCircleTileEffect(const TriangleCircleTileEffect&) = default;
 
     int count = 1;
     float angle = 30.0f;
@@ -176,7 +167,6 @@ class TriangleCircleTileExtend
     : public engine::Cloneable<TriangleCircleTileExtend, engine::ui::BaseMeshEffect> {
 public:
     TriangleCircleTileExtend() { KESTROW_PATCHABLE_CONSTRUCTOR(TriangleCircleTileExtend); }
-    TriangleCircleTileExtend(const TriangleCircleTileExtend&) = default;
 
     float fillAmount = 1.0f;
     bool fill = true;
@@ -202,7 +192,6 @@ class UIPrimitiveBaseEffect : public engine::Cloneable<UIPrimitiveBaseEffect, en
                               public engine::ui::ILayoutElement {
 public:
     UIPrimitiveBaseEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(UIPrimitiveBaseEffect); }
-    UIPrimitiveBaseEffect(const UIPrimitiveBaseEffect&) = default;
 
     float eventAlphaThreshold() const;
     void SetEventAlphaThreshold(float value);
@@ -234,7 +223,6 @@ public:
     static constexpr float MIN_BEVEL_NICE_JOIN = 0.5235988f;
 
     UILineRendererEffect() { KESTROW_PATCHABLE_CONSTRUCTOR(UILineRendererEffect); }
-    UILineRendererEffect(const UILineRendererEffect&) = default;
 
     const std::vector<engine::Vector2>& Points() const;
     // Stores only; the next rebuild draws them.

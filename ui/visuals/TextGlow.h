@@ -9,7 +9,6 @@
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/rendering/Renderer.h"
@@ -58,23 +57,22 @@ private:
 
     engine::Color m_glowColor = engine::Color::white();
     float m_expand = 0.0f;
-    engine::NotCopied<engine::Handle<engine::rendering::MeshRenderer>> m_meshRenderer;
-    engine::NotCopied<engine::Handle<engine::rendering::MeshFilter>> m_meshFilter;
-    engine::NotCopied<std::shared_ptr<engine::rendering::Mesh>> m_mesh;
+    engine::Handle<engine::rendering::MeshRenderer> m_meshRenderer;
+    engine::Handle<engine::rendering::MeshFilter> m_meshFilter;
+    std::shared_ptr<engine::rendering::Mesh> m_mesh;
     engine::Handle<GlowImage> m_glowImage;
-    engine::NotCopied<engine::Handle<engine::ui::Text>> m_text;
+    engine::Handle<engine::ui::Text> m_text;
     engine::Vector2 m_glowUVExpand{1.0f, 1.0f};
     engine::Vector2 m_glowUVOffset{0.0f, 0.0f};
     bool m_addGlowImage = false;
-    engine::NotCopied<bool> m_spriteChanged{false};
-    engine::NotCopied<engine::Vector3> m_lastTextPosition;
-    engine::NotCopied<bool> m_placed{false};
+    bool m_spriteChanged{false};
+    engine::Vector3 m_lastTextPosition;
+    bool m_placed{false};
 };
 
 class GlowImage : public engine::Cloneable<GlowImage, engine::ui::RawImage> {
 public:
     GlowImage() { KESTROW_PATCHABLE_CONSTRUCTOR(GlowImage); }
-    GlowImage(const GlowImage&) = default;
 
     engine::Handle<engine::Camera> glowCamera;
     engine::Vector3 screenLeftTop;

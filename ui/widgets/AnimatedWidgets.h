@@ -12,7 +12,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "ui/Controls.h"
@@ -27,7 +26,7 @@ public:
     float animLength = 2.0f;
     // Ascending thresholds closing the bar's segments.
     std::vector<int> valueStep;
-    engine::NotCopied<std::function<void(int)>> onUpdate;
+    std::function<void(int)> onUpdate;
 
     int startValue() const;
     void SetStartValue(int value);
@@ -42,10 +41,10 @@ protected:
 
 private:
     int m_startValue = 0;
-    engine::NotCopied<float> m_currentValue{0.0f};
+    float m_currentValue{0.0f};
     int m_targetValue = 100;
-    engine::NotCopied<float> animInterval{0.1f};
-    engine::NotCopied<int> m_currentIndex{0};
+    float animInterval{0.1f};
+    int m_currentIndex{0};
 };
 
 class JumpingText : public engine::Cloneable<JumpingText> {
@@ -69,12 +68,12 @@ private:
     void StartNextRoll();
 
     // The targets of the rolls waiting behind the running one.
-    engine::NotCopied<std::deque<float>> sequence;
-    engine::NotCopied<engine::tween::Tween> m_roll;
-    engine::NotCopied<float> m_oldScore{0.0f};
-    engine::NotCopied<float> m_newScore{0.0f};
-    engine::NotCopied<float> m_delta{0.0f};
-    engine::NotCopied<engine::Handle<app::GameText>> text;
+    std::deque<float> sequence;
+    engine::tween::Tween m_roll;
+    float m_oldScore{0.0f};
+    float m_newScore{0.0f};
+    float m_delta{0.0f};
+    engine::Handle<app::GameText> text;
 };
 
 class KWItemMove : public engine::Cloneable<KWItemMove> {
@@ -100,9 +99,9 @@ private:
     engine::Vector2 LocalPosition() const;
     void Glide();
 
-    engine::NotCopied<engine::Vector2> m_targetPos;
-    engine::NotCopied<engine::Vector2> m_lastPos;
-    engine::NotCopied<float> m_moveUpDuration{0.0f};
+    engine::Vector2 m_targetPos;
+    engine::Vector2 m_lastPos;
+    float m_moveUpDuration{0.0f};
 };
 
 class ItemDisplayAniamtion : public engine::Cloneable<ItemDisplayAniamtion> {
@@ -132,14 +131,14 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<Tweener> m_coordinateYTweener{app::TweenerMethod::Linear, Tweener::Style::Once};
-    engine::NotCopied<Tweener> m_alphaTweener{app::TweenerMethod::Linear, Tweener::Style::Once};
-    engine::NotCopied<bool> m_beginAlphaTweening{false};
-    engine::NotCopied<bool> m_beginCoordinateYTweening{false};
-    engine::NotCopied<engine::Handle<engine::rendering::Renderer>> m_rendererCache;
+    Tweener m_coordinateYTweener{app::TweenerMethod::Linear, Tweener::Style::Once};
+    Tweener m_alphaTweener{app::TweenerMethod::Linear, Tweener::Style::Once};
+    bool m_beginAlphaTweening{false};
+    bool m_beginCoordinateYTweening{false};
+    engine::Handle<engine::rendering::Renderer> m_rendererCache;
     // Seconds until each delayed start; negative once started or when none is due.
-    engine::NotCopied<float> m_coordinateYStartIn{-1.0f};
-    engine::NotCopied<float> m_alphaStartIn{-1.0f};
+    float m_coordinateYStartIn{-1.0f};
+    float m_alphaStartIn{-1.0f};
 };
 
 }  // namespace kestrow::ui

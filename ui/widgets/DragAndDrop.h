@@ -9,7 +9,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -42,12 +41,12 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<engine::Vector2> m_rawPos;
-    engine::NotCopied<bool> m_isDragging{false};
-    engine::NotCopied<int> m_dragFinggerID{kNoFinger};
-    engine::NotCopied<DropCallback> m_onDropItemForDropArea;
+    engine::Handle<engine::ui::Graphic> m_graphic;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    engine::Vector2 m_rawPos;
+    bool m_isDragging{false};
+    int m_dragFinggerID{kNoFinger};
+    DropCallback m_onDropItemForDropArea;
 };
 
 class DropableArea : public engine::Cloneable<DropableArea>,
@@ -56,7 +55,7 @@ class DropableArea : public engine::Cloneable<DropableArea>,
 public:
     DropableArea();
 
-    engine::NotCopied<std::function<void(DragAndDrop&)>> onDrop;
+    std::function<void(DragAndDrop&)> onDrop;
 
     bool isDragEnter() const;
     const std::vector<engine::Handle<DragAndDrop>>& dragInItems() const;
@@ -72,9 +71,9 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<engine::Handle<engine::ui::Graphic>> m_graphic;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<std::vector<engine::Handle<DragAndDrop>>> m_dragInItems;
+    engine::Handle<engine::ui::Graphic> m_graphic;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    std::vector<engine::Handle<DragAndDrop>> m_dragInItems;
 };
 
 class Dropdown final : public engine::Cloneable<Dropdown, engine::ui::Dropdown> {

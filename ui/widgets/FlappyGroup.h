@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -35,10 +34,10 @@ public:
 private:
     void OnMotionBegins();
 
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<bool> m_delayInactive{false};
-    engine::NotCopied<bool> m_reactive{false};
+    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    bool m_delayInactive{false};
+    bool m_reactive{false};
 };
 
 class FlappyGroup : public engine::Cloneable<FlappyGroup> {
@@ -82,11 +81,11 @@ private:
     enum class Phase { Idle, Delay, Frame, FrameEnds };
     void StartChildren();
 
-    engine::NotCopied<engine::Handle<engine::ui::CanvasGroup>> m_canvasGroup;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTransform;
-    engine::NotCopied<Phase> m_phase{Phase::Idle};
-    engine::NotCopied<float> m_waitSeconds{0.0f};
-    engine::NotCopied<int> m_waitFrameEnds{0};
+    engine::Handle<engine::ui::CanvasGroup> m_canvasGroup;
+    engine::Handle<engine::ui::RectTransform> m_rectTransform;
+    Phase m_phase{Phase::Idle};
+    float m_waitSeconds{0.0f};
+    int m_waitFrameEnds{0};
 };
 
 }  // namespace kestrow::ui

@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 
 namespace kestrow::ui {
 
@@ -44,8 +43,8 @@ protected:
 private:
     void Show(int n, const engine::Color& color);
 
-    engine::NotCopied<engine::Handle<app::GameText>> m_text;
-    engine::NotCopied<float> m_currentNumber{0.0f};
+    engine::Handle<app::GameText> m_text;
+    float m_currentNumber{0.0f};
 };
 
 class TextWithDotMove : public engine::Cloneable<TextWithDotMove> {
@@ -69,11 +68,11 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<std::string> m_text;
-    engine::NotCopied<int> m_curDotCount{0};
-    engine::NotCopied<engine::Handle<app::GameText>> m_textComp;
-    engine::NotCopied<float> m_curTime{0.0f};
-    engine::NotCopied<std::string> m_shown;
+    std::string m_text;
+    int m_curDotCount{0};
+    engine::Handle<app::GameText> m_textComp;
+    float m_curTime{0.0f};
+    std::string m_shown;
 };
 
 }  // namespace kestrow::ui

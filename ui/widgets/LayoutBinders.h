@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrow::ui {
@@ -34,17 +33,16 @@ protected:
 private:
     engine::ui::RectTransform* rectTrans();
 
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> m_rectTrans;
-    engine::NotCopied<engine::Vector3> m_lastPos;
-    engine::NotCopied<engine::Vector2> m_lastSize;
+    engine::Handle<engine::ui::RectTransform> m_rectTrans;
+    engine::Vector3 m_lastPos;
+    engine::Vector2 m_lastSize;
     // Frame ends each waiting check still has to wait.
-    engine::NotCopied<std::vector<int>> m_waiting;
+    std::vector<int> m_waiting;
 };
 
 class RectTransformPosBind : public engine::Cloneable<RectTransformPosBind> {
 public:
     RectTransformPosBind();
-    RectTransformPosBind(const RectTransformPosBind& other) = default;
 
     engine::Handle<engine::ui::RectTransform> target;
     bool worldPos = false;
@@ -61,7 +59,6 @@ private:
 class RectTransformSizeBind : public engine::Cloneable<RectTransformSizeBind> {
 public:
     RectTransformSizeBind();
-    RectTransformSizeBind(const RectTransformSizeBind& other) = default;
 
     engine::Handle<engine::ui::RectTransform> src;
     engine::Handle<engine::ui::RectTransform> target;
@@ -78,7 +75,6 @@ protected:
 class RectTransPosAdaptar : public engine::Cloneable<RectTransPosAdaptar> {
 public:
     RectTransPosAdaptar();
-    RectTransPosAdaptar(const RectTransPosAdaptar& other) = default;
 
     engine::Vector3 normalPos;
     engine::Vector3 singleReward;

@@ -12,7 +12,6 @@
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "framework/util/CountDownTimer.h"
@@ -48,7 +47,7 @@ public:
     engine::Handle<engine::GameObject> saleTag;
     engine::Handle<app::GameText> saleDesc;
     engine::Handle<engine::ui::RectTransform> reddotRoot;
-    engine::NotCopied<framework::CountDownTimer> saleCD{0.0f};
+    framework::CountDownTimer saleCD{0.0f};
 
     const Data* data() const;
     void SetData(const Data& data);
@@ -60,8 +59,8 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    engine::NotCopied<bool> m_hasData{false};
-    engine::NotCopied<Data> m_cachedData;
+    bool m_hasData{false};
+    Data m_cachedData;
 };
 
 class MenuPanel : public engine::Cloneable<MenuPanel> {
@@ -108,8 +107,8 @@ private:
     void LogMissingParts() const;
     void OnGroupChanged(int index);
 
-    engine::NotCopied<std::function<void(int)>> m_onSelect;
-    engine::NotCopied<app::SceneObjectHelper::ItemList<MenuPanelItem>> m_items;
+    std::function<void(int)> m_onSelect;
+    app::SceneObjectHelper::ItemList<MenuPanelItem> m_items;
 };
 
 }  // namespace kestrow::ui

@@ -11,7 +11,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -27,7 +26,7 @@ public:
 
     engine::Handle<engine::ui::ToggleGroup> parent;
     engine::Handle<Toggle> itemTemplate;
-    engine::NotCopied<std::function<void(int)>> onPageChanged;
+    std::function<void(int)> onPageChanged;
 
     const app::SceneObjectHelper::ItemList<Toggle>& toggleList() const;
     int pageCount() const;
@@ -40,9 +39,9 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    engine::NotCopied<int> m_pageCount{-1};
-    engine::NotCopied<app::SceneObjectHelper::ItemList<Toggle>> m_toggleList;
-    engine::NotCopied<bool> m_notifyChanged{true};
+    int m_pageCount{-1};
+    app::SceneObjectHelper::ItemList<Toggle> m_toggleList;
+    bool m_notifyChanged{true};
 };
 
 class PageScroll : public engine::Cloneable<PageScroll>,
@@ -93,14 +92,14 @@ private:
     // The page's position as a normalised position, within the scroll range.
     float PageTarget(int page) const;
 
-    engine::NotCopied<engine::Handle<engine::ui::ScrollRect>> scrollRect;
-    engine::NotCopied<bool> m_scrolling{false};
-    engine::NotCopied<float> m_deltaDistance{0.0f};
-    engine::NotCopied<float> m_targetPosition{0.0f};
-    engine::NotCopied<float> m_dragDirection{0.0f};
-    engine::NotCopied<float> m_startDragPosition{0.0f};
-    engine::NotCopied<int> m_lastPage{0};
-    engine::NotCopied<int> m_valueToken{0};
+    engine::Handle<engine::ui::ScrollRect> scrollRect;
+    bool m_scrolling{false};
+    float m_deltaDistance{0.0f};
+    float m_targetPosition{0.0f};
+    float m_dragDirection{0.0f};
+    float m_startDragPosition{0.0f};
+    int m_lastPage{0};
+    int m_valueToken{0};
 };
 
 }  // namespace kestrow::ui

@@ -13,7 +13,6 @@
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -108,21 +107,21 @@ private:
     void RaisePageChanged(int page);
     float CellSize(int cell) const;
 
-    engine::NotCopied<engine::Handle<engine::ui::ScrollRect>> scrollRect;
-    engine::NotCopied<engine::Handle<engine::ui::RectTransform>> scrollRectTrans;
-    engine::NotCopied<engine::Handle<engine::ui::LayoutGroup>> contentLayoutGroup;
-    engine::NotCopied<bool> m_scrolling{false};
-    engine::NotCopied<bool> m_isDown{false};
-    engine::NotCopied<float> m_targetPosition{0.0f};
-    engine::NotCopied<float> m_fromPosition{0.0f};
-    engine::NotCopied<float> m_dragDirection{0.0f};
-    engine::NotCopied<float> m_startDragPosition{0.0f};
-    engine::NotCopied<float> m_scrollCoolDown{0.0f};
-    engine::NotCopied<int> m_currentPage{0};
-    engine::NotCopied<int> m_valueToken{0};
-    mutable engine::NotCopied<std::vector<engine::ui::RectTransform*>> m_children;
-    engine::NotCopied<PageChanged> m_onPageChanged;
-    engine::NotCopied<framework::Callback<>> m_pre, m_next;
+    engine::Handle<engine::ui::ScrollRect> scrollRect;
+    engine::Handle<engine::ui::RectTransform> scrollRectTrans;
+    engine::Handle<engine::ui::LayoutGroup> contentLayoutGroup;
+    bool m_scrolling{false};
+    bool m_isDown{false};
+    float m_targetPosition{0.0f};
+    float m_fromPosition{0.0f};
+    float m_dragDirection{0.0f};
+    float m_startDragPosition{0.0f};
+    float m_scrollCoolDown{0.0f};
+    int m_currentPage{0};
+    int m_valueToken{0};
+    mutable std::vector<engine::ui::RectTransform*> m_children;
+    PageChanged m_onPageChanged;
+    framework::Callback<> m_pre, m_next;
 };
 
 class PageScrollTabs : public engine::Cloneable<PageScrollTabs> {
@@ -143,10 +142,10 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
-    engine::NotCopied<engine::Handle<PageScroll2>> scroll;
-    engine::NotCopied<app::SceneObjectHelper::ItemList<SelectButtonItem>> m_selections;
-    engine::NotCopied<int> m_lastPage{-1};
-    engine::NotCopied<int> m_last_PageCount{-1};
+    engine::Handle<PageScroll2> scroll;
+    app::SceneObjectHelper::ItemList<SelectButtonItem> m_selections;
+    int m_lastPage{-1};
+    int m_last_PageCount{-1};
 };
 
 class PageScrollAutoChange : public engine::Cloneable<PageScrollAutoChange> {
@@ -166,9 +165,9 @@ protected:
     void Update() override;
 
 private:
-    engine::NotCopied<framework::CountDownTimer> timer{5.0f};
-    engine::NotCopied<engine::Handle<PageScroll2>> scroll;
-    engine::NotCopied<framework::Callback<int>> m_changed;
+    framework::CountDownTimer timer{5.0f};
+    engine::Handle<PageScroll2> scroll;
+    framework::Callback<int> m_changed;
 };
 
 }  // namespace kestrow::ui

@@ -9,7 +9,6 @@
 
 #include "app/modules/View.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIComponents.h"
@@ -47,9 +46,9 @@ public:
     const data::GunData* gun() const;
 
 private:
-    engine::NotCopied<std::int64_t> m_gunUID{0};
-    engine::NotCopied<bool> m_isPrim{false};
-    engine::NotCopied<OnGunClick> m_onClickCallback;
+    std::int64_t m_gunUID{0};
+    bool m_isPrim{false};
+    OnGunClick m_onClickCallback;
 };
 
 }  // namespace kestrow::ui

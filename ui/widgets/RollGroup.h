@@ -14,7 +14,6 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -43,8 +42,8 @@ public:
     float itemLifeTime = 1.0f;
     float animationTime = 0.2f;
     bool laterWhenFull = false;
-    engine::NotCopied<std::function<void()>> onAllDisappear;
-    engine::NotCopied<std::function<void()>> onItemDisappear;
+    std::function<void()> onAllDisappear;
+    std::function<void()> onItemDisappear;
 
     // The item's id, also when it was queued or dropped; -1 without a template.
     template <class TItem, class TData>
@@ -106,10 +105,10 @@ private:
     int AddRequest(Request request, int sequence);
     static void StopMotions(const RollItem& item);
 
-    engine::NotCopied<std::map<std::type_index, std::vector<RollItem>>> cachedItems;
-    engine::NotCopied<std::vector<RollItem>> itemList;
-    engine::NotCopied<int> m_curSequence{0};
-    engine::NotCopied<std::deque<Deferred>> laterQueue;
+    std::map<std::type_index, std::vector<RollItem>> cachedItems;
+    std::vector<RollItem> itemList;
+    int m_curSequence{0};
+    std::deque<Deferred> laterQueue;
 };
 
 }  // namespace kestrow::ui

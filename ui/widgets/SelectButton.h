@@ -12,7 +12,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UIBehaviour.h"
 #include "framework/base/Callback.h"
@@ -48,7 +47,7 @@ public:
     std::vector<std::string> normalSpriteName, pressedSpriteName, selectedSpriteName;
     std::vector<std::string> normalSpriteGUID, pressedSpriteGUID, selectedSpriteGUID;
     std::any data;
-    engine::NotCopied<engine::Handle<SelectButtonGroup>> group;
+    engine::Handle<SelectButtonGroup> group;
 
     bool isSelected() const;
     void SetIsSelected(bool value);
@@ -89,14 +88,14 @@ private:
     void Detach();
 
     bool m_isSelected = false;
-    engine::NotCopied<bool> m_isDown{false};
-    engine::NotCopied<int> m_index{0};
+    bool m_isDown{false};
+    int m_index{0};
     int m_id = 0;
-    engine::NotCopied<bool> m_listening{false};
-    engine::NotCopied<engine::Handle<Button>> m_pointerButton;
-    engine::NotCopied<engine::Handle<UUIEventListener>> m_listener;
-    engine::NotCopied<framework::Callback<>> m_click, m_down, m_up, m_enter, m_exit;
-    engine::NotCopied<framework::Callback<UUIEventListener&>> m_lDown, m_lUp, m_lEnter, m_lExit;
+    bool m_listening{false};
+    engine::Handle<Button> m_pointerButton;
+    engine::Handle<UUIEventListener> m_listener;
+    framework::Callback<> m_click, m_down, m_up, m_enter, m_exit;
+    framework::Callback<UUIEventListener&> m_lDown, m_lUp, m_lEnter, m_lExit;
 };
 
 class SelectButtonGroup : public engine::Cloneable<SelectButtonGroup, engine::ui::UIBehaviour> {
@@ -108,7 +107,7 @@ public:
     bool isCheckAllChildrenButton = true;
     bool isEnableAllSwitchOff = false;
     bool enableRepeatedTrigger = true;
-    engine::NotCopied<std::function<void(int)>> OnChanged;
+    std::function<void(int)> OnChanged;
 
     const std::vector<engine::Handle<SelectButtonItem>>& selectButtonItemList() const;
     int selectedIndex() const;
@@ -132,18 +131,17 @@ protected:
     void Update() override;
     void RemapReferences(const engine::InstantiateMap& map) override;
 
-    engine::NotCopied<std::vector<engine::Handle<SelectButtonItem>>> m_sbiList;
-    engine::NotCopied<int> m_lastIndex{-1};
+    std::vector<engine::Handle<SelectButtonItem>> m_sbiList;
+    int m_lastIndex{-1};
 
 private:
     int PositionOf(const SelectButtonItem& item) const;
-    engine::NotCopied<int> m_delayFrames{0};
+    int m_delayFrames{0};
 };
 
 class NavigationBar final : public engine::Cloneable<NavigationBar, SelectButtonGroup> {
 public:
     NavigationBar();
-    NavigationBar(const NavigationBar& other) = default;
 
     engine::Handle<SelectButtonItem> toggleTemplate;
 

@@ -13,7 +13,6 @@
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIText.h"
@@ -34,8 +33,8 @@ public:
     int id() const;
 
 private:
-    engine::NotCopied<int> m_id{0};
-    engine::NotCopied<std::function<void(int)>> m_callback;
+    int m_id{0};
+    std::function<void(int)> m_callback;
 };
 
 class SelectableBox : public engine::Cloneable<SelectableBox, app::EventHandleItem> {
@@ -95,16 +94,16 @@ private:
     void ShowMask(bool shown);
     float ListHeight(float count) const;
 
-    engine::NotCopied<BoxCallback> m_onFold;
-    engine::NotCopied<BoxCallback> m_onUnfold;
-    engine::NotCopied<std::function<void(int, SelectableItem&)>> m_onSetData;
-    engine::NotCopied<int> m_selectedID{0};
-    engine::NotCopied<std::function<void(int)>> m_onSelect;
-    engine::NotCopied<Entries> m_items;
-    engine::NotCopied<float> m_height{0.0f};
-    engine::NotCopied<float> m_maxHeight{0.0f};
-    engine::NotCopied<float> m_minHeight{0.0f};
-    engine::NotCopied<bool> m_isFold{true};
+    BoxCallback m_onFold;
+    BoxCallback m_onUnfold;
+    std::function<void(int, SelectableItem&)> m_onSetData;
+    int m_selectedID{0};
+    std::function<void(int)> m_onSelect;
+    Entries m_items;
+    float m_height{0.0f};
+    float m_maxHeight{0.0f};
+    float m_minHeight{0.0f};
+    bool m_isFold{true};
 };
 
 class SelectableBoxGroup : public engine::Cloneable<SelectableBoxGroup, app::EventHandleItem> {
@@ -127,8 +126,8 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::NotCopied<engine::Handle<SelectableBox>> m_curUnfoldBox;
-    engine::NotCopied<std::vector<engine::Handle<SelectableBox>>> m_boxes;
+    engine::Handle<SelectableBox> m_curUnfoldBox;
+    std::vector<engine::Handle<SelectableBox>> m_boxes;
 };
 
 }  // namespace kestrow::ui

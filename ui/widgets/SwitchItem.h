@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/NotCopied.h"
 #include "framework/base/Callback.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
@@ -20,7 +19,7 @@ class SwitchItem : public engine::Component {
 public:
     using TrySelect = std::function<void(SwitchItem&)>;
 
-    engine::NotCopied<TrySelect> trySelectSelf;
+    TrySelect trySelectSelf;
     engine::Handle<Button> button;
     T customData{};
 
@@ -63,8 +62,8 @@ protected:
     bool m_isSelected = false;
 
 private:
-    engine::NotCopied<framework::Callback<>> m_click;
-    engine::NotCopied<engine::Handle<Button>> m_boundButton;
+    framework::Callback<> m_click;
+    engine::Handle<Button> m_boundButton;
 };
 
 template <class T>
@@ -72,7 +71,7 @@ class SwitchItemGroup : public engine::Cloneable<SwitchItemGroup<T>> {
 public:
     SwitchItemGroup() { KESTROW_PATCHABLE_CONSTRUCTOR(SwitchItemGroup); }
 
-    engine::NotCopied<std::function<void(const T&)>> onChange;
+    std::function<void(const T&)> onChange;
 
     const std::vector<engine::Handle<SwitchItem<T>>>& allItems() const {
         KESTROW_PATCHABLE(SwitchItemGroup, allItems);
@@ -128,8 +127,8 @@ public:
     }
 
 private:
-    engine::NotCopied<std::vector<engine::Handle<SwitchItem<T>>>> m_allItems;
-    engine::NotCopied<engine::Handle<SwitchItem<T>>> m_lastSelectedItem;
+    std::vector<engine::Handle<SwitchItem<T>>> m_allItems;
+    engine::Handle<SwitchItem<T>> m_lastSelectedItem;
 };
 
 }  // namespace kestrow::ui

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/Reddot.h"
+#include "hall/shell/ShellModuleClasses.h"
 #include "tests/hall/shell/ShellFixture.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::hall {
 namespace {
@@ -164,6 +168,11 @@ TEST_F(ReddotBadgeTest, ANewBadgeGetsTheStoredCountAndAGoneBadgeHearsNothing) {
 }
 
 TEST_F(ReddotBadgeTest, PooledBadgesCarryTheNumberAndGoBackWhileHidden) {
+    // The pool copies its template as the client registers it.
+    auto& types = fx.engine().engine().templateTypes();
+    engine::ui::RegisterUiTemplateTypes(types);
+    ui::RegisterUiKitTemplateTypes(types);
+    RegisterShellTemplateTypes(types);
     engine::GameObject& poolObject = engine::ui::RectTransform::Create("Pool").gameObject();
     poolObject.SetActive(false);
     engine::GameObject& templ = engine::ui::RectTransform::Create("Number").gameObject();
