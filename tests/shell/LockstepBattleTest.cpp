@@ -26,8 +26,10 @@ using ::kestrow::testing::LockstepRoom;
 using ::kestrow::testing::LoopbackHallClient;
 
 // What a person watching the run reads: the client's states and the driver's lines, but for the
-// run's own figures (its real seconds and memory).
-std::vector<std::string> PlayedBattle(std::uint64_t seed) {
+// run's own figures (its real seconds and memory), until its end or its time-out after that many
+// battle frames.
+std::vector<std::string> PlayedBattle(std::uint64_t seed,
+                                      int battleFrames = PlayBattleSettings::kDefaultBattleFrames) {
     std::vector<std::string> lines;
     bool over = false;
     BattleTestServer room(BattleTestServer::Stepping::ByCaller);
@@ -48,6 +50,7 @@ std::vector<std::string> PlayedBattle(std::uint64_t seed) {
     auto& player = client.entry().gameObject().AddComponent<PlayBattle>();
     PlayBattleSettings play;
     play.seed = seed;
+    play.frames = battleFrames;
     play.report = [&](std::string_view line) {
         if (line.starts_with("run: cpu ")) {
             over = true;
@@ -83,7 +86,14 @@ TEST(LockstepBattleTest, OneSeedIsOneFightAndAnotherSeedAnother) {
 
     const auto again = PlayedBattle(1);
     EXPECT_EQ(again, first) << Parting(first, again);
-    EXPECT_NE(PlayedBattle(2), first) << "the seed steers the fight";
+
+    // Another seed parts from the first fight within its first quarter of a minute.
+    auto other = PlayedBattle(2, 450);
+    ASSERT_FALSE(other.empty());
+    EXPECT_TRUE(other.back().starts_with("failed: ")) << "it was cut short: " << other.back();
+    other.pop_back();
+    ASSERT_LE(other.size(), first.size());
+    EXPECT_FALSE(std::equal(other.begin(), other.end(), first.begin())) << "the seed steers the fight";
 }
 
 }  // namespace

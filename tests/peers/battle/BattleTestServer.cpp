@@ -2082,9 +2082,11 @@ struct BattleTestServer::Impl {
         if (count <= seen) {
             return;
         }
-        const auto messages = isKcp ? kcp->Messages() : enet->Messages();
-        for (; seen < messages.size(); ++seen) {
-            auto packet = DecodeBattleFrame(messages[seen]);
+        // Only the new ones are copied out of the KCP peer, which keeps a whole battle's.
+        const std::size_t first = isKcp ? seen : 0;
+        const auto messages = isKcp ? kcp->MessagesFrom(seen) : enet->Messages();
+        for (std::size_t i = seen - first; i < messages.size(); ++i, ++seen) {
+            auto packet = DecodeBattleFrame(messages[i]);
             if (!packet) {
                 continue;
             }
@@ -2125,6 +2127,8 @@ struct BattleTestServer::Impl {
 
 BattleTestServer::BattleTestServer(Stepping stepping) : m_impl(std::make_unique<Impl>()) {
     m_impl->byCaller = stepping == Stepping::ByCaller;
+    // Stepped in lockstep, the answers leave at once: the client's next frame waits for them.
+    m_impl->kcp->SendAtOnce(m_impl->byCaller);
     m_impl->kcp->SetEcho(false);
     m_impl->enet->SetEcho(false);
     m_impl->tcpPort = m_impl->tcp->Port();
@@ -2151,6 +2155,12 @@ void BattleTestServer::Step() {
 }
 
 bool BattleTestServer::AwaitKcpRequest(int requestId, std::chrono::milliseconds guard) {
+    m_impl->Gather(Transport::Kcp);
+    if (m_impl->lastKcpRequest == requestId) {
+        return true;
+    }
+    // The client's KCP sends once its clock has moved on, when it next wakes: now.
+    m_impl->kcp->Nudge();
     return WaitFor(
         [&] {
             m_impl->Gather(Transport::Kcp);

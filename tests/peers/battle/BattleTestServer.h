@@ -240,7 +240,8 @@ public:
     void Step();
     // Takes in what the KCP port brings until the client's message of that request id is in (true),
     // or the guard runs out (false); the next step answers it. Before a step, with the id of the
-    // last message a client frame sent, so that the step finds everything that frame sent.
+    // last message a client frame sent, so that the step finds everything that frame sent; the
+    // client's KCP is woken to send it (KcpEchoPeer::Nudge).
     bool AwaitKcpRequest(int requestId, std::chrono::milliseconds guard = kWaitGuard);
     // Messages sent on the KCP port so far.
     int KcpSent() const;
