@@ -1,10 +1,11 @@
 // `--play battle` in the whole client against the loopback battle room stepped in lockstep with the
-// client's frames (LockstepRoom.h), over real KCP: two runs of one seed are one fight, line for
-// line, and another seed is another fight.
+// client's frames (LockstepRoom.h), over real KCP: two runs of one seed are one fight, state for
+// state, choice for choice and kill for kill, and another seed is another fight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,23 @@ std::vector<std::string> PlayedBattle(std::uint64_t seed,
     return lines;
 }
 
+// The fight as a person follows it: the client's states, the driver's choices, the kills, deaths
+// and scores. (What the driver notices first of the HUD, a marker's first showing, may come a few
+// frames apart between two runs of one fight: the client's order, which the room does not steer.)
+std::vector<std::string> Fight(const std::vector<std::string>& lines) {
+    std::vector<std::string> fight;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(fight), [](const std::string& l) {
+        for (std::string_view kind :
+             {"state ", "play: ", "battle: kill ", "battle: death", "battle: score ", "failed: "}) {
+            if (l.starts_with(kind)) {
+                return true;
+            }
+        }
+        return false;
+    });
+    return fight;
+}
+
 // The first line where two runs part, for the failure's message.
 std::string Parting(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
@@ -77,18 +95,18 @@ std::string Parting(const std::vector<std::string>& a, const std::vector<std::st
 }
 
 TEST(LockstepBattleTest, OneSeedIsOneFightAndAnotherSeedAnother) {
-    const auto first = PlayedBattle(1);
+    const auto first = Fight(PlayedBattle(1));
     const auto kills = std::count_if(first.begin(), first.end(),
                                      [](const std::string& l) { return l.starts_with("battle: kill "); });
     EXPECT_GT(kills, 0) << "the fight was fought";
     EXPECT_TRUE(std::none_of(first.begin(), first.end(),
                              [](const std::string& l) { return l.starts_with("failed: "); }));
 
-    const auto again = PlayedBattle(1);
+    const auto again = Fight(PlayedBattle(1));
     EXPECT_EQ(again, first) << Parting(first, again);
 
     // Another seed parts from the first fight within its first quarter of a minute.
-    auto other = PlayedBattle(2, 450);
+    auto other = Fight(PlayedBattle(2, 450));
     ASSERT_FALSE(other.empty());
     EXPECT_TRUE(other.back().starts_with("failed: ")) << "it was cut short: " << other.back();
     other.pop_back();

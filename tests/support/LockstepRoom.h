@@ -73,7 +73,8 @@ private:
             }
             return count;
         };
-        // A message to a client already gone never comes: a short guard.
+        // Some of what the hall notes never comes here (the announcement goes by HTTP, which the
+        // frame polls; a push to a link already gone): a short guard, a few times a run.
         m_room.WaitFor([&] { return held() >= fresh; }, kHallGuard);
     }
 
