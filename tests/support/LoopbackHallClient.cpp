@@ -171,6 +171,9 @@ void LoopbackHallClient::Frame() {
 
 void LoopbackHallClient::Frame(double dt) {
     m_clock->Advance(dt);
+    if (m_options.beforeFrame) {
+        m_options.beforeFrame();
+    }
     m_client->Frame();
     ++m_framesRun;
 }

@@ -48,6 +48,11 @@ struct KcpEchoPeer::Impl {
             if (dropRequested.exchange(false) && client) {
                 dropped.push_back(*client);
             }
+            if (nudgeRequested.exchange(false) && client) {
+                const std::uint8_t nudge = 0;
+                std::error_code ignored;
+                socket.send_to(asio::buffer(&nudge, 1), *client, 0, ignored);
+            }
             for (;;) {
                 udp::endpoint from;
                 std::error_code error;
@@ -66,14 +71,19 @@ struct KcpEchoPeer::Impl {
                 }
                 kcp->Input({datagram.data(), n});
             }
+            bool sending = false;
             {
                 std::lock_guard guard(lock);
                 for (auto& outgoing : outbox) {
                     kcp->Send(outgoing);
                 }
+                sending = atOnce && !outbox.empty();
                 outbox.clear();
             }
-            kcp->Update(Now());
+            if (sending) {
+                ahead += kcp->DueIn(Now() + ahead);
+            }
+            kcp->Update(Now() + ahead);
             while (auto size = kcp->PeekSize()) {
                 message.resize(*size);
                 kcp->Receive(message);
@@ -98,12 +108,15 @@ struct KcpEchoPeer::Impl {
     std::optional<udp::endpoint> client;  // the peer thread's alone
     std::vector<udp::endpoint> dropped;   // the peer thread's alone
     std::unique_ptr<Kcp> kcp;             // the peer thread's alone
+    std::uint32_t ahead = 0;              // how far its KCP clock runs ahead (SendAtOnce); the thread's
     std::atomic<bool> stop{false};
     std::atomic<bool> dropRequested{false};
+    std::atomic<bool> nudgeRequested{false};
     std::atomic<bool> closeRequested{false};
 
     mutable std::mutex lock;
     bool echo = true;
+    bool atOnce = false;
     std::deque<std::vector<std::uint8_t>> outbox;
     std::vector<std::vector<std::uint8_t>> received;
     std::thread thread;
@@ -145,6 +158,23 @@ void KcpEchoPeer::CloseSocket() {
 std::vector<std::vector<std::uint8_t>> KcpEchoPeer::Messages() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->received;
+}
+
+std::vector<std::vector<std::uint8_t>> KcpEchoPeer::MessagesFrom(std::size_t first) const {
+    std::lock_guard guard(m_impl->lock);
+    if (first >= m_impl->received.size()) {
+        return {};
+    }
+    return {m_impl->received.begin() + static_cast<std::ptrdiff_t>(first), m_impl->received.end()};
+}
+
+void KcpEchoPeer::Nudge() {
+    m_impl->nudgeRequested.store(true);
+}
+
+void KcpEchoPeer::SendAtOnce(bool atOnce) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->atOnce = atOnce;
 }
 
 std::size_t KcpEchoPeer::MessageCount() const {

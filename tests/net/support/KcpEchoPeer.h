@@ -33,7 +33,17 @@ public:
     // Closes the port (returns once closed): the client's next datagram draws an ICMP error.
     void CloseSocket();
 
+    // While on, what is sent leaves at the peer's next step rather than at KCP's next flush
+    // interval (the peer's KCP clock runs ahead to it), as a server answers at once.
+    void SendAtOnce(bool atOnce);
+
+    // Sends the client, at the peer's next step, one byte no KCP instance takes: it wakes a client
+    // whose KCP sleeps until a datagram comes or its next flush is due.
+    void Nudge();
+
     std::vector<std::vector<std::uint8_t>> Messages() const;
+    // The messages from the `first` on (none when fewer came).
+    std::vector<std::vector<std::uint8_t>> MessagesFrom(std::size_t first) const;
     std::size_t MessageCount() const;
 
 private:

@@ -374,6 +374,21 @@ struct BattleTestServer::Impl {
     IdTally ids;
     std::size_t kcpSeen = 0;
     std::size_t enetSeen = 0;
+    // Stepped by its caller: no thread of its own, and a drop is taken at the next step rather
+    // than after real time.
+    bool byCaller = false;
+    // What the datagram peers brought and the next step answers, in arrival order (the stepping
+    // thread's alone), and the request id of the last message the KCP port brought.
+    struct Arrived {
+        Transport transport = Transport::Kcp;
+        BattleInPacket packet;
+    };
+    std::vector<Arrived> inbox;
+    std::atomic<int> lastKcpRequest{-1};
+    std::atomic<int> kcpSent{0};
+    // Stepped by its caller, a dropped KCP link is a dead session: its messages are taken but not
+    // answered, and nothing more goes out there, until a client joins or reconnects.
+    std::atomic<bool> kcpDeaf{false};
     // The battle script: the fight map (read once), the room now, whether it never ends, when it
     // steps next, and the room's end once it is due to be told.
     std::shared_ptr<const RoomMap> roomMap;
@@ -1954,25 +1969,48 @@ struct BattleTestServer::Impl {
         kcp->DropClient();
     }
 
-    // The datagram peers are polled: their new messages are answered through the same script.
+    // The room's one step, whoever drives it: a drop due from an earlier step, what the datagram
+    // peers brought (KCP first) answered in arrival order, then what the clock brings; every answer
+    // leaves in the order it was made.
+    void Step() {
+        TakeDueDrop();
+        Gather(Transport::Kcp);
+        Gather(Transport::ReliableUdp);
+        AnswerArrived();
+        PushDue();
+    }
+
+    // The room's own thread (the room's program, and tests that do not step it).
     void Poll() {
         while (!stop) {
-            PollPeer(Transport::Kcp);
-            PollPeer(Transport::ReliableUdp);
-            bool drop = false;
-            {
-                std::lock_guard guard(lock);
-                if (dropAt && std::chrono::steady_clock::now() >= *dropAt) {
-                    dropAt.reset();
-                    drop = true;
-                }
-            }
-            if (drop) {
-                DropLinks();
-            }
-            PushDue();
+            Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    void TakeDueDrop() {
+        bool drop = false;
+        {
+            std::lock_guard guard(lock);
+            if (dropAt && (byCaller || std::chrono::steady_clock::now() >= *dropAt)) {
+                dropAt.reset();
+                drop = true;
+            }
+        }
+        if (!drop) {
+            return;
+        }
+        if (!byCaller) {
+            DropLinks();
+            return;
+        }
+        // The KCP port still takes the dead session's messages (whoever steps the room waits for
+        // them) and answers none.
+        kcpDeaf = true;
+        if (tcp) {
+            tcp->ResetConnection();
+        }
+        enet->DropClients();
     }
 
     // The fight's timed packets go to the client on the transport it last spoke on.
@@ -2015,6 +2053,9 @@ struct BattleTestServer::Impl {
                 return;
             }
             transport = *last;
+            if (transport == Transport::Kcp && kcpDeaf) {
+                return;
+            }
             tcpPeer = tcp.get();
             for (const Answer& answer : due) {
                 Note("out", transport, answer.msgType);
@@ -2023,6 +2064,7 @@ struct BattleTestServer::Impl {
         for (const Answer& answer : due) {
             auto frame = LoopbackPeer::Frame(answer.msgType, 0, answer.body, answer.resultType);
             if (transport == Transport::Kcp) {
+                ++kcpSent;
                 kcp->Send(std::move(frame));
             } else if (transport == Transport::ReliableUdp) {
                 enet->Send(std::move(frame));
@@ -2032,28 +2074,48 @@ struct BattleTestServer::Impl {
         }
     }
 
-    void PollPeer(Transport transport) {
+    // The peer's new messages into the inbox, decoded; what is not a battle frame is passed over.
+    void Gather(Transport transport) {
         const bool isKcp = transport == Transport::Kcp;
         const std::size_t count = isKcp ? kcp->MessageCount() : enet->Messages().size();
         std::size_t& seen = isKcp ? kcpSeen : enetSeen;
         if (count <= seen) {
             return;
         }
-        const auto messages = isKcp ? kcp->Messages() : enet->Messages();
-        for (; seen < messages.size(); ++seen) {
-            const auto packet = DecodeBattleFrame(messages[seen]);
+        // Only the new ones are copied out of the KCP peer, which keeps a whole battle's.
+        const std::size_t first = isKcp ? seen : 0;
+        const auto messages = isKcp ? kcp->MessagesFrom(seen) : enet->Messages();
+        for (std::size_t i = seen - first; i < messages.size(); ++i, ++seen) {
+            auto packet = DecodeBattleFrame(messages[i]);
             if (!packet) {
                 continue;
             }
+            if (isKcp) {
+                lastKcpRequest = packet->requestId;
+                if (packet->msgType == ids::CSP_PlayerJoinRoom ||
+                    packet->msgType == ids::CSP_ReconnectBattle) {
+                    kcpDeaf = false;
+                }
+                if (kcpDeaf) {
+                    continue;
+                }
+            }
+            inbox.push_back({transport, std::move(*packet)});
+        }
+    }
+
+    void AnswerArrived() {
+        for (const Arrived& arrived : std::exchange(inbox, {})) {
             std::vector<Answer> answers;
             {
                 std::lock_guard guard(lock);
-                answers = Answers(transport, *packet);
+                answers = Answers(arrived.transport, arrived.packet);
             }
             for (const Answer& answer : answers) {
-                auto frame =
-                    LoopbackPeer::Frame(answer.msgType, packet->requestId, answer.body, answer.resultType);
-                if (isKcp) {
+                auto frame = LoopbackPeer::Frame(answer.msgType, arrived.packet.requestId, answer.body,
+                                                 answer.resultType);
+                if (arrived.transport == Transport::Kcp) {
+                    ++kcpSent;
                     kcp->Send(std::move(frame));
                 } else {
                     enet->Send(std::move(frame));
@@ -2063,7 +2125,10 @@ struct BattleTestServer::Impl {
     }
 };
 
-BattleTestServer::BattleTestServer() : m_impl(std::make_unique<Impl>()) {
+BattleTestServer::BattleTestServer(Stepping stepping) : m_impl(std::make_unique<Impl>()) {
+    m_impl->byCaller = stepping == Stepping::ByCaller;
+    // Stepped in lockstep, the answers leave at once: the client's next frame waits for them.
+    m_impl->kcp->SendAtOnce(m_impl->byCaller);
     m_impl->kcp->SetEcho(false);
     m_impl->enet->SetEcho(false);
     m_impl->tcpPort = m_impl->tcp->Port();
@@ -2080,7 +2145,32 @@ BattleTestServer::BattleTestServer() : m_impl(std::make_unique<Impl>()) {
         }
         return answers;
     });
-    m_impl->poller = std::thread([impl = m_impl.get()] { impl->Poll(); });
+    if (!m_impl->byCaller) {
+        m_impl->poller = std::thread([impl = m_impl.get()] { impl->Poll(); });
+    }
+}
+
+void BattleTestServer::Step() {
+    m_impl->Step();
+}
+
+bool BattleTestServer::AwaitKcpRequest(int requestId, std::chrono::milliseconds guard) {
+    m_impl->Gather(Transport::Kcp);
+    if (m_impl->lastKcpRequest == requestId) {
+        return true;
+    }
+    // The client's KCP sends once its clock has moved on, when it next wakes: now.
+    m_impl->kcp->Nudge();
+    return WaitFor(
+        [&] {
+            m_impl->Gather(Transport::Kcp);
+            return m_impl->lastKcpRequest == requestId;
+        },
+        guard);
+}
+
+int BattleTestServer::KcpSent() const {
+    return m_impl->kcpSent;
 }
 
 BattleTestServer::~BattleTestServer() {

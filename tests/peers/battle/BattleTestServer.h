@@ -158,7 +158,12 @@ public:
     // The diamonds the own player may pay immediate revives with.
     static constexpr std::int64_t kReviveDiamonds = 10;
 
-    BattleTestServer();
+    // Who steps the room: its own thread every millisecond on the room's clock (the room's program,
+    // and tests that only wait for it), or the caller (Step), once per client frame, so that a
+    // client on a clock of frames meets one fight per seed however busy the machine is.
+    enum class Stepping { OwnThread, ByCaller };
+
+    explicit BattleTestServer(Stepping stepping = Stepping::OwnThread);
     ~BattleTestServer();
     BattleTestServer(const BattleTestServer&) = delete;
     BattleTestServer& operator=(const BattleTestServer&) = delete;
@@ -226,6 +231,20 @@ public:
     void Push(int msgType, const google::protobuf::Message& body);
     // Several pushes back to back in one go, as the packets of one server frame leave together.
     void Push(const std::vector<std::pair<int, const google::protobuf::Message*>>& bodies);
+
+    // --- stepped by the caller (Stepping::ByCaller, on the client's clock: UseClock) ---
+    // One step of the room: a drop asked for before, the messages the datagram ports brought
+    // answered in arrival order, then what the room's clock brings. A KCP link it drops is a dead
+    // session: the port takes its messages but the room answers none and sends nothing there until
+    // a client joins or reconnects. The TCP port still answers on its own thread.
+    void Step();
+    // Takes in what the KCP port brings until the client's message of that request id is in (true),
+    // or the guard runs out (false); the next step answers it. Before a step, with the id of the
+    // last message a client frame sent, so that the step finds everything that frame sent; the
+    // client's KCP is woken to send it (KcpEchoPeer::Nudge).
+    bool AwaitKcpRequest(int requestId, std::chrono::milliseconds guard = kWaitGuard);
+    // Messages sent on the KCP port so far.
+    int KcpSent() const;
 
     // --- what came in ---
     int PacketsIn() const;

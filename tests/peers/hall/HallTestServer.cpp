@@ -163,6 +163,9 @@ void HallTestServer::SetTranscriptClock(std::function<double()> now) {
 }
 
 void HallTestServer::Note(std::string_view direction, int msgType, int requestId) {
+    if (direction == "out") {
+        ++m_sent;
+    }
     std::function<double()> clock;
     {
         std::lock_guard guard(m_lock);

@@ -354,6 +354,8 @@ public:
     // The run command's sample: one announcement whose text shows the endpoint's picture inline.
     static message::AnnouncementReply SampleAnnouncements();
     int AnnouncementPosts() const { return m_announcementPosts.load(); }
+    // Messages sent so far (answers and pushes), as the transcript has them.
+    int Sent() const { return m_sent.load(); }
     // The action tags the gateway took, and the exception tags among them.
     int ActionTags() const { return m_actionTags.load(); }
     int ExceptionTags() const { return m_exceptionTags.load(); }
@@ -467,6 +469,7 @@ private:
     std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
+    std::atomic<int> m_sent{0};
     std::atomic<int> m_actionTags{0};
     std::atomic<int> m_exceptionTags{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read
