@@ -245,6 +245,9 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         return static_cast<int>(count);
     }
+    int SeenAt(std::int32_t player, std::span<RoomPoint> into) const override {
+        return LivingAt(player) ? checks.TrailOf(player, into) : 0;
+    }
     void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint& from, std::int32_t target,
                       std::int32_t damage, float now, RoomPacketSink& out) override {
         Fighter* shooter = Find(owner);
