@@ -253,6 +253,8 @@ void PlayBattle::PlayFrame() {
         Report(fmt::format("battle: pickup {}", hint->lastPickup()));
     }
 
+    self.moves.TellStaggersAgain(*world, [this](std::string_view line) { Report(line); });
+
     // The scores: the own side's kills to the others'.
     battle::PlayerEntity* own = world->mainPlayer();
     const auto* ownData = own != nullptr ? dynamic_cast<const data::PlayerData*>(own->data.get()) : nullptr;

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "app/modules/RunPresses.h"
+#include "battle/actions/PlayerAnimationController.h"
+#include "battle/actions/PlayerDisplayObject.h"
+#include "battle/actions/PlayerViewBase.h"
 #include "battle/combat/NavMeshHelper.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -203,6 +208,27 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const engine::Vector3&
         report("battle: landed from the fall");
     }
     m_falling = falling;
+}
+
+void RunMoves::TellStaggersAgain(battle::BattleSceneProxy& world, const Report& report) {
+    for (const auto& handle : world.playerSubManager().items()) {
+        const auto* player = dynamic_cast<const battle::PlayerCtrlBase*>(handle.Get());
+        const auto* display =
+            player != nullptr
+                ? dynamic_cast<const battle::PlayerDisplayObject*>(player->playerDisplayObject())
+                : nullptr;
+        const battle::PlayerViewBase* view = display != nullptr ? display->PlayerView() : nullptr;
+        if (view == nullptr || player->data == nullptr) {
+            continue;
+        }
+        const battle::PlayerAnimationController& animation = view->playerAnimationController();
+        const std::int32_t id = player->data->id;
+        if (!animation.GetAnimBool(animation.StaggerAgainHash()) || !m_staggeredAgain.insert(id).second) {
+            continue;
+        }
+        report(id == world.MainPlayerID() ? std::string("battle: staggered again")
+                                          : fmt::format("battle: player {} staggered again", id));
+    }
 }
 
 bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry, const engine::Vector3& at,

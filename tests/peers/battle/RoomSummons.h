@@ -52,6 +52,9 @@ public:
     // Where a living player stood a moment ago, newest first, as a client may still show it; none
     // kept by default.
     virtual int SeenAt(std::int32_t /*player*/, std::span<RoomPoint> /*into*/) const { return 0; }
+    // `owner`'s blast staggers `target`; no stagger by default.
+    virtual void StaggerByBlast(std::int32_t /*target*/, std::int32_t /*owner*/, float /*now*/,
+                                RoomPacketSink& /*out*/) {}
     // `owner`'s object `uid` at `from` hurts `target`; a death it makes names the object.
     virtual void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint& from,
                               std::int32_t target, std::int32_t damage, float now, RoomPacketSink& out) = 0;
