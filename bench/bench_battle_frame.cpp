@@ -214,6 +214,7 @@ public:
     void PlayStagger(bool) override {}
     bool IsStagger() const override { return false; }
     void TriggerStaggerAgain() override {}
+    bool IsStaggerAgainPending() const override { return false; }
     void PlayJumpSound() override {}
     void PlayLandSound() override {}
     void PlayMeleeSound() override {}

@@ -8,7 +8,7 @@
 #include "battle/actions/DisplayRig.h"
 #include "battle/actions/PlayerModelController.h"
 #include "battle/actions/PlayerViewBase.h"
-#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/BattlePlayer.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Device.h"
 #include "engine/Transform.h"
@@ -394,6 +394,14 @@ void DisplayAnimationDrive::TriggerStaggerAgain() {
         PlayerAnimationController& animation = m_basis.view->playerAnimationController();
         animation.PlayAnim_Trigger(animation.StaggerAgainHash());
     }
+}
+
+bool DisplayAnimationDrive::IsStaggerAgainPending() const {
+    if (!m_basis.view) {
+        return false;
+    }
+    const PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+    return animation.GetAnimBool(animation.StaggerAgainHash());
 }
 
 void DisplayAnimationDrive::StopAnimation() {

@@ -90,6 +90,7 @@ public:
     void PlayStagger(bool on) override;
     bool IsStagger() const override;
     void TriggerStaggerAgain() override;
+    bool IsStaggerAgainPending() const override;
     void StopAnimation();
     void PlayAnimation();
     void PlayHurt(const engine::Vector3& hitDirection) override;

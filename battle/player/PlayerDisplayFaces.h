@@ -86,6 +86,8 @@ public:
     virtual void PlayStagger(bool on) = 0;
     virtual bool IsStagger() const = 0;
     virtual void TriggerStaggerAgain() = 0;
+    // Whether the stagger-again trigger is still waiting for its clip.
+    virtual bool IsStaggerAgainPending() const = 0;
     virtual void PlayJumpSound() = 0;
     virtual void PlayLandSound() = 0;
     virtual void PlayMeleeSound() = 0;

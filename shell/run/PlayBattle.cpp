@@ -19,6 +19,7 @@
 #include "battle/player/ITouchPad.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerParts.h"
+#include "battle/player/MainPlayerState.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
@@ -253,6 +254,8 @@ void PlayBattle::PlayFrame() {
         Report(fmt::format("battle: pickup {}", hint->lastPickup()));
     }
 
+    self.moves.TellStaggersAgain(*world, [this](std::string_view line) { Report(line); });
+
     // The scores: the own side's kills to the others'.
     battle::PlayerEntity* own = world->mainPlayer();
     const auto* ownData = own != nullptr ? dynamic_cast<const data::PlayerData*>(own->data.get()) : nullptr;
@@ -397,7 +400,9 @@ void PlayBattle::PlayFrame() {
     } else if (chance(90)) {
         self.scan = -self.scan;
     }
-    if (moving) {
+    // An instant skill under way (a knife about to leave the hand) keeps the view where it was aimed.
+    const battle::MainPlayerState* acting = ownCtrl != nullptr ? ownCtrl->mainPlayerState() : nullptr;
+    if (moving || (acting != nullptr && acting->actionStateType() == battle::EActionState::ChargeSkill)) {
         turn = {};
     }
     if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
@@ -466,9 +471,11 @@ void PlayBattle::PlayFrame() {
     // The fire button while the crosshair rests on an enemy; the reload button on an empty magazine.
     const data::battle::GunData* gun = ownData->GetCurrentWeaponData();
     const bool empty = gun != nullptr && gun->isCurrentMagazineIsEmpty();
-    // A downed enemy it walks to for the finish is spared; the others are not.
-    const bool spare = steer.holdFire && target != nullptr && steer.goal &&
-                       engine::Vector3::Distance(target->GetPosition(), *steer.goal) < kSpareReach;
+    // A downed enemy it walks to for the finish is spared, and one the own knife marked, which the
+    // cut finishes; the others are not.
+    const bool spare = (steer.holdFire && target != nullptr && steer.goal &&
+                        engine::Vector3::Distance(target->GetPosition(), *steer.goal) < kSpareReach) ||
+                       (target != nullptr && RunKnifeMarked(*target, ownData->id));
     const bool blocked = empty || self.skills.busy(*world) || spare;
     const bool onEnemy = aim != nullptr && aim->aimTargetIsEnemy() && !blocked;
     // A burst under way goes on while the enemy stays near the crosshair: a moving enemy slips off

@@ -12,6 +12,7 @@
 #include "battle/hud/Perception.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/SkillConstString.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -42,6 +43,12 @@ float RunTurn(float from, float to) {
     return d;
 }
 
+bool RunKnifeMarked(const battle::PlayerEntity& player, std::int32_t by) {
+    const auto* data = dynamic_cast<const data::PlayerData*>(player.data.get());
+    return data != nullptr && data->skillBuffData().GetBuffInfoByEffectType(
+                                  data::battle::SkillConstString::wait_fly_knife_kill, by) != nullptr;
+}
+
 const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
     const battle::Aim* aim = battle::Aim::In(registry);
     const battle::Perception* perception = battle::Perception::In(registry);
@@ -51,6 +58,8 @@ const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
     const engine::Ray view = aim->aimScreenPointToRay();
     const battle::PlayerEntity* target = nullptr;
     float nearest = 0;
+    bool targetMarked = false;
+    const std::int32_t self = perception->mainPlayerID();
     for (const auto& [id, record] : perception->perceptions()) {
         const battle::PlayerEntity* player = record != nullptr ? record->player() : nullptr;
         const auto* data =
@@ -61,10 +70,13 @@ const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry) {
             (record->curLevel() == battle::PerceptionLevel::None && !aim->isFrontOfMainPlayer(*player))) {
             continue;
         }
+        // An enemy the own knife marked goes first: the cut finishes it while the mark lasts.
+        const bool marked = RunKnifeMarked(*player, self);
         const float d = engine::Vector3::Distance(player->GetPosition(), view.origin);
-        if (target == nullptr || d < nearest) {
+        if (target == nullptr || (marked && !targetMarked) || (marked == targetMarked && d < nearest)) {
             target = player;
             nearest = d;
+            targetMarked = marked;
         }
     }
     return target;

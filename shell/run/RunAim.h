@@ -2,6 +2,7 @@
 // The run drivers' aim, as a player's finger on the touch pad does it: the nearest living enemy
 // the own player sees, and the turn that brings the crosshair onto its chest. Both read only what
 // the frame shows, so a driven fight turns the same way however fast the machine runs it.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Handle.h"
@@ -26,8 +27,11 @@ class RunPresses;
 // The signed turn from `from` to `to`, degrees in (-180, 180].
 float RunTurn(float from, float to);
 
-// The nearest living enemy on its feet in the own player's perception, or in front of it; null
-// without one.
+// Whether `player` carries the mark of a flying knife thrown by player `by`.
+bool RunKnifeMarked(const battle::PlayerEntity& player, std::int32_t by);
+
+// The nearest living enemy on its feet in the own player's perception, or in front of it (one the
+// own flying knife marked before any other); null without one.
 const battle::PlayerEntity* RunNearestEnemy(framework::GameFacade& registry);
 
 // The touch pad's turn this frame (degrees, horizontal and vertical) that brings the view's ray

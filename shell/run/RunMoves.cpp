@@ -14,6 +14,9 @@
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerDisplayObject.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -203,6 +206,22 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const engine::Vector3&
         report("battle: landed from the fall");
     }
     m_falling = falling;
+}
+
+void RunMoves::TellStaggersAgain(battle::BattleSceneProxy& world, const Report& report) {
+    for (const auto& handle : world.playerSubManager().items()) {
+        const auto* player = battle::AsBattlePlayer(handle.Get());
+        const battle::IPlayerDisplayObject* display = player != nullptr ? player->playerDisplayObject() : nullptr;
+        if (display == nullptr || player->data == nullptr) {
+            continue;
+        }
+        const std::int32_t id = player->data->id;
+        if (!display->drive().IsStaggerAgainPending() || !m_staggeredAgain.insert(id).second) {
+            continue;
+        }
+        report(id == world.MainPlayerID() ? std::string("battle: staggered again")
+                                          : fmt::format("battle: player {} staggered again", id));
+    }
 }
 
 bool RunMoves::Frame(engine::GameObject& driver, framework::GameFacade& registry, const engine::Vector3& at,

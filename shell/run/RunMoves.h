@@ -5,9 +5,11 @@
 // ledge, where the jump button is pressed at its edge for the drop. It makes them while no enemy is near and
 // nothing else calls it away; `random` chooses when a life's trip starts. Each action state the trips lead to
 // is told once it is entered.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,7 @@ class GameFacade;
 }
 
 namespace kestrow::battle {
+class BattleSceneProxy;
 class InputManager;
 class MainPlayerState;
 }  // namespace kestrow::battle
@@ -60,6 +63,9 @@ public:
                battle::InputManager& input, std::mt19937_64& random, const Report& report);
     // A death ends the trip under way; the next life starts it again.
     void Reset();
+    // Each player, the own one or another, staggered again while its first stagger lasted (its
+    // animation's stagger-again trigger), told once.
+    void TellStaggersAgain(battle::BattleSceneProxy& world, const Report& report);
     bool vaulted() const { return m_vaulted; }
     bool fell() const { return m_fell; }
 
@@ -100,6 +106,7 @@ private:
     engine::Vector3 m_rollFrom;
     int m_rollFrames = 0;
     battle::EActionState m_told = battle::EActionState::Idle;
+    std::set<std::int32_t> m_staggeredAgain;
     engine::Handle<RunPresses> m_stick;
     engine::Handle<RunPresses> m_jump;
 };

@@ -53,6 +53,7 @@ public:
     void PlayExecute() override {}
     void PlayMelee(float) override {}
     void TriggerStaggerAgain() override {}
+    bool IsStaggerAgainPending() const override { return false; }
     void PlayJumpSound() override {}
     void PlayLandSound() override {}
     void PlayMeleeSound() override {}

@@ -85,6 +85,7 @@ public:
     void PlayStagger(bool on) override { m_r.stagger = on; }
     bool IsStagger() const override { return m_r.stagger; }
     void TriggerStaggerAgain() override { Call("staggerAgain"); }
+    bool IsStaggerAgainPending() const override { return false; }
     void PlayJumpSound() override {}
     void PlayLandSound() override {}
     void PlayMeleeSound() override {}

@@ -128,6 +128,8 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         int corner = 0;
         float repathAt = 0;
         std::uint32_t frame = 0;
+        // A blast's stagger lasts until then: its frames carry the stagger bit meanwhile.
+        float staggerUntil = 0;
     };
 
     RoomMap map;
@@ -245,6 +247,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         return static_cast<int>(count);
     }
+    void StaggerByBlast(std::int32_t target, std::int32_t owner, float now, RoomPacketSink& out) override {
+        arms.Stagger(target, owner, now, out);
+    }
+    int SeenAt(std::int32_t player, std::span<RoomPoint> into) const override {
+        return LivingAt(player) ? checks.TrailOf(player, into) : 0;
+    }
     void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint& from, std::int32_t target,
                       std::int32_t damage, float now, RoomPacketSink& out) override {
         Fighter* shooter = Find(owner);
@@ -267,6 +275,11 @@ struct BattleScript::Impl final : RoomSummonsRoom {
             Fighter* shooter = room.Find(owner);
             if (Fighter* hurt = room.Find(victim); hurt != nullptr && shooter != nullptr) {
                 room.Hurt(*shooter, *hurt, damage, now, out);
+            }
+        };
+        hooks.staggered = [&room](std::int32_t victim, float until) {
+            if (Fighter* staggered = room.Find(victim)) {
+                staggered->staggerUntil = until;
             }
         };
         // No notice without a listener: its lines are not even made.
@@ -736,10 +749,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
     }
 
     // Now and then a living bot hops in place and, at other times, reloads: its frames carry the
-    // client's jump and reload action bits while it does.
+    // client's jump and reload action bits while it does, and the stagger bit while a blast's
+    // stagger lasts.
     static std::int32_t BotActions(const Fighter& bot, bool alive, float now) {
         constexpr std::int32_t kJumpBit = 1 << 0;
         constexpr std::int32_t kReloadBit = 1 << 1;
+        constexpr std::int32_t kStaggerBit = 1 << 6;
         constexpr float kHopEvery = 9.0f;
         constexpr float kHopSeconds = 0.5f;
         constexpr float kReloadEvery = 13.0f;
@@ -754,6 +769,9 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         if (std::fmod(phase + 4.0f, kReloadEvery) < kReloadSeconds) {
             mark |= kReloadBit;
+        }
+        if (now < bot.staggerUntil) {
+            mark |= kStaggerBit;
         }
         return mark;
     }

@@ -398,6 +398,9 @@ struct BattleTestServer::Impl {
     float nextRoomStep = 0;
     bool roomEndTold = false;
     std::optional<RoomEnd> roomEndDue;
+    // The skill the own second skill button holds now, as the room last served it (0: its turn's
+    // start): a reconnect's snapshot hands the button over as it stands.
+    std::int32_t ownSecondSkill = 0;
     std::function<void(const RoomEnd&)> roomEndSink;
     bool teachRoom = false;
     // The shared room: its seats in join order, what they passed on, and the packets due to other
@@ -834,6 +837,7 @@ struct BattleTestServer::Impl {
                 }
             };
             room = std::make_unique<BattleScript>(*roomMap, options);
+            ownSecondSkill = 0;
             roomEndTold = false;
             nextRoomStep = 0;
         }
@@ -905,6 +909,7 @@ struct BattleTestServer::Impl {
         // The own player too, where the room holds it: the client's moves go on from there.
         for (const BattleScript::Seat& seat : room->Seats()) {
             auto& snapshot = *info.add_playerinfolist() = BattleSeatSnapshot(*room, seat);
+            OwnSecondSlot(seat, snapshot);
             if (seat.playerId == kOwnPlayerId) {
                 snapshot.set_lastclientframeid(lastMoveFrame);
             }
@@ -1005,6 +1010,9 @@ struct BattleTestServer::Impl {
                                  use.slotid() == RoomSummons::kItemSlot
                                      ? RoomSummons::NextItemSkill(use.skillid())
                                      : RoomVisor::NextSecondSkill(use.skillid()));
+            if (use.slotid() == RoomSummons::kHookSlot && !refused) {
+                ownSecondSkill = RoomVisor::NextSecondSkill(use.skillid());
+            }
         }
         slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : 8000);
         if (BattleScripted() && battleCry) {
@@ -1388,16 +1396,25 @@ struct BattleTestServer::Impl {
         if (mode != nullptr && mode->seat != nullptr) {
             mode->seat(snapshot.playerid(), *snapshot.mutable_weaponinfo());
         }
-        // A mode's second skill starts its turn at the back strike: the quick battle's short turn
-        // never gets there.
-        if (mode != nullptr && seat.playerId == kOwnPlayerId) {
-            for (message::SlotInfo& slot : *snapshot.mutable_slotinfo()) {
-                if (slot.slotid() == RoomSummons::kHookSlot) {
-                    RoomSummons::OwnSlot(slot, RoomSummons::kHookSlot, RoomHunt::kBackStrikeSkill);
-                }
+        OwnSecondSlot(seat, snapshot);
+        return snapshot;
+    }
+    // The own second skill button as it stands: the cut while the knife's mark lasts, else what the
+    // room served last. A mode's turn starts at the back strike, the quick battle's at the flying
+    // knife: a minute's fight with its deaths never gets round from the hook to the knife's cut.
+    void OwnSecondSlot(const BattleScript::Seat& seat, message::SCP_PlayerJoinOther& snapshot) const {
+        if (seat.playerId != kOwnPlayerId) {
+            return;
+        }
+        const std::int32_t skill = room->hunt().marked() ? RoomHunt::kCutSkill
+                                   : ownSecondSkill != 0 ? ownSecondSkill
+                                   : mode != nullptr     ? RoomHunt::kBackStrikeSkill
+                                                         : RoomHunt::kKnifeSkill;
+        for (message::SlotInfo& slot : *snapshot.mutable_slotinfo()) {
+            if (slot.slotid() == RoomSummons::kHookSlot) {
+                RoomSummons::OwnSlot(slot, RoomSummons::kHookSlot, skill);
             }
         }
-        return snapshot;
     }
 
     // The first load end starts the mode's run; every snapshot carries its state.

@@ -310,25 +310,34 @@ void RoomArms::Blow(const Rocket& rocket, float now, RoomPacketSink& out) {
     if (m_hooks.notice) {
         m_hooks.notice(fmt::format("rocket {} blew up, {} hurt", rocket.uid, hurt.size()));
     }
-    // An enemy's blast staggers the own player it reaches (the concussion's buff).
-    if (rocket.owner != m_own && std::find(hurt.begin(), hurt.end(), m_own) != hurt.end()) {
-        message::SCP_SkillSynchronization& stagger = m_stagger;
-        stagger.set_buffid(kStaggerBuff);
-        stagger.set_servertime(now);
-        stagger.set_targetplayerid(m_own);
-        stagger.set_castplayerid(rocket.owner);
-        stagger.set_effectscale(1);
-        stagger.set_lasttime(kStaggerMillis);
-        stagger.set_buffcreatetime(now);
-        out.Send(arms_ids::SCP_SkillSynchronization, stagger);
-        if (m_hooks.notice) {
-            m_hooks.notice(fmt::format("rocket {} staggers the own player", rocket.uid));
-        }
+    // The blast staggers everybody it reaches.
+    for (std::int32_t victim : hurt) {
+        Stagger(victim, rocket.owner, now, out);
     }
     if (m_hooks.hurt) {
         for (std::int32_t victim : hurt) {
             m_hooks.hurt(rocket.owner, victim, kBlastDamage, now, out);
         }
+    }
+}
+
+void RoomArms::Stagger(std::int32_t victim, std::int32_t owner, float now, RoomPacketSink& out) {
+    message::SCP_SkillSynchronization& stagger = m_stagger;
+    stagger.set_buffid(kStaggerBuff);
+    stagger.set_servertime(now);
+    stagger.set_targetplayerid(victim);
+    stagger.set_castplayerid(owner);
+    stagger.set_effectscale(1);
+    stagger.set_lasttime(kStaggerMillis);
+    stagger.set_buffcreatetime(now);
+    out.Send(arms_ids::SCP_SkillSynchronization, stagger);
+    if (m_hooks.staggered) {
+        m_hooks.staggered(victim, now + static_cast<float>(kStaggerMillis) * 0.001f);
+    }
+    if (m_hooks.notice) {
+        m_hooks.notice(victim == m_own
+                           ? fmt::format("player {} staggers the own player at {:.2f} s", owner, now)
+                           : fmt::format("player {} staggers player {} at {:.2f} s", owner, victim, now));
     }
 }
 

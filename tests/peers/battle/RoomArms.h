@@ -39,7 +39,7 @@ public:
     static constexpr float kBlastMetres = 3.0f;
     static constexpr std::int32_t kBlastDamage = 60000;
     static constexpr float kRocketSeconds = 3.0f;
-    // TableSkillBuff's concussion, which staggers: an enemy's blast puts it on the own player.
+    // TableSkillBuff's concussion, which staggers: a blast puts it on every player it hurts.
     static constexpr std::int32_t kStaggerBuff = 50101;
     static constexpr std::int32_t kStaggerMillis = 800;
     // When the guns are handed over, seconds after the fight's start, in this order.
@@ -60,6 +60,8 @@ public:
         std::function<void(std::int32_t owner, std::int32_t victim, std::int32_t damage, float now,
                            RoomPacketSink& out)>
             hurt;
+        // `victim` is staggered until `until`: its client's frames say so meanwhile.
+        std::function<void(std::int32_t victim, float until)> staggered;
         std::function<void(const std::string&)> notice;
     };
 
@@ -85,6 +87,9 @@ public:
                    RoomPacketSink& out);
     // A gun the room handed the own player, which it may switch to.
     bool Granted(std::int32_t gun) const;
+    // `owner`'s blast staggers `victim` (the concussion's buff); the room's other blasts stagger
+    // through it too.
+    void Stagger(std::int32_t victim, std::int32_t owner, float now, RoomPacketSink& out);
     // The own player took an ammunition box holding `gun`: a magazine's worth for it.
     void AmmoTaken(std::int32_t gun, float now, RoomPacketSink& out);
 

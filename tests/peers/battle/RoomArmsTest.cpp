@@ -1,7 +1,7 @@
 // The battle room's weapons: the guns it hands the own player and when, again after a hero change,
 // its rockets' flight and blast (the first wall, body or the end of the flight; enemies in reach
-// hurt, mates spared), the ammunition box's rounds, and the room taking a switch to a handed gun
-// only once it was handed.
+// hurt and staggered, mates spared), the ammunition box's rounds, and the room taking a switch to a handed
+// gun only once it was handed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +53,7 @@ struct RoomArmsFixture {
     std::vector<RoomArms::Body> bodies{
         {1, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
     std::vector<std::pair<std::int32_t, std::int32_t>> hurt;
+    std::vector<std::pair<std::int32_t, float>> staggered;
     std::vector<std::string> notices;
 
     RoomArms Make(std::vector<RoomBox> cover = {}) {
@@ -61,6 +62,7 @@ struct RoomArmsFixture {
         hooks.hurt = [this](std::int32_t, std::int32_t victim, std::int32_t damage, float, RoomPacketSink&) {
             hurt.emplace_back(victim, damage);
         };
+        hooks.staggered = [this](std::int32_t victim, float until) { staggered.emplace_back(victim, until); };
         hooks.notice = [this](const std::string& line) { notices.push_back(line); };
         return RoomArms(1, std::move(cover), std::move(hooks));
     }
@@ -189,6 +191,19 @@ TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
             EXPECT_EQ(damage, RoomArms::kBlastDamage);
         }
         EXPECT_EQ(hurt, c.hurt);
+        // Each player the blast reached is staggered by the rocket's owner for the concussion's time.
+        std::vector<std::int32_t> staggeredIds;
+        for (const auto& buff : out.All<message::SCP_SkillSynchronization>(ids::SCP_SkillSynchronization)) {
+            EXPECT_EQ(buff.buffid(), RoomArms::kStaggerBuff);
+            EXPECT_EQ(buff.castplayerid(), 1);
+            EXPECT_EQ(buff.lasttime(), RoomArms::kStaggerMillis);
+            staggeredIds.push_back(buff.targetplayerid());
+        }
+        EXPECT_EQ(staggeredIds, c.hurt);
+        ASSERT_EQ(fixture.staggered.size(), c.hurt.size());
+        for (const auto& [victim, until] : fixture.staggered) {
+            EXPECT_NEAR(until, blasts[0].servertime() + RoomArms::kStaggerMillis * 0.001f, 1e-3f) << victim;
+        }
         // Gone once blown up.
         RoomArmsRun(arms, 20.0f + c.blastBefore, 25.0f, out);
         EXPECT_EQ(out.All<message::SCP_SummonedExplode>(ids::SCP_SummonedExplode).size(), 1u);

@@ -271,6 +271,19 @@ RoomVerdict RoomChecks::CheckHit(std::int32_t shooter, std::int32_t target, cons
     return RoomVerdict::Accepted;
 }
 
+int RoomChecks::TrailOf(std::int32_t player, std::span<RoomPoint> into) const {
+    const auto it = m_players.find(player);
+    if (it == m_players.end() || it->second.dead) {
+        return 0;
+    }
+    const Player& seen = it->second;
+    const std::size_t count = std::min(seen.trailCount, into.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        into[i] = seen.trail[(seen.trailNext + kRewindPositions - 1 - i) % kRewindPositions];
+    }
+    return static_cast<int>(count);
+}
+
 std::optional<RoomPoint> RoomChecks::PositionOf(std::int32_t player) const {
     const auto it = m_players.find(player);
     if (it == m_players.end()) {

@@ -123,6 +123,9 @@ public:
                          const RoomPoint& point) const;
 
     std::optional<RoomPoint> PositionOf(std::int32_t player) const;
+    // The player's last positions (the rewind a hit is judged on), newest first, as many as `into`
+    // holds; none for a dead or unknown player.
+    int TrailOf(std::int32_t player, std::span<RoomPoint> into) const;
 
     // The counts: move frames refused, shots accepted and refused, hits accepted and refused.
     int movesRefused() const { return m_movesRefused; }

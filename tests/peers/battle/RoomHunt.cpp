@@ -1,6 +1,9 @@
 #include "tests/peers/battle/RoomHunt.h"
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -89,17 +92,30 @@ void RoomHunt::Throw(const message::CSP_UseSlot& use, float now, RoomSummonsRoom
     const int count = room.EnemiesNear(start, kKnifeReach, near);
     float along = kKnifeReach;
     std::int32_t struck = 0;
+    // Where the line passes a body at `feet`: how far along it, and how far off.
+    const auto pass = [&start, &direction](const RoomPoint& feet) {
+        const RoomPoint chest{feet.x - start.x, feet.y + kChestHeight - start.y, feet.z - start.z};
+        const float t = chest.x * direction.x + chest.y * direction.y + chest.z * direction.z;
+        const RoomPoint off{chest.x - direction.x * t, chest.y - direction.y * t, chest.z - direction.z * t};
+        return std::pair{t, std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z)};
+    };
     for (int i = 0; i < count; ++i) {
-        const std::optional<RoomPoint> feet = room.LivingAt(near[static_cast<std::size_t>(i)]);
+        const std::int32_t enemy = near[static_cast<std::size_t>(i)];
+        const std::optional<RoomPoint> feet = room.LivingAt(enemy);
         if (!feet) {
             continue;
         }
-        const RoomPoint chest{feet->x - start.x, feet->y + kChestHeight - start.y, feet->z - start.z};
-        const float t = chest.x * direction.x + chest.y * direction.y + chest.z * direction.z;
-        const RoomPoint off{chest.x - direction.x * t, chest.y - direction.y * t, chest.z - direction.z * t};
-        if (t > 0 && t < along && std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z) <= kKnifeWidth) {
-            along = t;
-            struck = near[static_cast<std::size_t>(i)];
+        // The client aims at the enemy where it shows it, which may be where the room had it a
+        // moment ago: the knife strikes what its line passes near now or then.
+        std::array<RoomPoint, RoomChecks::kRewindPositions + 1> seen{};
+        seen[0] = *feet;
+        const int kept = room.SeenAt(enemy, std::span(seen).subspan(1));
+        for (int k = 0; k <= kept; ++k) {
+            const auto [t, off] = pass(seen[static_cast<std::size_t>(k)]);
+            if (t > 0 && t < along && off <= kKnifeWidth) {
+                along = t;
+                struck = enemy;
+            }
         }
     }
     *slot =

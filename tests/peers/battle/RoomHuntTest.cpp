@@ -8,6 +8,7 @@
 #include <google/protobuf/message.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ public:
         }
         return static_cast<int>(count);
     }
+    int SeenAt(std::int32_t player, std::span<RoomPoint> into) const override {
+        const auto it = before.find(player);
+        if (it == before.end() || into.empty()) {
+            return 0;
+        }
+        into[0] = it->second;
+        return 1;
+    }
     void HurtByObject(std::int32_t, std::int32_t uid, const RoomPoint&, std::int32_t target,
                       std::int32_t damage, float, RoomPacketSink&) override {
         hurts.push_back({uid, target, damage});
@@ -71,6 +80,8 @@ public:
         bool operator==(const Hurt&) const = default;
     };
     std::map<std::int32_t, RoomPoint> others{{2, {0, 0, 10}}, {4, {0, 0, 20}}, {6, {8, 0, 5}}};
+    // Where a player stood a moment ago, as the client may still show it.
+    std::map<std::int32_t, RoomPoint> before;
     std::vector<Hurt> hurts;
 };
 
@@ -142,6 +153,15 @@ TEST_F(RoomHuntTest, AKnifeMarksTheFirstEnemyOnItsLineWhenItGetsThereAndBringsTh
     EXPECT_EQ(marks[0].castplayerid(), BattleScript::kOwnPlayerId) << "the cutter looks for its own mark";
     EXPECT_EQ(hunt.marked(), 2);
     EXPECT_EQ(Listed(), RoomHunt::kCutSkill);
+}
+
+TEST_F(RoomHuntTest, AKnifeStrikesAnEnemyWhereTheClientStillShowsItAMomentAgo) {
+    // 6 ran off the line just now; the client aimed where it saw 6, in front of 2.
+    room.before[6] = {0, 0, 5};
+    ASSERT_TRUE(Use(RoomHunt::kKnifeSkill, 0, 7));
+    hunt.Step(now + 0.4f, room, out);
+    EXPECT_EQ(room.hurts, (std::vector<HuntRoom::Hurt>{{7, 6, RoomHunt::kKnifeDamage}}));
+    EXPECT_EQ(hunt.marked(), 6);
 }
 
 TEST_F(RoomHuntTest, AKnifeOffEveryLineEndsOnItsOwnAndMarksNoOne) {

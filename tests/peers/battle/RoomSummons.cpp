@@ -385,6 +385,8 @@ void RoomSummons::Burst(Object& object, const RoomPoint& where, float now, RoomS
     m_explode.set_motiontableid(object.info.id());
     out.Send(summon_ids::SCP_SummonedExplode, m_explode);
     for (int i = 0; i < count; ++i) {
+        // A blast staggers whom it reaches, as a rocket's does.
+        room.StaggerByBlast(hurt[static_cast<std::size_t>(i)], object.info.ownerplayeruid(), now, out);
         room.HurtByObject(object.info.ownerplayeruid(), object.info.uid(), object.at,
                           hurt[static_cast<std::size_t>(i)], object.damage, now, out);
     }

@@ -49,6 +49,12 @@ public:
     virtual std::optional<RoomPoint> LivingAt(std::int32_t player) const = 0;
     // The living players of the other team within `reach` of `at`, as many as `into` holds.
     virtual int EnemiesNear(const RoomPoint& at, float reach, std::span<std::int32_t> into) const = 0;
+    // Where a living player stood a moment ago, newest first, as a client may still show it; none
+    // kept by default.
+    virtual int SeenAt(std::int32_t /*player*/, std::span<RoomPoint> /*into*/) const { return 0; }
+    // `owner`'s blast staggers `target`; no stagger by default.
+    virtual void StaggerByBlast(std::int32_t /*target*/, std::int32_t /*owner*/, float /*now*/,
+                                RoomPacketSink& /*out*/) {}
     // `owner`'s object `uid` at `from` hurts `target`; a death it makes names the object.
     virtual void HurtByObject(std::int32_t owner, std::int32_t uid, const RoomPoint& from,
                               std::int32_t target, std::int32_t damage, float now, RoomPacketSink& out) = 0;
