@@ -57,8 +57,9 @@
 // down (85, answered by 86) brings the cry back and the room takes the shield away; its second
 // skill button holds the hook and the tactical visor in turn (RoomVisor.h).
 // Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
-// drops the client's link once; a reconnect (42) is answered with the room's players, objects,
-// drops and scores.
+// drops the client's link once, and once more while the own riot shield is up; it is silent until
+// the reconnect (42), which is answered with the room's players, objects (the held shield among
+// them, the first skill button holding it), drops and scores.
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the
