@@ -331,6 +331,8 @@ void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleScenePr
         m_riotStep = step;
         m_riotHeldFrames = step == RiotStep::Held ? 0 : -1;
         if (again) {
+            // The shield the room's snapshot named; the machine raises it anew.
+            m_riotAgainUid = machine->currentUsedSummonedUID();
             m_riotAgain = true;
         } else if (step == RiotStep::Raised) {
             report(fmt::format("battle: riot shield raised (skill {})", machine->currentUsingSkillID()));
@@ -339,8 +341,8 @@ void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleScenePr
             m_riotHurtTold = false;
         } else if (step == RiotStep::Held && m_riotAgain) {
             m_riotAgain = false;
-            report(fmt::format("battle: riot shield held again after the reconnect (uid {})",
-                               machine->currentUsedSummonedUID()));
+            report(
+                fmt::format("battle: riot shield held again after the reconnect (uid {})", m_riotAgainUid));
         } else if (step == RiotStep::Held) {
             report("battle: riot shield held");
         } else if (step == RiotStep::PutDown) {

@@ -123,6 +123,7 @@ private:
     bool m_riotHurtTold = false;
     // Taken out again by the reconnect, until it is held again.
     bool m_riotAgain = false;
+    std::int32_t m_riotAgainUid = 0;
     // The battle link's last receipt as last seen, and the frames it has stayed so.
     std::int64_t m_lastHeard = 0;
     int m_quietFrames = 0;

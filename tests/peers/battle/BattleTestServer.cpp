@@ -291,7 +291,7 @@ struct BattleTestServer::Impl {
     std::optional<std::chrono::steady_clock::time_point> dropAt;
     // The quick battle's room drops the client's link once, this far into the room (server
     // seconds), and answers the client's reconnect with the room as it then stands.
-    static constexpr float kDropLinkSeconds = 20.0f;
+    static constexpr float kDropLinkSeconds = 30.0f;
     bool linkDropped = false;
     // From the room's drop to the client's reconnect the room is not heard, as a lost link's.
     bool unheard = false;
@@ -879,9 +879,10 @@ struct BattleTestServer::Impl {
     }
 
     // Once in the quick battle (not in a mode's, an endless or the least room): the link goes,
-    // as a phone's does, and the client's reconnect finds the room where it is.
+    // as a phone's does, and the client's reconnect finds the room where it is. A drop under the
+    // riot shield before it is that one.
     void DropLinkOnce() {
-        if (linkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
+        if (linkDropped || shieldLinkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
             ServerSeconds() < *roomStart + kDropLinkSeconds) {
             return;
         }

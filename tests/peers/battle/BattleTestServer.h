@@ -56,8 +56,9 @@
 // answered as in the skills script and brings the riot shield to the button; the shield's putting
 // down (85, answered by 86) brings the cry back and the room takes the shield away; its second
 // skill button holds the hook and the tactical visor in turn (RoomVisor.h).
-// Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
-// drops the client's link once, and once more while the own riot shield is up; it is silent until
+// While the own riot shield is up in the quick battle (not a mode's, an endless or the least
+// room), or thirty seconds into it when no shield was up before, the server drops the client's
+// link once, and once more under a shield raised after that first reconnect; it is silent until
 // the reconnect (42), which is answered with the room's players, objects (the held shield among
 // them, the first skill button holding it), drops and scores.
 //
