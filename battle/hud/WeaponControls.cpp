@@ -207,7 +207,9 @@ bool CancelButton::isSkillCancelable() const {
             return row->buttonType != static_cast<std::int32_t>(SkillButtonType::ActiveCast);
         }
     }
-    return state->isUsingRiot();
+    // Held, not while it is still being raised or already going down.
+    const auto* assist = client().get<Assist>();
+    return assist != nullptr && assist->isHoldRiot();
 }
 
 void CancelButton::Update() {

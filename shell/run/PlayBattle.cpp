@@ -526,6 +526,7 @@ void PlayBattle::PlayFrame() {
                          [this](std::string_view line) { Report(line); });
     }
 
+    self.skills.StepRiot(gameObject(), *world, [this](std::string_view line) { Report(line); });
     // The skill buttons: each used when ready, as a thumb presses it; not while reloading, as a
     // skill's press would cut the reload short, nor on a trip over the map, nor while a launcher
     // is raised, nor while the fire button is held, nor in the middle of a fight (a skill's press

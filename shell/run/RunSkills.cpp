@@ -26,6 +26,7 @@
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/PlayerCameraFollowCtrl.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
@@ -33,6 +34,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "net/health/ConnectionProxy.h"
 #include "shell/run/RunHunt.h"
 
 namespace kestrow::app {
@@ -316,22 +318,33 @@ void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleScenePr
                           : machine->riotActionState() == EActionState::CancelUseRiot ? RiotStep::PutDown
                                                                                       : RiotStep::Away;
     if (step != m_riotStep) {
+        // Raised straight from held: the reconnect's snapshot had the shield, and the machine took
+        // it out again.
+        const bool again = step == RiotStep::Raised && m_riotStep == RiotStep::Held;
         m_riotStep = step;
         m_riotHeldFrames = step == RiotStep::Held ? 0 : -1;
-        if (step == RiotStep::Raised) {
+        if (again) {
+            // The shield the room's snapshot named; the machine raises it anew.
+            m_riotAgainUid = machine->currentUsedSummonedUID();
+            m_riotAgain = true;
+        } else if (step == RiotStep::Raised) {
             report(fmt::format("battle: riot shield raised (skill {})", machine->currentUsingSkillID()));
             m_riotUid = 0;
             m_riotWorkTold = false;
+            m_riotHurtTold = false;
+        } else if (step == RiotStep::Held && m_riotAgain) {
+            m_riotAgain = false;
+            report(
+                fmt::format("battle: riot shield held again after the reconnect (uid {})", m_riotAgainUid));
         } else if (step == RiotStep::Held) {
             report("battle: riot shield held");
         } else if (step == RiotStep::PutDown) {
             report("battle: riot shield put down");
         }
     }
-    // What the room made of the own shield: at work once it has it.
     const bool up = step == RiotStep::Raised || step == RiotStep::Held;
-    if (up && !m_riotWorkTold) {
-        const battle::RiotShieldBehaviour* shield = nullptr;
+    const battle::RiotShieldBehaviour* shield = nullptr;
+    if (up && (!m_riotWorkTold || !m_riotHurtTold)) {
         for (const auto* each : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
             const auto* record = each->itemData();
             if (record == nullptr) {
@@ -344,16 +357,36 @@ void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleScenePr
                 shield = each;
             }
         }
-        const auto* record = shield != nullptr ? shield->itemData() : nullptr;
-        if (record != nullptr && record->summonedState == data::battle::ESummonedState::working) {
-            m_riotWorkTold = true;
-            report("battle: riot shield at work, as the room has it");
-        }
     }
+    // What the room made of the own shield: at work once it has it, hurt once the others' shots
+    // meet it.
+    const auto* record = shield != nullptr ? shield->itemData() : nullptr;
+    if (record != nullptr && !m_riotWorkTold &&
+        record->summonedState == data::battle::ESummonedState::working) {
+        m_riotWorkTold = true;
+        report("battle: riot shield at work, as the room has it");
+    }
+    if (record != nullptr && !m_riotHurtTold && record->hp() < record->maxHP()) {
+        m_riotHurtTold = true;
+        report(fmt::format("battle: riot shield hit by the others, its life {:.0f} of {:.0f}", record->hp(),
+                           record->maxHP()));
+    }
+    // The room heard lately: something came on the battle link within the last few frames.
+    const auto* links = world.context().proxy<net::ConnectionProxy>();
+    const auto* link = links != nullptr ? links->Record(net::EConnection::Gameplay) : nullptr;
+    const std::int64_t heard = link != nullptr ? link->lastReceiveTime.load() : 0;
+    m_quietFrames = heard != m_lastHeard ? 0 : m_quietFrames + 1;
+    m_lastHeard = heard;
     if (m_riotHeldFrames < 0 || ++m_riotHeldFrames < kRiotHoldFrames) {
         return;
     }
-    // Held long enough: the cancel button, which shows while the shield is up, puts it down.
+    // Not while the room is silent or the link is being made again: it would not hear it put
+    // down, and would hand the shield back with the room.
+    const auto* session = world.context().proxy<battle::GamePlayLoginProxy>();
+    if (m_quietFrames >= kQuietFrames || (session != nullptr && session->connectTime() >= 0)) {
+        return;
+    }
+    // Held long enough: the cancel button, which shows while the shield is held, puts it down.
     const RunPresses* pending = m_cancelPress.Get();
     if ((pending == nullptr || !pending->pending()) && CheckPressTarget(kCancelButton).refusal.empty()) {
         ReplaceDriverPress(driver, m_cancelPress)
@@ -366,7 +399,6 @@ void RunSkillButtons::StepRiot(engine::GameObject& driver, battle::BattleScenePr
 void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
                            const std::function<int(int)>& choose, const Report& report) {
     ReportStates(driver, world, report);
-    StepRiot(driver, world, report);
     ReportMarkers(driver, report);
     ReportObjects(world, report);
     ReportAnswer(world, report);
@@ -392,6 +424,7 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     // the fire button only for a skill aimed at the enemy under the crosshair.
     std::vector<const battle::SkillSlotBase*> ready;
     std::vector<std::string> aimedAt;
+    std::optional<std::size_t> shieldAt;
     for (const battle::SkillSlotBase* button : engine::Object::FindObjectsOfType<battle::SkillSlotBase>()) {
         const data::battle::SlotData* slot = button->slotData();
         if (slot == nullptr || !button->isShown() || !button->useable() || !button->canUse()) {
@@ -400,14 +433,15 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         const AimedSkillLook look = machine != nullptr && slot->tableSkill() != nullptr
                                         ? LookAimedSkill(*machine, *slot->tableSkill())
                                         : AimedSkillLook{};
-        if (look.aimed ? !(fight.onEnemy && look.ready) : fight.midFight) {
+        const bool shield =
+            slot->tableSkill() != nullptr &&
+            slot->tableSkill()->buttonType == static_cast<std::int32_t>(battle::SkillButtonType::DownUpRoit);
+        // A riot shield is for a fight: it goes up in one as well.
+        if (look.aimed ? !(fight.onEnemy && look.ready) : fight.midFight && !shield) {
             continue;
         }
         // A riot shield goes up from empty hands only (no vault, reload or shot under way).
-        if (slot->tableSkill() != nullptr &&
-            slot->tableSkill()->buttonType ==
-                static_cast<std::int32_t>(battle::SkillButtonType::DownUpRoit) &&
-            (machine == nullptr || !machine->canHoldRiot())) {
+        if (shield && (machine == nullptr || !machine->canHoldRiot())) {
             continue;
         }
         const std::string path = "GamePlayButtonView/" + button->gameObject().name();
@@ -415,12 +449,14 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
         if (check.refusal.empty()) {
             ready.push_back(button);
             aimedAt.push_back(look.what);
+            shieldAt = shield ? std::optional<std::size_t>(ready.size() - 1) : shieldAt;
         }
     }
     if (ready.empty()) {
         return;
     }
-    const auto chosen = static_cast<std::size_t>(choose(static_cast<int>(ready.size())));
+    // A ready riot shield goes up first, while the others are about to shoot.
+    const auto chosen = shieldAt.value_or(static_cast<std::size_t>(choose(static_cast<int>(ready.size()))));
     const battle::SkillSlotBase& button = *ready[chosen];
     const std::string path = "GamePlayButtonView/" + button.gameObject().name();
     auto& press = driver.AddComponent<RunPresses>();

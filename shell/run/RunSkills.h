@@ -7,6 +7,7 @@
 // setting the shield to work, the placement preview and the trajectory line while an item is held, and a
 // death traced to the summoned object that made it.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -43,6 +44,8 @@ public:
     static constexpr double kHoldSeconds = 0.9;
     // Frames a raised riot shield is held before the cancel button puts it down.
     static constexpr int kRiotHoldFrames = 75;
+    // Frames without a packet from the room that make it silent: the others stand still.
+    static constexpr int kQuietFrames = 15;
     static constexpr std::string_view kCancelButton = "GamePlayButtonView/CancelButton";
 
     using Report = std::function<void(std::string_view)>;
@@ -65,6 +68,11 @@ public:
     // drawn from the run's seed.
     void Step(engine::GameObject& driver, battle::BattleSceneProxy& world, const Fight& fight,
               const std::function<int(int)>& choose, const Report& report);
+    // Every frame of the living player, whatever else the thumbs do: the own riot shield's steps
+    // as the machine and the room take them (raised, at work, hit, held, taken out again by a
+    // reconnect, put down); once held long enough, while the room hears, the cancel button is
+    // pressed.
+    void StepRiot(engine::GameObject& driver, battle::BattleSceneProxy& world, const Report& report);
     // One frame of the dead player: its death traced to a summoned object is told once.
     void StepDead(battle::BattleSceneProxy& world, const Report& report);
     // A skill press or a skill is under way: the thumb is not on the fire button.
@@ -80,9 +88,6 @@ private:
     // The objects of the others as the player sees them come, and its own placed instrument.
     void ReportObjects(battle::BattleSceneProxy& world, const Report& report);
     void ReportAnswer(battle::BattleSceneProxy& world, const Report& report);
-    // The own riot shield's steps as the machine and the room take them; once held long enough the
-    // cancel button is pressed.
-    void StepRiot(engine::GameObject& driver, battle::BattleSceneProxy& world, const Report& report);
 
     int m_frames = 0;
     engine::Handle<RunPresses> m_press;
@@ -115,6 +120,13 @@ private:
     int m_riotHeldFrames = -1;
     std::int32_t m_riotUid = 0;
     bool m_riotWorkTold = false;
+    bool m_riotHurtTold = false;
+    // Taken out again by the reconnect, until it is held again.
+    bool m_riotAgain = false;
+    std::int32_t m_riotAgainUid = 0;
+    // The battle link's last receipt as last seen, and the frames it has stayed so.
+    std::int64_t m_lastHeard = 0;
+    int m_quietFrames = 0;
     engine::Handle<RunPresses> m_cancelPress;
     RunScan<battle::GrenadeTrackLine> m_lines;
     RunScan<battle::UIBatteryRobotPerceptionItem> m_markers;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/actions/Assist.h"
 #include "battle/hud/GamePlayButtonModule.h"
 #include "battle/hud/HudClasses.h"
 #include "battle/hud/OperateButton.h"
@@ -360,28 +361,37 @@ TEST_F(ButtonPanelTest, AFrozenPlayersReadyButtonPushesNothing) {
 
 TEST_F(ButtonPanelTest, TheCancelButtonShowsForWhatCanBeCancelled) {
     CancelButton& cancel = Part<CancelButton>("CancelButton");
+    // The shield's hold is read through the aim assist, as the rest of the HUD reads it.
+    Assist::MakeIn(*framework::GameFacade::instance());
+    enum class Riot { none, raising, held };
     struct Case {
         const char* what;
         int gun;
         EActionState state;
         bool aim;
-        bool riot;
+        Riot riot;
         int casting;
         bool shown;
         EInputType sent;
     } const cases[] = {
-        {"nothing to cancel", kPanelRifle, EActionState::Idle, false, false, 0, false,
+        {"nothing to cancel", kPanelRifle, EActionState::Idle, false, Riot::none, 0, false,
          EInputType::CancelSniper},
-        {"a sniper scope", kPanelSniper, EActionState::Aim, true, false, 0, true, EInputType::CancelSniper},
-        {"a held drag skill", kPanelRifle, EActionState::HoldSkill, false, false, kPanelEnergySkill, true,
+        {"a sniper scope", kPanelSniper, EActionState::Aim, true, Riot::none, 0, true,
+         EInputType::CancelSniper},
+        {"a held drag skill", kPanelRifle, EActionState::HoldSkill, false, Riot::none, kPanelEnergySkill,
+         true, EInputType::CancelHoldSkill},
+        {"a riot shield still going up", kPanelRifle, EActionState::Idle, false, Riot::raising, 0, false,
          EInputType::CancelHoldSkill},
-        {"a riot shield", kPanelRifle, EActionState::Idle, false, true, 0, true, EInputType::CancelHoldSkill},
+        {"a riot shield held", kPanelRifle, EActionState::Idle, false, Riot::held, 0, true,
+         EInputType::CancelHoldSkill},
     };
     for (const Case& c : cases) {
         Arm({c.gun}, c.gun);
         main->rig.action.state = c.state;
         main->rig.sight.aimMode = c.aim;
-        main->rig.action.usingRiot = c.riot;
+        main->rig.action.usingRiot = c.riot != Riot::none;
+        main->rig.action.riotPreCast = c.riot == Riot::raising;
+        main->rig.action.riotHold = c.riot == Riot::held;
         main->rig.action.skillID = c.casting;
         Frame();
         EXPECT_EQ(cancel.isShow(), c.shown) << c.what;
@@ -395,6 +405,7 @@ TEST_F(ButtonPanelTest, TheCancelButtonShowsForWhatCanBeCancelled) {
         Lift(1, At("CancelButton"));
         EXPECT_EQ(TakenTypes(), std::vector<EInputType>{c.sent}) << c.what;
     }
+    Assist::RemoveFrom(*framework::GameFacade::instance());
 }
 
 TEST_F(ButtonPanelTest, ThePanelHidesWhileDeadAndRebindsItsSkillsOnRevival) {

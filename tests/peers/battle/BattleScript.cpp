@@ -483,6 +483,7 @@ struct BattleScript::Impl final : RoomSummonsRoom {
                          bot.gun->damage);
                 shot.mutable_hitinfolst(0)->set_type(message::CustomEnum::summoned);
                 out.Send(script_ids::SCP_FireSync, shot);
+                summons.HurtOwn(shield->uid, bot.gun->damage);
                 if (options.notice) {
                     options.notice(fmt::format("player {} shot the own riot shield (uid {})",
                                                bot.seat.playerId, shield->uid));
@@ -571,6 +572,9 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         hurt.reviveAt = now + options.rule.reviveSeconds;
         hurt.target = 0;
         checks.SetDead(hurt.seat.playerId, true);
+        if (hurt.seat.playerId == kOwnPlayerId) {
+            summons.OwnDied(now);
+        }
         ++shooter.kills;
         shooter.score += kKillScore;
         ++teamKills[shooter.seat.team == 1 ? 0 : 1];
@@ -1037,6 +1041,11 @@ void BattleScript::Rejoined(float now) {
     if (m_impl->started && m_impl->Alive(own)) {
         m_impl->checks.Place(kOwnPlayerId, own.at, now, own.gun->id);
     }
+}
+
+std::optional<BattleScript::HeldShield> BattleScript::OwnShieldUp(float now) const {
+    const auto shield = m_impl->summons.OwnAtWork(RoomSummons::kRiotShieldRow, now);
+    return shield ? std::optional<HeldShield>(HeldShield{shield->uid, shield->hit}) : std::nullopt;
 }
 
 bool BattleScript::started() const {

@@ -154,6 +154,13 @@ public:
     // A reconnect's snapshot placed the own player where the room holds it: the moves its client
     // sent before it took the snapshot come from its own course while the link was down.
     void Rejoined(float now);
+    // The own player's riot shield held up now: its uid, and whether the others' shots have met
+    // it; none without one.
+    struct HeldShield {
+        std::int32_t uid = 0;
+        bool hit = false;
+    };
+    std::optional<HeldShield> OwnShieldUp(float now) const;
 
     bool over() const;
     // The room's end as the hall is told it; none before.

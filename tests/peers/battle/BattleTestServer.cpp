@@ -291,8 +291,19 @@ struct BattleTestServer::Impl {
     std::optional<std::chrono::steady_clock::time_point> dropAt;
     // The quick battle's room drops the client's link once, this far into the room (server
     // seconds), and answers the client's reconnect with the room as it then stands.
-    static constexpr float kDropLinkSeconds = 20.0f;
+    static constexpr float kDropLinkSeconds = 30.0f;
     bool linkDropped = false;
+    // From the room's drop to the client's reconnect the room is not heard, as a lost link's.
+    bool unheard = false;
+    // Once more while the own riot shield is up: the reconnect's snapshot lists the shield, which
+    // its holder's client takes out again.
+    static constexpr float kShieldDropSeconds = 1.5f;
+    // Not so near the room's end that the client finds it over when it is back: the lost link
+    // takes it some ten seconds to notice.
+    static constexpr float kShieldDropRoomLeft = 25.0f;
+    std::optional<float> shieldUpSince;
+    bool shieldLinkDropped = false;
+    int reconnectsAnswered = 0;
     int packetsIn = 0;
     int moveFrames = 0;
     // The robot view goes out with the first move frame after a load end, once the client's
@@ -878,6 +889,7 @@ struct BattleTestServer::Impl {
             nextRoomStep = now + kStep;
         }
         DropLinkOnce();
+        DropLinkUnderShield(now);
         if (room->over()) {
             roomEndTold = true;
             fightOver = true;
@@ -886,16 +898,55 @@ struct BattleTestServer::Impl {
     }
 
     // Once in the quick battle (not in a mode's, an endless or the least room): the link goes,
-    // as a phone's does, and the client's reconnect finds the room where it is.
+    // as a phone's does, and the client's reconnect finds the room where it is. A drop under the
+    // riot shield before it is that one.
     void DropLinkOnce() {
-        if (linkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
+        if (linkDropped || shieldLinkDropped || mode != nullptr || endless || minimalRoom || !roomStart ||
             ServerSeconds() < *roomStart + kDropLinkSeconds) {
             return;
         }
         linkDropped = true;
+        unheard = true;
         dropAt = std::chrono::steady_clock::now();
         if (noticeSink) {
             noticeSink("loopback battle server: drops the client's link");
+        }
+    }
+
+    // In the same rooms, once the own player has held its riot shield up a while (and not while
+    // the first reconnect is under way).
+    void DropLinkUnderShield(float now) {
+        if (shieldLinkDropped || mode != nullptr || endless || minimalRoom) {
+            return;
+        }
+        const auto shield = room->OwnShieldUp(now);
+        shieldUpSince = shield ? std::optional<float>(shieldUpSince.value_or(now)) : std::nullopt;
+        // Once the others' shots have met it (and the client has heard one), or a while later.
+        const float after = shield && shield->hit ? kShieldDropSeconds : 4 * kShieldDropSeconds;
+        if (!shield || now < *shieldUpSince + after || dropAt || (linkDropped && reconnectsAnswered == 0) ||
+            !roomStart || ServerSeconds() + kShieldDropRoomLeft > *roomStart + FightRule().seconds) {
+            return;
+        }
+        shieldLinkDropped = true;
+        unheard = true;
+        dropAt = std::chrono::steady_clock::now();
+        if (noticeSink) {
+            noticeSink(fmt::format(
+                "loopback battle server: drops the client's link while its riot shield (uid {}) is up",
+                shield->uid));
+        }
+    }
+
+    // The main player's hold of its riot shield, as the reconnect's snapshot says it: the shield
+    // among the objects, owned by that player.
+    void TellHeldShield(const message::SCP_PlayerJoinLoadEnd& info) const {
+        for (const message::MotionInfo& motion : info.motioninfolist()) {
+            if (noticeSink && motion.ownerplayeruid() == kOwnPlayerId && motion.id() == kRiotShieldRow) {
+                noticeSink(fmt::format(
+                    "loopback battle server: the reconnect's snapshot has the own player holding its "
+                    "riot shield (uid {})",
+                    motion.uid()));
+            }
         }
     }
 
@@ -912,6 +963,12 @@ struct BattleTestServer::Impl {
             OwnSecondSlot(seat, snapshot);
             if (seat.playerId == kOwnPlayerId) {
                 snapshot.set_lastclientframeid(lastMoveFrame);
+                // A shield held up is still on the first skill button, the cry's.
+                for (message::SlotInfo& slot : *snapshot.mutable_slotinfo()) {
+                    if (slot.slotid() == kBattleCrySlot && room->OwnShieldUp(FightSeconds())) {
+                        SkillsSlot(slot, kBattleCrySlot, kRiotShieldSkill);
+                    }
+                }
             }
         }
         room->ListObjects(info);
@@ -1922,6 +1979,7 @@ struct BattleTestServer::Impl {
                 if (reconnect.silent) {
                     break;
                 }
+                unheard = false;
                 message::SCP_ReconnectBattle reply;
                 reply.set_responsecode(reconnect.responseCode);
                 reply.set_serversessionid(kSessionId);
@@ -1934,6 +1992,8 @@ struct BattleTestServer::Impl {
                         BattleSnapshot(*info);
                         if (room && reconnect.responseCode == 1) {
                             room->Rejoined(FightSeconds());
+                            ++reconnectsAnswered;
+                            TellHeldShield(*info);
                         }
                     } else {
                         ListLiveSummoned(*info);
@@ -2063,6 +2123,10 @@ struct BattleTestServer::Impl {
             SummonedClock(due);
             ModeSeconds(due);
             due.insert(due.end(), pushes.begin(), pushes.end());
+            // The room's end goes out all the same: the client may still hear it.
+            if (unheard && !fightOver) {
+                due.clear();
+            }
             if (!due.empty() && last) {
                 pushes.clear();
             }

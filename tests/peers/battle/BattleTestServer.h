@@ -58,9 +58,11 @@
 // skill button holds the flying knife, the cut, the back strike, the energy shield, the hook and the
 // tactical visor in turn (RoomHunt.h, RoomVisor.h), a mode's turn starting at the back strike; a
 // reconnect's snapshot lists the button as the room last served it.
-// Twenty seconds into the quick battle (not a mode's, an endless or the least room) the server
-// drops the client's link once; a reconnect (42) is answered with the room's players, objects,
-// drops and scores.
+// While the own riot shield is up in the quick battle (not a mode's, an endless or the least
+// room), or thirty seconds into it when no shield was up before, the server drops the client's
+// link once, and once more under a shield raised after that first reconnect; it is silent until
+// the reconnect (42), which is answered with the room's players, objects (the held shield among
+// them, the first skill button holding it), drops and scores.
 //
 // The teach script (`SetScript(Script::Teach)`, TeachScript.h) serves the teaching room: the room
 // snapshot says `isModeTeach`, teaching requests (103) are carried out and confirmed (104), the

@@ -40,8 +40,10 @@ constexpr std::int32_t kGrenadeDamage = 60000;
 constexpr float kOwnItemSeconds = 8.0f;
 constexpr float kHookReach = 15.0f;
 constexpr float kHookSeconds = 1.5f;
-// A riot shield put down lies a moment before the room takes it away.
+// A riot shield put down lies a moment before the room takes it away; held, it stays until it is
+// put down (its holder's death puts it down too), this long at most.
 constexpr float kDroppedShieldSeconds = 1.0f;
+constexpr float kHeldShieldSeconds = 30.0f;
 // An armed mine looks for the own player this often; found within its reach (TableSummoned's
 // workRadius) it pops up, beeps a while and bursts.
 constexpr float kMineWatchEvery = 0.2f;
@@ -629,10 +631,25 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
     if (m_notice) {
         m_notice(fmt::format("own item {} (uid {})", use.motioninfo().id(), use.motioninfo().uid()));
     }
+    // One shield in the hand: a new one (a reconnect's take-out raises one anew) ends the last.
+    if (use.motioninfo().id() == kRiotShieldRow) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Object& held = m_objects[i];
+            if (held.own && held.live && held.info.id() == kRiotShieldRow && held.until > now) {
+                held.until = now;
+                Later(now, Kind::End, static_cast<int>(i));
+            }
+        }
+    }
     Object& object = m_objects[m_count++];
     object = Object{};
     object.info = use.motioninfo();
     object.info.set_ownerplayeruid(BattleScript::kOwnPlayerId);
+    if (object.info.id() == kRiotShieldRow) {
+        // Whole: a reconnect's snapshot gives the shield back with the life the room has left it.
+        object.info.set_maxhp(kRiotShieldLife);
+        object.info.set_hp(kRiotShieldLife);
+    }
     object.own = true;
     object.live = true;
     object.at = SummonPoint(use.motioninfo().has_installposition() ? use.motioninfo().installposition()
@@ -669,9 +686,10 @@ void RoomSummons::OwnUse(std::span<const std::uint8_t> body, float now, RoomSumm
         Later(now + kMoveEvery, Kind::Seek, index);
     }
     // A charge waits for its detonator a while longer.
-    object.until = now + (object.info.id() == kHookRow     ? kHookSeconds
-                          : object.info.id() == kChargeRow ? 2 * kOwnItemSeconds
-                                                           : kOwnItemSeconds);
+    object.until = now + (object.info.id() == kHookRow         ? kHookSeconds
+                          : object.info.id() == kChargeRow     ? 2 * kOwnItemSeconds
+                          : object.info.id() == kRiotShieldRow ? kHeldShieldSeconds
+                                                               : kOwnItemSeconds);
     Later(object.until, Kind::End, index);
 }
 
@@ -692,11 +710,31 @@ void RoomSummons::OwnCancel(std::span<const std::uint8_t> body, float now) {
     }
 }
 
+void RoomSummons::HurtOwn(std::int32_t uid, std::int32_t damage) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Object& object = m_objects[i];
+        if (object.own && object.live && object.info.uid() == uid) {
+            object.info.set_hp(std::max(0, object.info.hp() - damage));
+        }
+    }
+}
+
+void RoomSummons::OwnDied(float now) {
+    for (std::size_t i = 0; i < m_count; ++i) {
+        Object& object = m_objects[i];
+        if (object.own && object.live && object.info.id() == kRiotShieldRow &&
+            object.until > now + kDroppedShieldSeconds) {
+            object.until = now + kDroppedShieldSeconds;
+            Later(object.until, Kind::End, static_cast<int>(i));
+        }
+    }
+}
+
 std::optional<RoomSummons::Placed> RoomSummons::OwnAtWork(std::int32_t row, float now) const {
     for (std::size_t i = 0; i < m_count; ++i) {
         const Object& object = m_objects[i];
         if (object.own && object.live && object.info.id() == row && now < object.until) {
-            return Placed{object.info.uid(), object.at};
+            return Placed{object.info.uid(), object.at, object.info.hp() < object.info.maxhp()};
         }
     }
     return std::nullopt;

@@ -70,6 +70,8 @@ public:
     static constexpr std::int32_t kInstrumentRow = 501;
     static constexpr std::int32_t kSeekerRow = 701;
     static constexpr std::int32_t kRiotShieldRow = 801;
+    // The sample shield's life as its row makes it of the hero's 100, thousandths.
+    static constexpr std::int32_t kRiotShieldLife = 150000;
     static constexpr std::int32_t kArmedRobotRow = 601;
     static constexpr std::int32_t kFlameRobotRow = 602;
     static constexpr std::int32_t kElectricRobotRow = 603;
@@ -112,12 +114,19 @@ public:
     bool OnClient(int msgType, std::span<const std::uint8_t> body, float now, RoomSummonsRoom& room,
                   RoomPacketSink& out);
 
+    // The others' shot met the own object `uid`: its life falls by `damage` (thousandths), not
+    // below 0.
+    void HurtOwn(std::int32_t uid, std::int32_t damage);
+    // The own player died: a riot shield it held is put down with it.
+    void OwnDied(float now);
     // The objects live now, as a reconnect's snapshot lists them.
     void ListLive(google::protobuf::RepeatedPtrField<message::MotionInfo>& into) const;
     // The own player's object of table row `row` at work, with where it stands; none without one.
     struct Placed {
         std::int32_t uid = 0;
         RoomPoint at;
+        // Its life has been lowered by the others' shots.
+        bool hit = false;
     };
     std::optional<Placed> OwnAtWork(std::int32_t row, float now) const;
 

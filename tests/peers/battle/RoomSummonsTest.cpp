@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -406,6 +407,55 @@ TEST(RoomSummons, TheOwnPlayersItemsAreAnswered) {
     EXPECT_EQ(seeker[0].motionuid(), 12);
     EXPECT_GT(seeker[0].position().z(), 8.0f);
     EXPECT_EQ(room.hurts.size(), 2u);
+}
+
+// A held riot shield stays up until it is put down, past any item's time; the others' shots
+// lower the life a reconnect's snapshot lists; a new shield ends the one held, and the holder's
+// death puts it down.
+TEST(RoomSummons, AHeldRiotShieldStaysUpUntilItIsPutDownAndKeepsItsLifeForTheSnapshot) {
+    RoomSummons summons(1, {});
+    SummonsRoom room;
+    SummonsRecorder out;
+    float t = 1;
+    summons.Start(t);
+    const auto listed = [&summons](std::int32_t uid) -> std::optional<message::MotionInfo> {
+        google::protobuf::RepeatedPtrField<message::MotionInfo> live;
+        summons.ListLive(live);
+        for (const auto& info : live) {
+            if (info.uid() == uid) {
+                return info;
+            }
+        }
+        return std::nullopt;
+    };
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kRiotShieldRow, 12, {0, 1, 0.5f}, {}), t,
+                     room, out);
+    RunUntil(summons, room, out, t, t + 12.0f);
+    const auto up = summons.OwnAtWork(RoomSummons::kRiotShieldRow, t);
+    ASSERT_TRUE(up.has_value()) << "no item time ends a held shield";
+    EXPECT_EQ(up->uid, 12);
+    EXPECT_FALSE(up->hit);
+    summons.HurtOwn(12, 25000);
+    EXPECT_TRUE(summons.OwnAtWork(RoomSummons::kRiotShieldRow, t)->hit);
+    ASSERT_TRUE(listed(12).has_value());
+    EXPECT_EQ(listed(12)->hp(), RoomSummons::kRiotShieldLife - 25000);
+    EXPECT_EQ(listed(12)->maxhp(), RoomSummons::kRiotShieldLife);
+    EXPECT_EQ(listed(12)->ownerplayeruid(), BattleScript::kOwnPlayerId);
+
+    // Raised anew (a reconnect's take-out): the old one is taken away at once.
+    summons.OnClient(summon_ids::CSP_UseSlot, OwnItem(RoomSummons::kRiotShieldRow, 13, {0, 1, 0.5f}, {}), t,
+                     room, out);
+    RunUntil(summons, room, out, t, t + 0.1f);
+    const auto ended = out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].summoneduid(), 12);
+    EXPECT_FALSE(listed(12).has_value());
+    EXPECT_EQ(summons.OwnAtWork(RoomSummons::kRiotShieldRow, t)->uid, 13);
+
+    summons.OwnDied(t);
+    RunUntil(summons, room, out, t, t + 1.5f);
+    EXPECT_FALSE(summons.OwnAtWork(RoomSummons::kRiotShieldRow, t).has_value()) << "put down with its holder";
+    EXPECT_EQ(out.All<message::SCP_SummonedDead>(summon_ids::SCP_SummonedDead).size(), 2u);
 }
 
 TEST(RoomSummons, TheItemButtonBringsEachItemInTurnAndTheChargesDetonator) {
