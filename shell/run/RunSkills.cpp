@@ -455,8 +455,19 @@ void RunSkillButtons::Step(engine::GameObject& driver, battle::BattleSceneProxy&
     if (ready.empty()) {
         return;
     }
-    // A ready riot shield goes up first, while the others are about to shoot.
-    const auto chosen = shieldAt.value_or(static_cast<std::size_t>(choose(static_cast<int>(ready.size()))));
+    // A ready riot shield goes up first, while the others are about to shoot; then a skill not
+    // tried yet this run, so a short battle sees each button's turn come round.
+    std::vector<std::size_t> untried;
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        if (!m_pressedSkills.contains(ready[i]->slotData()->currentSkillID())) {
+            untried.push_back(i);
+        }
+    }
+    const auto chosen = shieldAt ? *shieldAt
+                        : !untried.empty()
+                            ? untried[static_cast<std::size_t>(choose(static_cast<int>(untried.size())))]
+                            : static_cast<std::size_t>(choose(static_cast<int>(ready.size())));
+    m_pressedSkills.insert(ready[chosen]->slotData()->currentSkillID());
     const battle::SkillSlotBase& button = *ready[chosen];
     const std::string path = "GamePlayButtonView/" + button.gameObject().name();
     auto& press = driver.AddComponent<RunPresses>();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,6 +102,8 @@ private:
     std::int32_t m_answerSlot = -1;
     float m_answerLast = 0;
     std::string m_answerName;
+    // The skills pressed this run: one not tried yet goes first.
+    std::set<std::int32_t> m_pressedSkills;
     bool m_othersRocketTold = false;
     bool m_thrownTold = false;
     bool m_mineArmedTold = false;

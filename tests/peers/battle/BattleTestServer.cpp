@@ -1457,8 +1457,8 @@ struct BattleTestServer::Impl {
         return snapshot;
     }
     // The own second skill button as it stands: the cut while the knife's mark lasts, else what the
-    // room served last. A mode's turn starts at the back strike, the quick battle's at the flying
-    // knife: a minute's fight with its deaths never gets round from the hook to the knife's cut.
+    // room served last. A mode's turn starts at the back strike, the quick battle's at the hook
+    // (the skills room serves the knife and its cut).
     void OwnSecondSlot(const BattleScript::Seat& seat, message::SCP_PlayerJoinOther& snapshot) const {
         if (seat.playerId != kOwnPlayerId) {
             return;
@@ -1466,7 +1466,7 @@ struct BattleTestServer::Impl {
         const std::int32_t skill = room->hunt().marked() ? RoomHunt::kCutSkill
                                    : ownSecondSkill != 0 ? ownSecondSkill
                                    : mode != nullptr     ? RoomHunt::kBackStrikeSkill
-                                                         : RoomHunt::kKnifeSkill;
+                                                         : RoomSummons::kHookSkill;
         for (message::SlotInfo& slot : *snapshot.mutable_slotinfo()) {
             if (slot.slotid() == RoomSummons::kHookSlot) {
                 RoomSummons::OwnSlot(slot, RoomSummons::kHookSlot, skill);

@@ -55,8 +55,8 @@
 // pistol (a switch is answered, 7) and, on its first skill button, the battle cry, whose use is
 // answered as in the skills script and brings the riot shield to the button; the shield's putting
 // down (85, answered by 86) brings the cry back and the room takes the shield away; its second
-// skill button holds the flying knife, the cut, the back strike, the energy shield, the hook and the
-// tactical visor in turn (RoomHunt.h, RoomVisor.h), a mode's turn starting at the back strike; a
+// skill button holds the hook, the tactical visor, the flying knife, the cut, the back strike and the
+// energy shield in turn (RoomHunt.h, RoomVisor.h), a mode's turn starting at the back strike; a
 // reconnect's snapshot lists the button as the room last served it.
 // While the own riot shield is up in the quick battle (not a mode's, an endless or the least
 // room), or thirty seconds into it when no shield was up before, the server drops the client's
