@@ -247,8 +247,12 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         }
         return static_cast<int>(count);
     }
+    // A summoned object's blast staggers the others it reaches; the own player is staggered by
+    // rockets only, so a fight leaves it hands to throw with.
     void StaggerByBlast(std::int32_t target, std::int32_t owner, float now, RoomPacketSink& out) override {
-        arms.Stagger(target, owner, now, out);
+        if (target != kOwnPlayerId) {
+            arms.Stagger(target, owner, now, out);
+        }
     }
     int SeenAt(std::int32_t player, std::span<RoomPoint> into) const override {
         return LivingAt(player) ? checks.TrailOf(player, into) : 0;
