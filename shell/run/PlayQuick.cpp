@@ -127,6 +127,8 @@ void PlayQuick::Hunt() {
     fight.midFight = true;
     m_hunt.Step(
         gameObject(), *world, fight, [](int) { return 0; }, [this](std::string_view line) { Report(line); });
+    // The cut's effect: the marked enemy falls, as the kill feed shows it.
+    m_marks.KillNotices(*registry, [this](std::string_view line) { Report(line); });
 }
 
 // The others' riot shields as the player sees them: raised, and put down.

@@ -121,7 +121,8 @@ protected:
         const data::PlayerData* own = Own();
         const data::battle::SlotData* slot =
             own != nullptr ? own->GetSlotInfo(kestrow::testing::RoomSummons::kHookSlot) : nullptr;
-        if (input == nullptr || slot == nullptr || frame < kFromFrame || (frame - kFromFrame) % kEveryFrames > 2) {
+        if (input == nullptr || slot == nullptr || frame < kFromFrame ||
+            (frame - kFromFrame) % kEveryFrames > 2) {
             return;
         }
         const battle::SlotUseInputParam use{slot->slotId(), slot->currentSkillID()};

@@ -49,8 +49,9 @@ for line in 'Battle: sight mode SightMode' 'Battle: buff [0-9]* added on player 
   'skills: player [0-9]* put its riot shield down$'; do
   echo "$out" | grep -q "$line" || { echo "$out"; echo "nothing logged like: $line"; exit 1; }
 done
-# The knife thrown, its mark, and the cut the client let go only on the marked player.
-for line in 'battle: skill .* thrown at player 2 in front' 'battle: skill .* on marked player 2 in front'; do
+# The knife thrown, its mark, the cut the client let go only on the marked player, and its kill.
+for line in 'battle: skill .* thrown at player 2 in front' 'battle: skill .* on marked player 2 in front' \
+  'battle: kill .* -> Remote$'; do
   echo "$out" | grep -q "$line" || { echo "$out"; echo "nothing logged like: $line"; exit 1; }
 done
 for line in 'knife (uid [0-9]*) marked player 2$' 'cut on marked player 2$'; do

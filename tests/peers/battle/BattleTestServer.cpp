@@ -1095,7 +1095,8 @@ struct BattleTestServer::Impl {
         if (script == BattleTestServer::Script::Skills && use.slotid() == RoomSummons::kHookSlot) {
             // Each use brings the knife back; only a knife's mark brings the cut.
             RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(), RoomHunt::kKnifeSkill);
-            slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0 : RoomHunt::CoolDownAfter(use.skillid()));
+            slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0
+                                                                   : RoomHunt::CoolDownAfter(use.skillid()));
         }
         if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
             // The next item comes soon, the charge's detonator at once.
