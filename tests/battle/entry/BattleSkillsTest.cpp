@@ -17,6 +17,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "battle/actions/Aim.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/hud/BattleEndModule.h"
@@ -33,6 +34,7 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/run/RunAim.h"
 #include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/battle/RoomHunt.h"
@@ -112,17 +114,25 @@ protected:
         }
     }
 
-    // After the scripted steps the second skill button, tapped every so often with the remote player
-    // before the own: whatever it holds (the knife, or the cut once the knife's mark came).
+    // After the scripted steps the finger on the touch pad keeps the crosshair on the remote player
+    // and the thumb taps the second skill button every so often: whatever it holds (the knife, or the
+    // cut once the knife's mark came).
     void PressSecondButton(int frame) {
         constexpr int kFromFrame = 360;
         constexpr int kEveryFrames = 45;
         auto* input = facade().context().get<battle::InputManager>();
+        const battle::Aim* aim = battle::Aim::In(facade());
         const data::PlayerData* own = Own();
         const data::battle::SlotData* slot =
             own != nullptr ? own->GetSlotInfo(kestrow::testing::RoomSummons::kHookSlot) : nullptr;
-        if (input == nullptr || slot == nullptr || frame < kFromFrame ||
-            (frame - kFromFrame) % kEveryFrames > 2) {
+        if (input == nullptr || aim == nullptr || slot == nullptr || frame < kFromFrame) {
+            return;
+        }
+        if (const battle::PlayerEntity* target = RunNearestEnemy(facade())) {
+            const engine::Vector2 turn = RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition());
+            input->Push(battle::InputState(battle::EInputType::AimRotate, turn));
+        }
+        if ((frame - kFromFrame) % kEveryFrames > 2) {
             return;
         }
         const battle::SlotUseInputParam use{slot->slotId(), slot->currentSkillID()};
@@ -131,6 +141,14 @@ protected:
                                            : battle::EInputType::SkillButtonRelease,
                                        use));
         cutOnButton = cutOnButton || use.skillID == kestrow::testing::RoomHunt::kCutSkill;
+    }
+    std::string Notices() {
+        std::lock_guard<std::mutex> hold(noticesLock);
+        std::string all;
+        for (const std::string& line : notices) {
+            all += line + "\n";
+        }
+        return all;
     }
     bool Noticed(const std::string& part) {
         std::lock_guard<std::mutex> hold(noticesLock);
@@ -263,10 +281,10 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 1"), 1u);
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 2"), 1u);
     // The knife's mark put the cut on the button, and the client sent it on the marked player only.
-    EXPECT_TRUE(Noticed("marked player 2")) << battle.Tally();
+    EXPECT_TRUE(Noticed("marked player 2")) << Notices();
     EXPECT_TRUE(cutOnButton);
-    EXPECT_TRUE(Noticed("cut on marked player 2"));
-    EXPECT_FALSE(Noticed("refused: not marked"));
+    EXPECT_TRUE(Noticed("cut on marked player 2")) << Notices();
+    EXPECT_FALSE(Noticed("refused: not marked")) << Notices();
     EXPECT_EQ(battle.ExitRequests(), 0);
     EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
 }
