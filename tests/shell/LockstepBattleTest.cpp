@@ -13,7 +13,7 @@
 
 #include "shell/Client.h"
 #include "shell/GameManager.h"
-#include "shell/PlayBattle.h"
+#include "shell/run/PlayBattle.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/BattleLink.h"
 #include "tests/support/LockstepRoom.h"
