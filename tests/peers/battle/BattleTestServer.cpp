@@ -994,6 +994,18 @@ struct BattleTestServer::Impl {
         std::vector<Answer>& m_out;
     };
 
+    // A use of the second skill button's knife or cut, as RoomHunt plays it.
+    void SkillsHunt(const BattleInPacket& in, std::vector<Answer>& out) {
+        SkillsHuntRoom players(*this, out);
+        BattleAnswerSink sink(out);
+        const int cuts = skillsHunt.cuts();
+        skillsHunt.OnClient(in.msgType, in.body, FightSeconds(), players, sink);
+        if (skillsHunt.cuts() > cuts) {
+            // The cut's kill reaches the client before the room ends.
+            skillsLastDue = FightSeconds();
+        }
+    }
+
     // The room's buffs a second after the load end: an attack buff on the remote player, taken off
     // later; a tactical visor and a precise strike on the own player.
     void StartSkills() {
@@ -1969,15 +1981,8 @@ struct BattleTestServer::Impl {
             case ids::CSP_UseSlot:
                 if (script == BattleTestServer::Script::Skills || BattleScripted()) {
                     SkillsSlotUse(in, out);
-                }
-                if (script == BattleTestServer::Script::Skills) {
-                    SkillsHuntRoom players(*this, out);
-                    BattleAnswerSink sink(out);
-                    const int cuts = skillsHunt.cuts();
-                    skillsHunt.OnClient(in.msgType, in.body, FightSeconds(), players, sink);
-                    if (skillsHunt.cuts() > cuts) {
-                        // The cut's kill reaches the client before the room ends.
-                        skillsLastDue = FightSeconds();
+                    if (script == BattleTestServer::Script::Skills) {
+                        SkillsHunt(in, out);
                     }
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
