@@ -129,7 +129,6 @@ struct PlayBattle::Impl {
     // The revive button's press while it waits for its frame: a revival that comes first (a
     // slow client's death outlasts the server's revive time) drops it, as the button goes.
     engine::Handle<RunPresses> revivePress;
-    std::int64_t killsSeen = 0;
     std::int64_t pickupsSeen = 0;
     // The drop it walks to while it sees no enemy.
     std::optional<engine::Vector3> drop;
@@ -234,21 +233,13 @@ void PlayBattle::PlayFrame() {
     self.roster.Watch(context, [this](std::string_view line) { Report(line); });
     auto chance = [this](int in) { return std::uniform_int_distribution<int>(0, in - 1)(m_random) == 0; };
 
-    // The kill notices the feed took since the last frame.
+    // The kill notices and the pickups the feed took since the last frame.
+    self.marks.KillNotices(*registry, [this](std::string_view line) { Report(line); });
     const auto* hintModule =
         dynamic_cast<const framework::MediatorBase*>(registry->GetController("GameplayHint"));
     const auto* hint = hintModule != nullptr
                            ? dynamic_cast<const battle::GameplayHintView*>(hintModule->viewComponent())
                            : nullptr;
-    if (hint != nullptr && hint->killNoticeCount() > self.killsSeen) {
-        const auto& notices = hint->killNotices();
-        const std::int64_t fresh = std::min<std::int64_t>(hint->killNoticeCount() - self.killsSeen,
-                                                          static_cast<std::int64_t>(notices.size()));
-        for (auto it = notices.end() - fresh; it != notices.end(); ++it) {
-            Report(fmt::format("battle: kill {} -> {}", it->killer, it->victim));
-        }
-        self.killsSeen = hint->killNoticeCount();
-    }
     if (hint != nullptr && hint->pickupCount() > self.pickupsSeen) {
         self.pickupsSeen = hint->pickupCount();
         Report(fmt::format("battle: pickup {}", hint->lastPickup()));

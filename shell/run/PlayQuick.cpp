@@ -105,6 +105,32 @@ void PlayQuick::UseSkills() {
     }
 }
 
+void PlayQuick::Hunt() {
+    // After the riot shield is put down (the last scripted step) and its answer has come.
+    constexpr int kHuntFromFrame = 360;
+    auto* world = m_context.proxy<battle::BattleSceneProxy>();
+    framework::GameFacade* registry = m_context.registryOrNull();
+    const battle::Aim* aim = registry != nullptr ? battle::Aim::In(*registry) : nullptr;
+    auto* input = m_context.get<battle::InputManager>();
+    if (m_frames < kHuntFromFrame || world == nullptr || aim == nullptr || input == nullptr) {
+        return;
+    }
+    if (const battle::PlayerEntity* target = RunNearestEnemy(*registry)) {
+        const engine::Vector2 turn = RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition());
+        if (std::abs(turn.x) > 0.01f || std::abs(turn.y) > 0.01f) {
+            input->Push(battle::InputState(battle::EInputType::AimRotate, turn));
+        }
+    }
+    // Only the skills aimed at the enemy under the crosshair go: the knife, then the cut.
+    RunSkillButtons::Fight fight;
+    fight.onEnemy = aim->aimTargetIsEnemy();
+    fight.midFight = true;
+    m_hunt.Step(
+        gameObject(), *world, fight, [](int) { return 0; }, [this](std::string_view line) { Report(line); });
+    // The cut's effect: the marked enemy falls, as the kill feed shows it.
+    m_marks.KillNotices(*registry, [this](std::string_view line) { Report(line); });
+}
+
 // The others' riot shields as the player sees them: raised, and put down.
 void PlayQuick::WatchShields() {
     const auto* world = m_context.proxy<battle::BattleSceneProxy>();
@@ -242,6 +268,7 @@ void PlayQuick::Update() {
                     world != nullptr && world->mainPlayer() != nullptr) {
                     ++m_frames;
                     UseSkills();
+                    Hunt();
                     WatchShields();
                 }
                 break;

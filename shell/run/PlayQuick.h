@@ -5,8 +5,9 @@
 // boxes. `--play fight` aims at the nearest enemy and fires while the crosshair rests on it instead of
 // leaving, and ends the run once the battle's end has brought the client back to the hall; `--play skills`
 // does the same with the sight and the skill buttons: the sight raised and lowered, the battle cry used, the
-// refused slot pressed, the riot shield held and put down, and it tells the remote player's riot
-// shield as it is raised and put down.
+// refused slot pressed, the riot shield held and put down, then the second skill button's flying knife
+// thrown at the enemy under the crosshair and the cut on the enemy it marked; and it tells the remote
+// player's riot shield as it is raised and put down.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "shell/run/ResultScreens.h"
 #include "shell/run/RunAim.h"
 #include "shell/run/RunMarks.h"
+#include "shell/run/RunSkills.h"
 
 namespace kestrow::app {
 
@@ -64,6 +66,9 @@ private:
     void Fire();
     // The skill inputs, each at its frame of the battle.
     void UseSkills();
+    // Once the scripted steps are done: the crosshair onto the nearest enemy and the second skill
+    // button's knife and cut pressed while it rests on one they take.
+    void Hunt();
     void WatchShields();
     // The result screens after the battle's end, and the account around the battle.
     ResultScreenPresser& Results();
@@ -94,6 +99,7 @@ private:
     framework::Context m_context;
     std::unique_ptr<ResultScreenPresser> m_results;
     RunMarks m_marks;
+    RunSkillButtons m_hunt;
 };
 
 }  // namespace kestrow::app

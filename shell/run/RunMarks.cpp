@@ -1,5 +1,10 @@
 #include "shell/run/RunMarks.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "battle/hud/GameplayHintModule.h"
 #include "battle/hud/LockPanel.h"
 #include "battle/hud/PerceptionItems.h"
 #include "battle/player/BattlePlayer.h"
@@ -7,6 +12,8 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 
 namespace kestrow::app {
 
@@ -70,6 +77,25 @@ void RunMarks::DeathReplay(const battle::BattleSceneProxy& world,
         m_replaySeen = true;
         report("battle: death replay, the camera on the replay copy");
     }
+}
+
+void RunMarks::KillNotices(framework::GameFacade& registry,
+                           const std::function<void(std::string_view)>& report) {
+    const auto* hintModule =
+        dynamic_cast<const framework::MediatorBase*>(registry.GetController("GameplayHint"));
+    const auto* hint = hintModule != nullptr
+                           ? dynamic_cast<const battle::GameplayHintView*>(hintModule->viewComponent())
+                           : nullptr;
+    if (hint == nullptr || hint->killNoticeCount() <= m_killsSeen) {
+        return;
+    }
+    const auto& notices = hint->killNotices();
+    const std::int64_t fresh = std::min<std::int64_t>(hint->killNoticeCount() - m_killsSeen,
+                                                      static_cast<std::int64_t>(notices.size()));
+    for (auto it = notices.end() - fresh; it != notices.end(); ++it) {
+        report(fmt::format("battle: kill {} -> {}", it->killer, it->victim));
+    }
+    m_killsSeen = hint->killNoticeCount();
 }
 
 }  // namespace kestrow::app

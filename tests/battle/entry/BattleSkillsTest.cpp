@@ -3,17 +3,21 @@
 // slot the server refuses, holds its riot shield and puts it down; the server's visor locks on
 // through the local player's skill locks (naming the remote player in sight) and the battle camera's
 // visor look, both gone when the visor's time is up, the battle cry's attack comes with its buff (53) and
-// goes with its removal (64), and the room's end brings the client back to the hall.
+// goes with its removal (64); the second skill button's knife marks the remote player in sight and
+// brings the cut, which the client lets go only on that marked player; and the room's end brings the
+// client back to the hall.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "battle/actions/Aim.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/hud/BattleEndModule.h"
@@ -30,8 +34,11 @@
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "shell/run/RunAim.h"
 #include "tests/battle/entry/RoomEntry.h"
 #include "tests/peers/battle/BattleTestServer.h"
+#include "tests/peers/battle/RoomHunt.h"
+#include "tests/peers/battle/RoomSummons.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
 
@@ -107,6 +114,52 @@ protected:
         }
     }
 
+    // After the scripted steps the finger on the touch pad keeps the crosshair on the remote player
+    // and the thumb taps the second skill button every so often: whatever it holds (the knife, or the
+    // cut once the knife's mark came).
+    void PressSecondButton(int frame) {
+        constexpr int kFromFrame = 360;
+        constexpr int kEveryFrames = 45;
+        auto* input = facade().context().get<battle::InputManager>();
+        const battle::Aim* aim = battle::Aim::In(facade());
+        const data::PlayerData* own = Own();
+        const data::battle::SlotData* slot =
+            own != nullptr ? own->GetSlotInfo(kestrow::testing::RoomSummons::kHookSlot) : nullptr;
+        if (input == nullptr || aim == nullptr || slot == nullptr || frame < kFromFrame) {
+            return;
+        }
+        if (const battle::PlayerEntity* target = RunNearestEnemy(facade())) {
+            const engine::Vector2 turn = RunTurnToward(aim->aimScreenPointToRay(), target->GetPosition());
+            input->Push(battle::InputState(battle::EInputType::AimRotate, turn));
+        }
+        if ((frame - kFromFrame) % kEveryFrames > 2) {
+            return;
+        }
+        const battle::SlotUseInputParam use{slot->slotId(), slot->currentSkillID()};
+        input->Push(battle::InputState((frame - kFromFrame) % kEveryFrames == 0
+                                           ? battle::EInputType::SkillButtonPress
+                                           : battle::EInputType::SkillButtonRelease,
+                                       use));
+        cutOnButton = cutOnButton || use.skillID == kestrow::testing::RoomHunt::kCutSkill;
+    }
+    std::string Notices() {
+        std::lock_guard<std::mutex> hold(noticesLock);
+        std::string all;
+        for (const std::string& line : notices) {
+            all += line + "\n";
+        }
+        return all;
+    }
+    bool Noticed(const std::string& part) {
+        std::lock_guard<std::mutex> hold(noticesLock);
+        for (const std::string& line : notices) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The end screen in the player's stead: on past the banner, then closed once it may be.
     void PassEndScreen() {
         auto* end = dynamic_cast<battle::BattleEndModule*>(facade().GetController("BattleEnd"));
@@ -132,6 +185,9 @@ protected:
         return players != nullptr ? players->mainPlayer().get() : nullptr;
     }
 
+    bool cutOnButton = false;
+    std::mutex noticesLock;
+    std::vector<std::string> notices;
     kestrow::testing::LogListenerCapture capture;
     SkillsServer battle;
     std::shared_ptr<kestrow::testing::StandInMatch> match =
@@ -142,6 +198,10 @@ protected:
 
 TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBringsItBack) {
     battle.SetScript(SkillsServer::Script::Skills);
+    battle.SetNoticeSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> hold(noticesLock);
+        notices.push_back(line);
+    });
     StartInHall();
     EnterBattle();
     ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
@@ -161,6 +221,7 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
         ++frame;
         if (In<GameplayState>()) {
             Press(frame);
+            PressSecondButton(frame);
             for (const auto* shield : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
                 const auto* record = shield->itemData();
                 if (record != nullptr && record->ownerPlayerID == SkillsServer::kRemotePlayerId) {
@@ -219,6 +280,11 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 added on player 1"), 1u);
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 1"), 1u);
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 2"), 1u);
+    // The knife's mark put the cut on the button, and the client sent it on the marked player only.
+    EXPECT_TRUE(Noticed("marked player 2")) << Notices();
+    EXPECT_TRUE(cutOnButton);
+    EXPECT_TRUE(Noticed("cut on marked player 2")) << Notices();
+    EXPECT_FALSE(Noticed("refused: not marked")) << Notices();
     EXPECT_EQ(battle.ExitRequests(), 0);
     EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
 }

@@ -2,7 +2,9 @@
 # The skills unattended on a fresh data folder, against the loopback hall server and the battle
 # server's skills script, as `tools/run.sh --play skills` starts them: the client goes from the hall
 # into the battle, raises its sight, uses its skills and puts its riot shield down, and the server's
-# result takes it back to the hall; the sight mode and the buffs' arrivals and removals are logged,
+# result takes it back to the hall; the second skill button's knife is thrown at the remote player
+# under the crosshair, marks it, and the cut follows on that marked player, as the client's lines and
+# the room's notices tell; the sight mode and the buffs' arrivals and removals are logged,
 # the tally counts slot uses, lock reports and one skill cancel and no exit request, and the run
 # exits 0.
 # Arguments: the client, the hall server, the battle server, the content folder.
@@ -47,6 +49,17 @@ for line in 'Battle: sight mode SightMode' 'Battle: buff [0-9]* added on player 
   'skills: player [0-9]* put its riot shield down$'; do
   echo "$out" | grep -q "$line" || { echo "$out"; echo "nothing logged like: $line"; exit 1; }
 done
+# The knife thrown, its mark, the cut the client let go only on the marked player, and its kill.
+for line in 'battle: skill .* thrown at player 2 in front' 'battle: skill .* on marked player 2 in front' \
+  'battle: kill .* -> Remote$'; do
+  echo "$out" | grep -q "$line" || { echo "$out"; echo "nothing logged like: $line"; exit 1; }
+done
+for line in 'knife (uid [0-9]*) marked player 2$' 'cut on marked player 2$'; do
+  grep -q "^loopback battle server: $line" "$data/battle" || { cat "$data/battle"; echo "the room told nothing like: $line"; exit 1; }
+done
+if grep -q 'refused: not marked' "$data/battle"; then
+  cat "$data/battle"; echo "a cut went out on a player the room had not marked"; exit 1
+fi
 echo "$out" | grep -Eq 'Battle: result 2, winning camp [0-9]+ \((win|lose|draw)\)' ||
   { echo "$out"; echo "no battle result"; exit 1; }
 [ -n "$tally" ] || { echo "the battle server printed no tally"; exit 1; }

@@ -348,6 +348,12 @@ struct BattleTestServer::Impl {
     static constexpr std::int32_t kRiotShieldRow = 801;
     bool battleCryUsed = false;
     bool riotShieldDown = false;
+    // The own second skill button's knife and cut, on the two players as the skills room has them.
+    RoomHunt skillsHunt{[this](const std::string& line) {
+        if (noticeSink) {
+            noticeSink("loopback battle server: " + line);
+        }
+    }};
     // The summoned objects: what is due when, the objects live now, and the counts.
     struct SummonedStep {
         float at = 0;
@@ -505,6 +511,8 @@ struct BattleTestServer::Impl {
                     SkillsSlot(*other.add_slotinfo(), kBattleCrySlot, kBattleCrySkill);
                     SkillsSlot(*other.add_slotinfo(), kRiotShieldSlot, kRiotShieldSkill);
                     SkillsSlot(*other.add_slotinfo(), kRefusedSlot, kRefusedSkill);
+                    RoomSummons::OwnSlot(*other.add_slotinfo(), RoomSummons::kHookSlot,
+                                         skillsHunt.marked() ? RoomHunt::kCutSkill : RoomHunt::kKnifeSkill);
                 }
             }
             other.set_useweaponid(BattleTestServer::kFightGun);
@@ -981,6 +989,80 @@ struct BattleTestServer::Impl {
 
     // --- the skills script ---
 
+    // The skills room's two players as the knife and the cut find and hurt them: where they stand
+    // and their lives as the fight keeps them.
+    class SkillsHuntRoom final : public RoomSummonsRoom {
+    public:
+        SkillsHuntRoom(Impl& impl, std::vector<Answer>& out) : m_impl(impl), m_out(out) {}
+        std::optional<RoomPoint> OwnAt() const override {
+            return Living(kOwnPlayerId) ? m_impl.lastOwnPosition : std::nullopt;
+        }
+        std::int32_t AnyEnemy() override {
+            for (const RemotePlayer& player : m_impl.remotes) {
+                if (Enemy(player) && Living(player.playerId)) {
+                    return player.playerId;
+                }
+            }
+            return 0;
+        }
+        std::optional<RoomPoint> LivingAt(std::int32_t player) const override {
+            if (player == kOwnPlayerId) {
+                return OwnAt();
+            }
+            if (!Living(player)) {
+                return std::nullopt;
+            }
+            const FightPoint at = FightSpot(player);
+            // The sway its move frames carry.
+            return RoomPoint{at.x + 0.002f * static_cast<float>(m_impl.moveFrames % 100), at.y, at.z};
+        }
+        int EnemiesNear(const RoomPoint& at, float reach, std::span<std::int32_t> into) const override {
+            int count = 0;
+            for (const RemotePlayer& player : m_impl.remotes) {
+                const auto feet = Enemy(player) ? LivingAt(player.playerId) : std::nullopt;
+                if (!feet || static_cast<std::size_t>(count) >= into.size()) {
+                    continue;
+                }
+                const float dx = feet->x - at.x;
+                const float dy = feet->y - at.y;
+                const float dz = feet->z - at.z;
+                if (dx * dx + dy * dy + dz * dz <= reach * reach) {
+                    into[static_cast<std::size_t>(count++)] = player.playerId;
+                }
+            }
+            return count;
+        }
+        void HurtByObject(std::int32_t owner, std::int32_t /*uid*/, const RoomPoint& /*from*/,
+                          std::int32_t target, std::int32_t damage, float now,
+                          RoomPacketSink& /*out*/) override {
+            m_impl.FightHit(owner, target, damage, now, m_out);
+        }
+
+    private:
+        // The own player's side, as its join lists it.
+        static constexpr std::int32_t kOwnTeamSide = 1;
+        bool Living(std::int32_t player) const {
+            const auto fighter = m_impl.fighters.find(player);
+            return fighter == m_impl.fighters.end() || fighter->second.life > 0;
+        }
+        static bool Enemy(const RemotePlayer& player) { return player.teamSide != kOwnTeamSide; }
+
+        Impl& m_impl;
+        std::vector<Answer>& m_out;
+    };
+
+    // A use of the second skill button's knife or cut, as RoomHunt plays it.
+    void SkillsHunt(const BattleInPacket& in, std::vector<Answer>& out) {
+        SkillsHuntRoom players(*this, out);
+        BattleAnswerSink sink(out);
+        const int cuts = skillsHunt.cuts();
+        skillsHunt.OnClient(in.msgType, in.body, FightSeconds(), players, sink);
+        if (skillsHunt.cuts() > cuts) {
+            // The cut's kill reaches the client before the room ends.
+            skillsLastDue = FightSeconds();
+        }
+    }
+
     // The room's buffs a second after the load end: an attack buff on the remote player, taken off
     // later; a tactical visor and a precise strike on the own player.
     void StartSkills() {
@@ -1078,6 +1160,12 @@ struct BattleTestServer::Impl {
         }
         if (BattleScripted() && use.slotid() == RoomSummons::kHookSlot) {
             slot.mutable_slotinfo()->set_skillcooldowntime(RoomHunt::CoolDownAfter(use.skillid()));
+        }
+        if (script == BattleTestServer::Script::Skills && use.slotid() == RoomSummons::kHookSlot) {
+            // Each use brings the knife back; only a knife's mark brings the cut.
+            RoomSummons::OwnSlot(*slot.mutable_slotinfo(), use.slotid(), RoomHunt::kKnifeSkill);
+            slot.mutable_slotinfo()->set_skillcooldowntime(refused ? 0
+                                                                   : RoomHunt::CoolDownAfter(use.skillid()));
         }
         if (BattleScripted() && use.slotid() == RoomSummons::kItemSlot) {
             // The next item comes soon, the charge's detonator at once.
@@ -1197,8 +1285,11 @@ struct BattleTestServer::Impl {
         }
         const float now = FightSeconds();
         SkillsDue(now, out);
+        SkillsHuntRoom players(*this, out);
+        BattleAnswerSink sink(out);
+        skillsHunt.Step(now, players, sink);
         // The last answer sent has had time to reach its server time on the client's clock.
-        const bool used = battleCryUsed && riotShieldDown && skillsDue.empty() &&
+        const bool used = battleCryUsed && riotShieldDown && skillsHunt.cuts() > 0 && skillsDue.empty() &&
                           now >= skillsLastDue + kSkillsAnswerSeconds &&
                           now >= *skillsStart + BattleTestServer::kSkillsMinSeconds;
         // A client that never gets there still sees the room end.
@@ -1947,6 +2038,9 @@ struct BattleTestServer::Impl {
             case ids::CSP_UseSlot:
                 if (script == BattleTestServer::Script::Skills || BattleScripted()) {
                     SkillsSlotUse(in, out);
+                    if (script == BattleTestServer::Script::Skills) {
+                        SkillsHunt(in, out);
+                    }
                 } else if (script == BattleTestServer::Script::Summoned) {
                     SummonedSlotUse(in, out);
                 }

@@ -30,9 +30,12 @@
 // in hand behind the shield (7, type 5), and its cancel (85) is answered (86) with the rifle back
 // (7, type 6). A second after the load end the remote player gets an attack buff, taken off (64)
 // a while later, and the own player a tactical visor and a precise strike (53). Sniper lock
-// reports (101, 102) and skill locks (111) are counted. Once the own player has used the battle
-// cry and put the riot shield down, and a few seconds have run, the room ends (128, 28) as in the
-// fight; 40 s after the load end it ends all the same.
+// reports (101, 102) and skill locks (111) are counted. The own second skill button holds the
+// flying knife, played by RoomHunt on the two players as they stand: a knife that strikes the remote
+// player marks it and brings the cut, whose use finishes it; every other use brings the knife back.
+// Once the own player has used the battle cry, put the riot shield down and cut a marked player, and
+// a few seconds have run, the room ends (128, 28) as in the fight; 150 s after the load end it ends
+// all the same.
 //
 // The summoned script (`SetScript(Script::Summoned)`) lists a standing mine of the remote player
 // in the room snapshot (80) and plays the remote player's objects from a second after the client's
