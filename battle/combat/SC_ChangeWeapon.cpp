@@ -93,9 +93,7 @@ IBattlePlayer* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) 
 
 IBattlePlayer* SC_ChangeWeapon::ReplayCopy() const {
     auto* world = m_client.proxy<BattleSceneProxy>();
-    return world != nullptr
-               ? AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))
-               : nullptr;
+    return world != nullptr ? AsBattlePlayer(world->GetPlayer(BattlePlayerProxy::kReplayCopyId)) : nullptr;
 }
 
 bool SC_ChangeWeapon::PickWeaponMode() const {

@@ -10,12 +10,12 @@
 
 #include "app/modules/RunPresses.h"
 #include "battle/combat/NavMeshHelper.h"
+#include "battle/player/BattlePlayer.h"
+#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
-#include "battle/player/BattlePlayer.h"
-#include "battle/player/IPlayerDisplayObject.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -211,7 +211,8 @@ void RunMoves::Tell(const battle::MainPlayerState* state, const engine::Vector3&
 void RunMoves::TellStaggersAgain(battle::BattleSceneProxy& world, const Report& report) {
     for (const auto& handle : world.playerSubManager().items()) {
         const auto* player = battle::AsBattlePlayer(handle.Get());
-        const battle::IPlayerDisplayObject* display = player != nullptr ? player->playerDisplayObject() : nullptr;
+        const battle::IPlayerDisplayObject* display =
+            player != nullptr ? player->playerDisplayObject() : nullptr;
         if (display == nullptr || player->data == nullptr) {
             continue;
         }
