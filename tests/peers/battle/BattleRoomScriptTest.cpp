@@ -36,6 +36,7 @@
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
 #include "SCP_SummonedCreate.pb.h"
+#include "SCP_UseSlot.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
@@ -711,6 +712,12 @@ TEST(BattleRoomScript, NoIdTheRoomHandsOutIsOneTheOwnClientNumbersItsObjectsWith
     }
     for (const auto& rocket : out.All<message::SCP_RpgFire>(room_ids::SCP_RpgFire)) {
         objects.push_back(rocket.motioninfo().uid());
+    }
+    // The others' fire bombs come as their slot uses.
+    for (const auto& use : out.All<message::SCP_UseSlot>(room_ids::SCP_UseSlot)) {
+        if (use.has_motioninfo()) {
+            objects.push_back(use.motioninfo().uid());
+        }
     }
     std::vector<std::int32_t> drops;
     for (const auto& dropped : out.All<message::SCP_ItemDropped>(room_ids::SCP_ItemDropped)) {

@@ -298,6 +298,9 @@ struct BattleTestServer::Impl {
     // Once more while the own riot shield is up: the reconnect's snapshot lists the shield, which
     // its holder's client takes out again.
     static constexpr float kShieldDropSeconds = 1.5f;
+    // Unhit, a little later, but while a driven run still holds it: a shield put down reaches the
+    // room now, and the run holds one some two and a half seconds.
+    static constexpr float kUnhitShieldDropSeconds = 2.0f;
     // Not so near the room's end that the client finds it over when it is back: the lost link
     // takes it some ten seconds to notice.
     static constexpr float kShieldDropRoomLeft = 25.0f;
@@ -923,7 +926,7 @@ struct BattleTestServer::Impl {
         const auto shield = room->OwnShieldUp(now);
         shieldUpSince = shield ? std::optional<float>(shieldUpSince.value_or(now)) : std::nullopt;
         // Once the others' shots have met it (and the client has heard one), or a while later.
-        const float after = shield && shield->hit ? kShieldDropSeconds : 4 * kShieldDropSeconds;
+        const float after = shield && shield->hit ? kShieldDropSeconds : kUnhitShieldDropSeconds;
         if (!shield || now < *shieldUpSince + after || dropAt || (linkDropped && reconnectsAnswered == 0) ||
             !roomStart || ServerSeconds() + kShieldDropRoomLeft > *roomStart + FightRule().seconds) {
             return;
