@@ -102,8 +102,11 @@ protected:
         const auto* session = loopback.registry().GetProxy<battle::GamePlayLoginProxy>();
         return session != nullptr ? session->playerID() : 0;
     }
-    // The shared room seats two: ids 1 and 2.
-    static std::int32_t OtherId(LoopbackHallClient& loopback) { return OwnId(loopback) == 1 ? 2 : 1; }
+    // The shared room seats two.
+    static std::int32_t OtherId(LoopbackHallClient& loopback) {
+        const std::int32_t first = BattleTestServer::SharedSeatId(0);
+        return OwnId(loopback) == first ? BattleTestServer::SharedSeatId(1) : first;
+    }
     // The other client's player as this client's world has it.
     static battle::PlayerEntity* Other(LoopbackHallClient& loopback) {
         const auto* world = loopback.registry().GetProxy<battle::BattleSceneProxy>();

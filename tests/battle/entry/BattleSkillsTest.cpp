@@ -6,8 +6,10 @@
 // goes with its removal (64); the second skill button's knife marks the remote player in sight and
 // brings the cut, which the client lets go only on that marked player; and the room's end brings the
 // client back to the hall.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,14 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "CSP_CancelSkill.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "battle/actions/Aim.h"
+#include "battle/actions/PlayerActionMachine.h"
 #include "battle/actions/SkillLockAssist.h"
 #include "battle/combat/RiotShieldBehaviour.h"
 #include "battle/hud/BattleEndModule.h"
 #include "battle/player/InputManager.h"
+#include "battle/player/LocalPlayer.h"
 #include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
@@ -277,8 +283,12 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     EXPECT_GE(battle.Count(ids::CSP_SkillLock), 1) << "the visor's lock";
     EXPECT_EQ(battle.SkillCancels(), 1) << "the riot shield put down once";
     EXPECT_GE(capture.CountContaining("Battle: sight mode SightMode"), 1u);
-    EXPECT_GE(capture.CountContaining("Battle: buff 73011 added on player 1"), 1u);
-    EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 1"), 1u);
+    EXPECT_GE(capture.CountContaining(
+                  fmt::format("Battle: buff 73011 added on player {}", SkillsServer::kOwnPlayerId)),
+              1u);
+    EXPECT_GE(capture.CountContaining(
+                  fmt::format("Battle: buff 73011 removed from player {}", SkillsServer::kOwnPlayerId)),
+              1u);
     EXPECT_GE(capture.CountContaining("Battle: buff 73011 removed from player 2"), 1u);
     // The knife's mark put the cut on the button, and the client sent it on the marked player only.
     EXPECT_TRUE(Noticed("marked player 2")) << Notices();
@@ -287,6 +297,94 @@ TEST_F(BattleSkillsTest, TheLocalPlayerAimsUsesItsSkillsIsBuffedAndTheRoomsEndBr
     EXPECT_FALSE(Noticed("refused: not marked")) << Notices();
     EXPECT_EQ(battle.ExitRequests(), 0);
     EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
+}
+
+// The room that fights back numbers its players apart from the objects the client numbers itself:
+// the own riot shield, the first object the own player summons, keeps the uid the client gave it
+// (the own id + 1), is taken for no player, and its putting down reaches the room, which answers
+// (86) and takes it away.
+TEST_F(BattleSkillsTest, TheOwnRiotShieldIsNoPlayerAndItsPuttingDownReachesTheRoom) {
+    battle.SetScript(SkillsServer::Script::Battle);
+    battle.SetEndless(true);
+    std::mutex noticesLock;
+    std::vector<std::string> notices;
+    battle.SetNoticeSink([&](const std::string& line) {
+        std::lock_guard guard(noticesLock);
+        notices.push_back(line);
+    });
+    const auto told = [&](const std::string& line) {
+        std::lock_guard guard(noticesLock);
+        return std::find(notices.begin(), notices.end(), "loopback battle server: " + line) != notices.end();
+    };
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    auto* world = facade().GetProxy<battle::BattleSceneProxy>();
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->MainPlayerID(), SkillsServer::kOwnPlayerId);
+    const auto machine = [&]() -> battle::PlayerActionMachine* {
+        const battle::ILocalPlayer* local = battle::AsLocalPlayer(world->mainPlayer());
+        return local != nullptr ? dynamic_cast<battle::PlayerActionMachine*>(local->actionBehaviour())
+                                : nullptr;
+    };
+    const auto push = [&](battle::EInputType input, std::int32_t skill) {
+        if (auto* inputs = facade().context().get<battle::InputManager>()) {
+            inputs->Push(skill != 0
+                             ? battle::InputState(
+                                   input, battle::SlotUseInputParam{SkillsServer::kBattleCrySlot, skill})
+                             : battle::InputState(input));
+        }
+    };
+    // The battle cry's use brings the riot shield to its button; the shield is pressed once the
+    // cry's stage is over.
+    const auto slotSkill = [&] {
+        const auto* own = Own();
+        const auto* slot = own != nullptr ? own->GetSlotInfo(SkillsServer::kBattleCrySlot) : nullptr;
+        return slot != nullptr ? slot->currentSkillID() : 0;
+    };
+    ASSERT_TRUE(Within(10, [&] { return slotSkill() == SkillsServer::kBattleCrySkill; }));
+    push(battle::EInputType::SkillButtonPress, SkillsServer::kBattleCrySkill);
+    push(battle::EInputType::SkillButtonRelease, SkillsServer::kBattleCrySkill);
+    ASSERT_TRUE(Within(10, [&] { return slotSkill() == SkillsServer::kRiotShieldSkill; })) << battle.Tally();
+    ASSERT_TRUE(Within(10,
+                       [&] {
+                           const auto* held = machine();
+                           if (held == nullptr || held->isRiotHold()) {
+                               return held != nullptr;
+                           }
+                           if (!held->isUsingRiot() && !held->isUsingSkill()) {
+                               push(battle::EInputType::SkillButtonPress, SkillsServer::kRiotShieldSkill);
+                               push(battle::EInputType::SkillButtonRelease, SkillsServer::kRiotShieldSkill);
+                           }
+                           return false;
+                       }))
+        << "the riot shield never held; " << battle.Tally();
+    std::int32_t shieldUid = 0;
+    for (const auto* shield : engine::Object::FindObjectsOfType<battle::RiotShieldBehaviour>()) {
+        const auto* record = shield->itemData();
+        if (record != nullptr && record->ownerPlayerID == SkillsServer::kOwnPlayerId) {
+            shieldUid = record->id;
+        }
+    }
+    EXPECT_EQ(shieldUid, SkillsServer::kOwnPlayerId + 1) << "the first object the own player numbers";
+    EXPECT_EQ(world->GetPlayer(shieldUid), nullptr) << "no player of the room has the shield's uid";
+    ASSERT_NE(world->GetSummonedData(shieldUid), nullptr);
+    ASSERT_TRUE(Within(10, [&] { return told(fmt::format("own item 801 (uid {})", shieldUid)); }));
+
+    push(battle::EInputType::CancelHoldSkill, 0);
+    ASSERT_TRUE(Within(10, [&] { return told(fmt::format("own item 801 (uid {}) put down", shieldUid)); }))
+        << battle.Tally();
+    const auto cancels = battle.Bodies(ids::CSP_CancelSkill);
+    ASSERT_EQ(cancels.size(), 1u);
+    message::CSP_CancelSkill cancel;
+    ASSERT_TRUE(cancel.ParseFromArray(cancels[0].data(), static_cast<int>(cancels[0].size())));
+    EXPECT_EQ(cancel.motionuid(), shieldUid);
+    EXPECT_EQ(cancel.skillid(), SkillsServer::kRiotShieldSkill);
+    const std::string counts = battle.IdCounts();
+    EXPECT_NE(counts.substr(counts.find("; out ")).find(" 86x1"), std::string::npos) << counts;
+    // The room's end of the shield takes it from the client's world.
+    EXPECT_TRUE(Within(10, [&] { return world->GetSummonedData(shieldUid) == nullptr; }));
+    EXPECT_EQ(capture.CountContaining("SCP_CancelSkill: no object"), 0u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "SCP_PlayerResourcePointUpdate.pb.h"
 #include "SCP_RecoveryResource.pb.h"
 #include "SCP_RecoveryResourceOver.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/ModeScripts.h"
 
 namespace kestrow::testing {
@@ -32,7 +33,7 @@ namespace {
 
 namespace modeIds = ::kestrow::protocol::ids;
 
-constexpr std::int32_t kModeOwnPlayer = 1;
+constexpr std::int32_t kModeOwnPlayer = kSampleOwnPlayerId;
 constexpr std::int32_t kModeRemotePlayer = 2;
 
 // --- attack-defence ---

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,12 +27,16 @@
 #include "SCP_ChangeWeapon.pb.h"
 #include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
+#include "SCP_ItemDropped.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SummonedCreate.pb.h"
+#include "SCP_UseSlot.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/peers/battle/ModeScripts.h"
@@ -43,6 +49,7 @@ namespace {
 
 namespace room_ids = ::kestrow::protocol::ids;
 
+constexpr std::int32_t kOwn = BattleScript::kOwnPlayerId;
 constexpr std::int32_t kRoomRifle = 101;
 constexpr std::int32_t kRoomPistol = 201;
 constexpr std::int32_t kRoomSniper = 301;
@@ -342,7 +349,7 @@ BattleScript::Options DuelOptions(int scoreToWin, float seconds, bool endless = 
 
 // Four accepted rifle hits, 0.2 s apart from `time` on, kill the other player (25 of 100 each).
 float KillTheOther(BattleScript& room, RoomRecorder& out, float time) {
-    const RoomPoint own = *room.PositionOf(1);
+    const RoomPoint own = *room.PositionOf(kOwn);
     for (int i = 0; i < 4; ++i, time += 0.2f) {
         room.OnClient(room_ids::CSP_FireSync, OwnShot(time, own, 2, *room.PositionOf(2)), time, out);
     }
@@ -375,7 +382,7 @@ TEST(BattleRoomScript, GoodHitsAreAppliedAndBadOnesRefusedCountedAndNotApplied) 
     room.OnClient(room_ids::CSP_FireSync, RoomBytes(twice), 3.0f, out);
 
     EXPECT_EQ(room.LifeOf(2), BattleScript::kLife - 75000);
-    EXPECT_EQ(room.PositionOf(1)->z, 0.0f);
+    EXPECT_EQ(room.PositionOf(kOwn)->z, 0.0f);
     EXPECT_EQ(room.shots(), 7);
     EXPECT_EQ(room.hitsAccepted(), 3);
     EXPECT_EQ(room.hitsRefused(), 5);
@@ -406,9 +413,9 @@ TEST(BattleRoomScript, AReconnectsSnapshotPlacesTheOwnPlayerAgain) {
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({6, 0, 0.2f}), 0.55f, out);
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.2f, 0, 0.2f}), 0.6f, out);
     EXPECT_EQ(room.checks().movesRefused(), 1);
-    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.0f);
+    EXPECT_FLOAT_EQ(room.PositionOf(kOwn)->x, 0.0f);
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({0.1f, 0, 0.2f}), 0.7f, out);
-    EXPECT_FLOAT_EQ(room.PositionOf(1)->x, 0.1f);
+    EXPECT_FLOAT_EQ(room.PositionOf(kOwn)->x, 0.1f);
     room.OnClient(room_ids::CSP_MoveSync, OwnMove({6.1f, 0, 0.2f}), 0.8f, out);
     EXPECT_EQ(room.checks().movesRefused(), 2) << "held to its speed again once heard from its place";
 }
@@ -444,14 +451,14 @@ TEST(BattleRoomScript, AHeroChangeBringsTheOwnPlayerBackWithItsKitsGun) {
     room.Start(0.0f);
     room.HandOwnGun(kRoomSniper);
     float t = 0;
-    for (; room.LifeOf(1) > 0 && t < 90.0f; t += 1.0f / 30) {
+    for (; room.LifeOf(kOwn) > 0 && t < 90.0f; t += 1.0f / 30) {
         room.Step(t, out);
     }
-    ASSERT_EQ(room.LifeOf(1), 0) << "the other never killed the own player";
+    ASSERT_EQ(room.LifeOf(kOwn), 0) << "the other never killed the own player";
     message::ChangeProfessionInfo hero;
     hero.set_useweaponid(kRoomRifle);
     ASSERT_TRUE(room.ReviveOwnAs(hero, t, out));
-    const RoomPoint own = *room.PositionOf(1);
+    const RoomPoint own = *room.PositionOf(kOwn);
     const int refusedBefore = room.checks().shotsRefused();
     room.OnClient(room_ids::CSP_FireSync, OwnShot(t + 0.5f, own, 2, *room.PositionOf(2), kRoomRifle),
                   t + 0.5f, out);
@@ -472,7 +479,7 @@ TEST(BattleRoomScript, AKillIsScoredAndTheRoomEndsAtTheRuleScore) {
     EXPECT_EQ(room.Score(1), 1);
     const auto kills = out.All<message::SCP_PlayerKillInfo>(room_ids::SCP_PlayerKillInfo);
     ASSERT_EQ(kills.size(), 1u);
-    EXPECT_EQ(kills[0].fireplayerid(), 1);
+    EXPECT_EQ(kills[0].fireplayerid(), kOwn);
     EXPECT_EQ(kills[0].killedplayerid(), 2);
     // Hits on the dead are refused; it comes back at its spawn after the revive time.
     room.OnClient(room_ids::CSP_FireSync, OwnShot(time, {0, 0, 0}, 2, {0, 0, 10}), time, out);
@@ -529,7 +536,7 @@ TEST(BattleRoomScript, ABlowNearTheOwnPlayerDownsAndItsExecutionKills) {
     EXPECT_EQ(room.LifeOf(2), 0);
     const auto deaths = out.All<message::SCP_PlayerDead>(room_ids::SCP_PlayerDead);
     ASSERT_EQ(deaths.size(), 1u);
-    EXPECT_EQ(deaths[0].fireplayeruuid(), 1);
+    EXPECT_EQ(deaths[0].fireplayeruuid(), kOwn);
     EXPECT_EQ(room.Score(1), 1);
     EXPECT_EQ(room.executions(), 1);
 }
@@ -554,7 +561,7 @@ TEST(BattleRoomScript, ADeathLeavesASupplyThatTheFirstPlayerInReachTakes) {
     EXPECT_EQ(room.checks().movesRefused(), 0);
     const auto taken = out.All<message::SCP_ItemDropDelete>(room_ids::SCP_ItemDropDelete);
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].playerid(), 1);
+    EXPECT_EQ(taken[0].playerid(), kOwn);
     EXPECT_EQ(room.pickups(), 1);
 }
 
@@ -673,11 +680,60 @@ TEST(BattleRoomScript, ThePlayersWalkTheFightMapAndFightTheOwnPlayer) {
     // The own player stood still at its spawn and was shot down; the others killed each other too,
     // and the room ended by its rule.
     const auto deaths = out.All<message::SCP_PlayerDead>(room_ids::SCP_PlayerDead);
-    EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() == 1; }));
-    EXPECT_TRUE(std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() != 1; }));
+    EXPECT_TRUE(
+        std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() == kOwn; }));
+    EXPECT_TRUE(
+        std::any_of(deaths.begin(), deaths.end(), [](const auto& d) { return d.playeruuid() != kOwn; }));
     EXPECT_GT(out.Count(room_ids::SCP_MoveSync), 100);
     ASSERT_TRUE(room.over());
     EXPECT_EQ(out.Count(room_ids::SCP_BattleResult), 1);
+}
+
+// The client numbers the objects it summons itself from the own player's id on (the id + 1 to
+// + 9999) and finds players and objects by id in one list: every id the room hands out, its
+// players', its objects' and its drops', keeps out of that span, and no object takes a player's id.
+TEST(BattleRoomScript, NoIdTheRoomHandsOutIsOneTheOwnClientNumbersItsObjectsWith) {
+    const auto map = LoadRoomMap(KESTROW_SAMPLE_CONTENT_DIR);
+    ASSERT_TRUE(map.has_value());
+    BattleScript room(*map, {});
+    RoomRecorder out;
+    room.Start(0.0f);
+    for (float t = 0; t < 120.0f && !room.over(); t += 1.0f / 30) {
+        room.Step(t, out);
+    }
+    const auto ownSpan = [](std::int32_t id) { return id > kOwn && id <= kOwn + 9999; };
+    std::vector<std::int32_t> players;
+    for (const auto& seat : room.Seats()) {
+        players.push_back(seat.playerId);
+    }
+    std::vector<std::int32_t> objects;
+    for (const auto& made : out.All<message::SCP_SummonedCreate>(room_ids::SCP_SummonedCreate)) {
+        objects.push_back(made.motioninfo().uid());
+    }
+    for (const auto& rocket : out.All<message::SCP_RpgFire>(room_ids::SCP_RpgFire)) {
+        objects.push_back(rocket.motioninfo().uid());
+    }
+    // The others' fire bombs come as their slot uses.
+    for (const auto& use : out.All<message::SCP_UseSlot>(room_ids::SCP_UseSlot)) {
+        if (use.has_motioninfo()) {
+            objects.push_back(use.motioninfo().uid());
+        }
+    }
+    std::vector<std::int32_t> drops;
+    for (const auto& dropped : out.All<message::SCP_ItemDropped>(room_ids::SCP_ItemDropped)) {
+        drops.push_back(dropped.dropid());
+    }
+    ASSERT_FALSE(objects.empty());
+    ASSERT_FALSE(drops.empty());
+    EXPECT_EQ(std::count(players.begin(), players.end(), kOwn), 1);
+    for (const auto& [kind, ids] : {std::pair{"player", players}, {"object", objects}, {"drop", drops}}) {
+        for (const std::int32_t id : ids) {
+            EXPECT_FALSE(ownSpan(id)) << kind << " " << id;
+            if (std::string_view(kind) != "player") {
+                EXPECT_EQ(std::count(players.begin(), players.end(), id), 0) << kind << " " << id;
+            }
+        }
+    }
 }
 
 // Every box the client's yard stands on, as its scene's templates place it (nothing in them is

@@ -353,10 +353,10 @@ struct BattleScript::Impl final : RoomSummonsRoom {
         if (total <= 0) {
             total = perTeam * 2;
         }
-        // Ids count from the own player; teams alternate after it, the own team first.
+        // The own player first, the others from id 2; teams alternate, the own team first.
         for (int i = 0; i < total; ++i) {
             BattleScript::Seat seat;
-            seat.playerId = kOwnPlayerId + i;
+            seat.playerId = SamplePlayerIdOf(i);
             seat.team = i % 2 == 0 ? 1 : 2;
             const auto index = static_cast<std::size_t>(i / 2);
             seat.name = SamplePlayerName(seat.playerId);

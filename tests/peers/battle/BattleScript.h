@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomChecks.h"
 #include "tests/peers/battle/RoomLink.h"
 
@@ -86,7 +87,7 @@ public:
 
 class BattleScript {
 public:
-    static constexpr std::int32_t kOwnPlayerId = 1;
+    static constexpr std::int32_t kOwnPlayerId = kSampleOwnPlayerId;
     static constexpr std::int32_t kLife = 100000;
     // How often the others' move frames go out, and how far they see.
     static constexpr float kMoveInterval = 0.1f;

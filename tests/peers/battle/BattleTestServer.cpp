@@ -233,7 +233,7 @@ private:
 // player the pistol beside the rifle), its life and where it stands.
 message::SCP_PlayerJoinOther BattleSeatSnapshot(const BattleScript& room, const BattleScript::Seat& seat) {
     message::SCP_PlayerJoinOther other;
-    const std::int32_t profession = seat.playerId % 2 == 1 ? 1 : 2;
+    const std::int32_t profession = SampleTeamOf(seat.playerId);
     other.set_professionpromoteid(profession * 10 + 1);
     other.set_professionlevelid(profession * 100 + 1);
     other.set_playeruid(100000 + seat.playerId);
@@ -298,6 +298,9 @@ struct BattleTestServer::Impl {
     // Once more while the own riot shield is up: the reconnect's snapshot lists the shield, which
     // its holder's client takes out again.
     static constexpr float kShieldDropSeconds = 1.5f;
+    // Unhit, a little later, but while a driven run still holds it: a shield put down reaches the
+    // room now, and the run holds one some two and a half seconds.
+    static constexpr float kUnhitShieldDropSeconds = 2.0f;
     // Not so near the room's end that the client finds it over when it is back: the lost link
     // takes it some ten seconds to notice.
     static constexpr float kShieldDropRoomLeft = 25.0f;
@@ -425,6 +428,7 @@ struct BattleTestServer::Impl {
     struct Member {
         std::uint64_t client = 0;
         std::int32_t playerId = 0;
+        int seat = 0;
         std::int32_t team = 0;
         std::string name;
         std::int64_t lastMoveFrame = 0;
@@ -479,18 +483,18 @@ struct BattleTestServer::Impl {
         }
     }
 
-    // Each player plays one of the sample heroes: odd ids the first, even ids the second (their
-    // first promote and level rows).
+    // Each player plays one of the sample heroes: team 1 the first, team 2 the second (their first
+    // promote and level rows).
     template <class Info>
-    static void SetHero(Info& info, std::int32_t playerId) {
-        const std::int32_t profession = playerId % 2 == 1 ? 1 : 2;
+    static void SetHero(Info& info, std::int32_t team) {
+        const std::int32_t profession = team == 1 ? 1 : 2;
         info.set_professionpromoteid(profession * 10 + 1);
         info.set_professionlevelid(profession * 100 + 1);
     }
 
     message::SCP_PlayerJoinOther Snapshot(const RemotePlayer& player) const {
         message::SCP_PlayerJoinOther other;
-        SetHero(other, player.playerId);
+        SetHero(other, SampleTeamOf(player.playerId));
         other.set_playeruid(100000 + player.playerId);
         other.set_playerid(player.playerId);
         other.set_teamside(player.teamSide);
@@ -930,7 +934,7 @@ struct BattleTestServer::Impl {
         const auto shield = room->OwnShieldUp(now);
         shieldUpSince = shield ? std::optional<float>(shieldUpSince.value_or(now)) : std::nullopt;
         // Once the others' shots have met it (and the client has heard one), or a while later.
-        const float after = shield && shield->hit ? kShieldDropSeconds : 4 * kShieldDropSeconds;
+        const float after = shield && shield->hit ? kShieldDropSeconds : kUnhitShieldDropSeconds;
         if (!shield || now < *shieldUpSince + after || dropAt || (linkDropped && reconnectsAnswered == 0) ||
             !roomStart || ServerSeconds() + kShieldDropRoomLeft > *roomStart + FightRule().seconds) {
             return;
@@ -1629,7 +1633,7 @@ struct BattleTestServer::Impl {
     // team.
     static message::SCP_PlayerJoinOther MemberSnapshot(const Member& member) {
         message::SCP_PlayerJoinOther snapshot;
-        SetHero(snapshot, member.playerId);
+        SetHero(snapshot, member.team);
         snapshot.set_playeruid(100000 + member.playerId);
         snapshot.set_playerid(member.playerId);
         snapshot.set_teamside(member.team);
@@ -1638,15 +1642,15 @@ struct BattleTestServer::Impl {
         snapshot.set_maxhp(BattleTestServer::kFightLife);
         FightWeapon(*snapshot.add_weaponinfo());
         snapshot.set_useweaponid(BattleTestServer::kFightGun);
-        const FightPoint at = MemberSpot(member.playerId);
+        const FightPoint at = MemberSpot(member.seat);
         FightVector(*snapshot.mutable_position(), at.x, at.y, at.z);
         FightVector(*snapshot.mutable_direction(), 0, 0, member.team == 1 ? 1.0f : -1.0f);
         return snapshot;
     }
     // The fight's two spots, the later seats a step aside each.
-    static FightPoint MemberSpot(std::int32_t playerId) {
-        FightPoint at = FightSpot(playerId % 2 == 1 ? kOwnPlayerId : kRemotePlayerId);
-        at.x += static_cast<float>((playerId - 1) / 2) * 2.0f;
+    static FightPoint MemberSpot(int seat) {
+        FightPoint at = FightSpot(seat % 2 == 0 ? kOwnPlayerId : kRemotePlayerId);
+        at.x += static_cast<float>(seat / 2) * 2.0f;
         return at;
     }
 
@@ -1660,8 +1664,9 @@ struct BattleTestServer::Impl {
             JoinAnswers(*again, ask.linktype(), out);
             return;
         }
-        const auto id = static_cast<std::int32_t>(members.size()) + 1;
-        members.push_back(Member{in.client, id, id % 2 == 1 ? 1 : 2, fmt::format("Seat{}", id), 0, false,
+        const auto seat = static_cast<int>(members.size());
+        members.push_back(Member{in.client, BattleTestServer::SharedSeatId(seat), seat, seat % 2 == 0 ? 1 : 2,
+                                 fmt::format("Seat{}", seat + 1), 0, false,
                                  std::pair{in.requestId, ask.linktype()}});
         if (static_cast<int>(members.size()) < sharedSeats) {
             return;
@@ -1689,7 +1694,7 @@ struct BattleTestServer::Impl {
             info->set_playerid(member.playerId);
             info->set_teamside(member.team);
             info->set_playername(member.name);
-            SetHero(*info, member.playerId);
+            SetHero(*info, member.team);
         }
         out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
         for (const Member& member : members) {
@@ -1831,7 +1836,7 @@ struct BattleTestServer::Impl {
                         info->set_playerid(seat.playerId);
                         info->set_teamside(seat.team);
                         info->set_playername(seat.name);
-                        SetHero(*info, seat.playerId);
+                        SetHero(*info, SampleTeamOf(seat.playerId));
                         if (minimalRoom) {
                             // The join reply's own record of a player: its weapons and slots.
                             const auto snapshot = SeatSnapshot(seat);
@@ -1858,14 +1863,14 @@ struct BattleTestServer::Impl {
                     own->set_playerid(kOwnPlayerId);
                     own->set_teamside(1);
                     own->set_playername(kSampleOwnTeam[0]);
-                    SetHero(*own, kOwnPlayerId);
+                    SetHero(*own, SampleTeamOf(kOwnPlayerId));
                 }
                 for (const RemotePlayer& player : remotes) {
                     auto* info = reply.add_playerinfolist();
                     info->set_playerid(player.playerId);
                     info->set_teamside(player.teamSide);
                     info->set_playername(player.name);
-                    SetHero(*info, player.playerId);
+                    SetHero(*info, SampleTeamOf(player.playerId));
                 }
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
                 // The own player's snapshot too: it makes the local player alive, and names the

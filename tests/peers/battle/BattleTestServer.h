@@ -72,8 +72,10 @@
 // steps reached (105) are taken, each told to the notice sink as it happens.
 //
 // The shared room (`ShareRoom(seats)`, under the plain script, over TCP) seats each client that
-// joins: player ids 1, 2, ... in join order, odd ids on team 1 and even ids on team 2, standing
-// where the fight stands its two players. It starts once its seats are taken: every join is then
+// joins: player ids `SharedSeatId(0)`, `SharedSeatId(1)`, ... in join order, ten thousand apart so
+// that no client's own summoned objects (its id + 1 to + 9999) take another's id, the first seat
+// and every other one after it on team 1, the rest on team 2, standing where the fight stands its
+// two players. It starts once its seats are taken: every join is then
 // answered by the join reply (78) listing all the seats and one player snapshot (12) per seat, and
 // a load end by the room snapshot (80) listing the other seats. Once a member has loaded, the
 // others' move frames reach it as move packets (10) and everyone's shot reports as shots (8); a
@@ -98,6 +100,7 @@
 #include "tests/net/support/EnetEchoPeer.h"
 #include "tests/net/support/KcpEchoPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/RoomLink.h"
 
 namespace kestrow::testing {
@@ -161,7 +164,8 @@ public:
     static constexpr std::int32_t kFirstSummonedUid = 9000;
     static constexpr std::int32_t kSummonedDamage = 5000;
     static constexpr const char* kSessionId = "loopback-room";
-    static constexpr std::int32_t kOwnPlayerId = 1;
+    static constexpr std::int32_t kOwnPlayerId = kSampleOwnPlayerId;
+    static constexpr std::int32_t SharedSeatId(int seat) { return kOwnPlayerId + seat * 10000; }
     // The diamonds the own player may pay immediate revives with.
     static constexpr std::int64_t kReviveDiamonds = 10;
 

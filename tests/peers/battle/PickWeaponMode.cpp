@@ -16,6 +16,7 @@
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_ItemDropped.pb.h"
 #include "SCP_PickWeapon.pb.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/ModeScripts.h"
 
 namespace kestrow::testing {
@@ -40,7 +41,7 @@ constexpr int kFirstDropSecond = 2;
 constexpr int kRefillSeconds = 8;
 // The heroes' pick reach (TableProfessionData) and what a frame's walk may add to it.
 constexpr float kPickReach = 2.0f + 1.5f;
-constexpr std::int32_t kOwnPlayer = 1;
+constexpr std::int32_t kOwnPlayer = kSampleOwnPlayerId;
 constexpr std::int32_t kPistol = 201;
 constexpr std::int32_t kFirstDropId = 9001;
 

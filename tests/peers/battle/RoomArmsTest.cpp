@@ -48,10 +48,12 @@ std::vector<std::uint8_t> RoomArmsBytes(const google::protobuf::Message& body) {
     return {bytes.begin(), bytes.end()};
 }
 
-// The own player (1) at the origin, a mate (3) and an enemy (2) down the +Z line.
+// The own player at the origin, a mate (3) and an enemy (2) down the +Z line.
+constexpr std::int32_t kArmsOwn = BattleScript::kOwnPlayerId;
+
 struct RoomArmsFixture {
     std::vector<RoomArms::Body> bodies{
-        {1, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
+        {kArmsOwn, 1, {0, 0, 0}, true}, {3, 1, {0, 0, 20}, true}, {2, 2, {0, 0, 21}, true}};
     std::vector<std::pair<std::int32_t, std::int32_t>> hurt;
     std::vector<std::pair<std::int32_t, float>> staggered;
     std::vector<std::string> notices;
@@ -64,7 +66,7 @@ struct RoomArmsFixture {
         };
         hooks.staggered = [this](std::int32_t victim, float until) { staggered.emplace_back(victim, until); };
         hooks.notice = [this](const std::string& line) { notices.push_back(line); };
-        return RoomArms(1, std::move(cover), std::move(hooks));
+        return RoomArms(kArmsOwn, std::move(cover), std::move(hooks));
     }
 };
 
@@ -90,7 +92,7 @@ TEST(RoomArms, TheGunsAreHandedInTheirOrderHalfLoaded) {
     const std::int32_t rounds[] = {3, 1, 5};
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(order[i]);
-        EXPECT_EQ(changes[i].playerid(), 1);
+        EXPECT_EQ(changes[i].playerid(), kArmsOwn);
         EXPECT_EQ(changes[i].changetype(), message::CustomEnum::weapon_add);
         EXPECT_EQ(changes[i].newweaponinfo().weaponid(), order[i]);
         EXPECT_EQ(changes[i].newweaponinfo().weaponbulletnum(), rounds[i]);
@@ -162,7 +164,7 @@ TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
         auto& motion = *fire.mutable_motioninfo();
         motion.set_id(RoomArms::kRocketKind);
         motion.set_uid(77);
-        motion.set_ownerplayeruid(1);
+        motion.set_ownerplayeruid(kArmsOwn);
         motion.mutable_startposition()->set_y(1.5f);
         motion.mutable_startvelocity()->set_x(c.velocity.x);
         motion.mutable_startvelocity()->set_y(c.velocity.y);
@@ -195,7 +197,7 @@ TEST(RoomArms, ARocketBlowsUpOnItsFirstStopAndHurtsTheEnemiesInReach) {
         std::vector<std::int32_t> staggeredIds;
         for (const auto& buff : out.All<message::SCP_SkillSynchronization>(ids::SCP_SkillSynchronization)) {
             EXPECT_EQ(buff.buffid(), RoomArms::kStaggerBuff);
-            EXPECT_EQ(buff.castplayerid(), 1);
+            EXPECT_EQ(buff.castplayerid(), kArmsOwn);
             EXPECT_EQ(buff.lasttime(), RoomArms::kStaggerMillis);
             staggeredIds.push_back(buff.targetplayerid());
         }
@@ -231,12 +233,12 @@ TEST(RoomArms, AnEnemysRocketIsHeardAsItsOwnersAndHurtsTheOtherSide) {
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0].triggerplayeruid(), 2);
     ASSERT_EQ(fixture.hurt.size(), 1u);
-    EXPECT_EQ(fixture.hurt[0].first, 1);
+    EXPECT_EQ(fixture.hurt[0].first, kArmsOwn);
     // The blast staggers the own player it reached.
     const auto staggers = out.All<message::SCP_SkillSynchronization>(ids::SCP_SkillSynchronization);
     ASSERT_EQ(staggers.size(), 1u);
     EXPECT_EQ(staggers[0].buffid(), RoomArms::kStaggerBuff);
-    EXPECT_EQ(staggers[0].targetplayerid(), 1);
+    EXPECT_EQ(staggers[0].targetplayerid(), kArmsOwn);
     EXPECT_EQ(staggers[0].castplayerid(), 2);
     EXPECT_EQ(arms.othersRockets(), 1);
     EXPECT_EQ(arms.rockets(), 0) << "the own player's count stays its own";

@@ -22,6 +22,7 @@
 #include "engine/FileBytes.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
@@ -440,7 +441,7 @@ TEST(HallTestServerResultTest, TheResultCarriesTheRoomsEndAndAdvancesTheAccount)
     end.fund = 70;
     end.metal = 25;
     end.cups = 3;
-    end.players = {{1, 1, 2, 5, 200}, {2, 2, 6, 1, 600}, {3, 1, 1, 2, 100}};
+    end.players = {{kSampleOwnPlayerId, 1, 2, 5, 200}, {2, 2, 6, 1, 600}, {3, 1, 1, 2, 100}};
     const auto first = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
     const auto second = server.BattleResultFor(player, message::GlobalConst::SEASON_MODE, end);
 

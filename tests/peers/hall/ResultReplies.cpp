@@ -142,7 +142,7 @@ message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
         for (const RoomEndPlayer& row : end->players) {
             auto& team = row.team == 1 ? *own : *enemy;
             team.set_teambattlescore(team.teambattlescore() + row.kills);
-            const bool self = row.playerId == 1;
+            const bool self = row.playerId == kSampleOwnPlayerId;
             // Named as the room names them.
             AddResultPlayer(team, self ? player : 100000 + row.playerId,
                             SamplePlayerName(row.playerId).c_str(), row.kills, row.deaths,
