@@ -194,6 +194,7 @@ void Engine::Frame() {
         return;
     }
     const double now = m_clock->Now();
+    m_nextFrameAt.reset();
     m_time.BeginFrame(now - m_lastFrameTime);
     m_lastFrameTime = now;
     detail::World& world = *m_world;

@@ -112,6 +112,11 @@ public:
     void SetPaused(bool paused);
     int targetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
+    // A frame with nothing on show until the next one (a headless client's loading screen) may
+    // let the next one come before the frame period is over: at the clock time `at`, at once when
+    // that has passed. Asked by each such frame; a frame that does not ask is paced.
+    void WantNextFrameAt(double at) { m_nextFrameAt = at; }
+    std::optional<double> nextFrameAt() const { return m_nextFrameAt; }
 
     TimeState& time() { return m_time; }
     InputState& input() { return m_input; }
@@ -197,6 +202,7 @@ private:
     CallLog m_calls;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
+    std::optional<double> m_nextFrameAt;
     bool m_quitRequested = false;
     bool m_shutDown = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/FrameLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -30,7 +31,7 @@ Sleeper FrameSleeper(ManualClock& clock) {
     };
 }
 
-std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep) {
+std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep, FramePacing pacing) {
     IClock& clock = *engine.clock();
     const double start = clock.Now();
     double nextFrame = start;
@@ -54,7 +55,11 @@ std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper
             // Aim at a fixed cadence; after a long stall start afresh rather than racing to catch up.
             nextFrame += 1.0 / fps;
             const double now = clock.Now();
-            if (nextFrame < now) {
+            if (const auto early = engine.nextFrameAt(); early && pacing == FramePacing::AsAsked) {
+                // The cadence goes on from the early frame.
+                nextFrame = std::min(nextFrame, std::max(*early, now));
+            }
+            if (nextFrame <= now) {
                 nextFrame = now;
             } else if (sleep) {
                 sleep(nextFrame - now);

@@ -27,7 +27,12 @@ Sleeper RealSleeper();
 // outlives the sleeper.
 Sleeper FrameSleeper(ManualClock& clock);
 
+// Whether a frame that asks for its successor early (Engine::WantNextFrameAt) gets it: a run whose
+// time moves by whole frames keeps every period.
+enum class FramePacing { AsAsked, WholePeriods };
+
 // Returns the number of frames run.
-std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep);
+std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep,
+                          FramePacing pacing = FramePacing::AsAsked);
 
 }  // namespace kestrow::engine

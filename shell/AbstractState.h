@@ -29,6 +29,10 @@ public:
     // The battle and battle-loading states say so; the entry component reads it after Enter.
     virtual bool IsBattle() const { return false; }
     virtual bool IsBattleOrLoadingBattle() const { return IsBattle(); }
+    // The clock time the next frame is wanted at, when that may come before the frame period is
+    // over: a headless client has nothing to show between the frames of a loading screen. None:
+    // paced by the frame rate. Read after the frame's updates.
+    virtual std::optional<double> NextFrameAt() const { return std::nullopt; }
     // For the log line of each change; empty: the type's name.
     virtual std::string_view Name() const { return {}; }
     // The id of the states services may ask for (a subclass keeps its base's); none for others.

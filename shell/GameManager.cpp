@@ -186,6 +186,12 @@ void GameManager::LateUpdate() {
     if (m_isReady && m_gameState != nullptr) {
         m_gameState->LateFrameUpdate();
     }
+    // After every update of the frame, so a loading bar's arrival is read where it now stands.
+    if (m_gameState != nullptr) {
+        if (const std::optional<double> at = m_gameState->NextFrameAt()) {
+            gameObject().engine().WantNextFrameAt(*at);
+        }
+    }
     if (m_isReady) {
         UIConfig::CheckUpdateScreenParameters();
         app::UIShowQueue::UpdateShowTransform();

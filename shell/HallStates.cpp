@@ -13,6 +13,7 @@
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/LoadingModule.h"
 #include "app/modules/ModuleComponents.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
@@ -39,6 +40,7 @@
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -217,6 +219,10 @@ framework::Routine LoginState::AccountLogin() {
     accounts->Login(-1);
 }
 
+std::optional<double> LoginState::NextFrameAt() const {
+    return engine::Engine::Current().clock()->Now() + kFramePeriod;
+}
+
 void LoginState::Leave() {
     if (auto* facade = Registry()) {
         facade->UnRegisterLogicControllerByGroup(UI_GROUP);
@@ -388,6 +394,16 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     } else {
         ChangeTo<MainUIState>();
     }
+}
+
+std::optional<double> MainUILoadingState::NextFrameAt() const {
+    auto* facade = context().registryOrNull();
+    auto* loading = facade != nullptr
+                        ? dynamic_cast<LoadingModule*>(facade->GetController(std::string(Modules::Loading)))
+                        : nullptr;
+    const LoadingView* view = loading != nullptr ? loading->innerView() : nullptr;
+    const std::optional<float> left = view != nullptr ? view->SecondsToTarget() : std::nullopt;
+    return left ? engine::Engine::Current().clock()->Now() + *left : 0.0;
 }
 
 void MainUILoadingState::Leave() {

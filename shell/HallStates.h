@@ -6,6 +6,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "framework/tasks/Routine.h"
@@ -24,6 +25,9 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "MainUILoadingState"; }
+    // Its steps wait for the bar: the next frame comes when the bar arrives, at once while it
+    // stands.
+    std::optional<double> NextFrameAt() const override;
     std::optional<GameStateId> Id() const override { return GameStateId::MainUILoading; }
     // Honoured when loading ends.
     void ReturnToLogin() override { m_returnToLogin = true; }

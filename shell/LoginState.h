@@ -17,6 +17,11 @@ public:
     // Enters the login state afresh, every connection closed.
     void ReturnToLogin() override;
     std::string_view Name() const override { return "LoginState"; }
+    // Nothing waits for its bar; its waits are for the servers' replies and the guest box growing
+    // in, so its frames come at a loopback reply's pace, a silent server costing frames at a rate
+    // bounded all the same.
+    std::optional<double> NextFrameAt() const override;
+    static constexpr double kFramePeriod = 0.005;
     std::optional<GameStateId> Id() const override { return GameStateId::Login; }
 
     void OnLoginSuccess();

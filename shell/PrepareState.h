@@ -15,6 +15,8 @@ class PrepareState : public AbstractState {
 public:
     void Enter(std::span<const std::any> param) override;
     std::string_view Name() const override { return "PrepareState"; }
+    // Nothing waits for its bar: the steps follow one another at once.
+    std::optional<double> NextFrameAt() const override { return 0.0; }
     std::optional<GameStateId> Id() const override { return GameStateId::Prepare; }
 
 private:

@@ -10,6 +10,7 @@ public:
     void Enter(std::span<const std::any>) override {}
     void Update() override;
     std::string_view Name() const override { return "SplashState"; }
+    std::optional<double> NextFrameAt() const override { return 0.0; }
     std::optional<GameStateId> Id() const override { return GameStateId::Splash; }
 };
 

@@ -660,9 +660,11 @@ int main(int argc, char** argv) {
     root.AddComponent<QuitOnSignal>();
 
     // A driven run's time moves by whole frames, so its fight and its choices are the same on a
-    // busy machine as on a quiet one.
-    const std::int64_t frames = engine::RunFrameLoop(
-        engine, options->limits, frameClock ? engine::FrameSleeper(*frameClock) : engine::RealSleeper());
+    // busy machine as on a quiet one; other runs let a loading screen's frames come early.
+    const std::int64_t frames =
+        frameClock ? engine::RunFrameLoop(engine, options->limits, engine::FrameSleeper(*frameClock),
+                                          engine::FramePacing::WholePeriods)
+                   : engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
     // Taken before the shutdown, which lets the sound manager go.
     const std::string sounds = SoundTally(client.registry().context().get<presentation::AudioManager>());

@@ -253,7 +253,8 @@ void AutoLogin::PressConfirmation(engine::InputState& input) {
             ok->GetComponent<engine::ui::RectTransform>() == nullptr) {
             continue;
         }
-        if (++m_framesShown < kBoxSettleFrames) {
+        // Frames alone may pass quicker than the box grows in.
+        if (++m_framesShown < kBoxSettleFrames || !box->isShownWhole()) {
             m_watch.LookAgain();
             return;
         }

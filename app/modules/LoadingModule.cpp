@@ -1,5 +1,6 @@
 #include "app/modules/LoadingModule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -97,6 +98,14 @@ void LoadingView::OnFinished() {
     if (auto callback = std::exchange(onFinishedCallBack, nullptr)) {
         callback();
     }
+}
+
+std::optional<float> LoadingView::SecondsToTarget() const {
+    KESTROW_PATCHABLE(LoadingView, SecondsToTarget);
+    if (!onFinishedCallBack || speed <= 0.0f || !isActiveAndEnabled()) {
+        return std::nullopt;
+    }
+    return std::max(0.0f, (target - progress()) / speed);
 }
 
 bool LoadingView::isBattleLoading() const {

@@ -5,6 +5,7 @@
 // the first loading after start, and the matchmaking cancel button while a match is being made.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,9 @@ public:
     void SetLabel(std::string_view text);
     // Runs and drops the pending callback.
     void OnFinished();
+    // Seconds of frame time until the bar reaches the target a callback waits for; none when no
+    // callback waits or the screen does not update (hidden).
+    std::optional<float> SecondsToTarget() const;
 
     // The battle loading state is the current state.
     bool isBattleLoading() const;
