@@ -13,9 +13,9 @@ data=$(mktemp -d)
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 address=$(hall_address "$data/listening")
-# 1800 frames at 30 a second: a minute, twice the login's time-out.
+# A minute, twice the login's time-out; the login's frames come quicker than the frame rate.
 XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-  --frames 1800 >"$data/out" 2>&1
+  --seconds 60 >"$data/out" 2>&1
 rc=$?
 failed=0
 check() {

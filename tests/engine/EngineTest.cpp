@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -205,6 +206,56 @@ TEST(FrameLoopTest, TheFrameSleeperMovesTimeByWholeFramesHoweverLongAFrameTakes)
     for (std::size_t i = 1; i < frames.steps.size(); ++i) {
         EXPECT_NEAR(frames.steps[i], 0.02f, 1e-6f) << "frame " << i;
     }
+}
+
+// A frame may ask for its successor before the period is over (a loading screen with nothing on
+// show); the wait never passes the period, and a run of whole periods ignores the ask.
+TEST(FrameLoopTest, AFrameThatAsksForItsSuccessorEarlyGetsItAtTheTimeAskedWithinThePeriod) {
+    class AsksEarly final : public engine::Component {
+    public:
+        std::optional<double> ahead;  // seconds past the frame's time; none: no ask
+
+    protected:
+        void Update() override {
+            if (ahead) {
+                auto& owner = gameObject().engine();
+                owner.WantNextFrameAt(owner.clock()->Now() + *ahead);
+            }
+        }
+    };
+    const struct {
+        std::optional<double> ahead;
+        engine::FramePacing pacing;
+        double wait;  // the pause between the two frames
+    } cases[] = {
+        {std::nullopt, engine::FramePacing::AsAsked, 0.05},
+        {0.01, engine::FramePacing::AsAsked, 0.01},
+        {0.0, engine::FramePacing::AsAsked, 0.0},
+        {-1.0, engine::FramePacing::AsAsked, 0.0},  // a time past: at once
+        {0.2, engine::FramePacing::AsAsked, 0.05},  // never later than the period
+        {0.01, engine::FramePacing::WholePeriods, 0.05},
+    };
+    for (const auto& c : cases) {
+        EngineHarness harness;
+        Application::SetTargetFrameRate(20);
+        engine::GameObject::Create("asker").AddComponent<AsksEarly>().ahead = c.ahead;
+        std::vector<double> waits;
+        auto sleep = [&](double s) {
+            waits.push_back(s);
+            harness.clock().Advance(s);
+        };
+        EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(2), sleep, c.pacing), 2);
+        const double waited = waits.empty() ? 0.0 : waits.front();
+        EXPECT_LE(waits.size(), 1u);
+        EXPECT_NEAR(waited, c.wait, 1e-9)
+            << "ahead " << c.ahead.value_or(-99) << ", pacing " << static_cast<int>(c.pacing);
+    }
+    // The ask lasts one frame: the next frame that does not ask is paced again.
+    EngineHarness harness;
+    Application::SetTargetFrameRate(20);
+    harness.engine().WantNextFrameAt(0.0);
+    harness.Step();
+    EXPECT_FALSE(harness.engine().nextFrameAt().has_value());
 }
 
 TEST(FrameLoopTest, StopsAfterTheSecondsBudgetOrAQuitRequest) {

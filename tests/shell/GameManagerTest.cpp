@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,9 +9,11 @@
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "framework/events/EventManager.h"
+#include "shell/BattleStates.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "tests/support/EngineHarness.h"
@@ -48,6 +51,12 @@ struct Hop : TracedState<Hop> {
         TracedState::Enter(p);
         GameManager::instance()->ChangeGameState<StateB>();
     }
+};
+// Wants its next frame at a time of its choosing.
+struct Early : TracedState<Early> {
+    static constexpr std::string_view kName = "Early";
+    std::optional<double> at;
+    std::optional<double> NextFrameAt() const override { return at; }
 };
 struct Battle : TracedState<Battle> {
     static constexpr std::string_view kName = "Battle";
@@ -150,6 +159,21 @@ TEST_F(GameManagerTest, LoadHallEntersTheHallsLoadingState) {
     // Without a gateway the hall's loading state hands over to the login state at once.
     EXPECT_EQ(previous, (std::vector<std::string>{"MainUILoadingState", "A"}));
     EXPECT_EQ(manager->currentGameState()->Name(), "LoginState");
+}
+
+// The loop hears when the current state wants its next frame, each frame anew; the hall and the
+// battle keep the frame rate.
+TEST_F(GameManagerTest, TheCurrentStateSaysWhenItsNextFrameIsWanted) {
+    manager->ChangeGameState<Early>();
+    auto* early = static_cast<Early*>(manager->currentGameState());
+    early->at = 2.5;
+    harness.Step();
+    EXPECT_EQ(harness.engine().nextFrameAt(), std::optional<double>(2.5));
+    early->at.reset();
+    harness.Step();
+    EXPECT_FALSE(harness.engine().nextFrameAt());
+    EXPECT_FALSE(MainUIState().NextFrameAt()) << "the hall is paced";
+    EXPECT_FALSE(GameplayState().NextFrameAt()) << "the battle is paced";
 }
 
 TEST_F(GameManagerTest, InBattleReadsFalseWhileTheBattleEnters) {

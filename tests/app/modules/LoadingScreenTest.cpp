@@ -202,6 +202,33 @@ TEST_F(LoadingScreenTest, TheBarRunsToEachTargetAtItsSpeedAndFinishesEachStepOnc
     EXPECT_EQ(second, 11) << "the pending callback, then its own at once";
 }
 
+// What a loading state's early frames wait for: a step somebody waits on, on a screen that moves.
+TEST_F(LoadingScreenTest, TheBarTellsHowLongItsWaitedStepHasLeft) {
+    LoadingView& view = MakeView();
+    auto module = MakeModule(view);
+    Show(*module);
+    view.SetProgress(0.2f);
+    Progress("", -1, 0.6f, 0.5f, false);
+    EXPECT_FALSE(view.SecondsToTarget()) << "nobody waits for this step";
+    int done = 0;
+    Progress("", -1, 0.6f, 0.5f, false, [&] { ++done; });
+    ASSERT_TRUE(view.SecondsToTarget());
+    EXPECT_NEAR(*view.SecondsToTarget(), 0.8f, 1e-5f);
+    harness.StepSeconds(0.4);
+    ASSERT_TRUE(view.SecondsToTarget());
+    EXPECT_NEAR(*view.SecondsToTarget(), 0.4f, 0.04f);
+    harness.StepSeconds(0.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(view.SecondsToTarget()) << "arrived";
+
+    Progress("", 0.0f, 1.0f, 0.5f, false, [&] { ++done; });
+    Hide(*module);
+    EXPECT_FALSE(view.SecondsToTarget()) << "a hidden bar does not move";
+    Show(*module);
+    Progress("", 0.0f, 1.0f, 0.0f, false, [&] { ++done; });
+    EXPECT_FALSE(view.SecondsToTarget()) << "a bar without speed never arrives";
+}
+
 TEST_F(LoadingScreenTest, TheBackgroundFollowsTheStateAndTheMap) {
     struct Case {
         const char* name;
