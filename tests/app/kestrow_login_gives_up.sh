@@ -32,9 +32,10 @@ if [ "$(grep -c "login: attempt 1 at" "$data/out")" -ne 1 ]; then
   echo "attempt 1 logged more than once"
   failed=1
 fi
-frames=$(sed -n 's/^kestrow: \([0-9]*\) frames in .*/\1/p' "$data/out")
-if [ -z "$frames" ] || [ "$frames" -ge 1500 ]; then
-  echo "the run did not end by itself within the login's time-out ($frames frames)"
+# Ended by the box, well before the run's own minute.
+seconds=$(sed -n 's/^kestrow: [0-9]* frames in \([0-9]*\)\..*/\1/p' "$data/out")
+if [ -z "$seconds" ] || [ "$seconds" -ge 50 ]; then
+  echo "the run did not end by itself within the login's time-out (${seconds} s)"
   failed=1
 fi
 [ $failed -eq 0 ] || cat "$data/out"
