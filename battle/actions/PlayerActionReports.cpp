@@ -53,7 +53,8 @@ void PlayerActionMachine::DropQueuedFirePresses() const {
     }
 }
 
-void PlayerActionMachine::SendFire(std::int32_t gunID, const AimShot& shot, const engine::Vector3& headPos) const {
+void PlayerActionMachine::SendFire(std::int32_t gunID, const AimShot& shot,
+                                   const engine::Vector3& headPos) const {
     if (!m_services.serverSync || !m_services.serverSync()) {
         return;
     }

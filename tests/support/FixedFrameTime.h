@@ -15,7 +15,9 @@ public:
     explicit TestFrameTime(engine::Engine* base) : m_base(base) {}
 
     float DeltaTime() const override { return deltaTime ? *deltaTime : m_base.DeltaTime(); }
-    float FixedDeltaTime() const override { return fixedDeltaTime ? *fixedDeltaTime : m_base.FixedDeltaTime(); }
+    float FixedDeltaTime() const override {
+        return fixedDeltaTime ? *fixedDeltaTime : m_base.FixedDeltaTime();
+    }
     float GameTime() const override { return gameTime ? *gameTime : m_base.GameTime(); }
     float Realtime() const override { return realtime ? *realtime : m_base.Realtime(); }
 
