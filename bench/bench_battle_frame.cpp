@@ -665,7 +665,6 @@ private:
         services.selection = m_selection;
         services.modeContext.players = m_f.players.shared_from_this();
         services.battle = m_f.battle->Handle();
-        services.modeContext.frameDelta = [] { return 1.0f / 30.0f; };
         services.modeContext.playerRadius = 0.5f;
         services.inGameplayState = [] { return true; };
         m_info = std::make_shared<kb::BattleInfoProxy>(std::move(services));

@@ -32,6 +32,7 @@
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/FixedFrameTime.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -62,8 +63,8 @@ public:
         services.playerFactory = std::move(made);
         services.playerData = m_players;
         services.assets = m_assets;
-        services.deltaTime = [] { return 1.0f / 30.0f; };
-        services.fixedDeltaTime = [] { return 0.02f; };
+        m_frameTimes.times().deltaTime = &m_frameSeconds;
+        m_frameTimes.times().fixedDeltaTime = &m_fixedSeconds;
         m_world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
         m_facade.RegisterProxy(m_world);
         m_session.Install(*net::NetworkManager::instance(), m_world);
@@ -145,6 +146,10 @@ private:
     std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(50.0);
     app::Client m_client{OnClock(m_clock)};
     framework::GameFacade& m_facade = m_client.registry();
+    // The world steps a thirtieth of a second a frame and a physics step of 0.02 s, whatever the clock moved.
+    float m_frameSeconds = 1.0f / 30.0f;
+    float m_fixedSeconds = 0.02f;
+    kestrow::testing::FrameTimeScope m_frameTimes{m_facade};
     std::shared_ptr<FakePlayerRegistry> m_players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<battle::testing::FakeAssets> m_assets = std::make_shared<battle::testing::FakeAssets>();
     std::shared_ptr<data::BattleSelection> m_selection = std::make_shared<data::BattleSelection>();
@@ -198,8 +203,8 @@ public:
         services.playerFactory = std::make_unique<FakePlayerFactory>(m_players);
         services.playerData = m_players;
         services.assets = m_assets;
-        services.deltaTime = [] { return 1.0f / 30.0f; };
-        services.fixedDeltaTime = [] { return 0.02f; };
+        m_frameTimes.times().deltaTime = &m_frameSeconds;
+        m_frameTimes.times().fixedDeltaTime = &m_fixedSeconds;
         m_world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
         m_facade.RegisterProxy(m_world);
         m_session.Install(*net::NetworkManager::instance(), m_world);
@@ -230,7 +235,7 @@ public:
         shared->client = m_facade.context();
         shared->tables = m_tables;
         shared->battle = m_battle->Handle();
-        shared->realtime = [this] { return m_serverTime; };
+        m_frameTimes.times().realtime = &m_serverTime;
         m_services = shared;
         m_frameOp = std::make_shared<battle::SC_BatteryRobotMoveSync>(
             m_facade.context(), m_session.replay(),
@@ -328,6 +333,10 @@ private:
         return config;
     }()};
     framework::GameFacade& m_facade = m_client.registry();
+    // The world steps a thirtieth of a second a frame and a physics step of 0.02 s, whatever the clock moved.
+    float m_frameSeconds = 1.0f / 30.0f;
+    float m_fixedSeconds = 0.02f;
+    kestrow::testing::FrameTimeScope m_frameTimes{m_facade};
     std::shared_ptr<FakePlayerRegistry> m_players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<battle::testing::FakeAssets> m_assets = std::make_shared<battle::testing::FakeAssets>();
     std::shared_ptr<battle::testing::FakePlayerTables> m_tables =

@@ -53,7 +53,6 @@
 #include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/PlayerTables.h"
 #include "battle/session/BattleAssets.h"
-#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
@@ -74,7 +73,6 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/rendering/Renderer.h"
@@ -765,7 +763,6 @@ std::shared_ptr<const battle::SummonedServices> MakeSummonedServices(const frame
             return quality != nullptr ? quality->GetPath(path, false, isWeapon, isFemale) : std::string(path);
         });
     services->battle = links.battle;
-    services->realtime = [] { return engine::Time::realtimeSinceStartup(); };
     services->navigation = std::make_shared<battle::NavMeshHelper>();
     // The crosshair sits at the screen's centre.
     services->crosshairRay = []() -> std::optional<engine::Ray> {
@@ -854,7 +851,6 @@ std::shared_ptr<battle::BattlePlayerProxy> MakeBattlePlayerProxy(const framework
     }
     players.replay = links.replay;
     players.battle = links.battle;
-    players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = std::move(states);
     // Fire reports say whether the local player aimed down the sight.
@@ -1012,10 +1008,6 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(const framework::Conte
     services.qualityPath = [client](std::string_view path) {
         const auto* quality = client.get<presentation::QualityManager>();
         return quality != nullptr ? quality->GetPath(path, false, false, false) : std::string(path);
-    };
-    services.battleElapsed = [client]() -> float {
-        const auto* info = client.proxy<battle::BattleInfoProxy>();
-        return info != nullptr ? info->timeData().elapse() : 0.0f;
     };
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ui/Shapes.h"
+#include "battle/actions/AimShot.h"
 #include "battle/player/THitInfo.h"
 #include "engine/Math.h"
 #include "engine/physics/Physics.h"
@@ -43,12 +44,6 @@ class PlayerEntity;
 struct ECustomLayerMask {
     static constexpr int HitBoxLayer = 10;
     static constexpr int CanHit = 525585;
-};
-
-// A resolved shot: the reused record array, of which the first `count` are this shot's.
-struct AimShot {
-    int count = 0;
-    std::span<const THitInfo> records;
 };
 
 class Aim {

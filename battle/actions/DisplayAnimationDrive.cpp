@@ -166,9 +166,7 @@ void DisplayAnimationDrive::SetPlayerState(const PlayerStateForAnimation& player
     const float step = 5 * m_basis.FrameTime();
     m_currentShieldAim =
         std::clamp(m_currentShieldAim + (towards > m_currentShieldAim ? step : -step), 0.0f, 1.0f);
-    if (m_basis.view) {
-        m_basis.view->SetWithShield(static_cast<float>(playerState.holdShield), m_currentShieldAim);
-    }
+    m_basis.view->SetWithShield(static_cast<float>(playerState.holdShield), m_currentShieldAim);
 }
 
 void DisplayAnimationDrive::SetMoveDirection(const Vector3& velocity, const Vector2& joystick) {
@@ -190,68 +188,47 @@ void DisplayAnimationDrive::SetIsRoll(bool isRoll) {
 }
 
 void DisplayAnimationDrive::SetIsReadyForBattle(bool isReadyForBattle) {
-    if (m_basis.view) {
-        m_basis.view->SetNormalIdleType(
-            static_cast<int>(isReadyForBattle ? EPlayerNormalIdleType::ReadyForBattle
-                                              : EPlayerNormalIdleType::Normal),
-            true);
-    }
+    m_basis.view->SetNormalIdleType(static_cast<int>(isReadyForBattle ? EPlayerNormalIdleType::ReadyForBattle
+                                                                      : EPlayerNormalIdleType::Normal),
+                                    true);
 }
 
 void DisplayAnimationDrive::SetNeedHandleIK(bool needHandle) {
-    if (m_basis.view) {
-        m_basis.view->SetIkHandleFlag(needHandle);
-    }
+    m_basis.view->SetIkHandleFlag(needHandle);
 }
 
 void DisplayAnimationDrive::PlayReload(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayReload(t);
-    }
+    m_basis.view->PlayReload(t);
 }
 
 void DisplayAnimationDrive::PlayJump(float t) {
     m_rig.OnJump();
-    if (m_basis.view) {
-        m_basis.view->PlayJump(t);
-    }
+    m_basis.view->PlayJump(t);
 }
 
 void DisplayAnimationDrive::PlayFreeFall(int fallState, float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayFreeFall(fallState, t);
-    }
+    m_basis.view->PlayFreeFall(fallState, t);
 }
 
 void DisplayAnimationDrive::PlayLand(float t) {
     m_rig.OnLand();
-    if (m_basis.view) {
-        m_basis.view->PlayLand(t);
-    }
+    m_basis.view->PlayLand(t);
 }
 
 void DisplayAnimationDrive::PlaySpeedVault(float t, float type) {
-    if (m_basis.view) {
-        m_basis.view->PlayCrossOver(t, static_cast<int>(type));
-    }
+    m_basis.view->PlayCrossOver(t, static_cast<int>(type));
 }
 
 void DisplayAnimationDrive::PlayMelee(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayMelee(t);
-    }
+    m_basis.view->PlayMelee(t);
 }
 
 void DisplayAnimationDrive::PlayRush(bool isRush) {
-    if (m_basis.view) {
-        m_basis.view->PlaySprint(isRush);
-    }
+    m_basis.view->PlaySprint(isRush);
 }
 
 void DisplayAnimationDrive::PlayRoll() {
-    if (m_basis.view) {
-        m_basis.view->PlayRoll();
-    }
+    m_basis.view->PlayRoll();
 }
 
 void DisplayAnimationDrive::PlayRoll(const Vector3& dir) {
@@ -261,7 +238,7 @@ void DisplayAnimationDrive::PlayRoll(const Vector3& dir) {
 }
 
 float DisplayAnimationDrive::GetRollSpeedFactor() const {
-    return m_basis.view ? m_basis.view->GetRollSpeedFactor() : 1.0f;
+    return m_basis.view->GetRollSpeedFactor();
 }
 
 void DisplayAnimationDrive::PlayChangeGun(float t) {
@@ -271,57 +248,40 @@ void DisplayAnimationDrive::PlayChangeGun(float t) {
 }
 
 void DisplayAnimationDrive::PlayStepReloadBegin(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayStepReloadBegin(t);
-    }
+    m_basis.view->PlayStepReloadBegin(t);
 }
 
 void DisplayAnimationDrive::PlayStepReloadNormal(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayStepReloadNormal(t);
-    }
+    m_basis.view->PlayStepReloadNormal(t);
 }
 
 void DisplayAnimationDrive::PlayStepReloadEnd(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayStepReloadEnd(t);
-    }
+    m_basis.view->PlayStepReloadEnd(t);
 }
 
 void DisplayAnimationDrive::PlayChambering(float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayChambering(t);
-    }
+    m_basis.view->PlayChambering(t);
 }
 
 void DisplayAnimationDrive::PlayWeaponTakeOut(int weaponType, float t) {
-    if (m_basis.view) {
-        m_basis.view->PlayTakeOutWeapon(weaponType, t);
-    }
+    m_basis.view->PlayTakeOutWeapon(weaponType, t);
 }
 
 void DisplayAnimationDrive::PlayPreCastSkill(int skillID, float t, bool playAnimation) {
-    if (m_basis.view) {
-        m_basis.view->ChangeSkillItemAnimation(skillID, t, playAnimation);
-    }
+    m_basis.view->ChangeSkillItemAnimation(skillID, t, playAnimation);
 }
 
 void DisplayAnimationDrive::LoadSkilAnimation(int skillID) {
-    if (m_basis.view) {
-        m_basis.view->LoadSkillAnimation(skillID);
-    }
+    m_basis.view->LoadSkillAnimation(skillID);
 }
 
 void DisplayAnimationDrive::PlayHoldSkill(int skillID) {
-    if (m_basis.view && m_basis.SkillSummoned(skillID)) {
+    if (m_basis.SkillSummoned(skillID)) {
         m_basis.view->PlayHoldSkill(-1);
     }
 }
 
 void DisplayAnimationDrive::PlayCastSkill(int skillID, bool needUpdateAnimation, float t) {
-    if (!m_basis.view) {
-        return;
-    }
     m_basis.view->PlayFireSkill(skillID, t < 0.0001f ? -1.0f : t, needUpdateAnimation);
     if (m_basis.SkillSummoned(skillID)) {
         if (const Transform* fire = m_slots.GetFireTransform()) {
@@ -333,39 +293,27 @@ void DisplayAnimationDrive::PlayCastSkill(int skillID, bool needUpdateAnimation,
 }
 
 void DisplayAnimationDrive::PlayCancelSkill() {
-    if (m_basis.view) {
-        m_basis.view->CancelSkill();
-    }
+    m_basis.view->CancelSkill();
 }
 
 void DisplayAnimationDrive::PlaySaving() {
-    if (m_basis.view) {
-        m_basis.view->PlaySaving(config::CommonConfig::playerSavingStateTime());
-    }
+    m_basis.view->PlaySaving(config::CommonConfig::playerSavingStateTime());
 }
 
 void DisplayAnimationDrive::PlayExecute() {
-    if (m_basis.view) {
-        m_basis.view->PlayExecute(config::CommonConfig::playerExecuteStateTime());
-    }
+    m_basis.view->PlayExecute(config::CommonConfig::playerExecuteStateTime());
 }
 
 void DisplayAnimationDrive::PlayAssault(bool play) {
-    if (m_basis.view) {
-        m_basis.view->PlayAssault(play);
-    }
+    m_basis.view->PlayAssault(play);
 }
 
 void DisplayAnimationDrive::PlayHunt() {
-    if (m_basis.view) {
-        m_basis.view->PlayHunt();
-    }
+    m_basis.view->PlayHunt();
 }
 
 void DisplayAnimationDrive::PlayHook(bool play) {
-    if (m_basis.view) {
-        m_basis.view->PlayHook(play);
-    }
+    m_basis.view->PlayHook(play);
 }
 
 void DisplayAnimationDrive::PlayAnim_Bool(int paramHash, bool value) {
@@ -375,31 +323,21 @@ void DisplayAnimationDrive::PlayAnim_Bool(int paramHash, bool value) {
 }
 
 void DisplayAnimationDrive::PlayStagger(bool on) {
-    if (m_basis.view) {
-        PlayerAnimationController& animation = m_basis.view->playerAnimationController();
-        animation.PlayAnim_Bool(animation.StaggerHash(), on);
-    }
+    PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+    animation.PlayAnim_Bool(animation.StaggerHash(), on);
 }
 
 bool DisplayAnimationDrive::IsStagger() const {
-    if (!m_basis.view) {
-        return false;
-    }
     const PlayerAnimationController& animation = m_basis.view->playerAnimationController();
     return animation.GetAnimBool(animation.StaggerHash());
 }
 
 void DisplayAnimationDrive::TriggerStaggerAgain() {
-    if (m_basis.view) {
-        PlayerAnimationController& animation = m_basis.view->playerAnimationController();
-        animation.PlayAnim_Trigger(animation.StaggerAgainHash());
-    }
+    PlayerAnimationController& animation = m_basis.view->playerAnimationController();
+    animation.PlayAnim_Trigger(animation.StaggerAgainHash());
 }
 
 bool DisplayAnimationDrive::IsStaggerAgainPending() const {
-    if (!m_basis.view) {
-        return false;
-    }
     const PlayerAnimationController& animation = m_basis.view->playerAnimationController();
     return animation.GetAnimBool(animation.StaggerAgainHash());
 }
@@ -432,9 +370,7 @@ int DisplayAnimationDrive::HurtDirection(const Vector3& hitDirection) const {
 
 void DisplayAnimationDrive::PlayHurt(const Vector3& hitDirection) {
     const int direction = HurtDirection(hitDirection);
-    if (m_basis.view) {
-        m_basis.view->PlayHurt(direction);
-    }
+    m_basis.view->PlayHurt(direction);
 }
 
 DisplayAnimationDrive::DeathChoice DisplayAnimationDrive::ChooseDeath(int killType, float repulseRatio) {
@@ -485,22 +421,18 @@ void DisplayAnimationDrive::PlayDie(bool bDie, data::KillType killWay, float rep
 
 void DisplayAnimationDrive::PlayNeardeathNullForce() {
     ResetMove();
-    if (m_basis.view) {
-        m_basis.view->PlayNeardeathNullForce();
-    }
+    m_basis.view->PlayNeardeathNullForce();
     m_rig.ShowShadow(false);
 }
 
 void DisplayAnimationDrive::PlayNeardeathStandUp() {
     ResetMove();
-    if (m_basis.view) {
-        m_basis.view->PlayNeardeathStandUp();
-    }
+    m_basis.view->PlayNeardeathStandUp();
     m_rig.ShowShadow(true);
 }
 
 void DisplayAnimationDrive::ResetMove() {
-    if (!m_basis.view || !m_basis.view->animatorIsActive()) {
+    if (!m_basis.view->animatorIsActive()) {
         return;
     }
     targetMoveDirX = 0;
@@ -527,21 +459,15 @@ void DisplayAnimationDrive::Reset() {
 }
 
 void DisplayAnimationDrive::SetAnimationAimMode(bool aim) {
-    if (m_basis.view) {
-        m_basis.view->SetAimMode(aim);
-    }
+    m_basis.view->SetAimMode(aim);
 }
 
 void DisplayAnimationDrive::SetAniPlaySpeed(float speed) {
-    if (m_basis.view) {
-        m_basis.view->playerAnimationController().SetAniPlaySpeed(speed);
-    }
+    m_basis.view->playerAnimationController().SetAniPlaySpeed(speed);
 }
 
 void DisplayAnimationDrive::BattleEndAni() {
-    if (m_basis.view) {
-        m_basis.view->playerAnimationController().BattleEndAni();
-    }
+    m_basis.view->playerAnimationController().BattleEndAni();
 }
 
 void DisplayAnimationDrive::PlayJumpSound() {
@@ -569,7 +495,7 @@ void DisplayAnimationDrive::PlayDeathSound() {
 }
 
 float DisplayAnimationDrive::flySpeed() const {
-    return m_basis.viewType == PlayerViewType::PVT_3P && m_basis.view ? m_basis.view->flySpeed() : 0.0f;
+    return m_basis.viewType == PlayerViewType::PVT_3P ? m_basis.view->flySpeed() : 0.0f;
 }
 
 }  // namespace kestrow::battle

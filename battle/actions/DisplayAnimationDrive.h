@@ -1,7 +1,9 @@
 #pragma once
 // The animation drive of one player's display: the inputs the entity sends (state, velocity,
 // stick, aim, squat, roll), the per-frame blend it eases towards and hands the view (speed, aim
-// pose, movement, stop and turn lean), and the action and death requests played on the view.
+// pose, movement, stop and turn lean), and the action and death requests played on the view. The
+// display hands this drive out only while the model is there (AbsentDisplayDrive otherwise), so its
+// face calls play on the view without asking; its frame work runs model or not.
 
 #include <optional>
 

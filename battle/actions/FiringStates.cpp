@@ -3,15 +3,12 @@
 // back after the gun is lowered.
 
 #include "battle/actions/ActionGun.h"
-#include "battle/actions/Aim.h"
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionFaces.h"
-#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStateFactory.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/BattlePlayer.h"
-#include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/MainPlayerState.h"
@@ -20,10 +17,6 @@
 #include "battle/player/PlayerFaces.h"
 #include "battle/player/PlayerSummonedItems.h"
 #include "battle/player/WeaponBehaviour.h"
-#include "battle/session/BattleSceneProxy.h"
-#include "engine/Time.h"
-#include "framework/events/EventManager.h"
-#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
@@ -196,7 +189,7 @@ void PlayerActionFireState::Process() {
             return;
         }
         const float keep = IsAutoSniper(actor()) ? 0.0f : action_gun::FireReduceSpeedKeepTime2(gun);
-        if (engine::Time::realtimeSinceStartup() - m_endFireTime < keep) {
+        if (clock().realtime() - m_endFireTime < keep) {
             return;
         }
         EActionState next = EActionState::None;
@@ -237,7 +230,7 @@ void PlayerActionFireState::Process() {
     }
     if (!triggers().firingFlag || actor().magazineEmpty()) {
         m_fireSubState = EFireSubState::KeepFire;
-        m_endFireTime = engine::Time::realtimeSinceStartup();
+        m_endFireTime = clock().realtime();
     } else if (entry().CheckEnterState(EActionState::Chambering)) {
         EnterNextState(EActionState::Chambering);
     }
@@ -265,40 +258,23 @@ void PlayerActionFireState::Fire() {
     }
     const data::battle::GunData* gun = actor().currentWeaponData();
     const engine::Vector3 headPos = player->GetHeadPosition();
-    framework::GameFacade* registry = reports().services().client.registryOrNull();
-    Aim* aimService = registry != nullptr ? Aim::In(*registry) : nullptr;
-    const AimShot shot = aimService != nullptr ? aimService->FireBullet() : AimShot{};
-    BattleSceneProxy* world = reports().services().client.proxy<BattleSceneProxy>();
-    framework::EventManager* events = reports().services().client.events();
+    const AimShot shot = reports().FireBullet();
     const std::int32_t ownID = player->playerData() != nullptr ? player->playerData()->id : 0;
     for (int i = 0; i < shot.count; ++i) {
         const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
-        if (record.objectType == data::HitTypeEnum::player && world != nullptr) {
-            if (auto* hit = AsBattlePlayer(world->GetPlayer(record.hitObjectId))) {
+        if (record.objectType == data::HitTypeEnum::player) {
+            if (IBattlePlayer* hit = reports().HitPlayer(record.hitObjectId)) {
                 hit->BeHited(ownID, false, record.hitPart, (record.hitPos - headPos).normalized(),
                              action_gun::ReduceSpeed(gun), action_gun::PoundSpeed(gun),
                              action_gun::ReduceAccuracy(gun), record.hitPos, record.hitNormal,
                              data::HitTypeEnum::player);
             }
         }
-        if (events != nullptr) {
-            // Keyed by the object hit, so that its own listeners hear it too.
-            const THitInfo copy = record;
-            events->SendT(MessageDefine::mainPlayerFireOneBullet.At(
-                              static_cast<std::int32_t>(record.objectType), record.hitObjectId),
-                          copy);
-        }
+        reports().ReportBullet(record);
     }
     weapon->FireOneShot(0);
-    if (registry != nullptr) {
-        registry->SendEvent(MessageDefine::playerFireOnce);
-    }
-    const bool serverSync = reports().services().serverSync && reports().services().serverSync();
-    if (serverSync) {
-        if (auto senders = reports().services().senders.lock()) {
-            senders->SendFire(weapon->gunID, shot.records, shot.count, headPos, 0);
-        }
-    }
+    reports().ReportFiredOnce();
+    reports().SendFire(weapon->gunID, shot, headPos);
     IPlayerDisplayObject* display = actor().displayObject();
     const std::optional<engine::Vector3> muzzle =
         display != nullptr ? display->slots().FirePointPosition() : std::nullopt;
@@ -325,8 +301,7 @@ void PlayerActionFireState::Fire() {
         if (effects) {
             effects->BulletTrail(*muzzle, record.hitPos, true);
         }
-        const BattleEntity* entity = world != nullptr ? world->GetEntity(record.hitObjectId) : nullptr;
-        const bool hitPlayer = dynamic_cast<const PlayerEntity*>(entity) != nullptr;
+        const bool hitPlayer = reports().IsPlayerEntity(record.hitObjectId);
         if (!hitPlayer && record.objectType != data::HitTypeEnum::hitNone && effects) {
             PlayerEffectRequest decal;
             decal.id = own != nullptr && own->isUsingGasBullet ? kGasBulletDecalEffectID
@@ -351,9 +326,7 @@ void PlayerActionFireState::RPGFire() {
         engine::Quaternion::identity(), engine::Vector3::zero(), engine::Vector3::zero(),
         data::battle::EMotionType::straight);
     weapon->FireOneShot(0);
-    if (framework::GameFacade* registry = reports().services().client.registryOrNull()) {
-        registry->SendEvent(MessageDefine::playerFireOnce);
-    }
+    reports().ReportFiredOnce();
 }
 
 // --- the blend after the gun is lowered ---

@@ -2,11 +2,9 @@
 // teammate and executing an enemy.
 
 #include "battle/actions/PlayerActionFaces.h"
-#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/BattlePlayer.h"
-#include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/LocalPlayer.h"
@@ -14,8 +12,6 @@
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/constants/CommonConfig.h"
-#include "engine/Time.h"
-#include "framework/events/EventManager.h"
 
 namespace kestrow::battle {
 
@@ -39,7 +35,7 @@ LocalPlayerMoves* MovesOf(const IActionPlayer& actor) {
 
 void PlayerActionIdleState::Enter() {
     if (ILocalPlayer* player = actor().mainPlayer()) {
-        player->battlePlayer().SetEnterRedyForBattleTime(engine::Time::time());
+        player->battlePlayer().SetEnterRedyForBattleTime(clock().gameTime());
     }
 }
 
@@ -130,7 +126,7 @@ void PlayerActionSpeedVault::Process() {
     if (!m_beginTrigger) {
         return;
     }
-    const float dt = engine::Time::fixedDeltaTime();
+    const float dt = clock().fixedDeltaTime();
     switch (speedVaultState) {
         case ESpeedVaultState::Ready: {
             const float height = m_activeJumpTrigger != nullptr ? m_activeJumpTrigger->height : 0.0f;
@@ -272,9 +268,7 @@ void PlayerActionStagger::Exist() {
 void PlayerActionPlaySaving::Enter() {
     Init(config::CommonConfig::playerSavingStateTime());
     triggers().playSaving = false;
-    if (auto senders = reports().services().senders.lock()) {
-        senders->SendSavePlayer(triggers().targetSavePlayerID);
-    }
+    reports().SendSavePlayer(triggers().targetSavePlayerID);
     if (IPlayerDisplayObject* display = actor().displayObject()) {
         display->drive().PlaySaving();
         display->drive().ResetMove();
@@ -308,9 +302,7 @@ void PlayerActionExecute::Process() {
     const float eventShare =
         duration > 0 ? config::CommonConfig::playerExecuteStateEventTime() / duration : 0.0f;
     if (!triggerEvent && progress() >= eventShare) {
-        if (auto senders = reports().services().senders.lock()) {
-            senders->SendExecutePlayer(triggers().executePlayerID);
-        }
+        reports().SendExecutePlayer(triggers().executePlayerID);
         triggerEvent = true;
     }
 }

@@ -10,11 +10,13 @@
 #include <optional>
 
 #include "CustomEnum.pb.h"
+#include "battle/actions/AimShot.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/BattleGunData.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerRecords.h"
+#include "engine/Math.h"
 #include "framework/events/EventKinds.h"
 
 namespace kestrow::data::battle {
@@ -24,6 +26,7 @@ class SlotData;
 namespace kestrow::battle {
 
 class CameraController;
+class IBattlePlayer;
 class ILocalPlayer;
 class IPlayerDisplayObject;
 class IPlayerTables;
@@ -31,7 +34,6 @@ class ISummonedWorld;
 class LocalWeaponModel;
 class PlayerActionExitFireState;
 class PlayerActionStateFactory;
-struct PlayerActionServices;
 
 // The entry rules and the slots: which state may come next, and the changes of slot a state
 // makes. The rules may consume triggers (see each rule in the machine).
@@ -82,14 +84,46 @@ public:
     virtual void RestoreCameraLimits() const = 0;
 };
 
-// The client and the battle the states report to.
+// The client and the battle the states report to: the battle's clock and end, the aim's shot,
+// the players it hits, the shot's listeners and the room. Each call is safe without the service
+// behind it (no aim: an empty shot; no world: no player; no room link: nothing sent).
 class IActionWorld {
 public:
     virtual ~IActionWorld() = default;
 
-    virtual const PlayerActionServices& services() const = 0;
     virtual float serverTime() const = 0;
     virtual bool battleEnded() const = 0;
+    // --- the shot ---
+    // The aim's shot of this frame.
+    virtual AimShot FireBullet() const = 0;
+    // The player of the world a shot hit, by its id.
+    virtual IBattlePlayer* HitPlayer(std::int32_t playerID) const = 0;
+    // The world's entity of that id is a player.
+    virtual bool IsPlayerEntity(std::int32_t entityID) const = 0;
+    // Tells one bullet's hit, keyed by the object hit so that its own listeners hear it too.
+    virtual void ReportBullet(const THitInfo& record) const = 0;
+    // Tells that the gun fired once.
+    virtual void ReportFiredOnce() const = 0;
+    // Drops the fire presses still queued in the input (an automatic gun fires by itself).
+    virtual void DropQueuedFirePresses() const = 0;
+    // --- the room ---
+    // The shot, while the frame queue is in step with the server.
+    virtual void SendFire(std::int32_t gunID, const AimShot& shot, const engine::Vector3& headPos) const = 0;
+    virtual void SendSavePlayer(std::int32_t playerID) const = 0;
+    virtual void SendExecutePlayer(std::int32_t playerID) const = 0;
+    virtual void SendReloadComplete() const = 0;
+};
+
+// The clock the states time themselves on: the client's, read through the machine's context.
+class IActionClock {
+public:
+    virtual ~IActionClock() = default;
+
+    // Seconds of the client's clock since start-up, read live.
+    virtual float realtime() const = 0;
+    // Scaled game time at the start of this frame, and the physics step.
+    virtual float gameTime() const = 0;
+    virtual float fixedDeltaTime() const = 0;
 };
 
 // The skill in use and its casts.

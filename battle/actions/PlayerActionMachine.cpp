@@ -19,7 +19,7 @@ PlayerActionMachine::PlayerActionMachine(engine::Transform& root, PlayerActionSe
     : PlayerActionBehaviour(&root),
       m_services(std::move(services)),
       m_placement(std::make_unique<PlayerActionPlacement>(*this, *this, m_services.assistShadows)),
-      m_skillTargets(std::make_unique<PlayerActionSkillTargets>(*this, *this, *m_triggers)) {}
+      m_skillTargets(std::make_unique<PlayerActionSkillTargets>(*this, m_services.client, *m_triggers)) {}
 
 PlayerActionMachine::~PlayerActionMachine() {
     if (auto events = m_events.lock(); events != nullptr && m_turnOffAdrenalineRegistered) {
@@ -33,7 +33,7 @@ PlayerActionMachine::~PlayerActionMachine() {
 void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, IPlayerDisplayObject* display,
                                LocalWeapon* /*currentWeapon*/) {
     m_stateFactory = std::make_unique<PlayerActionStateFactory>(
-        ActionStateKit{*this, {*this, *m_triggers, *this, *this, *this, *m_placement}});
+        ActionStateKit{*this, *this, {*this, *m_triggers, *this, *this, *this, *m_placement}});
     m_playerData = std::move(playerData);
     m_displayObject = display;
     if (m_playerData) {

@@ -43,7 +43,8 @@ class PlayerActionMachine final : public PlayerActionBehaviour,
                                   public IActionEntry,
                                   public IActionPlayer,
                                   public IActionWorld,
-                                  public IActionSkills {
+                                  public IActionSkills,
+                                  public IActionClock {
 public:
     PlayerActionMachine(engine::Transform& root, PlayerActionServices services);
     ~PlayerActionMachine() override;
@@ -188,10 +189,24 @@ public:
     IPlayerDisplayObject* displayObject() const override { return m_displayObject; }
     ILocalPlayer* mainPlayer() const override { return m_mainPlayer; }
     PlayerActionStateFactory& stateFactory() override { return *m_stateFactory; }
-    const PlayerActionServices& services() const override { return m_services; }
     const data::PlayerActionPreset& actionPreset() const override { return m_actionPreset; }
     bool battleEnded() const override { return m_services.battle.BattleEnded(); }
     float serverTime() const override { return m_services.battle.ServerTime(); }
+    // --- what the states report (PlayerActionReports.cpp) ---
+    AimShot FireBullet() const override;
+    IBattlePlayer* HitPlayer(std::int32_t playerID) const override;
+    bool IsPlayerEntity(std::int32_t entityID) const override;
+    void ReportBullet(const THitInfo& record) const override;
+    void ReportFiredOnce() const override;
+    void DropQueuedFirePresses() const override;
+    void SendFire(std::int32_t gunID, const AimShot& shot, const engine::Vector3& headPos) const override;
+    void SendSavePlayer(std::int32_t playerID) const override;
+    void SendExecutePlayer(std::int32_t playerID) const override;
+    void SendReloadComplete() const override;
+    // --- the clock the states time themselves on: the client's ---
+    float realtime() const override;
+    float gameTime() const override;
+    float fixedDeltaTime() const override;
     // The magazine of the gun in hand holds no round (true without a gun).
     bool magazineEmpty() const override;
     // The state currently in the main slot, as its object.

@@ -4,7 +4,6 @@
 
 #include "battle/actions/PlayerActionFaces.h"
 #include "battle/actions/PlayerActionPlacement.h"
-#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/IPlayerDisplayObject.h"
 #include "battle/player/IPlayerTables.h"
@@ -16,7 +15,6 @@
 #include "battle/player/PlayerSummoned.h"
 #include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 
 namespace kestrow::battle {
 
@@ -70,8 +68,9 @@ void KeepNextWeapon(const IActionPlayer& actor, const IActionSkills& skills) {
 
 // --- the pre-cast and hold phases ---
 
-void HoldSkillPhases::Begin(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill) {
-    m_preCastBeginTime = engine::Time::realtimeSinceStartup();
+void HoldSkillPhases::Begin(const IActionClock& clock, IActionPlayer& actor, IActionSkills& skills,
+                            const config::TableSkill& skill) {
+    m_preCastBeginTime = clock.realtime();
     m_preCastKeepTime = skill.preCastAnimationTime * kSkillMillisecond;
     m_subState = EHoldSkillSubState::preCast;
     m_isSubStateEnter = true;
@@ -82,7 +81,8 @@ void HoldSkillPhases::Begin(IActionPlayer& actor, IActionSkills& skills, const c
     skills.SendSkillEvent(MessageDefine::mainPlayerUseSkillSucess, skill.id);
 }
 
-bool HoldSkillPhases::Step(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill) {
+bool HoldSkillPhases::Step(const IActionClock& clock, IActionPlayer& actor, IActionSkills& skills,
+                           const config::TableSkill& skill) {
     if (m_subState == EHoldSkillSubState::preCast) {
         if (m_isSubStateEnter) {
             m_isSubStateEnter = false;
@@ -90,7 +90,7 @@ bool HoldSkillPhases::Step(IActionPlayer& actor, IActionSkills& skills, const co
                 skills.ThrowAfter(skill.preCastAnimationTimeEvent * kSkillMillisecond);
             }
         }
-        if (engine::Time::realtimeSinceStartup() < m_preCastBeginTime + m_preCastKeepTime) {
+        if (clock.realtime() < m_preCastBeginTime + m_preCastKeepTime) {
             return false;
         }
         m_subState = EHoldSkillSubState::hold;
@@ -130,7 +130,7 @@ void PlayerActionHoldSkillState::Enter() {
             placement().Begin(*summoned);
         }
     }
-    m_phases.Begin(actor(), skills(), *m_tableSkill);
+    m_phases.Begin(clock(), actor(), skills(), *m_tableSkill);
     if (m_tableSkill->buttonType == kActiveCastButton) {
         skills().SendUseSlot(SkillCast::skill_active, 0);
     }
@@ -176,7 +176,7 @@ void PlayerActionHoldSkillState::UpdateSubState(bool canCast) {
     if (m_tableSkill == nullptr) {
         return;
     }
-    if (!m_phases.Step(actor(), skills(), *m_tableSkill) ||
+    if (!m_phases.Step(clock(), actor(), skills(), *m_tableSkill) ||
         !entry().CheckEnterState(EActionState::CastSkill)) {
         return;
     }
@@ -427,10 +427,11 @@ void PlayerActionDetonateC4State::Exist() {
 
 // --- the riot shield ---
 
-PlayerActionHoldRiot::PlayerActionHoldRiot(StateController& controller, IActionEntry& entryFace,
-                                           IActionPlayer& playerFace, IActionWorld& worldFace,
-                                           IActionSkills& skillsFace, PlayerActionPlacement& preview)
-    : ActionState(controller, entryFace, playerFace, worldFace, skillsFace, preview),
+PlayerActionHoldRiot::PlayerActionHoldRiot(StateController& controller, const IActionClock& clock,
+                                           IActionEntry& entryFace, IActionPlayer& playerFace,
+                                           IActionWorld& worldFace, IActionSkills& skillsFace,
+                                           PlayerActionPlacement& preview)
+    : ActionState(controller, clock, entryFace, playerFace, worldFace, skillsFace, preview),
       mainPlayer(playerFace.mainPlayer()) {}
 
 void PlayerActionHoldRiot::Enter() {
@@ -443,7 +444,7 @@ void PlayerActionHoldRiot::Enter() {
         return;
     }
     skills().PlaySkillLooks(*m_tableSkill);
-    m_phases.Begin(actor(), skills(), *m_tableSkill);
+    m_phases.Begin(clock(), actor(), skills(), *m_tableSkill);
 }
 
 void PlayerActionHoldRiot::Process() {
@@ -467,7 +468,7 @@ void PlayerActionHoldRiot::Process() {
 
 void PlayerActionHoldRiot::UpdateSubState() {
     if (m_tableSkill != nullptr) {
-        m_phases.Step(actor(), skills(), *m_tableSkill);
+        m_phases.Step(clock(), actor(), skills(), *m_tableSkill);
     }
 }
 

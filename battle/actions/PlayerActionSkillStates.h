@@ -23,10 +23,12 @@ class ILocalPlayer;
 class HoldSkillPhases {
 public:
     // The pre-cast begins now: its clip and the hold's events.
-    void Begin(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill);
+    void Begin(const IActionClock& clock, IActionPlayer& actor, IActionSkills& skills,
+               const config::TableSkill& skill);
     // One step: the pre-cast runs out into the hold, whose clip starts. True on the steps of the
     // hold after the one it began on.
-    bool Step(IActionPlayer& actor, IActionSkills& skills, const config::TableSkill& skill);
+    bool Step(const IActionClock& clock, IActionPlayer& actor, IActionSkills& skills,
+              const config::TableSkill& skill);
     EHoldSkillSubState subState() const { return m_subState; }
 
 private:
@@ -105,8 +107,9 @@ class PlayerActionHoldRiot final
     : public ActionState<EActionState::HoldRiot, PlayerActionStateBase, IActionEntry, IActionPlayer,
                          IActionWorld, IActionSkills, PlayerActionPlacement> {
 public:
-    PlayerActionHoldRiot(StateController& controller, IActionEntry& entryFace, IActionPlayer& playerFace,
-                         IActionWorld& worldFace, IActionSkills& skillsFace, PlayerActionPlacement& preview);
+    PlayerActionHoldRiot(StateController& controller, const IActionClock& clock, IActionEntry& entryFace,
+                         IActionPlayer& playerFace, IActionWorld& worldFace, IActionSkills& skillsFace,
+                         PlayerActionPlacement& preview);
     void Enter() override;
     void Exist() override;
     void Process() override;

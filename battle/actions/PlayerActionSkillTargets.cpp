@@ -45,7 +45,7 @@ const IBattlePlayer* WorldPlayer(const ILocalPlayer& self, std::int32_t playerID
 
 bool PlayerActionSkillTargets::SearchAimPlayerInRange(float range, std::int32_t& playerID) const {
     playerID = -1;
-    const framework::GameFacade* registry = m_world.services().client.registryOrNull();
+    const framework::GameFacade* registry = m_client.registryOrNull();
     const Aim* aim = registry != nullptr ? Aim::In(*registry) : nullptr;
     const ILocalPlayer* self = m_player.mainPlayer();
     if (aim == nullptr || self == nullptr) {

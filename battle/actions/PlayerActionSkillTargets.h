@@ -4,20 +4,22 @@
 // that finds its target makes it (with the spot and facing) the skill's.
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/Math.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
 class IActionPlayer;
-class IActionWorld;
 struct PlayerActionTriggers;
 
 class PlayerActionSkillTargets {
 public:
-    PlayerActionSkillTargets(const IActionPlayer& player, const IActionWorld& world,
+    // `client`: the client whose aim finds the body under the crosshair.
+    PlayerActionSkillTargets(const IActionPlayer& player, framework::Context client,
                              PlayerActionTriggers& triggers)
-        : m_player(player), m_world(world), m_triggers(triggers) {}
+        : m_player(player), m_client(std::move(client)), m_triggers(triggers) {}
 
     // A player body under the crosshair within `range`; `playerID` is -1 without a body.
     bool SearchAimPlayerInRange(float range, std::int32_t& playerID) const;
@@ -31,7 +33,7 @@ public:
 
 private:
     const IActionPlayer& m_player;
-    const IActionWorld& m_world;
+    framework::Context m_client;
     PlayerActionTriggers& m_triggers;
 };
 

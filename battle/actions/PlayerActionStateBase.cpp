@@ -1,7 +1,7 @@
 #include "battle/actions/PlayerActionStateBase.h"
 
+#include "battle/actions/PlayerActionFaces.h"
 #include "engine/Math.h"
-#include "engine/Time.h"
 
 namespace kestrow::battle {
 
@@ -13,7 +13,7 @@ float PlayerActionTimeStateBase::progress() const {
     if (m_nextFrameIsDone || m_keepTime <= 0) {
         return 1.0f;
     }
-    return engine::Mathf::Clamp01((engine::Time::realtimeSinceStartup() - m_beginTime) / m_keepTime);
+    return engine::Mathf::Clamp01((clock().realtime() - m_beginTime) / m_keepTime);
 }
 
 float PlayerActionTimeStateBase::GetProcessValue() {
@@ -38,7 +38,7 @@ bool PlayerActionTimeStateBase::IsProcessFinished() {
 }
 
 void PlayerActionTimeStateBase::ResetBeginTime() {
-    m_beginTime = engine::Time::realtimeSinceStartup();
+    m_beginTime = clock().realtime();
     m_nextFrameIsDone = false;
     m_isDone = false;
 }

@@ -1,8 +1,20 @@
 #pragma once
-// The bases of the local player's action states: every state knows its id and the faces of its
-// machine it reads, and nothing else of it; the timed ones add a clock on the unscaled real-time
-// clock that a state restarts whenever it is handed out or entered, so a state reused within a
-// battle never carries a finished clock.
+// The bases of the local player's action states. A state reaches its machine and the services
+// behind it only through the faces it lists (ActionState below); asking for another does not
+// compile, and none of the faces hands out the machine, the registry or a concrete service:
+//
+//   face                   what a state may do through it
+//   IActionEntry           the entry rules, the slots, the state factory, the input's requests again
+//   PlayerActionTriggers   read and consume the requests input made
+//   IActionPlayer          the player and gun it moves, the display's part faces, aim mode, camera
+//   IActionWorld           the battle's clock and end, the aim's shot, the players it hits, the
+//                          shot's events, the queued fire presses, the reports to the room
+//   IActionSkills          the skill in use, its slot, casts, events and looks
+//   PlayerActionPlacement  the held item's placement preview
+//   IActionClock           (every state) the client's clock and frame times, through the machine
+//
+// The timed states run on that clock and restart it whenever they are handed out or entered, so a
+// state reused within a battle never carries a finished clock.
 
 #include <tuple>
 #include <type_traits>
@@ -12,6 +24,7 @@
 
 namespace kestrow::battle {
 
+class IActionClock;
 class IActionEntry;
 class IActionPlayer;
 class IActionSkills;
@@ -19,10 +32,12 @@ class IActionWorld;
 class PlayerActionPlacement;
 struct PlayerActionTriggers;
 
-// Everything a state may be handed: the controller whose slot it runs in, the machine's faces, its
-// trigger set and its placement preview. The machine outlives every state its factory made.
+// Everything a state may be handed: the controller whose slot it runs in, the clock every state
+// times itself on, the machine's faces, its trigger set and its placement preview. The machine
+// outlives every state its factory made.
 struct ActionStateKit {
     StateController& controller;
+    const IActionClock& clock;
     std::tuple<IActionEntry&, PlayerActionTriggers&, IActionPlayer&, IActionWorld&, IActionSkills&,
                PlayerActionPlacement&>
         faces;
@@ -34,12 +49,19 @@ struct ActionFaceList {};
 
 class PlayerActionStateBase : public StateTemplate<EActionState, PlayerActionBehaviour> {
 public:
-    PlayerActionStateBase(EActionState state, StateController& controller)
-        : StateTemplate(state, &controller) {}
+    PlayerActionStateBase(EActionState state, StateController& controller, const IActionClock& clock)
+        : StateTemplate(state, &controller), m_clock(clock) {}
 
     void Enter() override {}
     void Exist() override {}
     void Process() override {}
+
+protected:
+    // The client's clock, through the machine.
+    const IActionClock& clock() const { return m_clock; }
+
+private:
+    const IActionClock& m_clock;
 };
 
 class PlayerActionTimeStateBase : public PlayerActionStateBase {
@@ -77,8 +99,8 @@ class ActionState : public Base {
 public:
     using Taken = ActionFaceList<Faces...>;
 
-    explicit ActionState(StateController& controller, Faces&... faces)
-        : Base(Id, controller), m_faces(faces...) {}
+    ActionState(StateController& controller, const IActionClock& clock, Faces&... faces)
+        : Base(Id, controller, clock), m_faces(faces...) {}
 
 protected:
     template <class F>

@@ -18,7 +18,7 @@ using StateDuration = std::optional<float> (*)(const ActionStateKit&);
 
 template <class S, class... Faces>
 std::unique_ptr<PlayerActionStateBase> MakeWithFaces(const ActionStateKit& kit, ActionFaceList<Faces...>) {
-    return std::make_unique<S>(kit.controller, std::get<Faces&>(kit.faces)...);
+    return std::make_unique<S>(kit.controller, kit.clock, std::get<Faces&>(kit.faces)...);
 }
 
 // The state gets the faces it lists and nothing else of the machine.

@@ -22,7 +22,8 @@ PlayerDisplayObject::PlayerDisplayObject(PlayerViewType viewType, PlayerData& da
       m_looks(std::make_unique<DisplayLooks>(m_basis, *m_rig)),
       m_slots(std::make_unique<DisplayModelSlots>(m_basis, *this, *m_looks)),
       m_effects(std::make_unique<DisplayEffects>(m_basis, *m_slots, *m_rig)),
-      m_drive(std::make_unique<DisplayAnimationDrive>(m_basis, *m_rig, *m_slots)) {
+      m_drive(std::make_unique<DisplayAnimationDrive>(m_basis, *m_rig, *m_slots)),
+      m_absentDrive([this] { return m_basis.PlayerID(); }) {
     m_slots->SetHeroModel(allRes, data::PlayerData::IsFemale(ProfessionIDOf(data)));
     SetViewType(viewType);
     m_effects->InitFixedEffect();
@@ -45,6 +46,14 @@ PlayerDisplayObject::PlayerDisplayObject(PlayerViewType viewType, PlayerData& da
 
 PlayerDisplayObject::~PlayerDisplayObject() {
     Destroy();
+}
+
+IDisplayDrive& PlayerDisplayObject::drive() {
+    return m_basis.view ? static_cast<IDisplayDrive&>(*m_drive) : m_absentDrive;
+}
+
+const IDisplayDrive& PlayerDisplayObject::drive() const {
+    return m_basis.view ? static_cast<const IDisplayDrive&>(*m_drive) : m_absentDrive;
 }
 
 void PlayerDisplayObject::SetViewType(PlayerViewType viewType) {

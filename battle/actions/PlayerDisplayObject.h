@@ -6,12 +6,14 @@
 // object: its player entity calls its frame, physics-step and late hooks.
 //
 // A player whose hero model or animation controller could not be had keeps its display object
-// without a view: every operation is then safe and does nothing visible, and the reason is logged
-// once.
+// without a view: the reason is logged once, and until a model is there the display hands out an
+// absent animation drive (every call safe, nothing done, its first call logged once); the other
+// parts work on the root, the camera and the effects and stay safe without the model.
 
 #include <memory>
 #include <optional>
 
+#include "battle/actions/AbsentDisplayDrive.h"
 #include "battle/actions/DisplayAnimationDrive.h"
 #include "battle/actions/DisplayBasis.h"
 #include "battle/actions/DisplayEffects.h"
@@ -40,8 +42,10 @@ public:
     PlayerDisplayObject& operator=(const PlayerDisplayObject&) = delete;
 
     // ---- the parts, each its own face ----
-    DisplayAnimationDrive& drive() override { return *m_drive; }
-    const DisplayAnimationDrive& drive() const override { return *m_drive; }
+    IDisplayDrive& drive() override;
+    const IDisplayDrive& drive() const override;
+    // The drive itself, model or not (its own frame work; what a test reads of the blend).
+    DisplayAnimationDrive& animationDrive() { return *m_drive; }
     DisplayModelSlots& slots() override { return *m_slots; }
     const DisplayModelSlots& slots() const override { return *m_slots; }
     DisplayLooks& looks() override { return *m_looks; }
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<DisplayModelSlots> m_slots;
     std::unique_ptr<DisplayEffects> m_effects;
     std::unique_ptr<DisplayAnimationDrive> m_drive;
+    AbsentDisplayDrive m_absentDrive;
     engine::Handle<engine::GameObject> m_physicPlayer;
 };
 

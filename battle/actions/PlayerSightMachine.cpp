@@ -24,7 +24,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/physics/Physics.h"
 #include "framework/registry/GameFacade.h"
 #include "presentation/camera/CameraConfig.h"
@@ -295,7 +294,7 @@ void PlayerSightMachine::PlayerLateUpdate() {
         return;
     }
     m_cameraCtrl->SetCurrectFrameAimPos(GetAimPosition(ECustomLayerMask::CanHit));
-    const float dt = engine::Time::deltaTime();
+    const float dt = m_client.frameTime().DeltaTime();
     m_sightInCoolDown = std::max(0.0f, m_sightInCoolDown - dt);
     m_sightOutCoolDown = std::max(0.0f, m_sightOutCoolDown - dt);
     if (m_currentState != nullptr) {
@@ -582,6 +581,10 @@ std::optional<float> PlayerSightMachine::SkillMotionFovTime() const {
 std::optional<float> PlayerSightMachine::SkillMotionFov() const {
     const auto motion = CastSkillMotion(player());
     return motion ? std::optional<float>(motion->fov) : std::nullopt;
+}
+
+float PlayerSightMachine::Realtime() const {
+    return m_client.frameTime().Realtime();
 }
 
 }  // namespace kestrow::battle

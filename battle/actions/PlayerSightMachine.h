@@ -88,6 +88,8 @@ public:
     bool holdsAutoSniper() const;
     // The local weapon's sight keep time; the factory's default without a current weapon.
     float KeepTime() const;
+    // The client's clock since start-up, which the timed sight states count on.
+    float Realtime() const;
     SightData& mutableSightData() { return m_sightData; }
     void SetSightInCoolDown(float seconds) { m_sightInCoolDown = seconds; }
     void SetUseLocledPlayer(bool value) { m_useLocledPlayer = value; }

@@ -1,7 +1,6 @@
 #include "battle/actions/PlayerSightStateFactory.h"
 
 #include "battle/actions/PlayerSightMachine.h"
-#include "engine/Time.h"
 
 namespace kestrow::battle {
 
@@ -43,7 +42,7 @@ PlayerSightStateBase* PlayerSightStateFactory::CreateState(data::EAimMode mode) 
         state = kSightStateRows[index](m_machine);
     }
     if (auto* timed = dynamic_cast<PlayerSightTimeCountDownStateBase*>(state.get())) {
-        timed->Arm(m_machine.KeepTime(), engine::Time::realtimeSinceStartup());
+        timed->Arm(m_machine.KeepTime(), m_machine.Realtime());
     }
     return state.get();
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "battle/actions/PlayerSightMachine.h"
-#include "engine/Time.h"
 #include "engine/tween/Ease.h"
 
 namespace kestrow::battle {
@@ -96,7 +95,7 @@ float PlayerSightTimeCountDownStateBase::GetProcessValue() const {
     if (m_keepTime <= 0) {
         return 1;
     }
-    return std::clamp((engine::Time::realtimeSinceStartup() - m_beginTime) / m_keepTime, 0.0f, 1.0f);
+    return std::clamp((m_machine.Realtime() - m_beginTime) / m_keepTime, 0.0f, 1.0f);
 }
 
 bool PlayerSightTimeCountDownStateBase::IsProcessFinished() const {

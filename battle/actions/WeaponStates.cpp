@@ -3,17 +3,14 @@
 #include "battle/actions/ActionGun.h"
 #include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionFaces.h"
-#include "battle/actions/PlayerActionServices.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/actions/PlayerActionTriggers.h"
 #include "battle/player/BattlePlayer.h"
 #include "battle/player/IPlayerDisplayObject.h"
-#include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayer.h"
 #include "battle/player/LocalPlayerGuns.h"
 #include "battle/player/PlayerArms.h"
 #include "battle/player/WeaponBehaviour.h"
-#include "battle/session/GamePlayProxy.h"
 #include "presentation/audio/PlayerAudios.h"
 
 namespace kestrow::battle {
@@ -95,10 +92,7 @@ void PlayerActionDrawoutState::ChangeWeapon(int weaponKey) {
         entry().TryFire(false);
     }
     if (triggers().isAutoFire) {
-        if (auto* input = reports().services().client.get<InputManager>()) {
-            input->RemoveByInputType(EInputType::FireButtonPress);
-            input->RemoveByInputType(EInputType::FireButtonRelease);
-        }
+        reports().DropQueuedFirePresses();
     }
     const data::battle::GunData* gun = actor().currentWeaponData();
     if (gun == nullptr || action_gun::IsSkillGun(gun) || triggers().isAutoFire) {
@@ -203,9 +197,7 @@ void PlayerActionReloadState::CompleteStep() {
     if (LocalWeaponModel* weapon = actor().currentWeapon()) {
         weapon->RechargeComplete();
     }
-    if (auto* play = reports().services().client.proxy<GamePlayProxy>()) {
-        play->SendReloadComplete();
-    }
+    reports().SendReloadComplete();
 }
 
 EActionState PlayerActionReloadState::DoReload() {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Object.h"
-#include "engine/Time.h"
 #include "framework/base/RegistryBase.h"
 #include "framework/registry/GameFacade.h"
 #include "presentation/PresentationTables.h"
@@ -44,20 +43,19 @@ private:
 
 }  // namespace
 
-BulletTrailSpawner::BulletTrailSpawner()
-    : m_clock{[] { return engine::Time::realtimeSinceStartup(); }, [] { return engine::Time::deltaTime(); },
-              [] { return engine::Time::time(); }} {}
+BulletTrailSpawner::BulletTrailSpawner() = default;
 
 BulletTrailSpawner::~BulletTrailSpawner() = default;
 
 void BulletTrailSpawner::OnAdded(framework::RegistryBase& registry) {
     if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
-        m_effects = std::make_shared<PooledTrailEffects>(facade->context());
+        m_context = facade->context();
+        m_effects = std::make_shared<PooledTrailEffects>(m_context);
     }
 }
 
 float BulletTrailSpawner::Realtime() const {
-    return m_clock.realtime ? m_clock.realtime() : 0.0f;
+    return m_context.frameTime().Realtime();
 }
 
 void BulletTrailSpawner::Take(int effectID, std::function<void(engine::GameObject&)> arrived) {
@@ -151,11 +149,11 @@ void BulletTrailSpawner::Hide(BulletTrail& trail) {
 }
 
 float BulletTrailSpawner::GameTime() const {
-    return m_clock.gameTime ? m_clock.gameTime() : 0.0f;
+    return m_context.frameTime().GameTime();
 }
 
 void BulletTrailSpawner::Update() {
-    const float dt = m_clock.deltaTime ? m_clock.deltaTime() : 0.0f;
+    const float dt = m_context.frameTime().DeltaTime();
     const float now = GameTime();
     for (std::size_t i = 0; i < m_usingList.size();) {
         BulletTrail& trail = *m_usingList[i];

@@ -30,13 +30,6 @@ public:
     virtual float KeepTime(int effectID) const = 0;
 };
 
-// The clocks a trail reads: real time since start-up, the frame's duration and game time.
-struct TrailClock {
-    std::function<float()> realtime;
-    std::function<float()> deltaTime;
-    std::function<float()> gameTime;
-};
-
 class BulletTrailSpawner final : public framework::Singleton<BulletTrailSpawner> {
 public:
     static constexpr int kFriendTrailEffect = 11;
@@ -53,10 +46,10 @@ public:
     BulletTrailSpawner();
     ~BulletTrailSpawner();
 
-    // The registry's effect pools and the engine's clocks.
+    // The registry's effect pools and its frame times: the client's clock since start-up for the
+    // streaks, the frame's duration and game time for the beams.
     void OnAdded(framework::RegistryBase& registry);
     void SetEffects(std::shared_ptr<ITrailEffects> effects) { m_effects = std::move(effects); }
-    void SetClock(TrailClock clock) { m_clock = std::move(clock); }
 
     // A streak from `beginPos` to `endPos`; `beginTime` the real time the shot left (-1: now).
     void ShowOneBulletTrail(float beginTime, const engine::Vector3& beginPos, const engine::Vector3& endPos,
@@ -85,7 +78,8 @@ private:
 
     std::vector<std::shared_ptr<BulletTrail>> m_usingList;
     std::shared_ptr<ITrailEffects> m_effects;
-    TrailClock m_clock;
+    // Empty before OnAdded: every time reads 0.
+    framework::Context m_context;
     // Counts the clears: a delivery for an older request is returned.
     std::shared_ptr<unsigned> m_generation = std::make_shared<unsigned>(0);
 };

@@ -44,7 +44,7 @@ float QuintEaseOut(float t) {
 
 float MineBehaviour::Realtime() const {
     const SummonedServices* live = services();
-    return live != nullptr && live->realtime ? live->realtime() : 0.0f;
+    return live != nullptr ? live->Realtime() : 0.0f;
 }
 
 void MineBehaviour::Throw() {

@@ -6,11 +6,16 @@
 #include "engine/Time.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
 using data::battle::ESummoned;
 using data::battle::ESummonedState;
+
+float SummonedServices::Realtime() const {
+    return client.frameTime().Realtime();
+}
 
 data::battle::SummonedDataBase* MotionItemBehaviour::itemData() const {
     return dynamic_cast<data::battle::SummonedDataBase*>(data.get());
@@ -58,7 +63,7 @@ void MotionItemBehaviour::Throw(const engine::Vector3& position, const engine::V
             isShow = true;
             rigid->SetVelocity(rigid->velocity() + velocity);
             flyTime = summoned ? static_cast<float>(summoned->stayTime) / 1000.0f : 0.0f;
-            throwTime = m_services && m_services->realtime ? m_services->realtime() : 0.0f;
+            throwTime = m_services ? m_services->Realtime() : 0.0f;
         }
         rigid->SetUseGravity(summoned && summoned->gravityFactor != 0.0f);
     }

@@ -34,8 +34,8 @@ struct SummonedServices {
     // The battle's clock with the playback delay other players' objects are shown behind, its end
     // and the replay's state.
     BattleContextHandle battle;
-    // Seconds of real time since start-up.
-    std::function<float()> realtime;
+    // Seconds of the client's clock since start-up (its frame times'); 0 without a client.
+    float Realtime() const;
     // The crosshair's ray from the main camera; empty without a camera.
     std::function<std::optional<engine::Ray>()> crosshairRay;
     // A pooled effect attached under `parent`, handed back once delivered (maybe never); and its

@@ -51,7 +51,7 @@ void RPGBehaviour::Throw() {
 
 void RPGBehaviour::OnFixedUpdate() {
     const SummonedServices* live = services();
-    const float now = live != nullptr && live->realtime ? live->realtime() : 0.0f;
+    const float now = live != nullptr ? live->Realtime() : 0.0f;
     if (isShow && now >= throwTime + flyTime) {
         ExplosionMainPlayer();
     }

@@ -21,7 +21,7 @@ const engine::Quaternion RiotShieldBehaviour::localRotateion =
 namespace {
 
 float RealNow(const SummonedServices* services) {
-    return services != nullptr && services->realtime ? services->realtime() : 0.0f;
+    return services != nullptr ? services->Realtime() : 0.0f;
 }
 
 }  // namespace

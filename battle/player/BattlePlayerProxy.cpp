@@ -648,7 +648,8 @@ void BattlePlayerProxy::OnStatusUpdateNetPlayer(const message::SCP_RoomStatusUpd
 void BattlePlayerProxy::OnMoveSync(const message::SCP_MoveSync& msg) {
     KESTROW_PATCHABLE(BattlePlayerProxy, OnMoveSync, msg);
     auto* events = context().events();
-    const float now = m_services.frameClock ? m_services.frameClock() : 0.0f;
+    // Each move frame is stamped with the client's clock since start-up.
+    const float now = context().frameTime().Realtime();
     for (const auto& info : msg.moveinfolist()) {
         PooledMoveFrame frame = m_services.frames->Create();
         if (!frame->SetFrom(info, now)) {

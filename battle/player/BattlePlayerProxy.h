@@ -74,8 +74,6 @@ public:
         std::weak_ptr<ReplayManager> replay;
         // The battle clock the sent packets carry.
         BattleContextHandle battle;
-        // Seconds since the game started, stamped on each move frame.
-        std::function<float()> frameClock;
         std::shared_ptr<PlayerMoveFramePool> frames;
         // The item type of a summoned object's row by its id (8: riot shield); without it no
         // shield is restored after a reconnect.

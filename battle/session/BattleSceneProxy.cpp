@@ -6,6 +6,7 @@
 
 #include "CSP_SummonedVisible.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/RoomFrameMgr.h"
 #include "battle/session/SuppliesItem.h"
 #include "config/rows/ArsenalRows.h"
@@ -46,17 +47,6 @@ public:
 private:
     std::weak_ptr<const BattleSceneProxy> m_world;
 };
-
-// Frame time from the world's own client's clock, unless the world was handed its own; a world
-// outside a client steps by nothing.
-float FrameTime(const std::function<float()>& given, const framework::Context& client,
-                float (engine::TimeState::*read)() const) {
-    if (given) {
-        return given();
-    }
-    engine::Engine* engine = client.engine();
-    return engine != nullptr ? (engine->time().*read)() : 0.0f;
-}
 
 }  // namespace
 
@@ -148,10 +138,11 @@ std::optional<engine::FrustumPlanes> BattleSceneProxy::CameraFrustum() const {
 
 std::optional<float> BattleSceneProxy::BattleElapsed() const {
     KESTROW_PATCHABLE(BattleSceneProxy, BattleElapsed);
-    if (!m_services.battleElapsed) {
+    const auto* info = context().proxy<BattleInfoProxy>();
+    if (info == nullptr) {
         return std::nullopt;
     }
-    return m_services.battleElapsed();
+    return info->timeData().elapse();
 }
 
 // --- entity map ---
@@ -608,7 +599,7 @@ void BattleSceneProxy::PlayerDisplayInBattleEndView() {
 
 void BattleSceneProxy::UpdateEntities() {
     KESTROW_PATCHABLE(BattleSceneProxy, UpdateEntities);
-    BattleEnd(FrameTime(m_services.deltaTime, context(), &engine::TimeState::deltaTime));
+    BattleEnd(context().frameTime().DeltaTime());
     ReleasePool();
     if (auto queue = m_roomFrameMgr.lock()) {
         try {
@@ -627,7 +618,7 @@ void BattleSceneProxy::UpdateEntities() {
 
 void BattleSceneProxy::FixedUpdateEntities() {
     KESTROW_PATCHABLE(BattleSceneProxy, FixedUpdateEntities);
-    BattleEnd(FrameTime(m_services.fixedDeltaTime, context(), &engine::TimeState::fixedDeltaTime));
+    BattleEnd(context().frameTime().FixedDeltaTime());
     m_summonSubManager->FixedUpdate();
     m_suppliesManager->FixedUpdate();
     m_playerSubManager->FixedUpdate();
@@ -662,7 +653,7 @@ void BattleSceneProxy::ReleasePool() {
 
 void BattleSceneProxy::UpdateRemotePlayers() {
     KESTROW_PATCHABLE(BattleSceneProxy, UpdateRemotePlayers);
-    const float dt = FrameTime(m_services.deltaTime, context(), &engine::TimeState::deltaTime);
+    const float dt = context().frameTime().DeltaTime();
     for (const auto& item : m_playerSubManager->items()) {
         PlayerEntity* player = item.Get();
         if (player != nullptr && !IsMainPlayerEntity(*player) && player->IsActive()) {

@@ -78,16 +78,13 @@ private:
 
 // What the world registry needs besides the registry: the player factory, every player's battle
 // data, the asset loader and the battle's context (its end, and the clock the spotted-object report
-// carries). Frame time is the client's engine's, read through the world's context.
+// carries). Frame time is the client's, read through the world's context, and the battle's elapsed
+// time its battle info's.
 struct BattleSceneServices {
     std::unique_ptr<IPlayerFactory> playerFactory;
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
     std::shared_ptr<IBattleAssets> assets;
     BattleContextHandle battle;
-    // A world outside a client (a fixture's) steps by these; none: the client's engine's.
-    std::function<float()> deltaTime;
-    std::function<float()> fixedDeltaTime;
-    std::function<float()> battleElapsed;
     // The quality rule's path of a model for other players (the hero models' preload).
     std::function<std::string(std::string_view path)> qualityPath;
 };

@@ -15,7 +15,6 @@
 #include "battle/session/GamePlayProxy.h"
 #include "data/base/AccountFaces.h"
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "net/clock/GameTimer.h"
 #include "net/connection/KCPConnection.h"
 #include "net/connection/ReliableUdpConnection.h"
@@ -55,10 +54,9 @@ bool ListsOwnPlayer(const message::SCP_PlayerJoinRoom& msg) {
 
 }  // namespace
 
-GamePlayLoginProxy::GamePlayLoginProxy(app::GameStatesHandle states, Connector connect,
-                                       std::function<float()> gameTime)
-    : m_states(std::move(states)), m_connect(std::move(connect)), m_gameTime(std::move(gameTime)) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayLoginProxy, m_states, m_connect, m_gameTime);
+GamePlayLoginProxy::GamePlayLoginProxy(app::GameStatesHandle states, Connector connect)
+    : m_states(std::move(states)), m_connect(std::move(connect)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayLoginProxy, m_states, m_connect);
 }
 
 void GamePlayLoginProxy::OnInit() {
@@ -100,7 +98,7 @@ void GamePlayLoginProxy::Update() {
 }
 
 float GamePlayLoginProxy::GameTime() const {
-    return m_gameTime ? m_gameTime() : engine::Time::time();
+    return context().frameTime().GameTime();
 }
 
 bool GamePlayLoginProxy::IsInBattle() const {

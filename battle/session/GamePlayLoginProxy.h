@@ -36,10 +36,9 @@ public:
     // Opens the battle connection to an endpoint with its transport.
     using Connector = std::function<void(const protocol::hall::BattleEndpoint&)>;
 
-    // The network manager's transports connect, and the engine's game time opens and closes the
-    // reconnect window, unless others are given.
-    explicit GamePlayLoginProxy(app::GameStatesHandle states = {}, Connector connect = nullptr,
-                                std::function<float()> gameTime = nullptr);
+    // The network manager's transports connect unless another connector is given; the client's
+    // game time (its context's frame times) opens and closes the reconnect window.
+    explicit GamePlayLoginProxy(app::GameStatesHandle states = {}, Connector connect = nullptr);
 
     void OnInit() override;
     void Update() override;
@@ -146,7 +145,6 @@ private:
 
     app::GameStatesHandle m_states;
     Connector m_connect;
-    std::function<float()> m_gameTime;
     std::optional<message::BattleServerInfo> m_battleServerInfo;
     protocol::hall::BattleEndpoint m_endpoint;
     bool m_isReconnectFromHall = false;

@@ -26,11 +26,7 @@ const ZoneColors ModeDataBase::enemyStateColor = {
 ModeDataBase::ModeDataBase(ModeDataContext context) : m_context(std::move(context)) {}
 
 float ModeDataBase::FrameDelta() const {
-    if (m_context.frameDelta) {
-        return m_context.frameDelta();
-    }
-    engine::Engine* engine = m_context.registry.engine();
-    return engine != nullptr ? engine->time().deltaTime() : 0.0f;
+    return m_context.registry.frameTime().DeltaTime();
 }
 
 ModeDataBase::~ModeDataBase() {

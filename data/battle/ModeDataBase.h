@@ -33,10 +33,9 @@ struct ModeDataContext {
     std::weak_ptr<const IPlayerDataRegistry> players;
     std::weak_ptr<const BattleTimeData> clock;
     std::weak_ptr<IZoneEffectPlayer> effects;
-    // The battle's clock (none: the server's time reads 0), and the frame's duration for a mode
-    // outside a client (a fixture's; none: the registry's engine's).
+    // The battle's clock (none: the server's time reads 0); the frame's duration is the registry's
+    // frame time.
     std::weak_ptr<const IBattleClock> battleClock;
-    std::function<float()> frameDelta;
     float playerRadius = 0;
     // The local player's position; none before it exists (the teaching battle's zone test).
     std::function<std::optional<engine::Vector3>()> mainPlayerPosition;

@@ -13,13 +13,14 @@ namespace kestrow::framework {
 
 class GameFacade;
 class EventManager;
+class IFrameTime;
 class TaskManager;
 
 // What an object the registry holds works with: its own client's registry, and typed access to
 // what every game object uses (the event bus, the task manager, proxies, managers and services
-// by type, the engine of its client). The registry gives it to every proxy, controller, mediator
-// and view it registers, before their OnInit; an object that is not registered holds an empty
-// one. It never goes to a process-wide slot, so two clients in one process stay apart.
+// by type, the engine of its client and its frame times). The registry gives it to every proxy, controller,
+// mediator and view it registers, before their OnInit; an object that is not registered holds an empty one.
+// It never goes to a process-wide slot, so two clients in one process stay apart.
 //
 // The typed members are defined at the end of framework/registry/GameFacade.h; declared inline, so
 // that a file using one without that header fails to compile ("not defined") rather than to link
@@ -46,6 +47,8 @@ public:
     inline EventManager* events() const;
     inline TaskManager* tasks() const;
     inline engine::Engine* engine() const;
+    // The client's frame times (framework/registry/FrameTime.h); all 0 when empty.
+    inline const IFrameTime& frameTime() const;
 
     // The proxy registered under T, the manager T (Manager<T>), the service T (Singleton<T>) or
     // the live component T (SingletonBehaviour<T>), whichever T is; nullptr when there is none.

@@ -21,6 +21,7 @@ void GameFacade::SetEngine(engine::Engine* engine) {
         }
     }
     m_engine = engine;
+    m_engineTime = EngineFrameTime(engine);
     if (m_engine != nullptr) {
         m_engine->Extension<RegistryLink>().registry = this;
     }

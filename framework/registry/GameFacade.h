@@ -21,6 +21,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/Context.h"
 #include "framework/registry/ControllerBase.h"
+#include "framework/registry/FrameTime.h"
 #include "framework/registry/ProxyBase.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/util/Singleton.h"
@@ -56,6 +57,10 @@ public:
     // The engine of this registry's client (the engine current when it was made, unless set).
     engine::Engine* engine() const noexcept { return m_engine; }
     void SetEngine(engine::Engine* engine);
+    // The frame times its objects read: its engine's, unless a fixture that steps the registry by
+    // hand set its own (none: the engine's again).
+    const IFrameTime& frameTime() const noexcept { return m_frameTime ? *m_frameTime : m_engineTime; }
+    void SetFrameTime(std::shared_ptr<const IFrameTime> frameTime) { m_frameTime = std::move(frameTime); }
 
     void Init(const ManagerInstaller& first = {});
     void Destroy();
@@ -215,6 +220,8 @@ private:
     bool m_proxyChanged = false;
     std::thread::id m_mainThread;
     engine::Engine* m_engine = nullptr;
+    EngineFrameTime m_engineTime;
+    std::shared_ptr<const IFrameTime> m_frameTime;
     // Ends once everything the registry held is gone: contexts kept past it read empty.
     LifetimeToken m_lifetime;
 };
@@ -244,6 +251,11 @@ inline TaskManager* Context::tasks() const {
 
 inline engine::Engine* Context::engine() const {
     return valid() ? m_registry->engine() : nullptr;
+}
+
+inline const IFrameTime& Context::frameTime() const {
+    static const EngineFrameTime kNone;
+    return valid() ? m_registry->frameTime() : kNone;
 }
 
 template <class T>

@@ -23,6 +23,7 @@
 #include "tests/data/DataFixture.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 
@@ -45,7 +46,7 @@ public:
         services.playerFactory = std::move(made);
         services.playerData = players;
         services.assets = assets;
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         services.battle = battle->Handle();
         worldShared = std::make_shared<BattleSceneProxy>(std::move(services));
         facade->RegisterProxy(worldShared);
@@ -94,6 +95,9 @@ public:
     app::Client client{OnClock(manualClock)};
     engine::ManualClock& clock = *manualClock;
     framework::GameFacade* facade = &client.registry();
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{*facade};
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     data::testing::RecordingLogger& log =
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();

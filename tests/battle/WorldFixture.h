@@ -11,6 +11,7 @@
 #include "tests/battle/BattleClock.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 
@@ -23,7 +24,7 @@ public:
         services.playerFactory = std::move(made);
         services.playerData = players;
         services.assets = assets;
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         services.battle = battle->Handle();
         auto proxy = std::make_shared<BattleSceneProxy>(std::move(services));
         worldShared = proxy;
@@ -40,6 +41,9 @@ public:
     }
 
     data::testing::DataFixture fixture;
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
     std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
     FakePlayerFactory* factory = nullptr;

@@ -105,7 +105,8 @@ struct FuzzRoad : kb::testing::NetFixture {
                 {&server, kestrow::protocol::hall::TotalPing{6, 0, 600, 0}}};
         });
         auto session = std::make_shared<kb::GamePlayLoginProxy>(
-            states, [](const kestrow::protocol::hall::BattleEndpoint&) {}, [this] { return gameTime; });
+            states, [](const kestrow::protocol::hall::BattleEndpoint&) {});
+        frameTimes.times().gameTime = &gameTime;
         match->SetBattleLoginFlags(session);
         facade->RegisterProxy<kb::MatchProxy>(match);
         facade->RegisterProxy(session);

@@ -72,7 +72,6 @@ struct RealPlayersRoom : JoinedRoom {
         scene.playerFactory = std::make_unique<battle::PlayerFactory>(assets, services, local);
         scene.playerData = players.shared_from_this();
         scene.assets = assets;
-        scene.deltaTime = [] { return 1.0f / 30.0f; };
         scene.battle = battle->Handle();
         world = std::make_shared<battle::BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);
@@ -86,7 +85,7 @@ struct RealPlayersRoom : JoinedRoom {
     std::shared_ptr<battle::SummonedServices> MakeSummonedServices() {
         auto summoned = std::make_shared<battle::SummonedServices>(*summonedServices);
         summoned->tables = tables;
-        summoned->realtime = [this] { return serverTime; };
+        frameTimes.times().realtime = &serverTime;
         return summoned;
     }
 

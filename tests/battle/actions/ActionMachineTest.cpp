@@ -387,6 +387,23 @@ TEST_F(ActionMachineTest, ARollLastsItsTimeEachTimeAndEndsInIdle) {
     }
 }
 
+// A timed state counts on its own client's clock as the client's context reads it, not on
+// whichever engine happens to be current: while that clock stands, the roll goes on however far
+// the engine's frames move.
+TEST_F(ActionMachineTest, ATimedStateCountsOnItsClientsClock) {
+    Make();
+    float clientClock = 100;
+    f.frameTimes.times().realtime = &clientClock;
+    machine().TryRoll();
+    EXPECT_EQ(Step(), EActionState::Roll);
+    for (int i = 0; i < 3 * static_cast<int>(PlayerConfig::playerRollTime / kActionStep); ++i) {
+        ASSERT_EQ(Step(), EActionState::Roll) << "step " << i;
+    }
+    clientClock += PlayerConfig::playerRollTime;
+    Step();
+    EXPECT_EQ(Step(), EActionState::Idle);
+}
+
 TEST_F(ActionMachineTest, AtTheBattleEndAnAssaultReturnsToIdleThoughItsFlagHolds) {
     Make();
     machine().TryAssault(true);

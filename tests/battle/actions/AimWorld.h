@@ -22,6 +22,7 @@
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/actions/GunRig.h"
 #include "tests/battle/player/MainPlayerFakes.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 
@@ -143,7 +144,7 @@ struct AimWorld {
         services.playerFactory = std::make_unique<AimWorldFactory>();
         services.playerData = gunRig.players->shared_from_this();
         services.assets = std::make_shared<FakeAssets>();
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         registry.RegisterProxy(world);
         Assist::MakeIn(registry);
@@ -182,6 +183,9 @@ struct AimWorld {
     }
 
     GunRig gunRig;
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
     engine::Camera* camera = nullptr;
     std::shared_ptr<BattleSceneProxy> world;
     Aim* aim = nullptr;

@@ -240,8 +240,65 @@ TEST(PlayerDisplayTest, PlayerZeroKeepsItsShadowHidden) {
     EXPECT_FALSE(display.rig().shadow()->activeSelf());
 }
 
-// A player whose hero or controller cannot be had keeps its display without a view: it is logged
-// once, and every operation afterwards is safe.
+// Every call of the animation drive's face, as the entity, the states and the packets make them.
+void PlayEveryDriveCall(IDisplayDrive& drive) {
+    drive.SetIsReadyForBattle(true);
+    drive.SetVelocity(Vector3(1, 0, 0));
+    drive.SetMoveDirection(Vector3(1, 0, 0), engine::Vector2(1, 0));
+    drive.SetPlayerState(PlayerStateForAnimation{});
+    drive.SetViewRotate(3);
+    drive.SetAimDirection(10);
+    EXPECT_EQ(drive.aimDirectionForAnimation(), 0.0f);
+    drive.SetIsSquat(true);
+    drive.SetIsRoll(true);
+    drive.SetNeedHandleIK(true);
+    drive.ResetMove();
+    drive.SetAnimationAimMode(true);
+    drive.SetAniPlaySpeed(2);
+    drive.BattleEndAni();
+    drive.PlayJump(-1);
+    drive.PlayLand(-1);
+    drive.PlayFreeFall(1, -1);
+    drive.PlayRush(true);
+    drive.PlayRoll();
+    EXPECT_EQ(drive.GetRollSpeedFactor(), 1.0f);
+    drive.PlaySpeedVault(-1, 1);
+    drive.PlayAssault(true);
+    drive.PlaySaving();
+    drive.PlayExecute();
+    drive.PlayMelee(-1);
+    drive.PlayStagger(true);
+    EXPECT_FALSE(drive.IsStagger());
+    drive.TriggerStaggerAgain();
+    EXPECT_FALSE(drive.IsStaggerAgainPending());
+    drive.PlayJumpSound();
+    drive.PlayLandSound();
+    drive.PlayMeleeSound();
+    drive.PlayHurt(Vector3(1, 0, 0));
+    drive.PlayNeardeathNullForce();
+    drive.PlayNeardeathStandUp();
+    drive.PlayDie(true, Vector3(1, 0, 0), 1, 0.5f);
+    EXPECT_EQ(drive.flySpeed(), 0.0f);
+    drive.PlayDeathSound();
+    drive.PlayReload(-1);
+    drive.PlayStepReloadBegin(-1);
+    drive.PlayStepReloadNormal(-1);
+    drive.PlayStepReloadEnd(-1);
+    drive.PlayChambering(0.5f);
+    drive.PlayWeaponTakeOut(1, -1);
+    drive.LoadSkilAnimation(7);
+    drive.PlayPreCastSkill(7, 0.5f, true);
+    drive.PlayHoldSkill(7);
+    drive.PlayCastSkill(7, true, 0.5f);
+    drive.PlayCancelSkill();
+    drive.PlayHook(true);
+    drive.PlayHunt();
+}
+
+// A player whose hero or controller cannot be had keeps its display without a view: the reason is
+// logged once, the drive it hands out is the absent one (every call safe, the first logged once,
+// the body left as it stands), the other parts stay safe, and a hero change that brings the model
+// hands out the real drive again.
 TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
     const struct {
         const char* name;
@@ -257,6 +314,7 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DisplayFixture rig;
+        const PlayerResources whole = rig.players.resources->assets;
         if (c.emptyAsset) {
             rig.players.resources->assets[c.drop] = PlayerAsset{};
         } else {
@@ -264,6 +322,7 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         }
         PlayerDisplayObject& display = rig.Make(4);
         EXPECT_EQ(display.PlayerView(), nullptr);
+        const engine::Quaternion standing = rig.players.entities.at(4)->transform().rotation();
         EXPECT_EQ(display.slots().modelProblem(), c.line);
         EXPECT_EQ(rig.players.fixture.log().CountContaining(c.line), 1u);
         // A hero change with the same resources does not log again.
@@ -271,9 +330,12 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         EXPECT_EQ(rig.players.fixture.log().CountContaining("getting"),
                   c.line.find("getting") != std::string::npos ? 1u : 0u);
         display.slots().TakeOutWeapon(2);
-        display.drive().PlayDie(true, Vector3(1, 0, 0), 1, 0.5f);
-        display.drive().PlayHurt(Vector3(1, 0, 0));
-        display.drive().SetPlayerState(PlayerStateForAnimation{});
+        IPlayerDisplayObject& face = display;
+        PlayEveryDriveCall(face.drive());
+        PlayEveryDriveCall(face.drive());
+        EXPECT_EQ(rig.players.fixture.log().CountContaining("Player 4 has no model"), 1u);
+        // A death without the model turns nobody.
+        EXPECT_EQ(rig.players.entities.at(4)->transform().rotation(), standing);
         display.Update();
         display.LateUpdate();
         display.looks().CacheAllMaterials();
@@ -291,6 +353,10 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         EXPECT_EQ(display.slots().currentEquipWeaponSlot(), 2);
         // The player stays in the battle.
         EXPECT_TRUE(rig.players.entities.at(4));
+        // The model comes with a hero change: the drive plays on it again.
+        display.slots().SetHeroModel(whole, false);
+        ASSERT_NE(display.PlayerView(), nullptr);
+        EXPECT_EQ(&face.drive(), static_cast<IDisplayDrive*>(&display.animationDrive()));
     }
 }
 
@@ -547,8 +613,8 @@ TEST(PlayerDisplayTest, TheMovementBlendScalesByAimModeClampsAndKeepsBackwardDia
         display.drive().SetVelocity(c.velocity);
         display.Update();
         display.Update();  // the aim flag reaches the animation in the first frame
-        EXPECT_NEAR(display.drive().targetMoveDir().x, c.blend.x, 1e-4f);
-        EXPECT_NEAR(display.drive().targetMoveDir().y, c.blend.y, 1e-4f);
+        EXPECT_NEAR(display.animationDrive().targetMoveDir().x, c.blend.x, 1e-4f);
+        EXPECT_NEAR(display.animationDrive().targetMoveDir().y, c.blend.y, 1e-4f);
     }
 }
 
@@ -558,13 +624,13 @@ TEST(PlayerDisplayTest, SmallSideChangesAreHeldAndAZeroIsSentAtOnce) {
     display.drive().SetPlayerState(PlayerStateForAnimation{});
     display.drive().SetVelocity({2, 0, 0});  // side 1 outside aim
     display.Update();
-    EXPECT_NEAR(display.drive().targetMoveDir().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(display.animationDrive().targetMoveDir().x, 1.0f, 1e-5f);
     display.drive().SetVelocity({2.08f, 0, 0});  // side 1.04
     display.Update();
-    EXPECT_NEAR(display.drive().targetMoveDir().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(display.animationDrive().targetMoveDir().x, 1.0f, 1e-5f);
     display.drive().SetVelocity({0, 0, 0});
     display.Update();
-    EXPECT_EQ(display.drive().targetMoveDir().x, 0.0f);
+    EXPECT_EQ(display.animationDrive().targetMoveDir().x, 0.0f);
 }
 
 TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
@@ -577,8 +643,8 @@ TEST(PlayerDisplayTest, ADeadPlayerTakesNoAnimationRecord) {
     display.drive().SetPlayerState(state);
     rig.players.values(9).SetIsAlive(true);
     display.Update();
-    EXPECT_EQ(display.drive().aimPose().x, 0.0f);
-    EXPECT_EQ(display.drive().smoothSpeed(), 0.0f);
+    EXPECT_EQ(display.animationDrive().aimPose().x, 0.0f);
+    EXPECT_EQ(display.animationDrive().smoothSpeed(), 0.0f);
 }
 
 TEST(PlayerDisplayTest, TheDeathChoiceFollowsTheRatioAndTheKillKind) {
@@ -636,7 +702,7 @@ TEST(PlayerDisplayTest, HurtSidesAndAHitWithoutDirection) {
         {{0, 0, 0}, 0}, {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(display.drive().HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
+        EXPECT_EQ(display.animationDrive().HurtDirection(c.from), c.direction) << c.from.x << "," << c.from.z;
     }
 }
 

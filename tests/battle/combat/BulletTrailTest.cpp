@@ -13,6 +13,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FixedFrameTime.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -47,8 +49,11 @@ public:
 class BulletTrailTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        frameTimes.times().deltaTime = &dt;
+        frameTimes.times().realtime = &realtime;
+        frameTimes.times().gameTime = &gameTime;
+        spawner.OnAdded(registry.registry());
         spawner.SetEffects(effects);
-        spawner.SetClock({[this] { return realtime; }, [this] { return dt; }, [this] { return gameTime; }});
     }
     void Frame(float seconds = 1.0f / 30.0f) {
         dt = seconds;
@@ -61,6 +66,8 @@ protected:
     }
 
     data::testing::DataFixture fixture;
+    kestrow::testing::RegistryScope registry;
+    kestrow::testing::FrameTimeScope frameTimes{registry.registry()};
     std::shared_ptr<HeldTrailEffects> effects = std::make_shared<HeldTrailEffects>();
     BulletTrailSpawner spawner;
     float realtime = 100;

@@ -19,6 +19,7 @@
 #include "engine/rendering/Renderer.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -70,7 +71,7 @@ protected:
         services->client = net.facade->context();
         services->tables = p.tables;
         services->battle = net.battle->Handle();
-        services->realtime = [this] { return realtime; };
+        frameTimes.times().realtime = &realtime;
         services->crosshairRay = [this] { return ray; };
         p.setup->summoned =
             std::make_shared<SummonedWorld>([this] { return net.world.get(); }, assets, services);
@@ -129,6 +130,7 @@ protected:
     // The objects' battle clock, without a playback delay.
     float& serverTime = net.serverTime;
     float realtime = 100;
+    kestrow::testing::FrameTimeScope frameTimes{*net.facade};
     std::optional<engine::Ray> ray;
 };
 

@@ -32,6 +32,7 @@
 #include "engine/rendering/Renderer.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -115,7 +116,7 @@ protected:
         services->client = framework::GameFacade::instance()->context();
         services->tables = p.tables;
         services->battle = p.battle->Handle();
-        services->realtime = [this] { return realtime; };
+        frameTimes.times().realtime = &realtime;
         services->playEffect = [this](int id, engine::Transform& parent,
                                       std::function<void(engine::GameObject*)> delivered) {
             engine::GameObject& effect = engine::GameObject::Create("Effect" + std::to_string(id), &parent);
@@ -195,6 +196,7 @@ protected:
     // The battle clock of the players and their objects.
     float& serverTime = p.serverTime;
     float realtime = 100;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
     std::vector<int> effects;
     std::vector<int> released;
     std::vector<std::pair<int, float>> sounds;

@@ -38,7 +38,8 @@ public:
         services.timeData = std::make_unique<data::BattleTimeData>(battleClock.timer);
         services.selection = selection;
         services.battle = battle->Handle();
-        services.modeContext.frameDelta = [this] { return frameSeconds; };
+        // The frame time the mode data reads: the frames' own, zero outside them.
+        frameSeconds = 0.0f;
         services.modeContext.playerRadius = 0.4f;
         services.modeContext.mainPlayerPosition = [this]() -> std::optional<engine::Vector3> {
             return LocalPosition();
@@ -74,6 +75,7 @@ public:
             battleClock.clock->Advance(seconds);
             serverTime += seconds;
             clock.Advance(seconds);
+            frameSeconds = 1.0f / 30.0f;
             world->UpdateEntities();
             frameSeconds = seconds;
             info->Update();
@@ -87,8 +89,6 @@ public:
     }
 
     BattleInfoProxy* info = nullptr;
-    // The frame time the mode data reads: the frames' own, zero outside them.
-    float frameSeconds = 0.0f;
     tutorial::BattleTutorialView* view = nullptr;
     std::shared_ptr<tutorial::BattleTutorialModule> module;
 };

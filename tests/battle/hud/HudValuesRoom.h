@@ -95,7 +95,6 @@ public:
         scene.playerFactory = std::make_unique<PlayerFactory>(assets, services, local);
         scene.playerData = players.shared_from_this();
         scene.assets = assets;
-        scene.deltaTime = [] { return 1.0f / 30.0f; };
         scene.battle = battle->Handle();
         world = std::make_shared<BattleSceneProxy>(std::move(scene));
         facade->RegisterProxy(world);

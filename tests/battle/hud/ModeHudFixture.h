@@ -89,7 +89,6 @@ protected:
         services.selection = selection;
         services.modeContext.players = players;
         services.battle = battle->Handle();
-        services.modeContext.frameDelta = [] { return 1.0f / 30.0f; };
         services.modeContext.playerRadius = 0.5f;
         services.inGameplayState = [] { return true; };
         info = std::make_shared<BattleInfoProxy>(std::move(services));

@@ -23,6 +23,7 @@
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/AccountColumns.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 
@@ -84,7 +85,7 @@ protected:
         services.playerFactory = std::make_unique<HudPlayerFactory>(players);
         services.playerData = players;
         services.assets = std::make_shared<FakeAssets>();
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         framework::GameFacade::instance()->RegisterProxy(world);
         players->Add(7, data::ECamp::TeamA, true);
@@ -115,6 +116,9 @@ protected:
     }
 
     data::testing::DataFixture tables;
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
     std::shared_ptr<PlayerValuesRegistry> players = std::make_shared<PlayerValuesRegistry>();
     std::shared_ptr<BattleSceneProxy> world;
     HudMainPlayer* main = nullptr;

@@ -24,6 +24,7 @@
 #include "shell/BattleWorld.h"
 #include "tests/battle/BattleClock.h"
 #include "tests/battle/NetFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle::testing {
 
@@ -136,7 +137,7 @@ public:
         services.playerFactory = std::move(made);
         services.playerData = players.shared_from_this();
         services.assets = std::make_shared<FakeAssets>();
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         services.battle = battle->Handle();
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         facade->RegisterProxy(world);
@@ -222,6 +223,9 @@ public:
     app::Client client{NetFixture::OnClock(manualClock)};
     engine::ManualClock& clock = *manualClock;
     framework::GameFacade* facade = &client.registry();
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{*facade};
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     data::testing::RecordingLogger& log =
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();

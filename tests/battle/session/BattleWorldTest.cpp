@@ -16,6 +16,7 @@
 #include "shell/BattleWorld.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::battle {
 namespace {
@@ -41,8 +42,8 @@ protected:
         services.playerData = players;
         services.assets = assets;
         services.battle = battle->Handle();
-        services.deltaTime = [] { return 0.1f; };
-        services.fixedDeltaTime = [] { return 0.02f; };
+        frameTimes.times().deltaTime = &frameSeconds;
+        frameTimes.times().fixedDeltaTime = &fixedSeconds;
         assets->texts[BattleSceneProxy::ATTACH_PATH] =
             R"({"d": {"Rifle": {"P": {"x": 1, "y": 2, "z": 3}, "T": "Back"}}})";
         framework::GameFacade::instance()->RegisterProxy(
@@ -76,6 +77,10 @@ protected:
     }
 
     data::testing::DataFixture fixture;
+    // The world steps a tenth of a second a frame, whatever the clock moved.
+    float frameSeconds = 0.1f;
+    float fixedSeconds = 0.02f;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
     std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<testing::FakeAssets> assets = std::make_shared<testing::FakeAssets>();
     FakePlayerFactory* factory = nullptr;

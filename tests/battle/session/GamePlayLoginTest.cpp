@@ -54,8 +54,8 @@ class GamePlayLoginTest : public ::testing::Test {
 protected:
     GamePlayLoginTest() {
         auto proxy = std::make_shared<GamePlayLoginProxy>(
-            states, [this](const protocol::hall::BattleEndpoint& e) { connects.push_back(e); },
-            [this] { return gameTime; });
+            states, [this](const protocol::hall::BattleEndpoint& e) { connects.push_back(e); });
+        net.frameTimes.times().gameTime = &gameTime;
         net.facade->RegisterProxy(proxy);
         session = proxy.get();
         auto* bus = framework::EventManager::instance();

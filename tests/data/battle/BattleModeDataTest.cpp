@@ -15,6 +15,7 @@
 #include "tests/battle/BattleClock.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/battle/BattleDataFakes.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::data {
 namespace {
@@ -61,6 +62,8 @@ engine::Color Tint(engine::GameObject& effect, std::size_t i) {
 
 class BattleModeDataTest : public ::testing::Test {
 protected:
+    BattleModeDataTest() { frameTimes.times().deltaTime = &delta; }
+
     ModeDataContext Context(EGameMode mode) {
         ModeDataContext c;
         c.gameMode = mode;
@@ -69,7 +72,6 @@ protected:
         c.clock = clock.time;
         c.effects = effects;
         c.battleClock = battleClock;
-        c.frameDelta = [this] { return delta; };
         c.playerRadius = 0.5f;
         c.registry = framework::GameFacade::instance()->context();
         return c;
@@ -101,6 +103,7 @@ protected:
     std::shared_ptr<const IBattleClock> battleClock =
         std::make_shared<kestrow::battle::testing::TestBattleClock>(serverTime);
     float delta = 0;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
 };
 
 // Each setter stores before it sends one keyed event; a change below the tolerance sends

@@ -11,6 +11,7 @@
 #include "engine/rendering/Renderer.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/FixedFrameTime.h"
 
 namespace kestrow::data {
 namespace {
@@ -51,6 +52,8 @@ public:
 
 class TeachModeDataTest : public ::testing::Test {
 protected:
+    TeachModeDataTest() { frameTimes.times().deltaTime = &delta; }
+
     // Zone k: a 2 x 2 x 2 box at x = 10k (`spacing` apart).
     void AddZones(int count, float spacing = 10.0f) {
         for (int k = 0; k < count; ++k) {
@@ -64,7 +67,6 @@ protected:
         c.gameMode = EGameMode::Teach;
         c.roomRule = rule;
         c.effects = effects;
-        c.frameDelta = [this] { return delta; };
         c.playerRadius = 0.5f;
         c.mainPlayerPosition = [this] { return position; };
         c.registry = framework::GameFacade::instance()->context();
@@ -84,6 +86,7 @@ protected:
     std::shared_ptr<TeachZoneEffects> effects = std::make_shared<TeachZoneEffects>();
     std::optional<Vector3> position;
     float delta = 0;
+    kestrow::testing::FrameTimeScope frameTimes{*framework::GameFacade::instance()};
 };
 
 TEST_F(TeachModeDataTest, FiveVectorsMakeAZoneAndAPartGroupNone) {

@@ -23,6 +23,7 @@
 #include "presentation/effects/ParticlesManager.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/FixedFrameTime.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TableScope.h"
 #include "tools/graphwriter/GraphWriter.h"
@@ -82,7 +83,7 @@ protected:
         services.playerFactory = std::move(made);
         services.playerData = players;
         services.assets = std::make_shared<battle::testing::FakeAssets>();
-        services.deltaTime = [] { return 1.0f / 30.0f; };
+        frameTimes.times().deltaTime = &frameSeconds;
         world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
         registry.registry().RegisterProxy(world);
         players->Add(1, data::ECamp::TeamA, true);
@@ -128,6 +129,9 @@ protected:
 
     kestrow::testing::EngineHarness harness;
     kestrow::testing::RegistryScope registry;
+    // The world steps a thirtieth of a second a frame, whatever the clock moved.
+    float frameSeconds = 1.0f / 30.0f;
+    kestrow::testing::FrameTimeScope frameTimes{registry.registry()};
     kestrow::testing::TableScope tables;
     presentation::ParticlesManager& particles = presentation::ParticlesManager::CreateInstance();
     std::shared_ptr<data::testing::FakePlayerRegistry> players =
