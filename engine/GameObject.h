@@ -145,9 +145,10 @@ private:
     void VisitDown(bool includeInactive, Visit&& visit) const;
     // The component as a T when its class answers the look-up `asked` (its index of T), else
     // nullptr: a cast only for a class met the first time and for a T the component reaches only
-    // sideways or through a virtual base.
+    // sideways or through a virtual base. The sanitizer's own check of the downcast is left out:
+    // the index holds what a checked cast answered, and that check was what a hit still cost there.
     template <class T>
-    static T* As(Component* c, detail::ComponentTypeIndex::Id asked) {
+    __attribute__((no_sanitize("vptr"))) static T* As(Component* c, detail::ComponentTypeIndex::Id asked) {
         if (c == nullptr || !detail::ComponentTypeIndex::Answers(
                                 c->m_typeId, asked, [c] { return dynamic_cast<T*>(c) != nullptr; })) {
             return nullptr;

@@ -42,16 +42,17 @@ ComponentTypeIndex::Id ComponentTypeIndex::IdOf(const std::type_info& type) {
 }
 
 void ComponentTypeIndex::Remember(Id actual, Id asked, bool yes) {
-    const std::uint64_t bit = std::uint64_t{1} << (asked % 64);
+    const std::uint64_t bit = std::uint64_t{1} << (asked % 64u);
+    const std::uint32_t word = asked / 64u;
     const Row* row = s_rows[actual].load(std::memory_order_acquire);
-    if (row == nullptr || asked / 64 >= row->words) {
+    if (row == nullptr || word >= row->words) {
         Registry& registry = TheRegistry();
         const std::lock_guard lock(registry.mutex);
         row = s_rows[actual].load(std::memory_order_acquire);
-        if (row == nullptr || asked / 64 >= row->words) {
+        if (row == nullptr || word >= row->words) {
             // Wide enough for every id made so far; an answer written to the old row meanwhile is
             // only asked again.
-            const std::uint32_t words = (std::max<std::uint32_t>(registry.next, asked + 1u) + 63) / 64;
+            const std::uint32_t words = (std::max<std::uint32_t>(registry.next, asked + 1u) + 63u) / 64u;
             auto bits = std::make_unique<std::atomic<std::uint64_t>[]>(2 * std::size_t{words});
             for (std::uint32_t i = 0; row != nullptr && i < 2 * row->words; ++i) {
                 bits[i].store(row->bits[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -63,7 +64,7 @@ void ComponentTypeIndex::Remember(Id actual, Id asked, bool yes) {
             s_rows[actual].store(row, std::memory_order_release);
         }
     }
-    std::atomic<std::uint64_t>* pair = row->bits + 2 * (asked / 64);
+    std::atomic<std::uint64_t>* pair = row->bits + 2 * std::size_t{word};
     if (yes) {
         pair[1].fetch_or(bit, std::memory_order_relaxed);
     }

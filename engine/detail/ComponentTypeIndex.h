@@ -8,6 +8,7 @@
 // engine and thread: lock-free to read, a lock only where a class or a row is first made.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <typeinfo>
 
@@ -34,9 +35,10 @@ public:
             return true;
         }
         const Row* row = s_rows[actual].load(std::memory_order_acquire);
-        if (row != nullptr && asked / 64 < row->words) {
-            const std::uint64_t bit = std::uint64_t{1} << (asked % 64);
-            const std::atomic<std::uint64_t>* pair = row->bits + 2 * (asked / 64);
+        const std::uint32_t word = asked / 64u;
+        if (row != nullptr && word < row->words) {
+            const std::uint64_t bit = std::uint64_t{1} << (asked % 64u);
+            const std::atomic<std::uint64_t>* pair = row->bits + 2 * std::size_t{word};
             if ((pair[0].load(std::memory_order_acquire) & bit) != 0) {
                 return (pair[1].load(std::memory_order_relaxed) & bit) != 0;
             }
