@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/detail/ComponentTypeIndex.h"
 
 namespace kestrow::engine {
 
@@ -102,7 +103,11 @@ protected:
 private:
     friend class detail::World;
     friend struct detail::ComponentPhases;
+    friend class GameObject;
 
+    // The index of its own class for look-ups; set by MakeComponent, else when attached. First, so
+    // it sits in Object's tail padding.
+    detail::ComponentTypeIndex::Id m_typeId = detail::ComponentTypeIndex::kNone;
     GameObject* m_gameObject = nullptr;
     std::size_t m_slot = static_cast<std::size_t>(-1);      // index in the world's callback list
     std::size_t m_stepSlot = static_cast<std::size_t>(-1);  // index in its list of stepped ones
@@ -143,9 +148,11 @@ struct ComponentPhases {
         }
         return phases;
     }
+    // Also the class index: a component made as a T is exactly a T.
     template <class T>
     static void Set(T& component) {
         static_cast<Component&>(component).m_phases = Of<T>();
+        static_cast<Component&>(component).m_typeId = ComponentTypeIndex::Of<T>();
     }
 };
 

@@ -74,8 +74,9 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        const auto asked = detail::ComponentTypeIndex::Of<T>();
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr) {
+            if (T* t = As<T>(c.get(), asked); t != nullptr) {
                 return t;
             }
         }
@@ -98,8 +99,9 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        const auto asked = detail::ComponentTypeIndex::Of<T>();
         for (const auto& c : m_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr) {
+            if (T* t = As<T>(c.get(), asked); t != nullptr) {
                 out.push_back(t);
             }
         }
@@ -141,6 +143,22 @@ private:
 
     template <class T, class Visit>
     void VisitDown(bool includeInactive, Visit&& visit) const;
+    // The component as a T when its class answers the look-up `asked` (its index of T), else
+    // nullptr: a cast only for a class met the first time and for a T the component reaches only
+    // sideways or through a virtual base. The sanitizer's own check of the downcast is left out:
+    // the index holds what a checked cast answered, and that check was what a hit still cost there.
+    template <class T>
+    __attribute__((no_sanitize("vptr"))) static T* As(Component* c, detail::ComponentTypeIndex::Id asked) {
+        if (c == nullptr || !detail::ComponentTypeIndex::Answers(
+                                c->m_typeId, asked, [c] { return dynamic_cast<T*>(c) != nullptr; })) {
+            return nullptr;
+        }
+        if constexpr (requires { static_cast<T*>(c); }) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
 
     detail::World* m_world;
     std::string m_name;
@@ -163,6 +181,7 @@ template <class T, class Visit>
 void GameObject::VisitDown(bool includeInactive, Visit&& visit) const {
     // Depth-first over a stack of transforms; stops when visit returns false.
     std::vector<const Transform*> stack{m_transform};
+    const auto asked = detail::ComponentTypeIndex::Of<T>();
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();
@@ -172,7 +191,7 @@ void GameObject::VisitDown(bool includeInactive, Visit&& visit) const {
             continue;
         }
         for (const auto& c : go.m_components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr) {
+            if (T* typed = As<T>(c.get(), asked); typed != nullptr) {
                 if (!visit(typed)) {
                     return;
                 }

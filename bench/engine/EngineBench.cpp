@@ -1,12 +1,15 @@
 // What the engine layer costs per frame: one frame of 10,000 components that update; and the world
 // positions of 1,000 objects six levels deep read as the physics world reads its colliders each
 // query, with one root moved between reads, next to composing the same positions level by level
-// from the local placements (what each read cost before world matrices were kept).
+// from the local placements (what each read cost before world matrices were kept); and component
+// look-ups by type (on one object of nine components, and over a whole scene) next to the cast on
+// every component they did before.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -121,5 +124,135 @@ void BM_WorldPositionComposedEachRead(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_WorldPositionComposedEachRead)->Unit(benchmark::kMicrosecond);
+
+// ---- component look-ups
+
+class Part : public Component {};
+template <int N>
+class PartOf final : public Part {};
+
+constexpr int kParts = 8;
+
+template <int... N>
+void AddParts(GameObject& go, std::integer_sequence<int, N...>) {
+    (go.AddComponent<PartOf<N>>(), ...);
+}
+
+// The look-up as it was: a cast of every component until one answers.
+template <class T>
+T* CastEach(const GameObject& go) {
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        if (auto* t = dynamic_cast<T*>(&go.GetComponentAt(i))) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+// The scene search as it was: the same walks and lists, a cast of every component.
+template <class T>
+std::vector<T*> FindEachByCast() {
+    std::vector<T*> out;
+    for (GameObject* root : kestrow::engine::detail::AllRootObjects()) {
+        if (!root->activeInHierarchy()) {
+            continue;
+        }
+        std::vector<T*> below;
+        std::vector<const Transform*> stack{&root->transform()};
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            const GameObject& go = t->gameObject();
+            if (!go.activeInHierarchy()) {
+                continue;
+            }
+            for (std::size_t i = 0; i < go.componentCount(); ++i) {
+                if (auto* typed = dynamic_cast<T*>(&go.GetComponentAt(i))) {
+                    below.push_back(typed);
+                }
+            }
+            const auto& children = t->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back(*it);
+            }
+        }
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+struct PartsScene {
+    std::unique_ptr<Engine> engine;
+    GameObject* many = nullptr;
+    PartsScene() {
+        EngineConfig config;
+        config.clock = std::make_shared<ManualClock>();
+        config.createMainCamera = false;
+        engine = std::make_unique<Engine>(config);
+        many = &GameObject::Create("parts");
+        AddParts(*many, std::make_integer_sequence<int, kParts>());
+        // 50 models of 40 objects, each with one of the parts; one object in 40 holds the last.
+        for (int m = 0; m < 50; ++m) {
+            Transform& root = GameObject::Create("model").transform();
+            for (int o = 0; o < 40; ++o) {
+                GameObject& go = GameObject::Create("piece", &root);
+                if (o == 39) {
+                    go.AddComponent<PartOf<kParts - 1>>();
+                } else {
+                    go.AddComponent<PartOf<0>>();
+                }
+            }
+        }
+    }
+};
+
+// The last of eight parts and a part by its base class, on an object of nine components.
+template <class Find>
+void RunFinds(benchmark::State& state, Find&& find) {
+    PartsScene scene;
+    kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(find(*scene.many));
+    }
+    state.counters["allocs/pass"] =
+        static_cast<double>(counter.Count()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+void BM_GetComponent(benchmark::State& state) {
+    RunFinds(state, [](const GameObject& go) {
+        return go.GetComponent<PartOf<kParts - 1>>() != nullptr && go.GetComponent<Part>() != nullptr;
+    });
+}
+BENCHMARK(BM_GetComponent);
+void BM_GetComponentCastEach(benchmark::State& state) {
+    RunFinds(state, [](const GameObject& go) {
+        return CastEach<PartOf<kParts - 1>>(go) != nullptr && CastEach<Part>(go) != nullptr;
+    });
+}
+BENCHMARK(BM_GetComponentCastEach);
+
+// Every holder of the last part in a scene of 2,001 objects.
+template <class Search>
+void RunSearches(benchmark::State& state, Search&& search) {
+    PartsScene scene;
+    std::size_t found = 0;
+    kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        found = search().size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["allocs/pass"] =
+        static_cast<double>(counter.Count()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+void BM_FindObjectsOfType(benchmark::State& state) {
+    RunSearches(state, [] { return Object::FindObjectsOfType<PartOf<kParts - 1>>(); });
+}
+BENCHMARK(BM_FindObjectsOfType)->Unit(benchmark::kMicrosecond);
+void BM_FindObjectsOfTypeCastEach(benchmark::State& state) {
+    RunSearches(state, [] { return FindEachByCast<PartOf<kParts - 1>>(); });
+}
+BENCHMARK(BM_FindObjectsOfTypeCastEach)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

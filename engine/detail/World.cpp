@@ -114,6 +114,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent, bool asTemp
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->m_gameObject = &go;
     transform->m_receivesCallbacks = false;
+    transform->m_typeId = ComponentTypeIndex::Of<Transform>();
     go.m_transform = transform.get();
     go.m_components.push_back(std::move(transform));
 
@@ -144,6 +145,9 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
         throw std::logic_error("AddComponent: component already belongs to an object");
     }
     Component& c = *component;
+    if (c.m_typeId == ComponentTypeIndex::kNone) {  // made elsewhere than MakeComponent
+        c.m_typeId = ComponentTypeIndex::IdOf(typeid(c));
+    }
     c.m_gameObject = &go;
     go.m_components.push_back(std::move(component));
     ++go.m_componentVersion;

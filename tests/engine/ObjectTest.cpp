@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -39,6 +40,20 @@ protected:
 };
 
 struct NotCopyable : engine::Component {};
+
+// A face no component class derives from first: a look-up for it casts sideways, and the face sits
+// away from the component's start.
+struct Aiming {
+    virtual ~Aiming() = default;
+    virtual int zoom() const = 0;
+};
+struct Scope : engine::Component, Aiming {
+    int zoom() const override { return 4; }
+};
+// The component part away from the start.
+struct Mounted : Aiming, Health {
+    int zoom() const override { return 2; }
+};
 
 class ObjectTest : public ::testing::Test {
 protected:
@@ -112,6 +127,40 @@ TEST_F(ObjectTest, ComponentLookupsInParentsAndChildren) {
     EXPECT_EQ(hidden.GetComponentInParent<Health>(), &rootHealth);  // skips itself, being inactive
     EXPECT_EQ(hidden.GetComponentInParent<Health>(true), &hiddenArmour);
     EXPECT_THAT(Object::FindObjectsOfType<Health>(), ElementsAre(&rootHealth, &leafHealth));
+}
+
+TEST_F(ObjectTest, LookupsByClassAnswerWhatACastWould) {
+    GameObject& go = GameObject::Create("go");
+    Health& health = go.AddComponent<Health>();
+    Armour& armour = go.AddComponent<Armour>();
+    Scope& scope = go.AddComponent<Scope>();
+    // Made without AddComponent<T>: its class is learnt when it is attached.
+    auto& elsewhere = static_cast<Armour&>(go.AddComponent(std::make_unique<Armour>()));
+    GameObject& other = GameObject::Create("other");
+    Mounted& mounted = other.AddComponent<Mounted>();
+
+    // Twice each: the second answer comes from what the first one learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(go.GetComponent<engine::Component>(), &go.transform());
+        EXPECT_EQ(go.GetComponent<Health>(), &health);
+        EXPECT_EQ(go.GetComponent<Armour>(), &armour);
+        EXPECT_THAT(go.GetComponents<Health>(), ElementsAre(&health, &armour, &elsewhere));
+        EXPECT_EQ(go.GetComponent<Aiming>(), static_cast<Aiming*>(&scope));
+        EXPECT_EQ(go.GetComponent<Aiming>()->zoom(), 4);
+        EXPECT_EQ(go.GetComponent<Placed>(), nullptr);
+        EXPECT_EQ(other.GetComponent<Health>(), static_cast<Health*>(&mounted));
+        EXPECT_EQ(other.GetComponent<Aiming>()->zoom(), 2);
+        EXPECT_EQ(other.GetComponent<Armour>(), nullptr);
+        EXPECT_EQ(other.GetComponent<Scope>(), nullptr);
+    }
+
+    Object::DestroyImmediate(&armour);
+    EXPECT_EQ(go.GetComponent<Armour>(), &elsewhere);
+    EXPECT_THAT(go.GetComponents<Health>(), ElementsAre(&health, &elsewhere));
+    Object::DestroyImmediate(&scope);
+    EXPECT_EQ(go.GetComponent<Aiming>(), nullptr);
+    EXPECT_THAT(Object::FindObjectsOfType<Health>(), ElementsAre(&health, &elsewhere, &mounted));
 }
 
 TEST_F(ObjectTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
