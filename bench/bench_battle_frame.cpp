@@ -78,6 +78,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "framework/pool/RecycleObjectPool.h"
@@ -1012,6 +1013,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         state.counters["revivals seen"] = static_cast<double>(life[2] - lifeBefore[2]);
         state.counters["allocs/kill"] =
             kills > 0 ? static_cast<double>(client) / static_cast<double>(kills) : 0;
+        // The tween records made so far: a count that keeps rising with the frames is a leak.
+        state.counters["tween slots"] = static_cast<double>(ke::Engine::Current().tweens().slotCount());
         state.counters["hits accepted"] = room->hitsAccepted();
         state.counters["hits refused"] = room->hitsRefused();
     }
