@@ -78,6 +78,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "framework/pool/RecycleObjectPool.h"
@@ -99,6 +100,7 @@
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/battle/BattleDataFakes.h"
+#include "tests/peers/SamplePlayers.h"
 #include "tests/peers/battle/BattleScript.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -372,7 +374,11 @@ private:
 
 class BattleBench {
 public:
-    explicit BattleBench(BenchMode mode) : m_mode(mode), m_withPlayers(mode != BenchMode::Bare) {
+    // On the main road the own player has the room's own id, so what the room says of it reaches it.
+    explicit BattleBench(BenchMode mode)
+        : m_mode(mode),
+          m_withPlayers(mode != BenchMode::Bare),
+          m_ownId(mode == BenchMode::Room ? kestrow::testing::kSampleOwnPlayerId : 1) {
         kestrow::data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 1, "maxMoveSpeed": 4})", R"({"id": 1, "gunTypeID": 1, "loadBulletNumOnce": -1})");
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableConst>(
@@ -409,7 +415,7 @@ public:
         }
         // The world builds the remote players as the battle does: network players on the registry.
         m_f.factory->build = [this](const kestrow::data::PlayerDataFace& face) -> kb::PlayerEntity* {
-            if (face.id == 1) {
+            if (face.id == m_ownId) {
                 return nullptr;
             }
             auto& remote = ke::GameObject::Create("Player" + std::to_string(face.id))
@@ -458,7 +464,7 @@ public:
     int players() const { return m_withPlayers ? kRemotePlayers + 1 : 0; }
     // Shots of the local player so far: the rounds gone from its magazine.
     std::int64_t localShots() const {
-        const auto own = m_f.players.SharedPlayerData(1);
+        const auto own = m_f.players.SharedPlayerData(m_ownId);
         const auto* gun = own ? own->GetWeaponData(kBenchGun) : nullptr;
         return gun != nullptr ? kBenchMagazine - gun->remainMagazineBullets() : 0;
     }
@@ -724,19 +730,23 @@ private:
         m_pad->Update();
     }
     // A permanent attack buff on every player, and the tactical visor on the local one: each
-    // frame walks them for expiry, and the visor's locks run.
+    // frame walks them for expiry, and the visor's locks run. The room's blasts stagger with the
+    // content's stagger buff.
     void BuffEveryPlayer() {
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillEffect>(
             kestrow::data::testing::columns::kTableSkillEffect,
             R"({"id": 1, "upAction": "Att", "effectValue": 10, "effectPer": 100},
-               {"id": 2, "upAction": "Tactical_Visor", "effectValue": 1, "effectPer": 1})");
+               {"id": 2, "upAction": "Tactical_Visor", "effectValue": 1, "effectPer": 1},
+               {"id": 501011, "upAction": "Stagger", "effectValue": 1, "effectPer": 1})");
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillBuff>(
             kestrow::data::testing::columns::kTableSkillBuff,
-            R"({"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]})");
-        for (int id = 1; id <= kRemotePlayers + 1; ++id) {
+            R"({"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]},
+               {"id": 50101, "effectID": [501011], "buffType": 2, "lastTime": 800, "buffMaxCover": 0})");
+        AnnounceBenchBuff(m_ownId, 101);
+        for (int id = 2; id <= kRemotePlayers + 1; ++id) {
             AnnounceBenchBuff(id, 101);
         }
-        AnnounceBenchBuff(1, 102);
+        AnnounceBenchBuff(m_ownId, 102);
     }
     void AnnounceBenchBuff(int player, int buff) {
         const auto values = m_f.players.SharedPlayerData(player);
@@ -779,7 +789,7 @@ private:
                                                                  *player.playerData(), player.gameObject(),
                                                                  player, allRes, display);
             }
-            const bool local = player.data && player.data->id == 1;
+            const bool local = player.data && player.data->id == m_ownId;
             return std::make_unique<BenchDisplay>(local ? m_localFires : m_remoteFires);
         };
         // Drawn a few frames behind the newest sample, so each remote player sits between two.
@@ -816,16 +826,16 @@ private:
         cc.collisionMask = 1;
         m_local = &ke::GameObject::Create("Player1").AddComponent<kb::LocalPlayerCtrl>(m_services, local);
         m_local->SetPhysicPlayer(*m_physic);
-        m_local->Instantiate(1, nullptr);
+        m_local->Instantiate(m_ownId, nullptr);
         m_resources->AnswerAll();
     }
     void JoinRemotes() {
-        m_f.players.SetMainPlayerFromHall(1, "Me");
+        m_f.players.SetMainPlayerFromHall(m_ownId, "Me");
         message::SCP_PlayerJoinRoom reply;
-        reply.set_playerid(1);
+        reply.set_playerid(m_ownId);
         for (int id = 1; id <= kRemotePlayers + 1; ++id) {
             auto& info = *reply.add_playerinfolist();
-            info.set_playerid(id);
+            info.set_playerid(id == 1 ? m_ownId : id);
             {
                 auto* weapon = info.add_weaponlist();
                 weapon->set_weaponid(1);
@@ -870,13 +880,13 @@ private:
             auto* hit = m_shot.mutable_hitinfolst(0);
             const bool onLocal = hud() && id == FirstShooter();
             hit->set_type(onLocal ? message::CustomEnum::player : message::CustomEnum::environment);
-            hit->set_objectuid(onLocal ? 1 : 0);
+            hit->set_objectuid(onLocal ? m_ownId : 0);
             m_attacks->ProcessMsgImmediately(m_shot);
             if (onLocal && m_perceptionView != nullptr) {
                 // The shot hurts: the hurt markers point at the shooter. (The bench's local player
                 // is not in the world, so the hurt event would not name the main player.)
                 m_perceptionView->OnMainPlayerBeHit(kestrow::data::PlayerHurtInfo(
-                    id, 1, kestrow::data::EHitType::Fire, kestrow::data::EHitPart::None, {}, 1, 0, 0,
+                    id, m_ownId, kestrow::data::EHitType::Fire, kestrow::data::EHitPart::None, {}, 1, 0, 0,
                     kestrow::data::HitTypeEnum::player, false));
             }
         }
@@ -922,6 +932,7 @@ private:
     kb::testing::PlayersFixture m_f;
     BenchMode m_mode;
     bool m_withPlayers;
+    int m_ownId;
     int m_frame = 0;
     std::int64_t m_localFires = 0;
     std::int64_t m_remoteFires = 0;
@@ -1001,6 +1012,8 @@ void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
         state.counters["revivals seen"] = static_cast<double>(life[2] - lifeBefore[2]);
         state.counters["allocs/kill"] =
             kills > 0 ? static_cast<double>(client) / static_cast<double>(kills) : 0;
+        // The tween records made so far: a count that keeps rising with the frames is a leak.
+        state.counters["tween slots"] = static_cast<double>(ke::Engine::Current().tweens().slotCount());
         state.counters["hits accepted"] = room->hitsAccepted();
         state.counters["hits refused"] = room->hitsRefused();
     }

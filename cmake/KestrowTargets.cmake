@@ -391,8 +391,8 @@ endfunction()
 #   state not reached is a failure: the test NAME_reaches_its_state runs each of them briefly and
 #   fails on any that could not (tools/bench-state.sh; the release tree's tests run it). STEADY:
 #   those of its benchmarks that measure a steady path, whose allocation counters must read 0: the
-#   test NAME_steady_allocates_nothing runs them briefly (tools/bench-steady.py) and only reports
-#   those in KESTROW_BENCH_ALLOCATING (bench/CMakeLists.txt).
+#   test NAME_steady_allocates_nothing runs them briefly (tools/bench-steady.py) and fails on any
+#   that allocated.
 function(kestrow_add_benchmark name)
   cmake_parse_arguments(ARG "STATE" "" "SOURCES;DEPS;STEADY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -405,10 +405,9 @@ function(kestrow_add_benchmark name)
   endif()
   if(ARG_STEADY)
     list(JOIN ARG_STEADY "," steady)
-    list(JOIN KESTROW_BENCH_ALLOCATING "," allocating)
     add_test(NAME ${name}_steady_allocates_nothing
       COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/bench-steady.py $<TARGET_FILE:${name}>
-              --steady ${steady} --allocating=${allocating})
+              --steady ${steady})
     set_tests_properties(${name}_steady_allocates_nothing PROPERTIES LABELS benchmark)
   endif()
 endfunction()

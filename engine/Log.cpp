@@ -65,7 +65,9 @@ private:
 
 namespace {
 std::mutex s_sinkMutex;
-LogSink s_sink;
+// Shared, so a message takes its own reference to the sink without copying the sink's callable
+// (whose captures would go to the heap at every line).
+std::shared_ptr<const LogSink> s_sink;
 
 constexpr EnumText<LogSeverity> kLabels[] = {
     {LogSeverity::Error, "error"},
@@ -87,13 +89,13 @@ LogListeners* ThisThreadListeners() {
 }
 
 void ToSink(LogSeverity severity, std::string_view message) {
-    LogSink sink;
+    std::shared_ptr<const LogSink> sink;
     {
         std::lock_guard lock(s_sinkMutex);
         sink = s_sink;
     }
     if (sink) {
-        sink(severity, message);
+        (*sink)(severity, message);
         return;
     }
     std::fprintf(stderr, "[engine %s] %.*s\n", TextOf(kLabels, severity, "info"),
@@ -120,8 +122,9 @@ std::string FrameLine(const char* symbol) {
 }  // namespace
 
 void SetLogSink(LogSink sink) {
+    std::shared_ptr<const LogSink> shared = sink ? std::make_shared<const LogSink>(std::move(sink)) : nullptr;
     std::lock_guard lock(s_sinkMutex);
-    s_sink = std::move(sink);
+    s_sink = std::move(shared);
 }
 
 void WriteToSink(LogSeverity severity, std::string_view message) {

@@ -3,12 +3,10 @@
 
 A steady path is a benchmark measuring what the client repeats once warm (a frame, a decode, a
 refresh); its own counters say how many heap allocations an iteration made (every counter whose
-name starts with "allocs"), and each must read 0. The benchmarks listed as still allocating
-(`--allocating`, the build's KESTROW_BENCH_ALLOCATING) are reported and do not fail yet; one that
-reads 0 is reported too, to be taken off that list. A name that matches no benchmark fails, so the
+name starts with "allocs"), and each must read 0. A name that matches no benchmark fails, so the
 declaration does not outlive the benchmark.
 
-Usage: bench-steady.py EXECUTABLE --steady NAME[,NAME...] [--allocating NAME[,NAME...]]
+Usage: bench-steady.py EXECUTABLE --steady NAME[,NAME...]
 """
 
 import argparse
@@ -24,10 +22,9 @@ def names(text):
     return [name for name in text.split(",") if name]
 
 
-def check(results, steady, allocating):
-    """The failures and the notes for the steady benchmarks in `results` (Google Benchmark's JSON)."""
+def check(results, steady):
+    """The failures for the steady benchmarks in `results` (Google Benchmark's JSON)."""
     failures = []
-    notes = []
     for name in steady:
         # "BM_Frame" or one of its argument runs, "BM_Frame/16".
         runs = [
@@ -44,26 +41,19 @@ def check(results, steady, allocating):
                 continue
             counters = {key: value for key, value in run.items() if key.startswith("allocs")}
             counted = counted or bool(counters)
-            allocating_now = {key: value for key, value in counters.items() if value > 0}
-            if not allocating_now:
-                if name in allocating:
-                    notes.append(f"{run['name']}: allocates nothing now; take it off KESTROW_BENCH_ALLOCATING")
-                continue
-            seen = ", ".join(f"{value:g} {key}" for key, value in sorted(allocating_now.items()))
-            if name in allocating:
-                notes.append(f"{run['name']}: {seen} (still allocating, listed in KESTROW_BENCH_ALLOCATING)")
-            else:
+            allocating = {key: value for key, value in counters.items() if value > 0}
+            if allocating:
+                seen = ", ".join(f"{value:g} {key}" for key, value in sorted(allocating.items()))
                 failures.append(f"{run['name']}: {seen} on a steady path")
         if runs and not counted:
             failures.append(f"{name}: reports no allocation counter")
-    return failures, notes
+    return failures
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("executable")
     parser.add_argument("--steady", type=names, required=True)
-    parser.add_argument("--allocating", type=names, default=[])
     args = parser.parse_args()
 
     pattern = "^(" + "|".join(re.escape(name) for name in args.steady) + ")(/|$)"
@@ -79,9 +69,7 @@ def main():
             print(f"{bench} ended with {run.returncode}")
             return 1
         with open(out, encoding="utf-8") as results:
-            failures, notes = check(json.load(results), args.steady, args.allocating)
-    for note in notes:
-        print(f"{bench}: {note}")
+            failures = check(json.load(results), args.steady)
     for failure in failures:
         print(f"{bench}: {failure}")
     return 1 if failures else 0

@@ -48,6 +48,12 @@ private:
     std::weak_ptr<const BattleSceneProxy> m_world;
 };
 
+void EraseSorted(std::vector<int>& sorted, int id) {
+    if (const auto it = std::lower_bound(sorted.begin(), sorted.end(), id); it != sorted.end() && *it == id) {
+        sorted.erase(it);
+    }
+}
+
 }  // namespace
 
 BattleSceneProxy::BattleSceneProxy(BattleSceneServices services)
@@ -56,6 +62,7 @@ BattleSceneProxy::BattleSceneProxy(BattleSceneServices services)
       m_playerSubManager(std::make_unique<SubManager<PlayerEntity>>(*this)),
       m_summonSubManager(std::make_unique<SubManager<SummonedEntity>>(*this)) {
     m_endedRing.reserve(kMaxEndedRemembered);
+    m_endedSummoned.reserve(kMaxEndedRemembered);
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleSceneProxy);
 }
 
@@ -259,11 +266,11 @@ bool BattleSceneProxy::RemoveSummoned(int uuID) {
         if (m_endedRing.size() < static_cast<std::size_t>(kMaxEndedRemembered)) {
             m_endedRing.push_back(uuID);
         } else {
-            m_endedSummoned.erase(m_endedRing[m_endedNext]);
+            EraseSorted(m_endedSummoned, m_endedRing[m_endedNext]);
             m_endedRing[m_endedNext] = uuID;
             m_endedNext = (m_endedNext + 1) % m_endedRing.size();
         }
-        m_endedSummoned.insert(uuID);
+        m_endedSummoned.insert(std::lower_bound(m_endedSummoned.begin(), m_endedSummoned.end(), uuID), uuID);
     }
     m_updateInfos.erase(uuID);
     const bool hadData = m_summonedData.erase(uuID) > 0;
@@ -283,13 +290,13 @@ void BattleSceneProxy::RemoveAllSummoned() {
 
 bool BattleSceneProxy::IsSummonedEnded(int uuID) const {
     KESTROW_PATCHABLE(BattleSceneProxy, IsSummonedEnded, uuID);
-    return m_endedSummoned.contains(uuID);
+    return std::binary_search(m_endedSummoned.begin(), m_endedSummoned.end(), uuID);
 }
 
 void BattleSceneProxy::ForgetSummonedEnded(int uuID) {
     KESTROW_PATCHABLE(BattleSceneProxy, ForgetSummonedEnded, uuID);
     // The ring keeps its slot; the set decides.
-    m_endedSummoned.erase(uuID);
+    EraseSorted(m_endedSummoned, uuID);
 }
 
 void BattleSceneProxy::ForgetAllSummonedEnded() {

@@ -294,8 +294,9 @@ private:
     engine::Handle<PlayerEntity> m_mainPlayer;
     std::unordered_map<int, std::shared_ptr<data::battle::SummonedDataBase>> m_summonedData;
     std::unordered_map<int, UpdateInfo> m_updateInfos;
-    // Ended ids, oldest overwritten first once the ring is full.
-    std::unordered_set<int> m_endedSummoned;
+    // Ended ids, oldest overwritten first once the ring is full; the set kept sorted in its
+    // reserved room, so an end takes nothing from the heap.
+    std::vector<int> m_endedSummoned;
     std::vector<int> m_endedRing;
     std::size_t m_endedNext = 0;
     int m_summonedMade = 0;

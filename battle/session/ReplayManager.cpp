@@ -82,6 +82,9 @@ void ReplayManager::Release(ReplayNetMessage& record) const {
 }
 
 void ReplayManager::AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record) const {
+    // A player's list takes its whole room at its first record: later deaths and revivals refill
+    // it without the heap.
+    list.reserve(kMaxPerPlayer);
     if (list.size() >= kMaxPerPlayer) {
         Release(list.front());
         list.erase(list.begin());

@@ -148,6 +148,12 @@ std::uint32_t TweenManager::Allocate(Kind kind) {
     } else {
         slot = static_cast<std::uint32_t>(m_records.size());
         m_records.push_back(std::make_unique<Record>());
+        // The slot lists hold every record at most: they grow here, with the records, and never
+        // when a tween ends or its slot is freed.
+        const std::size_t room = std::max(m_records.capacity(), m_records.size());
+        m_free.reserve(room);
+        m_dead.reserve(room);
+        m_roots.reserve(room);
     }
     Record& r = At(slot);
     r.alive = true;

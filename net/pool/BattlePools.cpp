@@ -32,6 +32,11 @@ BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     pools.revive = InstallCounted<message::SCP_PlayerRevive>(messages);
     pools.bornProtectStop = InstallCounted<message::SCP_PlayerBornProtectStop>(messages);
     pools.roomStatus = InstallCounted<message::SCP_RoomStatusUpdate>(messages);
+    pools.rocketFire = InstallCounted<message::SCP_RpgFire>(messages);
+    pools.summonedExplode = InstallCounted<message::SCP_SummonedExplode>(messages);
+    pools.skillSync = InstallCounted<message::SCP_SkillSynchronization>(messages);
+    pools.weaponInfo = InstallCounted<message::SCP_PlayerWeaponInfo>(messages);
+    pools.addBullet = InstallCounted<message::SCP_PlayerAddBullet>(messages);
     return pools;
 }
 

@@ -10,13 +10,18 @@
 #include "SCP_MoveSync.pb.h"
 #include "SCP_MultiKill.pb.h"
 #include "SCP_Ping.pb.h"
+#include "SCP_PlayerAddBullet.pb.h"
 #include "SCP_PlayerAddScore.pb.h"
 #include "SCP_PlayerBornProtectStop.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerKillInfo.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
+#include "SCP_PlayerWeaponInfo.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
+#include "SCP_SummonedExplode.pb.h"
 #include "net/pool/ProtoPool.h"
 #include "protocol/MessageNamespace.h"
 
@@ -60,6 +65,14 @@ struct BattlePlayerPools {
     std::shared_ptr<ProtoPool<message::SCP_PlayerRevive>> revive;
     std::shared_ptr<ProtoPool<message::SCP_PlayerBornProtectStop>> bornProtectStop;
     std::shared_ptr<ProtoPool<message::SCP_RoomStatusUpdate>> roomStatus;
+    // The others' rockets, their blasts (with a row per player hurt), the staggers and buffs the
+    // blasts and skills bring, and the rounds and weapon records an ammo pick-up sends: a few a
+    // second in a fight with a launcher.
+    std::shared_ptr<ProtoPool<message::SCP_RpgFire>> rocketFire;
+    std::shared_ptr<ProtoPool<message::SCP_SummonedExplode>> summonedExplode;
+    std::shared_ptr<ProtoPool<message::SCP_SkillSynchronization>> skillSync;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerWeaponInfo>> weaponInfo;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerAddBullet>> addBullet;
 };
 
 class MessagePools;

@@ -127,6 +127,11 @@ public:
                 m_idle.pop_back();
                 return slot;
             }
+            // Room for every slot made, so that giving one back never grows the list.
+            ++m_made;
+            if (m_idle.capacity() < m_made) {
+                m_idle.reserve(std::max(m_made, 2 * m_idle.capacity()));
+            }
         }
         return std::make_unique<Slot>();
     }
@@ -163,6 +168,7 @@ private:
     Action m_releaseAction;
     mutable engine::Mutex m_lock;
     std::vector<std::unique_ptr<Slot>> m_idle KESTROW_GUARDED_BY(m_lock);
+    std::size_t m_made KESTROW_GUARDED_BY(m_lock) = 0;
 };
 
 }  // namespace kestrow::net

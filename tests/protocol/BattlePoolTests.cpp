@@ -15,8 +15,13 @@
 #include "SCP_FrameSync.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_Ping.pb.h"
+#include "SCP_PlayerAddBullet.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
+#include "SCP_PlayerWeaponInfo.pb.h"
+#include "SCP_RpgFire.pb.h"
+#include "SCP_SkillSynchronization.pb.h"
+#include "SCP_SummonedExplode.pb.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
@@ -218,6 +223,78 @@ TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
     ASSERT_EQ(panel->playerscores_size(), 2);
     EXPECT_EQ(panel->playerscores(0).playeridinroom(), 7);
     EXPECT_EQ(panel->playerscores(1).killcount(), 0);
+}
+
+// A fight with a launcher: the others' rockets, their blasts, the staggers, the ammo pick-ups and
+// the weapon records come from their pools once warm, and a reused blast lists only the players its own
+// packet hurt.
+TEST_F(BattlePoolTest, TheArmsPacketsAreReusedWithoutAllocatingOrStaleRows) {
+    message::SCP_RpgFire rocket;
+    rocket.set_weaponid(4);
+    rocket.mutable_motioninfo()->mutable_startposition()->set_x(1.0f);
+    message::SCP_SummonedExplode blast;
+    blast.set_motionuid(5001);
+    blast.mutable_position()->set_y(2.0f);
+    for (int p = 2; p <= 4; ++p) {
+        auto* row = blast.add_damageinfolist();
+        row->set_objectuid(p);
+        row->mutable_damageinfo()->set_damagehp(300);
+    }
+    message::SCP_SkillSynchronization stagger;
+    stagger.set_buffid(50101);
+    stagger.set_targetplayerid(3);
+    message::SCP_PlayerWeaponInfo weapon;
+    weapon.set_weaponid(7);
+    weapon.set_weaponbulletnum(30);
+    message::SCP_PlayerAddBullet rounds;
+    rounds.set_gunid(7);
+    rounds.set_addbulletnum(60);
+    const std::array<std::pair<int, const google::protobuf::Message*>, 5> packets{{
+        {ids::SCP_RpgFire, &rocket},
+        {ids::SCP_SummonedExplode, &blast},
+        {ids::SCP_SkillSynchronization, &stagger},
+        {ids::SCP_PlayerWeaponInfo, &weapon},
+        {ids::SCP_PlayerAddBullet, &rounds},
+    }};
+    auto receive = [&] {
+        NetworkMessage m = Decode();
+        const MessagePtr& held = *m.Body();
+        const int id = ProtoPoolManager<>::AddReference(Messages(), held, 0);
+        ProtoPoolManager<>::Release(Messages(), held, id);
+    };
+    for (int i = 0; i < 3; ++i) {
+        for (const auto& [msgType, body] : packets) {
+            Frame(msgType, *body);
+            receive();
+        }
+    }
+    EXPECT_EQ(m_pools.rocketFire->IdleCount(), 1u);
+    EXPECT_EQ(m_pools.summonedExplode->IdleCount(), 1u);
+    EXPECT_EQ(m_pools.skillSync->IdleCount(), 1u);
+    EXPECT_EQ(m_pools.weaponInfo->IdleCount(), 1u);
+    EXPECT_EQ(m_pools.addBullet->IdleCount(), 1u);
+    std::int64_t received = 0;
+    for (int i = 0; i < 20; ++i) {
+        for (const auto& [msgType, body] : packets) {
+            Frame(msgType, *body);
+            kestrow::testing::AllocationCounter counter;
+            receive();
+            received += counter.Count();
+        }
+    }
+    EXPECT_EQ(received, 0);
+
+    message::SCP_SummonedExplode one;
+    one.set_motionuid(5002);
+    one.add_damageinfolist()->set_objectuid(9);
+    Frame(ids::SCP_SummonedExplode, one);
+    NetworkMessage m = Decode();
+    const auto* reused = m.As<message::SCP_SummonedExplode>();
+    ASSERT_NE(reused, nullptr);
+    ASSERT_EQ(reused->damageinfolist_size(), 1);
+    EXPECT_EQ(reused->damageinfolist(0).objectuid(), 9);
+    EXPECT_FALSE(reused->damageinfolist(0).has_damageinfo());
+    EXPECT_FALSE(reused->has_position());
 }
 
 // Steady state of one battle frame: a ten-player move packet and the room's frame record in and

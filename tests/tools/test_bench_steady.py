@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """The steady-path check on a planted benchmark executable: a steady benchmark that allocates fails
-the check unless it is listed as still allocating, which only reports it; a steady name that ran
-no benchmark, one without an allocation counter and a failing executable fail; only the steady
-benchmarks are asked for."""
+the check, as do a steady name that ran no benchmark, one without an allocation counter and a
+failing executable; only the steady benchmarks are asked for."""
 import json
 import os
 import stat
@@ -28,18 +27,14 @@ ALLOCATING = {"name": "BM_Scroll/1000", "run_type": "iteration", "allocs/frame":
 BASELINE = {"name": "BM_FrameBaseline", "run_type": "iteration", "allocs/frame": 3.0}
 UNCOUNTED = {"name": "BM_Quiet", "run_type": "iteration"}
 
-# (case, runs, --steady, --allocating, exit status, a line the output holds)
+# (case, runs, --steady, exit status, a line the output holds)
 CASES = [
     # The baseline allocates but is not steady: only the steady benchmarks are asked for.
-    ("a steady path that allocates nothing", [FRAME, BASELINE], "BM_Frame", "", 0, None),
-    ("a steady path that allocates", [FRAME, ALLOCATING], "BM_Frame,BM_Scroll", "", 1,
+    ("a steady path that allocates nothing", [FRAME, BASELINE], "BM_Frame", 0, None),
+    ("a steady path that allocates", [FRAME, ALLOCATING], "BM_Frame,BM_Scroll", 1,
      "BM_Scroll/1000: 1.5 allocs/frame on a steady path"),
-    ("one listed as still allocating", [FRAME, ALLOCATING], "BM_Frame,BM_Scroll", "BM_Scroll", 0,
-     "still allocating, listed in KESTROW_BENCH_ALLOCATING"),
-    ("one listed that allocates nothing now", [FRAME], "BM_Frame", "BM_Frame", 0,
-     "take it off KESTROW_BENCH_ALLOCATING"),
-    ("a name no benchmark has", [FRAME], "BM_Frame,BM_Gone", "", 1, "BM_Gone: no such benchmark ran"),
-    ("a benchmark without an allocation counter", [UNCOUNTED], "BM_Quiet", "", 1,
+    ("a name no benchmark has", [FRAME], "BM_Frame,BM_Gone", 1, "BM_Gone: no such benchmark ran"),
+    ("a benchmark without an allocation counter", [UNCOUNTED], "BM_Quiet", 1,
      "BM_Quiet: reports no allocation counter"),
 ]
 
@@ -55,21 +50,21 @@ class BenchSteadyTest(unittest.TestCase):
     def tearDown(self):
         self.work.cleanup()
 
-    def check(self, runs, steady, allocating, exit_status="0"):
+    def check(self, runs, steady, exit_status="0"):
         env = dict(os.environ, RUNS=json.dumps(runs), EXIT=exit_status)
-        return subprocess.run([sys.executable, CHECKER, self.bench, "--steady", steady, f"--allocating={allocating}"],
+        return subprocess.run([sys.executable, CHECKER, self.bench, "--steady", steady],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, check=False)
 
     def test_cases(self):
-        for case, runs, steady, allocating, status, line in CASES:
+        for case, runs, steady, status, line in CASES:
             with self.subTest(case):
-                result = self.check(runs, steady, allocating)
+                result = self.check(runs, steady)
                 self.assertEqual(result.returncode, status, result.stdout)
                 if line is not None:
                     self.assertIn(line, result.stdout)
 
     def test_a_failing_executable_fails(self):
-        result = self.check([FRAME], "BM_Frame", "", exit_status="3")
+        result = self.check([FRAME], "BM_Frame", exit_status="3")
         self.assertEqual(result.returncode, 1)
         self.assertIn("bench_fake ended with 3", result.stdout)
 

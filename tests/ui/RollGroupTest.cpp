@@ -1,6 +1,7 @@
 // The roll group of hint items on the manual clock: which slot a priority earns in a full stack,
 // dropping and queueing, permanent items and removal by id, life times and fades, reuse of
-// instances by item type, and a reused slot that keeps no fade of its last item.
+// instances by item type, a reused slot that keeps no fade of its last item, and rows that outlive
+// their group.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/widgets/RollGroup.h"
 
@@ -166,6 +169,23 @@ TEST_F(RollGroupTest, AReusedSlotKeepsNoFadeOfItsLastItem) {
     harness.StepSeconds(2.0);
     EXPECT_TRUE(Shown(replacement));
     EXPECT_FLOAT_EQ(Find(replacement)->canvasGroup()->alpha(), 1);
+}
+
+// The rows outlive a group removed from its object: their pending fades end with the group and
+// call nothing back, so a row stays as it was.
+TEST_F(RollGroupTest, AGroupRemovedMidFadeLeavesItsRowsQuiet) {
+    for (const double fadeIn : {0.1, 0.5}) {  // during the fade in, during the life time
+        SCOPED_TRACE(fadeIn);
+        RollGroup& fresh = Child("Fresh", {100, 100}).gameObject().AddComponent<RollGroup>();
+        fresh.Add<HintItem, int>(&hint, 0, nullptr, 0, false);
+        engine::GameObject& row = fresh.items()[0].transform->gameObject();
+        harness.StepSeconds(fadeIn);
+        const float alpha = row.GetComponent<engine::ui::CanvasGroup>()->alpha();
+        engine::Object::DestroyImmediate(&fresh);
+        harness.StepSeconds(3.0);
+        EXPECT_TRUE(row.activeSelf());
+        EXPECT_FLOAT_EQ(row.GetComponent<engine::ui::CanvasGroup>()->alpha(), alpha);
+    }
 }
 
 TEST_F(RollGroupTest, InstancesAreParkedAndReusedByItemType) {

@@ -29,6 +29,19 @@ RollGroup::RollGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(RollGroup);
 }
 
+// The rows' fades call back into this group by plain pointer: a group that goes before its rows
+// takes their fades with it.
+void RollGroup::OnDestroy() {
+    for (const RollItem& item : itemList) {
+        StopMotions(item);
+    }
+    for (const auto& [type, parked] : cachedItems) {
+        for (const RollItem& item : parked) {
+            StopMotions(item);
+        }
+    }
+}
+
 const std::vector<RollGroup::RollItem>& RollGroup::items() const {
     KESTROW_PATCHABLE(RollGroup, items);
     return itemList;
@@ -191,7 +204,6 @@ void RollGroup::PushupItems() {
             std::swap(itemList[j], itemList[j - 1]);
         }
     }
-    const engine::Handle<RollGroup> self(this);
     for (std::size_t i = 0; i < itemList.size(); ++i) {
         RollItem& item = itemList[i];
         engine::ui::RectTransform* rect = item.transform.Get();
@@ -203,11 +215,10 @@ void RollGroup::PushupItems() {
                 engine::tween::Kill(*rect);
                 rect->SetAnchoredPosition(place);
                 group->SetAlpha(0.0f);
-                const engine::Handle<engine::ui::RectTransform> handle(rect);
-                engine::tween::Fade(*group, 1.0f, animationTime).OnComplete([self, handle] {
-                    if (self && handle) {
-                        self->SetItemDisappear(*handle);
-                    }
+                // Plain pointers keep the callback off the heap: the fade is the row's own and ends
+                // quietly with it, and this group stops its rows' fades when it goes (OnDestroy).
+                engine::tween::Fade(*group, 1.0f, animationTime).OnComplete([this, rect] {
+                    SetItemDisappear(*rect);
                 });
             } else {
                 group->SetAlpha(1.0f);
@@ -232,12 +243,10 @@ void RollGroup::SetItemDisappear(engine::ui::RectTransform& trans) {
     if (group == nullptr) {
         return;
     }
-    const engine::Handle<RollGroup> self(this);
-    const engine::Handle<engine::GameObject> go(&trans.gameObject());
-    engine::tween::Fade(*group, 0.0f, animationTime).SetDelay(itemLifeTime).OnComplete([self, go] {
-        if (self && go) {
-            self->OnItemDisappear(*go);
-        }
+    // The row's own fade, as in PushupItems: plain pointers.
+    engine::GameObject* go = &trans.gameObject();
+    engine::tween::Fade(*group, 0.0f, animationTime).SetDelay(itemLifeTime).OnComplete([this, go] {
+        OnItemDisappear(*go);
     });
 }
 

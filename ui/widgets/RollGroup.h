@@ -36,6 +36,7 @@ public:
     };
 
     RollGroup();
+    void OnDestroy() override;
 
     int maxItemCount = 3;
     engine::Vector3 cellSize{1.0f, 1.0f, 1.0f};
