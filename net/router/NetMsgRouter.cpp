@@ -128,6 +128,7 @@ void NetMsgRouter::RecvData(NetInMessage message) {
     // waiting on PendingReceived) after a message that is not in the queue yet.
     m_recvQueue.Enqueue(std::move(message));
     m_pendingReceived.fetch_add(1, std::memory_order_acq_rel);
+    m_receivedTotal.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void NetMsgRouter::Dispatch() {
