@@ -124,6 +124,7 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
             old = std::move(m_stream);
             m_stream = std::move(fresh);
             m_link = {};
+            m_linkQueuedFrom = m_router ? m_router->QueuedTotal() : 0;
         }
         ReleaseNetStream(std::move(old), true);
         failure = DoConnect(ip, port);
@@ -400,7 +401,10 @@ std::size_t ConnectionBase::FrameCap() const {
 
 ConnectionBase::LinkCount ConnectionBase::Link() const {
     engine::MutexLock lock(m_recvLock);
-    return m_link;
+    LinkCount link = m_link;
+    // A message is queued only while connected, so every one since the connect is this socket's.
+    link.sent = m_router ? m_router->QueuedTotal() - m_linkQueuedFrom : 0;
+    return link;
 }
 
 void ConnectionBase::NoteLocalPort(std::uint64_t epoch, int port) {

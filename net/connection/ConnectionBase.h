@@ -103,10 +103,12 @@ public:
     int LastPort() const;
     bool Closed() const { return m_closed.load(std::memory_order_acquire); }
     // The socket this connection speaks on now: its local port (0 until a connect of a transport
-    // that tells it has completed) and the messages that came on it since that connect began.
+    // that tells it has completed), the messages that came on it and those queued to go out on it
+    // since that connect began.
     struct LinkCount {
         int localPort = 0;
         std::int64_t received = 0;
+        std::int64_t sent = 0;
     };
     LinkCount Link() const;
 
@@ -229,6 +231,7 @@ private:
     mutable engine::Mutex m_recvLock;
     std::unique_ptr<NetStream> m_stream KESTROW_GUARDED_BY(m_recvLock);
     LinkCount m_link KESTROW_GUARDED_BY(m_recvLock);
+    std::int64_t m_linkQueuedFrom KESTROW_GUARDED_BY(m_recvLock) = 0;  // the router's count at the connect
 
     engine::Mutex m_releaseLock;  // serialises the send pump
     std::atomic<bool> m_canSendMessage{true};

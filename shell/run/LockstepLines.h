@@ -78,12 +78,13 @@ std::string Text(const Words&... words) {
 
 }  // namespace lockstep
 
-// The driver's line: "step <seconds> ends <n> links <port>:<id> ...". The battle link is port 0;
-// `ends` is the room ends the battle room has told the hall so far.
+// The driver's line: "step <seconds> ends <n> links <port>:<count> ...": per hall link the
+// client's port and the messages it has sent there; the battle link is port 0 with the id of the
+// last message sent there. `ends` is the room ends the battle room has told the hall so far.
 struct LockstepStep {
     double now = 0.0;
     int ends = 0;
-    std::vector<std::pair<int, int>> links;
+    std::vector<std::pair<int, std::int64_t>> links;
 };
 
 // A server's line: "ok ends <n> sent <port>:<count> ..." (messages sent on that link since it
@@ -116,7 +117,8 @@ inline std::optional<LockstepStep> ParseLockstepStep(std::string_view line) {
     const std::string now(lockstep::Word(line));
     char* end = nullptr;
     step.now = std::strtod(now.c_str(), &end);
-    if (now.empty() || end != now.c_str() + now.size() || !lockstep::CountAndPairs(line, "ends", step.ends, "links", step.links)) {
+    if (now.empty() || end != now.c_str() + now.size() ||
+        !lockstep::CountAndPairs(line, "ends", step.ends, "links", step.links)) {
         return std::nullopt;
     }
     return step;

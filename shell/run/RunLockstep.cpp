@@ -12,8 +12,8 @@
 #include <functional>
 #include <thread>
 
-#include "engine/Clock.h"
 #include "app/net/PingProxy.h"
+#include "engine/Clock.h"
 #include "engine/WebRequest.h"
 #include "framework/registry/GameFacade.h"
 #include "net/connection/ConnectionBase.h"
@@ -58,7 +58,8 @@ std::optional<RunLockstep::Peers> RunLockstep::ParsePeers(std::string_view text)
         text.remove_prefix(std::min(comma + 1, text.size()));
         const std::size_t equals = entry.find('=');
         const std::string_view kind = entry.substr(0, equals);
-        if (equals == std::string_view::npos || entry.size() == equals + 1 || (kind != "battle" && kind != "hall")) {
+        if (equals == std::string_view::npos || entry.size() == equals + 1 ||
+            (kind != "battle" && kind != "hall")) {
             return std::nullopt;
         }
         (kind == "battle" ? peers.battle : peers.hall) = std::string(entry.substr(equals + 1));
@@ -84,7 +85,8 @@ struct RunLockstep::Channel {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         if (colon == std::string::npos || !Number(std::string_view(address).substr(colon + 1), port) ||
-            port < 1 || port > 65535 || ::inet_pton(AF_INET, address.substr(0, colon).c_str(), &to.sin_addr) != 1) {
+            port < 1 || port > 65535 ||
+            ::inet_pton(AF_INET, address.substr(0, colon).c_str(), &to.sin_addr) != 1) {
             return name + "'s side channel '" + address + "' is not HOST:PORT";
         }
         to.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -119,8 +121,8 @@ struct RunLockstep::Channel {
                 buffered.erase(0, end + 1);
                 return line;
             }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return std::nullopt;
             }
@@ -138,7 +140,8 @@ struct RunLockstep::Channel {
     }
 };
 
-RunLockstep::RunLockstep(net::NetworkManager& network, engine::WebRequests& web, std::chrono::milliseconds guard)
+RunLockstep::RunLockstep(net::NetworkManager& network, engine::WebRequests& web,
+                         std::chrono::milliseconds guard)
     : m_network(network), m_web(web), m_guard(guard) {}
 
 RunLockstep::~RunLockstep() = default;
@@ -205,7 +208,8 @@ std::optional<std::string> RunLockstep::SettleHallConnects() {
     return std::nullopt;
 }
 
-std::optional<LockstepReply> RunLockstep::Exchange(Channel& channel, const LockstepStep& step, std::string& failure) {
+std::optional<LockstepReply> RunLockstep::Exchange(Channel& channel, const LockstepStep& step,
+                                                   std::string& failure) {
     if (!channel.Send(FormatLockstepStep(step))) {
         failure = channel.name + "'s side channel closed";
         return std::nullopt;
@@ -272,7 +276,8 @@ std::optional<std::string> RunLockstep::StepHall(double now) {
             continue;
         }
         links.push_back(connection);
-        step.links.emplace_back(port, std::max(0, connection->Router()->NextRequestId() - 1));
+        // Counted, not numbered: a connection that goes on as the gateway numbers anew from 1.
+        step.links.emplace_back(port, connection->Link().sent);
     }
     std::string failure;
     const auto reply = Exchange(*m_hall, step, failure);
@@ -303,7 +308,8 @@ std::function<bool()> PingEchoesAwaited(framework::GameFacade& registry) {
             return false;
         }
         const auto& items = ping->GetPingList();
-        return std::any_of(items.begin(), items.end(), [](const auto& item) { return item && item->AwaitsEcho(); });
+        return std::any_of(items.begin(), items.end(),
+                           [](const auto& item) { return item && item->AwaitsEcho(); });
     };
 }
 

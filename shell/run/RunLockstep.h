@@ -3,7 +3,8 @@
 // line each way per frame and server. Between two frames, once the clock has moved on, the driver
 // waits until every web transfer the last frame started has completed and every hall connect it
 // began has ended, then tells each server what the last frame sent: the clock's time and, per
-// link, the client's port and the id of the last message sent there. The server takes all of it,
+// link, the client's port and how many messages it has sent there (on the battle link, the id of
+// the last one). The server takes all of it,
 // steps once on that time (the battle room steps its room, the hall has answered each message)
 // and answers, per link, how many messages it has sent there; the driver waits until the client
 // holds each of them. What a frame receives then follows from the frames before it alone, so two
@@ -26,7 +27,7 @@
 namespace kestrow::engine {
 class ManualClock;
 class WebRequests;
-}
+}  // namespace kestrow::engine
 
 namespace kestrow::framework {
 class GameFacade;
@@ -92,8 +93,8 @@ private:
 std::function<bool()> PingEchoesAwaited(framework::GameFacade& registry);
 
 // The driven run's pacing in lockstep: the pings' echoes are waited for, `clock` moves on by the
-// time asked and the next frame waits for the servers' step, never for real time; a failed step goes to `fail` (the run then
-// ends). Both outlive the sleeper.
+// time asked and the next frame waits for the servers' step, never for real time; a failed step goes to
+// `fail` (the run then ends). Both outlive the sleeper.
 engine::Sleeper LockstepSleeper(engine::ManualClock& clock, RunLockstep& lockstep,
                                 std::function<void(const std::string&)> fail);
 

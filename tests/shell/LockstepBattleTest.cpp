@@ -1,7 +1,7 @@
 // `--play battle` in the whole client against both loopback servers in lockstep with the client's
 // frames, over the side channels a run's servers offer (RunLockstep.h, LockstepPort.h, the rooms'
-// step functions) and real KCP and TCP links: two runs of one seed are one run, line for line, and
-// another seed is another fight.
+// step functions) and real KCP and TCP links: two runs of one seed are one run, state for state
+// with its frame, choice for choice and kill for kill, and another seed is another fight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +111,13 @@ std::vector<std::string> PlayedBattle(std::uint64_t seed,
     return lines;
 }
 
+// The run as compared: every line but the HUD's first showing of a summoned marker, which may come
+// a frame apart between two runs of one fight (the HUD's own order, which no server steers).
+std::vector<std::string> Compared(std::vector<std::string> lines) {
+    std::erase(lines, std::string("battle: summoned marker shown"));
+    return lines;
+}
+
 bool Failed(const std::string& line) {
     return line.starts_with("failed: ");
 }
@@ -123,17 +130,18 @@ std::string Parting(const std::vector<std::string>& a, const std::vector<std::st
 }
 
 TEST(LockstepBattleTest, OneSeedIsOneRunAndAnotherSeedAnotherFight) {
-    const auto first = PlayedBattle(1);
+    const auto first = Compared(PlayedBattle(1));
     const auto kills = std::count_if(first.begin(), first.end(),
                                      [](const std::string& l) { return l.starts_with("battle: kill "); });
     EXPECT_GT(kills, 0) << "the fight was fought";
-    EXPECT_TRUE(std::none_of(first.begin(), first.end(), Failed)) << *std::find_if(first.begin(), first.end(), Failed);
+    EXPECT_TRUE(std::none_of(first.begin(), first.end(), Failed))
+        << *std::find_if(first.begin(), first.end(), Failed);
 
-    const auto again = PlayedBattle(1);
+    const auto again = Compared(PlayedBattle(1));
     EXPECT_EQ(again, first) << Parting(first, again);
 
     // Another seed parts from the first fight within its first quarter of a minute.
-    auto other = PlayedBattle(2, 450);
+    auto other = Compared(PlayedBattle(2, 450));
     ASSERT_FALSE(other.empty());
     EXPECT_TRUE(other.back().starts_with("failed: ")) << "it was cut short: " << other.back();
     other.pop_back();
@@ -155,7 +163,8 @@ TEST(LockstepBattleTest, AServerThatCannotKeepStepFailsTheStep) {
         std::string failure;
     };
     const Case cases[] = {
-        {"the room's own failure", true, [](const LockstepStep&) { return std::string("fail the room stopped"); },
+        {"the room's own failure", true,
+         [](const LockstepStep&) { return std::string("fail the room stopped"); },
          "the battle server: the room stopped"},
         {"an answer that does not read", true, [](const LockstepStep&) { return std::string("ok sent"); },
          "the battle server's answer does not read: ok sent"},

@@ -194,7 +194,7 @@ struct LoopbackPeer::Impl {
         }
         {
             std::lock_guard guard(lock);
-            links[session->id].lastHandled = entry.requestId;
+            ++links[session->id].handled;
         }
         changed.notify_all();
     }
@@ -413,13 +413,13 @@ std::vector<LoopbackPeer::Link> LoopbackPeer::Links() const {
     return links;
 }
 
-bool LoopbackPeer::WaitForHandled(int remotePort, int requestId, std::chrono::milliseconds timeout) {
+bool LoopbackPeer::WaitForHandled(int remotePort, std::int64_t count, std::chrono::milliseconds timeout) {
     std::unique_lock guard(m_impl->lock);
     return m_impl->changed.wait_for(guard, timeout, [&] {
         // The latest connection from that port; one that has closed takes nothing more.
         for (auto it = m_impl->links.rbegin(); it != m_impl->links.rend(); ++it) {
             if (it->second.remotePort == remotePort) {
-                return !it->second.open || requestId == 0 || it->second.lastHandled == requestId;
+                return !it->second.open || it->second.handled >= count;
             }
         }
         return false;

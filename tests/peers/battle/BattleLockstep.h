@@ -20,8 +20,9 @@ inline std::string StepBattleRoom(BattleTestServer& room, engine::ManualClock& c
     }
     clock.Set(step->now);
     for (const auto& [port, last] : step->links) {
-        if (last > 0 && !room.AwaitKcpRequest(last)) {
-            return app::FormatLockstepFailure(app::lockstep::Text("the client's message ", std::to_string(last), " never came"));
+        if (last > 0 && !room.AwaitKcpRequest(static_cast<int>(last))) {
+            return app::FormatLockstepFailure(
+                app::lockstep::Text("the client's message ", std::to_string(last), " never came"));
         }
     }
     room.Step();

@@ -1,7 +1,7 @@
 #pragma once
 // The hall server's step of a driven run's lockstep (shell/run/RunLockstep.h): it waits until it
-// has taken the room ends the battle room told (their results pushed) and has handled the last
-// message the client sent on each link the step names, runs what is due at the step's time
+// has taken the room ends the battle room told (their results pushed) and has handled every
+// message the client sent on each link the step names (their count), runs what is due at the step's time
 // (`due`, on the client's clock), and answers how many messages it has sent on each of those
 // links. A link it has closed counts as it stood.
 
@@ -30,10 +30,10 @@ inline std::string StepHallServer(HallTestServer& hall, std::string_view line,
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    for (const auto& [port, last] : step->links) {
-        if (!hall.peer().WaitForHandled(port, last)) {
-            return failed(app::lockstep::Text("message ", std::to_string(last), " on link ", std::to_string(port),
-                                          " was not handled"));
+    for (const auto& [port, count] : step->links) {
+        if (!hall.peer().WaitForHandled(port, count)) {
+            return failed(app::lockstep::Text("the client's ", std::to_string(count), " messages on link ",
+                                              std::to_string(port), " were not handled"));
         }
     }
     if (due) {
@@ -41,7 +41,8 @@ inline std::string StepHallServer(HallTestServer& hall, std::string_view line,
     }
     std::vector<std::pair<int, std::int64_t>> sent;
     const auto links = hall.peer().Links();
-    for (const auto& [port, last] : step->links) {
+    for (const auto& [port, handled] : step->links) {
+        static_cast<void>(handled);
         std::int64_t count = 0;
         for (const auto& link : links) {
             if (link.remotePort == port) {
