@@ -74,9 +74,12 @@ fi
 battle_args+=(${endless_args[@]+"${endless_args[@]}"})
 # A driven run whose time moves by whole frames (`--play quick|teach|battle`) goes in lockstep
 # with both servers: each takes `--lockstep` and names its side channel, which the client finds in
-# KESTROW_LOCKSTEP (shell/run/RunLockstep.h), so one seed gives one run on any machine.
+# KESTROW_LOCKSTEP (shell/run/RunLockstep.h), so one seed gives one run on any machine. With
+# KESTROW_PACED=1 it is paced by real time instead (a frame each 1/30 s of the wall clock), for a
+# measure of its share of a core (tools/state-cpu.sh).
 lockstep_args=()
 for driven in quick teach battle; do
+  [ -n "${KESTROW_PACED:-}" ] && break
   if [[ " $* " == *" --play $driven "* || " $* " == *" --play $driven:"* ]]; then
     lockstep_args=(--lockstep)
   fi
