@@ -6,10 +6,13 @@
 // links. A link it has closed counts as it stood.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "shell/run/LockstepLines.h"
 #include "tests/peers/hall/HallTestServer.h"
