@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@
 #include "shell/run/PlayBattle.h"
 #include "shell/run/PlayQuick.h"
 #include "shell/run/PlayTeach.h"
+#include "shell/run/RunLockstep.h"
 
 namespace {
 
@@ -660,11 +662,35 @@ int main(int argc, char** argv) {
     root.AddComponent<QuitOnSignal>();
 
     // A driven run's time moves by whole frames, so its fight and its choices are the same on a
-    // busy machine as on a quiet one; other runs let a loading screen's frames come early.
+    // busy machine as on a quiet one; beside the loopback servers (KESTROW_LOCKSTEP, which
+    // tools/loopback-run.sh sets) its frames go in lockstep with theirs and wait for nothing else.
+    // Other runs let a loading screen's frames come early.
+    std::unique_ptr<app::RunLockstep> lockstep;
+    if (const char* peers = std::getenv("KESTROW_LOCKSTEP"); frameClock && peers != nullptr && *peers != 0) {
+        const auto parsed = app::RunLockstep::ParsePeers(peers);
+        lockstep = std::make_unique<app::RunLockstep>(client.network(), engine.webRequests());
+        lockstep->WatchEchoes(app::PingEchoesAwaited(client.registry()));
+        const auto failure =
+            parsed
+                ? lockstep->Connect(*parsed)
+                : std::optional<std::string>(app::lockstep::Text("KESTROW_LOCKSTEP does not read: ", peers));
+        if (failure) {
+            std::fprintf(stderr, "kestrow: lockstep: %s\n", failure->c_str());
+            return FinishStdout(1);
+        }
+    }
+    const auto lockstepFailed = [&](const std::string& failure) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kestrow: lockstep: %s\n", failure.c_str());
+        exitCode = 1;
+        engine.RequestQuit();
+    };
     const std::int64_t frames =
-        frameClock ? engine::RunFrameLoop(engine, options->limits, engine::FrameSleeper(*frameClock),
-                                          engine::FramePacing::WholePeriods)
-                   : engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
+        engine::RunFrameLoop(engine, options->limits,
+                             lockstep     ? app::LockstepSleeper(*frameClock, *lockstep, lockstepFailed)
+                             : frameClock ? engine::FrameSleeper(*frameClock)
+                                          : engine::RealSleeper(),
+                             frameClock ? engine::FramePacing::WholePeriods : engine::FramePacing::AsAsked);
     const double seconds = engine.realtimeSinceStartup();
     // Taken before the shutdown, which lets the sound manager go.
     const std::string sounds = SoundTally(client.registry().context().get<presentation::AudioManager>());

@@ -72,6 +72,19 @@ if [[ " $* " == *" --play battle "* || " $* " == *" --play battle:"* ]]; then
   battle_args=(--script battle)
 fi
 battle_args+=(${endless_args[@]+"${endless_args[@]}"})
+# A driven run whose time moves by whole frames (`--play quick|teach|battle`) goes in lockstep
+# with both servers: each takes `--lockstep` and names its side channel, which the client finds in
+# KESTROW_LOCKSTEP (shell/run/RunLockstep.h), so one seed gives one run on any machine. With
+# KESTROW_PACED=1 it is paced by real time instead (a frame each 1/30 s of the wall clock), for a
+# measure of its share of a core (tools/state-cpu.sh).
+lockstep_args=()
+for driven in quick teach battle; do
+  [ -n "${KESTROW_PACED:-}" ] && break
+  if [[ " $* " == *" --play $driven "* || " $* " == *" --play $driven:"* ]]; then
+    lockstep_args=(--lockstep)
+  fi
+done
+battle_args+=(${lockstep_args[@]+"${lockstep_args[@]}"})
 # The hall's `rejoin-refused` snapshot has a battle to rejoin in this server, which refuses the join;
 # under `join-refused` it refuses the join of every match made.
 if [ "${hall_args[1]:-}" = rejoin-refused ] || [ "${hall_args[1]:-}" = join-refused ]; then
@@ -87,25 +100,34 @@ stop_battle_server() {
   rm -f "$battle_out"
 }
 trap stop_battle_server EXIT
+battle_lines=4
+[ ${#lockstep_args[@]} -gt 0 ] && battle_lines=5
 for _ in $(seq 100); do
-  [ "$(grep -c '^listening ' "$battle_out")" -ge 3 ] && break
+  [ "$(grep -c '^listening ' "$battle_out")" -ge "$battle_lines" ] && break
   sleep 0.05
 done
-KESTROW_BATTLE_SERVER="$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$battle_out" | paste -sd, -)"
+KESTROW_BATTLE_SERVER="$(sed -n '/^listening lockstep /d; s/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$battle_out" | paste -sd, -)"
 export KESTROW_BATTLE_SERVER
+lockstep_peers=""
+if [ ${#lockstep_args[@]} -gt 0 ]; then
+  lockstep_peers="battle=$(sed -n 's/^listening lockstep \(.*\)$/\1/p' "$battle_out")"
+fi
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
   "$tree"/tests/peers/hall/kestrow_hall_server ${mode_args[@]+"${mode_args[@]}"} \
-    ${hall_args[@]+"${hall_args[@]}"} >"$listening" &
+    ${hall_args[@]+"${hall_args[@]}"} ${lockstep_args[@]+"${lockstep_args[@]}"} >"$listening" &
   server=$!
   # Its tally of action tags and exceptions is printed when the run ends.
   trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; grep "^loopback hall server: " "$listening"; rm -f "$listening"; stop_battle_server' EXIT
   for _ in $(seq 100); do
-    grep -q '^listening ' "$listening" && break
+    grep -q '^listening [0-9]' "$listening" && break
     sleep 0.05
   done
-  address="$(sed -n 's/^listening \(.*\)$/\1/p' "$listening")"
+  address="$(sed -n 's/^listening \([0-9].*\)$/\1/p' "$listening")"
+  if [ ${#lockstep_args[@]} -gt 0 ]; then
+    lockstep_peers="$lockstep_peers,hall=$(sed -n 's/^listening lockstep \(.*\)$/\1/p' "$listening")"
+  fi
   if [ -z "$address" ]; then
     echo "loopback-run.sh: the loopback hall server did not start" >&2
     exit 1
@@ -117,5 +139,8 @@ fi
 login=()
 if [[ " $* " != *" --login "* ]]; then
   login=(--login anonymous)
+fi
+if [ -n "$lockstep_peers" ]; then
+  export KESTROW_LOCKSTEP="$lockstep_peers"
 fi
 env ${client_profile[@]+"${client_profile[@]}"} "$tree"/app/kestrow --content "$tree"/content "${account[@]}" "${login[@]}" "$@"

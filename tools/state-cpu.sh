@@ -3,14 +3,15 @@
 # tools/loopback-run.sh...]` runs tools/loopback-run.sh TREE with the arguments and prints the
 # client's CPU seconds (user and system) over the wall seconds from its log line "state X -> STATE"
 # to the next "state STATE -> ", e.g. `tools/state-cpu.sh build/release GameplayState --play battle
-# --seed 1`. Exits with the run's exit code.
+# --seed 1`. The run is paced by real time (KESTROW_PACED), not in lockstep with the servers,
+# which would run it as fast as they answer. Exits with the run's exit code.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 tree=$1
 state=$2
 shift 2
 log=$(mktemp)
-tools/loopback-run.sh "$tree" "$@" >"$log" 2>&1 &
+KESTROW_PACED=1 tools/loopback-run.sh "$tree" "$@" >"$log" 2>&1 &
 runner=$!
 tick=$(getconf CLK_TCK)
 pid="" c0="" w0="" c1="" w1=""

@@ -123,6 +123,8 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
             engine::MutexLock recv(m_recvLock);
             old = std::move(m_stream);
             m_stream = std::move(fresh);
+            m_link = {};
+            m_linkQueuedFrom = m_router ? m_router->QueuedTotal() : 0;
         }
         ReleaseNetStream(std::move(old), true);
         failure = DoConnect(ip, port);
@@ -397,6 +399,21 @@ std::size_t ConnectionBase::FrameCap() const {
                                                      : ProtobufMsgSerializer::kDefaultMaxFrameLength);
 }
 
+ConnectionBase::LinkCount ConnectionBase::Link() const {
+    engine::MutexLock lock(m_recvLock);
+    LinkCount link = m_link;
+    // A message is queued only while connected, so every one since the connect is this socket's.
+    link.sent = m_router ? m_router->QueuedTotal() - m_linkQueuedFrom : 0;
+    return link;
+}
+
+void ConnectionBase::NoteLocalPort(std::uint64_t epoch, int port) {
+    engine::MutexLock lock(m_recvLock);
+    if (Epoch() == epoch) {
+        m_link.localPort = port;
+    }
+}
+
 bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count) {
     bool framed = true;
     {
@@ -407,7 +424,9 @@ bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* bu
         }
         m_stream->Add(buffer, count);
         m_stream->ReadSeek(0);
+        const std::int64_t before = m_router->ReceivedTotal();
         framed = m_router->RecvData(*m_stream);
+        m_link.received += m_router->ReceivedTotal() - before;
         if (framed) {
             m_stream->Trim();
         }

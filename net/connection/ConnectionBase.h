@@ -102,6 +102,15 @@ public:
     std::string LastIP() const;
     int LastPort() const;
     bool Closed() const { return m_closed.load(std::memory_order_acquire); }
+    // The socket this connection speaks on now: its local port (0 until a connect of a transport
+    // that tells it has completed), the messages that came on it and those queued to go out on it
+    // since that connect began.
+    struct LinkCount {
+        int localPort = 0;
+        std::int64_t received = 0;
+        std::int64_t sent = 0;
+    };
+    LinkCount Link() const;
 
     const std::shared_ptr<NetMsgRouter>& Router() const { return m_router; }
     // Takes the router over (with its queues, handlers and request id) and gives it this
@@ -143,6 +152,8 @@ protected:
     std::uint64_t Epoch() const { return m_epoch.load(std::memory_order_acquire); }
     // Close(lost, error) if the epoch is still `epoch`; false otherwise.
     bool CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error);
+    // The local port of the socket of attempt `epoch`, once it is connected (Link).
+    void NoteLocalPort(std::uint64_t epoch, int port);
 
     // The router holds as many received messages as it may (its MaxPendingReceived):
     // a transport stops receiving until the dispatch has drained them.
@@ -217,8 +228,10 @@ private:
 
     // The receive stream is only touched under this lock, so a close never gives it back while
     // a transport thread is decoding from it.
-    engine::Mutex m_recvLock;
+    mutable engine::Mutex m_recvLock;
     std::unique_ptr<NetStream> m_stream KESTROW_GUARDED_BY(m_recvLock);
+    LinkCount m_link KESTROW_GUARDED_BY(m_recvLock);
+    std::int64_t m_linkQueuedFrom KESTROW_GUARDED_BY(m_recvLock) = 0;  // the router's count at the connect
 
     engine::Mutex m_releaseLock;  // serialises the send pump
     std::atomic<bool> m_canSendMessage{true};

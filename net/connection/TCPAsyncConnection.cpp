@@ -150,6 +150,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
 }
 
 void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok) {
+    int localPort = 0;
     {
         engine::MutexLock lock(session->lock);
         if (session->closed) {
@@ -160,6 +161,9 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
             session->socket.set_option(asio::socket_base::keep_alive(true), ignored);
             session->socket.set_option(tcp::no_delay(true), ignored);
             session->connected.store(true, std::memory_order_release);
+            if (const auto local = session->socket.local_endpoint(ignored); !ignored) {
+                localPort = local.port();
+            }
         }
     }
     if (!ok) {
@@ -167,6 +171,8 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
         return;
     }
     NotifyConnected();
+    // After the connected notice: a link whose port shows has raised it.
+    NoteLocalPort(session->epoch, localPort);
     StartReceive(session);
 }
 

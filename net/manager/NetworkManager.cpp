@@ -185,6 +185,10 @@ std::shared_ptr<ConnectionBase> NetworkManager::GetConnection(EConnection kind) 
     return m_connectionManager->GetConnection(Kind(kind));
 }
 
+std::shared_ptr<ConnectionBase> NetworkManager::FindConnection(EConnection kind) const {
+    return m_connectionManager->FindConnection(Kind(kind));
+}
+
 bool NetworkManager::IsConnected(EConnection kind) {
     auto connection = m_connectionManager->FindConnection(Kind(kind));
     return connection && connection->Connected();

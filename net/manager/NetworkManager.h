@@ -130,6 +130,8 @@ public:
     std::shared_ptr<ConnectionBase> ChangeType(EConnection srcType, EConnection destType);
     std::shared_ptr<ConnectionBase> GetConnection(EConnection kind);
     bool IsConnected(EConnection kind);
+    // The connection of that kind made so far; none (and none made) before.
+    std::shared_ptr<ConnectionBase> FindConnection(EConnection kind) const;
     bool HasConfig(EConnection kind, std::uint32_t flag);
 
     // The request id the message went out under, or -1 when nothing was sent.

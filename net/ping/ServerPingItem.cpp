@@ -207,6 +207,18 @@ bool ServerPingItem::IsConnected() const {
     return m_receiver->socket.is_open();
 }
 
+bool ServerPingItem::AwaitsEcho() const {
+    if (!IsConnected()) {
+        return false;
+    }
+    for (int i = 0; i < m_currentIndex; ++i) {
+        if (IsStarted(i) && !IsReceived(i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ServerPingItem::Connect() {
     CloseSocket();
     if (!m_data) {

@@ -102,6 +102,8 @@ public:
     const std::optional<message::BattleServer>& data() const { return m_data; }
     bool enabled() const { return m_enabled; }
     bool IsConnected() const;
+    // A message of the round in progress went out on the open socket and its echo has not come.
+    bool AwaitsEcho() const;
 
     // --- the times of message `index` of the round (milliseconds; none before it is sent or
     // answered) ---

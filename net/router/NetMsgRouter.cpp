@@ -88,6 +88,7 @@ int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
         return -1;
     }
     m_sendQueue.Enqueue(std::move(message));
+    m_queuedTotal.fetch_add(1, std::memory_order_acq_rel);
     const int used = m_requestId;
     m_requestId = NextAfter(m_requestId);
     return used;
@@ -128,6 +129,7 @@ void NetMsgRouter::RecvData(NetInMessage message) {
     // waiting on PendingReceived) after a message that is not in the queue yet.
     m_recvQueue.Enqueue(std::move(message));
     m_pendingReceived.fetch_add(1, std::memory_order_acq_rel);
+    m_receivedTotal.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void NetMsgRouter::Dispatch() {

@@ -109,6 +109,10 @@ public:
         // Briefly below 0 while a message taken by Shutdown has not been counted yet.
         return std::max<std::int64_t>(0, m_pendingReceived.load(std::memory_order_acquire));
     }
+    // Messages queued since the router was made, dispatched or not (never goes down). Any thread.
+    std::int64_t ReceivedTotal() const { return m_receivedTotal.load(std::memory_order_acquire); }
+    // Messages queued to send since the router was made (never goes down). Any thread.
+    std::int64_t QueuedTotal() const { return m_queuedTotal.load(std::memory_order_acquire); }
 
 private:
     std::atomic<std::uint32_t> m_kind;
@@ -126,6 +130,8 @@ private:
     framework::MpscLinkedQueue<NetInMessage> m_recvQueue;
     engine::Mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
     std::atomic<std::int64_t> m_pendingReceived{0};
+    std::atomic<std::int64_t> m_receivedTotal{0};
+    std::atomic<std::int64_t> m_queuedTotal{0};
     std::atomic<std::int64_t> m_maxPendingReceived{kDefaultMaxPendingReceived};
 
     mutable engine::Mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages

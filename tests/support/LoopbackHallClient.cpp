@@ -170,6 +170,9 @@ void LoopbackHallClient::Frame() {
 }
 
 void LoopbackHallClient::Frame(double dt) {
+    if (m_options.beforeClock) {
+        m_options.beforeClock();
+    }
     m_clock->Advance(dt);
     if (m_options.beforeFrame) {
         m_options.beforeFrame();

@@ -86,8 +86,9 @@ public:
         std::optional<int> playQuick{};
         // WholeClient: the run's pictures into that folder, as `--snapshots` takes them.
         std::filesystem::path snapshots{};
-        // Run in each frame after the clock moved on and before the client's frame: a battle room
-        // stepped in lockstep with the client's frames (LockstepRoom.h).
+        // Run in each frame before the clock moves on, and after it moved on and before the
+        // client's frame: the lockstep with the loopback servers (shell/run/RunLockstep.h).
+        std::function<void()> beforeClock{};
         std::function<void()> beforeFrame{};
     };
     // A line of the transcript (HallTestServer::WriteTranscript).

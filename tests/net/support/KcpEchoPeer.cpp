@@ -65,6 +65,9 @@ struct KcpEchoPeer::Impl {
                 }
                 if (client != from) {
                     if (client) {
+                        // The socket it replaces is gone for good: a late datagram of it must not
+                        // start the conversation anew under the new one's feet.
+                        dropped.push_back(*client);
                         Begin();
                     }
                     client = from;

@@ -8,6 +8,7 @@
 #include <google/protobuf/message.h>
 
 #include <deque>
+#include <future>
 #include <optional>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -58,6 +59,7 @@ struct LoopbackPeer::Impl {
     Handler unknownHandler;
     bool echo = false;
     std::vector<Received> received;
+    std::map<std::uint64_t, Link> links;
     int accepted = 0;
     int openCount = 0;
 
@@ -87,10 +89,13 @@ struct LoopbackPeer::Impl {
             socket.set_option(tcp::no_delay(true));
             auto session = std::make_shared<Session>();
             session->id = ++lastId;
+            std::error_code ignored;
+            const int remotePort = socket.remote_endpoint(ignored).port();
             session->socket = std::make_shared<tcp::socket>(std::move(socket));
             sessions[session->id] = session;
             {
                 std::lock_guard guard(lock);
+                links[session->id] = Link{session->id, remotePort, 0, 0, true};
                 ++accepted;
                 ++openCount;
             }
@@ -115,6 +120,7 @@ struct LoopbackPeer::Impl {
         sessions.erase(session->id);
         {
             std::lock_guard guard(lock);
+            links[session->id].open = false;
             --openCount;
         }
         changed.notify_all();
@@ -181,17 +187,26 @@ struct LoopbackPeer::Impl {
         changed.notify_all();
         if (handler) {
             for (Answer& answer : handler(entry)) {
-                Write(session, Frame(answer.msgType, entry.requestId, answer.body, answer.resultType));
+                Write(session, Frame(answer.msgType, entry.requestId, answer.body, answer.resultType), 1);
             }
         } else if (echoing) {
-            Write(session, Frame(entry.msgType, entry.requestId, entry.body));
+            Write(session, Frame(entry.msgType, entry.requestId, entry.body), 1);
         }
+        {
+            std::lock_guard guard(lock);
+            ++links[session->id].handled;
+        }
+        changed.notify_all();
     }
 
-    // Peer thread.
-    void Write(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> bytes) {
+    // Peer thread. `frames`: the whole frames the bytes hold, counted as the link's sent.
+    void Write(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> bytes, int frames = 0) {
         if (!session || !session->open) {
             return;
+        }
+        if (frames > 0) {
+            std::lock_guard guard(lock);
+            links[session->id].sent += frames;
         }
         session->writes.push_back(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)));
         if (!session->writing) {
@@ -312,7 +327,10 @@ void LoopbackPeer::KeepEveryClient() {
 }
 
 void LoopbackPeer::Push(int msgType, const google::protobuf::Message& body, int requestId) {
-    SendRaw(Frame(msgType, requestId, Serialize(body)));
+    asio::post(m_impl->io,
+               [impl = m_impl.get(), bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
+                   impl->Write(impl->Current(), std::move(bytes), 1);
+               });
 }
 
 void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
@@ -323,7 +341,10 @@ void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
 
 void LoopbackPeer::PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body,
                           int requestId) {
-    SendRawTo(client, Frame(msgType, requestId, Serialize(body)));
+    asio::post(m_impl->io,
+               [impl = m_impl.get(), client, bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
+                   impl->Write(impl->Find(client), std::move(bytes), 1);
+               });
 }
 
 void LoopbackPeer::SendRawTo(std::uint64_t client, std::vector<std::uint8_t> bytes) {
@@ -375,6 +396,33 @@ void LoopbackPeer::ResetConnection() {
             current->socket->set_option(asio::socket_base::linger(true, 0), ignored);
             impl->Close(current);
         }
+    });
+}
+
+std::vector<LoopbackPeer::Link> LoopbackPeer::Links() const {
+    // The peer's thread runs its posts in order: once this one ran, every earlier one has.
+    std::promise<void> ran;
+    auto done = ran.get_future();
+    asio::post(m_impl->io, [&ran] { ran.set_value(); });
+    done.wait();
+    std::lock_guard guard(m_impl->lock);
+    std::vector<Link> links;
+    for (const auto& [id, link] : m_impl->links) {
+        links.push_back(link);
+    }
+    return links;
+}
+
+bool LoopbackPeer::WaitForHandled(int remotePort, std::int64_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock guard(m_impl->lock);
+    return m_impl->changed.wait_for(guard, timeout, [&] {
+        // The latest connection from that port; one that has closed takes nothing more.
+        for (auto it = m_impl->links.rbegin(); it != m_impl->links.rend(); ++it) {
+            if (it->second.remotePort == remotePort) {
+                return !it->second.open || it->second.handled >= count;
+            }
+        }
+        return false;
     });
 }
 

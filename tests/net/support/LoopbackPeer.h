@@ -96,6 +96,22 @@ public:
     static std::vector<std::uint8_t> Frame(int msgType, int requestId, const std::vector<std::uint8_t>& body,
                                            int resultType = 0);
 
+    // One accepted connection as a client's lockstep sees it: the client's port, the messages
+    // whose handling (answers written) has ended, and the frames written to it.
+    struct Link {
+        std::uint64_t client = 0;
+        int remotePort = 0;
+        std::int64_t handled = 0;
+        std::int64_t sent = 0;
+        bool open = true;
+    };
+    // Every connection so far, once what was posted to the peer's thread before the call has run
+    // (pushes included). Not from the peer's thread.
+    std::vector<Link> Links() const;
+    // Until the connection from that client port has handled that many messages (0: until it is
+    // accepted), or has closed; false when the guard ran out.
+    bool WaitForHandled(int remotePort, std::int64_t count, std::chrono::milliseconds timeout = kWaitGuard);
+
     bool WaitForClient(std::chrono::milliseconds timeout = kWaitGuard);
     bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout = kWaitGuard);
     std::vector<Received> ReceivedMessages() const;

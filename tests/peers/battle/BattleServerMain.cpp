@@ -24,16 +24,23 @@
 // aside", and a last line of its packets by message id, "ids in <id>x<count> ...; out ..."; that
 // line is printed at each room's end too ("at the room's end, ids in ..."). "--room-minimal" has
 // the battle script's room send the least a client must cope with (BattleTestServer::SetMinimalRoom).
+// "--lockstep" steps the room only as a driven client's frames ask, on the client's clock
+// (BattleLockstep.h), over a side channel it names in a fifth line, "listening lockstep
+// 127.0.0.1:<port>".
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "engine/Clock.h"
+#include "tests/peers/LockstepPort.h"
+#include "tests/peers/battle/BattleLockstep.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/battle/RoomLink.h"
 
@@ -50,8 +57,24 @@ int main(int argc, char** argv) {
     using Server = kestrow::testing::BattleTestServer;
     // The hall server's link outlives the server, whose thread tells the room's end through it.
     kestrow::testing::RoomLinkServer link;
-    Server server;
+    bool lockstep = false;
     for (int i = 1; i < argc; ++i) {
+        lockstep = lockstep || std::string_view(argv[i]) == "--lockstep";
+    }
+    Server server(lockstep ? Server::Stepping::ByCaller : Server::Stepping::OwnThread);
+    const auto clientClock = std::make_shared<kestrow::engine::ManualClock>();
+    std::unique_ptr<kestrow::testing::LockstepPort> lockstepPort;
+    if (lockstep) {
+        server.UseClock(clientClock);
+        lockstepPort =
+            std::make_unique<kestrow::testing::LockstepPort>([&server, clientClock](std::string_view line) {
+                return kestrow::testing::StepBattleRoom(server, *clientClock, line);
+            });
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--lockstep") {
+            continue;
+        }
         if (std::string_view(argv[i]) == "--refuse-revive") {
             server.RefuseRevives(true);
             continue;
@@ -125,10 +148,14 @@ int main(int argc, char** argv) {
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
     std::printf("listening tcp 127.0.0.1:%d\n", server.Port(Server::Transport::Tcp));
     std::printf("listening control 127.0.0.1:%d\n", link.Port());
+    if (lockstepPort) {
+        std::printf("listening lockstep 127.0.0.1:%d\n", lockstepPort->Port());
+    }
     std::fflush(stdout);
     while (!g_battleServerStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    lockstepPort.reset();
     server.SetRoomEndSink(nullptr);
     std::printf("loopback battle server: %s\n", server.Tally().c_str());
     std::printf("loopback battle server: %s\n", server.IdCounts().c_str());

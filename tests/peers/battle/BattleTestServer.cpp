@@ -405,6 +405,9 @@ struct BattleTestServer::Impl {
     };
     std::vector<Arrived> inbox;
     std::atomic<int> lastKcpRequest{-1};
+    // The request ids the KCP port has brought, by id; the half of the id range ahead of the last
+    // is cleared as it comes, so a lap of the numbering does not find its older marks.
+    std::vector<std::uint8_t> kcpRequestsSeen = std::vector<std::uint8_t>(65536, 0);
     std::atomic<int> kcpSent{0};
     // Stepped by its caller, a dropped KCP link is a dead session: its messages are taken but not
     // answered, and nothing more goes out there, until a client joins or reconnects.
@@ -422,6 +425,7 @@ struct BattleTestServer::Impl {
     // start): a reconnect's snapshot hands the button over as it stands.
     std::int32_t ownSecondSkill = 0;
     std::function<void(const RoomEnd&)> roomEndSink;
+    std::atomic<int> roomEndsTold{0};  // once the sink has returned
     bool teachRoom = false;
     // The shared room: its seats in join order, what they passed on, and the packets due to other
     // members (by TCP client), sent as the answer leaves.
@@ -2200,12 +2204,14 @@ struct BattleTestServer::Impl {
         struct TellAfter {
             std::optional<RoomEnd>& end;
             std::function<void(const RoomEnd&)>& sink;
+            std::atomic<int>& told;
             ~TellAfter() {
                 if (end && sink) {
                     sink(*end);
+                    told.fetch_add(1);
                 }
             }
-        } tellAfter{ended, tell};
+        } tellAfter{ended, tell, roomEndsTold};
         {
             std::lock_guard guard(lock);
             due = FightDue();
@@ -2272,6 +2278,10 @@ struct BattleTestServer::Impl {
             }
             if (isKcp) {
                 lastKcpRequest = packet->requestId;
+                if (packet->requestId > 0 && packet->requestId < 65536) {
+                    kcpRequestsSeen[static_cast<std::size_t>(packet->requestId)] = 1;
+                    kcpRequestsSeen[static_cast<std::size_t>((packet->requestId + 32768) % 65536)] = 0;
+                }
                 if (packet->msgType == ids::CSP_PlayerJoinRoom ||
                     packet->msgType == ids::CSP_ReconnectBattle) {
                     kcpDeaf = false;
@@ -2335,18 +2345,35 @@ void BattleTestServer::Step() {
 }
 
 bool BattleTestServer::AwaitKcpRequest(int requestId, std::chrono::milliseconds guard) {
-    m_impl->Gather(Transport::Kcp);
-    if (m_impl->lastKcpRequest == requestId) {
+    // Come, or passed: a later id came (another of the client's threads numbered one after it,
+    // or the socket it went out on closed before sending it and a new one has spoken since).
+    const auto came = [&] {
+        m_impl->Gather(Transport::Kcp);
+        if (requestId <= 0 || requestId >= 65536) {
+            return true;
+        }
+        for (int ahead = 0; ahead < 256; ++ahead) {
+            if (m_impl->kcpRequestsSeen[static_cast<std::size_t>((requestId + ahead) % 65536)] != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (came()) {
         return true;
     }
-    // The client's KCP sends once its clock has moved on, when it next wakes: now.
-    m_impl->kcp->Nudge();
+    // The client's KCP sends once its clock has moved on, when it next wakes: now, and again at
+    // each look while the room sends nothing else that would wake it (a dead session's).
     return WaitFor(
         [&] {
-            m_impl->Gather(Transport::Kcp);
-            return m_impl->lastKcpRequest == requestId;
+            m_impl->kcp->Nudge();
+            return came();
         },
         guard);
+}
+
+int BattleTestServer::RoomEndsTold() const {
+    return m_impl->roomEndsTold.load();
 }
 
 int BattleTestServer::KcpSent() const {
@@ -2509,11 +2536,14 @@ bool BattleTestServer::SetScript(Script script) {
 
 void BattleTestServer::UseClock(std::shared_ptr<const engine::IClock> clock) {
     std::lock_guard guard(m_impl->lock);
-    // The room's seconds and the client's last report go on from where they are.
+    // The room's seconds and the client's last report go on from where they are; a room nothing
+    // has come to yet starts at the clock's now, so that its seconds are the clock's to the last
+    // bit however long it took to make (a due time on a frame's edge falls the same way each run).
     const double now = m_impl->ClockSeconds();
     const double to = clock ? clock->Now() : now;
-    m_impl->start += to - now;
-    m_impl->clientClockAt += to - now;
+    const double shift = clock && m_impl->packetsIn == 0 ? to - m_impl->start : to - now;
+    m_impl->start += shift;
+    m_impl->clientClockAt += shift;
     m_impl->clock = std::move(clock);
 }
 

@@ -256,6 +256,8 @@ public:
     bool AwaitKcpRequest(int requestId, std::chrono::milliseconds guard = kWaitGuard);
     // Messages sent on the KCP port so far.
     int KcpSent() const;
+    // Room ends told to the room-end sink so far (counted once the sink has returned).
+    int RoomEndsTold() const;
 
     // --- what came in ---
     int PacketsIn() const;

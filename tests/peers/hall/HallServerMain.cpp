@@ -46,7 +46,9 @@
 // the battle server's control port ("control=HOST:PORT", RoomLink.h), the server keeps a link to it:
 // the room it announces is the one every match but the teaching battle goes to, and at each room's
 // real end the matches started since get their battle result with the account changes the room
-// names, with "--result-drops N" (2) drops.
+// names, with "--result-drops N" (2) drops. "--lockstep" answers a driven client's lockstep
+// (HallLockstep.h) on a side channel it names in a line before the address, "listening lockstep
+// 127.0.0.1:<port>"; the mail red dot then comes 8 s after the first snapshot on the client's clock.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,12 +63,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "tests/peers/LockstepPort.h"
 #include "tests/peers/battle/ModeScripts.h"
 #include "tests/peers/battle/RoomLink.h"
+#include "tests/peers/hall/HallLockstep.h"
 #include "tests/peers/hall/HallScripts.h"
 #include "tests/peers/hall/HallTestServer.h"
 
@@ -210,11 +215,14 @@ int main(int argc, char** argv) {
     script.SetUp(server);
     server.SetBattleRoom(room);
     int resultDrops = 2;
+    bool lockstep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if ((arg == "--snapshot" || arg == "--transcript") && hasValue) {
             ++i;
+        } else if (arg == "--lockstep") {
+            lockstep = true;
         } else if (arg == "--refuse-account" && hasValue) {
             server.RefuseLogins(std::atoi(argv[++i]));
         } else if (arg == "--refuse-player" && hasValue) {
@@ -271,11 +279,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hall server: no free port on 127.0.0.1\n");
         return 1;
     }
-    std::printf("listening %s:%d\n", server.Address().c_str(), server.Port());
-    std::fflush(stdout);
     // A mail arrives while the player is in the hall: its red dot comes a while after the first
     // snapshot.
-    bool mailAnnounced = false;
+    std::atomic<bool> mailAnnounced{false};
+    const auto announceMail = [&server, &mailAnnounced] {
+        mailAnnounced = true;
+        server.PushReddot(message::Const::REDDOT_TYPE_MAIL, 1);
+        std::printf("loopback hall server: mail red dot pushed\n");
+        std::fflush(stdout);
+    };
+    std::unique_ptr<kestrow::testing::LockstepPort> lockstepPort;
+    if (lockstep) {
+        // The client's clock at the first step that found the first snapshot sent.
+        auto snapshotAt = std::make_shared<std::optional<double>>();
+        lockstepPort =
+            std::make_unique<kestrow::testing::LockstepPort>([&, snapshotAt](std::string_view line) {
+                return kestrow::testing::StepHallServer(server, line, [&, snapshotAt](double now) {
+                    if (!*snapshotAt && server.FirstSnapshotAt()) {
+                        *snapshotAt = now;
+                    }
+                    if (!mailAnnounced && *snapshotAt &&
+                        now - **snapshotAt >= std::chrono::duration<double>(kMailRedDotAfter).count()) {
+                        announceMail();
+                    }
+                });
+            });
+        std::printf("listening lockstep 127.0.0.1:%d\n", lockstepPort->Port());
+    }
+    std::printf("listening %s:%d\n", server.Address().c_str(), server.Port());
+    std::fflush(stdout);
     int exceptionsTold = 0;
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -288,14 +320,12 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         const auto firstSnapshot = server.FirstSnapshotAt();
-        if (!mailAnnounced && firstSnapshot &&
+        if (!lockstep && !mailAnnounced && firstSnapshot &&
             std::chrono::steady_clock::now() - *firstSnapshot >= kMailRedDotAfter) {
-            mailAnnounced = true;
-            server.PushReddot(message::Const::REDDOT_TYPE_MAIL, 1);
-            std::printf("loopback hall server: mail red dot pushed\n");
-            std::fflush(stdout);
+            announceMail();
         }
     }
+    lockstepPort.reset();
     link.reset();
     std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
                 server.ExceptionTags());

@@ -282,6 +282,8 @@ public:
     // The room's end as the battle server tells it: the waiting matches' results go out now (on the
     // calling thread).
     void BattleEnded(const RoomEnd& end);
+    // Room ends taken so far, their pushes posted.
+    int RoomEndsTaken() const { return m_roomEnds.load(); }
     // The result the server would push now for `player` after a battle of `mode` that ended as
     // `end` tells (the account record advanced from the player's last one); without an end, the
     // won battle of the hall's fixed gains.
@@ -470,6 +472,7 @@ private:
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
     std::atomic<int> m_sent{0};
+    std::atomic<int> m_roomEnds{0};
     std::atomic<int> m_actionTags{0};
     std::atomic<int> m_exceptionTags{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read

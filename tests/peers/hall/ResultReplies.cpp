@@ -70,17 +70,17 @@ void HallTestServer::ScheduleBattleResult(std::int64_t player, message::GlobalCo
 }
 
 void HallTestServer::BattleEnded(const RoomEnd& end) {
-    if (!m_results) {
-        return;
+    if (m_results) {
+        std::vector<ResultPushes::Waiting> ready;
+        {
+            std::lock_guard guard(m_results->lock);
+            ready.swap(m_results->waiting);
+        }
+        for (const auto& entry : ready) {
+            Push(protocol::ids::BattleResultReply, BattleResultFor(entry.player, entry.mode, end));
+        }
     }
-    std::vector<ResultPushes::Waiting> ready;
-    {
-        std::lock_guard guard(m_results->lock);
-        ready.swap(m_results->waiting);
-    }
-    for (const auto& entry : ready) {
-        Push(protocol::ids::BattleResultReply, BattleResultFor(entry.player, entry.mode, end));
-    }
+    m_roomEnds.fetch_add(1);
 }
 
 message::BattleResultReply HallTestServer::BattleResultFor(std::int64_t player,
