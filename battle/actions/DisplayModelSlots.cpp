@@ -133,6 +133,8 @@ void DisplayModelSlots::UseTemplateHitBoxes(bool use) {
 
 void DisplayModelSlots::SetWeapon(GameObject& instance, int slot, int weaponID, int modelID, bool isItem) {
     if (!m_basis.view) {
+        // Nothing holds the weapon without a model: left alone it would stand in the scene for good.
+        engine::Object::Destroy(&instance);
         return;
     }
     const PlayerData* data = m_basis.playerData();

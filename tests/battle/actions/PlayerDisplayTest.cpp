@@ -330,6 +330,12 @@ TEST(PlayerDisplayTest, AMissingModelOrControllerLeavesASafeDisplayLoggedOnce) {
         EXPECT_EQ(rig.players.fixture.log().CountContaining("getting"),
                   c.line.find("getting") != std::string::npos ? 1u : 0u);
         display.slots().TakeOutWeapon(2);
+        // A weapon handed to a player without a model is not left standing in the scene.
+        GameObject& gun = GameObject::Create("HandedGun");
+        const engine::Handle<GameObject> handed(&gun);
+        display.slots().SetWeapon(gun, 2, 101, 101, false);
+        rig.Step();
+        EXPECT_FALSE(handed);
         IPlayerDisplayObject& face = display;
         PlayEveryDriveCall(face.drive());
         PlayEveryDriveCall(face.drive());
