@@ -1,8 +1,8 @@
-# The release client's code laid out by first use: the functions a run to the hall executes
-# (cmake/kestrow-code-order.txt.gz, written by tools/code-order.sh) come first and together, so
-# that the hall keeps their pages resident and not a page around each of them scattered through
-# the whole program. lld reads the order (mold cannot); a name the list no longer matches is
-# placed as before, so a stale list only lays out less.
+# The release client's code laid out by use: the functions a run to the hall executes, then those
+# a quick battle adds (cmake/kestrow-code-order.txt.gz, written by tools/code-order.sh), come
+# first and together, so that the hall keeps their pages resident and not a page around each of
+# them scattered through the whole program. lld reads the order (mold cannot); a name the list
+# no longer matches is placed as before, so a stale list only lays out less.
 set(KESTROW_CODE_ORDER ${PROJECT_SOURCE_DIR}/cmake/kestrow-code-order.txt.gz)
 function(kestrow_code_layout target)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" OR NOT KESTROW_LLD OR KESTROW_COVERAGE OR NOT EXISTS ${KESTROW_CODE_ORDER})

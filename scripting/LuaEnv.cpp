@@ -557,7 +557,7 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
 void LuaEnv::InstallPatch(std::string_view className, std::string_view member, int index) {
     PatchSlot& slot = PatchRegistry::Get(className, member);
     if (!slot.refusal().empty()) {
-        throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());
+        throw ScriptError("cannot patch " + slot.name() + ": " + slot.refusal());
     }
     InstalledPatches& table = InstalledPatches::OfCurrent();
     if (LiveTable() != &table) {
@@ -686,16 +686,15 @@ bool PatchCall::Run(int argumentCount, int resultCount) {
         return true;
     }
     const PatchSlot& slot = m_binding.slot();
-    m_binding.env().Log(true, "hot patch " + slot.className() + "." + slot.member() + " (" +
-                                  m_binding.chunk() +
+    m_binding.env().Log(true, "hot patch " + slot.name() + " (" + m_binding.chunk() +
                                   ") failed, the host body runs: " + std::string(lua::ToView(m_state, -1)));
     return false;
 }
 
 void PatchCall::ReportWrongResult(const std::type_info& expected, std::string_view detail) {
     const PatchSlot& slot = m_binding.slot();
-    std::string line = "hot patch " + slot.className() + "." + slot.member() + " (" + m_binding.chunk() +
-                       ") returned " + luaL_typename(m_state, -1) + " where " + DescribeType(expected) +
+    std::string line = "hot patch " + slot.name() + " (" + m_binding.chunk() + ") returned " +
+                       luaL_typename(m_state, -1) + " where " + DescribeType(expected) +
                        " was expected, the host body runs";
     if (!detail.empty()) {
         line += ": ";

@@ -1,7 +1,6 @@
 #include "scripting/PatchSlot.h"
 
 #include <algorithm>
-#include <map>
 
 #include "framework/base/ShortTypeName.h"
 #include "scripting/ScriptError.h"
@@ -10,64 +9,63 @@ namespace kestrow::scripting {
 
 namespace {
 
-// Code metadata, one entry per code site, complete before main; it never holds a patch.
-struct Registrations {
-    std::map<std::string, std::vector<PatchSlot*>, std::less<>> byName;
-    std::uint32_t count = 0;
-};
-
-Registrations& Registered() {
-    static Registrations registered;
+// Code metadata, one entry per code site in registration order, complete before main; it never
+// holds a patch. Looked up only when a script installs or removes a patch.
+std::vector<PatchSlot*>& Registered() {
+    static std::vector<PatchSlot*> registered;
     return registered;
 }
 
-auto& Slots() {
-    return Registered().byName;
-}
-
-std::string Key(std::string_view className, std::string_view member) {
-    std::string key(className);
-    key += '.';
-    key += member;
-    return key;
+bool Named(const PatchSlot& slot, std::string_view className, std::string_view member) {
+    return slot.className() == className && slot.member() == member;
 }
 
 }  // namespace
 
 PatchSlot::PatchSlot(std::string_view className, std::string_view member, std::type_index owner,
-                     std::string refusal)
+                     RefusalText refusal)
     : m_className(className),
       m_member(member),
       m_owner(owner),
-      m_refusal(std::move(refusal)),
+      m_refusal(refusal),
       m_index(PatchRegistry::Add(*this)) {}
 
+std::string PatchSlot::name() const {
+    std::string text(m_className);
+    text += '.';
+    text += m_member;
+    return text;
+}
+
 std::uint32_t PatchRegistry::Add(PatchSlot& slot) {
-    Slots()[Key(slot.className(), slot.member())].push_back(&slot);
-    return Registered().count++;
+    Registered().push_back(&slot);
+    return static_cast<std::uint32_t>(Registered().size() - 1);
 }
 
 std::size_t PatchRegistry::Count() {
-    return Registered().count;
+    return Registered().size();
 }
 
 PatchSlot& PatchRegistry::Get(std::string_view className, std::string_view member) {
-    const std::string key = Key(className, member);
-    auto it = Slots().find(key);
-    if (it == Slots().end() || it->second.empty()) {
+    const auto& all = Registered();
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const PatchSlot* s) { return Named(*s, className, member); });
+    const std::string key = std::string(className) + '.' + std::string(member);
+    if (it == all.end()) {
         throw ScriptError("no patch slot " + key + " (the class is not patchable or has no such member)");
     }
-    if (it->second.size() > 1) {
+    if (std::find_if(it + 1, all.end(), [&](const PatchSlot* s) { return Named(*s, className, member); }) !=
+        all.end()) {
         throw ScriptError("patch slot " + key + " is ambiguous: each overload needs its own patch name");
     }
-    return *it->second.front();
+    return **it;
 }
 
+// By "Class.Member", overloads in registration order.
 std::vector<const PatchSlot*> PatchRegistry::All() {
-    std::vector<const PatchSlot*> all;
-    for (const auto& [key, slots] : Slots()) {
-        all.insert(all.end(), slots.begin(), slots.end());
-    }
+    std::vector<const PatchSlot*> all(Registered().begin(), Registered().end());
+    std::stable_sort(all.begin(), all.end(),
+                     [](const PatchSlot* a, const PatchSlot* b) { return a->name() < b->name(); });
     return all;
 }
 

@@ -57,30 +57,36 @@ struct FixedString {
     constexpr std::string_view view() const { return std::string_view(value, N - 1); }
 };
 
-// One code site's slot: immutable once registered.
+// One code site's slot: immutable once registered. Thousands exist before main, so a slot keeps
+// views of its names (static text: the template arguments of its site) and only the way to say why
+// its signature does not cross, which is worked out when an install asks.
 class PatchSlot {
 public:
-    // `refusal` is empty when the signature crosses, else why it does not.
+    // Empty when the signature crosses, else why it does not.
+    using RefusalText = std::string (*)();
+
     PatchSlot(std::string_view className, std::string_view member, std::type_index owner,
-              std::string refusal);
+              RefusalText refusal);
     PatchSlot(const PatchSlot&) = delete;
     PatchSlot& operator=(const PatchSlot&) = delete;
 
     // The patch installed in the live registry for this slot, or nullptr: the prologue's read.
     inline PatchBinding* Installed() const noexcept;
 
-    const std::string& className() const { return m_className; }
-    const std::string& member() const { return m_member; }
-    const std::string& refusal() const { return m_refusal; }
+    std::string_view className() const { return m_className; }
+    std::string_view member() const { return m_member; }
+    // "Class.Member", as logs and errors name the slot.
+    std::string name() const;
+    std::string refusal() const { return m_refusal(); }
     std::type_index owner() const { return m_owner; }
     // Dense, from 0, in registration order.
     std::uint32_t index() const noexcept { return m_index; }
 
 private:
-    std::string m_className;
-    std::string m_member;
+    std::string_view m_className;
+    std::string_view m_member;
     std::type_index m_owner;
-    std::string m_refusal;
+    RefusalText m_refusal;
     const std::uint32_t m_index;  // after the names: registration reads them
 };
 
@@ -294,7 +300,7 @@ struct MethodPatch {
     using Sig = typename Traits::template Apply<patch_detail::Signature>;
 
     static inline PatchSlot slot{ClassName.view(), Member.view(), std::type_index(typeid(Owner)),
-                                 Sig::RefusalText()};
+                                 &Sig::RefusalText};
 
     static const ScriptClass* Class() {
         static const ScriptClass* cls = &ScriptClass::Of<Owner>(ClassName.view());
@@ -317,7 +323,7 @@ template <class Slot, class Self, class... P>
 template <class Owner, FixedString ClassName, FixedString Member, class... A>
 struct ConstructorPatch {
     static inline PatchSlot slot{ClassName.view(), Member.view(), std::type_index(typeid(Owner)),
-                                 patch_detail::Refusal<void, A...>()};
+                                 &patch_detail::Refusal<void, A...>};
 };
 
 template <class Owner, FixedString ClassName, class... P>

@@ -509,6 +509,9 @@ template <class C>
 class TypeBuilder {
 public:
     TypeBuilder(ComponentType& type) : m_type(type) {}  // NOLINT
+    // The fields are registered once and read for the whole run: no room is kept for more.
+    ~TypeBuilder() { m_type.fields.shrink_to_fit(); }
+    TypeBuilder(const TypeBuilder&) = default;
 
     // A data member (of C or of a base of C).
     template <class M, class B>

@@ -1,7 +1,8 @@
 #include "hall/social/AnnounceModule.h"
 
 #include <algorithm>
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -25,13 +26,48 @@
 namespace kestrow::hall {
 namespace {
 
-// "<a href=T>text</a>"; "[\s\S]" lets the text run over line breaks. Both parts are bounded so
-// the matcher's depth stays small whatever the server sends.
-const std::regex& AnnounceHrefRegex() {
-    static const std::regex kRegex(fmt::format(R"(<a href=([^>\n\s]{{1,{}}})>([\s\S]{{0,{}}}?)(</a>))",
-                                               AnnounceLinkedImageText::kMaxTarget,
-                                               AnnounceLinkedImageText::kMaxLinkText));
-    return kRegex;
+// White space as the C locale has it, or the '>' that ends a link's target.
+bool EndsTarget(char c) {
+    return c == '>' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+struct FoundLink {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::string_view target;
+    std::string_view label;
+};
+
+// The first "<a href=T>label</a>" at or after `from`: T of 1 to kMaxTarget bytes, none of them
+// white space or '>'; the label, line breaks allowed, up to the first "</a>" within kMaxLinkText
+// bytes. A scan, not a pattern: a bounded repetition in a regular expression keeps a copy of its
+// state per count, a fifth of a megabyte for these bounds.
+std::optional<FoundLink> FindLink(std::string_view text, std::size_t from) {
+    constexpr std::string_view kOpen = "<a href=";
+    constexpr std::string_view kClose = "</a>";
+    for (std::size_t at = text.find(kOpen, from); at != std::string_view::npos;
+         at = text.find(kOpen, at + 1)) {
+        const std::size_t targetStart = at + kOpen.size();
+        std::size_t targetEnd = targetStart;
+        while (targetEnd < text.size() && targetEnd - targetStart <= AnnounceLinkedImageText::kMaxTarget &&
+               !EndsTarget(text[targetEnd])) {
+            ++targetEnd;
+        }
+        const std::size_t length = targetEnd - targetStart;
+        if (length == 0 || length > AnnounceLinkedImageText::kMaxTarget || targetEnd == text.size() ||
+            text[targetEnd] != '>') {
+            continue;
+        }
+        const std::size_t labelStart = targetEnd + 1;
+        const std::size_t close =
+            text.substr(labelStart, AnnounceLinkedImageText::kMaxLinkText + kClose.size()).find(kClose);
+        if (close == std::string_view::npos) {
+            continue;
+        }
+        return FoundLink{at, labelStart + close + kClose.size(), text.substr(targetStart, length),
+                         text.substr(labelStart, close)};
+    }
+    return std::nullopt;
 }
 
 void AnnounceShow(const engine::Handle<engine::GameObject>& object, bool active) {
@@ -66,22 +102,17 @@ std::string AnnounceLinkedImageText::ScanLinks(std::string_view text, std::vecto
     };
     const std::string colorOpen = fmt::format("<color=#{}>", kHrefColor);
     std::size_t start = 0;
-    for (std::cregex_iterator it(text.data(), text.data() + text.size(), AnnounceHrefRegex()), end; it != end;
-         ++it) {
-        const std::cmatch& match = *it;
-        const auto position = static_cast<std::size_t>(match.position(0));
-        append(text.substr(start, position - start));
+    for (auto link = FindLink(text, 0); link; link = FindLink(text, link->end)) {
+        append(text.substr(start, link->start - start));
         append(colorOpen);
-        const std::string_view label(text.data() + match.position(2),
-                                     static_cast<std::size_t>(match.length(2)));
         HrefInfo info;
         info.startIndex = static_cast<std::int32_t>(units * 4);
-        info.endIndex = static_cast<std::int32_t>((units + engine::Utf16Length(label)) * 4) - 1;
-        info.name = match.str(1);
+        info.endIndex = static_cast<std::int32_t>((units + engine::Utf16Length(link->label)) * 4) - 1;
+        info.name = std::string(link->target);
         links.push_back(std::move(info));
-        append(label);
+        append(link->label);
         append("</color>");
-        start = position + static_cast<std::size_t>(match.length(0));
+        start = link->end;
     }
     append(text.substr(start));
     return out;

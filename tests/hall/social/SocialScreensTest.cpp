@@ -327,6 +327,16 @@ TEST_F(SocialScreensTest, LinksBecomeColouredTextWithTheirVertexRange) {
          {"x"}},
         {"a space in the target: no link", "<a href=a b>t</a>", "<a href=a b>t</a>", {}, {}},
         {"unclosed: no link", "<a href=a>t", "<a href=a>t", {}, {}},
+        {"an opening that fails, then a link",
+         "<a href=<a href=x>y</a>",
+         "<a href=<color=#47fcfeff>y</color>",
+         {{4 * 25, 4 * 26 - 1}},
+         {"x"}},
+        {"two links, the label the shortest",
+         "<a href=a>b</a></a><a href=c>d</a>",
+         "<color=#47fcfeff>b</color></a><color=#47fcfeff>d</color>",
+         {{4 * 17, 4 * 18 - 1}, {4 * 47, 4 * 48 - 1}},
+         {"a", "c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +347,31 @@ TEST_F(SocialScreensTest, LinksBecomeColouredTextWithTheirVertexRange) {
             EXPECT_EQ(links[i].startIndex, c.ranges[i].first);
             EXPECT_EQ(links[i].endIndex, c.ranges[i].second);
             EXPECT_EQ(links[i].name, c.targets[i]);
+        }
+    }
+}
+
+TEST_F(SocialScreensTest, LinksKeepTheirBoundsOnTargetAndLabel) {
+    using Text = AnnounceLinkedImageText;
+    const std::string target(Text::kMaxTarget, 't');
+    const std::string label(Text::kMaxLinkText, 'l');
+    struct Case {
+        std::string text;
+        std::size_t links;
+    };
+    const Case cases[] = {
+        {"<a href=" + target + ">" + label + "</a>", 1},
+        {"<a href=" + target + "t>x</a>", 0},
+        {"<a href=x>" + label + "l</a>", 0},
+        {"<a href=x>" + label + "l</a><a href=y>z</a>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::vector<Text::HrefInfo> links;
+        const std::string drawn = Text::ScanLinks(c.text, links);
+        EXPECT_EQ(links.size(), c.links);
+        if (c.links == 0) {
+            EXPECT_EQ(drawn, c.text);
         }
     }
 }
