@@ -7,7 +7,8 @@
 # time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
 # then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
 # and the release build without developer tools (the client, the loopback servers and the
-# benchmarks, g++) start beside them; the release build finishes last and checks that its client
+# benchmarks, g++), then the client as a plain configure without a preset builds it (g++, no
+# batches), start beside them; the release build finishes next to last and checks that its client
 # holds no developer tool and that the steady paths its benchmarks name allocate nothing. A failing
 # phase does not stop the run: the phases that do not need it still run, and the run fails at the
 # end naming every phase that failed. The sanitizer phases
@@ -111,16 +112,27 @@ suite() {
 # servers), and the benchmarks: the same configure and targets, so that run.sh then builds nothing.
 release_targets=(runnable benchmarks)
 
+# The client as a plain configure builds it, without a preset (g++, Release, no batches): g++
+# optimising a file alone inlines more than in its batch and reported what the presets' trees never
+# see (-Wrestrict at a string sum), so that build broke unseen. Only the client: the libraries and
+# the program, each file compiled alone.
+plain_configure() {
+  cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+plain_targets=(kestrow)
+export -f plain_configure
+
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
-# only the cores they leave, so the suite keeps its timing on a smaller machine too. Its own
-# session, so that it can be stopped whole.
+# only the cores they leave, so the suite keeps its timing on a smaller machine too; the plain
+# build follows it there. Its own session, so that it can be stopped whole.
 release_beside() {
   rm -f build/release-beside.pid
   # The session's leader writes its id, which is the group to stop, whether or not setsid forked.
   setsid nice -n 19 bash -c 'echo $$ >build/release-beside.pid
-    cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
-    "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
+    cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target $1 &&
+    plain_configure && cmake --build build/plain -j "$0" --target $2' \
+    "$(((jobs + 1) / 2))" "${release_targets[*]}" "${plain_targets[*]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
 
@@ -187,6 +199,13 @@ release() {
   ctest --preset release --no-tests=error -j "$jobs"
 }
 
+
+# The plain build: whatever of it the build beside did not finish, with every compiler.
+plain() {
+  plain_configure
+  cmake --build build/plain -j "$jobs" --target "${plain_targets[@]}"
+}
+
 phase "dependencies" tools/install-deps.sh
 # The checks need no build: they run beside the ThreadSanitizer build, which they barely slow.
 mkdir -p build
@@ -216,6 +235,7 @@ else
 fi
 stop_release_beside
 phase "release" release
+phase "plain" plain
 
 if [ ${#failed[@]} -gt 0 ] || [ ${#not_run[@]} -gt 0 ]; then
   echo "== failed: ${failed[*]-}${not_run[*]:+; not run: ${not_run[*]}}"
