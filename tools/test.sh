@@ -192,11 +192,27 @@ trap stop_beside EXIT
 # holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt); the
 # benchmarks that bring a client or a connection to a state run briefly, and one that does not
 # reach its state fails (tools/bench-state.sh); so do the steady paths the benchmarks name, and one
-# that allocates fails (tools/bench-steady.py). Side by side: only their counters are read.
+# that allocates fails (tools/bench-steady.py). Side by side: only their counters are read. Last,
+# tools/run.sh would build nothing.
 release() {
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
   ctest --preset release --no-tests=error -j "$jobs"
+  run_builds_nothing
+}
+
+# tools/run.sh's own configure and build, as it runs them, then find no step to run. A dry run
+# cannot show it: the glob check CMake puts before every build is always due, and a dry run stops
+# at the configure it might bring; so the build runs, and any step past that check fails the phase.
+run_builds_nothing() {
+  local log
+  cmake --preset release >/dev/null
+  log=$(cmake --build --preset release -j "$jobs" --target runnable -- -d explain 2>&1)
+  if grep -v 'Re-checking globbed directories' <<<"$log" | grep -q '^\['; then
+    echo "tools/run.sh built after the test command:"
+    echo "$log"
+    return 1
+  fi
 }
 
 
