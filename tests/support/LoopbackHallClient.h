@@ -89,6 +89,11 @@ public:
         // Run in each frame after the clock moved on and before the client's frame: a battle room
         // stepped in lockstep with the client's frames (LockstepRoom.h).
         std::function<void()> beforeFrame{};
+        // Each frame first waits, without a frame, until the server has handled every request the
+        // client sent on the gateway (`AwaitSentRequests`): the client's clock never runs ahead of
+        // a server thread a busy machine keeps waiting, so no request, heartbeat included, times
+        // out on that clock while its answer is still to come.
+        bool framesAwaitServer = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
