@@ -120,33 +120,37 @@ plain_configure() {
   cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 }
 plain_targets=(kestrow)
-export -f plain_configure
 
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
 # only the cores they leave, so the suite keeps its timing on a smaller machine too; the plain
-# build follows it there. Its own session, so that it can be stopped whole.
+# build (configured before) follows it there. Its own session, so that it can be stopped whole.
 release_beside() {
   rm -f build/release-beside.pid
   # The session's leader writes its id, which is the group to stop, whether or not setsid forked.
   setsid nice -n 19 bash -c 'echo $$ >build/release-beside.pid
     cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target $1 &&
-    plain_configure && cmake --build build/plain -j "$0" --target $2' \
+    cmake --build build/plain -j "$0" --target $2' \
     "$(((jobs + 1) / 2))" "${release_targets[*]}" "${plain_targets[*]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
 
 # Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
 # it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
-# fuzz runs and the suite like the release build, at the lowest priority. A syntax check takes
-# about 400 MB, a sixth of what `jobs` allows a compiler, so it runs two for every compiler, at
-# most one a core: once the suite is done it is the last work of the run.
+# fuzz runs and the suite like the release build, at the lowest priority. The files the plain
+# build compiles alone (no batch, no precompiled header) are proven there and left out here, but
+# for those that test a macro whose value differs between the trees (--proven-by): 470 of 1,100;
+# the plain phase fails if one of them does not compile. A syntax check takes about 400 MB, a
+# sixth of what `jobs` allows a compiler, so it runs two for every compiler, at most one a core:
+# once the suite is done it is the last work of the run.
 alone_beside() {
   local checks=$((jobs * 2))
   if [ "$checks" -gt "$(nproc)" ]; then checks=$(nproc); fi
   rm -f build/alone.pid
-  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$0"' \
-    "$checks") >build/alone.log 2>&1 &
+  local proven=()
+  if [ -f build/plain/build.ninja ]; then proven=(--proven-by build/plain "${plain_targets[*]}"); fi
+  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$@"' \
+    bash "$checks" ${proven[@]+"${proven[@]}"}) >build/alone.log 2>&1 &
   alone_pid=$!
 }
 # Once the suite is done, the work beside it no longer waits for idle cores: on a busy machine the
@@ -236,6 +240,10 @@ show_checks() {
 }
 phase "checks" show_checks
 phase "asan" asan
+# Before the builds beside: the compile-alone check reads what the plain build compiles. A failed
+# configure fails the plain phase.
+rm -f build/plain/build.ninja
+plain_configure || true
 release_beside
 if passed asan; then
   alone_beside
