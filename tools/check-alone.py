@@ -8,8 +8,13 @@ headers: it checks the project's own includes, which those leave out, and throug
 compiler launcher), side by side. The first file
 of a batch and the files built outside the batches already compile alone and are skipped.
 
-Usage: tools/check-alone.py BUILD_DIR [-j JOBS]; BUILD_DIR is a built unity tree (its generated
-headers and precompiled headers in place), e.g. build/asan.
+Usage: tools/check-alone.py BUILD_DIR [-j JOBS] [--proven-by TREE TARGET]; BUILD_DIR is a built
+unity tree (its generated headers and precompiled headers in place), e.g. build/asan. TREE is a
+tree that compiles files one by one without a precompiled header (the plain build): a file its
+TARGET compiles is proven there and skipped here, unless the file or a header of the checkout it includes tests a macro
+whose value differs between trees (the build type's, the compiler's, the sanitizers', the project's
+KESTROW_ switches) or asserts, which a Release tree compiles out. The check then proves those files
+only once that tree has built.
 """
 
 import argparse
@@ -27,6 +32,10 @@ BATCHED = re.compile(r'^#include "([^"]+)"$', re.M)
 # The batch's own outputs and dependency file; a syntax check writes neither.
 DROPPED_WITH_VALUE = {"-o", "-MT", "-MF", "-MQ"}
 DROPPED = {"-c", "-MD", "-MMD"}
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+TREE_DEPENDENT = re.compile(
+    r"^\s*#\s*(?:if|ifdef|ifndef|elif)\b.*\b(?:KESTROW_\w+|NDEBUG|__clang__|__GNUC__|__has_feature|__SANITIZE_\w+)"
+    r"|\bassert\s*\(", re.M)
 
 
 def compiler_of(build_dir):
@@ -82,22 +91,76 @@ def alone_commands(build_dir, root):
                 yield source, entry["directory"], kept + ["-fsyntax-only", source]
 
 
+def proven_alone(tree, target, root):
+    """The checkout's files the tree's target compiles one by one whose text, with the checkout's
+    headers it includes, tests nothing that differs between trees."""
+    with open(os.path.join(tree, "compile_commands.json"), encoding="utf-8") as db:
+        alone = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(db)
+                 if not UNITY_SOURCE.search(e["file"])}
+    inputs = subprocess.run(["ninja", "-C", tree, "-t", "inputs", target], capture_output=True, text=True,
+                            check=True).stdout.split()
+    alone &= {os.path.realpath(os.path.join(tree, path)) for path in inputs}
+    texts = {}
+
+    def text(path):
+        if path not in texts:
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    texts[path] = f.read()
+            except OSError:
+                texts[path] = ""
+        return texts[path]
+
+    dependent = {}
+
+    def depends(path, seen):
+        if path in dependent:
+            return dependent[path]
+        if path in seen:
+            return False
+        seen.add(path)
+        found = bool(TREE_DEPENDENT.search(text(path)))
+        for name in PROJECT_INCLUDE.findall(text(path)):
+            if found:
+                break
+            for base in (root, os.path.dirname(path)):
+                header = os.path.realpath(os.path.join(base, name))
+                if header.startswith(root + os.sep) and os.path.isfile(header):
+                    found = depends(header, seen)
+                    break
+        dependent[path] = found
+        return found
+
+    return {path for path in alone if path.startswith(root + os.sep) and not depends(path, set())}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."),
                         help="the sources checked are those under it (the repository's root)")
+    parser.add_argument("--proven-by", nargs=2, metavar=("TREE", "TARGET"),
+                        help="a tree compiling files one by one: what TARGET compiles, as above, is skipped")
     options = parser.parse_args()
     root = os.path.realpath(options.root)
     build_dir = os.path.realpath(options.build_dir)
+    proven = set()
+    if options.proven_by:
+        proven = proven_alone(os.path.realpath(options.proven_by[0]), options.proven_by[1], root)
 
     def check(job):
         source, directory, command = job
         run = subprocess.run(command, cwd=directory, capture_output=True, text=True)
         return source, run.returncode, run.stderr
 
-    jobs = list(alone_commands(build_dir, root))
+    jobs = []
+    skipped = 0
+    for job in alone_commands(build_dir, root):
+        if os.path.realpath(os.path.join(job[1], job[0])) in proven:
+            skipped += 1
+        else:
+            jobs.append(job)
     failures = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for source, status, errors in pool.map(check, jobs):
@@ -108,7 +171,8 @@ def main():
     if failures:
         print(f"check-alone: {len(failures)} of {len(jobs)} batched files do not compile alone")
         return 1
-    print(f"check-alone: all {len(jobs)} batched files compile alone")
+    by = f" ({skipped} more compile alone in {' '.join(options.proven_by)})" if options.proven_by else ""
+    print(f"check-alone: all {len(jobs)} batched files compile alone{by}")
     return 0
 
 

@@ -7,7 +7,8 @@
 # time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
 # then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
 # and the release build without developer tools (the client, the loopback servers and the
-# benchmarks, g++) start beside them; the release build finishes last and checks that its client
+# benchmarks, g++), then the client as a plain configure without a preset builds it (g++, no
+# batches), start beside them; the release build finishes next to last and checks that its client
 # holds no developer tool and that the steady paths its benchmarks name allocate nothing. A failing
 # phase does not stop the run: the phases that do not need it still run, and the run fails at the
 # end naming every phase that failed. The sanitizer phases
@@ -111,30 +112,45 @@ suite() {
 # servers), and the benchmarks: the same configure and targets, so that run.sh then builds nothing.
 release_targets=(runnable benchmarks)
 
+# The client as a plain configure builds it, without a preset (g++, Release, no batches): g++
+# optimising a file alone inlines more than in its batch and reported what the presets' trees never
+# see (-Wrestrict at a string sum), so that build broke unseen. Only the client: the libraries and
+# the program, each file compiled alone.
+plain_configure() {
+  cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+plain_targets=(kestrow)
+
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
-# only the cores they leave, so the suite keeps its timing on a smaller machine too. Its own
-# session, so that it can be stopped whole.
+# only the cores they leave, so the suite keeps its timing on a smaller machine too; the plain
+# build (configured before) follows it there. Its own session, so that it can be stopped whole.
 release_beside() {
   rm -f build/release-beside.pid
   # The session's leader writes its id, which is the group to stop, whether or not setsid forked.
   setsid nice -n 19 bash -c 'echo $$ >build/release-beside.pid
-    cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
-    "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
+    cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target $1 &&
+    cmake --build build/plain -j "$0" --target $2' \
+    "$(((jobs + 1) / 2))" "${release_targets[*]}" "${plain_targets[*]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
 
 # Every file the asan tree's batches hold, compiled alone for its syntax (tools/check-alone.py):
 # it needs that tree's generated and precompiled headers, only reads the tree, and runs beside the
-# fuzz runs and the suite like the release build, at the lowest priority. A syntax check takes
-# about 400 MB, a sixth of what `jobs` allows a compiler, so it runs two for every compiler, at
-# most one a core: once the suite is done it is the last work of the run.
+# fuzz runs and the suite like the release build, at the lowest priority. The files the plain
+# build compiles alone (no batch, no precompiled header) are proven there and left out here, but
+# for those that test a macro whose value differs between the trees (--proven-by): 470 of 1,100;
+# the plain phase fails if one of them does not compile. A syntax check takes about 400 MB, a
+# sixth of what `jobs` allows a compiler, so it runs two for every compiler, at most one a core:
+# once the suite is done it is the last work of the run.
 alone_beside() {
   local checks=$((jobs * 2))
   if [ "$checks" -gt "$(nproc)" ]; then checks=$(nproc); fi
   rm -f build/alone.pid
-  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$0"' \
-    "$checks") >build/alone.log 2>&1 &
+  local proven=()
+  if [ -f build/plain/build.ninja ]; then proven=(--proven-by build/plain "${plain_targets[*]}"); fi
+  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$@"' \
+    bash "$checks" ${proven[@]+"${proven[@]}"}) >build/alone.log 2>&1 &
   alone_pid=$!
 }
 # Once the suite is done, the work beside it no longer waits for idle cores: on a busy machine the
@@ -180,11 +196,34 @@ trap stop_beside EXIT
 # holds neither the key harness nor the cheat command (tests/diagnostics/CMakeLists.txt); the
 # benchmarks that bring a client or a connection to a state run briefly, and one that does not
 # reach its state fails (tools/bench-state.sh); so do the steady paths the benchmarks name, and one
-# that allocates fails (tools/bench-steady.py). Side by side: only their counters are read.
+# that allocates fails (tools/bench-steady.py). Side by side: only their counters are read. Last,
+# tools/run.sh would build nothing.
 release() {
   cmake --preset release >/dev/null
   cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
   ctest --preset release --no-tests=error -j "$jobs"
+  run_builds_nothing
+}
+
+# tools/run.sh's own configure and build, as it runs them, then find no step to run. A dry run
+# cannot show it: the glob check CMake puts before every build is always due, and a dry run stops
+# at the configure it might bring; so the build runs, and any step past that check fails the phase.
+run_builds_nothing() {
+  local log
+  cmake --preset release >/dev/null
+  log=$(cmake --build --preset release -j "$jobs" --target runnable -- -d explain 2>&1)
+  if grep -v 'Re-checking globbed directories' <<<"$log" | grep -q '^\['; then
+    echo "tools/run.sh built after the test command:"
+    echo "$log"
+    return 1
+  fi
+}
+
+
+# The plain build: whatever of it the build beside did not finish, with every compiler.
+plain() {
+  plain_configure
+  cmake --build build/plain -j "$jobs" --target "${plain_targets[@]}"
 }
 
 phase "dependencies" tools/install-deps.sh
@@ -201,6 +240,10 @@ show_checks() {
 }
 phase "checks" show_checks
 phase "asan" asan
+# Before the builds beside: the compile-alone check reads what the plain build compiles. A failed
+# configure fails the plain phase.
+rm -f build/plain/build.ninja
+plain_configure || true
 release_beside
 if passed asan; then
   alone_beside
@@ -216,6 +259,7 @@ else
 fi
 stop_release_beside
 phase "release" release
+phase "plain" plain
 
 if [ ${#failed[@]} -gt 0 ] || [ ${#not_run[@]} -gt 0 ]; then
   echo "== failed: ${failed[*]-}${not_run[*]:+; not run: ${not_run[*]}}"

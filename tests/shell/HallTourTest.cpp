@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -16,11 +17,14 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "Social.pb.h"
+#include "app/account/AccountProxy.h"
 #include "app/base/QualityLimitSwitch.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/RunPresses.h"
@@ -236,7 +240,8 @@ protected:
                         .desktopDevice = true,
                         .systemLanguage = systemLanguage,
                         .unattended = unattended,
-                        .snapshots = snapshots});
+                        .snapshots = snapshots,
+                        .framesAwaitServer = true});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
         // Other players talk on the world channel, which the chat screen opens on.
         loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
@@ -957,6 +962,42 @@ TEST_F(HallTourTest, EveryOptionTakesItsPress) {
     EXPECT_EQ(Press("OptionView/BtnClose"), "");
     EXPECT_FALSE(loopback.Shown("Option"));
     EXPECT_EQ(Options().quality(), presentation::Quality::Low);
+}
+
+// A server thread a busy machine keeps waiting: the binding's answer comes only once the client's
+// clock has passed the request's time-out (or after two seconds). The tour's frames wait for the
+// server's answers first, so that clock does not run ahead of the server and the binding holds.
+class HallSlowServerTest : public HallPressesTest {
+protected:
+    void SetUp() override {
+        Enter("spare-guns", [this](kestrow::testing::HallTestServer& server) {
+            server.Handle(
+                protocol::ids::CSP_AccountBinding,
+                [this](const kestrow::testing::LoopbackPeer::Received& in) {
+                    const double from = loopback.clock()->Now();
+                    const auto realFrom = std::chrono::steady_clock::now();
+                    while (loopback.clock()->Now() - from <= app::AccountProxy::kBindTimeoutSeconds &&
+                           std::chrono::steady_clock::now() - realFrom < std::chrono::seconds(2)) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    const auto request = kestrow::testing::Parse<message::CSP_AccountBinding>(in);
+                    message::SCP_AccountBinding reply;
+                    reply.set_socialuuid(request.socialuuid());
+                    reply.set_accounttype(request.accounttype());
+                    return std::vector{
+                        kestrow::testing::LoopbackPeer::Answer::Of(protocol::ids::SCP_AccountBinding, reply)};
+                });
+        });
+    }
+};
+
+TEST_F(HallSlowServerTest, ARequestTheServerIsSlowToAnswerDoesNotTimeOut) {
+    ASSERT_EQ(Press("HomeView/BtnSetUp"), "");
+    ASSERT_EQ(Press("OptionView/Account/Bind/SocialButton"), "");
+    ASSERT_TRUE(loopback.Until([this] { return !loopback.Covering().empty(); }));  // the sign-in's box
+    EXPECT_EQ(Press("BtnOK"), "");
+    EXPECT_TRUE(loopback.Until([this] { return TextAt("OptionView/Account/Current/Text") != "Guest"; }));
+    EXPECT_EQ(loopback.Covering(), std::vector<std::string>{"the box Message: Account linked."});
 }
 
 // A chest bought in the shop holds a gun: one press at a time its card comes, naming the gun in

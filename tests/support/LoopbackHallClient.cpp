@@ -170,6 +170,10 @@ void LoopbackHallClient::Frame() {
 }
 
 void LoopbackHallClient::Frame(double dt) {
+    if (m_options.framesAwaitServer) {
+        // A server that does not answer within the guard is the test's to find, by what it waits for.
+        (void)AwaitSentRequests();
+    }
     if (m_options.beforeClock) {
         m_options.beforeClock();
     }

@@ -90,6 +90,11 @@ public:
         // client's frame: the lockstep with the loopback servers (shell/run/RunLockstep.h).
         std::function<void()> beforeClock{};
         std::function<void()> beforeFrame{};
+        // Each frame first waits, without a frame, until the server has handled every request the
+        // client sent on the gateway (`AwaitSentRequests`): the client's clock never runs ahead of
+        // a server thread a busy machine keeps waiting, so no request, heartbeat included, times
+        // out on that clock while its answer is still to come.
+        bool framesAwaitServer = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {

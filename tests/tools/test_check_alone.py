@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The alone check on a planted unity tree: a batched file that leans on an include or a
 using-declaration of the file before it fails naming that file, and passes once it writes its own;
-the first file of a batch and files outside the checkout are not compiled."""
+the first file of a batch and files outside the checkout are not compiled; a file a plain tree's
+target compiles alone is proven there, unless it or a header it includes tests what differs between
+trees."""
 import json
 import os
 import shutil
@@ -50,9 +52,30 @@ def plant(root, second, first=FIRST):
     return src, build
 
 
-def run(build, root):
-    return subprocess.run([sys.executable, CHECKER, build, "--root", root, "-j", "2"], capture_output=True,
+def run(build, root, *more):
+    return subprocess.run([sys.executable, CHECKER, build, "--root", root, "-j", "2", *more], capture_output=True,
                           text=True)
+
+
+def plant_plain(root, src):
+    """A tree whose target `shop` compiles Second.cpp on its own."""
+    plain = os.path.join(root, "plain")
+    os.makedirs(plain)
+    second = os.path.join(src, "Second.cpp")
+    with open(os.path.join(plain, "build.ninja"), "w") as f:
+        f.write(f"rule cc\n  command = true\nbuild Second.o: cc {second}\nbuild shop: phony Second.o\n")
+    with open(os.path.join(plain, "compile_commands.json"), "w") as f:
+        json.dump([{"directory": plain, "command": f"{COMPILER} -c {second}", "file": second}], f)
+    return plain
+
+
+# (what the broken second file or its header tests, its text, the header's, whether it is skipped)
+PROVEN_CASES = [
+    ("nothing", CASES[0][1], HEADER, True),
+    ("a switch of the project", "#ifdef KESTROW_DEVELOPER_TOOLS\n#endif\n" + CASES[0][1], HEADER, False),
+    ("an assert, in its header", '#include "Price.h"\n' + CASES[0][1].replace("shop {", "shop { Price q;", 1),
+     HEADER + "#include <cassert>\ninline void Check(int c) { assert(c >= 0); }\n", False),
+]
 
 
 @unittest.skipIf(COMPILER is None, "no C++ compiler")
@@ -80,6 +103,25 @@ class CheckAloneTest(unittest.TestCase):
             result = run(build, os.path.join(root, "elsewhere"))
             self.assertEqual(result.returncode, 0, result.stdout)
             self.assertIn("all 0 batched files", result.stdout)
+
+
+    def test_a_file_a_plain_tree_compiles_alone_is_proven_there(self):
+        for what, second, header, skipped in PROVEN_CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                src, build = plant(root, second)
+                with open(os.path.join(src, "Price.h"), "w") as f:
+                    f.write(header)
+                if not skipped:
+                    # Broken alone whatever it includes: only a check here finds it.
+                    with open(os.path.join(src, "Second.cpp"), "a") as f:
+                        f.write("namespace shop { Missing broken; }\n")
+                result = run(build, src, "--proven-by", plant_plain(root, src), "shop")
+                if skipped:
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    self.assertIn("all 0 batched files compile alone (1 more compile alone in", result.stdout)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                    self.assertIn("Second.cpp does not compile alone", result.stdout)
 
 
 if __name__ == "__main__":
