@@ -44,14 +44,6 @@ public:
     };
 
     VersionInfo() = default;
-    VersionInfo(const VersionInfo& other)
-        : Cloneable(other),
-          vesion(other.vesion),
-          ip(other.ip),
-          playerID(other.playerID),
-          mainPlayerPos(other.mainPlayerPos),
-          serverTime(other.serverTime),
-          reconnectCount(other.reconnectCount) {}
 
     engine::Handle<engine::ui::Text> vesion;
     engine::Handle<engine::ui::Text> ip;

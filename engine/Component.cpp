@@ -6,9 +6,6 @@
 
 namespace kestrow::engine {
 
-Component::Component(const Component& other)
-    : Object(other), m_phases(other.m_phases), m_enabled(other.m_enabled) {}
-
 Component::~Component() = default;
 
 Transform& Component::transform() const {

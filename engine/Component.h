@@ -45,6 +45,10 @@ private:
 class Component : public Object {
 public:
     ~Component() override;
+    // A copy would belong to no object: Object::Instantiate makes new components of the same
+    // classes and sets their registered fields.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *m_gameObject; }
     Transform& transform() const;
@@ -74,8 +78,6 @@ public:
 
 protected:
     Component() = default;
-    // Copies the enabled flag only; the copy belongs to no object until the engine attaches it.
-    Component(const Component& other);
 
     // Engine callbacks, in order: Awake when the object is first active (even if the component is
     // disabled), OnEnable, Start once before the first Update, FixedUpdate per physics step, Update,

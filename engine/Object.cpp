@@ -16,8 +16,6 @@ Object::Object() : m_handleBlock(std::make_shared<detail::HandleBlock>()), m_ins
     m_handleBlock->target = this;
 }
 
-Object::Object(const Object&) : Object() {}
-
 Object::~Object() {
     // Normally cleared by the world before deletion; this covers objects never attached.
     if (m_handleBlock && m_handleBlock->target == this) {

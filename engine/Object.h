@@ -20,6 +20,7 @@ class World;
 class Object {
 public:
     virtual ~Object();
+    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     // Unique for the life of the process; never reused.
@@ -57,8 +58,6 @@ public:
 
 protected:
     Object();
-    // A copy is a new object: new id, new handle block, not destroyed.
-    Object(const Object&);
 
     const std::shared_ptr<detail::HandleBlock>& HandleBlock() const { return m_handleBlock; }
 

@@ -56,33 +56,6 @@ std::string TipText(const std::string& key) {
 
 // ---- BattleTutorialView ----
 
-BattleTutorialView::BattleTutorialView(const BattleTutorialView& other)
-    : Cloneable(other),
-      topTip(other.topTip),
-      fullScreenTip(other.fullScreenTip),
-      fullScreenBottomTip(other.fullScreenBottomTip),
-      zoneHintText(other.zoneHintText),
-      timeSecond(other.timeSecond),
-      timeMinute(other.timeMinute),
-      battleHint(other.battleHint),
-      topTipGameObj(other.topTipGameObj),
-      fullScreenGameObj(other.fullScreenGameObj),
-      forbidOperationGameObj(other.forbidOperationGameObj),
-      dragArrow(other.dragArrow),
-      dragTarget(other.dragTarget),
-      imageArrow(other.imageArrow),
-      disOffset(other.disOffset),
-      arrow(other.arrow),
-      reuseObjects(other.reuseObjects),
-      arrowMask(other.arrowMask),
-      arrowAnim(other.arrowAnim),
-      zoneTimeAlphaGO(other.zoneTimeAlphaGO),
-      zoneTime(other.zoneTime),
-      arrowHole(other.arrowHole),
-      hideInCommonBattle(other.hideInCommonBattle) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(BattleTutorialView, other);
-}
-
 battle::BattleInfoProxy* BattleTutorialView::battleInfo() const {
     return context().proxy<battle::BattleInfoProxy>();
 }

@@ -53,7 +53,6 @@ public:
     static constexpr std::string_view kEndHintKey = "TIME_MODE_WILL_END_HINT";
 
     BattleTutorialView() { KESTROW_PATCHABLE_CONSTRUCTOR(BattleTutorialView); }
-    BattleTutorialView(const BattleTutorialView& other);
 
     engine::Handle<engine::ui::Text> topTip;
     engine::Handle<engine::ui::Text> fullScreenTip;

@@ -28,17 +28,6 @@ std::string Pattern(const std::string& pattern, std::string_view word) {
 enum Slot { kNormal = 0, kPressed = 1, kDisabled = 2, kIcon = 3 };
 }  // namespace
 
-SocialButton::SocialButton(const SocialButton& other)
-    : Cloneable(other),
-      btnClick(other.btnClick),
-      btnText(other.btnText),
-      languagePattern(other.languagePattern),
-      hasImage(other.hasImage),
-      buttonPattern(other.buttonPattern),
-      iconPattern(other.iconPattern),
-      iconImage(other.iconImage),
-      eventName(other.eventName) {}
-
 void SocialButton::Awake() {
     if (btnClick) {
         btnClick->onClick().AddListener([this] { OnClick(); });
@@ -141,13 +130,6 @@ void SocialButton::ReleaseSprites() {
 void SocialButton::OnDestroy() {
     ReleaseSprites();
 }
-
-SocialGroup::SocialGroup(const SocialGroup& other)
-    : Cloneable(other),
-      socialButtonTemplate(other.socialButtonTemplate),
-      rootTransform(other.rootTransform),
-      logout(other.logout),
-      includeAnonymous(other.includeAnonymous) {}
 
 void SocialGroup::Refresh() {
     SocialButton* templ = socialButtonTemplate.Get();

@@ -32,8 +32,6 @@ class AccountBase;
 class SocialButton final : public engine::Cloneable<SocialButton> {
 public:
     SocialButton() = default;
-    // A copy of the template takes its references and settings; the kind shown starts afresh.
-    SocialButton(const SocialButton& other);
 
     engine::Handle<engine::ui::Button> btnClick;
     // The kind the button shows; -1 until the first SetContent.
@@ -68,7 +66,6 @@ private:
 class SocialGroup final : public engine::Cloneable<SocialGroup> {
 public:
     SocialGroup() = default;
-    SocialGroup(const SocialGroup& other);
 
     std::vector<engine::Handle<SocialButton>> socialButtons;
     engine::Handle<SocialButton> socialButtonTemplate;
@@ -91,7 +88,6 @@ public:
         invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
         KESTROW_PATCHABLE_CONSTRUCTOR(LoginView);
     }
-    LoginView(const LoginView& other) : Cloneable(other), socialGroup(other.socialGroup) {}
 
     engine::Handle<SocialGroup> socialGroup;
 

@@ -52,20 +52,6 @@ engine::ui::TexturePtr LoadingTexture(const engine::AssetPtr& asset, const std::
 
 }  // namespace
 
-LoadingView::LoadingView(const LoadingView& other)
-    : Cloneable(other),
-      processBar(other.processBar),
-      label(other.label),
-      bgImage(other.bgImage),
-      bgMaskImage(other.bgMaskImage),
-      splashTextImage(other.splashTextImage),
-      cancelButton(other.cancelButton),
-      target(other.target),
-      speed(other.speed),
-      labelFadeTime(other.labelFadeTime),
-      battleLoadingColor(other.battleLoadingColor),
-      hallLoadingColor(other.hallLoadingColor) {}
-
 float LoadingView::progress() const {
     KESTROW_PATCHABLE(LoadingView, progress);
     return processBar ? processBar->value() : 0.0f;

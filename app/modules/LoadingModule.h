@@ -32,7 +32,6 @@ public:
     static constexpr std::string_view kSplashTextPath = "Texture/Single/Splash/splash_text_en";
 
     LoadingView() { KESTROW_PATCHABLE_CONSTRUCTOR(LoadingView); }
-    LoadingView(const LoadingView& other);
 
     // References set in the template.
     engine::Handle<engine::ui::Slider> processBar;

@@ -41,12 +41,6 @@ class ResourceManager;
 class LuaUIComponent final : public engine::Cloneable<LuaUIComponent> {
 public:
     LuaUIComponent() = default;
-    // A copy borrows no table: its own owner lends it one.
-    LuaUIComponent(const LuaUIComponent& other)
-        : Cloneable(other),
-          items(other.items),
-          itemNames(other.itemNames),
-          luaScriptPath(other.luaScriptPath) {}
 
     // Set at run time by the owning mediator or item; not part of the template.
     scripting::ScriptTableRef luaTable;
@@ -71,7 +65,6 @@ private:
 class LuaView final : public engine::Cloneable<LuaView, View> {
 public:
     LuaView() { KESTROW_PATCHABLE_CONSTRUCTOR(LuaView); }
-    LuaView(const LuaView& other) : Cloneable(other) {}
 
     void Awake() override;
     KESTROW_BASE_CALL(View, Awake)
@@ -165,9 +158,6 @@ class LuaUIItem final : public engine::Cloneable<LuaUIItem>,
                         public framework::IEventHandler {
 public:
     LuaUIItem() = default;
-    // A copy takes the template's settings and script bytes, never its table.
-    LuaUIItem(const LuaUIItem& other)
-        : Cloneable(other), copiedScript(other.copiedScript), parentComponent(other.parentComponent) {}
 
     // The script as UTF-8 bytes: saved with the item, so a copy needs no load.
     std::vector<std::uint8_t> copiedScript;

@@ -86,28 +86,6 @@ bool IsUpper(TextAnchor alignment) {
 
 // ---- MessageBox ----
 
-MessageBox::MessageBox(const MessageBox& other)
-    : Cloneable(other),
-      boxTrans(other.boxTrans),
-      title(other.title),
-      image(other.image),
-      messageRootTrans(other.messageRootTrans),
-      messageScrollRect(other.messageScrollRect),
-      messageContentTrans(other.messageContentTrans),
-      message(other.message),
-      btnOKText(other.btnOKText),
-      btnOKDesc(other.btnOKDesc),
-      btnCancelText(other.btnCancelText),
-      btnCancelDesc(other.btnCancelDesc),
-      gainsGroup(other.gainsGroup),
-      okEventTrigger(other.okEventTrigger),
-      cancelEventTrigger(other.cancelEventTrigger),
-      closeEventTrigger(other.closeEventTrigger),
-      btnBuy(other.btnBuy),
-      btnOK(other.btnOK),
-      btnCancel(other.btnCancel),
-      btnClose(other.btnClose) {}
-
 framework::Context MessageBox::OwnerContext() const {
     if (const MessageBoxView* owner = m_owner.Get()) {
         return owner->context();

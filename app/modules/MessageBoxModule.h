@@ -44,8 +44,6 @@ public:
     static constexpr float showDuration = 0.2f;
 
     MessageBox() = default;
-    // A copy of the template takes its references; runtime state starts afresh.
-    MessageBox(const MessageBox& other);
 
     std::int32_t id = -1;
     // Set anew at every set-up of the box; requests that name the box by id must carry it.
@@ -163,7 +161,6 @@ public:
     static constexpr int kSystemSortingLift = 1000;
 
     MessageBoxView() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxView); }
-    MessageBoxView(const MessageBoxView& other) : Cloneable(other) {}
 
     // Loads the box template as an inactive child of the view.
     void Init(ResourceManager& loader);

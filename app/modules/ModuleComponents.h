@@ -24,8 +24,6 @@ namespace kestrow::app {
 class AutoCloseModule final : public engine::Cloneable<AutoCloseModule> {
 public:
     AutoCloseModule() { KESTROW_PATCHABLE_CONSTRUCTOR(AutoCloseModule); }
-    AutoCloseModule(const AutoCloseModule& other)
-        : Cloneable(other), eventName(other.eventName), delay(other.delay) {}
     ~AutoCloseModule() override;
 
     std::string eventName;

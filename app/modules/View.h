@@ -58,7 +58,6 @@ public:
 
 protected:
     View() = default;
-    View(const View& other) : ViewBase(other) {}  // a copy has no twin of its own yet
 
     // OnRefresh, then the keyed texts.
     void Refresh() override;

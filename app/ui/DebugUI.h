@@ -105,8 +105,6 @@ public:
     static constexpr std::string_view kUnfoldSprite = "debug_ui_tree_view_edge_unfold";
 
     DebugUITreeViewItem();
-    DebugUITreeViewItem(const DebugUITreeViewItem& other)
-        : Cloneable(other), title(other.title), icon(other.icon), foldButton(other.foldButton) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Image> icon;
@@ -152,15 +150,6 @@ public:
     static constexpr float toFoldDuration = 0.15f;
 
     DebugUITreeView();
-    DebugUITreeView(const DebugUITreeView& other)
-        : Cloneable(other),
-          toHideTrans(other.toHideTrans),
-          contentTrans(other.contentTrans),
-          foldTrans(other.foldTrans),
-          foldButtonText(other.foldButtonText),
-          foldImage(other.foldImage),
-          foldButton(other.foldButton),
-          clearButton(other.clearButton) {}
 
     engine::Handle<engine::Transform> toHideTrans;
     engine::Handle<engine::Transform> contentTrans;
@@ -208,10 +197,6 @@ public:
     static constexpr std::size_t kElementTextLength = 60;
 
     DebugUI();
-    DebugUI(const DebugUI& other)
-        : Cloneable(other),
-          treeViewTemplate(other.treeViewTemplate),
-          treeViewItemTemplate(other.treeViewItemTemplate) {}
 
     engine::Handle<DebugUITreeView> treeViewTemplate;
     engine::Handle<DebugUITreeViewItem> treeViewItemTemplate;

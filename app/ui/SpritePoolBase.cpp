@@ -12,12 +12,6 @@ SpritePoolBase::SpritePoolBase() {
     KESTROW_PATCHABLE_CONSTRUCTOR(SpritePoolBase);
 }
 
-SpritePoolBase::SpritePoolBase(const SpritePoolBase& other)
-    : engine::Component(other),
-      m_spriteGUID(other.m_spriteGUID),
-      m_isSetNativeSize(other.m_isSetNativeSize),
-      m_spriteName(other.m_spriteName) {}
-
 const std::string& SpritePoolBase::spriteName() const {
     KESTROW_PATCHABLE(SpritePoolBase, spriteName);
     return m_spriteName;

@@ -16,9 +16,6 @@ class SpriteProxy;
 class SpritePoolBase : public engine::Component {
 public:
     SpritePoolBase();
-    // A copy starts unstarted and answers to its own callback.
-    SpritePoolBase(const SpritePoolBase& other);
-    SpritePoolBase& operator=(const SpritePoolBase&) = delete;
 
     const std::string& spriteName() const;
     const std::string& spriteGUID() const;

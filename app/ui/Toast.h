@@ -34,7 +34,6 @@ public:
     static constexpr float showDuration = 2.0f;
 
     ToastItem();
-    ToastItem(const ToastItem& other) : Cloneable(other), text(other.text), canvasGroup(other.canvasGroup) {}
 
     engine::Handle<engine::ui::Text> text;
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;
@@ -63,8 +62,6 @@ public:
     static constexpr int needShakeCount = 3;
 
     ToastItemStandalone();
-    ToastItemStandalone(const ToastItemStandalone& other)
-        : Cloneable(other), text(other.text), canvasGroup(other.canvasGroup) {}
 
     engine::Handle<engine::ui::Text> text;
     engine::Handle<engine::ui::CanvasGroup> canvasGroup;
@@ -94,7 +91,6 @@ public:
         "UI/Prefabs/Others/Items/Toast/ToastItemStandalone";
 
     Toast();
-    Toast(const Toast& other) : Cloneable(other), itemRoot(other.itemRoot) {}
 
     // The parent of the stacked toasts.
     engine::Handle<engine::Transform> itemRoot;

@@ -23,11 +23,6 @@ public:
     static constexpr float timeout = 10.0f;       // when a show gives no positive time-out
 
     UIWaitForResponse();
-    // A copy (the UI root made from its template) shows nothing and is installed when it wakes.
-    UIWaitForResponse(const UIWaitForResponse& other)
-        : Cloneable(other),
-          imageTransform(other.imageTransform),
-          m_showChrysanthemum(other.m_showChrysanthemum) {}
 
     // The spinning image.
     engine::Handle<engine::Transform> imageTransform;

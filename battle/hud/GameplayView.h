@@ -21,7 +21,6 @@ public:
 
 protected:
     GameplayView() = default;
-    GameplayView(const GameplayView& other) = default;
 };
 
 }  // namespace kestrow::battle

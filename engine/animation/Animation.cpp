@@ -14,13 +14,6 @@
 
 namespace kestrow::engine::animation {
 
-Animation::Animation(const Animation& other)
-    : Cloneable<Animation>(other),
-      clip(other.clip),
-      wrapMode(other.wrapMode),
-      playAutomatically(other.playAutomatically),
-      m_states(other.m_states),
-      m_fades(other.m_fades) {}
 // The nodes are the original's: the copy finds its own.
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> added, std::string name) {

@@ -37,7 +37,6 @@ struct AnimationState {
 class Animation final : public Cloneable<Animation> {
 public:
     Animation() = default;
-    Animation(const Animation& other);
 
     std::shared_ptr<const AnimationClip> clip;  // the default clip
     WrapMode wrapMode = WrapMode::Default;

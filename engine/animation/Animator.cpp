@@ -191,16 +191,6 @@ int Animator::StringToHash(std::string_view name) {
     return NameHash(name);
 }
 
-Animator::Animator(const Animator& other)
-    : Cloneable<Animator>(other),
-      cullingMode(other.cullingMode),
-      m_controller(other.m_controller),
-      m_parameters(other.m_parameters),
-      m_layers(other.m_layers),
-      m_stateCache(other.m_stateCache.size()),
-      m_layerStateOffset(other.m_layerStateOffset),
-      m_ik(other.m_ik),
-      m_speed(other.m_speed) {}
 // Bindings are not copied: they point at the original's nodes; the copy binds its own.
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller) {

@@ -206,7 +206,6 @@ struct AnimatorStateInfo {
 class Animator final : public Cloneable<Animator> {
 public:
     Animator() = default;
-    Animator(const Animator& other);
 
     // A stable 32-bit hash of a name (parameters, states, tags).
     static int StringToHash(std::string_view name);

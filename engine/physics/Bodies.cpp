@@ -63,16 +63,6 @@ struct JointConstraint {
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Cloneable<Rigidbody>(other),
-      mass(other.mass),
-      drag(other.drag),
-      angularDrag(other.angularDrag),
-      m_velocity(other.m_velocity),
-      m_angularVelocity(other.m_angularVelocity),
-      m_isKinematic(other.m_isKinematic),
-      m_useGravity(other.m_useGravity) {}
-
 Rigidbody::~Rigidbody() {
     if (m_world != nullptr) {
         m_world->Remove(*this);
@@ -188,18 +178,6 @@ bool Rigidbody::isSimulated() const {
 }
 
 CharacterJoint::CharacterJoint() = default;
-
-CharacterJoint::CharacterJoint(const CharacterJoint& other)
-    : Cloneable<CharacterJoint>(other),
-      connectedBody(other.connectedBody),
-      anchor(other.anchor),
-      axis(other.axis),
-      swingAxis(other.swingAxis),
-      lowTwistLimit(other.lowTwistLimit),
-      highTwistLimit(other.highTwistLimit),
-      swing1Limit(other.swing1Limit),
-      swing2Limit(other.swing2Limit),
-      enableCollision(other.enableCollision) {}
 
 CharacterJoint::~CharacterJoint() {
     if (m_world != nullptr) {

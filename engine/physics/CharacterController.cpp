@@ -29,17 +29,6 @@ bool ControllerMotionFinite(const Vector3& v) {
 
 CharacterController::CharacterController() = default;
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Cloneable(other),
-      center(other.center),
-      radius(other.radius),
-      height(other.height),
-      skinWidth(other.skinWidth),
-      stepOffset(other.stepOffset),
-      slopeLimit(other.slopeLimit),
-      collisionMask(other.collisionMask),
-      onColliderHit(other.onColliderHit) {}
-
 CharacterController::~CharacterController() = default;
 
 float CharacterController::ScaledRadius() const {

@@ -42,7 +42,6 @@ struct ControllerColliderHit {
 class CharacterController final : public Cloneable<CharacterController, Collider> {
 public:
     CharacterController();
-    CharacterController(const CharacterController& other);
     ~CharacterController() override;
 
     Vector3 center;

@@ -20,7 +20,6 @@ struct JointConstraint;
 class CharacterJoint final : public Cloneable<CharacterJoint> {
 public:
     CharacterJoint();
-    CharacterJoint(const CharacterJoint& other);
     ~CharacterJoint() override;
 
     Handle<Rigidbody> connectedBody;

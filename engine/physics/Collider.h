@@ -25,7 +25,6 @@ public:
 
 protected:
     Collider();
-    Collider(const Collider& other);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -677,8 +677,6 @@ std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const Vect
 // ---------------------------------------------------------------- collider and facade
 
 Collider::Collider() = default;
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
-
 Collider::~Collider() {
     if (m_world != nullptr) {
         m_world->Remove(*this);

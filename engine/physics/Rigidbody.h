@@ -22,7 +22,6 @@ enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration 
 class Rigidbody final : public Cloneable<Rigidbody> {
 public:
     Rigidbody();
-    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     float mass = 1.0f;

@@ -10,20 +10,6 @@ namespace kestrow::engine::rendering {
 
 Renderer::~Renderer() = default;
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other),
-      sortingLayerName(other.sortingLayerName),
-      sortingLayerID(other.sortingLayerID),
-      sortingOrder(other.sortingOrder),
-      lightmapIndex(other.lightmapIndex),
-      lightmapScaleOffset(other.lightmapScaleOffset),
-      receiveShadows(other.receiveShadows),
-      shadowCastingMode(other.shadowCastingMode),
-      m_shared(other.m_shared),
-      m_block(other.m_block) {
-    // A copied object shares the template's materials; its own copies are made on first use.
-}
-
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
     return m_shared.empty() ? nullptr : m_shared.front();
 }

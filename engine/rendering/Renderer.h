@@ -46,7 +46,6 @@ public:
 
 protected:
     Renderer() = default;
-    Renderer(const Renderer& other);
 
 private:
     std::vector<std::shared_ptr<Material>> m_shared;

@@ -155,7 +155,7 @@ private:
             for (const auto& [name, value] : fields->items()) {
                 ReadContext::Step at(m_context, name);
                 const FieldInfo* field = type->Find(name);
-                if (field == nullptr) {
+                if (field == nullptr || !field->InFiles()) {
                     m_context.Fail(fmt::format("{} has no field \"{}\"", type->name, name));
                 }
                 field->Read(component, value, m_context);
@@ -207,7 +207,9 @@ public:
             }
             Json fields = Json::object();
             for (const FieldInfo& field : type->fields) {
-                fields[field.name] = field.Write(c, m_context);
+                if (field.InFiles()) {
+                    fields[field.name] = field.Write(c, m_context);
+                }
             }
             components.push_back({{"type", type->name},
                                   {"id", m_context.IdOf(&c)},

@@ -400,6 +400,8 @@ struct FieldInfo {
     alignas(std::max_align_t) unsigned char place[32] = {};
     std::shared_ptr<const void> code;
 
+    // False for a value only copies carry (TypeBuilder::Carried): template files never hold it.
+    bool InFiles() const { return read != nullptr; }
     Json Write(const Component& c, WriteContext& w) const { return write(*this, c, w); }
     void Read(Component& c, const Json& j, ReadContext& r) const { read(*this, c, j, r); }
     void Copy(Component& to, const Component& original) const { copy(*this, to, original); }
@@ -486,6 +488,17 @@ struct PropertyCode {
         code.set(copy, code.get(original));
     }
 };
+
+// Copied only: neither written to nor read from template files.
+template <class M>
+FieldInfo MakeCarried(std::string_view name, std::function<M(const Component&)> get,
+                      std::function<void(Component&, const M&)> set) {
+    FieldInfo info;
+    info.name = std::string(name);
+    info.copy = &PropertyCode<M>::Copy;
+    info.code = std::make_shared<const PropertyCode<M>>(PropertyCode<M>{std::move(get), std::move(set)});
+    return info;
+}
 
 template <class M>
 FieldInfo MakeProperty(std::string_view name, std::function<M(const Component&)> get,
@@ -591,6 +604,20 @@ public:
         m_type.AddField(detail::MakeProperty<M>(
             name, [get = std::move(get)](const Component& c) { return get(static_cast<const C&>(c)); },
             [set = std::move(set)](Component& c, const M& v) { set(static_cast<C&>(c), v); }));
+        return *this;
+    }
+
+    // A value the client sets on a template object while it runs (an asset no template file
+    // names, such as the language's font): a copy takes it; template files neither hold nor
+    // write it.
+    template <class R, class B, class P, class B2>
+    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Carried(std::string_view name,
+                                                                                      R (B::*get)() const,
+                                                                                      void (B2::*set)(P)) {
+        using M = std::remove_cvref_t<R>;
+        m_type.AddField(detail::MakeCarried<M>(
+            name, [get](const Component& c) -> M { return (static_cast<const C&>(c).*get)(); },
+            [set](Component& c, const M& v) { (static_cast<C&>(c).*set)(v); }));
         return *this;
     }
 

@@ -21,16 +21,6 @@ T* EnabledOn(const GameObject& go) {
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other)
-    : Cloneable(other),
-      m_renderMode(other.m_renderMode),
-      m_worldCamera(other.m_worldCamera),
-      m_planeDistance(other.m_planeDistance),
-      m_scaleFactor(other.m_scaleFactor),
-      m_referencePixelsPerUnit(other.m_referencePixelsPerUnit),
-      m_sortingOrder(other.m_sortingOrder),
-      m_overrideSorting(other.m_overrideSorting) {}
-
 Canvas::~Canvas() {
     if (auto* registry = CanvasUpdateRegistry::TryCurrent()) {
         registry->UnregisterCanvas(*this);

@@ -18,7 +18,6 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas final : public Cloneable<Canvas, UIBehaviour> {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
     ~Canvas() override;
 
     // A new object on the UI layer with a RectTransform and a Canvas.

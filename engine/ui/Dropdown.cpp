@@ -4,13 +4,6 @@
 
 namespace kestrow::engine::ui {
 
-Dropdown::Dropdown(const Dropdown& other)
-    : Cloneable(other),
-      m_options(other.m_options),
-      m_value(other.m_value),
-      m_captionText(other.m_captionText),
-      m_captionImage(other.m_captionImage) {}
-
 void Dropdown::SetOptions(std::vector<OptionData> options) {
     m_options = std::move(options);
     Set(m_value, true);

@@ -22,7 +22,6 @@ public:
     };
 
     Dropdown() = default;
-    Dropdown(const Dropdown& other);
 
     const std::vector<OptionData>& options() const { return m_options; }
     void SetOptions(std::vector<OptionData> options);

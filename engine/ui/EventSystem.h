@@ -30,7 +30,6 @@ public:
 
 protected:
     BaseRaycaster() = default;
-    BaseRaycaster(const BaseRaycaster&) = default;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,7 +43,6 @@ private:
 class GraphicRaycaster : public Cloneable<GraphicRaycaster, BaseRaycaster> {
 public:
     GraphicRaycaster() = default;
-    GraphicRaycaster(const GraphicRaycaster& other) : Cloneable(other) {}
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
     Camera* eventCamera() const override;
@@ -68,8 +66,6 @@ public:
     static constexpr float kMultiClickTime = 0.3f;
 
     StandaloneInputModule() = default;
-    // A copy starts with no pointers.
-    StandaloneInputModule(const StandaloneInputModule& other) : Cloneable(other) {}
 
     void Process(EventSystem& eventSystem);
     // The pointer's data, or nullptr when it has not been seen.

@@ -8,12 +8,6 @@
 
 namespace kestrow::engine::ui {
 
-Graphic::Graphic(const Graphic& other)
-    : UIBehaviour(other),
-      m_color(other.m_color),
-      m_material(other.m_material),
-      m_raycastTarget(other.m_raycastTarget) {}
-
 Graphic::~Graphic() {
     if (m_registered || m_queuedForRebuild) {
         if (auto* registry = CanvasUpdateRegistry::TryCurrent()) {

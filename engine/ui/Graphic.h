@@ -138,7 +138,6 @@ public:
 
 protected:
     Graphic() = default;
-    Graphic(const Graphic& other);
 
     virtual void OnPopulateMesh(VertexHelper& vh);
     // The material after the object's material modifiers.
@@ -198,7 +197,6 @@ public:
 
 protected:
     MaskableGraphic() = default;
-    MaskableGraphic(const MaskableGraphic&) = default;
     MaterialPtr materialForRendering() override;
 
 private:
@@ -214,7 +212,6 @@ public:
 
 protected:
     BaseMeshEffect() = default;
-    BaseMeshEffect(const BaseMeshEffect&) = default;
     void OnEnable() override;
     void OnDisable() override;
 };

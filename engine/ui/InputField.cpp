@@ -18,16 +18,6 @@ bool IsSurrogate(char16_t c) {
 }
 }  // namespace
 
-InputField::InputField(const InputField& other)
-    : Cloneable(other),
-      readOnly(other.readOnly),
-      m_text(other.m_text),
-      m_text16(other.m_text16),
-      m_characterLimit(other.m_characterLimit),
-      m_contentType(other.m_contentType),
-      m_textComponent(other.m_textComponent),
-      m_placeholder(other.m_placeholder) {}
-
 void InputField::SetCharacterLimit(int limit) {
     m_characterLimit = std::max(0, limit);
     SetTextInternal(m_text, true);

@@ -36,7 +36,6 @@ public:
     using Validator = std::function<char16_t(std::u16string_view text, int charIndex, char16_t added)>;
 
     InputField() = default;
-    InputField(const InputField& other);
 
     const std::string& text() const { return m_text; }
     // Sets the text (cut to the limit) without validation; reports a change.

@@ -26,9 +26,6 @@ bool IgnoresLayout(const RectTransform& rt) {
 }
 }  // namespace
 
-LayoutGroup::LayoutGroup(const LayoutGroup& other)
-    : UIBehaviour(other), m_padding(other.m_padding), m_childAlignment(other.m_childAlignment) {}
-
 LayoutGroup::~LayoutGroup() {
     if (m_registered) {
         if (auto* registry = CanvasUpdateRegistry::TryCurrent()) {

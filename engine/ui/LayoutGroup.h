@@ -68,7 +68,6 @@ public:
 
 protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup& other);
 
     // 0 at the start (left or top), 0.5 centred, 1 at the end, from the child alignment.
     float GetAlignmentOnAxis(int axis) const;
@@ -122,7 +121,6 @@ public:
 
 protected:
     HorizontalOrVerticalLayoutGroup() = default;
-    HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);

@@ -35,7 +35,6 @@ private:
 class RectMask2D : public Cloneable<RectMask2D, UIBehaviour>, public ICanvasRaycastFilter {
 public:
     RectMask2D() = default;
-    RectMask2D(const RectMask2D& other) : Cloneable(other) {}
     ~RectMask2D() override;
 
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;

@@ -9,13 +9,6 @@
 
 namespace kestrow::engine::ui {
 
-RectTransform::RectTransform(const RectTransform& other)
-    : Cloneable(other),
-      m_anchorMin(other.m_anchorMin),
-      m_anchorMax(other.m_anchorMax),
-      m_pivot(other.m_pivot),
-      m_sizeDelta(other.m_sizeDelta) {}
-
 RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
     GameObject& go = GameObject::Create(std::move(name), parent != nullptr ? &parent->transform() : nullptr);
     go.SetLayer(LayerMask::kUI);

@@ -82,7 +82,6 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
-    RectTransform(const RectTransform& other);
 
     // A new active object on the UI layer with a RectTransform, under `parent` when given.
     static RectTransform& Create(std::string name, RectTransform* parent = nullptr);

@@ -8,18 +8,6 @@
 
 namespace kestrow::engine::ui {
 
-ScrollRect::ScrollRect(const ScrollRect& other)
-    : Cloneable(other),
-      horizontal(other.horizontal),
-      vertical(other.vertical),
-      movementType(other.movementType),
-      elasticity(other.elasticity),
-      inertia(other.inertia),
-      decelerationRate(other.decelerationRate),
-      scrollSensitivity(other.scrollSensitivity),
-      m_content(other.m_content),
-      m_viewport(other.m_viewport) {}
-
 ScrollRect::~ScrollRect() {
     SetHorizontalScrollbar(nullptr);
     SetVerticalScrollbar(nullptr);

@@ -27,7 +27,6 @@ public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
     ScrollRect() = default;
-    ScrollRect(const ScrollRect& other);
     // Takes its listeners off scrollbars that outlive it.
     ~ScrollRect() override;
 

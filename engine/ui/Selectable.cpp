@@ -6,15 +6,6 @@
 
 namespace kestrow::engine::ui {
 
-Selectable::Selectable(const Selectable& other)
-    : UIBehaviour(other),
-      m_interactable(other.m_interactable),
-      m_transition(other.m_transition),
-      m_colors(other.m_colors),
-      m_spriteState(other.m_spriteState),
-      m_targetGraphic(other.m_targetGraphic),
-      m_navigation(other.m_navigation) {}
-
 Selectable::~Selectable() = default;
 
 void Selectable::SetInteractable(bool v) {
@@ -211,13 +202,6 @@ void Button::OnSubmit(BaseEventData&) {
 }
 
 // ---------------------------------------------------------------- toggle
-
-Toggle::Toggle(const Toggle& other)
-    : Cloneable(other),
-      toggleTransition(other.toggleTransition),
-      m_isOn(other.m_isOn),
-      m_group(other.m_group),
-      m_graphic(other.m_graphic) {}
 
 Toggle::~Toggle() {
     if (ToggleGroup* g = m_group.Get()) {

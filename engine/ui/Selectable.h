@@ -80,7 +80,6 @@ public:
 
 protected:
     Selectable() = default;
-    Selectable(const Selectable& other);
 
     // Shows `state`: the tint fades over the fade duration (at once when `instant`) in real time;
     // sprite swap sets the target image's override sprite (none for normal).
@@ -122,7 +121,6 @@ public:
     enum class ToggleTransition { None = 0, Fade = 1 };
 
     Toggle() = default;
-    Toggle(const Toggle& other);
     ~Toggle() override;
 
     bool isOn() const { return m_isOn; }
@@ -159,7 +157,6 @@ private:
 class ToggleGroup : public Cloneable<ToggleGroup, UIBehaviour> {
 public:
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& other) : Cloneable(other), m_allowSwitchOff(other.m_allowSwitchOff) {}
     ~ToggleGroup() override;
 
     bool allowSwitchOff() const { return m_allowSwitchOff; }

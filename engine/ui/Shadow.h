@@ -14,11 +14,6 @@ namespace kestrow::engine::ui {
 class Shadow : public Cloneable<Shadow, BaseMeshEffect> {
 public:
     Shadow() = default;
-    Shadow(const Shadow& other)
-        : Cloneable(other),
-          m_effectColor(other.m_effectColor),
-          m_effectDistance(other.m_effectDistance),
-          m_useGraphicAlpha(other.m_useGraphicAlpha) {}
 
     const Color& effectColor() const { return m_effectColor; }
     void SetEffectColor(const Color& c);

@@ -41,16 +41,6 @@ std::optional<float> PointerAlong(const RectTransform& track, const PointerEvent
 
 // ---------------------------------------------------------------- slider
 
-Slider::Slider(const Slider& other)
-    : Cloneable(other),
-      m_direction(other.m_direction),
-      m_minValue(other.m_minValue),
-      m_maxValue(other.m_maxValue),
-      m_wholeNumbers(other.m_wholeNumbers),
-      m_value(other.m_value),
-      m_fillRect(other.m_fillRect),
-      m_handleRect(other.m_handleRect) {}
-
 void Slider::SetDirection(Direction d) {
     m_direction = d;
     UpdateVisuals();
@@ -160,14 +150,6 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 // ---------------------------------------------------------------- scrollbar
-
-Scrollbar::Scrollbar(const Scrollbar& other)
-    : Cloneable(other),
-      m_direction(other.m_direction),
-      m_value(other.m_value),
-      m_size(other.m_size),
-      m_numberOfSteps(other.m_numberOfSteps),
-      m_handleRect(other.m_handleRect) {}
 
 void Scrollbar::SetDirection(Direction d) {
     m_direction = d;

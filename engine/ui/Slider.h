@@ -13,7 +13,6 @@ public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     Slider() = default;
-    Slider(const Slider& other);
 
     Direction direction() const { return m_direction; }
     void SetDirection(Direction d);
@@ -77,7 +76,6 @@ public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     Scrollbar() = default;
-    Scrollbar(const Scrollbar& other);
 
     Direction direction() const { return m_direction; }
     void SetDirection(Direction d);

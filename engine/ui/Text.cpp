@@ -6,22 +6,6 @@
 
 namespace kestrow::engine::ui {
 
-Text::Text(const Text& other)
-    : Cloneable(other),
-      m_text(other.m_text),
-      m_text16(other.m_text16),
-      m_font(other.m_font),
-      m_fontSize(other.m_fontSize),
-      m_fontStyle(other.m_fontStyle),
-      m_lineSpacing(other.m_lineSpacing),
-      m_richText(other.m_richText),
-      m_bestFit(other.m_bestFit),
-      m_minSize(other.m_minSize),
-      m_maxSize(other.m_maxSize),
-      m_alignment(other.m_alignment),
-      m_horizontalOverflow(other.m_horizontalOverflow),
-      m_verticalOverflow(other.m_verticalOverflow) {}
-
 template <class T>
 void Text::SetAndDirty(T& field, T value) {
     if (field == value) {

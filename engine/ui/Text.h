@@ -17,7 +17,6 @@ namespace kestrow::engine::ui {
 class Text : public Cloneable<Text, MaskableGraphic>, public ILayoutElement {
 public:
     Text() = default;
-    Text(const Text& other);
 
     const std::string& text() const { return m_text; }
     virtual void SetText(std::string_view value);
@@ -26,6 +25,8 @@ public:
 
     // The font set on the text, else the engine's default record.
     const FontPtr& font() const;
+    // The font set on the text; null when it draws with the default.
+    const FontPtr& assignedFont() const { return m_font; }
     void SetFont(FontPtr f);
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int size);

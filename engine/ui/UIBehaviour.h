@@ -18,7 +18,6 @@ public:
 
 protected:
     UIBehaviour() = default;
-    UIBehaviour(const UIBehaviour&) = default;
 };
 
 }  // namespace kestrow::engine::ui

@@ -214,7 +214,9 @@ templates::TypeBuilder<T> TextFields(templates::TypeBuilder<T> type) {
         .Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize)
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
         .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
+        // Given by the language to every text below the UI roots, inactive templates too.
+        .Carried("font", &Text::assignedFont, &Text::SetFont);
 }
 
 }  // namespace kestrow::engine::ui

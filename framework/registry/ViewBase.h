@@ -66,12 +66,6 @@ public:
 
 protected:
     ViewBase() = default;
-    // A view copied with its template (Object::Instantiate, views derive Cloneable<T, ViewBase>)
-    // keeps its settings and belongs to no mediator until one takes it.
-    ViewBase(const ViewBase& other)
-        : engine::Component(other),
-          invalidateOnOpenMode(other.invalidateOnOpenMode),
-          m_viewName(other.m_viewName) {}
 
     virtual void OnUpdate() {}
     virtual void Refresh() {}

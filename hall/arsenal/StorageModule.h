@@ -70,7 +70,6 @@ public:
 
 protected:
     StoragePanel() = default;
-    StoragePanel(const StoragePanel& other) = default;
     virtual void Fill() {}
 };
 

@@ -81,8 +81,6 @@ CameraConfigRuntime::CameraConfigRuntime()
       baseVerticalAngle(CameraConfigExt::baseVerticalAngle()),
       limits(CameraConfig::FromConstants()) {}
 
-CameraConfigRuntime::CameraConfigRuntime(const CameraConfigRuntime& other) = default;
-
 CameraConfigRuntime::~CameraConfigRuntime() = default;
 
 }  // namespace kestrow::presentation

@@ -98,7 +98,6 @@ public:
 
     // Fills the fields from the constants.
     CameraConfigRuntime();
-    CameraConfigRuntime(const CameraConfigRuntime& other);
     ~CameraConfigRuntime() override;
 
     engine::Vector3 playerRootToHeadOffset = kPlayerRootToHeadOffset;

@@ -24,21 +24,6 @@ namespace {
 constexpr float kSyncLateHalf = 0.5f;
 }  // namespace
 
-EffectTrigger::EffectTrigger(const EffectTrigger& other)
-    : Component(other),
-      eventName(other.eventName),
-      entityID(other.entityID),
-      onEnableTrigger(other.onEnableTrigger),
-      eventDelayTrigger(other.eventDelayTrigger),
-      getCompsAlways(other.getCompsAlways),
-      waitForFrames(other.waitForFrames),
-      waitForSeconds(other.waitForSeconds),
-      intervalTrigger(other.intervalTrigger),
-      isIntervalSync(other.isIntervalSync),
-      intervalSyncOffset(other.intervalSyncOffset) {
-    BindHandlers();
-}
-
 void EffectTrigger::BindHandlers() {
     m_onTrigger = [this] { OnTrigger(); };
     m_onTriggerObj = [this](const framework::Body& body) { OnTriggerObj(body); };

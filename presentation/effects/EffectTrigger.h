@@ -55,7 +55,6 @@ public:
 
 protected:
     EffectTrigger() { BindHandlers(); }
-    EffectTrigger(const EffectTrigger& other);
 
     virtual void GetComps() {}
     virtual void DoTrigger();

@@ -14,7 +14,6 @@ namespace kestrow::presentation {
 class ParticleSpritePool final : public engine::Cloneable<ParticleSpritePool, app::SpritePoolBase> {
 public:
     ParticleSpritePool() = default;
-    ParticleSpritePool(const ParticleSpritePool& other) : Cloneable(other) {}
 
     void DisableComponent() override;
     void GetComponent() override;

@@ -25,9 +25,6 @@ const T* ForLevel(Quality level, const T& high, const T& middle, const T& low) {
 
 }  // namespace
 
-QualitySwitcherBase::QualitySwitcherBase(const QualitySwitcherBase& other)
-    : Component(other), enableLow(other.enableLow), enableVeryLow(other.enableVeryLow) {}
-
 void QualitySwitcherBase::Start() {
     Init();
     QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();

@@ -30,7 +30,6 @@ public:
 
 protected:
     QualitySwitcherBase() = default;
-    QualitySwitcherBase(const QualitySwitcherBase& other);
 
     void Start() override;
     void OnDestroy() override;

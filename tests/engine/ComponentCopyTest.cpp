@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/templates/RecordFields.h"
+#include "engine/templates/Template.h"
 #include "engine/templates/TemplateTypes.h"
 #include "tests/support/EngineHarness.h"
 
@@ -59,9 +61,12 @@ struct Crate : engine::Component {
         ++weightSets;
     }
     int weightSets = 0;
+    const std::string& stamp() const { return m_stamp; }
+    void SetStamp(std::string stamp) { m_stamp = std::move(stamp); }
 
 private:
     float m_weight = 1.0f;  // registered through its getter and setter
+    std::string m_stamp;    // carried: set on the template while the client runs
 };
 
 struct CopyCase {
@@ -85,6 +90,8 @@ const CopyCase kCases[] = {
          EXPECT_FLOAT_EQ(copy.weight(), 2.5f);
          EXPECT_EQ(copy.weightSets, 1);
      }},
+    {"a carried value", [](Crate& c) { c.SetStamp("inspected"); },
+     [](const Crate& copy) { EXPECT_EQ(copy.stamp(), "inspected"); }},
     {"a member that cannot be copied", [](Crate& c) { c.cache = std::make_unique<int>(3); },
      [](const Crate& copy) { EXPECT_EQ(copy.cache, nullptr); }},
     {"a callback", [](Crate& c) { c.onOpen = [] {}; }, [](const Crate& copy) { EXPECT_FALSE(copy.onOpen); }},
@@ -102,7 +109,8 @@ protected:
             .Add<Crate>("Crate")
             .Field("capacity", &Crate::capacity)
             .Field("loadout", &Crate::loadout)
-            .Property("weight", &Crate::weight, &Crate::SetWeight);
+            .Property("weight", &Crate::weight, &Crate::SetWeight)
+            .Carried("stamp", &Crate::stamp, &Crate::SetStamp);
     }
 
     EngineHarness harness;
@@ -119,6 +127,20 @@ TEST_F(ComponentCopyTest, ACopyTakesTheRegisteredFieldsAndNothingElse) {
         ASSERT_NE(copy, &crate);
         c.expect(*copy);
     }
+}
+
+TEST_F(ComponentCopyTest, ACarriedValueIsNoFieldOfTemplateFiles) {
+    GameObject& original = GameObject::CreateTemplate("Crate");
+    original.AddComponent<Crate>().SetStamp("inspected");
+    const tpl::Json written = tpl::WriteTemplateJson(original, harness.engine().templateTypes());
+    ASSERT_EQ(written["root"]["components"].size(), 1u);
+    const tpl::Json& fields = written["root"]["components"][0]["fields"];
+    EXPECT_TRUE(fields.contains("capacity"));
+    EXPECT_FALSE(fields.contains("stamp"));
+
+    const char* named = R"({"template": 1, "root": {"name": "Crate", "components": [
+        {"type": "Crate", "fields": {"stamp": "inspected"}}]}})";
+    EXPECT_THROW(tpl::ReadTemplate(named, "Crate", harness.engine().templateTypes()), tpl::TemplateError);
 }
 
 // A class the template types do not hold registers nothing: its copy is a new one of its class.

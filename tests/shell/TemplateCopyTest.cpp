@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/templates/Template.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "shell/Client.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,15 +50,24 @@ nlohmann::json Fields(const engine::GameObject& root) {
     return json;
 }
 
-TEST(TemplateCopyTest, ACopyOfEverySampleTemplateHoldsItsRegisteredFields) {
+// The client on the sample content, current for the test.
+class TemplateCopyTest : public ::testing::Test {
+protected:
+    static engine::EngineConfig Config(const kestrow::testing::TempFolder& folder) {
+        engine::EngineConfig config;
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.persistentFolder = folder.path();
+        return config;
+    }
+
+    kestrow::testing::TempFolder folder;
+    Client client{Config(folder)};
+    const Client::CurrentScope current{client};
+};
+
+TEST_F(TemplateCopyTest, ACopyOfEverySampleTemplateHoldsItsRegisteredFields) {
     const std::vector<std::string> templates = SampleTemplates();
     ASSERT_GT(templates.size(), 100u);
-    kestrow::testing::TempFolder folder;
-    engine::EngineConfig config;
-    config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-    config.persistentFolder = folder.path();
-    Client client(std::move(config));
-    const Client::CurrentScope current(client);
     // Copies below a template run no callback, so nothing but the copy itself sets their fields.
     engine::GameObject& shelf = engine::GameObject::CreateTemplate("shelf");
     for (const std::string& path : templates) {
@@ -66,6 +78,27 @@ TEST(TemplateCopyTest, ACopyOfEverySampleTemplateHoldsItsRegisteredFields) {
         engine::GameObject& copy = engine::Object::Instantiate(templ, &shelf.transform());
         ASSERT_TRUE(copy.isTemplate());
         EXPECT_EQ(Fields(copy), Fields(templ));
+    }
+}
+
+// The language gives its font to every text below the UI roots, the inactive templates a screen
+// copies from too (a message box's): each copy of a text class draws in the font its template has.
+TEST_F(TemplateCopyTest, ACopyOfATextDrawsInTheFontItsTemplateWasGiven) {
+    const auto font = std::make_shared<const engine::ui::Font>(engine::ui::Font{"Noto-Bold"});
+    // Below a template no callback runs: no text styles itself anew.
+    engine::GameObject& shelf = engine::GameObject::CreateTemplate("shelf");
+    for (const char* type : {"Text", "GameText", "RichText"}) {
+        SCOPED_TRACE(type);
+        engine::GameObject& templ = engine::templates::ReadTemplate(
+            std::string(
+                R"({"template": 1, "root": {"name": "Box", "components": [{"type": "RectTransform"}, )") +
+                R"({"type": ")" + type + R"("}]}})",
+            "UI/Box", engine::Engine::Current().templateTypes());
+        templ.GetComponent<engine::ui::Text>()->SetFont(font);
+        const engine::ui::Text* copy =
+            engine::Object::Instantiate(templ, &shelf.transform()).GetComponent<engine::ui::Text>();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->font(), font);
     }
 }
 

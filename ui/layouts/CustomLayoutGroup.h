@@ -26,7 +26,6 @@ public:
 
 protected:
     CustomLayoutGroup() = default;
-    CustomLayoutGroup(const CustomLayoutGroup&) = default;
 };
 
 }  // namespace kestrow::ui

@@ -14,7 +14,6 @@ public:
 
 protected:
     HorizontalOrVerticalLayoutGroup() = default;
-    HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 };
 
 class HorizontalLayoutGroup final
