@@ -1,9 +1,10 @@
-// Pools, frame arena, pooled containers, the hand-off queue and the formatter.
+// Pools, frame arena, pooled containers, the hand-off queue, the handler list and the formatter.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -11,12 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "framework/base/Callback.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/collections/PooledLinkedList.h"
+#include "framework/events/HandlerList.h"
 #include "framework/pool/ListPool.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "framework/text/Format.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -149,6 +153,106 @@ void BM_HandOff_MutexDeque(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOff_MpscLinkedQueue)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOff_MutexDeque)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Handler list: registering and removing a model's worth of handlers, and a send over them,
+// against a list that copies every handler's function on each change (the former scheme).
+
+using Handler = Callback<int&>;
+
+// The baseline: each change copies the whole list, each handler's function with it.
+class CopyingHandlerList {
+public:
+    void Add(const Handler& handler) {
+        auto next = std::make_shared<std::vector<Handler>>(m_list ? *m_list : std::vector<Handler>{});
+        next->push_back(handler);
+        m_list = std::move(next);
+    }
+    void Remove(const Handler& handler) {
+        auto next = std::make_shared<std::vector<Handler>>(*m_list);
+        for (auto it = next->rbegin(); it != next->rend(); ++it) {
+            if (it->SameAs(handler)) {
+                next->erase(std::next(it).base());
+                break;
+            }
+        }
+        m_list = next->empty() ? nullptr : std::move(next);
+    }
+    void Invoke(int& value) const {
+        const auto snapshot = m_list;
+        for (const Handler& handler : *snapshot) {
+            handler(value);
+        }
+    }
+
+private:
+    std::shared_ptr<const std::vector<Handler>> m_list;
+};
+
+// Handlers whose functions hold more than a small function keeps in place, as bound ones do.
+std::vector<Handler> Handlers(int count) {
+    std::vector<Handler> handlers;
+    for (int i = 0; i < count; ++i) {
+        auto owner = std::make_shared<int>(i);
+        handlers.emplace_back([owner, i](int& value) { value += *owner + i; });
+    }
+    return handlers;
+}
+
+template <class List>
+void AddAndRemoveAll(benchmark::State& state) {
+    const auto handlers = Handlers(static_cast<int>(state.range(0)));
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        List list;
+        for (const Handler& handler : handlers) {
+            list.Add(handler);
+        }
+        for (const Handler& handler : handlers) {
+            list.Remove(handler);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["allocs/handler"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations() * state.range(0));
+}
+
+template <class List>
+void SendOverAll(benchmark::State& state) {
+    const auto handlers = Handlers(static_cast<int>(state.range(0)));
+    List list;
+    for (const Handler& handler : handlers) {
+        list.Add(handler);
+    }
+    int value = 0;
+    // Counted around each send alone: the benchmark's own loop allocates now and then.
+    kestrow::testing::AllocationCounter allocations;
+    std::int64_t allocated = 0;
+    for (auto _ : state) {
+        allocations.Restart();
+        list.Invoke(value);
+        allocated += allocations.Count();
+    }
+    benchmark::DoNotOptimize(value);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["allocs/send"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+
+void BM_HandlerListAddRemove(benchmark::State& state) {
+    AddAndRemoveAll<HandlerList<int&>>(state);
+}
+void BM_CopyingHandlerListAddRemove(benchmark::State& state) {
+    AddAndRemoveAll<CopyingHandlerList>(state);
+}
+void BM_HandlerListSend(benchmark::State& state) {
+    SendOverAll<HandlerList<int&>>(state);
+}
+void BM_CopyingHandlerListSend(benchmark::State& state) {
+    SendOverAll<CopyingHandlerList>(state);
+}
+BENCHMARK(BM_HandlerListAddRemove)->Arg(8)->Arg(64);
+BENCHMARK(BM_CopyingHandlerListAddRemove)->Arg(8)->Arg(64);
+BENCHMARK(BM_HandlerListSend)->Arg(64);
+BENCHMARK(BM_CopyingHandlerListSend)->Arg(64);
 
 // ---- Formatter against fmt of the same text.
 

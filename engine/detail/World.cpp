@@ -879,7 +879,11 @@ void World::EndOfFrame(double time) {
         DestroyNow(target.Get());
     }
     m_destroyQueue.clear();
-    CompactCallbacks();
+    // Every walk skips an emptied slot, so the lists close up only once half of them are empty: a
+    // frame that ends a few components no longer walks every component of the world.
+    if (m_deadCallbacks * 2 >= m_callbacks.size()) {
+        CompactCallbacks();
+    }
 }
 
 void World::CompactCallbacks() {

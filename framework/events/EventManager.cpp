@@ -137,7 +137,7 @@ std::size_t EventManager::SendLevel(DispatchableKeyView key) {
         const auto snapshot = it->second.Snapshot();
         if (snapshot) {
             for (const auto& handler : *snapshot) {
-                handler();
+                (*handler)();
                 ++reached;
             }
         }

@@ -256,6 +256,38 @@ TEST(HandlerListTest, ConcurrentAddsAreNotLost) {
     EXPECT_EQ(list.Snapshot()->size(), static_cast<std::size_t>(kThreads * kEach));
 }
 
+// Changes made while no send holds the list edit it in place: a snapshot taken before them must
+// keep the handlers it had, and the list its order through removals and moves.
+TEST(HandlerListTest, ASnapshotKeepsItsHandlersWhileTheListChanges) {
+    using Log = std::vector<std::string>;
+    HandlerList<Log&> list;
+    auto named = [](const char* name) { return Callback<Log&>([name](Log& log) { log.push_back(name); }); };
+    auto a = named("a"), b = named("b"), c = named("c");
+    list.Add(a);
+    list.Add(b);
+    auto held = list.Snapshot();
+    list.Remove(a);
+    list.Add(c);
+    Log log;
+    for (const auto& handler : *held) {
+        (*handler)(log);
+    }
+    EXPECT_EQ(log, (Log{"a", "b"}));
+    held.reset();
+
+    list.MoveToEnd(b);
+    list.Remove(c);
+    list.Add(a);
+    list.Add(c);
+    list.Remove(c);
+    log.clear();
+    EXPECT_EQ(list.Invoke(log), 2u);
+    EXPECT_EQ(log, (Log{"b", "a"}));
+    list.Remove(b);
+    list.Remove(a);
+    EXPECT_TRUE(list.Empty());
+}
+
 class CommonEventObserverTest : public EventManagerTest {};
 
 TEST_F(CommonEventObserverTest, ClearAllUnregistersEveryRecordedHandler) {
