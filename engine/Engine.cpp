@@ -47,6 +47,7 @@ Engine::Engine(EngineConfig config) {
     m_content = ContentFolder(config.contentFolder);
     m_webRequests = std::make_unique<WebRequests>(m_clock);
     m_device = std::move(config.device);
+    m_drawSeeds.seed(config.drawSeed ? *config.drawSeed : std::random_device{}());
     m_writeFile = config.writeFile
                       ? std::move(config.writeFile)
                       : FileWriter([](const std::filesystem::path& file, std::string_view data,

@@ -5,10 +5,12 @@
 // Several engines may live in one process (one per client); each is current while it is built and
 // while its owner steps it (`Engine::CurrentScope`). Only the main thread touches an engine.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -72,6 +74,8 @@ struct EngineConfig {
     std::string firstSceneName = "Main";
     bool createMainCamera = true;  // a "Main Camera" object tagged "MainCamera"
     FileWriter writeFile;          // null: the disk's, through WriteFileAtomically
+    // The seed of the client's own draws (NewDrawSeed); none: the device's entropy.
+    std::optional<std::uint64_t> drawSeed;
 };
 
 class Engine {
@@ -133,6 +137,9 @@ public:
     // The engine's monotonic clock, for layers that time things themselves (heartbeats).
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
+    // A seed for one of the client's own generators (a spread, an animation's speed), taken in
+    // the order they ask: with the config's draw seed a driven run draws the same on every run.
+    std::uint32_t NewDrawSeed() { return static_cast<std::uint32_t>(m_drawSeeds()); }
     detail::World& world() { return *m_world; }
     tween::TweenManager& tweens() { return *m_tweens; }
     // The stand-ins' journal of calls (off unless a test turns it on).
@@ -191,6 +198,7 @@ private:
     FileWriter m_writeFile;
     std::filesystem::path m_deviceIdFile;
     std::optional<std::string> m_deviceIdError;
+    std::mt19937_64 m_drawSeeds;
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;

@@ -92,6 +92,16 @@ namespace kestrow::app {
 
 namespace {
 
+// A uniform draw in [min, max] on a generator of its own, seeded from the client's engine.
+std::function<float(float, float)> DrawRange(const framework::Context& client) {
+    engine::Engine* engine = client.engine();
+    auto generator =
+        std::make_shared<std::mt19937>(engine != nullptr ? engine->NewDrawSeed() : std::random_device{}());
+    return [generator](float min, float max) {
+        return std::uniform_real_distribution<float>(min, max)(*generator);
+    };
+}
+
 // Templates read from the loader are kept under one inactive root for the battle's life.
 class LoaderBattleAssets final : public battle::IBattleAssets {
 public:
@@ -887,13 +897,7 @@ std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(
     machines.senders = links.senders;
     machines.serverSync = links.serverSync;
     machines.battle = links.battle;
-    machines.randomRange = links.randomRange;
-    if (!machines.randomRange) {
-        auto generator = std::make_shared<std::mt19937>(std::random_device{}());
-        machines.randomRange = [generator](float min, float max) {
-            return std::uniform_real_distribution<float>(min, max)(*generator);
-        };
-    }
+    machines.randomRange = links.randomRange ? links.randomRange : DrawRange(client);
     machines.addInputHandlers = [client, senders = links.senders,
                                  battle = links.battle](battle::MainPlayerInputHandlerController& c) {
         battle::AddSkillInputHandlers(c, {client, senders, battle});
@@ -932,6 +936,8 @@ std::shared_ptr<battle::PlayerServices> MakePlayerServices(const framework::Cont
                                                            std::function<battle::BattleSceneProxy*()> world) {
     auto players = std::make_shared<battle::PlayerServices>();
     players->battle = links.battle;
+    // The players' own draws (the end screen's animation speeds) from the client's draw seed.
+    players->randomRange = links.randomRange ? links.randomRange : DrawRange(client);
     if (auto* registry = client.get<data::GameDataManager>()) {
         players->playerData = registry->shared_from_this();
     }

@@ -648,6 +648,8 @@ int main(int argc, char** argv) {
     if (options->playQuick || options->playTeach || options->playBattle) {
         frameClock = std::make_shared<engine::ManualClock>();
         config.clock = frameClock;
+        // Its own draws come from its seed, as its choices do.
+        config.drawSeed = options->seed;
     }
     app::Client client(std::move(config), std::move(settings));
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));

@@ -26,6 +26,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/SkillBuffData.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
@@ -81,7 +82,9 @@ Aim::Aim(framework::Context client, std::function<float(float, float)> randomRan
       _bulletList(kInitialBullets, app::TCircle(0, 0, 0)),
       _hitInfo(kInitialBullets) {
     if (!m_randomRange) {
-        auto generator = std::make_shared<std::minstd_rand>(std::random_device{}());
+        engine::Engine* engine = m_client.engine();
+        auto generator = std::make_shared<std::minstd_rand>(engine != nullptr ? engine->NewDrawSeed()
+                                                                              : std::random_device{}());
         m_randomRange = [generator](float min, float max) {
             return std::uniform_real_distribution<float>(min, max)(*generator);
         };

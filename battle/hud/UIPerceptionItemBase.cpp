@@ -13,6 +13,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 
@@ -35,8 +36,11 @@ void UIPerceptionItemBase::Awake() {
     m_client = framework::ContextOf(*this);
     screenCenterOffestRadius = MarkerFiniteOr(config::UIConfigExt::perceptionScreenCenterOffset(), 0.0f);
     uiPosOffset = config::UIConfigExt::perceptionUIPosOffset();
-    // Spreads the first wall tests of many markers over the interval.
-    const float spread = static_cast<float>(std::hash<const void*>{}(this) % 1024) / 1023.0f;
+    // Spreads the first wall tests of many markers over the interval, by the client's draws
+    // (not the marker's address, which two runs of one seed do not share).
+    engine::Engine* engine = m_client.engine();
+    const float spread =
+        static_cast<float>((engine != nullptr ? engine->NewDrawSeed() : 0u) % 1024) / 1023.0f;
     m_rayCastCoolDown =
         std::max(0.0f, MarkerFiniteOr(config::UIConfigExt::perceptionBlockCheckInterval(), 0.0f)) * spread;
     m_isBlocked = true;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "presentation/audio/AudioManager.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/run/PlayBattle.h"
@@ -34,11 +35,12 @@ using ::kestrow::testing::LoopbackHallClient;
 
 // What a person watching the run reads: the client's states and the driver's lines, but for the
 // run's own figures (its real seconds and memory), until its end or its time-out after that many
-// battle frames.
+// battle frames; a run that reached its end adds its tally of sounds played.
 std::vector<std::string> PlayedBattle(std::uint64_t seed,
                                       int battleFrames = PlayBattleSettings::kDefaultBattleFrames) {
     std::vector<std::string> lines;
     bool over = false;
+    bool cut = false;  // cut short by a failure
     BattleTestServer room(BattleTestServer::Stepping::ByCaller);
     LoopbackHallClient loopback;
     const auto clock = loopback.clock();
@@ -54,6 +56,7 @@ std::vector<std::string> PlayedBattle(std::uint64_t seed,
     const auto fail = [&](const std::string& line) {
         lines.push_back("failed: " + line);
         over = true;
+        cut = true;
     };
     Client& client = loopback.Start(
         {.boot = LoopbackHallClient::Boot::WholeClient,
@@ -108,13 +111,14 @@ std::vector<std::string> PlayedBattle(std::uint64_t seed,
     player.SetSettings(std::move(play));
     EXPECT_TRUE(loopback.Within(PlayBattleSettings::kDefaultBattleFrames / 30.0, [&] { return over; }));
     room.SetRoomEndSink(nullptr);
-    return lines;
-}
-
-// The run as compared: every line but the HUD's first showing of a summoned marker, which may come
-// a frame apart between two runs of one fight (the HUD's own order, which no server steers).
-std::vector<std::string> Compared(std::vector<std::string> lines) {
-    std::erase(lines, std::string("battle: summoned marker shown"));
+    // What a whole run played, sound by sound: the footsteps of every model to the end screens' last.
+    if (const auto* audio = loopback.registry().context().get<presentation::AudioManager>(); !cut && audio) {
+        std::string sounds = "sounds";
+        for (const auto& [id, count] : audio->playedById()) {
+            sounds += " " + std::to_string(id) + "x" + std::to_string(count);
+        }
+        lines.push_back(std::move(sounds));
+    }
     return lines;
 }
 
@@ -130,18 +134,18 @@ std::string Parting(const std::vector<std::string>& a, const std::vector<std::st
 }
 
 TEST(LockstepBattleTest, OneSeedIsOneRunAndAnotherSeedAnotherFight) {
-    const auto first = Compared(PlayedBattle(1));
+    const auto first = PlayedBattle(1);
     const auto kills = std::count_if(first.begin(), first.end(),
                                      [](const std::string& l) { return l.starts_with("battle: kill "); });
     EXPECT_GT(kills, 0) << "the fight was fought";
     EXPECT_TRUE(std::none_of(first.begin(), first.end(), Failed))
         << *std::find_if(first.begin(), first.end(), Failed);
 
-    const auto again = Compared(PlayedBattle(1));
+    const auto again = PlayedBattle(1);
     EXPECT_EQ(again, first) << Parting(first, again);
 
     // Another seed parts from the first fight within its first quarter of a minute.
-    auto other = Compared(PlayedBattle(2, 450));
+    auto other = PlayedBattle(2, 450);
     ASSERT_FALSE(other.empty());
     EXPECT_TRUE(other.back().starts_with("failed: ")) << "it was cut short: " << other.back();
     other.pop_back();

@@ -86,6 +86,8 @@ app::Client& LoopbackHallClient::Start(Options options) {
     }
     engine::EngineConfig config;
     config.clock = m_clock;
+    // Its own draws are the same on every run, as its clock is.
+    config.drawSeed = 1;
     config.contentFolder = m_options.contentFolder;
     config.persistentFolder = m_folder.path() / "persistent";
     if (m_options.desktopDevice) {
