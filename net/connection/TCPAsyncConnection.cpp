@@ -30,12 +30,14 @@ using asio::ip::tcp;
 // are made on it, so their completions (the inner writes of async_write included) run there
 // too: a close, a receive and a write never touch the socket at the same time.
 struct TCPAsyncConnection::Session {
-    Session(asio::io_context& context, std::uint64_t attempt, std::shared_ptr<NetMsgStreamPoolProvider> pool)
+    Session(asio::io_context& context, std::uint64_t attempt, std::uint64_t update,
+            std::shared_ptr<NetMsgStreamPoolProvider> pool)
         : streams(std::move(pool)),
           strand(asio::make_strand(context)),
           socket(strand),
           resolver(strand),
           epoch(attempt),
+          connectUpdate(update),
           recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
     ~Session() {
         writes.ForEach(
@@ -47,6 +49,10 @@ struct TCPAsyncConnection::Session {
     tcp::socket socket;
     tcp::resolver resolver;
     const std::uint64_t epoch;
+    // The connection's update count when the connect began (main thread).
+    const std::uint64_t connectUpdate;
+    // The socket reached the peer (strand); `connected` once the main thread has taken that in.
+    std::atomic<bool> reached{false};
     std::atomic<bool> connected{false};
     std::unique_ptr<std::uint8_t[]> recvBuffer;  // strand only
     bool backlogReported = false;                // strand only
@@ -106,7 +112,8 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
             throw std::invalid_argument("invalid port " + std::to_string(port));
         }
         auto self = Self();
-        auto session = std::make_shared<Session>(m_context, Epoch(), StreamPool());
+        auto session = std::make_shared<Session>(m_context, Epoch(),
+                                                 m_updates.load(std::memory_order_acquire), StreamPool());
         std::shared_ptr<Session> previous;
         {
             engine::MutexLock lock(m_sessionLock);
@@ -160,7 +167,7 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
             std::error_code ignored;
             session->socket.set_option(asio::socket_base::keep_alive(true), ignored);
             session->socket.set_option(tcp::no_delay(true), ignored);
-            session->connected.store(true, std::memory_order_release);
+            session->reached.store(true, std::memory_order_release);
             if (const auto local = session->socket.local_endpoint(ignored); !ignored) {
                 localPort = local.port();
             }
@@ -170,10 +177,27 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
         CloseIfCurrent(session->epoch, true, EConnectionError::ConnectionTimeout);
         return;
     }
-    NotifyConnected();
-    // After the connected notice: a link whose port shows has raised it.
+    // The port shows that the connect has ended; the main thread takes the link up (OnUpdate).
     NoteLocalPort(session->epoch, localPort);
-    StartReceive(session);
+}
+
+void TCPAsyncConnection::TakeUpReachedLink(const std::shared_ptr<Session>& session, std::uint64_t update) {
+    // Never in the first update after the connect began: a connect begun just before that update
+    // may or may not have ended by it, and the frame a client sees its link in must not hang on
+    // the machine's speed. From the second on, an ended connect is always taken up in one frame.
+    if (session->connected.load(std::memory_order_acquire) ||
+        !session->reached.load(std::memory_order_acquire) || update < session->connectUpdate + 2) {
+        return;
+    }
+    {
+        engine::MutexLock lock(session->lock);
+        if (session->closed) {
+            return;
+        }
+        session->connected.store(true, std::memory_order_release);
+    }
+    NotifyConnected();
+    asio::post(session->strand, [self = Self(), session] { self->StartReceive(session); });
 }
 
 void TCPAsyncConnection::StartReceive(const std::shared_ptr<Session>& session) {
@@ -234,8 +258,13 @@ void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& sess
 }
 
 void TCPAsyncConnection::OnUpdate() {
+    const std::uint64_t update = m_updates.fetch_add(1, std::memory_order_acq_rel) + 1;
     auto session = CurrentSession();
-    if (!session || !session->receivePaused.load(std::memory_order_acquire) || ReceiveBacklogged()) {
+    if (!session) {
+        return;
+    }
+    TakeUpReachedLink(session, update);
+    if (!session->receivePaused.load(std::memory_order_acquire) || ReceiveBacklogged()) {
         return;
     }
     if (session->receivePaused.exchange(false, std::memory_order_acq_rel)) {

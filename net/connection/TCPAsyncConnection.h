@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,9 @@ class AsioService;
 // outgoing streams; completions hold the session, so a buffer a close drops is still alive
 // while the write that uses it completes. One receive and one write are outstanding at a time;
 // writes go out whole and in queue order. Each session's socket work runs on its own strand.
+// A connect that reaches its peer is taken up on the main thread, by an update (connected, its
+// notice raised, receiving started), so a frame sees a link come up at a point that does not
+// depend on how fast the socket threads ran.
 // When the receive queue is full, receiving pauses until the main thread catches up. A peer that closes its
 // side, a reset, a send error and a frame that cannot be decoded each close the connection as lost, once.
 class TCPAsyncConnection : public ConnectionBase {
@@ -37,7 +42,8 @@ public:
     std::optional<EConnectionError> DoConnect(const std::string& ip, int port) override;
     void DoClose() override;
     void SendMessage(NetOutMessage message) override;
-    // Re-arms a receive that a full receive queue paused, once the dispatch has drained it.
+    // Takes up a link whose connect has ended, and re-arms a receive that a full receive queue
+    // paused once the dispatch has drained it.
     void OnUpdate() override;
 
 private:
@@ -46,6 +52,7 @@ private:
     std::shared_ptr<Session> CurrentSession() const;
     std::shared_ptr<TCPAsyncConnection> Self();
     void OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok);
+    void TakeUpReachedLink(const std::shared_ptr<Session>& session, std::uint64_t update);
     void StartReceive(const std::shared_ptr<Session>& session);
     void OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed,
                             std::size_t count);
@@ -54,6 +61,7 @@ private:
 
     std::shared_ptr<AsioService> m_sockets;
     asio::io_context& m_context;
+    std::atomic<std::uint64_t> m_updates{0};
     mutable engine::Mutex m_sessionLock;
     std::shared_ptr<Session> m_session KESTROW_GUARDED_BY(m_sessionLock);
 };

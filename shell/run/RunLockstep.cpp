@@ -199,7 +199,7 @@ std::optional<std::string> RunLockstep::SettleHallConnects() {
         if (!connection) {
             continue;
         }
-        // A connect under way shows its port once it is connected, or closes.
+        // A connect under way shows its port once it has reached its server, or closes.
         const auto settled = [&] { return connection->Closed() || connection->Link().localPort != 0; };
         if (!settled() && !Until(settled, m_guard)) {
             return std::string("the ") + net::ToString(kind) + " connect did not end";

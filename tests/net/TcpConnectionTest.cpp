@@ -94,6 +94,34 @@ TEST_F(TcpConnectionTest, ARequestIsAnsweredAndDispatchedOnTheMainThread) {
     EXPECT_EQ(Notices(), std::vector<std::string>{"connected 1"});
 }
 
+// A frame sees its link come up at the same update whether the socket threads ended the connect
+// at once or late: never at the first update after the connect began, always at the second once
+// the peer is reached, with its notice on the main thread.
+TEST_F(TcpConnectionTest, AConnectIsTakenUpByTheSecondUpdateHoweverFastItEnded) {
+    LoopbackPeer peer;
+    network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
+    const auto connection = connections->FindConnection(Kind(EConnection::Gateway));
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return connection->Link().localPort != 0; }));
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+    connections->OnUpdate();
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway)) << "taken up at the first update";
+    EXPECT_EQ(Count("connected"), 0);
+    connections->OnUpdate();
+    EXPECT_TRUE(network->IsConnected(EConnection::Gateway));
+    EXPECT_EQ(Notices(), std::vector<std::string>{"connected 1"});
+
+    // A reconnect is held the same way, and its link carries requests once taken up.
+    peer.ReplyTo(kRequest, kReply, Reply("again"));
+    network->ReConnect(EConnection::Gateway);
+    connections->OnUpdate();
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+    ASSERT_TRUE(Pump([&] { return network->IsConnected(EConnection::Gateway); }));
+    EXPECT_GT(SendRequest(EConnection::Gateway), 0);
+    ASSERT_TRUE(Pump([&] { return !replies.names.empty(); }));
+    EXPECT_EQ(replies.names, std::vector<std::string>{"again"});
+}
+
 // A connect that cannot reach its peer, refused or never resolved, is one loss as a time-out,
 // then the close, and nothing more.
 TEST_F(TcpConnectionTest, AConnectThatReachesNoPeerIsLostOnceAsATimeOut) {

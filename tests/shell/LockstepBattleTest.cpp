@@ -133,10 +133,7 @@ std::string Parting(const std::vector<std::string>& a, const std::vector<std::st
            (ib == b.end() ? "(end)" : *ib) + "'";
 }
 
-// Off in the suite until a hall connect's notice is held to a fixed frame: a connect that ends
-// inside the frame that began it is seen one frame early, and on a busy machine that shifts the
-// login of one run by a frame. `--gtest_also_run_disabled_tests` runs it.
-TEST(LockstepBattleTest, DISABLED_OneSeedIsOneRunAndAnotherSeedAnotherFight) {
+TEST(LockstepBattleTest, OneSeedIsOneRunAndAnotherSeedAnotherFight) {
     const auto first = PlayedBattle(1);
     const auto kills = std::count_if(first.begin(), first.end(),
                                      [](const std::string& l) { return l.starts_with("battle: kill "); });

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Whole battles played headless on fresh data folders, against the loopback hall server and the
-# battle server's room that fights back, as `tools/run.sh --play battle` starts them. Three runs
-# side by side, each with servers of its own:
+# battle server's room that fights back, as `tools/run.sh --play battle` starts them: in lockstep
+# with both servers, so each run's course is its seed's on any machine. Four runs side by side,
+# each with servers of its own:
 #   - seeds 1 and 2: each goes hall -> battle loading -> battle -> hall loading -> hall, kills, dies,
 #     holds and casts an item of its item button, wears its visor, scores, sees the result screens
 #     through, logs the account and its figures and exits 0; their `battle:` lines differ; seed 1 writes its pictures (the HUD mid-battle, each result screen);
@@ -29,15 +30,7 @@ play() {
   shift 2
   mkdir -p "$dir"
   (
-    # shellcheck disable=SC2086
-    "$battle_server" $room >"$dir/battle" &
-    battle_pid=$!
-    wait_listening "$dir/battle" 4 || { echo "the loopback battle server did not start" >"$dir/out"; echo 1 >"$dir/code"; kill $battle_pid; exit; }
-    KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$dir/battle" | paste -sd, -)
-    export KESTROW_BATTLE_SERVER
-    "$hall_server" >"$dir/listening" &
-    hall_pid=$!
-    address=$(hall_address "$dir/listening") || { echo 1 >"$dir/code"; kill $battle_pid $hall_pid; exit; }
+    lockstep_servers "$dir" "$room" "" >"$dir/out" || { echo 1 >"$dir/code"; kill $battle_pid $hall_pid; exit; }
     XDG_DATA_HOME="$dir" "$client" --content "$content" --account-server "$address" --login anonymous \
       --log-level 15 "$@" >"$dir/out" 2>&1
     echo $? >"$dir/code"
@@ -97,10 +90,8 @@ for run in seed1 seed2 minimal; do
     *", 0 not from the head, "*) ;;
     *) fail $run "a shot did not start at the standing player's head: $(grep -m1 'not from the head (' "$work/$run/battle")" ;;
   esac
-  # The seeds' rooms follow the client's clock up to the own player's first death, where their
-  # courses are their seeds'; the least room's course the machine's speed sets: it must shoot, its
-  # hits are its luck. No run starts on the death screen: the load end's snapshot gives the own
-  # player its life. The room refuses no move frame: the client's moves start where the room placed
+  # Each room's course is its seed's: the least room must shoot, its hits are its seed's. No run
+  # starts on the death screen: the load end's snapshot gives the own player its life. The room refuses no move frame: the client's moves start where the room placed
   # it (a join, a revival, a reconnect's snapshot) and keep to the gun's speed.
   case "$run:$(cat "$work/$run/tally")" in
     *", 0 shots, "*) fail $run "the room counted no shot" ;;
@@ -165,8 +156,7 @@ done
 grep -q 'battle: seeker mine route of [0-9]* points' "$work/seed1/out" "$work/seed2/out" "$work/minimal/out" ||
   fail seed1 "no seeker mine route in any run"
 # The weapon switcher's drag brings the next gun up (the room's answer) and the sight, crouch and
-# auto-fire buttons work, in one run at least (the room steps on its own thread, so which lulls a
-# fight leaves differs from run to run).
+# auto-fire buttons work, in one run at least (which lulls a fight leaves is its seed's).
 for line in 'play: switch to gun [0-9]*$' 'battle: sight up$' 'battle: sight down$' 'battle: crouched$' \
   'battle: stood up$' 'battle: auto fire on, the fire button hidden$' \
   'battle: the fire button follows the thumb and turns the view$' \

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Each game mode fought headless against the battle server's room that fights back, as
-# `tools/run.sh --loopback-mode NAME --play battle` starts it, all seven side by side with servers of
+# `tools/run.sh --loopback-mode NAME --play battle` starts it (in lockstep), all seven side by side with servers of
 # their own: each loads its mode's map, opens its mode's HUD, plays the mode's states to the room's
 # end and the result screens, and exits 0 back in the hall. The conflict zone's score ends its room
 # early with the own camp's win; the attackers take both sites; in the resource mode the player
@@ -25,14 +25,8 @@ play() {
   dir="$work/$1"
   mkdir -p "$dir"
   (
-    "$battle_server" --script battle --mode "$1" >"$dir/battle" &
-    battle_pid=$!
-    wait_listening "$dir/battle" 4 || { echo "the loopback battle server did not start" >"$dir/out"; echo 1 >"$dir/code"; kill $battle_pid; exit; }
-    KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$dir/battle" | paste -sd, -)
-    export KESTROW_BATTLE_SERVER
-    "$hall_server" --mode "$1" >"$dir/listening" &
-    hall_pid=$!
-    address=$(hall_address "$dir/listening") || { echo 1 >"$dir/code"; kill $battle_pid $hall_pid; exit; }
+    lockstep_servers "$dir" "--script battle --mode $1" "--mode $1" >"$dir/out" ||
+      { echo 1 >"$dir/code"; kill $battle_pid $hall_pid; exit; }
     XDG_DATA_HOME="$dir" "$client" --content "$content" --account-server "$address" --login anonymous \
       --log-level 15 --play battle --seed 1 --frames 12000 >"$dir/out" 2>&1
     echo $? >"$dir/code"

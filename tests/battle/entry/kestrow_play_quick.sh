@@ -12,20 +12,10 @@ hall_server=$2
 battle_server=$3
 content=$4
 data=$(mktemp -d)
-"$battle_server" >"$data/battle" &
-battle_pid=$!
+battle_pid=
 hall_pid=
 trap 'kill $battle_pid $hall_pid 2>/dev/null; rm -rf "$data"' EXIT
-wait_listening "$data/battle" 3
-KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$data/battle" | paste -sd, -)
-export KESTROW_BATTLE_SERVER
-if [ -z "$KESTROW_BATTLE_SERVER" ]; then
-  echo "the loopback battle server did not start"
-  exit 1
-fi
-"$hall_server" >"$data/listening" &
-hall_pid=$!
-address=$(hall_address "$data/listening") || exit 1
+lockstep_servers "$data" "" "" || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
   --play quick --frames 2400 --log-level 15 2>&1)
 code=$?

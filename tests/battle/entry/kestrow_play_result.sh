@@ -13,16 +13,10 @@ content=$4
 data=$(mktemp -d)
 KESTROW_ROOM_SECONDS=20
 export KESTROW_ROOM_SECONDS
-"$battle_server" >"$data/battle" &
-battle_pid=$!
+battle_pid=
 hall_pid=
 trap 'kill $battle_pid $hall_pid 2>/dev/null; rm -rf "$data"' EXIT
-wait_listening "$data/battle" 3
-KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$data/battle" | paste -sd, -)
-export KESTROW_BATTLE_SERVER
-"$hall_server" >"$data/listening" &
-hall_pid=$!
-address=$(hall_address "$data/listening") || exit 1
+lockstep_servers "$data" "" "" || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
   --play quick:3000 --frames 3000 --log-level 15 2>&1)
 code=$?
