@@ -81,10 +81,11 @@ struct TCPAsyncConnection::Session {
     }
 };
 
-TCPAsyncConnection::TCPAsyncConnection(std::shared_ptr<AsioService> sockets)
-    : m_sockets(std::move(sockets)), m_context(m_sockets->Context()) {}
+TCPAsyncConnection::TCPAsyncConnection(std::shared_ptr<AsioService> sockets, LinkUp linkUp)
+    : m_sockets(std::move(sockets)), m_context(m_sockets->Context()), m_linkUp(linkUp) {}
 
-TCPAsyncConnection::TCPAsyncConnection(asio::io_context& context) : m_context(context) {}
+TCPAsyncConnection::TCPAsyncConnection(asio::io_context& context, LinkUp linkUp)
+    : m_context(context), m_linkUp(linkUp) {}
 
 TCPAsyncConnection::~TCPAsyncConnection() {
     if (auto session = CurrentSession()) {
@@ -168,6 +169,9 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
             session->socket.set_option(asio::socket_base::keep_alive(true), ignored);
             session->socket.set_option(tcp::no_delay(true), ignored);
             session->reached.store(true, std::memory_order_release);
+            if (m_linkUp == LinkUp::OnSocketThread) {
+                session->connected.store(true, std::memory_order_release);
+            }
             if (const auto local = session->socket.local_endpoint(ignored); !ignored) {
                 localPort = local.port();
             }
@@ -175,6 +179,13 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
     }
     if (!ok) {
         CloseIfCurrent(session->epoch, true, EConnectionError::ConnectionTimeout);
+        return;
+    }
+    if (m_linkUp == LinkUp::OnSocketThread) {
+        NotifyConnected();
+        // After the connected notice: a link whose port shows has raised it.
+        NoteLocalPort(session->epoch, localPort);
+        StartReceive(session);
         return;
     }
     // The port shows that the connect has ended; the main thread takes the link up (OnUpdate).
@@ -185,7 +196,7 @@ void TCPAsyncConnection::TakeUpReachedLink(const std::shared_ptr<Session>& sessi
     // Never in the first update after the connect began: a connect begun just before that update
     // may or may not have ended by it, and the frame a client sees its link in must not hang on
     // the machine's speed. From the second on, an ended connect is always taken up in one frame.
-    if (session->connected.load(std::memory_order_acquire) ||
+    if (m_linkUp != LinkUp::OnUpdate || session->connected.load(std::memory_order_acquire) ||
         !session->reached.load(std::memory_order_acquire) || update < session->connectUpdate + 2) {
         return;
     }

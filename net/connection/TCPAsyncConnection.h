@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/ThreadSafety.h"
 #include "net/connection/ConnectionBase.h"
@@ -23,8 +24,9 @@ class AsioService;
 // outgoing streams; completions hold the session, so a buffer a close drops is still alive
 // while the write that uses it completes. One receive and one write are outstanding at a time;
 // writes go out whole and in queue order. Each session's socket work runs on its own strand.
-// A connect that reaches its peer is taken up on the main thread, by an update (connected, its
-// notice raised, receiving started), so a frame sees a link come up at a point that does not
+// A connect that reaches its peer comes up on the socket thread that ended it, or, with
+// `LinkUp::OnUpdate` (the hall's links), on the main thread at the connection's update (connected,
+// its notice raised, receiving started), so a frame sees the link come up at a point that does not
 // depend on how fast the socket threads ran.
 // When the receive queue is full, receiving pauses until the main thread catches up. A peer that closes its
 // side, a reset, a send error and a frame that cannot be decoded each close the connection as lost, once.
@@ -32,10 +34,12 @@ class TCPAsyncConnection : public ConnectionBase {
 public:
     static constexpr std::size_t BUF_LEN = 65536;
 
+    enum class LinkUp { OnSocketThread, OnUpdate };
+
     // On the network service's socket threads (held while the connection lives).
-    explicit TCPAsyncConnection(std::shared_ptr<AsioService> sockets);
+    explicit TCPAsyncConnection(std::shared_ptr<AsioService> sockets, LinkUp linkUp = LinkUp::OnSocketThread);
     // On a context of the caller's, which must outlive the connection.
-    explicit TCPAsyncConnection(asio::io_context& context);
+    explicit TCPAsyncConnection(asio::io_context& context, LinkUp linkUp = LinkUp::OnSocketThread);
     ~TCPAsyncConnection() override;
 
     bool Connected() const override;
@@ -61,9 +65,17 @@ private:
 
     std::shared_ptr<AsioService> m_sockets;
     asio::io_context& m_context;
+    const LinkUp m_linkUp;
     std::atomic<std::uint64_t> m_updates{0};
     mutable engine::Mutex m_sessionLock;
     std::shared_ptr<Session> m_session KESTROW_GUARDED_BY(m_sessionLock);
+};
+
+// The hall's account and gateway links: a frame sees each come up at its update.
+class HallTCPConnection : public TCPAsyncConnection {
+public:
+    explicit HallTCPConnection(std::shared_ptr<AsioService> sockets)
+        : TCPAsyncConnection(std::move(sockets), LinkUp::OnUpdate) {}
 };
 
 }  // namespace kestrow::net

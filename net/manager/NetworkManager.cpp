@@ -42,7 +42,7 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::OnInit() {
     // The announcement endpoint copies the common word; the order endpoint's envelopes carry no
     // frame head.
-    m_connectionManager->RegisterCommonConnection<TCPAsyncConnection>(kSocketConfigure)
+    m_connectionManager->RegisterCommonConnection<HallTCPConnection>(kSocketConfigure)
         .RegisterConnection<TCPAsyncConnection>(Kind(EConnection::Gameplay), kSocketConfigure)
         .RegisterCommonMsgSerializer<ProtobufMsgSerializer>()
         .RegisterConnection<HTTPConnection>(Kind(EConnection::HTTP), NetworkFactory::kKeepConfigure)

@@ -347,8 +347,8 @@ TEST_F(AccountProxyTest, ARedirectLoopIsCutAndTheNextAttemptStartsAtTheConfigure
     EXPECT_EQ(server.LoginRequests().size(), 2u);
 }
 
-// The connected notice reaches the main thread as a task, behind what the socket threads do
-// meanwhile. Here no frame runs while the first connection comes up, its login is answered with a
+// The connected notice reaches the main thread as a task, behind what the connections' updates do
+// meanwhile. Here no task runs while the first connection comes up, its login is answered with a
 // redirect and the redirect's connection comes up: the first connection's notice, handled with
 // the second's, must not send the login there a second time.
 TEST_F(AccountProxyTest, AConnectedNoticeOfAReplacedConnectionSendsNoSecondLogin) {
@@ -357,15 +357,19 @@ TEST_F(AccountProxyTest, AConnectedNoticeOfAReplacedConnectionSendsNoSecondLogin
     prefs().SetInt("SOCIAL_TYPE", 0);
     Register();
     const auto unattended = [](const std::function<bool()>& done) { return testing::PumpUntil([] {}, done); };
+    // The connections' updates alone, which take a link up and queue its notice's task.
+    const auto linksOnly = [&](const std::function<bool()>& done) {
+        return testing::PumpUntil([&] { network->Connections().OnUpdate(); }, done);
+    };
     proxy->Connect();
-    ASSERT_TRUE(unattended([&] { return network->IsConnected(EConnection::Account); }));
+    ASSERT_TRUE(linksOnly([&] { return network->IsConnected(EConnection::Account); }));
     const auto router = network->Connections().GetRouter(net::Kind(EConnection::Account));
     proxy->Login(-1);
     const int afterFirstLogin = router->NextRequestId();
     ASSERT_TRUE(unattended([&] { return router->PendingReceived() > 0; }));
     network->Connections().OnUpdate();  // the redirect only: the notices stay queued
     ASSERT_TRUE(
-        unattended([&] { return other.Accepted() == 1 && network->IsConnected(EConnection::Account); }));
+        linksOnly([&] { return other.Accepted() == 1 && network->IsConnected(EConnection::Account); }));
     EXPECT_EQ(accountConnectedNotices, 0);
 
     ASSERT_TRUE(Until([&] { return !events.empty() && accountConnectedNotices == 2; }));
