@@ -929,7 +929,8 @@ private:
         m_f.proxy->OnMoveSync(*packet);
     }
 
-    kb::testing::PlayersFixture m_f;
+    // The session's pools filled for the room of ten, as the battle state fills them.
+    kb::testing::PlayersFixture m_f{kRemotePlayers + 1};
     BenchMode m_mode;
     bool m_withPlayers;
     int m_ownId;
@@ -1059,7 +1060,8 @@ void BM_PerceptionHudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PerceptionHudFrame);
 
-// The HUD frame with shots among the loopback room's players, beside BM_BareEngineFrame.
+// The HUD frame with shots among the loopback room's players, beside BM_BareEngineFrame. Its
+// steady check fails a run that saw no kill, death or revival while measured.
 void BM_MainRoadBattleFrame(benchmark::State& state) {
     MeasureBattleFrame(state, BenchMode::Room);
 }

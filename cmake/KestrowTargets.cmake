@@ -392,7 +392,8 @@ endfunction()
 #   fails on any that could not (tools/bench-state.sh; the release tree's tests run it). STEADY:
 #   those of its benchmarks that measure a steady path, whose allocation counters must read 0: the
 #   test NAME_steady_allocates_nothing runs them briefly (tools/bench-steady.py) and fails on any
-#   that allocated.
+#   that allocated; BENCHMARK@SECONDS runs that one as long, for a path whose rare events (a
+#   battle's kills and revivals) reach their pools' peaks only over many frames.
 function(kestrow_add_benchmark name)
   cmake_parse_arguments(ARG "STATE" "" "SOURCES;DEPS;STEADY" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/assets/ResourceManager.h"
@@ -150,6 +151,13 @@ protected:
 
 }  // namespace
 
+// The players the battle's room rule holds: what its packet pools are filled for.
+int RoomPlayers() {
+    const auto* selection = data::BattleSelection::instance();
+    const auto& rule = selection != nullptr ? selection->tableRoomRule() : nullptr;
+    return rule ? std::max(0, rule->teamNum) * std::max(0, rule->teamSize) : 0;
+}
+
 void ReleaseBattleRun() {
     if (auto* registry = BattleRegistry()) {
         battle::NavMeshHelper::RemoveFrom(*registry);
@@ -229,7 +237,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     auto world = MakeBattleWorld(facade->context(), BattleLoader(), std::move(links));
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
-        run.session->Install(*network, world);
+        run.session->Install(*network, world, RoomPlayers());
     }
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
     facade->RegisterProxy(std::move(ping));

@@ -123,6 +123,7 @@ void GameplayHintView::Awake() {
     GameplayView::Awake();
     auto hideWhenEmpty = [](const engine::Handle<ui::RollGroup>& group) {
         if (ui::RollGroup* rolls = group.Get()) {
+            rolls->ReserveMotions();
             rolls->gameObject().SetActive(false);
             rolls->onAllDisappear = [handle = group] {
                 if (ui::RollGroup* g = handle.Get()) {

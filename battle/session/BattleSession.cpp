@@ -15,14 +15,16 @@ BattleSession::~BattleSession() {
     CleanUp();
 }
 
-void BattleSession::Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world) {
+void BattleSession::Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world,
+                            int roomPlayers) {
     net::MessagePools* messages = network.Connections().Pools().get();
-    m_playerPools = net::InstallBattlePlayerPools(messages);
+    m_playerPools = net::InstallBattlePlayerPools(messages, roomPlayers);
     m_pingPool = net::InstallBattlePingPool(messages);
     m_replay->SetNetwork(network.weak_from_this());
     m_queue->SetWorld(world);
     m_replay->SetWorld(world);
     m_queue->Init();
+    m_queue->ReserveForRoom(roomPlayers);
     if (world) {
         world->SetRoomFrameMgr(m_queue);
     }

@@ -26,9 +26,10 @@ public:
     BattleSession(const BattleSession&) = delete;
     BattleSession& operator=(const BattleSession&) = delete;
 
-    // Installs the packet pools and hands the queue and the replay to the network manager and
-    // the world registry.
-    void Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world);
+    // Installs the packet pools, filled for a room of `roomPlayers` (its rule's teams times their
+    // size), and hands the queue and the replay to the network manager and the world registry.
+    void Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world,
+                 int roomPlayers = 0);
     // Drops every queued frame, gives back every holding of the replay and lets the pools go.
     void CleanUp();
 

@@ -20,6 +20,13 @@ RoomFrameMgr::RoomFrameMgr(Sources sources) : m_sources(std::move(sources)) {}
 
 RoomFrameMgr::~RoomFrameMgr() = default;
 
+void RoomFrameMgr::ReserveForRoom(int roomPlayers) {
+    const auto players = static_cast<std::size_t>(std::max(0, roomPlayers));
+    Queue::ReserveFreeNodes(players * kReservedFramesPerPlayer);
+    m_playerPendingKeyList.reserve(players + 1);
+    m_keyCopy.reserve(players + 1);
+}
+
 int RoomFrameMgr::FileUnder(int playerID) const {
     if (playerID < 0) {
         playerID = 0;  // the local player's replay copy
@@ -49,6 +56,8 @@ void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, int proto,
     if (!slot) {
         slot = std::make_unique<Queue>();
         m_playerPendingKeyList.push_back(id);
+        // The pass walks a copy of the keys: it grows here, beside them, not in the pass.
+        m_keyCopy.reserve(m_playerPendingKeyList.capacity());
     }
     Queue& queue = *slot;
     if (queue.Count() >= kMaxFramesPerPlayer) {

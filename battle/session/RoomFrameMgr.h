@@ -82,6 +82,10 @@ public:
     bool IsMainPlayerReviveMsgArrive() const { return m_isMainPlayerReviveMsgArrive; }
     bool isServerSync() const { return m_serverSync; }
     void Init() { isInited = true; }
+    // Makes the queue's frames for a room of `roomPlayers` up front: what each player's queue
+    // holds behind the clock at once (a few frames of moves, shots and their life packets).
+    void ReserveForRoom(int roomPlayers);
+    static constexpr int kReservedFramesPerPlayer = 16;
     // Drops every frame without running it.
     void Destroy();
     // The registry that files frames by player; frames go under their own id without one.

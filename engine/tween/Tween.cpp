@@ -435,6 +435,9 @@ int Play(const Object& target) {
 bool IsTweening(const Object& target) {
     return Current().IsTweening(target);
 }
+void Reserve(std::size_t more) {
+    Current().Reserve(more);
+}
 int KillAll(bool complete) {
     return Current().KillAll(complete);
 }

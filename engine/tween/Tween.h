@@ -9,6 +9,7 @@
 //
 // The factories below use the current engine's manager.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -197,5 +198,8 @@ int Pause(const Object& target);
 int Play(const Object& target);
 bool IsTweening(const Object& target);
 int KillAll(bool complete = false);
+// Makes `more` idle tween records up front: a holder that knows how many tweens it runs at once
+// (rows of hints, each with its fades and its move) starts them later without allocating.
+void Reserve(std::size_t more);
 
 }  // namespace kestrow::engine::tween

@@ -140,6 +140,18 @@ const TweenManager::Record* TweenManager::Find(std::uint32_t slot, std::uint32_t
     return const_cast<TweenManager*>(this)->Find(slot, generation);
 }
 
+void TweenManager::Reserve(std::size_t more) {
+    const std::size_t total = m_records.size() + more;
+    m_records.reserve(total);
+    m_free.reserve(total);
+    m_dead.reserve(total);
+    m_roots.reserve(total);
+    while (m_records.size() < total) {
+        m_free.push_back(static_cast<std::uint32_t>(m_records.size()));
+        m_records.push_back(std::make_unique<Record>());
+    }
+}
+
 std::uint32_t TweenManager::Allocate(Kind kind) {
     std::uint32_t slot;
     if (!m_free.empty()) {

@@ -152,6 +152,8 @@ public:
 
     // Tweens alive on their own (not placed in a sequence).
     int activeCount() const;
+    // Makes `more` idle records beside those made (tween::Reserve).
+    void Reserve(std::size_t more);
     std::size_t slotCount() const { return m_records.size(); }
 
 private:

@@ -142,6 +142,14 @@ public:
 
     // Number of free nodes of this element type (shared by all lists of T).
     static std::size_t FreeNodeCount() { return FreeNodes().size(); }
+    // Makes free nodes until `count` are free, so that many insertions allocate nothing.
+    static void ReserveFreeNodes(std::size_t count) requires std::is_default_constructible_v<T> {
+        auto& freeNodes = FreeNodes();
+        freeNodes.reserve(count);
+        while (freeNodes.size() < count) {
+            freeNodes.push_back(new Node(T{}));
+        }
+    }
 
     template <bool Const>
     class Iterator {

@@ -80,8 +80,22 @@ class MessagePools;
 // Installs the received-message pools of the battle players' proxy in `messages` (the network
 // service's; replacing earlier ones; messages still out return to the pool they came from) with
 // reference counting on. Without `messages` nothing is installed and received packets are not
-// pooled.
-BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages);
+// pooled. With the room's size each pool is filled at once with what that room holds out at the
+// death replay's peak (BattlePoolSlotsPerPlayer), so a battle's kills and revivals take their
+// packets without allocating; a room sending more still gets them, from new slots.
+BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages, int roomPlayers = 0);
+
+// Slots per room player a pool is filled with at install: the packets of one kind the death
+// replay keeps (its last seconds before the local death and everything from it until its
+// playing ends) and the frame queue holds. A player dies at most once in that window (a revival
+// waits longer), so what every kill brings counts twice per player: a life ending before the
+// local death and one during it. The high-rate packets count what a player sends in the window.
+struct BattlePoolSlotsPerPlayer {
+    static constexpr int kPerLife = 2;
+    static constexpr int kShots = 8;
+    static constexpr int kStatusUpdates = 6;
+    static constexpr int kSkills = 2;
+};
 
 // Installs the pool of received pings for the battle latency service, which holds the pool.
 // A ping is copied by its handler and goes back right after its dispatch.

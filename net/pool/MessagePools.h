@@ -181,6 +181,9 @@ public:
     // std::invalid_argument for id 0.
     void Release(const std::shared_ptr<T>& t, int requestID) { Drop(t, requestID); }
 
+    // Room for `count` reference ids at once, so taking them allocates nothing. Main thread.
+    void ReserveReferences(std::size_t count) { m_references.reserve(count); }
+
     // Live reference ids of T (for diagnostics and tests).
     std::size_t ReferenceCount() const { return m_references.size(); }
     int UseCount(int requestID) const {

@@ -136,6 +136,23 @@ public:
         return std::make_unique<Slot>();
     }
 
+    // Makes idle slots until `count` have been made, so that many can be out at once without a
+    // take allocating. The pool still grows past it when more are out.
+    void Reserve(std::size_t count) {
+        engine::MutexLock lock(m_lock);
+        if (m_made >= count) {
+            return;
+        }
+        m_idle.reserve(count);
+        for (; m_made < count; ++m_made) {
+            m_idle.push_back(std::make_unique<Slot>());
+        }
+    }
+    std::size_t MadeCount() const {
+        engine::MutexLock lock(m_lock);
+        return m_made;
+    }
+
     // Gives a slot back (a null one is ignored). When the release action throws, the slot is
     // destroyed, not stored, and the error reaches the caller.
     void Release(std::unique_ptr<Slot> slot) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "SCP_MoveSync.pb.h"
 #include "SCP_Ping.pb.h"
 #include "SCP_PlayerAddBullet.pb.h"
+#include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_PlayerWeaponInfo.pb.h"
@@ -223,6 +225,40 @@ TEST_F(BattlePoolTest, AKillsPacketsAreReusedWithoutAllocatingOrStaleRows) {
     ASSERT_EQ(panel->playerscores_size(), 2);
     EXPECT_EQ(panel->playerscores(0).playeridinroom(), 7);
     EXPECT_EQ(panel->playerscores(1).killcount(), 0);
+}
+
+// Pools installed for a room hold every player's death twice over at once, as the death replay
+// may, without a receive allocating; a room that sends more still gets every packet.
+TEST_F(BattlePoolTest, ARoomsPoolsHoldItsDeathsAtOnceWithoutAllocating) {
+    constexpr int kRoom = 10;
+    m_pools = InstallBattlePlayerPools(Messages(), kRoom);
+    message::SCP_PlayerDead dead;
+    dead.set_playeruuid(4);
+    dead.mutable_damagesrcposition()->set_x(2.0f);
+    // The codec's first receive of the type is not the pools'.
+    Frame(ids::SCP_PlayerDead, dead);
+    { NetworkMessage warm = Decode(); }
+
+    const int held = kRoom * BattlePoolSlotsPerPlayer::kPerLife;
+    std::vector<std::pair<MessagePtr, int>> replay;
+    replay.reserve(held + 1);
+    std::int64_t allocations = 0;
+    for (int i = 0; i < held; ++i) {
+        kestrow::testing::AllocationCounter counter;
+        NetworkMessage m = Decode();
+        const MessagePtr& body = *m.Body();
+        replay.emplace_back(body, ProtoPoolManager<>::AddReference(Messages(), body, 0));
+        allocations += counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    // One more than the room was filled for comes from a new slot, whole.
+    NetworkMessage more = Decode();
+    const auto* extra = more.As<message::SCP_PlayerDead>();
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->playeruuid(), 4);
+    for (auto& [body, id] : replay) {
+        ProtoPoolManager<>::Release(Messages(), body, id);
+    }
 }
 
 // A fight with a launcher: the others' rockets, their blasts, the staggers, the ammo pick-ups and

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The steady-path check on a planted benchmark executable: a steady benchmark that allocates fails
-the check, as do a steady name that ran no benchmark, one without an allocation counter and a
-failing executable; only the steady benchmarks are asked for."""
+the check, as do a steady name that ran no benchmark, one without an allocation counter, a run
+that saw none of what it counts as seen and a failing executable; only the steady benchmarks are
+asked for, each for its own measuring time."""
 import json
 import os
 import stat
@@ -17,6 +18,7 @@ FAKE = """#!/usr/bin/env python3
 import json, os, re, sys
 args = dict(a[2:].split("=", 1) for a in sys.argv[1:])
 runs = [r for r in json.loads(os.environ["RUNS"]) if re.search(args["benchmark_filter"], r["name"])]
+print("ran", args["benchmark_filter"], "for", args["benchmark_min_time"])
 with open(args["benchmark_out"], "w") as out:
     json.dump({"benchmarks": runs}, out)
 sys.exit(int(os.environ.get("EXIT", "0")))
@@ -26,6 +28,8 @@ FRAME = {"name": "BM_Frame", "run_type": "iteration", "allocs/frame": 0.0}
 ALLOCATING = {"name": "BM_Scroll/1000", "run_type": "iteration", "allocs/frame": 1.5}
 BASELINE = {"name": "BM_FrameBaseline", "run_type": "iteration", "allocs/frame": 3.0}
 UNCOUNTED = {"name": "BM_Quiet", "run_type": "iteration"}
+ROAD = {"name": "BM_Road", "run_type": "iteration", "allocs/frame": 0.0, "kills seen": 4.0, "revivals seen": 3.0}
+NO_KILL = dict(ROAD, **{"kills seen": 0.0})
 
 # (case, runs, --steady, exit status, a line the output holds)
 CASES = [
@@ -36,6 +40,8 @@ CASES = [
     ("a name no benchmark has", [FRAME], "BM_Frame,BM_Gone", 1, "BM_Gone: no such benchmark ran"),
     ("a benchmark without an allocation counter", [UNCOUNTED], "BM_Quiet", 1,
      "BM_Quiet: reports no allocation counter"),
+    ("a long steady path that saw what it counts", [FRAME, ROAD], "BM_Frame,BM_Road@2", 0, None),
+    ("a steady run that saw no kill", [NO_KILL], "BM_Road@2", 1, "BM_Road: no kills seen while measured"),
 ]
 
 
@@ -62,6 +68,12 @@ class BenchSteadyTest(unittest.TestCase):
                 self.assertEqual(result.returncode, status, result.stdout)
                 if line is not None:
                     self.assertIn(line, result.stdout)
+
+    def test_each_name_runs_for_its_own_time(self):
+        result = self.check([FRAME, ROAD, BASELINE], "BM_Frame,BM_Road@2")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertIn("ran ^(BM_Frame)(/|$) for 0.01", result.stdout)
+        self.assertIn("ran ^(BM_Road)(/|$) for 2", result.stdout)
 
     def test_a_failing_executable_fails(self):
         result = self.check([FRAME], "BM_Frame", exit_status="3")

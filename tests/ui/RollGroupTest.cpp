@@ -1,15 +1,17 @@
 // The roll group of hint items on the manual clock: which slot a priority earns in a full stack,
 // dropping and queueing, permanent items and removal by id, life times and fades, reuse of
 // instances by item type, a reused slot that keeps no fade of its last item, and rows that outlive
-// their group.
+// their group, and a reserved stack that takes no tween beyond its own.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/widgets/RollGroup.h"
@@ -169,6 +171,21 @@ TEST_F(RollGroupTest, AReusedSlotKeepsNoFadeOfItsLastItem) {
     harness.StepSeconds(2.0);
     EXPECT_TRUE(Shown(replacement));
     EXPECT_FLOAT_EQ(Find(replacement)->canvasGroup()->alpha(), 1);
+}
+
+// A group's reserved tweens carry a full stack: hints arriving faster than their rows roll in,
+// pushed mid-fade and fading out, take no tween record beyond them.
+TEST_F(RollGroupTest, AReservedStackRollsAndFadesWithinItsTweens) {
+    group.ReserveMotions();
+    const std::size_t reserved = engine::Engine::Current().tweens().slotCount();
+    for (int i = 0; i < 12; ++i) {
+        AddHint(i % 2);
+        harness.StepSeconds(0.1);
+    }
+    harness.StepSeconds(0.9);  // the first rows fade out while the last still roll
+    AddHint(0);
+    harness.StepSeconds(2.0);
+    EXPECT_EQ(engine::Engine::Current().tweens().slotCount(), reserved);
 }
 
 // The rows outlive a group removed from its object: their pending fades end with the group and

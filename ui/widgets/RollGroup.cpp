@@ -1,6 +1,7 @@
 #include "ui/widgets/RollGroup.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "app/ui/UITransforms.h"
 #include "engine/Object.h"
@@ -27,6 +28,13 @@ void RollGroup::RollItem::ResetLifeTime() const {
 
 RollGroup::RollGroup() {
     KESTROW_PATCHABLE_CONSTRUCTOR(RollGroup);
+}
+
+// A shown row runs at most its fade in, its move and its delayed fade out at once.
+void RollGroup::ReserveMotions() {
+    KESTROW_PATCHABLE(RollGroup, ReserveMotions);
+    constexpr int kTweensPerRow = 3;
+    engine::tween::Reserve(static_cast<std::size_t>(std::max(0, maxItemCount)) * kTweensPerRow);
 }
 
 // The rows' fades call back into this group by plain pointer: a group that goes before its rows

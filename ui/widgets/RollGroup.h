@@ -37,6 +37,9 @@ public:
 
     RollGroup();
     void OnDestroy() override;
+    // Makes the tweens of a full stack before its first item, so the stack's rows then roll and
+    // fade without allocating. The owner calls it when it opens: a hidden group never starts.
+    void ReserveMotions();
 
     int maxItemCount = 3;
     engine::Vector3 cellSize{1.0f, 1.0f, 1.0f};

@@ -118,7 +118,8 @@ public:
 
 class PlayersFixture {
 public:
-    PlayersFixture() {
+    // `roomPlayers`: the room the session's packet pools are filled for.
+    explicit PlayersFixture(int roomPlayers = 0) {
         if (config::TableManager::instance() == nullptr) {
             config::TableManager::CreateInstance();
         }
@@ -141,7 +142,7 @@ public:
         services.battle = battle->Handle();
         world = std::make_shared<BattleSceneProxy>(std::move(services));
         facade->RegisterProxy(world);
-        session.Install(*network, world);
+        session.Install(*network, world, roomPlayers);
 
         // The client's own players' proxy on the test's clock.
         summonedServices = app::MakeSummonedServices(
