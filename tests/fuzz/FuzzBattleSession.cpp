@@ -100,21 +100,38 @@ struct FuzzRoad : kb::testing::NetFixture {
         server.set_isavailable(true);
         server.set_udppingport(9001);
         kdata::SetMatchPlayerState(account);
+        frameTimes.times().gameTime = &gameTime;
+        facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
+        MakeRoad();
+        kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
+    }
+
+    // The matchmaking, the session and its module made again for each input, and the hall state,
+    // the account and the clock as they start: what one input left going (a begin-match task, a
+    // made match, a reconnect window) neither reaches the next nor stays behind.
+    void MakeRoad() {
+        if (facade->GetProxy<kb::MatchProxy>() != nullptr) {
+            facade->UnRegisterLogicController("GamePlayLoginModule");
+            facade->UnRegisterProxy<kb::GamePlayLoginProxy>();
+            facade->UnRegisterProxy<kb::MatchProxy>();
+        }
+        states->current = app::GameStateId::MainUI;
+        states->returns = 0;
+        account->state = kdata::PlayerState::PLAYER_STATE_NORMAL;
+        gameTime = 0;
+        boxes.clear();
         auto match = std::make_shared<kb::MatchProxy>(states, [this] {
             return std::vector<kestrow::protocol::hall::PingSlot>{
                 {&server, kestrow::protocol::hall::TotalPing{6, 0, 600, 0}}};
         });
         auto session = std::make_shared<kb::GamePlayLoginProxy>(
             states, [](const kestrow::protocol::hall::BattleEndpoint&) {});
-        frameTimes.times().gameTime = &gameTime;
         match->SetBattleLoginFlags(session);
         facade->RegisterProxy<kb::MatchProxy>(match);
         facade->RegisterProxy(session);
-        facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
         // The session takes the match's connect event as in the client.
         facade->RegisterLogicController("GamePlayLoginModule", std::make_shared<kb::GamePlayLoginModule>(),
                                         -1);
-        kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
     }
 
     kb::MatchProxy& Match() { return *facade->GetProxy<kb::MatchProxy>(); }
@@ -276,9 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (road.JoinRequestsSent() > begins) {
         std::abort();
     }
-    road.boxes.clear();
-    road.account->state = kdata::PlayerState::PLAYER_STATE_NORMAL;
-    road.Match().UpdateData(nullptr);
+    road.MakeRoad();
+    road.Frame(0.05);
     // What this input sent is checked; the next one counts from nothing.
     road.ClearSent();
     road.log.lines.clear();
