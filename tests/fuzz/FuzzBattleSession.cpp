@@ -104,6 +104,36 @@ struct FuzzRoad : kb::testing::NetFixture {
         facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
         MakeRoad();
         kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
+        fresh = Read();
+    }
+
+    // What the checks read of the road, as a fresh one reads it.
+    struct Reading {
+        kdata::PlayerState account;
+        std::optional<app::GameStateId> state;
+        int returns;
+        bool givenUp;
+        bool matched;
+        bool taskRunning;
+        int joinRequests;
+        bool entered;
+        bool connectedOnce;
+        float connectTime;
+        std::size_t sent;
+        bool operator==(const Reading&) const = default;
+    };
+    Reading Read() {
+        return {account->state,
+                states->current,
+                states->returns,
+                Match().matchGivenUp(),
+                Match().matchData().hasServerInfo(),
+                Match().isMatchTaskRunning(),
+                JoinRequestsSent(),
+                Session().isEnteredGame(),
+                Session().isConnectedOnce(),
+                Session().connectTime(),
+                Sent().size()};
     }
 
     // The matchmaking, the session and its module made again for each input, and the hall state,
@@ -173,6 +203,7 @@ struct FuzzRoad : kb::testing::NetFixture {
     std::shared_ptr<FuzzRoadAccount> account = std::make_shared<FuzzRoadAccount>();
     message::BattleServer server;
     float gameTime = 0;
+    Reading fresh{};
     std::vector<app::event::MessageBox::ResultCallback> boxes;
     kestrow::framework::Callback<const kestrow::framework::Body&> onBox{
         [this](const kestrow::framework::Body& body) {
@@ -298,6 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What this input sent is checked; the next one counts from nothing.
     road.ClearSent();
     road.log.lines.clear();
+    if (road.Read() != road.fresh) {
+        std::abort();  // the next input would start where this one left off
+    }
     return 0;
 }
 
