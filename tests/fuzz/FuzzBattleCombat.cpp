@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "tests/fuzz/CombatRoom.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ kestrow::fuzz::combat::CombatRoom& TheRoom() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    kestrow::fuzz::UseRoomSchedule(argc, argv);
     TheRoom();
     return 0;
 }

@@ -100,21 +100,68 @@ struct FuzzRoad : kb::testing::NetFixture {
         server.set_isavailable(true);
         server.set_udppingport(9001);
         kdata::SetMatchPlayerState(account);
+        frameTimes.times().gameTime = &gameTime;
+        facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
+        MakeRoad();
+        kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
+        fresh = Read();
+    }
+
+    // What the checks read of the road, as a fresh one reads it.
+    struct Reading {
+        kdata::PlayerState account;
+        std::optional<app::GameStateId> state;
+        int returns;
+        bool givenUp;
+        bool matched;
+        bool taskRunning;
+        int joinRequests;
+        bool entered;
+        bool connectedOnce;
+        float connectTime;
+        std::size_t sent;
+        bool operator==(const Reading&) const = default;
+    };
+    Reading Read() {
+        return {account->state,
+                states->current,
+                states->returns,
+                Match().matchGivenUp(),
+                Match().matchData().hasServerInfo(),
+                Match().isMatchTaskRunning(),
+                JoinRequestsSent(),
+                Session().isEnteredGame(),
+                Session().isConnectedOnce(),
+                Session().connectTime(),
+                Sent().size()};
+    }
+
+    // The matchmaking, the session and its module made again for each input, and the hall state,
+    // the account and the clock as they start: what one input left going (a begin-match task, a
+    // made match, a reconnect window) neither reaches the next nor stays behind.
+    void MakeRoad() {
+        if (facade->GetProxy<kb::MatchProxy>() != nullptr) {
+            facade->UnRegisterLogicController("GamePlayLoginModule");
+            facade->UnRegisterProxy<kb::GamePlayLoginProxy>();
+            facade->UnRegisterProxy<kb::MatchProxy>();
+        }
+        states->current = app::GameStateId::MainUI;
+        states->returns = 0;
+        account->state = kdata::PlayerState::PLAYER_STATE_NORMAL;
+        gameTime = 0;
+        boxes.clear();
         auto match = std::make_shared<kb::MatchProxy>(states, [this] {
             return std::vector<kestrow::protocol::hall::PingSlot>{
                 {&server, kestrow::protocol::hall::TotalPing{6, 0, 600, 0}}};
         });
         auto session = std::make_shared<kb::GamePlayLoginProxy>(
             states, [](const kestrow::protocol::hall::BattleEndpoint&) {});
-        frameTimes.times().gameTime = &gameTime;
         match->SetBattleLoginFlags(session);
         facade->RegisterProxy<kb::MatchProxy>(match);
         facade->RegisterProxy(session);
-        facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
         // The session takes the match's connect event as in the client.
         facade->RegisterLogicController("GamePlayLoginModule", std::make_shared<kb::GamePlayLoginModule>(),
                                         -1);
-        kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
     }
 
     kb::MatchProxy& Match() { return *facade->GetProxy<kb::MatchProxy>(); }
@@ -156,6 +203,7 @@ struct FuzzRoad : kb::testing::NetFixture {
     std::shared_ptr<FuzzRoadAccount> account = std::make_shared<FuzzRoadAccount>();
     message::BattleServer server;
     float gameTime = 0;
+    Reading fresh{};
     std::vector<app::event::MessageBox::ResultCallback> boxes;
     kestrow::framework::Callback<const kestrow::framework::Body&> onBox{
         [this](const kestrow::framework::Body& body) {
@@ -276,16 +324,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (road.JoinRequestsSent() > begins) {
         std::abort();
     }
-    road.boxes.clear();
-    road.account->state = kdata::PlayerState::PLAYER_STATE_NORMAL;
-    road.Match().UpdateData(nullptr);
+    road.MakeRoad();
+    road.Frame(0.05);
     // What this input sent is checked; the next one counts from nothing.
     road.ClearSent();
     road.log.lines.clear();
+    if (road.Read() != road.fresh) {
+        std::abort();  // the next input would start where this one left off
+    }
     return 0;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    kestrow::fuzz::UseRoomSchedule(argc, argv);
     TheRoad();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/SkillRoom.h"
 
 namespace {
@@ -13,7 +14,8 @@ kestrow::fuzz::skills::SkillRoom& TheRoom() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    kestrow::fuzz::UseRoomSchedule(argc, argv);
     TheRoom();
     return 0;
 }

@@ -52,6 +52,18 @@ void SetGlobals(lua_State* L, int choice, lua_Integer start, const std::string& 
     lua_setglobal(L, "subject");
 }
 
+// What an input left in a state goes before the next: its globals and, by a full collection, every
+// object it made. Lua's collector is incremental, so without it each input freed garbage of earlier
+// ones and libFuzzer's leak check, which sees more allocations than frees, ran after nearly every one.
+void Clear(lua_State* L) {
+    for (const char* name : {"choice", "start", "pattern", "replacement", "subject", "result"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    lua_settop(L, 0);
+    lua_gc(L, LUA_GCCOLLECT);
+}
+
 std::string Result(lua_State* L) {
     lua_getglobal(L, "result");
     std::string value(kestrow::scripting::lua::ToView(L, -1));
@@ -93,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         s_env->RunChunk(kScript, "fuzz", 200'000);
     } catch (const kestrow::scripting::ScriptError&) {
+        Clear(L);
         return 0;  // stopped by the budget: Lua's own might take as long, so it is not asked
     }
     const std::string ours = Result(L);
+    Clear(L);
     if (ours.find(kestrow::scripting::LuaEnv::kBudgetExceeded) != std::string::npos) {
         return 0;
     }
@@ -105,11 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lua_pop(s_stock, 1);
     }
     const std::string stock = Result(s_stock);
+    Clear(s_stock);
     if (ours != stock) {
         std::fprintf(stderr, "pattern functions differ: ours '%s', Lua's '%s'\n", ours.c_str(),
                      stock.c_str());
         std::abort();
     }
-    lua_gc(L, LUA_GCCOLLECT);
     return 0;
 }

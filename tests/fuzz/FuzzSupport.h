@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <google/protobuf/message.h>
 
@@ -55,6 +56,27 @@ inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* dat
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The room targets reach tens of thousands of edges an input. libFuzzer's entropic schedule keeps
+// every feature seen fewer times than its threshold (255) on a list it searches for each feature of
+// each run, which took most of their time; at 2 the list stays short and the schedule still runs.
+// A room target asks for it from its LLVMFuzzerInitialize, so that a run by hand goes as the suite's
+// does; a threshold on the command line wins.
+inline void UseRoomSchedule(int* argc, char*** argv) {
+    static constexpr std::string_view kFlag = "-entropic_feature_frequency_threshold=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with(kFlag)) {
+            return;
+        }
+    }
+    static std::string s_flag = std::string(kFlag) + "2";
+    static std::vector<char*> s_args;
+    s_args.assign(*argv, *argv + *argc);
+    s_args.push_back(s_flag.data());
+    s_args.push_back(nullptr);
+    *argc = static_cast<int>(s_args.size()) - 1;
+    *argv = s_args.data();
 }
 
 // A packet kind a target feeds: its message id and a fresh message of its type to decode into.

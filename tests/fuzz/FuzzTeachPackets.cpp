@@ -29,9 +29,19 @@ namespace ids = protocol::ids;
 struct TeachRoom : battle::testing::PlayersFixture {
     TeachRoom() {
         fuzz::SilenceLogs();
+        MakeDriver();
+    }
+    // A driver of its own for each input: what one left waiting (a request and its callback, a
+    // resend that is due, the confirmations counted) neither reaches the next nor stays behind.
+    void MakeDriver() {
+        if (driver != nullptr) {
+            facade->UnRegisterProxy<tutorial::BattleTutorialProxy>();
+        }
         facade->RegisterProxy(
             std::make_shared<tutorial::BattleTutorialProxy>(tutorial::BattleTutorialProxy::Setup{}));
         driver = facade->GetProxy<tutorial::BattleTutorialProxy>();
+        asked = 0;
+        called = 0;
     }
     template <class T>
     void Dispatch(int id, const std::uint8_t* bytes, std::size_t length) {
@@ -104,12 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     // What this input sent and logged goes: the next one starts with nothing recorded.
+    room.MakeDriver();
+    room.Frame();
     room.ClearSent();
     room.log.lines.clear();
     return 0;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    kestrow::fuzz::UseRoomSchedule(argc, argv);
     TheTeachRoom();
     return 0;
 }

@@ -44,6 +44,7 @@ struct JoinedRoom : battle::testing::PlayersFixture {
         players.ClearAllPlayerData(true);
         Frame();
         client.engine().Frame();
+        DropCameraConfigs();
         if (settle) {
             settle();
         }

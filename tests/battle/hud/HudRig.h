@@ -7,6 +7,7 @@
 // holds finite fills, sizes and positions.
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,8 +85,38 @@ public:
     }
 
     // False at the first graphic or rect whose fill, size, position or scale is not finite, or
-    // whose fill leaves 0..1.
-    bool AllFinite() const { return AllFiniteBelow(m_canvas, ParentRectOf(m_canvas)); }
+    // whose fill leaves 0..1. The canvas's nodes are listed again only when the world's objects
+    // or components changed: the fuzz targets check after every step.
+    bool AllFinite() const {
+        const std::uint64_t version = m_canvas.gameObject().hierarchyVersion();
+        if (version != m_listedVersion) {
+            m_nodes.clear();
+            ListBelow(m_canvas, -1);
+            m_listedVersion = version;
+        }
+        m_rects.resize(m_nodes.size());
+        const engine::Rect canvasParent = ParentRectOf(m_canvas);
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            const Node& node = m_nodes[i];
+            const engine::Rect& parentRect = node.parent < 0 ? canvasParent : m_rects[node.parent];
+            m_rects[i] = engine::Rect();
+            if (node.rect != nullptr) {
+                if (!Finite(node.rect->sizeDelta()) ||
+                    !Finite(node.rect->AnchoredPositionWithin(parentRect)) ||
+                    !Finite(node.transform->localScale()) || !Finite(node.transform->localPosition())) {
+                    return false;
+                }
+                m_rects[i] = node.rect->RectWithin(parentRect);
+            }
+            if (node.image != nullptr) {
+                const float fill = node.image->fillAmount();
+                if (!std::isfinite(fill) || fill < 0 || fill > 1) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 
     // Every active graphic's path, fill, size and position, one a line.
     std::string Digest() const {
@@ -107,29 +138,22 @@ private:
         const engine::ui::RectTransform* parent = rect != nullptr ? rect->parentRect() : nullptr;
         return parent != nullptr ? parent->rect() : engine::Rect();
     }
-    // The walks hand each node its parent's rect: asking every node for its own climbs to the root.
-    static bool AllFiniteBelow(const engine::Transform& node, const engine::Rect& parentRect) {
+    // A node of the check's list: its parent comes before it, so each measures against a rect
+    // already worked out (asking every node for its own climbs to the root).
+    struct Node {
+        const engine::Transform* transform;
+        const engine::ui::RectTransform* rect;
+        const engine::ui::Image* image;
+        int parent;
+    };
+    void ListBelow(const engine::Transform& node, int parent) const {
         const engine::GameObject& object = node.gameObject();
-        engine::Rect own;
-        if (const auto* rect = engine::ui::RectTransformOf(object)) {
-            if (!Finite(rect->sizeDelta()) || !Finite(rect->AnchoredPositionWithin(parentRect)) ||
-                !Finite(node.localScale()) || !Finite(node.localPosition())) {
-                return false;
-            }
-            own = rect->RectWithin(parentRect);
-        }
-        if (const auto* image = object.GetComponent<engine::ui::Image>()) {
-            const float fill = image->fillAmount();
-            if (!std::isfinite(fill) || fill < 0 || fill > 1) {
-                return false;
-            }
-        }
+        const int here = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(
+            {&node, engine::ui::RectTransformOf(object), object.GetComponent<engine::ui::Image>(), parent});
         for (int i = 0; i < node.childCount(); ++i) {
-            if (!AllFiniteBelow(node.GetChild(i), own)) {
-                return false;
-            }
+            ListBelow(node.GetChild(i), here);
         }
-        return true;
     }
 
     static void DigestBelow(const engine::Transform& node, const engine::Rect& parentRect,
@@ -159,6 +183,9 @@ private:
     framework::GameFacade& m_registry;
     engine::Transform& m_canvas;
     app::ModuleClassTable m_classes;
+    mutable std::vector<Node> m_nodes;
+    mutable std::vector<engine::Rect> m_rects;
+    mutable std::uint64_t m_listedVersion = ~std::uint64_t{0};
 };
 
 }  // namespace kestrow::battle::testing

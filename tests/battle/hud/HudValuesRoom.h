@@ -221,6 +221,7 @@ public:
         players.ClearAllPlayerData(true);
         Frame();
         client.engine().Frame();
+        DropCameraConfigs();
         resources->AnswerAll();
         ClearSent();
         log.lines.clear();

@@ -129,5 +129,30 @@ TEST_F(HudValuesTest, TheOpenHudStaysFiniteUnderBadServerValues) {
     }
 }
 
+// The check lists the canvas once and again only when objects change: a value that goes bad on a
+// listed rect, a graphic made after the last look and one destroyed since are all seen.
+TEST_F(HudValuesTest, TheCheckSeesWhatChangedSinceItsLastLook) {
+    ASSERT_TRUE(room.hud->AllFinite());
+    // A leaf, so that no layout below it takes the bad size in.
+    engine::Transform* leaf = &room.canvas.transform();
+    while (leaf->childCount() > 0) {
+        leaf = &leaf->GetChild(0);
+    }
+    auto* listed = leaf->gameObject().GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(listed, nullptr);
+    const engine::Vector2 size = listed->sizeDelta();
+    listed->SetSizeDelta(engine::Vector2(kNaN, 0));
+    EXPECT_FALSE(room.hud->AllFinite());
+    listed->SetSizeDelta(size);
+    EXPECT_TRUE(room.hud->AllFinite());
+
+    engine::GameObject& late = engine::GameObject::Create("Late");
+    late.transform().SetParent(leaf);
+    late.AddComponent<engine::ui::RectTransform>().SetSizeDelta(engine::Vector2(kInf, 0));
+    EXPECT_FALSE(room.hud->AllFinite());
+    engine::Object::DestroyImmediate(&late);
+    EXPECT_TRUE(room.hud->AllFinite());
+}
+
 }  // namespace
 }  // namespace kestrow::battle::testing

@@ -20,7 +20,9 @@
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Camera.h"
 #include "framework/base/RegistryBase.h"
+#include "presentation/camera/CameraConfig.h"
 #include "shell/BattleWorld.h"
 #include "tests/battle/BattleClock.h"
 #include "tests/battle/NetFixture.h"
@@ -218,6 +220,15 @@ public:
     void ClearSent() {
         auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
         std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->ClearSent();
+    }
+    // The battle camera adds its configuration to the engine camera each time a local player is
+    // made; a room that outlives its players takes them off again, or each new player leaves one.
+    void DropCameraConfigs() {
+        if (engine::Camera* camera = engine::Camera::main()) {
+            for (auto* config : camera->gameObject().GetComponents<presentation::CameraConfigRuntime>()) {
+                engine::Object::DestroyImmediate(config);
+            }
+        }
     }
 
     std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
