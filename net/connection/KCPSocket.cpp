@@ -226,6 +226,7 @@ void KCPSocket::OnReceived(const std::error_code& error, std::size_t count) {
             if (m_kcp) {
                 // A datagram that is not ours, short or malformed is dropped by the instance.
                 m_kcp->Input({m_socketBuffer.data(), count});
+                m_kcp->FlushOpenedWindow();
             }
         }
         // Set under the wake lock, so a thread about to sleep sees it or is woken.

@@ -377,6 +377,19 @@ std::uint32_t Kcp::DueIn(std::uint32_t nowMs) const {
     return std::min(static_cast<std::uint32_t>(early), m_interval);
 }
 
+std::uint32_t Kcp::SendWindowNow() const {
+    const std::uint32_t window = std::min(m_sendWindow, m_remoteWindow);
+    return m_noCongestionControl ? window : std::min(window, m_congestionWindow);
+}
+
+bool Kcp::FlushOpenedWindow() {
+    if (!m_updated || !m_heldByWindow || Diff(m_sendNext, m_sendUna + SendWindowNow()) >= 0) {
+        return false;
+    }
+    Flush();
+    return true;
+}
+
 std::uint16_t Kcp::FreeWindow() const {
     const std::size_t queued = m_receiveQueue.size();
     return queued < m_receiveWindow ? static_cast<std::uint16_t>(m_receiveWindow - queued) : 0;
@@ -412,16 +425,14 @@ void Kcp::Flush() {
     m_askWindow = false;
     m_tellWindow = false;
 
-    std::uint32_t window = std::min(m_sendWindow, m_remoteWindow);
-    if (!m_noCongestionControl) {
-        window = std::min(window, m_congestionWindow);
-    }
+    const std::uint32_t window = SendWindowNow();
     while (!m_sendQueue.empty() && Diff(m_sendNext, m_sendUna + window) < 0) {
         Segment seg = std::move(m_sendQueue.front());
         m_sendQueue.pop_front();
         seg.sn = m_sendNext++;
         m_sendBuffer.push_back(std::move(seg));
     }
+    m_heldByWindow = !m_sendQueue.empty();
 
     const std::uint32_t resendAfter = m_fastResend > 0 ? m_fastResend : UINT32_MAX;
     bool timedOut = false;

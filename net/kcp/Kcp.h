@@ -73,6 +73,11 @@ public:
     // flush, so a caller may sleep until then.
     std::uint32_t DueIn(std::uint32_t nowMs) const;
 
+    // After an Input: flushes at once when the last flush left sends queued for want of window
+    // and acknowledgements have opened it since, rather than at the next interval (whose clock
+    // may stand still while the peer waits for exactly those sends). True when it flushed.
+    bool FlushOpenedWindow();
+
     // Size of the next complete message, none while no message is complete.
     std::optional<std::size_t> PeekSize() const;
 
@@ -142,6 +147,7 @@ private:
     void GrowCongestionWindow();
 
     void Flush();
+    std::uint32_t SendWindowNow() const;
     std::uint16_t FreeWindow() const;
     void Emit(const Segment& seg);
     void EmitHeadOnly(std::uint8_t cmd, std::uint32_t ts, std::uint32_t sn);
@@ -177,6 +183,7 @@ private:
     std::uint32_t m_current = 0;
     std::uint32_t m_nextFlush = 0;
     bool m_updated = false;
+    bool m_heldByWindow = false;  // the last flush left sends queued for want of window
 
     std::uint32_t m_probeAt = 0;
     std::uint32_t m_probeWait = 0;

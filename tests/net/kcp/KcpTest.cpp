@@ -559,6 +559,41 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
     EXPECT_TRUE(SameMessages(got, sent));
 }
 
+// Sends a full window held back go out as soon as acknowledgements open it, with the clock where
+// it stands: a peer waiting for them would otherwise wait for the next interval, which a clock that
+// stands still never brings. A send that merely came after the last flush waits for the next one.
+TEST(KcpWindow, SendsHeldByAFullWindowGoOutWhenAcknowledgementsOpenItWithTheClockStill) {
+    Endpoint sender;
+    Endpoint receiver;
+    sender.kcp.SetWindows(2, Kcp::kDefaultReceiveWindow);
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(sender.kcp.Send(Bytes{i}), SendResult::Ok);
+    }
+    constexpr std::uint32_t kNow = 1000;
+    sender.kcp.Update(kNow);
+    const std::vector<Bytes> datagrams = sender.sent;
+    const auto first = sender.TakeSegments();
+    ASSERT_EQ(CountCommand(first, Kcp::Push), 2u) << "two go out, two wait for window";
+    EXPECT_FALSE(sender.kcp.FlushOpenedWindow()) << "no acknowledgement yet";
+
+    for (const Bytes& datagram : datagrams) {
+        receiver.kcp.Input(datagram);
+    }
+    receiver.kcp.Update(kNow);
+    for (const Bytes& datagram : receiver.sent) {
+        sender.kcp.Input(datagram);
+    }
+    ASSERT_TRUE(sender.kcp.FlushOpenedWindow());
+    const auto rest = sender.TakeSegments();
+    ASSERT_EQ(CountCommand(rest, Kcp::Push), 2u);
+    EXPECT_EQ(rest.front().sn, 2u);
+
+    // Nothing held now: a later send keeps to the schedule.
+    ASSERT_EQ(sender.kcp.Send(Bytes{9}), SendResult::Ok);
+    EXPECT_FALSE(sender.kcp.FlushOpenedWindow());
+    EXPECT_TRUE(sender.TakeSegments().empty());
+}
+
 TEST(KcpWindow, ClosedWindowIsProbedAfterSevenSecondsBackingOffToTwoMinutes) {
     Endpoint e;
     ASSERT_EQ(e.kcp.Send(ToBytes("sent")), SendResult::Ok);
