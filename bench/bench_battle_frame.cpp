@@ -372,6 +372,20 @@ private:
     std::map<std::string, ke::Handle<ke::GameObject>> m_read;
 };
 
+// The buffs the bench puts on every player and the blasts' stagger, loaded before the session
+// installs, as the client's tables are before any battle: the buff records are filled from them.
+void LoadBenchBuffTables() {
+    kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillEffect>(
+        kestrow::data::testing::columns::kTableSkillEffect,
+        R"({"id": 1, "upAction": "Att", "effectValue": 10, "effectPer": 100},
+           {"id": 2, "upAction": "Tactical_Visor", "effectValue": 1, "effectPer": 1},
+           {"id": 501011, "upAction": "Stagger", "effectValue": 1, "effectPer": 1})");
+    kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillBuff>(
+        kestrow::data::testing::columns::kTableSkillBuff,
+        R"({"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]},
+           {"id": 50101, "effectID": [501011], "buffType": 2, "lastTime": 800, "buffMaxCover": 0})");
+}
+
 class BattleBench {
 public:
     // On the main road the own player has the room's own id, so what the room says of it reaches it.
@@ -733,15 +747,6 @@ private:
     // frame walks them for expiry, and the visor's locks run. The room's blasts stagger with the
     // content's stagger buff.
     void BuffEveryPlayer() {
-        kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillEffect>(
-            kestrow::data::testing::columns::kTableSkillEffect,
-            R"({"id": 1, "upAction": "Att", "effectValue": 10, "effectPer": 100},
-               {"id": 2, "upAction": "Tactical_Visor", "effectValue": 1, "effectPer": 1},
-               {"id": 501011, "upAction": "Stagger", "effectValue": 1, "effectPer": 1})");
-        kestrow::data::testing::DataFixture::Load<kestrow::config::TableSkillBuff>(
-            kestrow::data::testing::columns::kTableSkillBuff,
-            R"({"id": 101, "effectID": [1]}, {"id": 102, "effectID": [2]},
-               {"id": 50101, "effectID": [501011], "buffType": 2, "lastTime": 800, "buffMaxCover": 0})");
         AnnounceBenchBuff(m_ownId, 101);
         for (int id = 2; id <= kRemotePlayers + 1; ++id) {
             AnnounceBenchBuff(id, 101);
@@ -929,8 +934,8 @@ private:
         m_f.proxy->OnMoveSync(*packet);
     }
 
-    // The session's pools filled for the room of ten, as the battle state fills them.
-    kb::testing::PlayersFixture m_f{kRemotePlayers + 1};
+    // The session's pools and buff records filled for the room of ten, as the battle state fills them.
+    kb::testing::PlayersFixture m_f{kRemotePlayers + 1, LoadBenchBuffTables};
     BenchMode m_mode;
     bool m_withPlayers;
     int m_ownId;

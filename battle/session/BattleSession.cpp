@@ -1,6 +1,7 @@
 #include "battle/session/BattleSession.h"
 
 #include "battle/session/BattleSceneProxy.h"
+#include "data/battle/SkillBuffData.h"
 
 namespace kestrow::battle {
 
@@ -25,6 +26,7 @@ void BattleSession::Install(net::NetworkManager& network, const std::shared_ptr<
     m_replay->SetWorld(world);
     m_queue->Init();
     m_queue->ReserveForRoom(roomPlayers);
+    data::battle::SkillBuffData::ReserveRecords(data::battle::BuffCarry::FromTables(), roomPlayers);
     if (world) {
         world->SetRoomFrameMgr(m_queue);
     }

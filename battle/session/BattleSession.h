@@ -27,7 +27,8 @@ public:
     BattleSession& operator=(const BattleSession&) = delete;
 
     // Installs the packet pools, filled for a room of `roomPlayers` (its rule's teams times their
-    // size), and hands the queue and the replay to the network manager and the world registry.
+    // size) as the buff records are for what the tables let each carry, and hands the queue and
+    // the replay to the network manager and the world registry.
     void Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world,
                  int roomPlayers = 0);
     // Drops every queued frame, gives back every holding of the replay and lets the pools go.

@@ -1,6 +1,7 @@
 #include "data/battle/SkillBuffData.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "config/rows/ArsenalRows.h"
 
@@ -143,7 +144,79 @@ void SkillInfo::OnRelease() {
     buffLst.Clear();
 }
 
+// --- BuffCarry ---
+
+BuffCarry BuffCarry::FromTables() {
+    BuffCarry carry;
+    const auto* buffRows = config::TableSkillBuff::GetIntAll();
+    if (buffRows == nullptr) {
+        return carry;
+    }
+    const auto stackOf = [](const config::TableSkillBuff& row) {
+        return static_cast<std::size_t>(std::max(1, row.buffMaxCover));
+    };
+    for (const auto& [id, row] : *buffRows) {
+        carry.stack = std::max(carry.stack, stackOf(*row));
+        carry.effects = std::max(carry.effects, row->effectID.size());
+    }
+    std::vector<std::int32_t> listed;
+    if (const auto* skillRows = config::TableSkill::GetIntAll()) {
+        for (const auto& [id, skill] : *skillRows) {
+            std::size_t buffIDs = 0;
+            for (const std::int32_t buffID : skill->buffID) {
+                if (const auto* row = buffRows->Find(buffID)) {
+                    ++buffIDs;
+                    carry.buffs += stackOf(**row);
+                    listed.push_back(buffID);
+                }
+            }
+            if (buffIDs > 0) {
+                ++carry.skills;
+                carry.buffLists += buffIDs;
+                carry.buffsPerSkill = std::max(carry.buffsPerSkill, buffIDs);
+            }
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [id, row] : *buffRows) {
+        if (!std::binary_search(listed.begin(), listed.end(), id)) {
+            ++carry.skills;
+            ++carry.buffLists;
+            carry.buffs += stackOf(*row);
+            carry.buffsPerSkill = std::max<std::size_t>(carry.buffsPerSkill, 1);
+        }
+    }
+    return carry;
+}
+
 // --- SkillBuffData ---
+
+void SkillBuffData::ReserveRecords(const BuffCarry& carry, int players) {
+    const auto room = static_cast<std::size_t>(std::max(0, players));
+    // Taken all at once and given back: the pools then hold that many, each sized here, and their
+    // own stacks have room for them all.
+    std::vector<framework::PooledPtr<SkillInfo>> skills;
+    skills.reserve(room * carry.skills);
+    while (skills.size() < room * carry.skills) {
+        skills.push_back(SkillInfo::Create());
+        skills.back()->buffLst.Reserve(carry.buffsPerSkill);
+    }
+    std::vector<std::unique_ptr<BuffList>> lists;
+    lists.reserve(room * carry.buffLists);
+    while (lists.size() < room * carry.buffLists) {
+        lists.push_back(BuffListPool::Get());
+        lists.back()->reserve(carry.stack);
+    }
+    std::vector<framework::PooledPtr<BuffInfo>> buffs;
+    buffs.reserve(room * carry.buffs);
+    while (buffs.size() < room * carry.buffs) {
+        buffs.push_back(BuffInfo::Create());
+        buffs.back()->ReserveEffects(carry.effects);
+    }
+    for (auto& list : lists) {
+        BuffListPool::Release(std::move(list));
+    }
+}
 
 SkillBuffData::~SkillBuffData() {
     Clear();
@@ -153,6 +226,10 @@ void SkillBuffData::AddBuff(std::int32_t skillID, std::int32_t buffID, std::int3
                             float buffCreateTime, float buffDuration) {
     framework::PooledPtr<SkillInfo>* found = m_workingSkills.Find(skillID);
     if (found == nullptr) {
+        if (!m_sized) {
+            m_workingSkills.Reserve(BuffCarry::FromTables().skills);
+            m_sized = true;
+        }
         auto skill = SkillInfo::Create();
         skill->skillID = skillID;
         // A pooled record keeps the times of its last use; a new working skill starts from none.

@@ -39,6 +39,7 @@ public:
     void SetBuffID(std::int32_t buffID);
     const config::TableSkillBuff::RowPtr& buffTable() const { return m_buffTable; }
     const std::vector<SkillEffectInfo>& effectList() const { return m_effectList; }
+    void ReserveEffects(std::size_t count) { m_effectList.reserve(count); }
 
     std::int32_t castPlayerID = 0;
     float createTime = 0;  // battle server time
@@ -90,6 +91,20 @@ protected:
     void OnRelease() override;
 };
 
+// What one player can carry at once by the buff and skill tables: every skill whose row lists
+// buffs, each listed buff to its stack limit; a buff no skill row lists may come under a skill of
+// its own outside the table (a blast's stagger comes under none).
+struct BuffCarry {
+    std::size_t skills = 0;         // working skills
+    std::size_t buffLists = 0;      // one per buff id of a working skill
+    std::size_t buffs = 0;          // instances
+    std::size_t buffsPerSkill = 0;  // buff ids of the skill with most
+    std::size_t stack = 0;          // instances of the buff that stacks most
+    std::size_t effects = 0;        // effects of the buff with most
+
+    static BuffCarry FromTables();
+};
+
 class SkillBuffData {
 public:
     using SkillMap = framework::OrderedSlotMap<std::int32_t, framework::PooledPtr<SkillInfo>>;
@@ -117,11 +132,17 @@ public:
     static float GetResult(float originValue, float baseValue, const config::TableSkillEffect& tableEffect,
                            std::int32_t scale);
     static bool SkillCanUseWithWeapon(std::int32_t skillID, bool currentWeaponIsPrimary);
+    // Fills the shared record pools with what `players` players carrying `carry` each hold at
+    // once, each record sized for it, so a battle's buffs up to that peak take no new record; more
+    // still come, from new ones.
+    static void ReserveRecords(const BuffCarry& carry, int players);
 
 private:
     void Summarize(SkillInfo& skill) const;
 
     bool m_limitChangeWeapon = false;
+    // The map is sized for what the tables let a player carry at its first working skill, once.
+    bool m_sized = false;
     SkillMap m_workingSkills;
 };
 

@@ -120,10 +120,15 @@ public:
 
 class PlayersFixture {
 public:
-    // `roomPlayers`: the room the session's packet pools are filled for.
-    explicit PlayersFixture(int roomPlayers = 0) {
+    // `roomPlayers`: the room the session's packet pools and buff records are filled for;
+    // `loadTables` loads the content tables before the session installs, as the client's are
+    // loaded before any battle.
+    explicit PlayersFixture(int roomPlayers = 0, const std::function<void()>& loadTables = {}) {
         if (config::TableManager::instance() == nullptr) {
             config::TableManager::CreateInstance();
+        }
+        if (loadTables) {
+            loadTables();
         }
         auto& connections = network->Connections();
         connections
