@@ -2,14 +2,14 @@
 # Sets up, builds and runs every test: the checks (the layer check of ARCHITECTURE.md's map, the
 # patch-slot check of CONTRIBUTING.md and the look-up check, each with its own test, and the
 # formatting of every C++ file) beside the ThreadSanitizer build, then the concurrency tests under
-# ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
-# and the lock analysis (-Wthread-safety), in which every fuzz target runs side by side within one
-# time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
-# then the whole suite, while every batched file of that tree is compiled alone (its syntax only)
-# and the release build without developer tools (the client, the loopback servers and the
-# benchmarks, g++), then the client as a plain configure without a preset builds it (g++, no
-# batches), start beside them; the release build finishes next to last and checks that its client
-# holds no developer tool and that the steady paths its benchmarks name allocate nothing. A failing
+# ThreadSanitizer beside the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
+# and the lock analysis (-Wthread-safety), then in that tree the whole suite, beside which every fuzz
+# target runs within one time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs
+# them for longer), every batched file of that tree is compiled alone (its syntax only) and the
+# release build without developer tools (the client, the loopback servers and the benchmarks, g++),
+# then the client as a plain configure without a preset builds it (g++, no batches), start; the
+# release build finishes next to last and checks that its client holds no developer tool and that
+# the steady paths its benchmarks name allocate nothing. A failing
 # phase does not stop the run: the phases that do not need it still run, and the run fails at the
 # end naming every phase that failed. The sanitizer phases
 # run each test executable whole in one process, the longest as shards (the `*-suites` test
@@ -19,12 +19,19 @@
 # only (-g1, enough for their stack traces) and compile unoptimised (-O0: optimising the
 # instrumented code took half their build, and the tests run fast enough without), but for the
 # libraries and fuzz targets of the asan tree, which the fuzzers run (-O1: KestrowTargets.cmake),
-# and the tsan tree is removed once its phase has passed, so the run holds one big tree at a time.
+# and the tsan tree is removed once its tests have passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/jobs.sh
-echo "== $jobs jobs"
+# The ThreadSanitizer tests run beside the AddressSanitizer build: a third of the clang compilers'
+# share for them, which that build gives up half of (a test process waits on its loopback peers
+# about half the time).
+tsan_test_jobs=$((clang_jobs / 3))
+if [ "$tsan_test_jobs" -lt 1 ]; then tsan_test_jobs=1; fi
+asan_jobs=$((clang_jobs - tsan_test_jobs / 2))
+export jobs clang_jobs tsan_test_jobs
+echo "== $jobs jobs ($clang_jobs clang compilers)"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
@@ -84,16 +91,18 @@ checks() {
   tools/format.sh --check
 }
 
-tsan() {
+tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs"
-  if [ "$(test_count tsan-suites)" -gt 0 ]; then ctest --preset tsan-suites -j "$jobs"; fi
-  rm -rf build/tsan
+  cmake --build --preset tsan -j "$clang_jobs"
+}
+
+tsan() {
+  if [ "$(test_count tsan-suites)" -gt 0 ]; then ctest --preset tsan-suites -j "$tsan_test_jobs"; fi
 }
 
 asan() {
   cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-  cmake --build --preset asan -j "$jobs"
+  cmake --build --preset asan -j "$asan_jobs"
 }
 
 fuzz() {
@@ -104,8 +113,34 @@ fuzz() {
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
 }
 
+# The suite's processes wait on their loopback peers and clocks most of the time (three cores
+# busy at eight processes), so it runs as many as the clang compilers.
 suite() {
-  ctest --preset asan-suites -j "$jobs"
+  ctest --preset asan-suites -j "$clang_jobs"
+}
+
+# beside NAME FUNCTION: a phase's work in the background, in a session of its own (stopped whole on
+# exit), its output and times in build/NAME.log; `collect NAME` waits for it and reports it as the
+# phase NAME.
+declare -A beside_pid=()
+beside() {
+  local name=$1
+  shift
+  rm -f "build/$name.pid"
+  # shellcheck disable=SC2016
+  setsid bash -c "$(declare -f); "'echo $$ >"build/$0.pid"; set -euo pipefail
+    TIMEFORMAT="%R s wall, %U s user, %S s sys"; time ("$@")' "$name" "$@" >"build/$name.log" 2>&1 &
+  beside_pid[$name]=$!
+}
+collect() {
+  local name=$1 status=0
+  wait "${beside_pid[$name]}" || status=$?
+  unset "beside_pid[$name]"
+  phase "$name" show_log "$name" "$status"
+}
+show_log() {
+  cat "build/$1.log"
+  return "$2"
 }
 
 # What tools/run.sh builds (the target `runnable`: the client, its sample content and the loopback
@@ -183,6 +218,10 @@ stop_release_beside() {
   fi
 }
 stop_beside() {
+  local name
+  for name in "${!beside_pid[@]}"; do
+    if [ -f "build/$name.pid" ]; then kill -TERM -- "-$(cat "build/$name.pid")" 2>/dev/null || true; fi
+  done
   if [ -n "${alone_pid:-}" ]; then
     if [ -f build/alone.pid ]; then kill -TERM -- "-$(cat build/alone.pid)" 2>/dev/null || true; fi
     kill "$alone_pid" 2>/dev/null || true
@@ -229,9 +268,12 @@ plain() {
 phase "dependencies" tools/install-deps.sh
 # The checks need no build: they run beside the ThreadSanitizer build, which they barely slow.
 mkdir -p build
-(time checks) >build/checks.log 2>&1 &
+(time (set -e; checks)) >build/checks.log 2>&1 &
 checks_pid=$!
-phase "tsan" tsan
+phase "tsan-build" tsan_build
+# The concurrency tests need no other tree, and wait on their peers half the time: they run beside
+# the AddressSanitizer build, and the tsan tree goes once they have passed.
+if passed "tsan-build"; then beside "tsan" tsan; else skip "tsan" "tsan-build"; fi
 checks_status=0
 wait "$checks_pid" || checks_status=$?
 show_checks() {
@@ -247,8 +289,11 @@ plain_configure || true
 release_beside
 if passed asan; then
   alone_beside
-  phase "fuzz" fuzz
+  # The fuzz targets run within their time budget whatever else runs; most reach their run count in
+  # seconds, so the phase would leave most cores idle for its minute: it runs beside the suite.
+  beside "fuzz" fuzz
   phase "suite" suite
+  collect "fuzz"
   unnice_beside
   wait_alone
   phase "alone" show_alone
@@ -256,6 +301,10 @@ else
   skip "fuzz" asan
   skip "suite" asan
   skip "alone" asan
+fi
+if [ -n "${beside_pid[tsan]:-}" ]; then
+  collect "tsan"
+  if passed "tsan"; then rm -rf build/tsan; fi
 fi
 stop_release_beside
 phase "release" release
