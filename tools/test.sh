@@ -30,7 +30,13 @@ source tools/jobs.sh
 tsan_test_jobs=$((clang_jobs / 3))
 if [ "$tsan_test_jobs" -lt 1 ]; then tsan_test_jobs=1; fi
 asan_jobs=$((clang_jobs - tsan_test_jobs / 2))
-export jobs clang_jobs tsan_test_jobs
+# The ThreadSanitizer build keeps eight compilers busy on average of twelve (its libraries' links
+# hold up their test batches), so the AddressSanitizer build starts beside it with a third of the
+# compilers, at the lowest priority, until it ends.
+early_asan_jobs=$((clang_jobs / 3))
+tsan_build_jobs=$((clang_jobs - early_asan_jobs))
+if [ "$tsan_build_jobs" -lt 1 ]; then tsan_build_jobs=1; fi
+export jobs clang_jobs tsan_test_jobs early_asan_jobs
 echo "== $jobs jobs ($clang_jobs clang compilers)"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
@@ -93,23 +99,42 @@ checks() {
 
 tsan_build() {
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$clang_jobs"
+  cmake --build --preset tsan -j "$tsan_build_jobs"
 }
 
 tsan() {
   if [ "$(test_count tsan-suites)" -gt 0 ]; then ctest --preset tsan-suites -j "$tsan_test_jobs"; fi
 }
 
-asan() {
+asan_configure() {
   cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-  cmake --build --preset asan -j "$asan_jobs"
+}
+asan_early() {
+  nice -n 19 cmake --build --preset asan -j "$early_asan_jobs"
+}
+# The compile-alone check needs of the asan tree only its precompiled headers (and the generated
+# headers they wait for). Built first, they let a pass of that check run beside the rest of the
+# build at the lowest priority with a third of the clang compilers' share; the build's end stops
+# it. Every file it passed is a ccache hit for the whole check after the build (alone_beside).
+asan() {
+  local pchs status=0
+  asan_configure
+  mapfile -t pchs < <(ninja -C build/asan -t targets all | sed -n 's/^\(.*cmake_pch\.hxx\.pch\): .*/\1/p')
+  if [ ${#pchs[@]} -gt 0 ]; then cmake --build --preset asan -j "$asan_jobs" --target "${pchs[@]}"; fi
+  alone_early
+  cmake --build --preset asan -j "$asan_jobs" || status=$?
+  stop_alone_early
+  return "$status"
 }
 
 fuzz() {
   local count
   count=$(test_count fuzz)
-  # All at once: the phase takes the budget, however many targets there are. The corpora the runs
-  # grow live beside the tree (build/fuzz-corpus) and stay for the next run.
+  # As many at once as the clang compilers: most targets reach their run count within seconds and
+  # only a few take the whole budget, so the phase still ends within the suite beside it, without
+  # all targets' memory at once beside the suite's. The corpora the runs grow live beside the tree
+  # (build/fuzz-corpus) and stay for the next run.
+  if [ "$count" -gt "$clang_jobs" ]; then count=$clang_jobs; fi
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
 }
 
@@ -141,6 +166,12 @@ collect() {
 show_log() {
   cat "build/$1.log"
   return "$2"
+}
+# stop_beside_phase NAME: ends the work of `beside NAME` without reporting it.
+stop_beside_phase() {
+  if [ -f "build/$1.pid" ]; then kill -TERM -- "-$(cat "build/$1.pid")" 2>/dev/null || true; fi
+  wait "${beside_pid[$1]}" 2>/dev/null || true
+  unset "beside_pid[$1]"
 }
 
 # What tools/run.sh builds (the target `runnable`: the client, its sample content and the loopback
@@ -197,6 +228,23 @@ unnice_beside() {
   done
 }
 alone_status=0
+alone_early() {
+  local checks=$((clang_jobs / 3))
+  if [ "$checks" -lt 1 ]; then checks=1; fi
+  rm -f build/alone-early.pid
+  local proven=()
+  if [ -f build/plain/build.ninja ]; then proven=(--proven-by build/plain "${plain_targets[*]}"); fi
+  setsid nice -n 19 bash -c 'echo $$ >build/alone-early.pid; exec tools/check-alone.py build/asan -j "$@"' \
+    bash "$checks" ${proven[@]+"${proven[@]}"} >build/alone-early.log 2>&1 &
+  alone_early_pid=$!
+}
+stop_alone_early() {
+  if [ -n "${alone_early_pid:-}" ]; then
+    if [ -f build/alone-early.pid ]; then kill -TERM -- "-$(cat build/alone-early.pid)" 2>/dev/null || true; fi
+    wait "$alone_early_pid" 2>/dev/null || true
+    alone_early_pid=
+  fi
+}
 wait_alone() {
   if [ -n "${alone_pid:-}" ]; then
     wait "$alone_pid" || alone_status=$?
@@ -219,6 +267,7 @@ stop_release_beside() {
 }
 stop_beside() {
   local name
+  if [ -f build/alone-early.pid ]; then kill -TERM -- "-$(cat build/alone-early.pid)" 2>/dev/null || true; fi
   for name in "${!beside_pid[@]}"; do
     if [ -f "build/$name.pid" ]; then kill -TERM -- "-$(cat "build/$name.pid")" 2>/dev/null || true; fi
   done
@@ -266,11 +315,19 @@ plain() {
 }
 
 phase "dependencies" tools/install-deps.sh
-# The checks need no build: they run beside the ThreadSanitizer build, which they barely slow.
+# Before the asan phase, beside the tsan build: the compile-alone check reads what the plain build
+# compiles. A failed configure fails the plain phase.
 mkdir -p build
+rm -f build/plain/build.ninja
+(plain_configure || true) &
+plain_configure_pid=$!
+# The checks need no build: they run beside the ThreadSanitizer build, which they barely slow.
 (time (set -e; checks)) >build/checks.log 2>&1 &
 checks_pid=$!
+# A failed configure fails the asan phase, which configures again.
+if asan_configure; then beside "asan-early" asan_early; fi
 phase "tsan-build" tsan_build
+if [ -n "${beside_pid[asan-early]:-}" ]; then stop_beside_phase "asan-early"; fi
 # The concurrency tests need no other tree, and wait on their peers half the time: they run beside
 # the AddressSanitizer build, and the tsan tree goes once they have passed.
 if passed "tsan-build"; then beside "tsan" tsan; else skip "tsan" "tsan-build"; fi
@@ -281,11 +338,8 @@ show_checks() {
   return "$checks_status"
 }
 phase "checks" show_checks
+wait "$plain_configure_pid" || true
 phase "asan" asan
-# Before the builds beside: the compile-alone check reads what the plain build compiles. A failed
-# configure fails the plain phase.
-rm -f build/plain/build.ninja
-plain_configure || true
 release_beside
 if passed asan; then
   alone_beside
