@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the checks (the layer check of ARCHITECTURE.md's map, the
 # patch-slot check of CONTRIBUTING.md and the look-up check, each with its own test, and the
-# formatting of every C++ file) beside the ThreadSanitizer build, then the concurrency tests under
-# ThreadSanitizer beside the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
-# and the lock analysis (-Wthread-safety), then in that tree the whole suite, beside which every fuzz
-# target runs within one time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs
-# them for longer), every batched file of that tree is compiled alone (its syntax only) and the
-# release build without developer tools (the client, the loopback servers and the benchmarks, g++),
-# then the client as a plain configure without a preset builds it (g++, no batches), start; the
-# release build finishes next to last and checks that its client holds no developer tool and that
-# the steady paths its benchmarks name allocate nothing. A failing
+# formatting of every C++ file) beside the ThreadSanitizer build, beside which the build of one clang
+# tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis (-Wthread-safety)
+# starts; then the concurrency tests under ThreadSanitizer beside the rest of that build, and beside
+# it too, once its precompiled headers are built, a first pass of the compile-alone check; then in
+# that tree the whole suite, beside which every fuzz target runs within one time budget
+# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), every batched
+# file of that tree is compiled alone (its syntax only) and the release build without developer
+# tools (the client, the loopback servers and the benchmarks, g++), then the client as a plain
+# configure without a preset builds it (g++, no batches), start; the release build finishes next
+# to last and checks that its client holds no developer tool and that the steady paths its
+# benchmarks name allocate nothing. A failing
 # phase does not stop the run: the phases that do not need it still run, and the run fails at the
 # end naming every phase that failed. The sanitizer phases
 # run each test executable whole in one process, the longest as shards (the `*-suites` test
@@ -32,7 +34,8 @@ if [ "$tsan_test_jobs" -lt 1 ]; then tsan_test_jobs=1; fi
 asan_jobs=$((clang_jobs - tsan_test_jobs / 2))
 # The ThreadSanitizer build keeps eight compilers busy on average of twelve (its libraries' links
 # hold up their test batches), so the AddressSanitizer build starts beside it with a third of the
-# compilers, at the lowest priority, until it ends.
+# compilers until it ends. (At the lowest priority that build starved on a busy machine, and the
+# ThreadSanitizer build took twice as long with the compilers it left.)
 early_asan_jobs=$((clang_jobs / 3))
 tsan_build_jobs=$((clang_jobs - early_asan_jobs))
 if [ "$tsan_build_jobs" -lt 1 ]; then tsan_build_jobs=1; fi
@@ -110,7 +113,7 @@ asan_configure() {
   cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
 }
 asan_early() {
-  nice -n 19 cmake --build --preset asan -j "$early_asan_jobs"
+  cmake --build --preset asan -j "$early_asan_jobs"
 }
 # The compile-alone check needs of the asan tree only its precompiled headers (and the generated
 # headers they wait for). Built first, they let a pass of that check run beside the rest of the
@@ -208,7 +211,8 @@ release_beside() {
 # for those that test a macro whose value differs between the trees (--proven-by): 470 of 1,100;
 # the plain phase fails if one of them does not compile. A syntax check takes about 400 MB, a
 # sixth of what `jobs` allows a compiler, so it runs two for every compiler, at most one a core:
-# once the suite is done it is the last work of the run.
+# once the suite is done it is the last work of the run. What its first pass beside the asan build
+# passed (asan) ccache gives back here.
 alone_beside() {
   local checks=$((jobs * 2))
   if [ "$checks" -gt "$(nproc)" ]; then checks=$(nproc); fi
