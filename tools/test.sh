@@ -34,8 +34,7 @@ if [ "$tsan_test_jobs" -lt 1 ]; then tsan_test_jobs=1; fi
 asan_jobs=$((clang_jobs - tsan_test_jobs / 2))
 # The ThreadSanitizer build keeps eight compilers busy on average of twelve (its libraries' links
 # hold up their test batches), so the AddressSanitizer build starts beside it with a third of the
-# compilers until it ends. (At the lowest priority that build starved on a busy machine, and the
-# ThreadSanitizer build took twice as long with the compilers it left.)
+# compilers until it ends.
 early_asan_jobs=$((clang_jobs / 3))
 tsan_build_jobs=$((clang_jobs - early_asan_jobs))
 if [ "$tsan_build_jobs" -lt 1 ]; then tsan_build_jobs=1; fi
@@ -147,16 +146,23 @@ suite() {
   ctest --preset asan-suites -j "$clang_jobs"
 }
 
-# beside NAME FUNCTION: a phase's work in the background, in a session of its own (stopped whole on
-# exit), its output and times in build/NAME.log; `collect NAME` waits for it and reports it as the
-# phase NAME.
+# own_group COMMAND...: COMMAND in a process group of its own, which can be stopped whole by its
+# leader's id, in the run's own session: the scheduler weighs each session as one (autogroups), so
+# work in a session of its own took half the machine from the run's builds whatever its niceness.
+own_group() {
+  perl -e 'setpgrp(0, 0); exec { $ARGV[0] } @ARGV or die "$ARGV[0]: $!\n"' "$@"
+}
+
+# beside NAME FUNCTION: a phase's work in the background, in a process group of its own (stopped
+# whole on exit), its output and times in build/NAME.log; `collect NAME` waits for it and reports
+# it as the phase NAME.
 declare -A beside_pid=()
 beside() {
   local name=$1
   shift
   rm -f "build/$name.pid"
   # shellcheck disable=SC2016
-  setsid bash -c "$(declare -f); "'echo $$ >"build/$0.pid"; set -euo pipefail
+  own_group bash -c "$(declare -f); "'echo $$ >"build/$0.pid"; set -euo pipefail
     TIMEFORMAT="%R s wall, %U s user, %S s sys"; time ("$@")' "$name" "$@" >"build/$name.log" 2>&1 &
   beside_pid[$name]=$!
 }
@@ -193,11 +199,11 @@ plain_targets=(kestrow)
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
 # suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
 # only the cores they leave, so the suite keeps its timing on a smaller machine too; the plain
-# build (configured before) follows it there. Its own session, so that it can be stopped whole.
+# build (configured before) follows it there. Its own process group, so that it can be stopped whole.
 release_beside() {
   rm -f build/release-beside.pid
-  # The session's leader writes its id, which is the group to stop, whether or not setsid forked.
-  setsid nice -n 19 bash -c 'echo $$ >build/release-beside.pid
+  # The group's leader writes its id, which is the group to stop.
+  own_group nice -n 19 bash -c 'echo $$ >build/release-beside.pid
     cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target $1 &&
     cmake --build build/plain -j "$0" --target $2' \
     "$(((jobs + 1) / 2))" "${release_targets[*]}" "${plain_targets[*]}" >build/release-beside.log 2>&1 &
@@ -219,7 +225,7 @@ alone_beside() {
   rm -f build/alone.pid
   local proven=()
   if [ -f build/plain/build.ninja ]; then proven=(--proven-by build/plain "${plain_targets[*]}"); fi
-  (time setsid nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$@"' \
+  (time own_group nice -n 19 bash -c 'echo $$ >build/alone.pid; exec tools/check-alone.py build/asan -j "$@"' \
     bash "$checks" ${proven[@]+"${proven[@]}"}) >build/alone.log 2>&1 &
   alone_pid=$!
 }
@@ -238,7 +244,7 @@ alone_early() {
   rm -f build/alone-early.pid
   local proven=()
   if [ -f build/plain/build.ninja ]; then proven=(--proven-by build/plain "${plain_targets[*]}"); fi
-  setsid nice -n 19 bash -c 'echo $$ >build/alone-early.pid; exec tools/check-alone.py build/asan -j "$@"' \
+  own_group nice -n 19 bash -c 'echo $$ >build/alone-early.pid; exec tools/check-alone.py build/asan -j "$@"' \
     bash "$checks" ${proven[@]+"${proven[@]}"} >build/alone-early.log 2>&1 &
   alone_early_pid=$!
 }
