@@ -132,11 +132,12 @@ asan() {
 fuzz() {
   local count
   count=$(test_count fuzz)
-  # As many at once as the clang compilers: most targets reach their run count within seconds and
-  # only a few take the whole budget, so the phase still ends within the suite beside it, without
-  # all targets' memory at once beside the suite's. The corpora the runs grow live beside the tree
-  # (build/fuzz-corpus) and stay for the next run.
-  if [ "$count" -gt "$clang_jobs" ]; then count=$clang_jobs; fi
+  # Half as many at once as the clang compilers: most targets reach their run count within seconds
+  # and only a few take the whole budget, so the phase still ends within the suite beside it,
+  # without all targets' memory at once (about 7 GB) beside the suite's. The corpora the runs grow
+  # live beside the tree (build/fuzz-corpus) and stay for the next run.
+  local at_once=$(((clang_jobs + 1) / 2))
+  if [ "$count" -gt "$at_once" ]; then count=$at_once; fi
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
 }
 
