@@ -34,7 +34,11 @@ endif()
 # ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
 # the build). A launcher given on the command line wins. The test executables use a precompiled
 # header, which ccache caches only when told to accept one (and, for clang's, its file times).
-# Paths are hashed relative to the checkout, so clones and work trees in other folders share it.
+# Paths are hashed relative to the checkout, so clones and work trees in other folders share it,
+# but for what reads a precompiled header (the clang trees' libraries and tests): clang's header
+# holds the absolute paths of its checkout's build tree, and one taken from another checkout fails
+# to load once that checkout is gone, so those stay keyed by their checkout's folder (its -Xclang
+# arguments, which ccache leaves absolute). A fresh clone at the folder of the last one hits them.
 # The coverage tree keeps absolute paths: with relative ones a header is named through each
 # library's build folder ("build/coverage/ui/../../app/X.h") and its lines split between the names.
 find_program(KESTROW_CCACHE ccache)
