@@ -312,6 +312,11 @@ TEST_F(BattleSkillsTest, TheOwnRiotShieldIsNoPlayerAndItsPuttingDownReachesTheRo
         std::lock_guard guard(noticesLock);
         notices.push_back(line);
     });
+    // The room's thread goes on after the test body, however it ends: the sink goes first.
+    struct Unhook {
+        SkillsServer& room;
+        ~Unhook() { room.SetNoticeSink(nullptr); }
+    } unhook{battle};
     const auto told = [&](const std::string& line) {
         std::lock_guard guard(noticesLock);
         return std::find(notices.begin(), notices.end(), "loopback battle server: " + line) != notices.end();
