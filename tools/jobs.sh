@@ -4,7 +4,8 @@
 # with other work does not lose a compiler to the out-of-memory killer. KESTROW_JOBS, when set,
 # wins. `clang_jobs` is the same count for the sanitizer trees, whose batches (clang, -O0 or -O1,
 # precompiled headers) took at most 2.0 GB and 1.2 GB on average, eight of them 9.4 GB: 1.5 GB a
-# compiler.
+# compiler. `plain_jobs` is the count for the plain build (g++ -O2, each file alone), whose largest
+# file took 1.3 GB: 1.5 GB a compiler too, so it is not held to the batches' count.
 kestrow_jobs() {
   local cores available_kb by_memory per_job_mb=${1:-2560}
   cores=$(nproc)
@@ -16,3 +17,4 @@ kestrow_jobs() {
 }
 jobs=${KESTROW_JOBS:-$(kestrow_jobs)}
 clang_jobs=${KESTROW_JOBS:-$(kestrow_jobs 1536)}
+plain_jobs=$clang_jobs

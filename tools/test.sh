@@ -38,8 +38,8 @@ asan_jobs=$((clang_jobs - tsan_test_jobs / 2))
 early_asan_jobs=$((clang_jobs / 3))
 tsan_build_jobs=$((clang_jobs - early_asan_jobs))
 if [ "$tsan_build_jobs" -lt 1 ]; then tsan_build_jobs=1; fi
-export jobs clang_jobs tsan_test_jobs early_asan_jobs
-echo "== $jobs jobs ($clang_jobs clang compilers)"
+export jobs clang_jobs plain_jobs tsan_test_jobs early_asan_jobs
+echo "== $jobs jobs ($clang_jobs clang compilers, $plain_jobs for the plain build)"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
@@ -206,8 +206,9 @@ release_beside() {
   # The group's leader writes its id, which is the group to stop.
   own_group nice -n 19 bash -c 'echo $$ >build/release-beside.pid
     cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target $1 &&
-    cmake --build build/plain -j "$0" --target $2' \
-    "$(((jobs + 1) / 2))" "${release_targets[*]}" "${plain_targets[*]}" >build/release-beside.log 2>&1 &
+    cmake --build build/plain -j "$2" --target $3' \
+    "$(((jobs + 1) / 2))" "${release_targets[*]}" "$(((plain_jobs + 1) / 2))" "${plain_targets[*]}" \
+    >build/release-beside.log 2>&1 &
   release_pid=$!
 }
 
@@ -319,10 +320,11 @@ run_builds_nothing() {
 }
 
 
-# The plain build: whatever of it the build beside did not finish, with every compiler.
+# The plain build: whatever of it the build beside did not finish, with every compiler its files
+# leave room for (no batches: `plain_jobs`, more than the release build's).
 plain() {
   plain_configure
-  cmake --build build/plain -j "$jobs" --target "${plain_targets[@]}"
+  cmake --build build/plain -j "$plain_jobs" --target "${plain_targets[@]}"
 }
 
 phase "dependencies" tools/install-deps.sh

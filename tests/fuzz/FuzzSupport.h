@@ -16,6 +16,7 @@
 #include <google/protobuf/message.h>
 
 #include "engine/Log.h"
+#include "framework/text/StringTools.h"
 
 namespace kestrow::fuzz {
 
@@ -64,6 +65,11 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 // A room target asks for it from its LLVMFuzzerInitialize, so that a run by hand goes as the suite's
 // does; a threshold on the command line wins.
 inline void UseRoomSchedule(int* argc, char*** argv) {
+    // A log line's millisecond text is cached as it first comes (a thousand at most): made up front,
+    // so that an input's allocations balance and libFuzzer does not run a leak check after each.
+    for (int ms = 0; ms < 1000; ++ms) {
+        framework::StringTools::IntToString(ms);
+    }
     static constexpr std::string_view kFlag = "-entropic_feature_frequency_threshold=";
     for (int i = 1; i < *argc; ++i) {
         if (std::string_view((*argv)[i]).starts_with(kFlag)) {
