@@ -159,7 +159,11 @@ void SC_ChangeWeapon::ProcessMsg() {
                           msg->playerid());
         return;
     }
-    Apply(*player, isMain, true);
+    // A replay re-handles recorded changes on the copy, whose guns stop following the local player's
+    // at a hero change: what the copy lacks was said, if anything, when the change came.
+    const bool standsIn = msg->playerid() != BattlePlayerProxy::kReplayCopyId && player->data != nullptr &&
+                          player->data->id == BattlePlayerProxy::kReplayCopyId;
+    Apply(*player, isMain, !standsIn);
     // The replay copy carries the local player's own gun list, so it holds what the local player
     // holds when the replay shows it; during a replay the change went to the copy alone.
     if (isMain) {

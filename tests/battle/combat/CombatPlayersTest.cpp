@@ -203,6 +203,13 @@ TEST_F(CombatPlayersTest, TheCopyCarriesAndHoldsWhatTheLocalPlayerWasHandedBefor
     EXPECT_EQ(f.values(0).currentUseGunID, 205);
     EXPECT_EQ(f.fixture.log().lines.size(), before);
 
+    // A gun the local player took after the copy was made (a hero change gives the copy none) is
+    // not the copy's: its replayed change leaves the copy as it is, quietly too.
+    f.values(1).SetCarriedWeaponsInfo({Gun(101), Gun(102)}, 102);
+    Apply(Change(1, message::CustomEnum::weapon_change, 102));
+    EXPECT_EQ(f.values(0).currentUseGunID, 205);
+    EXPECT_EQ(f.fixture.log().lines.size(), before);
+
     // A change the local player cannot take is said once, not again for its copy.
     replay->Stop();
     Apply(Change(1, message::CustomEnum::weapon_change, 999));

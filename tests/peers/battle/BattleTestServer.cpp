@@ -1841,13 +1841,12 @@ struct BattleTestServer::Impl {
                         info->set_teamside(seat.team);
                         info->set_playername(seat.name);
                         SetHero(*info, SampleTeamOf(seat.playerId));
-                        if (minimalRoom) {
-                            // The join reply's own record of a player: its weapons and slots.
-                            const auto snapshot = SeatSnapshot(seat);
-                            *info->mutable_weaponlist() = snapshot.weaponinfo();
-                            info->set_useweaponid(snapshot.useweaponid());
-                            *info->mutable_slotinfo() = snapshot.slotinfo();
-                        }
+                        // The join reply's own record of a player: its weapons and slots. The
+                        // client's replay copy of its own player takes its guns from here alone.
+                        const auto snapshot = SeatSnapshot(seat);
+                        *info->mutable_weaponlist() = snapshot.weaponinfo();
+                        info->set_useweaponid(snapshot.useweaponid());
+                        *info->mutable_slotinfo() = snapshot.slotinfo();
                     }
                     out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
                     // A room that keeps to the least lists its players in the join reply and the
